@@ -1,0 +1,47 @@
+# quorvanta_module(<target> DIRECTORY <dir> [LINKS <targets>...])
+#
+# A module is one source folder built as a static library (position independent, so that the
+# shared framework can take it whole). Every .cpp in the folder belongs to it; a folder with no
+# sources yet gives an interface target so that dependants configure all the same.
+function(quorvanta_module target)
+    cmake_parse_arguments(MODULE "" "DIRECTORY" "LINKS" ${ARGN})
+    if(NOT MODULE_DIRECTORY)
+        set(MODULE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
+    file(GLOB sources CONFIGURE_DEPENDS "${MODULE_DIRECTORY}/*.cpp")
+    file(GLOB headers CONFIGURE_DEPENDS "${MODULE_DIRECTORY}/*.h")
+    if(sources)
+        add_library(${target} STATIC ${sources} ${headers})
+        target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+        target_link_libraries(${target} PUBLIC ${MODULE_LINKS})
+    else()
+        add_library(${target} INTERFACE)
+        target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}")
+        target_link_libraries(${target} INTERFACE ${MODULE_LINKS})
+    endif()
+endfunction()
+
+# quorvanta_test(<name> DIRECTORY <dir> [GUI] LINKS <targets>...)
+#
+# One GoogleTest program per folder of tests, run by CTest as one test. GUI tests get a
+# QApplication, the others a QCoreApplication; both run with the offscreen platform.
+function(quorvanta_test name)
+    cmake_parse_arguments(TEST "GUI" "DIRECTORY" "LINKS" ${ARGN})
+    if(NOT TEST_DIRECTORY)
+        set(TEST_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
+    file(GLOB sources CONFIGURE_DEPENDS "${TEST_DIRECTORY}/*.cpp")
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    if(TEST_GUI)
+        target_link_libraries(${name} PRIVATE test_main_gui)
+    else()
+        target_link_libraries(${name} PRIVATE test_main_core)
+    endif()
+    target_link_libraries(${name} PRIVATE ${TEST_LINKS})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUORVANTA_TEST_DATA=${TEST_DIRECTORY}/data")
+endfunction()
