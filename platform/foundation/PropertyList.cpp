@@ -1,0 +1,66 @@
+#include "platform/foundation/PropertyList.h"
+
+#include "platform/foundation/PropertyListFormats.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace platform::foundation {
+
+using namespace propertylistformats;
+
+namespace {
+
+// Far above any settings or preset file; keeps a wrong path (a film, a disk image) from being
+// read whole into memory.
+constexpr qint64 maximumFileSize = 64 * 1024 * 1024;
+
+}  // namespace
+
+std::optional<QVariant> PropertyList::read(const QByteArray &data, QString *error)
+{
+    if (data.isEmpty()) {
+        setError(error, QStringLiteral("empty property list"));
+        return std::nullopt;
+    }
+    return looksBinary(data) ? readBinary(data, error) : readXml(data, error);
+}
+
+std::optional<QVariant> PropertyList::readFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
+        return std::nullopt;
+    }
+    if (file.size() > maximumFileSize) {
+        setError(error, QStringLiteral("%1 is too large for a property list").arg(path));
+        return std::nullopt;
+    }
+    const QByteArray data = file.readAll();
+    QString reason;
+    std::optional<QVariant> value = read(data, &reason);
+    if (!value)
+        setError(error, QStringLiteral("%1: %2").arg(path, reason));
+    return value;
+}
+
+std::optional<QByteArray> PropertyList::write(const QVariant &value, Format format, QString *error)
+{
+    return format == Format::Binary ? writeBinary(value, error) : writeXml(value, error);
+}
+
+bool PropertyList::writeFile(const QString &path, const QVariant &value, Format format, QString *error)
+{
+    const std::optional<QByteArray> data = write(value, format, error);
+    if (!data)
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*data) != data->size() || !file.commit()) {
+        setError(error, QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform::foundation

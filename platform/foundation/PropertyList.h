@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace platform::foundation {
+
+// Property lists as QVariant values:
+//   dict → QVariantMap, array → QVariantList, string → QString, integer → qint64,
+//   real → double, true/false → bool, data → QByteArray, date → QDateTime (UTC).
+// Reading accepts the XML and the binary form and is strict: a malformed, truncated or
+// oversized input gives nullopt and an error text, never a partial value. Writing refuses a
+// value it cannot store faithfully (an unsupported type, text with characters XML cannot
+// carry, nesting deeper than maxDepth()) instead of writing something else. A file is written
+// atomically: after writeFile the file holds either the old or the new list, never half.
+class PropertyList {
+public:
+    enum class Format { Xml, Binary };
+
+    // Nesting of arrays and dictionaries allowed when reading or writing.
+    static constexpr int maxDepth() { return 256; }
+
+    static std::optional<QVariant> read(const QByteArray &data, QString *error = nullptr);
+    static std::optional<QVariant> readFile(const QString &path, QString *error = nullptr);
+
+    static std::optional<QByteArray> write(const QVariant &value, Format format = Format::Xml,
+                                           QString *error = nullptr);
+    // The parent folder must exist.
+    static bool writeFile(const QString &path, const QVariant &value, Format format = Format::Xml,
+                          QString *error = nullptr);
+};
+
+}  // namespace platform::foundation

@@ -1,0 +1,30 @@
+#pragma once
+
+// The two stored forms behind PropertyList; not for use elsewhere.
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace platform::foundation::propertylistformats {
+
+std::optional<QVariant> readXml(const QByteArray &data, QString *error);
+std::optional<QByteArray> writeXml(const QVariant &value, QString *error);
+
+bool looksBinary(const QByteArray &data);
+std::optional<QVariant> readBinary(const QByteArray &data, QString *error);
+std::optional<QByteArray> writeBinary(const QVariant &value, QString *error);
+
+// Whether the variant is a list or dictionary type a property list can hold.
+bool isListValue(const QVariant &value);
+bool isDictionaryValue(const QVariant &value);
+
+inline void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+}  // namespace platform::foundation::propertylistformats

@@ -1,0 +1,256 @@
+#include "platform/foundation/ArchiveDecoder.h"
+#include "platform/foundation/ArchiveEncoder.h"
+#include "platform/foundation/PropertyList.h"
+
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QPoint>
+#include <QTemporaryDir>
+
+#include <limits>
+
+using platform::foundation::ArchiveDecoder;
+using platform::foundation::ArchiveEncoder;
+using platform::foundation::PropertyList;
+using Format = PropertyList::Format;
+
+namespace {
+
+const Format bothFormats[] = {Format::Xml, Format::Binary};
+
+const char *formatName(Format format) { return format == Format::Xml ? "xml" : "binary"; }
+
+QVariantMap sampleValue()
+{
+    return QVariantMap{
+        {QStringLiteral("name"), QStringLiteral("Café ✓ <&>")},
+        {QStringLiteral("count"), qint64(42)},
+        {QStringLiteral("negative"), qint64(-7)},
+        {QStringLiteral("ratio"), 0.5},
+        {QStringLiteral("enabled"), true},
+        {QStringLiteral("disabled"), false},
+        {QStringLiteral("blob"), QByteArray("\x00\x01\xfe\xff", 4)},
+        {QStringLiteral("when"), QDateTime(QDate(2024, 2, 29), QTime(12, 30, 15), Qt::UTC)},
+        {QStringLiteral("list"), QVariantList{qint64(1), QStringLiteral("two"), QVariantList{3.25}, QVariantMap{}}},
+        {QStringLiteral("nested"), QVariantMap{{QStringLiteral("deeper"), QVariantMap{{QStringLiteral("key"), QStringLiteral("value")}}}}},
+    };
+}
+
+QVariant nested(int depth)
+{
+    QVariant value = qint64(1);
+    for (int i = 0; i < depth; ++i)
+        value = QVariantList{value};
+    return value;
+}
+
+QByteArray xmlDocument(const QByteArray &body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body + "</plist>\n";
+}
+
+}  // namespace
+
+TEST(PropertyList, ReadsFilesWrittenElsewhere)
+{
+    for (const char *name : {"sample-xml.plist", "sample-binary.plist"}) {
+        QString error;
+        const auto value = PropertyList::readFile(testsupport::testDataPath(QString::fromLatin1(name)), &error);
+        ASSERT_TRUE(value) << name << ": " << error.toStdString();
+        EXPECT_EQ(value->toMap(), sampleValue()) << name;
+    }
+}
+
+TEST(PropertyList, RoundTripsEveryKindInBothFormats)
+{
+    const QVariant values[] = {
+        sampleValue(),
+        QVariantMap{},
+        QVariantList{},
+        QVariantList{qint64(0), std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()},
+        QVariantList{0.1, -1e300, 5e-324, -0.0},
+        QVariantList{QString(), QStringLiteral("  spaced  "), QStringLiteral("tab\there"), QStringLiteral("line\r\nbreak"),
+                     QStringLiteral("emoji 😀 and 中文"), QStringLiteral("]]> &amp; <key>")},
+        QVariantList{QByteArray(), QByteArray(1000, '\xAB')},
+        QVariantMap{{QString(), QStringLiteral("empty key")}, {QStringLiteral("ünï <key>"), true}},
+        nested(PropertyList::maxDepth() - 1),
+    };
+    for (Format format : bothFormats) {
+        for (const QVariant &value : values) {
+            QString error;
+            const auto data = PropertyList::write(value, format, &error);
+            ASSERT_TRUE(data) << formatName(format) << ": " << error.toStdString();
+            const auto back = PropertyList::read(*data, &error);
+            ASSERT_TRUE(back) << formatName(format) << ": " << error.toStdString();
+            EXPECT_EQ(*back, value) << formatName(format) << "\n" << data->toStdString();
+        }
+    }
+}
+
+TEST(PropertyList, WritesCommonQtTypesAsTheirPlistForm)
+{
+    const QVariantMap value{
+        {QStringLiteral("int"), 3},
+        {QStringLiteral("unsigned"), 4u},
+        {QStringLiteral("float"), 0.5f},
+        {QStringLiteral("strings"), QStringList{QStringLiteral("a"), QStringLiteral("b")}},
+        {QStringLiteral("hash"), QVariantHash{{QStringLiteral("k"), 1}}},
+    };
+    const QVariantMap expected{
+        {QStringLiteral("int"), qint64(3)},
+        {QStringLiteral("unsigned"), qint64(4)},
+        {QStringLiteral("float"), 0.5},
+        {QStringLiteral("strings"), QVariantList{QStringLiteral("a"), QStringLiteral("b")}},
+        {QStringLiteral("hash"), QVariantMap{{QStringLiteral("k"), qint64(1)}}},
+    };
+    for (Format format : bothFormats) {
+        const auto back = PropertyList::read(PropertyList::write(value, format).value());
+        ASSERT_TRUE(back) << formatName(format);
+        EXPECT_EQ(back->toMap(), expected) << formatName(format);
+    }
+}
+
+TEST(PropertyList, AcceptsTheXmlVariantsOfOtherWriters)
+{
+    struct Case {
+        QByteArray xml;
+        QVariant expected;
+    };
+    const Case cases[] = {
+        {"<plist><integer> 12 </integer></plist>", qint64(12)},
+        {"<plist><integer>18446744073709551615</integer></plist>", QVariant::fromValue(std::numeric_limits<quint64>::max())},
+        {"<plist><real>1e3</real></plist>", 1000.0},
+        {"<plist><real>-infinity</real></plist>", -std::numeric_limits<double>::infinity()},
+        {"<plist><data>\n\tAAE=\n</data></plist>", QByteArray("\x00\x01", 2)},
+        {"<plist><string><![CDATA[<raw>]]>&#65;</string></plist>", QStringLiteral("<raw>A")},
+        {"<!-- note --><plist><dict><!-- c --><key>a</key><true/></dict></plist>", QVariantMap{{QStringLiteral("a"), true}}},
+        {"<dict><key>bare</key><false/></dict>", QVariantMap{{QStringLiteral("bare"), false}}},
+        {"<plist><date>2020-01-02T03:04:05Z</date></plist>", QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC)},
+        {"\xEF\xBB\xBF<plist><string>bom</string></plist>", QStringLiteral("bom")},
+    };
+    for (const Case &c : cases) {
+        QString error;
+        const auto value = PropertyList::read(c.xml, &error);
+        ASSERT_TRUE(value) << c.xml.toStdString() << ": " << error.toStdString();
+        EXPECT_EQ(*value, c.expected) << c.xml.toStdString();
+    }
+}
+
+TEST(PropertyList, MalformedInputGivesAnErrorAndNoValue)
+{
+    const QByteArray cases[] = {
+        QByteArray(),
+        "not a plist",
+        xmlDocument(""),
+        xmlDocument("<integer>12x</integer>"),
+        xmlDocument("<integer></integer>"),
+        xmlDocument("<real>abc</real>"),
+        xmlDocument("<date>garbage</date>"),
+        xmlDocument("<data>!!!</data>"),
+        xmlDocument("<dict><key>a</key></dict>"),
+        xmlDocument("<dict><string>a</string><true/></dict>"),
+        xmlDocument("<dict><key>a<b/></key><true/></dict>"),
+        xmlDocument("<array><string>x<integer>1</integer></string></array>"),
+        xmlDocument("<array><color/></array>"),
+        xmlDocument("<true>yes</true>"),
+        xmlDocument("<string>a</string><string>b</string>"),
+        xmlDocument("<string>&bogus;</string>"),
+        "<plist><array><string>x</array></plist>",
+        "<plist><string>a</string></plist><extra/>",
+        "bplist00garbage",
+        PropertyList::write(nested(PropertyList::maxDepth() + 1), Format::Binary).value_or("bplist00"),
+        xmlDocument(QByteArray("<array>").repeated(PropertyList::maxDepth() + 1)
+                    + QByteArray("</array>").repeated(PropertyList::maxDepth() + 1)),
+    };
+    for (const QByteArray &data : cases) {
+        QString error;
+        EXPECT_FALSE(PropertyList::read(data, &error)) << data.toStdString();
+        EXPECT_FALSE(error.isEmpty()) << data.toStdString();
+    }
+}
+
+TEST(PropertyList, EveryTruncationIsAnError)
+{
+    for (Format format : bothFormats) {
+        const QByteArray data = PropertyList::write(sampleValue(), format).value();
+        // Up to the end of the closing tag; the trailing newline is not part of the value.
+        const qsizetype complete = format == Format::Xml ? data.lastIndexOf("</plist>") + 7 : data.size();
+        for (qsizetype length = 0; length < complete; ++length) {
+            QString error;
+            EXPECT_FALSE(PropertyList::read(data.left(length), &error)) << formatName(format) << " cut at " << length;
+        }
+    }
+}
+
+TEST(PropertyList, RefusesValuesItCannotStore)
+{
+    struct Case {
+        QVariant value;
+        Format format;
+    };
+    const Case cases[] = {
+        {QVariant(), Format::Xml},
+        {QVariant(QPoint(1, 2)), Format::Binary},
+        {QVariantList{QVariant()}, Format::Xml},
+        {QStringLiteral("bell \x07"), Format::Xml},
+        {QVariantMap{{QStringLiteral("key\x01"), 1}}, Format::Xml},
+        {QString(QChar(0xD800)), Format::Xml},
+        {QString(QStringLiteral("nul") + QChar(u'\0')), Format::Binary},
+        {QDateTime(QDate(2200, 1, 1), QTime(0, 0), Qt::UTC), Format::Binary},
+        {nested(PropertyList::maxDepth() + 1), Format::Xml},
+        {nested(PropertyList::maxDepth() + 1), Format::Binary},
+    };
+    for (const Case &c : cases) {
+        QString error;
+        EXPECT_FALSE(PropertyList::write(c.value, c.format, &error)) << c.value.typeName();
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST(PropertyList, FilesAreReplacedWholeOrNotAtAll)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("settings.plist"));
+
+    ASSERT_TRUE(PropertyList::writeFile(path, sampleValue()));
+    EXPECT_EQ(PropertyList::readFile(path)->toMap(), sampleValue());
+
+    // A value that cannot be stored leaves the old file as it was.
+    QString error;
+    EXPECT_FALSE(PropertyList::writeFile(path, QVariantMap{{QStringLiteral("p"), QPoint()}}, Format::Xml, &error));
+    EXPECT_EQ(PropertyList::readFile(path)->toMap(), sampleValue());
+
+    ASSERT_TRUE(PropertyList::writeFile(path, QVariantList{true}, Format::Binary));
+    EXPECT_EQ(PropertyList::readFile(path).value(), QVariantList{true});
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("settings.plist")});
+
+    const QString missingFolder = folder.filePath(QStringLiteral("missing/settings.plist"));
+    error.clear();
+    EXPECT_FALSE(PropertyList::writeFile(missingFolder, sampleValue(), Format::Xml, &error));
+    EXPECT_TRUE(error.contains(missingFolder));
+    error.clear();
+    EXPECT_FALSE(PropertyList::readFile(missingFolder, &error));
+    EXPECT_TRUE(error.contains(missingFolder));
+}
+
+TEST(PropertyList, CarriesAnArchiveTree)
+{
+    ArchiveEncoder encoder;
+    encoder.setType(QStringLiteral("rgb"));
+    encoder.encodeNumbers(QStringLiteral("components"), {0.1, 0.2, 0.3, 1.0});
+    encoder.encodeObject(QStringLiteral("style"), [](ArchiveEncoder &style) { style.encodeInteger(QStringLiteral("cap"), 2); });
+    for (Format format : bothFormats) {
+        const auto back = PropertyList::read(PropertyList::write(encoder.values(), format).value());
+        ASSERT_TRUE(back);
+        const ArchiveDecoder decoder = ArchiveDecoder::fromValue(*back);
+        EXPECT_EQ(decoder.type(), QStringLiteral("rgb"));
+        EXPECT_EQ(decoder.decodeNumbers(QStringLiteral("components")), (QList<double>{0.1, 0.2, 0.3, 1.0}));
+        EXPECT_EQ(decoder.decodeObject(QStringLiteral("style")).decodeInteger(QStringLiteral("cap")), 2);
+    }
+}
