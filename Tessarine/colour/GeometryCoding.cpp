@@ -1,0 +1,52 @@
+#include "Tessarine/colour/GeometryCoding.h"
+
+#include "platform/foundation/ArchiveDecoder.h"
+#include "platform/foundation/ArchiveEncoder.h"
+#include "platform/foundation/ArchiveError.h"
+
+using platform::foundation::ArchiveDecoder;
+using platform::foundation::ArchiveEncoder;
+using platform::foundation::ArchiveError;
+
+namespace Tessarine::GeometryCoding {
+
+namespace {
+
+QList<double> decodeNumbers(const ArchiveDecoder &decoder, const QString &key, qsizetype count, const char *what)
+{
+    const QList<double> numbers = decoder.decodeNumbers(key);
+    if (numbers.size() != count) {
+        const QString path = decoder.path().isEmpty() ? key : decoder.path() + QLatin1Char('.') + key;
+        throw ArchiveError(ArchiveError::Kind::TypeMismatch, path,
+                           QStringLiteral("expected %1 of %2 numbers at \"%3\", found %4 numbers")
+                               .arg(QLatin1String(what)).arg(count).arg(path).arg(numbers.size()));
+    }
+    return numbers;
+}
+
+}  // namespace
+
+void encodePoint(ArchiveEncoder &encoder, const QString &key, QPointF point)
+{
+    encoder.encodeNumbers(key, {point.x(), point.y()});
+}
+
+QPointF decodePoint(const ArchiveDecoder &decoder, const QString &key)
+{
+    const QList<double> numbers = decodeNumbers(decoder, key, 2, "a point");
+    return QPointF(numbers[0], numbers[1]);
+}
+
+void encodeTransform(ArchiveEncoder &encoder, const QString &key, const QTransform &transform)
+{
+    encoder.encodeNumbers(key, {transform.m11(), transform.m12(), transform.m21(), transform.m22(),
+                                transform.dx(), transform.dy()});
+}
+
+QTransform decodeTransform(const ArchiveDecoder &decoder, const QString &key)
+{
+    const QList<double> n = decodeNumbers(decoder, key, 6, "an affine transform");
+    return QTransform(n[0], n[1], n[2], n[3], n[4], n[5]);
+}
+
+}  // namespace Tessarine::GeometryCoding

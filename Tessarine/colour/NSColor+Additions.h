@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QBrush>
+#include <QColor>
+#include <QColorSpace>
+#include <QList>
+
+#include <stdexcept>
+
+namespace Tessarine {
+
+// What the pickers' colour table gives when it cannot make a colour: grey 0.5, opaque.
+const QColor &fallbackPickerColor();
+
+namespace NSColorExtension {
+
+// A platform colour in the working (generic, calibrated) RGB space. Components keep values
+// outside 0 to 1; alpha is held to 0 to 1, and a component that is not a number counts as 0.
+QColor calibratedColor(double red, double green, double blue, double alpha);
+
+// The colour converted into the colour space and back into the working RGB space. A colour
+// without components or an unusable colour space logs one warning and gives the colour unchanged.
+QColor roundTrip(const QColor &color, const QColorSpace &colorSpace);
+
+// Shared colours, each made once on first use.
+// Drawn under colours that may be transparent: a 10 x 10 texture of dark grey with light grey
+// lower-left and upper-right quarters.
+const QBrush &checkerboardPattern();
+// The system's accent colour, the default tint of the framework's controls.
+const QColor &defaultAccent();
+// The system's separator colour.
+const QColor &defaultSeparator();
+
+// Thrown by encode() for a colour that has no red, green, blue and alpha components.
+class CodingError : public std::runtime_error {
+public:
+    enum class Case { cannotGetComponents };
+
+    explicit CodingError(Case errorCase);
+    Case errorCase() const { return m_case; }
+
+private:
+    Case m_case;
+};
+
+// The coded form of a platform colour: exactly the four numbers red, green, blue, alpha.
+// An invalid colour or one outside the RGB model (CMYK) throws CodingError.
+QList<double> encode(const QColor &color);
+
+}  // namespace NSColorExtension
+}  // namespace Tessarine
