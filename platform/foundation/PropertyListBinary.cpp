@@ -62,9 +62,10 @@ std::optional<QVariant> toVariant(plist_t node, int depth, QString *error)
         return QVariant(value);
     }
     case PLIST_STRING: {
-        char *text = nullptr;
-        plist_get_string_val(node, &text);
-        return QVariant(takeString(text));
+        // Not plist_get_string_val: it aborts on a string with a NUL inside.
+        uint64_t length = 0;
+        const char *text = plist_get_string_ptr(node, &length);
+        return QVariant(text ? QString::fromUtf8(text, qsizetype(length)) : QString());
     }
     case PLIST_DATA: {
         char *bytes = nullptr;
@@ -205,6 +206,59 @@ PlistPointer toNode(const QVariant &value, int depth, QString *error)
     }
 }
 
+quint64 bigEndian(const uchar *bytes, int size)
+{
+    quint64 value = 0;
+    for (int i = 0; i < size; ++i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+// libplist aborts the program (an assertion) when a string or key holds a NUL character, so
+// such input is refused before it reaches libplist. Walks the offset table and looks into every
+// string object; anything inconsistent is refused as well.
+bool hasUnsafeStrings(const QByteArray &data)
+{
+    const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
+    const quint64 size = quint64(data.size());
+    if (size < 8 + 32)
+        return true;
+    const uchar *trailer = bytes + size - 32;
+    const int offsetSize = trailer[6];
+    const quint64 objectCount = bigEndian(trailer + 8, 8);
+    const quint64 tableOffset = bigEndian(trailer + 24, 8);
+    if (offsetSize < 1 || offsetSize > 8 || tableOffset >= size || objectCount > size
+        || objectCount * quint64(offsetSize) > size - 32 - tableOffset)
+        return true;
+    for (quint64 i = 0; i < objectCount; ++i) {
+        quint64 offset = bigEndian(bytes + tableOffset + i * quint64(offsetSize), offsetSize);
+        if (offset >= size)
+            return true;
+        const uchar marker = bytes[offset++];
+        const int kind = marker >> 4;
+        if (kind != 0x5 && kind != 0x6)
+            continue;
+        quint64 length = marker & 0x0F;
+        if (length == 0x0F) {  // the length follows as an integer object
+            if (offset >= size || (bytes[offset] >> 4) != 0x1)
+                return true;
+            const int lengthSize = 1 << (bytes[offset] & 0x0F);
+            if (lengthSize > 8 || offset + 1 + quint64(lengthSize) > size)
+                return true;
+            length = bigEndian(bytes + offset + 1, lengthSize);
+            offset += 1 + quint64(lengthSize);
+        }
+        const quint64 unit = kind == 0x6 ? 2 : 1;
+        if (length > size || offset + length * unit > size)
+            return true;
+        for (quint64 j = 0; j < length; ++j) {
+            if (bytes[offset + j * unit] == 0 && (unit == 1 || bytes[offset + j * unit + 1] == 0))
+                return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool looksBinary(const QByteArray &data) { return data.startsWith("bplist"); }
@@ -213,6 +267,10 @@ std::optional<QVariant> readBinary(const QByteArray &data, QString *error)
 {
     if (data.size() > std::numeric_limits<int32_t>::max()) {
         setError(error, QStringLiteral("binary property list too large"));
+        return std::nullopt;
+    }
+    if (hasUnsafeStrings(data)) {
+        setError(error, QStringLiteral("malformed binary property list (text with NUL characters or broken tables)"));
         return std::nullopt;
     }
     plist_t root = nullptr;

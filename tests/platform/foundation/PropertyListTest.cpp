@@ -172,6 +172,12 @@ TEST(PropertyList, MalformedInputGivesAnErrorAndNoValue)
         EXPECT_FALSE(PropertyList::read(data, &error)) << data.toStdString();
         EXPECT_FALSE(error.isEmpty()) << data.toStdString();
     }
+    // Binary files whose texts hold NUL characters (in a value, in a key).
+    for (const char *name : {"string-with-nul-binary.plist", "key-with-nul-binary.plist", "utf16-key-with-nul-binary.plist"}) {
+        QString error;
+        EXPECT_FALSE(PropertyList::readFile(testsupport::testDataPath(QString::fromLatin1(name)), &error)) << name;
+        EXPECT_FALSE(error.isEmpty()) << name;
+    }
 }
 
 TEST(PropertyList, EveryTruncationIsAnError)
