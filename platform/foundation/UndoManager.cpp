@@ -1,0 +1,259 @@
+#include "platform/foundation/UndoManager.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/NotificationCenter.h"
+
+#include <algorithm>
+
+namespace platform::foundation {
+
+namespace {
+
+bool anyStep(const auto &groups)
+{
+    return std::any_of(groups.begin(), groups.end(), [](const auto &group) { return !group.steps.empty(); });
+}
+
+}  // namespace
+
+UndoManager::UndoManager(QObject *parent) : QObject(parent) {}
+
+UndoManager::~UndoManager() = default;
+
+void UndoManager::registerUndo(const void *target, std::function<void()> action)
+{
+    if (!isUndoRegistrationEnabled())
+        return;
+    if (m_openGroups.empty()) {
+        if (!m_groupsByEvent) {
+            Log::warning(QStringLiteral("an undo step was registered outside any undo group; it is ignored"));
+            return;
+        }
+        openEventGroup();
+    }
+    if (!m_undoing && !m_redoing)
+        m_redoStack.clear();
+    m_openGroups.back().steps.push_back(Step{target, std::move(action)});
+}
+
+void UndoManager::setActionName(const QString &actionName)
+{
+    if (!isUndoRegistrationEnabled())
+        return;
+    if (!m_openGroups.empty())
+        m_openGroups.front().actionName = actionName;
+    else if (!m_undoStack.empty())
+        m_undoStack.back().actionName = actionName;
+}
+
+const UndoManager::Group *UndoManager::topGroupFor(Direction direction) const
+{
+    // Open groups are built for the redo stack while undoing, for the undo stack otherwise.
+    const bool openGroupsBuildThisStack = (direction == Direction::redo) == m_undoing;
+    if (openGroupsBuildThisStack && !m_openGroups.empty()
+        && (anyStep(m_openGroups) || !m_openGroups.front().actionName.isEmpty()))
+        return &m_openGroups.front();
+    const std::vector<Group> &stack = direction == Direction::undo ? m_undoStack : m_redoStack;
+    return stack.empty() ? nullptr : &stack.back();
+}
+
+QString UndoManager::undoActionName() const
+{
+    const Group *group = topGroupFor(Direction::undo);
+    return group != nullptr ? group->actionName : QString();
+}
+
+QString UndoManager::redoActionName() const
+{
+    const Group *group = topGroupFor(Direction::redo);
+    return group != nullptr ? group->actionName : QString();
+}
+
+bool UndoManager::canUndo() const
+{
+    return !m_undoStack.empty() || (!m_undoing && anyStep(m_openGroups));
+}
+
+bool UndoManager::canRedo() const
+{
+    return !m_redoStack.empty() || (m_undoing && anyStep(m_openGroups));
+}
+
+void UndoManager::undo()
+{
+    play(Direction::undo);
+}
+
+void UndoManager::redo()
+{
+    play(Direction::redo);
+}
+
+void UndoManager::play(Direction direction)
+{
+    if (m_undoing || m_redoing) {
+        Log::warning(QStringLiteral("undo or redo was asked while undoing or redoing; it is ignored"));
+        return;
+    }
+    if (groupingLevel() == 1)
+        endUndoGrouping();
+    if (groupingLevel() > 0) {
+        Log::warning(QStringLiteral("undo or redo was asked with an undo group still open; it is ignored"));
+        return;
+    }
+    std::vector<Group> &stack = direction == Direction::undo ? m_undoStack : m_redoStack;
+    if (stack.empty())
+        return;
+    postNotification(checkpointNotification);
+    m_playingGroup = std::move(stack.back());
+    stack.pop_back();
+    bool &playing = direction == Direction::undo ? m_undoing : m_redoing;
+    playing = true;
+    openGroup(m_playingGroup->actionName);
+    for (auto step = m_playingGroup->steps.rbegin(); step != m_playingGroup->steps.rend(); ++step) {
+        // Moved out first: the action may remove its own step (and destroy it) while it runs.
+        const std::function<void()> action = std::move(step->action);
+        step->action = nullptr;
+        if (action)
+            action();
+    }
+    // Groups an action left open are closed into the group being built.
+    while (!m_openGroups.empty())
+        closeGroup();
+    playing = false;
+    m_playingGroup.reset();
+    postNotification(direction == Direction::undo ? didUndoChangeNotification : didRedoChangeNotification);
+}
+
+void UndoManager::beginUndoGrouping()
+{
+    if (m_openGroups.empty() && m_groupsByEvent)
+        openEventGroup();
+    openGroup({});
+}
+
+void UndoManager::endUndoGrouping()
+{
+    if (m_openGroups.empty()) {
+        Log::warning(QStringLiteral("an undo group was ended that was never begun; it is ignored"));
+        return;
+    }
+    closeGroup();
+}
+
+void UndoManager::openEventGroup()
+{
+    openGroup({});
+    m_eventGroupOpen = true;
+    MainQueue::async(
+        [this] {
+            // An explicit group still open (a drag begun in an earlier event) keeps the event's
+            // group open; endUndoGrouping closes it later.
+            if (m_eventGroupOpen && groupingLevel() == 1)
+                closeGroup();
+        },
+        this);
+}
+
+void UndoManager::openGroup(const QString &actionName)
+{
+    m_openGroups.push_back(Group{actionName, {}});
+    postNotification(checkpointNotification);
+}
+
+void UndoManager::closeGroup()
+{
+    Group group = std::move(m_openGroups.back());
+    m_openGroups.pop_back();
+    if (!m_openGroups.empty()) {
+        Group &parent = m_openGroups.back();
+        std::move(group.steps.begin(), group.steps.end(), std::back_inserter(parent.steps));
+        if (parent.actionName.isEmpty())
+            parent.actionName = group.actionName;
+        postNotification(checkpointNotification);
+        // A group nested in the event's group was the last thing keeping it open.
+        if (m_eventGroupOpen && groupingLevel() == 1)
+            MainQueue::async(
+                [this] {
+                    if (m_eventGroupOpen && groupingLevel() == 1)
+                        closeGroup();
+                },
+                this);
+        return;
+    }
+    m_eventGroupOpen = false;
+    postNotification(checkpointNotification);
+    if (group.steps.empty())
+        return;
+    std::vector<Group> &stack = m_undoing ? m_redoStack : m_undoStack;
+    stack.push_back(std::move(group));
+    trim(stack);
+    if (!m_undoing && !m_redoing)
+        postNotification(didCloseUndoGroupNotification);
+}
+
+void UndoManager::disableUndoRegistration()
+{
+    ++m_disableCount;
+}
+
+void UndoManager::enableUndoRegistration()
+{
+    if (m_disableCount == 0) {
+        Log::warning(QStringLiteral("undo registration was enabled more often than disabled"));
+        return;
+    }
+    --m_disableCount;
+}
+
+void UndoManager::removeAllActions()
+{
+    m_undoStack.clear();
+    m_redoStack.clear();
+    m_openGroups.clear();
+    m_eventGroupOpen = false;
+    m_disableCount = 0;
+    if (m_playingGroup) {
+        for (Step &step : m_playingGroup->steps)
+            step.action = nullptr;
+    }
+}
+
+void UndoManager::removeAllActionsWithTarget(const void *target)
+{
+    const auto actsOnTarget = [target](const Step &step) { return step.target == target; };
+    for (std::vector<Group> *stack : {&m_undoStack, &m_redoStack}) {
+        for (Group &group : *stack)
+            std::erase_if(group.steps, actsOnTarget);
+        std::erase_if(*stack, [](const Group &group) { return group.steps.empty(); });
+    }
+    for (Group &group : m_openGroups)
+        std::erase_if(group.steps, actsOnTarget);
+    if (m_playingGroup) {
+        for (Step &step : m_playingGroup->steps) {
+            if (actsOnTarget(step))
+                step.action = nullptr;
+        }
+    }
+}
+
+void UndoManager::setLevelsOfUndo(int levels)
+{
+    m_levelsOfUndo = std::max(levels, 0);
+    trim(m_undoStack);
+    trim(m_redoStack);
+}
+
+void UndoManager::trim(std::vector<Group> &stack) const
+{
+    if (m_levelsOfUndo > 0 && stack.size() > static_cast<size_t>(m_levelsOfUndo))
+        stack.erase(stack.begin(), stack.end() - m_levelsOfUndo);
+}
+
+void UndoManager::postNotification(const QString &name)
+{
+    NotificationCenter::defaultCenter().post(name, this);
+}
+
+}  // namespace platform::foundation
