@@ -227,7 +227,7 @@ bool hasUnsafeStrings(const QByteArray &data)
     const int offsetSize = trailer[6];
     const quint64 objectCount = bigEndian(trailer + 8, 8);
     const quint64 tableOffset = bigEndian(trailer + 24, 8);
-    if (offsetSize < 1 || offsetSize > 8 || tableOffset >= size || objectCount > size
+    if (offsetSize < 1 || offsetSize > 8 || tableOffset > size - 32 || objectCount > size
         || objectCount * quint64(offsetSize) > size - 32 - tableOffset)
         return true;
     for (quint64 i = 0; i < objectCount; ++i) {

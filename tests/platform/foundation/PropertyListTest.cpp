@@ -180,6 +180,18 @@ TEST(PropertyList, MalformedInputGivesAnErrorAndNoValue)
     }
 }
 
+TEST(PropertyList, InputsFoundByFuzzingAreHandled)
+{
+    const QDir folder(testsupport::testDataPath(QStringLiteral("plist-fuzz-found")));
+    const QStringList names = folder.entryList(QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString &name : names) {
+        QString error;
+        const auto value = PropertyList::readFile(folder.filePath(name), &error);
+        EXPECT_TRUE(value || !error.isEmpty()) << name.toStdString();
+    }
+}
+
 TEST(PropertyList, EveryTruncationIsAnError)
 {
     for (Format format : bothFormats) {
