@@ -1,0 +1,217 @@
+#include "platform/gpu/Device.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/gpu/FramebufferPool.h"
+#include "platform/gpu/OpenGL.h"
+#include "platform/gpu/TexturePool.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <QByteArray>
+
+#include <mutex>
+#include <unordered_map>
+
+using platform::foundation::Log;
+
+namespace platform::gpu {
+
+struct Device::State {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLConfig config = nullptr;
+    EGLContext shareRoot = EGL_NO_CONTEXT;
+    QString failure;
+    QString description;
+    std::mutex creation;
+};
+
+namespace {
+
+QString eglErrorText(const char *step)
+{
+    return QStringLiteral("%1 failed (EGL error 0x%2)")
+        .arg(QLatin1String(step))
+        .arg(eglGetError(), 0, 16);
+}
+
+// Desktop OpenGL, compatibility profile: the newest version first, then what the driver gives.
+EGLContext createContext(EGLDisplay display, EGLConfig config, EGLContext share)
+{
+    const EGLint versions[][2] = {{4, 5}, {3, 3}};
+    for (const auto &version : versions) {
+        const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, version[0],
+                                     EGL_CONTEXT_MINOR_VERSION, version[1],
+                                     EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                     EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
+        EGLContext context = eglCreateContext(display, config, share, attributes);
+        if (context != EGL_NO_CONTEXT)
+            return context;
+    }
+    const EGLint attributes[] = {EGL_NONE};
+    return eglCreateContext(display, config, share, attributes);
+}
+
+// One thread's context with its pools; everything GL is released while it is current.
+struct ThreadContext {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    std::unique_ptr<TexturePool> textures;
+    std::unique_ptr<FramebufferPool> framebuffers;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> locals;
+
+    ~ThreadContext()
+    {
+        if (context == EGL_NO_CONTEXT)
+            return;
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
+        locals.clear();
+        framebuffers.reset();
+        textures.reset();
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(display, context);
+    }
+};
+
+thread_local std::unique_ptr<ThreadContext> threadContext;
+
+}  // namespace
+
+Device &Device::instance()
+{
+    // Never destroyed: thread contexts may outlive static destruction order.
+    static Device *device = [] {
+        auto *made = new Device;
+        made->m_state = new State;
+        made->open();
+        if (!made->m_state->failure.isEmpty())
+            Log::warning(QStringLiteral("no OpenGL device: ") + made->m_state->failure);
+        return made;
+    }();
+    return *device;
+}
+
+Device *Device::shared()
+{
+    Device &device = instance();
+    return device.m_state->failure.isEmpty() ? &device : nullptr;
+}
+
+QString Device::failureReason()
+{
+    return instance().m_state->failure;
+}
+
+bool Device::open()
+{
+    State &state = *m_state;
+    if (qEnvironmentVariableIsEmpty("EGL_PLATFORM"))
+        qputenv("EGL_PLATFORM", "surfaceless");
+    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+        eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (getPlatformDisplay)
+        state.display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (state.display == EGL_NO_DISPLAY)
+        state.display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    if (state.display == EGL_NO_DISPLAY) {
+        state.failure = QStringLiteral("no EGL display is available");
+        return false;
+    }
+    EGLint major = 0, minor = 0;
+    if (!eglInitialize(state.display, &major, &minor)) {
+        state.failure = eglErrorText("eglInitialize");
+        return false;
+    }
+    const QByteArray extensions = eglQueryString(state.display, EGL_EXTENSIONS);
+    if (!extensions.contains("EGL_KHR_surfaceless_context")) {
+        state.failure = QStringLiteral("the EGL display cannot make contexts without a surface");
+        return false;
+    }
+    if (!eglBindAPI(EGL_OPENGL_API)) {
+        state.failure = eglErrorText("eglBindAPI(OpenGL)");
+        return false;
+    }
+    if (!extensions.contains("EGL_KHR_no_config_context")) {
+        const EGLint wanted[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+        EGLint count = 0;
+        if (!eglChooseConfig(state.display, wanted, &state.config, 1, &count) || count == 0) {
+            state.failure = QStringLiteral("no EGL configuration renders desktop OpenGL");
+            return false;
+        }
+    }
+    state.shareRoot = createContext(state.display, state.config, EGL_NO_CONTEXT);
+    if (state.shareRoot == EGL_NO_CONTEXT) {
+        state.failure = eglErrorText("eglCreateContext");
+        return false;
+    }
+    if (!eglMakeCurrent(state.display, EGL_NO_SURFACE, EGL_NO_SURFACE, state.shareRoot)) {
+        state.failure = eglErrorText("eglMakeCurrent");
+        return false;
+    }
+    state.description = QStringLiteral("%1, OpenGL %2")
+                            .arg(QLatin1String(reinterpret_cast<const char *>(glGetString(GL_RENDERER))),
+                                 QLatin1String(reinterpret_cast<const char *>(glGetString(GL_VERSION))));
+    GLint glMajor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &glMajor);
+    eglMakeCurrent(state.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (glMajor < 3) {
+        state.failure = QStringLiteral("OpenGL 3.3 or newer is needed, the device offers ") + state.description;
+        return false;
+    }
+    return true;
+}
+
+bool Device::makeCurrent()
+{
+    State &state = *m_state;
+    if (!threadContext) {
+        auto made = std::make_unique<ThreadContext>();
+        made->display = state.display;
+        {
+            // Contexts join the share group one at a time.
+            std::lock_guard lock(state.creation);
+            made->context = createContext(state.display, state.config, state.shareRoot);
+        }
+        if (made->context == EGL_NO_CONTEXT) {
+            Log::warning(QStringLiteral("no OpenGL context for this thread: ") + eglErrorText("eglCreateContext"));
+            return false;
+        }
+        if (!eglMakeCurrent(state.display, EGL_NO_SURFACE, EGL_NO_SURFACE, made->context)) {
+            Log::warning(QStringLiteral("cannot use the OpenGL context: ") + eglErrorText("eglMakeCurrent"));
+            return false;
+        }
+        made->textures = std::make_unique<TexturePool>();
+        made->framebuffers = std::make_unique<FramebufferPool>();
+        threadContext = std::move(made);
+        return true;
+    }
+    if (eglGetCurrentContext() == threadContext->context)
+        return true;
+    if (!eglMakeCurrent(state.display, EGL_NO_SURFACE, EGL_NO_SURFACE, threadContext->context)) {
+        Log::warning(QStringLiteral("cannot use the OpenGL context: ") + eglErrorText("eglMakeCurrent"));
+        return false;
+    }
+    return true;
+}
+
+QString Device::description() const
+{
+    return m_state->description;
+}
+
+TexturePool &Device::texturePool()
+{
+    return *threadContext->textures;
+}
+
+FramebufferPool &Device::framebufferPool()
+{
+    return *threadContext->framebuffers;
+}
+
+std::shared_ptr<void> &Device::contextSlot(std::type_index type)
+{
+    return threadContext->locals[type];
+}
+
+}  // namespace platform::gpu

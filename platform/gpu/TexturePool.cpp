@@ -1,0 +1,92 @@
+#include "platform/gpu/TexturePool.h"
+
+#include <algorithm>
+
+namespace platform::gpu {
+
+namespace {
+
+qint64 bytesPerPixel(GLenum format)
+{
+    switch (format) {
+    case GL_RGBA32F:
+        return 16;
+    case GL_RGBA16F:
+    case GL_RGBA16:
+        return 8;
+    default:
+        return 4;
+    }
+}
+
+qint64 byteSize(const Texture &texture)
+{
+    return qint64(texture.width) * texture.height * bytesPerPixel(texture.format);
+}
+
+}  // namespace
+
+TexturePool::TexturePool()
+    : m_alive(std::make_shared<bool>(true))
+{
+}
+
+TexturePool::~TexturePool()
+{
+    *m_alive = false;
+    for (const Texture &texture : m_idle)
+        glDeleteTextures(1, &texture.id);
+}
+
+std::shared_ptr<Texture> TexturePool::acquire(int width, int height, GLenum format)
+{
+    Texture texture;
+    auto found = std::find_if(m_idle.begin(), m_idle.end(), [&](const Texture &idle) {
+        return idle.width == width && idle.height == height && idle.format == format;
+    });
+    if (found != m_idle.end()) {
+        texture = *found;
+        m_idleBytes -= byteSize(texture);
+        m_idle.erase(found);
+    } else {
+        texture = {0, width, height, format};
+        glGenTextures(1, &texture.id);
+        glBindTexture(GL_TEXTURE_2D, texture.id);
+        glTexStorage2D(GL_TEXTURE_2D, 1, format, width, height);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    std::weak_ptr<bool> alive = m_alive;
+    return std::shared_ptr<Texture>(new Texture(texture), [this, alive](Texture *given) {
+        if (auto pool = alive.lock(); pool && *pool)
+            giveBack(*given);
+        delete given;
+    });
+}
+
+void TexturePool::setIdleBudget(qint64 bytes)
+{
+    m_idleBudget = bytes;
+    trim();
+}
+
+void TexturePool::giveBack(Texture texture)
+{
+    m_idle.push_back(texture);
+    m_idleBytes += byteSize(texture);
+    trim();
+}
+
+void TexturePool::trim()
+{
+    // The oldest idle textures go first.
+    while (m_idleBytes > m_idleBudget && !m_idle.empty()) {
+        m_idleBytes -= byteSize(m_idle.front());
+        glDeleteTextures(1, &m_idle.front().id);
+        m_idle.erase(m_idle.begin());
+    }
+}
+
+}  // namespace platform::gpu

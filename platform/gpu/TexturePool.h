@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/gpu/OpenGL.h"
+
+#include <QtGlobal>
+
+#include <memory>
+#include <vector>
+
+namespace platform::gpu {
+
+// A texture of the current thread's context.
+struct Texture {
+    GLuint id = 0;
+    int width = 0;
+    int height = 0;
+    GLenum format = 0;
+};
+
+// Reuses textures of one context by size and format, so that rendering tile after tile does not
+// allocate. A texture handed out keeps unspecified contents: its user overwrites all of it.
+// Idle textures beyond the byte budget are deleted.
+class TexturePool {
+public:
+    TexturePool();
+    ~TexturePool();
+    TexturePool(const TexturePool &) = delete;
+    TexturePool &operator=(const TexturePool &) = delete;
+
+    // A texture from the pool, returned to it when the last copy of the pointer goes.
+    std::shared_ptr<Texture> acquire(int width, int height, GLenum format);
+
+    void setIdleBudget(qint64 bytes);
+    qint64 idleBytes() const { return m_idleBytes; }
+
+private:
+    void giveBack(Texture texture);
+    void trim();
+
+    std::vector<Texture> m_idle;
+    qint64 m_idleBytes = 0;
+    qint64 m_idleBudget = 256ll << 20;
+    std::shared_ptr<bool> m_alive;
+};
+
+}  // namespace platform::gpu

@@ -1,0 +1,277 @@
+#include "platform/imaging/BuiltinFilters.h"
+
+#include "platform/imaging/BuiltinKernels.h"
+#include "platform/imaging/Context.h"
+#include "platform/imaging/Extent.h"
+#include "platform/imaging/Filter.h"
+#include "platform/imaging/ImageNode.h"
+#include "platform/imaging/Renderer.h"
+
+#include <QtMath>
+
+#include <cmath>
+
+namespace platform::imaging {
+
+namespace {
+
+const QString image = QStringLiteral("inputImage");
+const QString background = QStringLiteral("inputBackgroundImage");
+const QString transform = QStringLiteral("inputTransform");
+const QString radius = QStringLiteral("inputRadius");
+
+QVariantMap number(double fallback, double minimum, double sliderMaximum, const QString &type = attribute::TypeScalar,
+                   double sliderMinimum = 0)
+{
+    return {{attribute::Default, fallback},       {attribute::Minimum, minimum},
+            {attribute::SliderMinimum, sliderMinimum}, {attribute::SliderMaximum, sliderMaximum},
+            {attribute::Type, type}};
+}
+QVariantMap imageInput()
+{
+    return {{attribute::Type, attribute::TypeImage}};
+}
+QVariantMap transformInput()
+{
+    return {{attribute::Type, attribute::TypeTransform}, {attribute::Default, QVariant::fromValue(QTransform())}};
+}
+
+Kernel::RegionOfInterest grownBy(double dx, double dy)
+{
+    return [dx, dy](int, const QRectF &destination) { return extent::outset(destination, dx, dy); };
+}
+
+Image gaussianBlur(const Image &input, double sigma)
+{
+    if (!(sigma > 0.01))
+        return input;
+    const double reach = std::ceil(3 * sigma);
+    const Kernel &pass = builtinKernel("gaussianPass");
+    const Image across = pass.apply(extent::outset(input.extent(), reach, 0),
+                                    {Sampler(input), QVector2D(1, 0), sigma, reach}, {grownBy(reach, 0), {}});
+    return pass.apply(extent::outset(input.extent(), reach, reach), {Sampler(across), QVector2D(0, 1), sigma, reach},
+                      {grownBy(0, reach), {}});
+}
+
+Image lanczosPass(const Image &input, const QVector2D &axis, double scale)
+{
+    const QTransform scaling = QTransform::fromScale(axis.x() ? scale : 1, axis.y() ? scale : 1);
+    const double reach = 3 / std::min(scale, 1.0) + 1;
+    auto region = [=](int, const QRectF &destination) {
+        const QRectF source = scaling.inverted().mapRect(destination);
+        return extent::outset(source, axis.x() * reach, axis.y() * reach);
+    };
+    SamplerOptions nearest;
+    nearest.filter = SamplerOptions::Filter::Nearest;
+    return builtinKernel("lanczosPass")
+        .apply(extent::transformed(input.extent(), scaling), {Sampler(input, nearest), axis, scale}, {region, {}});
+}
+
+// The premultiplied average of an area, as a single pixel.
+class AreaAverageNode final : public ImageNode {
+public:
+    AreaAverageNode(const Image &input, const QRect &area)
+        : ImageNode(QRectF(area.topLeft(), QSizeF(1, 1))), m_input(input), m_area(area) {}
+
+    Source render(Renderer &renderer, const QRect &) const override
+    {
+        // Strips keep the read-back small, whatever the area.
+        constexpr int stripHeight = 256;
+        double sum[4] = {0, 0, 0, 0};
+        Renderer strips;
+        for (int y = m_area.top(); y < m_area.top() + m_area.height(); y += stripHeight) {
+            const QRect strip(m_area.left(), y, m_area.width(), std::min(stripHeight, m_area.top() + m_area.height() - y));
+            QImage pixels(strip.size(), QImage::Format_RGBA32FPx4_Premultiplied);
+            if (!strips.renderInto(*m_input.node(), strip, pixels))
+                return renderer.transparent();
+            for (int row = 0; row < pixels.height(); ++row) {
+                const float *values = reinterpret_cast<const float *>(pixels.constScanLine(row));
+                for (int column = 0; column < pixels.width() * 4; ++column)
+                    sum[column % 4] += values[column];
+            }
+        }
+        const double count = double(m_area.width()) * m_area.height();
+        Source average = renderer.constant(QVector4D(float(sum[0] / count), float(sum[1] / count),
+                                                     float(sum[2] / count), float(sum[3] / count)));
+        average.toTexel = QTransform::fromTranslate(-m_area.x(), -m_area.y());
+        average.wrap = Source::Wrap::Transparent;
+        return average;
+    }
+
+private:
+    Image m_input;
+    QRect m_area;
+};
+
+struct Description {
+    QString name;
+    QList<std::pair<QString, QVariantMap>> inputs;
+    std::function<Image(const class BuiltinFilter &)> output;
+};
+
+class BuiltinFilter final : public Filter {
+public:
+    explicit BuiltinFilter(const Description &description) : Filter(description.name), m_description(description)
+    {
+        for (const auto &[key, attributes] : description.inputs)
+            declareInput(key, attributes);
+    }
+
+    Image outputImage() const override { return m_description.output(*this); }
+
+    Image image(const QString &key) const { return imageValue(key); }
+    double number(const QString &key) const { return numberValue(key); }
+    QColor colour(const QString &key) const { return colourValue(key); }
+    QTransform transform(const QString &key) const { return transformValue(key); }
+    QRectF rect(const QString &key) const { return rectValue(key); }
+
+private:
+    const Description &m_description;
+};
+
+// Applies a one-sampler kernel over the input's extent, or gives no image without an input.
+Image pointwise(const BuiltinFilter &filter, const char *kernel, const QList<Kernel::Argument> &more = {})
+{
+    const Image input = filter.image(image);
+    if (input.isNull())
+        return {};
+    return builtinKernel(kernel).apply(input.extent(), QList<Kernel::Argument>{Sampler(input)} + more);
+}
+
+const QList<Description> &descriptions()
+{
+    static const QList<Description> all = {
+        {QStringLiteral("CIAffineTransform"), {{image, imageInput()}, {transform, transformInput()}},
+         [](const BuiltinFilter &f) { return f.image(image).transformed(f.transform(transform)); }},
+        {QStringLiteral("CIAffineClamp"), {{image, imageInput()}, {transform, transformInput()}},
+         [](const BuiltinFilter &f) { return f.image(image).clampedToExtent().transformed(f.transform(transform)); }},
+        {QStringLiteral("CIAffineTile"), {{image, imageInput()}, {transform, transformInput()}},
+         [](const BuiltinFilter &f) { return f.image(image).tiled().transformed(f.transform(transform)); }},
+        {QStringLiteral("CIGaussianBlur"),
+         {{image, imageInput()}, {radius, number(10, 0, 100, attribute::TypeDistance)}},
+         [](const BuiltinFilter &f) {
+             const Image input = f.image(image);
+             return input.isNull() ? Image() : gaussianBlur(input, f.number(radius));
+         }},
+        {QStringLiteral("CIMotionBlur"),
+         {{image, imageInput()},
+          {radius, number(20, 0, 100, attribute::TypeDistance)},
+          {QStringLiteral("inputAngle"), number(0, -M_PI, M_PI, attribute::TypeAngle, -M_PI)}},
+         [](const BuiltinFilter &f) {
+             const Image input = f.image(image);
+             const double length = f.number(radius);
+             if (input.isNull() || !(length >= 1))
+                 return input;
+             const double angle = f.number(QStringLiteral("inputAngle"));
+             const QVector2D direction(float(std::cos(angle)), float(std::sin(angle)));
+             const double dx = std::ceil(std::abs(direction.x()) * length), dy = std::ceil(std::abs(direction.y()) * length);
+             return builtinKernel("motionBlur")
+                 .apply(extent::outset(input.extent(), dx, dy), {Sampler(input), direction, length}, {grownBy(dx, dy), {}});
+         }},
+        {QStringLiteral("CISourceOverCompositing"), {{image, imageInput()}, {background, imageInput()}},
+         [](const BuiltinFilter &f) { return f.image(image).composited(f.image(background)); }},
+        {QStringLiteral("CIConstantColorGenerator"),
+         {{QStringLiteral("inputColor"),
+           {{attribute::Type, attribute::TypeColour}, {attribute::Default, QColor(Qt::black)}}}},
+         [](const BuiltinFilter &f) { return Image::fromColour(f.colour(QStringLiteral("inputColor"))); }},
+        {QStringLiteral("CIColorInvert"), {{image, imageInput()}},
+         [](const BuiltinFilter &f) { return pointwise(f, "colorInvert"); }},
+        {QStringLiteral("CIBlendWithMask"),
+         {{image, imageInput()}, {background, imageInput()}, {QStringLiteral("inputMaskImage"), imageInput()}},
+         [](const BuiltinFilter &f) {
+             const Image input = f.image(image);
+             const Image mask = f.image(QStringLiteral("inputMaskImage"));
+             if (input.isNull() || mask.isNull())
+                 return Image();
+             Image behind = f.image(background);
+             if (behind.isNull())
+                 behind = Image::fromColour(Qt::transparent).cropped(QRectF());
+             const QRectF extent = extent::united(behind.extent(), extent::intersected(input.extent(), mask.extent()));
+             return builtinKernel("blendWithMask").apply(extent, {Sampler(input), Sampler(behind), Sampler(mask)});
+         }},
+        {QStringLiteral("CIDisplacementDistortion"),
+         {{image, imageInput()},
+          {QStringLiteral("inputDisplacementImage"), imageInput()},
+          {QStringLiteral("inputScale"), number(50, 0, 200, attribute::TypeDistance)}},
+         [](const BuiltinFilter &f) {
+             const Image input = f.image(image);
+             const Image map = f.image(QStringLiteral("inputDisplacementImage"));
+             if (input.isNull() || map.isNull())
+                 return Image();
+             const double scale = f.number(QStringLiteral("inputScale"));
+             const double reach = std::ceil(std::abs(scale) / 2);
+             auto region = [reach](int sampler, const QRectF &destination) {
+                 return sampler == 0 ? extent::outset(destination, reach, reach) : destination;
+             };
+             return builtinKernel("displacement")
+                 .apply(extent::outset(input.extent(), reach, reach), {Sampler(input), Sampler(map), scale}, {region, {}});
+         }},
+        {QStringLiteral("CIRandomGenerator"), {},
+         [](const BuiltinFilter &) { return builtinKernel("randomNoise").apply(extent::infinite(), {}); }},
+        {QStringLiteral("CIAreaAverage"),
+         {{image, imageInput()},
+          {QStringLiteral("inputExtent"), {{attribute::Type, attribute::TypeRectangle}}}},
+         [](const BuiltinFilter &f) {
+             const Image input = f.image(image);
+             QRectF area = f.rect(QStringLiteral("inputExtent"));
+             if (area.isEmpty())
+                 area = input.extent();
+             const QRect pixels = extent::integral(area);
+             if (input.isNull() || pixels.isEmpty() || extent::isInfinite(area))
+                 return Image();
+             return Image(std::make_shared<AreaAverageNode>(input, pixels));
+         }},
+        {QStringLiteral("CILanczosScaleTransform"),
+         {{image, imageInput()},
+          {QStringLiteral("inputScale"), number(1, 0, 1.5)},
+          {QStringLiteral("inputAspectRatio"), number(1, 0, 2, attribute::TypeScalar, 0.05)}},
+         [](const BuiltinFilter &f) {
+             const Image input = f.image(image);
+             const double scale = f.number(QStringLiteral("inputScale"));
+             const double across = scale * f.number(QStringLiteral("inputAspectRatio"));
+             if (input.isNull() || !(scale > 0) || !(across > 0))
+                 return Image();
+             return lanczosPass(lanczosPass(input, QVector2D(1, 0), across), QVector2D(0, 1), scale);
+         }},
+        {QStringLiteral("CIUnsharpMask"),
+         {{image, imageInput()},
+          {radius, number(2.5, 0, 100, attribute::TypeDistance)},
+          {QStringLiteral("inputIntensity"), number(0.5, 0, 1)}},
+         [](const BuiltinFilter &f) {
+             const Image input = f.image(image);
+             if (input.isNull())
+                 return Image();
+             const Image blurred = gaussianBlur(input, f.number(radius));
+             return builtinKernel("unsharpCombine")
+                 .apply(input.extent(), {Sampler(input), Sampler(blurred), f.number(QStringLiteral("inputIntensity"))});
+         }},
+        {QStringLiteral("CIExposureAdjust"),
+         {{image, imageInput()}, {QStringLiteral("inputEV"), number(0.5, -10, 10, attribute::TypeScalar, -10)}},
+         [](const BuiltinFilter &f) { return pointwise(f, "exposure", {f.number(QStringLiteral("inputEV"))}); }},
+        {QStringLiteral("CIMorphologyMaximum"),
+         {{image, imageInput()}, {radius, number(0, 0, 50, attribute::TypeDistance)}},
+         [](const BuiltinFilter &f) {
+             const Image input = f.image(image);
+             const double size = f.number(radius);
+             if (input.isNull() || !(size >= 1))
+                 return input;
+             const double reach = std::ceil(size);
+             SamplerOptions nearest;
+             nearest.filter = SamplerOptions::Filter::Nearest;
+             return builtinKernel("morphologyMaximum")
+                 .apply(extent::outset(input.extent(), reach, reach), {Sampler(input, nearest), size},
+                        {grownBy(reach, reach), {}});
+         }},
+    };
+    return all;
+}
+
+}  // namespace
+
+void registerBuiltinFilters(const std::function<void(const QString &, FilterRegistry::Factory)> &add)
+{
+    for (const Description &description : descriptions())
+        add(description.name, [&description] { return std::make_shared<BuiltinFilter>(description); });
+}
+
+}  // namespace platform::imaging

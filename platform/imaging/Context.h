@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/imaging/Image.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+namespace platform::imaging {
+
+// Renders image recipes. Any thread may render at any time, also several at once: each thread
+// renders on its own GL context (see platform::gpu::Device). Rectangles are in working space
+// (y up); a fractional rectangle renders every pixel it touches. Large renders go tile by tile,
+// so their GL memory stays bounded.
+class Context {
+public:
+    Context() = default;
+
+    // 8-bit premultiplied sRGB (ARGB32_Premultiplied, sRGB colour space), the rectangle's top row
+    // first; a null QImage (with a warning) when there is no device or the rectangle is empty
+    // or endless.
+    QImage render(const Image &image, const QRectF &rect) const;
+    // Working-space pixels (linear sRGB, premultiplied RGBA float), top row first.
+    QImage renderFloat(const Image &image, const QRectF &rect) const;
+    // Renders and writes through Qt's image writers; the format follows the file name when empty.
+    // False (with a warning) when nothing could be written.
+    bool write(const Image &image, const QRectF &rect, const QString &path, const QByteArray &format = {}) const;
+};
+
+}  // namespace platform::imaging

@@ -1,0 +1,220 @@
+#include "platform/imaging/Image.h"
+
+#include "platform/imaging/BuiltinKernels.h"
+#include "platform/imaging/Extent.h"
+#include "platform/imaging/ImageNode.h"
+#include "platform/imaging/Renderer.h"
+#include "platform/imaging/WorkingColour.h"
+
+namespace platform::imaging {
+
+namespace {
+
+// Bitmaps are kept in one of the three layouts the renderer uploads directly.
+QImage uploadable(const QImage &bitmap)
+{
+    switch (bitmap.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGBA32FPx4_Premultiplied:
+        return bitmap;
+    case QImage::Format_RGBA16FPx4:
+    case QImage::Format_RGBA16FPx4_Premultiplied:
+    case QImage::Format_RGBX16FPx4:
+    case QImage::Format_RGBA32FPx4:
+    case QImage::Format_RGBX32FPx4:
+        return bitmap.convertToFormat(QImage::Format_RGBA32FPx4_Premultiplied);
+    default:
+        return bitmap.convertToFormat(bitmap.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                               : QImage::Format_RGB32);
+    }
+}
+
+class BitmapNode final : public ImageNode {
+public:
+    explicit BitmapNode(const QImage &bitmap)
+        : ImageNode(QRectF(0, 0, bitmap.width(), bitmap.height())), m_bitmap(bitmap) {}
+
+    Source render(Renderer &renderer, const QRect &region) const override
+    {
+        // The region counted in bitmap rows, from the top.
+        const QRect pixels(region.left(), m_bitmap.height() - region.top() - region.height(), region.width(),
+                           region.height());
+        return renderer.upload(m_bitmap, pixels.intersected(m_bitmap.rect()));
+    }
+
+private:
+    QImage m_bitmap;
+};
+
+class ColourNode final : public ImageNode {
+public:
+    explicit ColourNode(const QColor &colour) : ImageNode(extent::infinite()), m_colour(colour::working(colour)) {}
+
+    Source render(Renderer &renderer, const QRect &) const override { return renderer.constant(m_colour); }
+
+private:
+    QVector4D m_colour;
+};
+
+class TransformNode final : public ImageNode {
+public:
+    TransformNode(const Image &input, const QTransform &transform)
+        : ImageNode(extent::transformed(input.extent(), transform)), m_input(input),
+          m_inverse(transform.inverted()) {}
+
+    Source render(Renderer &renderer, const QRect &region) const override
+    {
+        const QRectF needed = extent::outset(m_inverse.mapRect(QRectF(region)), 1, 1);
+        Source source = renderer.render(*m_input.node(), extent::integral(needed));
+        source.toTexel = m_inverse * source.toTexel;
+        return source;
+    }
+
+private:
+    Image m_input;
+    QTransform m_inverse;
+};
+
+// Folds a crop or a clamp into the source's clip when the texels line up with working space,
+// and otherwise copies the region first.
+Source limitedTo(Renderer &renderer, Source source, const QRect &region, const QRectF &rect, Source::Wrap wrap)
+{
+    if (source.wrap != Source::Wrap::Transparent || !source.isAxisAligned())
+        source = renderer.materialise(source, region);
+    source.clip = source.clip.intersected(source.toTexel.mapRect(rect));
+    source.wrap = wrap;
+    if (source.clip.isEmpty())
+        return renderer.transparent();
+    return source;
+}
+
+class CropNode final : public ImageNode {
+public:
+    CropNode(const Image &input, const QRectF &rect)
+        : ImageNode(extent::intersected(input.extent(), rect)), m_input(input), m_rect(rect) {}
+
+    Source render(Renderer &renderer, const QRect &region) const override
+    {
+        Source source = renderer.render(*m_input.node(), region);
+        return limitedTo(renderer, source, region, m_rect, Source::Wrap::Transparent);
+    }
+
+private:
+    Image m_input;
+    QRectF m_rect;
+};
+
+// The region of a finite extent that holds the points of the region pulled into it.
+QRect pulledInto(const QRect &region, const QRectF &extent)
+{
+    const double left = std::clamp<double>(region.left(), extent.left(), extent.right());
+    const double right = std::clamp<double>(region.left() + region.width(), extent.left(), extent.right());
+    const double bottom = std::clamp<double>(region.top(), extent.top(), extent.bottom());
+    const double top = std::clamp<double>(region.top() + region.height(), extent.top(), extent.bottom());
+    const QRectF pulled = extent::outset(QRectF(left, bottom, right - left, top - bottom).normalized(), 1, 1);
+    return extent::integral(extent::intersected(pulled.isEmpty() ? QRectF(left - 1, bottom - 1, 2, 2) : pulled, extent));
+}
+
+class ClampNode final : public ImageNode {
+public:
+    explicit ClampNode(const Image &input) : ImageNode(extent::infinite()), m_input(input) {}
+
+    Source render(Renderer &renderer, const QRect &region) const override
+    {
+        const QRectF inputExtent = m_input.extent();
+        const QRect needed = pulledInto(region, inputExtent);
+        return limitedTo(renderer, renderer.render(*m_input.node(), needed), needed, inputExtent, Source::Wrap::Clamp);
+    }
+
+private:
+    Image m_input;
+};
+
+class TileNode final : public ImageNode {
+public:
+    explicit TileNode(const Image &input) : ImageNode(extent::infinite()), m_input(input) {}
+
+    Source render(Renderer &renderer, const QRect &) const override
+    {
+        const QRectF inputExtent = m_input.extent();
+        const QRect whole = extent::integral(inputExtent);
+        return limitedTo(renderer, renderer.render(*m_input.node(), whole), whole, inputExtent, Source::Wrap::Repeat);
+    }
+
+private:
+    Image m_input;
+};
+
+}  // namespace
+
+Image Image::fromBitmap(const QImage &bitmap)
+{
+    if (bitmap.isNull())
+        return {};
+    return Image(std::make_shared<BitmapNode>(uploadable(bitmap)));
+}
+
+Image Image::fromColour(const QColor &colour)
+{
+    return Image(std::make_shared<ColourNode>(colour));
+}
+
+QRectF Image::extent() const
+{
+    return m_node ? m_node->extent() : QRectF();
+}
+
+Image Image::transformed(const QTransform &transform) const
+{
+    if (!m_node || transform.isIdentity())
+        return *this;
+    if (!transform.isInvertible() || transform.type() == QTransform::TxProject)
+        return Image(std::make_shared<CropNode>(*this, QRectF())).withProperties(m_properties);
+    if (extent::isInfinite(extent()) && dynamic_cast<const ColourNode *>(m_node.get()))
+        return *this;
+    return Image(std::make_shared<TransformNode>(*this, transform)).withProperties(m_properties);
+}
+
+Image Image::cropped(const QRectF &rect) const
+{
+    if (!m_node)
+        return *this;
+    return Image(std::make_shared<CropNode>(*this, rect)).withProperties(m_properties);
+}
+
+Image Image::clampedToExtent() const
+{
+    if (!m_node || extent::isInfinite(extent()))
+        return *this;
+    if (extent::isEmpty(extent()))
+        return Image(std::make_shared<CropNode>(*this, QRectF()));
+    return Image(std::make_shared<ClampNode>(*this)).withProperties(m_properties);
+}
+
+Image Image::tiled() const
+{
+    if (!m_node || extent::isInfinite(extent()))
+        return *this;
+    if (extent::isEmpty(extent()))
+        return Image(std::make_shared<CropNode>(*this, QRectF()));
+    return Image(std::make_shared<TileNode>(*this)).withProperties(m_properties);
+}
+
+Image Image::composited(const Image &background) const
+{
+    if (isNull() || background.isNull())
+        return {};
+    return builtinKernel("sourceOver")
+        .apply(extent::united(extent(), background.extent()), {Sampler(*this), Sampler(background)})
+        .withProperties(m_properties);
+}
+
+Image Image::withProperties(const QVariantMap &properties) const
+{
+    Image image = *this;
+    image.m_properties = properties;
+    return image;
+}
+
+}  // namespace platform::imaging

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QRect>
+#include <QRectF>
+
+namespace platform::imaging {
+
+class Renderer;
+struct Source;
+
+// One step of an image recipe. Immutable once made; render() is called on the rendering
+// thread with the region it must deliver (see Extent.h for what each step asks of its inputs).
+class ImageNode {
+public:
+    explicit ImageNode(const QRectF &extent) : m_extent(extent) {}
+    virtual ~ImageNode() = default;
+
+    QRectF extent() const { return m_extent; }
+    virtual Source render(Renderer &renderer, const QRect &region) const = 0;
+
+private:
+    QRectF m_extent;
+};
+
+}  // namespace platform::imaging

@@ -1,0 +1,306 @@
+#include "platform/imaging/Renderer.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/gpu/Device.h"
+#include "platform/gpu/FramebufferPool.h"
+#include "platform/gpu/ShaderProgram.h"
+#include "platform/imaging/BuiltinKernels.h"
+#include "platform/imaging/Extent.h"
+#include "platform/imaging/ImageNode.h"
+#include "platform/imaging/KernelProgram.h"
+
+#include <cmath>
+
+using platform::foundation::Log;
+
+namespace platform::imaging {
+
+namespace {
+
+// Tiles of this side bound the memory a render takes, whatever the image's size.
+constexpr int tileSide = 2048;
+constexpr float farAway = 1e30f;
+
+// GL objects every pass of one context shares.
+struct PassState {
+    GLuint vertexArray = 0;
+    GLuint quad = 0;
+    GLuint linear = 0;
+    GLuint nearest = 0;
+    std::unordered_map<quint64, std::unique_ptr<gpu::ShaderProgram>> programs;
+
+    PassState()
+    {
+        const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+        glGenVertexArrays(1, &vertexArray);
+        glBindVertexArray(vertexArray);
+        glGenBuffers(1, &quad);
+        glBindBuffer(GL_ARRAY_BUFFER, quad);
+        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glBindVertexArray(0);
+        glGenSamplers(1, &linear);
+        glGenSamplers(1, &nearest);
+        for (GLuint sampler : {linear, nearest}) {
+            const GLint filter = sampler == linear ? GL_LINEAR : GL_NEAREST;
+            glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
+            glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
+            glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+    }
+    ~PassState()
+    {
+        programs.clear();
+        glDeleteSamplers(1, &linear);
+        glDeleteSamplers(1, &nearest);
+        glDeleteBuffers(1, &quad);
+        glDeleteVertexArrays(1, &vertexArray);
+    }
+
+    gpu::ShaderProgram *program(const KernelProgram &kernel)
+    {
+        auto found = programs.find(kernel.id);
+        if (found != programs.end())
+            return found->second.get();
+        QString message;
+        auto made = gpu::ShaderProgram::compile(kernelVertexSource, kernel.fragmentSource, &message);
+        if (!made)
+            Log::warning(QStringLiteral("kernel '%1' does not compile: %2").arg(kernel.name, message));
+        return programs.emplace(kernel.id, std::move(made)).first->second.get();
+    }
+};
+
+void setMatrix(GLint location, const QTransform &t)
+{
+    const float values[] = {float(t.m11()), float(t.m12()), float(t.m13()), float(t.m21()), float(t.m22()),
+                            float(t.m23()), float(t.dx()),  float(t.dy()),  float(t.m33())};
+    glUniformMatrix3fv(location, 1, GL_FALSE, values);
+}
+
+gpu::Device &device()
+{
+    return *gpu::Device::shared();
+}
+
+}  // namespace
+
+bool Source::isAxisAligned() const
+{
+    return toTexel.m12() == 0 && toTexel.m21() == 0 && toTexel.m11() != 0 && toTexel.m22() != 0
+        && toTexel.type() <= QTransform::TxScale;
+}
+
+Renderer::Renderer()
+{
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maximumTextureSize);
+}
+
+Renderer::~Renderer() = default;
+
+Source Renderer::render(const ImageNode &node, const QRect &asked)
+{
+    QRect region = asked;
+    const QRectF extent = node.extent();
+    if (extent::isEmpty(extent))
+        return transparent();
+    if (!extent::isInfinite(extent))
+        region = region.intersected(extent::integral(extent));
+    if (region.isEmpty())
+        return transparent();
+    if (region.width() > m_maximumTextureSize || region.height() > m_maximumTextureSize) {
+        Log::warning(QStringLiteral("image region %1 x %2 exceeds the device's texture size; cut to %3")
+                         .arg(region.width())
+                         .arg(region.height())
+                         .arg(m_maximumTextureSize));
+        const QPoint centre = region.center();
+        const int width = std::min(region.width(), m_maximumTextureSize);
+        const int height = std::min(region.height(), m_maximumTextureSize);
+        region = QRect(centre.x() - width / 2, centre.y() - height / 2, width, height);
+    }
+    std::vector<Made> &made = m_made[&node];
+    for (const Made &earlier : made) {
+        if (earlier.region.contains(region))
+            return earlier.source;
+    }
+    Source source = node.render(*this, region);
+    made.push_back({region, source});
+    return source;
+}
+
+Source Renderer::transparent()
+{
+    return constant(QVector4D());
+}
+
+Source Renderer::constant(const QVector4D &premultiplied)
+{
+    Source source;
+    source.texture = device().texturePool().acquire(1, 1, GL_RGBA16F);
+    glBindTexture(GL_TEXTURE_2D, source.texture->id);
+    const float pixel[] = {premultiplied.x(), premultiplied.y(), premultiplied.z(), premultiplied.w()};
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGBA, GL_FLOAT, pixel);
+    // Every point reads the one texel.
+    source.toTexel = QTransform(0, 0, 0, 0, 0.5, 0.5);
+    source.clip = QRectF(0, 0, 1, 1);
+    source.wrap = Source::Wrap::Clamp;
+    return source;
+}
+
+Source Renderer::upload(const QImage &bitmap, const QRect &pixels)
+{
+    GLenum storage = GL_RGBA16F, format = GL_RGBA, type = GL_FLOAT;
+    bool decode = false;
+    switch (bitmap.format()) {
+    case QImage::Format_RGB32:
+        // Opaque: the texture unit decodes sRGB, and premultiplying by one changes nothing.
+        storage = GL_SRGB8_ALPHA8, format = GL_BGRA, type = GL_UNSIGNED_BYTE;
+        break;
+    case QImage::Format_ARGB32_Premultiplied:
+        storage = GL_RGBA8, format = GL_BGRA, type = GL_UNSIGNED_BYTE, decode = true;
+        break;
+    default:   // RGBA32FPx4_Premultiplied, working-space values
+        break;
+    }
+    const int bytesPerPixel = bitmap.depth() / 8;
+    auto texture = device().texturePool().acquire(pixels.width(), pixels.height(), storage);
+    glBindTexture(GL_TEXTURE_2D, texture->id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(bitmap.bytesPerLine() / bytesPerPixel));
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixels.width(), pixels.height(), format, type,
+                    bitmap.constScanLine(pixels.top()) + qsizetype(pixels.left()) * bytesPerPixel);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+
+    Source source;
+    source.texture = std::move(texture);
+    // Texel rows run down the bitmap; working-space y runs up.
+    source.toTexel = QTransform(1, 0, 0, -1, -pixels.left(), bitmap.height() - pixels.top());
+    source.clip = QRectF(0, 0, pixels.width(), pixels.height());
+    if (!decode)
+        return source;
+    const QRect working(pixels.left(), bitmap.height() - pixels.top() - pixels.height(), pixels.width(),
+                        pixels.height());
+    return runPass(*builtinKernel("decodeSrgb").data().program, {SamplerArgument{source, true, {}}}, working);
+}
+
+Source Renderer::materialise(const Source &source, const QRect &rect)
+{
+    return runPass(*builtinKernel("copy").data().program, {SamplerArgument{source, false, {}}}, rect);
+}
+
+Source Renderer::runPass(const KernelProgram &program, const std::vector<PassArgument> &arguments, const QRect &rect)
+{
+    return runPass(program, arguments, rect, Target{GL_RGBA16F, false, QVector4D(-farAway, -farAway, farAway, farAway)});
+}
+
+Source Renderer::runPass(const KernelProgram &kernel, const std::vector<PassArgument> &arguments, const QRect &rect,
+                         const Target &target)
+{
+    gpu::Device &gpu = device();
+    PassState &state = gpu.contextLocal<PassState>();
+    gpu::ShaderProgram *program = state.program(kernel);
+    if (!program || rect.isEmpty())
+        return {};
+    auto texture = gpu.texturePool().acquire(rect.width(), rect.height(), target.format);
+    const GLuint framebuffer = gpu.framebufferPool().bindTarget(texture->id);
+    if (!framebuffer)
+        return {};
+    glViewport(0, 0, rect.width(), rect.height());
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glUseProgram(program->id());
+    glUniform2f(program->uniformLocation("qv_origin"), float(rect.x()), float(rect.y()));
+    glUniform1f(program->uniformLocation("qv_flipHeight"), target.rowsFromTop ? float(rect.height()) : 0.0f);
+    const QVector4D &domain = target.domain;
+    glUniform4f(program->uniformLocation("qv_domain"), domain.x(), domain.y(), domain.z(), domain.w());
+
+    GLuint unit = 0;
+    for (size_t index = 0; index < arguments.size(); ++index) {
+        const QByteArray name = "qv_a" + QByteArray::number(qulonglong(index));
+        const PassArgument &argument = arguments[index];
+        if (const auto *sampler = std::get_if<SamplerArgument>(&argument)) {
+            const Source &source = sampler->source;
+            glActiveTexture(GL_TEXTURE0 + unit);
+            glBindTexture(GL_TEXTURE_2D, source.texture->id);
+            glBindSampler(unit, sampler->nearest ? state.nearest : state.linear);
+            glUniform1i(program->uniformLocation(name + ".texture"), GLint(unit));
+            setMatrix(program->uniformLocation(name + ".toTexel"), source.toTexel);
+            glUniform4f(program->uniformLocation(name + ".clip"), float(source.clip.left()), float(source.clip.top()),
+                        float(source.clip.right()), float(source.clip.bottom()));
+            glUniform1i(program->uniformLocation(name + ".wrap"), int(source.wrap));
+            glUniform1i(program->uniformLocation(name + ".filtered"), sampler->nearest ? 0 : 1);
+            const QVector4D &extent = sampler->extent;
+            glUniform4f(program->uniformLocation(name + ".extent"), extent.x(), extent.y(), extent.z(), extent.w());
+            ++unit;
+        } else if (const auto *number = std::get_if<float>(&argument)) {
+            glUniform1f(program->uniformLocation(name), *number);
+        } else if (const auto *pair = std::get_if<QVector2D>(&argument)) {
+            glUniform2f(program->uniformLocation(name), pair->x(), pair->y());
+        } else if (const auto *triple = std::get_if<QVector3D>(&argument)) {
+            glUniform3f(program->uniformLocation(name), triple->x(), triple->y(), triple->z());
+        } else if (const auto *quadruple = std::get_if<QVector4D>(&argument)) {
+            glUniform4f(program->uniformLocation(name), quadruple->x(), quadruple->y(), quadruple->z(), quadruple->w());
+        }
+    }
+    glBindVertexArray(state.vertexArray);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+    for (GLuint used = 0; used < unit; ++used)
+        glBindSampler(used, 0);
+    glActiveTexture(GL_TEXTURE0);
+    gpu.framebufferPool().release(framebuffer);
+
+    Source source;
+    source.texture = std::move(texture);
+    source.toTexel = target.rowsFromTop ? QTransform(1, 0, 0, -1, -rect.x(), rect.y() + rect.height())
+                                        : QTransform::fromTranslate(-rect.x(), -rect.y());
+    source.clip = QRectF(0, 0, rect.width(), rect.height());
+    return source;
+}
+
+bool Renderer::renderInto(const ImageNode &node, const QRect &rect, QImage &bitmap)
+{
+    const bool floats = bitmap.format() == QImage::Format_RGBA32FPx4_Premultiplied;
+    const KernelProgram &finish = *builtinKernel(floats ? "copy" : "encodeSrgb").data().program;
+    const int bytesPerPixel = bitmap.depth() / 8;
+    gpu::Device &gpu = device();
+    bool complete = true;
+    for (int y = rect.top(); y < rect.top() + rect.height(); y += tileSide) {
+        for (int x = rect.left(); x < rect.left() + rect.width(); x += tileSide) {
+            const QRect tile(x, y, std::min(tileSide, rect.left() + rect.width() - x),
+                             std::min(tileSide, rect.top() + rect.height() - y));
+            m_made.clear();
+            Source source = render(node, tile);
+            Source finished;
+            if (source.texture) {
+                finished = runPass(finish, {SamplerArgument{source, false, {}}}, tile,
+                                   Target{floats ? GLenum(GL_RGBA32F) : GLenum(GL_RGBA8), true,
+                                          QVector4D(-farAway, -farAway, farAway, farAway)});
+            }
+            if (!finished.texture) {
+                complete = false;
+                continue;
+            }
+            const GLuint framebuffer = gpu.framebufferPool().bindTarget(finished.texture->id);
+            if (!framebuffer) {
+                complete = false;
+                continue;
+            }
+            // The tile's top row goes to the bitmap row of the same height.
+            const int row = (rect.top() + rect.height()) - (tile.top() + tile.height());
+            glPixelStorei(GL_PACK_ALIGNMENT, 4);
+            glPixelStorei(GL_PACK_ROW_LENGTH, GLint(bitmap.bytesPerLine() / bytesPerPixel));
+            glReadPixels(0, 0, tile.width(), tile.height(), floats ? GL_RGBA : GL_BGRA,
+                         floats ? GL_FLOAT : GL_UNSIGNED_BYTE,
+                         bitmap.scanLine(row) + qsizetype(tile.left() - rect.left()) * bytesPerPixel);
+            glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+            gpu.framebufferPool().release(framebuffer);
+        }
+    }
+    m_made.clear();
+    return complete;
+}
+
+}  // namespace platform::imaging

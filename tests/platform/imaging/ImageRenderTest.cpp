@@ -1,0 +1,179 @@
+#include "PixelChecks.h"
+
+#include "platform/imaging/Context.h"
+#include "platform/imaging/Extent.h"
+#include "platform/imaging/Image.h"
+#include "platform/imaging/WorkingColour.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace platform::imaging;
+using imagingtest::nearPixel;
+
+TEST(ImageRender, BitmapComesBackUnchangedWithItsTopRowFirst)
+{
+    const QImage bitmap = imagingtest::gradientBitmap(5, 4);
+    const QImage rendered = Context().render(Image::fromBitmap(bitmap), QRectF(0, 0, 5, 4));
+    ASSERT_EQ(rendered.size(), bitmap.size());
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 5; ++column)
+            EXPECT_TRUE(nearPixel(rendered.pixel(column, row), bitmap.pixel(column, row))) << column << "," << row;
+}
+
+TEST(ImageRender, TranslucentPixelsKeepTheirPremultipliedValues)
+{
+    QImage bitmap(3, 1, QImage::Format_ARGB32);
+    bitmap.setPixel(0, 0, qRgba(255, 128, 0, 128));
+    bitmap.setPixel(1, 0, qRgba(10, 200, 90, 255));
+    bitmap.setPixel(2, 0, qRgba(0, 0, 0, 0));
+    const QImage rendered = Context().render(Image::fromBitmap(bitmap), QRectF(0, 0, 3, 1));
+    const QImage expected = bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int column = 0; column < 3; ++column)
+        EXPECT_TRUE(nearPixel(rendered.pixel(column, 0), expected.pixel(column, 0))) << column;
+}
+
+TEST(ImageRender, ConstantColourFillsAnyRectangle)
+{
+    const Image colour = Image::fromColour(QColor(255, 128, 0, 128));
+    EXPECT_TRUE(extent::isInfinite(colour.extent()));
+    const QImage rendered = Context().render(colour, QRectF(-1000, 5000, 4, 3));
+    ASSERT_EQ(rendered.size(), QSize(4, 3));
+    EXPECT_TRUE(nearPixel(rendered.pixel(3, 2), qPremultiply(qRgba(255, 128, 0, 128))));
+}
+
+TEST(ImageRender, RenderOutsideTheExtentIsTransparent)
+{
+    const QImage rendered = Context().render(Image::fromBitmap(imagingtest::gradientBitmap(2, 2)), QRectF(-1, -1, 4, 4));
+    EXPECT_EQ(rendered.pixel(0, 0), 0u);
+    EXPECT_EQ(rendered.pixel(3, 3), 0u);
+    EXPECT_TRUE(nearPixel(rendered.pixel(1, 1), qRgb(0, 0, 200)));   // the bitmap's top left
+}
+
+// Transforms that move whole pixels must reproduce the checkerboard exactly; y runs up.
+TEST(ImageRender, TransformsOfACheckerboardMoveWholePixels)
+{
+    const QImage board = imagingtest::checkerboard(8, 6, 2);
+    // source pixel (column, row from the top) for a destination pixel (x, y from the bottom)
+    struct Case {
+        const char *name;
+        QTransform transform;
+        QRectF rect;
+        std::function<QPoint(int x, int y)> sourceOf;
+    };
+    const Case cases[] = {
+        {"translate", QTransform::fromTranslate(3, -2), QRectF(3, -2, 8, 6),
+         [](int x, int y) { return QPoint(x - 3, 5 - (y + 2)); }},
+        {"turn a quarter", QTransform().rotate(90), QRectF(-6, 0, 6, 8),
+         // (u, v) → (-v, u): the destination (x, y) reads u = y, v = -x
+         [](int x, int y) { return QPoint(y, 5 - (-x - 1)); }},
+        {"flip", QTransform::fromScale(-1, 1), QRectF(-8, 0, 8, 6), [](int x, int y) { return QPoint(-x - 1, 5 - y); }},
+        {"half turn", QTransform().rotate(180), QRectF(-8, -6, 8, 6),
+         [](int x, int y) { return QPoint(-x - 1, 5 - (-y - 1)); }},
+    };
+    for (const Case &test : cases) {
+        const Image image = Image::fromBitmap(board).transformed(test.transform);
+        EXPECT_EQ(image.extent(), test.rect) << test.name;
+        const QImage rendered = Context().render(image, test.rect);
+        ASSERT_EQ(rendered.size(), test.rect.size().toSize()) << test.name;
+        for (int row = 0; row < rendered.height(); ++row) {
+            for (int column = 0; column < rendered.width(); ++column) {
+                const int x = int(test.rect.x()) + column;
+                const int y = int(test.rect.y() + test.rect.height()) - 1 - row;
+                const QPoint source = test.sourceOf(x, y);
+                EXPECT_TRUE(nearPixel(rendered.pixel(column, row), board.pixel(source)))
+                    << test.name << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(ImageRender, ScalingUpReadsLinearlyAndFadesTheOuterHalfPixel)
+{
+    const QImage board = imagingtest::checkerboard(4, 4, 1);
+    const QImage rendered = Context().render(Image::fromBitmap(board).transformed(QTransform::fromScale(3, 3)),
+                                             QRectF(0, 0, 12, 12));
+    // The middle pixel of each 3 x 3 block reads its source pixel's centre exactly.
+    for (int square = 0; square < 4; ++square)
+        EXPECT_TRUE(nearPixel(rendered.pixel(square * 3 + 1, 4), board.pixel(square, 1))) << square;
+    // Beside a white pixel, a third of the black neighbour blends in (in linear light).
+    const int blended = qRound(255 * colour::srgbFromLinear(2.0 / 3));
+    EXPECT_TRUE(nearPixel(rendered.pixel(5, 4), qRgb(blended, blended, blended)));
+    // The outermost pixel fades: two thirds covered.
+    EXPECT_NEAR(qAlpha(rendered.pixel(11, 4)), 170, 1);
+}
+
+TEST(ImageRender, CropClampAndTile)
+{
+    const QImage bitmap = imagingtest::gradientBitmap(4, 4);
+    const Image image = Image::fromBitmap(bitmap);
+
+    const Image cropped = image.cropped(QRectF(1, 1, 2, 2));
+    EXPECT_EQ(cropped.extent(), QRectF(1, 1, 2, 2));
+    const QImage crop = Context().render(cropped, QRectF(0, 0, 4, 4));
+    EXPECT_EQ(crop.pixel(0, 0), 0u);
+    EXPECT_EQ(crop.pixel(3, 1), 0u);
+    EXPECT_TRUE(nearPixel(crop.pixel(1, 1), bitmap.pixel(1, 1)));
+    EXPECT_TRUE(nearPixel(crop.pixel(2, 2), bitmap.pixel(2, 2)));
+
+    const Image clamped = image.clampedToExtent();
+    EXPECT_TRUE(extent::isInfinite(clamped.extent()));
+    const QImage clamp = Context().render(clamped, QRectF(-10, 10, 3, 1));   // far above, left of the bitmap
+    EXPECT_TRUE(nearPixel(clamp.pixel(0, 0), bitmap.pixel(0, 0)));
+    EXPECT_TRUE(nearPixel(clamp.pixel(2, 0), bitmap.pixel(0, 0)));
+
+    const QImage tile = Context().render(image.tiled(), QRectF(4, -4, 8, 4));
+    for (int column = 0; column < 8; ++column)
+        EXPECT_TRUE(nearPixel(tile.pixel(column, 1), bitmap.pixel(column % 4, 1))) << column;
+
+    // A crop of a rotated image is copied first, then cut.
+    const Image turnedCrop = image.transformed(QTransform().rotate(90)).cropped(QRectF(-2, 0, 2, 4));
+    const QImage turned = Context().render(turnedCrop, QRectF(-4, 0, 4, 4));
+    EXPECT_EQ(turned.pixel(0, 0), 0u);
+    EXPECT_TRUE(nearPixel(turned.pixel(3, 3), bitmap.pixel(0, 3)));
+}
+
+TEST(ImageRender, CompositingBlendsInLinearLight)
+{
+    const Image red = Image::fromColour(QColor(255, 0, 0, 128)).cropped(QRectF(0, 0, 2, 1));
+    const Image blue = Image::fromColour(QColor(0, 0, 255)).cropped(QRectF(1, 0, 2, 1));
+    const Image over = red.composited(blue);
+    EXPECT_EQ(over.extent(), QRectF(0, 0, 3, 1));
+    const QImage rendered = Context().render(over, over.extent());
+    const double alpha = 128 / 255.0;
+    const int mixedBlue = qRound(255 * colour::srgbFromLinear(1 - alpha));
+    const int mixedRed = qRound(255 * colour::srgbFromLinear(alpha));
+    EXPECT_TRUE(nearPixel(rendered.pixel(0, 0), qPremultiply(qRgba(255, 0, 0, 128))));
+    EXPECT_TRUE(nearPixel(rendered.pixel(1, 0), qRgb(mixedRed, 0, mixedBlue)));
+    EXPECT_TRUE(nearPixel(rendered.pixel(2, 0), qRgb(0, 0, 255)));
+    EXPECT_TRUE(Image().composited(blue).isNull());
+}
+
+TEST(ImageRender, LargeRendersStitchTheirTiles)
+{
+    // Wider and taller than one tile, and moved by a fraction so that every read is linear.
+    const QImage bitmap = imagingtest::gradientBitmap(2600, 2200);
+    const Image image = Image::fromBitmap(bitmap).transformed(QTransform::fromTranslate(10, 20));
+    const QImage rendered = Context().render(image, QRectF(10, 20, 2600, 2200));
+    ASSERT_EQ(rendered.size(), bitmap.size());
+    for (const QPoint &point : {QPoint(0, 0), QPoint(2047, 151), QPoint(2048, 152), QPoint(2599, 2199), QPoint(1300, 2047)})
+        EXPECT_TRUE(nearPixel(rendered.pixel(point), bitmap.pixel(point))) << point.x() << "," << point.y();
+}
+
+TEST(ImageRender, FloatRenderGivesWorkingSpaceValues)
+{
+    const Image grey = Image::fromColour(QColor(188, 188, 188));
+    const QImage rendered = Context().renderFloat(grey, QRectF(0, 0, 1, 1));
+    ASSERT_EQ(rendered.format(), QImage::Format_RGBA32FPx4_Premultiplied);
+    const float *pixel = reinterpret_cast<const float *>(rendered.constScanLine(0));
+    EXPECT_NEAR(pixel[0], colour::linearFromSrgb(188 / 255.0), 1e-3);
+    EXPECT_NEAR(pixel[3], 1.0, 1e-3);
+}
+
+TEST(ImageRender, PropertiesTravelWithTheRecipe)
+{
+    const QVariantMap properties{{QStringLiteral("Orientation"), 6}};
+    const Image image = Image::fromBitmap(imagingtest::gradientBitmap(2, 2)).withProperties(properties);
+    EXPECT_EQ(image.transformed(QTransform::fromTranslate(1, 1)).cropped(QRectF(0, 0, 1, 1)).properties(), properties);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QRgb>
+
+#include <cmath>
+
+namespace imagingtest {
+
+// 8-bit pixels may differ by a step or two after the round trip through half floats.
+inline ::testing::AssertionResult nearPixel(QRgb actual, QRgb expected, int tolerance = 1)
+{
+    const int differences[] = {qRed(actual) - qRed(expected), qGreen(actual) - qGreen(expected),
+                               qBlue(actual) - qBlue(expected), qAlpha(actual) - qAlpha(expected)};
+    for (int difference : differences) {
+        if (std::abs(difference) > tolerance)
+            return ::testing::AssertionFailure() << std::hex << "pixel 0x" << actual << " is not near 0x" << expected;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A bitmap whose pixel (column, row) is red = 40 * column, green = 40 * row (rows from the top).
+inline QImage gradientBitmap(int width, int height)
+{
+    QImage bitmap(width, height, QImage::Format_RGB32);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            bitmap.setPixel(column, row, qRgb((40 * column) % 256, (40 * row) % 256, 200));
+    return bitmap;
+}
+
+// Squares of the side alternating black and white, the top left one white.
+inline QImage checkerboard(int width, int height, int side)
+{
+    QImage bitmap(width, height, QImage::Format_RGB32);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            bitmap.setPixel(column, row, ((column / side + row / side) % 2) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    return bitmap;
+}
+
+}  // namespace imagingtest
