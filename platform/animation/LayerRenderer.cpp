@@ -1,0 +1,396 @@
+#include "platform/animation/LayerRenderer.h"
+
+#include "platform/animation/Layer.h"
+#include "platform/animation/LayerGeometry.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace platform::animation {
+
+namespace {
+
+// A layer as drawn now: the model for the tree, the presentation copy for the values.
+struct Shown {
+    Layer *model = nullptr;
+    std::shared_ptr<Layer> presentation;
+    const Layer &values() const { return presentation ? *presentation : *model; }
+};
+
+Shown shownLayer(Layer &layer)
+{
+    Shown shown{&layer, nullptr};
+    if (layer.hasAnimations())
+        shown.presentation = layer.presentationLayer();
+    return shown;
+}
+
+QPainterPath roundedBounds(const QRectF &bounds, double radius)
+{
+    QPainterPath path;
+    if (radius > 0)
+        path.addRoundedRect(bounds, radius, radius);
+    else
+        path.addRect(bounds);
+    return path;
+}
+
+// The device rectangle around the projected rectangle, or everything when part of it lies
+// behind the eye.
+QRect projectedBoundingRect(const QRectF &rect, const QTransform &toDevice, const QRect &everything)
+{
+    QPolygonF corners;
+    for (const QPointF &corner : {rect.topLeft(), rect.topRight(), rect.bottomRight(), rect.bottomLeft()}) {
+        const double w = toDevice.m13() * corner.x() + toDevice.m23() * corner.y() + toDevice.m33();
+        if (w <= 1e-9)
+            return everything;
+        corners << toDevice.map(corner);
+    }
+    return corners.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+QRectF gravityRect(const QRectF &bounds, const QSizeF &size, ContentsGravity gravity)
+{
+    const double w = size.width(), h = size.height();
+    const double left = bounds.left(), right = bounds.right() - w;
+    const double top = bounds.top(), bottom = bounds.bottom() - h;
+    const double centreX = bounds.center().x() - w / 2, centreY = bounds.center().y() - h / 2;
+    switch (gravity) {
+    case ContentsGravity::Center: return {centreX, centreY, w, h};
+    case ContentsGravity::Top: return {centreX, top, w, h};
+    case ContentsGravity::Bottom: return {centreX, bottom, w, h};
+    case ContentsGravity::Left: return {left, centreY, w, h};
+    case ContentsGravity::Right: return {right, centreY, w, h};
+    case ContentsGravity::TopLeft: return {left, top, w, h};
+    case ContentsGravity::TopRight: return {right, top, w, h};
+    case ContentsGravity::BottomLeft: return {left, bottom, w, h};
+    case ContentsGravity::BottomRight: return {right, bottom, w, h};
+    case ContentsGravity::Resize: return bounds;
+    case ContentsGravity::ResizeAspect:
+    case ContentsGravity::ResizeAspectFill: {
+        if (w <= 0 || h <= 0)
+            return bounds;
+        const double sx = bounds.width() / w, sy = bounds.height() / h;
+        const double s = gravity == ContentsGravity::ResizeAspect ? std::min(sx, sy) : std::max(sx, sy);
+        const QSizeF fitted(w * s, h * s);
+        return {bounds.center().x() - fitted.width() / 2, bounds.center().y() - fitted.height() / 2,
+                fitted.width(), fitted.height()};
+    }
+    }
+    return bounds;
+}
+
+// Nine parts: the corners keep their size (shrunk together when the target is too small), the
+// edges stretch along one axis and the middle along both.
+void drawNinePart(QPainter &painter, const QImage &image, const QRectF &source, const QRectF &centre,
+                  const QRectF &target, double scale)
+{
+    const double sourceX[4] = {source.left(), centre.left(), centre.right(), source.right()};
+    const double sourceY[4] = {source.top(), centre.top(), centre.bottom(), source.bottom()};
+    double leftEdge = (centre.left() - source.left()) / scale, rightEdge = (source.right() - centre.right()) / scale;
+    double topEdge = (centre.top() - source.top()) / scale, bottomEdge = (source.bottom() - centre.bottom()) / scale;
+    if (leftEdge + rightEdge > target.width() && leftEdge + rightEdge > 0) {
+        const double shrink = target.width() / (leftEdge + rightEdge);
+        leftEdge *= shrink;
+        rightEdge *= shrink;
+    }
+    if (topEdge + bottomEdge > target.height() && topEdge + bottomEdge > 0) {
+        const double shrink = target.height() / (topEdge + bottomEdge);
+        topEdge *= shrink;
+        bottomEdge *= shrink;
+    }
+    const double targetX[4] = {target.left(), target.left() + leftEdge, target.right() - rightEdge, target.right()};
+    const double targetY[4] = {target.top(), target.top() + topEdge, target.bottom() - bottomEdge, target.bottom()};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const QRectF from(QPointF(sourceX[column], sourceY[row]), QPointF(sourceX[column + 1], sourceY[row + 1]));
+            const QRectF to(QPointF(targetX[column], targetY[row]), QPointF(targetX[column + 1], targetY[row + 1]));
+            if (from.width() > 0 && from.height() > 0 && to.width() > 0 && to.height() > 0)
+                painter.drawImage(to, image, from);
+        }
+}
+
+void drawContents(QPainter &painter, const Layer &layer)
+{
+    const QImage image = layer.contents();
+    if (image.isNull())
+        return;
+    const QRectF unit = layer.contentsRect();
+    const double width = image.width(), height = image.height();
+    const QRectF source = QRectF(unit.x() * width, unit.y() * height, unit.width() * width, unit.height() * height)
+                              .intersected(QRectF(0, 0, width, height));
+    if (source.isEmpty())
+        return;
+    const double scale = layer.contentsScale();
+    const ContentsGravity gravity = layer.contentsGravity();
+    const QRectF target = gravityRect(layer.bounds(), source.size() / scale, gravity);
+    const QRectF centreUnit = layer.contentsCenter();
+    const bool stretches = gravity == ContentsGravity::Resize || gravity == ContentsGravity::ResizeAspect
+                           || gravity == ContentsGravity::ResizeAspectFill;
+    if (stretches && centreUnit != QRectF(0, 0, 1, 1)) {
+        const QRectF centre(source.x() + centreUnit.x() * source.width(), source.y() + centreUnit.y() * source.height(),
+                            centreUnit.width() * source.width(), centreUnit.height() * source.height());
+        drawNinePart(painter, image, source, centre.intersected(source), target, scale);
+        return;
+    }
+    painter.drawImage(target, image, source);
+}
+
+// Three box blurs in a row, close to a Gaussian of the given standard deviation.
+void blur(QImage &image, double sigma)
+{
+    if (sigma < 0.5)
+        return;
+    const int radius = std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+    const int width = image.width(), height = image.height();
+    std::vector<quint32> line(std::max(width, height));
+    const auto pass = [&](quint32 *first, int count, int stride) {
+        for (int i = 0; i < count; ++i)
+            line[i] = first[i * stride];
+        const int window = 2 * radius + 1;
+        for (int channel = 0; channel < 32; channel += 8) {
+            int sum = 0;
+            for (int i = -radius; i <= radius; ++i)
+                sum += i >= 0 && i < count ? (line[i] >> channel) & 0xff : 0;
+            for (int i = 0; i < count; ++i) {
+                quint32 &out = first[i * stride];
+                out = (out & ~(0xffu << channel)) | (quint32(sum / window) << channel);
+                const int leaving = i - radius, entering = i + radius + 1;
+                if (leaving >= 0)
+                    sum -= (line[leaving] >> channel) & 0xff;
+                if (entering < count)
+                    sum += (line[entering] >> channel) & 0xff;
+            }
+        }
+    };
+    const int stride = image.bytesPerLine() / 4;
+    quint32 *bits = reinterpret_cast<quint32 *>(image.bits());
+    for (int round = 0; round < 3; ++round) {
+        for (int y = 0; y < height; ++y)
+            pass(bits + y * stride, width, 1);
+        for (int x = 0; x < width; ++x)
+            pass(bits + x, height, stride);
+    }
+}
+
+void drawLayerTree(const Shown &shown, QPainter &painter, const QTransform &toDevice, const QRect &deviceClip);
+
+struct Plane {
+    Shown shown;
+    QTransform toContainer;
+    double depth;
+};
+
+// The flat layers of a 3D context with their homographies into the context's plane.
+void collectPlanes(const Shown &container, const Transform3D &containerToPlane, std::vector<Plane> &planes)
+{
+    const Transform3D sublayers = layerGeometry::sublayerMatrix(container.values()).concatenated(containerToPlane);
+    for (const auto &sublayer : container.model->sublayers()) {
+        Shown shown = shownLayer(*sublayer);
+        if (shown.values().isHidden())
+            continue;
+        const Transform3D matrix = layerGeometry::placementMatrix(shown.values()).concatenated(sublayers);
+        if (sublayer->preservesDepth()) {
+            collectPlanes(shown, matrix, planes);
+            continue;
+        }
+        const double depth = layerGeometry::depthAt(shown.values().bounds().center(), matrix);
+        planes.push_back({std::move(shown), matrix.planeTransform(), depth});
+    }
+}
+
+void drawPlanesByDepth(std::vector<Plane> planes, QPainter &painter, const QTransform &toDevice, const QRect &deviceClip)
+{
+    std::stable_sort(planes.begin(), planes.end(), [](const Plane &a, const Plane &b) { return a.depth < b.depth; });
+    for (const Plane &plane : planes)
+        drawLayerTree(plane.shown, painter, plane.toContainer * toDevice, deviceClip);
+}
+
+void drawSublayers(const Shown &shown, QPainter &painter, const QTransform &toDevice, const QRect &deviceClip)
+{
+    if (shown.model->sublayers().empty())
+        return;
+    if (shown.model->preservesDepth()) {
+        std::vector<Plane> planes;
+        collectPlanes(shown, {}, planes);
+        drawPlanesByDepth(std::move(planes), painter, toDevice, deviceClip);
+        return;
+    }
+    std::vector<Shown> order;
+    for (const auto &sublayer : shown.model->sublayers())
+        order.push_back(shownLayer(*sublayer));
+    std::stable_sort(order.begin(), order.end(), [](const Shown &a, const Shown &b) {
+        return a.values().zPosition() < b.values().zPosition();
+    });
+    const Transform3D sublayers = layerGeometry::sublayerMatrix(shown.values());
+    for (const Shown &sublayer : order) {
+        const Transform3D matrix = layerGeometry::placementMatrix(sublayer.values()).concatenated(sublayers);
+        if (sublayer.model->preservesDepth()) {
+            if (sublayer.values().isHidden())
+                continue;
+            std::vector<Plane> planes;
+            collectPlanes(sublayer, matrix, planes);
+            drawPlanesByDepth(std::move(planes), painter, toDevice, deviceClip);
+        } else {
+            drawLayerTree(sublayer, painter, matrix.planeTransform() * toDevice, deviceClip);
+        }
+    }
+}
+
+// Background, contents, own drawing, sublayers and border, clipped to the bounds if asked.
+void drawLayerBody(const Shown &shown, QPainter &painter, const QTransform &toDevice, QRect deviceClip)
+{
+    const Layer &layer = shown.values();
+    const QPainterPath boundsPath = roundedBounds(layer.bounds(), layer.cornerRadius());
+    painter.save();
+    painter.setTransform(toDevice);
+    if (layer.masksToBounds()) {
+        painter.setClipPath(boundsPath, Qt::IntersectClip);
+        deviceClip &= projectedBoundingRect(layer.bounds(), toDevice, deviceClip);
+    }
+    const bool flat = !shown.model->preservesDepth();
+    if (flat) {
+        if (layer.backgroundColor().isValid() && layer.backgroundColor().alpha() > 0)
+            painter.fillPath(boundsPath, layer.backgroundColor());
+        drawContents(painter, layer);
+        if (layer.drawsDirectly())
+            const_cast<Layer &>(layer).drawInContext(painter);
+    }
+    if (!deviceClip.isEmpty())
+        drawSublayers(shown, painter, toDevice, deviceClip);
+    if (flat && layer.borderWidth() > 0 && layer.borderColor().isValid()) {
+        painter.setTransform(toDevice);
+        const double half = layer.borderWidth() / 2;
+        const QPainterPath border = roundedBounds(layer.bounds().adjusted(half, half, -half, -half),
+                                                  std::max(0.0, layer.cornerRadius() - half));
+        painter.strokePath(border, QPen(layer.borderColor(), layer.borderWidth(), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    }
+    painter.restore();
+}
+
+void drawShadow(QPainter &painter, const Layer &layer, const QImage &layerImage, const QRect &region,
+                const QTransform &toDevice)
+{
+    const QPointF anchor(layer.bounds().x() + layer.anchorPoint().x() * layer.bounds().width(),
+                         layer.bounds().y() + layer.anchorPoint().y() * layer.bounds().height());
+    const QPointF offset = toDevice.map(anchor + QPointF(layer.shadowOffset().width(), layer.shadowOffset().height()))
+                           - toDevice.map(anchor);
+    // The blur grows with the layer's scale on screen near its anchor point.
+    const QPointF unitX = toDevice.map(anchor + QPointF(1, 0)) - toDevice.map(anchor);
+    const QPointF unitY = toDevice.map(anchor + QPointF(0, 1)) - toDevice.map(anchor);
+    const double scale = std::sqrt(std::abs(unitX.x() * unitY.y() - unitX.y() * unitY.x()));
+    const double sigma = layer.shadowRadius() * scale;
+    const int margin = int(std::ceil(3 * sigma)) + 1;
+
+    QImage shadow(region.size() + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32_Premultiplied);
+    shadow.fill(Qt::transparent);
+    QPainter shadowPainter(&shadow);
+    if (const auto path = layer.shadowPath()) {
+        shadowPainter.setRenderHint(QPainter::Antialiasing);
+        shadowPainter.setTransform(toDevice * QTransform::fromTranslate(margin - region.x(), margin - region.y()));
+        shadowPainter.fillPath(*path, Qt::black);
+        shadowPainter.resetTransform();
+    } else {
+        shadowPainter.drawImage(margin, margin, layerImage);
+    }
+    shadowPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    QColor colour = layer.shadowColor();
+    shadowPainter.fillRect(shadow.rect(), colour);
+    shadowPainter.end();
+    blur(shadow, sigma);
+    painter.save();
+    painter.setOpacity(painter.opacity() * std::clamp(layer.shadowOpacity(), 0.0, 1.0));
+    painter.drawImage(QPointF(region.x() - margin, region.y() - margin) + offset, shadow);
+    painter.restore();
+}
+
+void drawLayerTree(const Shown &shown, QPainter &painter, const QTransform &toDevice, const QRect &deviceClip)
+{
+    Layer &model = *shown.model;
+    model.displayIfNeeded();
+    const Layer &layer = shown.values();
+    if (layer.isHidden() || layer.opacity() <= 0)
+        return;
+    const bool hasShadow = layer.shadowOpacity() > 0 && layer.shadowColor().isValid() && layer.shadowColor().alpha() > 0;
+    const bool group = layer.mask() || hasShadow || (layer.opacity() < 1 && !model.sublayers().empty());
+    if (!group) {
+        const double saved = painter.opacity();
+        painter.setOpacity(saved * layer.opacity());
+        drawLayerBody(shown, painter, toDevice, deviceClip);
+        painter.setOpacity(saved);
+        return;
+    }
+    QRect region = deviceClip;
+    if (layer.masksToBounds())
+        region &= projectedBoundingRect(layer.bounds(), toDevice, deviceClip);
+    if (region.isEmpty())
+        return;
+    const QTransform shift = QTransform::fromTranslate(-region.x(), -region.y());
+    const QRect localClip(QPoint(0, 0), region.size());
+    QImage image(region.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter groupPainter(&image);
+        groupPainter.setRenderHints(painter.renderHints());
+        drawLayerBody(shown, groupPainter, toDevice * shift, localClip);
+        if (const auto mask = layer.mask()) {
+            QImage maskImage(region.size(), QImage::Format_ARGB32_Premultiplied);
+            maskImage.fill(Qt::transparent);
+            QPainter maskPainter(&maskImage);
+            maskPainter.setRenderHints(painter.renderHints());
+            const Shown shownMask = shownLayer(*mask);
+            drawLayerTree(shownMask, maskPainter,
+                          layerGeometry::placementMatrix(shownMask.values()).planeTransform() * toDevice * shift, localClip);
+            maskPainter.end();
+            groupPainter.resetTransform();
+            groupPainter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            groupPainter.drawImage(0, 0, maskImage);
+        }
+    }
+    painter.save();
+    painter.resetTransform();
+    if (hasShadow)
+        drawShadow(painter, layer, image, region, toDevice);
+    painter.setOpacity(painter.opacity() * layer.opacity());
+    painter.drawImage(region.topLeft(), image);
+    painter.restore();
+}
+
+}  // namespace
+
+void LayerRenderer::render(Layer &layer, QPainter &painter)
+{
+    layer.layoutIfNeeded();
+    layer.m_wasRendered = true;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QRect deviceClip(0, 0, painter.device()->width(), painter.device()->height());
+    if (painter.hasClipping())
+        deviceClip &= painter.worldTransform().mapRect(painter.clipBoundingRect()).toAlignedRect();
+    Shown shown = shownLayer(layer);
+    drawLayerTree(shown, painter, painter.worldTransform(), deviceClip);
+    painter.restore();
+}
+
+QImage LayerRenderer::renderToImage(Layer &layer, double scale)
+{
+    const QRectF bounds = layer.bounds();
+    const QSize size(int(std::ceil(bounds.width() * scale)), int(std::ceil(bounds.height() * scale)));
+    if (size.isEmpty())
+        return {};
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    painter.translate(-bounds.topLeft());
+    render(layer, painter);
+    return image;
+}
+
+}  // namespace platform::animation
