@@ -146,10 +146,15 @@ void UndoManager::openEventGroup()
 {
     openGroup({});
     m_eventGroupOpen = true;
+    closeEventGroupOnNextPass();
+}
+
+void UndoManager::closeEventGroupOnNextPass()
+{
     MainQueue::async(
         [this] {
             // An explicit group still open (a drag begun in an earlier event) keeps the event's
-            // group open; endUndoGrouping closes it later.
+            // group open; ending that group asks again.
             if (m_eventGroupOpen && groupingLevel() == 1)
                 closeGroup();
         },
@@ -169,17 +174,10 @@ void UndoManager::closeGroup()
     if (!m_openGroups.empty()) {
         Group &parent = m_openGroups.back();
         std::move(group.steps.begin(), group.steps.end(), std::back_inserter(parent.steps));
-        if (parent.actionName.isEmpty())
-            parent.actionName = group.actionName;
         postNotification(checkpointNotification);
         // A group nested in the event's group was the last thing keeping it open.
         if (m_eventGroupOpen && groupingLevel() == 1)
-            MainQueue::async(
-                [this] {
-                    if (m_eventGroupOpen && groupingLevel() == 1)
-                        closeGroup();
-                },
-                this);
+            closeEventGroupOnNextPass();
         return;
     }
     m_eventGroupOpen = false;

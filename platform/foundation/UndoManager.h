@@ -39,7 +39,8 @@ public:
     // undo and redo, a new step clears the redo stack. Ignored while registration is disabled.
     void registerUndo(const void *target, std::function<void()> action);
 
-    // Names the open group (or, when none is open, the newest undo group).
+    // Names the outermost open group (or, when none is open, the newest undo group). Ignored while
+    // registration is disabled, so that loading cannot rename an earlier step.
     void setActionName(const QString &actionName);
     QString undoActionName() const;
     QString redoActionName() const;
@@ -87,6 +88,7 @@ private:
     void openGroup(const QString &actionName);
     void closeGroup();
     void openEventGroup();
+    void closeEventGroupOnNextPass();
     void play(Direction direction);
     void trim(std::vector<Group> &stack) const;
     const Group *topGroupFor(Direction direction) const;
