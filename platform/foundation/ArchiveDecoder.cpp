@@ -2,6 +2,7 @@
 
 #include "platform/foundation/ArchiveError.h"
 #include "platform/foundation/ArchiveEncoder.h"
+#include "platform/foundation/PropertyList.h"
 
 #include <cmath>
 #include <limits>
@@ -12,29 +13,9 @@ namespace {
 
 bool isNull(const QVariant &value) { return !value.isValid() || value.isNull(); }
 
-bool isNumberValue(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isFloatingValue(const QVariant &value)
-{
-    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
-}
-
 QString kindName(const QVariant &value)
 {
-    if (isNumberValue(value))
+    if (PropertyList::isNumber(value))
         return QStringLiteral("number");
     switch (value.typeId()) {
     case QMetaType::Bool: return QStringLiteral("bool");
@@ -62,21 +43,21 @@ bool toBool(const QString &path, const QVariant &value)
 
 double toDouble(const QString &path, const QVariant &value)
 {
-    if (!isNumberValue(value))
+    if (!PropertyList::isNumber(value))
         mismatch(path, QStringLiteral("number"), value);
     return value.toDouble();
 }
 
 qint64 toInteger(const QString &path, const QVariant &value)
 {
-    if (!isNumberValue(value))
+    if (!PropertyList::isNumber(value))
         mismatch(path, QStringLiteral("integer"), value);
     if (value.typeId() == QMetaType::ULongLong) {
         if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
             mismatch(path, QStringLiteral("integer in range"), value);
         return qint64(value.toULongLong());
     }
-    if (isFloatingValue(value)) {
+    if (PropertyList::isReal(value)) {
         const double number = value.toDouble();
         // 2^63 itself is out of range; every double below it converts exactly.
         const bool inRange = number >= -9223372036854775808.0 && number < 9223372036854775808.0;
@@ -148,7 +129,7 @@ bool ArchiveDecoder::contains(const QString &key) const
     return found != m_values.constEnd() && !isNull(*found);
 }
 
-bool ArchiveDecoder::isNumber(const QString &key) const { return isNumberValue(m_values.value(key)); }
+bool ArchiveDecoder::isNumber(const QString &key) const { return PropertyList::isNumber(m_values.value(key)); }
 bool ArchiveDecoder::isString(const QString &key) const { return m_values.value(key).typeId() == QMetaType::QString; }
 bool ArchiveDecoder::isList(const QString &key) const { return m_values.value(key).typeId() == QMetaType::QVariantList; }
 bool ArchiveDecoder::isObject(const QString &key) const { return m_values.value(key).typeId() == QMetaType::QVariantMap; }

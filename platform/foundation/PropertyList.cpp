@@ -17,6 +17,28 @@ constexpr qint64 maximumFileSize = 64 * 1024 * 1024;
 
 }  // namespace
 
+bool PropertyList::isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return isReal(value);
+    }
+}
+
+bool PropertyList::isReal(const QVariant &value)
+{
+    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+}
+
 std::optional<QVariant> PropertyList::read(const QByteArray &data, QString *error)
 {
     if (data.isEmpty()) {

@@ -23,6 +23,10 @@ public:
     // Nesting of arrays and dictionaries allowed when reading or writing.
     static constexpr int maxDepth() { return 256; }
 
+    // Whether a value is a number (integer or real) / a real, whatever its C++ type.
+    static bool isNumber(const QVariant &value);
+    static bool isReal(const QVariant &value);
+
     static std::optional<QVariant> read(const QByteArray &data, QString *error = nullptr);
     static std::optional<QVariant> readFile(const QString &path, QString *error = nullptr);
 

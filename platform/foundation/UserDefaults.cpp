@@ -33,26 +33,6 @@ QString standardDomain()
     return name.isEmpty() ? QStringLiteral("Quorvanta") : name;
 }
 
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isFloating(const QVariant &value)
-{
-    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
-}
-
 qint64 clampedInteger(double value)
 {
     if (std::isnan(value))
@@ -154,7 +134,7 @@ bool UserDefaults::boolForKey(const QString &key) const
     const QVariant value = objectForKey(key);
     if (value.typeId() == QMetaType::Bool)
         return value.toBool();
-    if (isNumber(value))
+    if (PropertyList::isNumber(value))
         return value.toDouble() != 0.0;
     if (value.typeId() == QMetaType::QString)
         return boolFromText(value.toString());
@@ -166,9 +146,9 @@ qint64 UserDefaults::integerForKey(const QString &key) const
     const QVariant value = objectForKey(key);
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? 1 : 0;
-    if (isFloating(value))
+    if (PropertyList::isReal(value))
         return clampedInteger(value.toDouble());
-    if (isNumber(value))
+    if (PropertyList::isNumber(value))
         return value.toLongLong();
     if (value.typeId() == QMetaType::QString)
         return clampedInteger(leadingNumber(value.toString()).value_or(0.0));
@@ -180,7 +160,7 @@ double UserDefaults::doubleForKey(const QString &key) const
     const QVariant value = objectForKey(key);
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? 1.0 : 0.0;
-    if (isNumber(value))
+    if (PropertyList::isNumber(value))
         return value.toDouble();
     if (value.typeId() == QMetaType::QString)
         return leadingNumber(value.toString()).value_or(0.0);
@@ -194,9 +174,9 @@ QString UserDefaults::stringForKey(const QString &key) const
         return value.toString();
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    if (isFloating(value))
+    if (PropertyList::isReal(value))
         return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    if (isNumber(value))
+    if (PropertyList::isNumber(value))
         return value.toString();
     return QString();
 }
