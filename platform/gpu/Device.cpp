@@ -167,6 +167,8 @@ bool Device::makeCurrent()
     if (!threadContext) {
         auto made = std::make_unique<ThreadContext>();
         made->display = state.display;
+        // The API is chosen per thread; without this a new thread would make an OpenGL ES context.
+        eglBindAPI(EGL_OPENGL_API);
         {
             // Contexts join the share group one at a time.
             std::lock_guard lock(state.creation);
