@@ -1,0 +1,72 @@
+#include "platform/gpu/Device.h"
+#include "platform/gpu/ShaderProgram.h"
+#include "platform/gpu/TexturePool.h"
+
+#include <gtest/gtest.h>
+
+#include <QThread>
+
+using namespace platform::gpu;
+
+namespace {
+const QByteArray vertex = "#version 330\nlayout(location = 0) in vec2 position;\nvoid main() { gl_Position = vec4(position, 0.0, 1.0); }\n";
+}
+
+TEST(Device, OpensHeadlessWithDesktopOpenGL)
+{
+    Device *device = Device::shared();
+    ASSERT_NE(device, nullptr) << Device::failureReason().toStdString();
+    EXPECT_TRUE(Device::failureReason().isEmpty());
+    ASSERT_TRUE(device->makeCurrent());
+    EXPECT_TRUE(device->description().contains(QStringLiteral("OpenGL"))) << device->description().toStdString();
+    // Fixed-function calls of the compatibility profile are there for the export renderer.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST(Device, ShaderErrorsCarryTheCompilerLog)
+{
+    ASSERT_TRUE(Device::shared() && Device::shared()->makeCurrent());
+    QString message;
+    EXPECT_FALSE(ShaderProgram::compile(vertex, "#version 330\nout vec4 c;\nvoid main() { c = nothing; }\n", &message));
+    EXPECT_TRUE(message.contains(QStringLiteral("nothing"))) << message.toStdString();
+    auto program = ShaderProgram::compile(vertex, "#version 330\nuniform float k;\nout vec4 c;\nvoid main() { c = vec4(k); }\n", &message);
+    ASSERT_TRUE(program);
+    EXPECT_GE(program->uniformLocation("k"), 0);
+    EXPECT_EQ(program->uniformLocation("absent"), -1);
+}
+
+TEST(Device, TexturePoolReusesTexturesOfTheSameSizeAndFormat)
+{
+    ASSERT_TRUE(Device::shared() && Device::shared()->makeCurrent());
+    TexturePool &pool = Device::shared()->texturePool();
+    GLuint first = 0;
+    {
+        auto texture = pool.acquire(64, 32, GL_RGBA16F);
+        first = texture->id;
+    }
+    EXPECT_EQ(pool.acquire(64, 32, GL_RGBA16F)->id, first);
+    auto held = pool.acquire(64, 32, GL_RGBA16F);
+    EXPECT_NE(pool.acquire(64, 32, GL_RGBA16F)->id, held->id);   // a texture in use is never handed out twice
+    EXPECT_NE(pool.acquire(64, 32, GL_RGBA8)->id, first);
+    pool.setIdleBudget(0);
+    EXPECT_EQ(pool.idleBytes(), 0);
+    pool.setIdleBudget(256ll << 20);
+}
+
+TEST(Device, EachThreadGetsItsOwnContext)
+{
+    ASSERT_TRUE(Device::shared() && Device::shared()->makeCurrent());
+    bool madeCurrent = false;
+    GLenum error = GL_INVALID_OPERATION;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        madeCurrent = Device::shared()->makeCurrent();
+        auto texture = Device::shared()->texturePool().acquire(8, 8, GL_RGBA8);
+        error = glGetError();
+    }));
+    thread->start();
+    thread->wait();
+    EXPECT_TRUE(madeCurrent);
+    EXPECT_EQ(error, GLenum(GL_NO_ERROR));
+}
