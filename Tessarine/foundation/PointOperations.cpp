@@ -2,6 +2,7 @@
 
 #include "Tessarine/foundation/GeometryOperators.h"
 #include "Tessarine/foundation/ScalarOperations.h"
+#include "platform/foundation/PropertyList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,6 +110,28 @@ std::optional<QPointF> pointFromString(QStringView text)
     if (!x || !y)
         return std::nullopt;
     return QPointF(*x, *y);
+}
+
+std::optional<QByteArray> data(const QPointF& p)
+{
+    using platform::foundation::PropertyList;
+    return PropertyList::write(QVariantList{p.x(), p.y()}, PropertyList::Format::Binary);
+}
+
+std::optional<QPointF> pointFromData(const QByteArray& data)
+{
+    const std::optional<QVariant> value = platform::foundation::PropertyList::read(data);
+    if (!value || value->typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    const QVariantList list = value->toList();
+    if (list.size() != 2)
+        return std::nullopt;
+    const auto isNumber = [](const QVariant& v) {
+        return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong;
+    };
+    if (!isNumber(list[0]) || !isNumber(list[1]))
+        return std::nullopt;
+    return QPointF(list[0].toDouble(), list[1].toDouble());
 }
 
 } // namespace Tessarine

@@ -2,6 +2,7 @@
 
 // Point operations of the framework's geometry (y grows upwards).
 
+#include <QByteArray>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -50,5 +51,9 @@ inline QPointF toPoint(const QSizeF& s) { return {s.width(), s.height()}; }
 QString name(const QPointF& p);
 // Reads "3,4": exactly two C-locale numbers separated by ",", nothing around them.
 std::optional<QPointF> pointFromString(QStringView text);
+
+// The point as a binary property list holding [x, y], and back; none when either fails.
+std::optional<QByteArray> data(const QPointF& p);
+std::optional<QPointF> pointFromData(const QByteArray& data);
 
 } // namespace Tessarine

@@ -2,6 +2,7 @@
 
 #include "Tessarine/foundation/GeometryOperators.h"
 #include "Tessarine/foundation/ScalarOperations.h"
+#include "platform/foundation/PropertyList.h"
 
 #include <cmath>
 
@@ -200,4 +201,20 @@ TEST(SizeOperations, ContainsAlongChosenAxes)
     EXPECT_TRUE(contains(size, QRectF(0, 0, 10, 10), SizeAxis::both));
     EXPECT_FALSE(contains(size, QRectF(5, 5, 6, 1), SizeAxis::both));
     EXPECT_FALSE(contains(size, QRectF(5, 1, -6, 1), SizeAxis::horizontal));  // runs to x = -1
+}
+
+TEST(PointData, RoundTripsThroughABinaryPropertyList)
+{
+    for (const QPointF& p : {QPointF(3, 4), QPointF(-0.1, 1e300)}) {
+        const auto bytes = data(p);
+        ASSERT_TRUE(bytes.has_value());
+        EXPECT_TRUE(bytes->startsWith("bplist"));
+        EXPECT_TRUE(samePoint(*pointFromData(*bytes), p));
+    }
+    EXPECT_EQ(pointFromData(QByteArray("not a list")), std::nullopt);
+    EXPECT_EQ(pointFromData(QByteArray()), std::nullopt);
+    using platform::foundation::PropertyList;
+    for (const QVariant& other : {QVariant(QVariantList{1.0, 2.0, 3.0}), QVariant(QVariantList{"1", "2"}), QVariant(2.0)})
+        EXPECT_EQ(pointFromData(*PropertyList::write(other, PropertyList::Format::Binary)), std::nullopt);
+    EXPECT_TRUE(samePoint(*pointFromData(*PropertyList::write(QVariantList{qint64(1), 2.5})), QPointF(1, 2.5)));
 }
