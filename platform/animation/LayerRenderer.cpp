@@ -1,5 +1,6 @@
 #include "platform/animation/LayerRenderer.h"
 
+#include "platform/animation/ImageWarp.h"
 #include "platform/animation/Layer.h"
 #include "platform/animation/LayerGeometry.h"
 
@@ -14,6 +15,13 @@
 namespace platform::animation {
 
 namespace {
+
+// The device area still open to drawing; exact when the painter's clip is that rectangle and
+// nothing else (so drawing may bypass the painter).
+struct Clip {
+    QRect rect;
+    bool exact = true;
+};
 
 // A layer as drawn now: the model for the tree, the presentation copy for the values.
 struct Shown {
@@ -115,7 +123,24 @@ void drawNinePart(QPainter &painter, const QImage &image, const QRectF &source, 
         }
 }
 
-void drawContents(QPainter &painter, const Layer &layer)
+// Image contents drawn straight into the painter's image, much faster than QPainter's own
+// projective drawing; false when the painter's state asks for QPainter.
+bool drawContentsDirectly(QPainter &painter, const Clip &clip, const QImage &image, const QRectF &source,
+                          const QRectF &target)
+{
+    if (!clip.exact || painter.device()->devType() != QInternal::Image
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver
+        || painter.deviceTransform() != painter.worldTransform())
+        return false;
+    auto &destination = *static_cast<QImage *>(painter.device());
+    const QTransform sourceToLayer = QTransform::fromTranslate(-source.x(), -source.y())
+                                     * QTransform::fromScale(target.width() / source.width(), target.height() / source.height())
+                                     * QTransform::fromTranslate(target.x(), target.y());
+    return imageWarp::drawImage(destination, image, source, sourceToLayer * painter.worldTransform(), painter.opacity(),
+                                clip.rect);
+}
+
+void drawContents(QPainter &painter, const Clip &clip, const Layer &layer)
 {
     const QImage image = layer.contents();
     if (image.isNull())
@@ -138,7 +163,8 @@ void drawContents(QPainter &painter, const Layer &layer)
         drawNinePart(painter, image, source, centre.intersected(source), target, scale);
         return;
     }
-    painter.drawImage(target, image, source);
+    if (!drawContentsDirectly(painter, clip, image, source, target))
+        painter.drawImage(target, image, source);
 }
 
 // Three box blurs in a row, close to a Gaussian of the given standard deviation.
@@ -178,7 +204,7 @@ void blur(QImage &image, double sigma)
     }
 }
 
-void drawLayerTree(const Shown &shown, QPainter &painter, const QTransform &toDevice, const QRect &deviceClip);
+void drawLayerTree(const Shown &shown, QPainter &painter, const QTransform &toDevice, const Clip &clip);
 
 struct Plane {
     Shown shown;
@@ -204,21 +230,21 @@ void collectPlanes(const Shown &container, const Transform3D &containerToPlane, 
     }
 }
 
-void drawPlanesByDepth(std::vector<Plane> planes, QPainter &painter, const QTransform &toDevice, const QRect &deviceClip)
+void drawPlanesByDepth(std::vector<Plane> planes, QPainter &painter, const QTransform &toDevice, const Clip &clip)
 {
     std::stable_sort(planes.begin(), planes.end(), [](const Plane &a, const Plane &b) { return a.depth < b.depth; });
     for (const Plane &plane : planes)
-        drawLayerTree(plane.shown, painter, plane.toContainer * toDevice, deviceClip);
+        drawLayerTree(plane.shown, painter, plane.toContainer * toDevice, clip);
 }
 
-void drawSublayers(const Shown &shown, QPainter &painter, const QTransform &toDevice, const QRect &deviceClip)
+void drawSublayers(const Shown &shown, QPainter &painter, const QTransform &toDevice, const Clip &clip)
 {
     if (shown.model->sublayers().empty())
         return;
     if (shown.model->preservesDepth()) {
         std::vector<Plane> planes;
         collectPlanes(shown, {}, planes);
-        drawPlanesByDepth(std::move(planes), painter, toDevice, deviceClip);
+        drawPlanesByDepth(std::move(planes), painter, toDevice, clip);
         return;
     }
     std::vector<Shown> order;
@@ -235,34 +261,43 @@ void drawSublayers(const Shown &shown, QPainter &painter, const QTransform &toDe
                 continue;
             std::vector<Plane> planes;
             collectPlanes(sublayer, matrix, planes);
-            drawPlanesByDepth(std::move(planes), painter, toDevice, deviceClip);
+            drawPlanesByDepth(std::move(planes), painter, toDevice, clip);
         } else {
-            drawLayerTree(sublayer, painter, matrix.planeTransform() * toDevice, deviceClip);
+            drawLayerTree(sublayer, painter, matrix.planeTransform() * toDevice, clip);
         }
     }
 }
 
 // Background, contents, own drawing, sublayers and border, clipped to the bounds if asked.
-void drawLayerBody(const Shown &shown, QPainter &painter, const QTransform &toDevice, QRect deviceClip)
+void drawLayerBody(const Shown &shown, QPainter &painter, const QTransform &toDevice, Clip clip)
 {
     const Layer &layer = shown.values();
     const QPainterPath boundsPath = roundedBounds(layer.bounds(), layer.cornerRadius());
     painter.save();
     painter.setTransform(toDevice);
     if (layer.masksToBounds()) {
-        painter.setClipPath(boundsPath, Qt::IntersectClip);
-        deviceClip &= projectedBoundingRect(layer.bounds(), toDevice, deviceClip);
+        const QRectF onDevice = toDevice.mapRect(layer.bounds());
+        const bool pixelAligned = toDevice.type() <= QTransform::TxScale && layer.cornerRadius() <= 0
+                                  && onDevice.toRect() == onDevice;
+        if (pixelAligned) {
+            painter.setClipRect(layer.bounds(), Qt::IntersectClip);
+            clip.rect &= onDevice.toRect();
+        } else {
+            painter.setClipPath(boundsPath, Qt::IntersectClip);
+            clip.rect &= projectedBoundingRect(layer.bounds(), toDevice, clip.rect);
+            clip.exact = false;
+        }
     }
     const bool flat = !shown.model->preservesDepth();
     if (flat) {
         if (layer.backgroundColor().isValid() && layer.backgroundColor().alpha() > 0)
             painter.fillPath(boundsPath, layer.backgroundColor());
-        drawContents(painter, layer);
+        drawContents(painter, clip, layer);
         if (layer.drawsDirectly())
             const_cast<Layer &>(layer).drawInContext(painter);
     }
-    if (!deviceClip.isEmpty())
-        drawSublayers(shown, painter, toDevice, deviceClip);
+    if (!clip.rect.isEmpty())
+        drawSublayers(shown, painter, toDevice, clip);
     if (flat && layer.borderWidth() > 0 && layer.borderColor().isValid()) {
         painter.setTransform(toDevice);
         const double half = layer.borderWidth() / 2;
@@ -309,7 +344,7 @@ void drawShadow(QPainter &painter, const Layer &layer, const QImage &layerImage,
     painter.restore();
 }
 
-void drawLayerTree(const Shown &shown, QPainter &painter, const QTransform &toDevice, const QRect &deviceClip)
+void drawLayerTree(const Shown &shown, QPainter &painter, const QTransform &toDevice, const Clip &clip)
 {
     Layer &model = *shown.model;
     model.displayIfNeeded();
@@ -321,17 +356,17 @@ void drawLayerTree(const Shown &shown, QPainter &painter, const QTransform &toDe
     if (!group) {
         const double saved = painter.opacity();
         painter.setOpacity(saved * layer.opacity());
-        drawLayerBody(shown, painter, toDevice, deviceClip);
+        drawLayerBody(shown, painter, toDevice, clip);
         painter.setOpacity(saved);
         return;
     }
-    QRect region = deviceClip;
+    QRect region = clip.rect;
     if (layer.masksToBounds())
-        region &= projectedBoundingRect(layer.bounds(), toDevice, deviceClip);
+        region &= projectedBoundingRect(layer.bounds(), toDevice, clip.rect);
     if (region.isEmpty())
         return;
     const QTransform shift = QTransform::fromTranslate(-region.x(), -region.y());
-    const QRect localClip(QPoint(0, 0), region.size());
+    const Clip localClip{QRect(QPoint(0, 0), region.size()), true};
     QImage image(region.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -370,11 +405,14 @@ void LayerRenderer::render(Layer &layer, QPainter &painter)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QRect deviceClip(0, 0, painter.device()->width(), painter.device()->height());
-    if (painter.hasClipping())
-        deviceClip &= painter.worldTransform().mapRect(painter.clipBoundingRect()).toAlignedRect();
+    Clip clip{QRect(0, 0, painter.device()->width(), painter.device()->height()), true};
+    if (painter.hasClipping()) {
+        const QRegion region = painter.clipRegion();
+        clip.exact = painter.worldTransform().isIdentity() && region.rectCount() == 1;
+        clip.rect &= painter.worldTransform().mapRect(painter.clipBoundingRect()).toAlignedRect();
+    }
     Shown shown = shownLayer(layer);
-    drawLayerTree(shown, painter, painter.worldTransform(), deviceClip);
+    drawLayerTree(shown, painter, painter.worldTransform(), clip);
     painter.restore();
 }
 

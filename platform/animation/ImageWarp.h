@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QRectF>
+#include <QTransform>
+
+namespace platform::animation::imageWarp {
+
+// Draws the part sourceRect of source (pixel coordinates) over target through a projective
+// transform, with bilinear sampling and source-over blending, on several threads for large
+// areas: the layer renderer's fast path for image contents. Pixels outside clip are left alone.
+// Answers false, drawing nothing, when it cannot serve (formats other than premultiplied
+// ARGB32 targets and 32-bit sources, or a transform that puts part of the picture behind the
+// eye); the caller then draws with QPainter.
+bool drawImage(QImage &target, const QImage &source, const QRectF &sourceRect,
+               const QTransform &sourceToTarget, double opacity, const QRect &clip);
+
+}  // namespace platform::animation::imageWarp
