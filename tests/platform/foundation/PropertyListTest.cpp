@@ -192,6 +192,23 @@ TEST(PropertyList, InputsFoundByFuzzingAreHandled)
     }
 }
 
+TEST(PropertyList, EntitiesNeitherExplodeNorReadFiles)
+{
+    QByteArray entities = "<!ENTITY a0 \"xxxxxxxxxx\">";
+    for (int i = 1; i < 10; ++i)
+        entities += "<!ENTITY a" + QByteArray::number(i) + " \"" + ("&a" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+    QString error;
+    EXPECT_FALSE(PropertyList::read("<!DOCTYPE plist [" + entities + "]><plist><string>&a9;</string></plist>", &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    const auto external = PropertyList::read(
+        "<!DOCTYPE plist [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><plist><string>&e;</string></plist>");
+    EXPECT_FALSE(external && external->toString().contains(QStringLiteral("root")));
+
+    const auto internal = PropertyList::read("<!DOCTYPE plist [<!ENTITY e \"hello\">]><plist><string>&e;</string></plist>");
+    EXPECT_EQ(internal.value_or(QVariant()), QStringLiteral("hello"));
+}
+
 TEST(PropertyList, EveryTruncationIsAnError)
 {
     for (Format format : bothFormats) {
