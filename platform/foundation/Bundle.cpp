@@ -156,16 +156,11 @@ std::optional<QString> Bundle::insideBundle(const QString &relativePath) const
 std::optional<QString> Bundle::pathForResource(const QString &name, const QString &type, const QString &subfolder) const
 {
     const QString file = fileName(name, type);
-    for (const QString &localization : searchLocalizations()) {
-        const auto path = insideBundle(joined({localization + lprojSuffix, subfolder, file}));
-        if (!path)
-            return std::nullopt;
-        if (QFileInfo::exists(*path))
+    for (const QString &folder : searchFolders()) {
+        const auto path = insideBundle(joined({folder, subfolder, file}));
+        if (path && QFileInfo::exists(*path))
             return path;
     }
-    const auto path = insideBundle(joined({subfolder, file}));
-    if (path && QFileInfo::exists(*path))
-        return path;
     return std::nullopt;
 }
 
@@ -183,20 +178,28 @@ QStringList Bundle::pathsForResources(const QString &type, const QString &subfol
                 pathByName.insert(name, QDir::cleanPath(*folder + QLatin1Char('/') + name));
         }
     };
-    for (const QString &localization : searchLocalizations())
-        collect(joined({localization + lprojSuffix, subfolder}));
-    collect(subfolder);
+    for (const QString &folder : searchFolders())
+        collect(joined({folder, subfolder}));
     return pathByName.values();
 }
 
-const StringsTable *Bundle::table(const QString &localization, const QString &name) const
+QStringList Bundle::searchFolders() const
 {
-    const QString key = localization + QLatin1Char('/') + name;
+    QStringList folders;
+    for (const QString &localization : searchLocalizations())
+        folders.append(localization + lprojSuffix);
+    folders.append(QString());  // the top folder
+    return folders;
+}
+
+const StringsTable *Bundle::table(const QString &folder, const QString &name) const
+{
+    const QString key = folder + QLatin1Char('/') + name;
     QMutexLocker locker(&m_mutex);
     auto found = m_tables.find(key);
     if (found == m_tables.end()) {
         std::optional<StringsTable> loaded;
-        const auto path = insideBundle(joined({localization + lprojSuffix, name + QStringLiteral(".strings")}));
+        const auto path = insideBundle(joined({folder, name + QStringLiteral(".strings")}));
         if (path && QFileInfo::exists(*path)) {
             QString error;
             loaded = StringsTable::fromFile(*path, &error);
@@ -208,16 +211,21 @@ const StringsTable *Bundle::table(const QString &localization, const QString &na
     return found->has_value() ? &found->value() : nullptr;
 }
 
-QString Bundle::localizedString(const QString &key, const QString &value, const QString &table) const
+std::optional<QString> Bundle::localizedText(const QString &key, const QString &tableName) const
 {
-    const QString tableName = table.isEmpty() ? QStringLiteral("Localizable") : table;
-    for (const QString &localization : searchLocalizations()) {
-        if (const StringsTable *strings = this->table(localization, tableName)) {
-            if (const auto text = strings->value(key))
-                return *text;
+    for (const QString &folder : searchFolders()) {
+        if (const StringsTable *strings = table(folder, tableName)) {
+            if (auto text = strings->value(key))
+                return text;
         }
     }
-    return value.isEmpty() ? key : value;
+    return std::nullopt;
+}
+
+QString Bundle::localizedString(const QString &key, const QString &value, const QString &table) const
+{
+    const auto text = localizedText(key, table.isEmpty() ? QStringLiteral("Localizable") : table);
+    return text ? *text : (value.isEmpty() ? key : value);
 }
 
 QVariantMap Bundle::infoDictionary() const
@@ -242,13 +250,8 @@ QVariantMap Bundle::infoDictionary() const
 
 QVariant Bundle::objectForInfoDictionaryKey(const QString &key) const
 {
-    for (const QString &localization : searchLocalizations()) {
-        if (const StringsTable *strings = table(localization, QStringLiteral("InfoPlist"))) {
-            if (const auto text = strings->value(key))
-                return *text;
-        }
-    }
-    return infoDictionary().value(key);
+    const auto text = localizedText(key, QStringLiteral("InfoPlist"));
+    return text ? QVariant(*text) : infoDictionary().value(key);
 }
 
 QString Bundle::bundleIdentifier() const

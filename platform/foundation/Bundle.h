@@ -64,7 +64,10 @@ public:
     QString bundleIdentifier() const;
 
 private:
-    const StringsTable *table(const QString &localization, const QString &name) const;
+    // The language folders ("de.lproj", …) in search order, then "" for the top folder.
+    QStringList searchFolders() const;
+    const StringsTable *table(const QString &folder, const QString &name) const;
+    std::optional<QString> localizedText(const QString &key, const QString &tableName) const;
     std::optional<QString> insideBundle(const QString &relativePath) const;
 
     QString m_path;

@@ -73,6 +73,7 @@ TEST_F(BundleTest, LocalizedStringsFallBackThroughTheChain)
         {german, "Hello", {}, {}, "Hallo"},
         {german, "OnlyEnglish", {}, {}, "English only"},
         {german, "OnlyBase", {}, {}, "from Base"},
+        {german, "OnlyTop", {}, {}, "from the top"},
         {german, "Missing", "fallback", {}, "fallback"},
         {german, "Missing", {}, {}, "Missing"},
         {german, "Hello", {}, "NoSuchTable", "Hello"},
