@@ -121,8 +121,9 @@ void drawRows(const Job &job, int firstRow, int endRow)
             continue;
         quint32 *row = reinterpret_cast<quint32 *>(job.targetBits + y * job.targetStride);
         const double cy = y + 0.5;
-        // The exact source point every 16 pixels, straight lines in between: the perspective
-        // bends a 16-pixel stretch by far less than a pixel, and this saves a division a pixel.
+        // The exact source point every 16 pixels and straight steps in between, which saves a
+        // division a pixel; where the perspective bends a stretch by more than a tenth of a
+        // texel (checked at its middle), every pixel of it is placed exactly.
         const auto sourceAt = [&m, cy](double x, double &su, double &sv) {
             const double w = m.m13() * x + m.m23() * cy + m.m33();
             // Far outside (or at the horizon) only needs to stay far outside and finite.
@@ -131,27 +132,40 @@ void drawRows(const Job &job, int firstRow, int endRow)
             if (!(w > 0))
                 su = sv = -1e9;
         };
+        const auto drawPixel = [&](int x, qint64 u, qint64 v) {
+            if (u <= minU || u >= maxU || v <= minV || v >= maxV)
+                return;
+            const int x0 = int(u >> 16) - 2, y0 = int(v >> 16) - 2;
+            quint32 pixel = sample(job, x0, y0, quint32(u >> 8) & 0xff, quint32(v >> 8) & 0xff);
+            if (job.opacity < 256)
+                pixel = byteMultiply(pixel, job.opacity * 255 / 256);
+            const quint32 alpha = pixel >> 24;
+            if (alpha != 0)
+                row[x] = alpha == 255 ? pixel : pixel + byteMultiply(row[x], 255 - alpha);
+        };
         double startU, startV;
         sourceAt(spanFirst + 0.5, startU, startV);
         for (int segment = spanFirst; segment <= spanLast; segment += 16) {
             const int segmentEnd = std::min(segment + 16, spanLast + 1);
-            double endU, endV;
-            sourceAt(segmentEnd + 0.5, endU, endV);
             const int length = segmentEnd - segment;
-            // 16.16 fixed point, shifted by two pixels so that every point of interest is positive.
-            qint64 u = qint64(startU * 65536), v = qint64(startV * 65536);
-            const qint64 stepU = qint64((endU - startU) * 65536 / length), stepV = qint64((endV - startV) * 65536 / length);
-            for (int x = segment; x < segmentEnd; ++x, u += stepU, v += stepV) {
-                if (u <= minU || u >= maxU || v <= minV || v >= maxV)
-                    continue;
-                const int x0 = int(u >> 16) - 2, y0 = int(v >> 16) - 2;
-                quint32 pixel = sample(job, x0, y0, quint32(u >> 8) & 0xff, quint32(v >> 8) & 0xff);
-                if (job.opacity < 256)
-                    pixel = byteMultiply(pixel, job.opacity * 255 / 256);
-                const quint32 alpha = pixel >> 24;
-                if (alpha == 0)
-                    continue;
-                row[x] = alpha == 255 ? pixel : pixel + byteMultiply(row[x], 255 - alpha);
+            double endU, endV, middleU, middleV;
+            sourceAt(segmentEnd + 0.5, endU, endV);
+            sourceAt(segment + length / 2.0 + 0.5, middleU, middleV);
+            const bool straight = std::abs((startU + endU) / 2 - middleU) < 0.1
+                                  && std::abs((startV + endV) / 2 - middleV) < 0.1;
+            if (straight) {
+                // 16.16 fixed point, shifted by two texels so that every point of interest is positive.
+                qint64 u = qint64(startU * 65536), v = qint64(startV * 65536);
+                const qint64 stepU = qint64((endU - startU) * 65536 / length);
+                const qint64 stepV = qint64((endV - startV) * 65536 / length);
+                for (int x = segment; x < segmentEnd; ++x, u += stepU, v += stepV)
+                    drawPixel(x, u, v);
+            } else {
+                for (int x = segment; x < segmentEnd; ++x) {
+                    double u, v;
+                    sourceAt(x + 0.5, u, v);
+                    drawPixel(x, qint64(u * 65536), qint64(v * 65536));
+                }
             }
             startU = endU;
             startV = endV;
