@@ -338,15 +338,17 @@ TEST_F(UndoManagerTest, RemoveAllActionsWithTarget)
 // same group that have not run yet must not call it.
 TEST_F(UndoManagerTest, StepsOfATargetRemovedDuringUndoAreNotRun)
 {
-    auto doomed = std::make_unique<Value>();
-    doomed->undoManager = &undoManager;
-    doomed->set(1);
+    int doomed = 0;
+    bool removed = false;
+    bool calledAfterRemoval = false;
+    undoManager.registerUndo(&doomed, [&] { calledAfterRemoval = removed; });
     undoManager.registerUndo(&b, [&] {
-        undoManager.removeAllActionsWithTarget(doomed.get());
-        doomed.reset();
+        undoManager.removeAllActionsWithTarget(&doomed);
+        removed = true;
     });
     undoManager.undo();
-    EXPECT_EQ(doomed, nullptr);
+    EXPECT_TRUE(removed);
+    EXPECT_FALSE(calledAfterRemoval);
     EXPECT_FALSE(undoManager.canRedo());
 }
 
