@@ -12,6 +12,8 @@ namespace platform::foundation {
 // What a notification is about, or which poster an observer listens to. Any object's address
 // serves as its identity; a QObject is also kept weakly so that observers can reach it. The
 // identity is the pointer as given, so poster and observer name an object through the same type.
+// A QObject whose QObject destructor has begun (inside its destroyed signal) cannot be kept
+// weakly: name it by its address, static_cast<const void *>(object).
 class NotificationObject {
 public:
     NotificationObject() = default;

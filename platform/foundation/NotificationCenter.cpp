@@ -11,7 +11,7 @@ struct NotificationCenter::Observer {
     QString name;
     const void *object = nullptr;
     Callback callback;
-    const QObject *owner = nullptr;
+    const void *owner = nullptr;
     std::atomic<bool> removed{false};
 
     bool hears(const Notification &notification) const
@@ -32,25 +32,25 @@ NotificationCenter &NotificationCenter::defaultCenter()
 }
 
 ObserverToken NotificationCenter::addObserver(const QString &name, NotificationObject object,
-                                              Callback callback, const QObject *owner)
+                                              Callback callback, NotificationObject owner)
 {
     auto observer = std::make_shared<Observer>();
     observer->name = name;
     observer->object = object.identity();
     observer->callback = std::move(callback);
-    observer->owner = owner;
-    bool mustWatchOwner = false;
+    observer->owner = owner.identity();
+    const QObject *ownerToWatch = owner.qobject();
     {
         std::lock_guard lock(m_mutex);
         observer->id = m_nextId++;
         m_observers.push_back(observer);
-        if (owner != nullptr && !m_watchedOwners.contains(owner)) {
-            m_watchedOwners.insert(owner);
-            mustWatchOwner = true;
-        }
+        if (ownerToWatch != nullptr && !m_watchedOwners.contains(ownerToWatch))
+            m_watchedOwners.insert(ownerToWatch);
+        else
+            ownerToWatch = nullptr;
     }
-    if (mustWatchOwner)
-        watchOwner(owner);
+    if (ownerToWatch != nullptr)
+        watchOwner(ownerToWatch);
     return ObserverToken{observer->id};
 }
 
@@ -61,7 +61,9 @@ void NotificationCenter::watchOwner(const QObject *owner)
     connect(
         owner, &QObject::destroyed, this,
         [this, owner] {
-            removeObserver(owner);
+            // By identity: no weak pointer may be made to an object whose destruction has begun.
+            const void *identity = owner;
+            removeMatching([identity](const Observer &observer) { return observer.owner == identity; });
             std::lock_guard lock(m_mutex);
             m_watchedOwners.remove(owner);
         },
@@ -75,12 +77,12 @@ void NotificationCenter::removeObserver(ObserverToken token)
     removeMatching([token](const Observer &observer) { return observer.id == token.id; });
 }
 
-void NotificationCenter::removeObserver(const QObject *owner, const QString &name, NotificationObject object)
+void NotificationCenter::removeObserver(NotificationObject owner, const QString &name, NotificationObject object)
 {
-    if (owner == nullptr)
+    if (owner.isNull())
         return;
     removeMatching([&](const Observer &observer) {
-        return observer.owner == owner && (name.isEmpty() || observer.name == name)
+        return observer.owner == owner.identity() && (name.isEmpty() || observer.name == name)
             && (object.isNull() || observer.object == object.identity());
     });
 }

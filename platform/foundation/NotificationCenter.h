@@ -36,14 +36,15 @@ public:
     static NotificationCenter &defaultCenter();
 
     // Observes notifications called `name` (empty: every name) about `object` (null: any object).
-    // Observers with an owner are removed when the owner is destroyed.
+    // The owner, any object, lets its observers be removed together; a QObject owner's observers
+    // are removed when it is destroyed, other owners remove theirs before they go.
     ObserverToken addObserver(const QString &name, NotificationObject object, Callback callback,
-                              const QObject *owner = nullptr);
+                              NotificationObject owner = {});
 
     void removeObserver(ObserverToken token);
     // Removes the owner's observers registered for `name` (empty: all names) and `object`
     // (null: registered for any object or for a specific one).
-    void removeObserver(const QObject *owner, const QString &name = {}, NotificationObject object = {});
+    void removeObserver(NotificationObject owner, const QString &name = {}, NotificationObject object = {});
 
     void post(const Notification &notification);
     void post(const QString &name, NotificationObject object = {}, const QVariantMap &userInfo = {});

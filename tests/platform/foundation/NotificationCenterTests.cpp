@@ -123,6 +123,14 @@ TEST_F(NotificationCenterTest, RemovalByTokenAndByOwner)
     center.removeObserver(ObserverToken{});
     center.post("Other");
     EXPECT_TRUE(heard.empty());
+
+    // Any object can own observers and remove them together before it goes.
+    Poster plainOwner;
+    center.addObserver("Other", nullptr, record("plain owner"), &plainOwner);
+    center.addObserver("Other", nullptr, record("other owner"), &first);
+    center.removeObserver(&plainOwner);
+    center.post("Other");
+    EXPECT_EQ(heard, (std::vector<QString>{"other owner"}));
 }
 
 TEST_F(NotificationCenterTest, DestroyedOwnerStopsHearing)
