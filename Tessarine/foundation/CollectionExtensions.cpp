@@ -1,5 +1,6 @@
 #include "Tessarine/foundation/CollectionExtensions.h"
 
+#include <QDebug>
 #include <QStringList>
 
 namespace Tessarine {
@@ -21,7 +22,11 @@ QString textForm(const QVariant& value)
 {
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
         return numberText(value.toDouble());
-    return value.toString();
+    if (value.canConvert<QString>())
+        return value.toString();
+    QString text;
+    QDebug(&text).nospace() << value;
+    return text;
 }
 
 qint64 wrappedIndex(qint64 index, qint64 count)
