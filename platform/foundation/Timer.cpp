@@ -42,7 +42,8 @@ public:
         {
             std::lock_guard lock(m_mutex);
             const double now = Clock::current().now();
-            timer->m_fireDate = timer->m_repeats || timer->m_interval > 0.0 ? now + timer->m_interval : now;
+            const double shortest = timer->m_repeats ? shortestRepeatInterval : 0.0;
+            timer->m_fireDate = now + std::max(timer->m_interval, shortest);
             timer->m_sequence = m_nextSequence++;
             m_timers.push_back(timer);
         }

@@ -104,6 +104,22 @@ TEST_F(TimerTest, RepeatingKeepsItsBeatAndSkipsMissedFires)
     EXPECT_EQ(firedAt.size(), 4u);
 }
 
+// A repeating timer of 0 s would otherwise fire on every pass and keep the loop from idling.
+TEST_F(TimerTest, RepeatingWithoutIntervalWaitsForTheShortestInterval)
+{
+    int fired = 0;
+    schedule(0.0, true, [&](Timer &) { ++fired; });
+    runOnePass();
+    runOnePass();
+    EXPECT_EQ(fired, 0);
+    advance(0.0001);
+    EXPECT_EQ(fired, 1);
+    runOnePass();
+    EXPECT_EQ(fired, 1);
+    advance(0.0001);
+    EXPECT_EQ(fired, 2);
+}
+
 TEST_F(TimerTest, InvalidationBeforeOrDuringFiring)
 {
     int oneShotFired = 0;
