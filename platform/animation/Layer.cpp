@@ -8,6 +8,7 @@
 #include "platform/animation/LayerRenderer.h"
 #include "platform/animation/Transaction.h"
 #include "platform/foundation/Clock.h"
+#include "platform/imaging/Context.h"
 
 #include <QPainter>
 #include <QtGlobal>
@@ -72,7 +73,7 @@ Layer::Layer(const Layer &other)
       m_mask(other.m_mask), m_shadowColor(other.m_shadowColor),
       m_shadowOpacity(other.m_shadowOpacity), m_shadowOffset(other.m_shadowOffset),
       m_shadowRadius(other.m_shadowRadius), m_shadowPath(other.m_shadowPath),
-      m_contents(other.m_contents), m_contentsGravity(other.m_contentsGravity),
+      m_contents(other.m_contents), m_contentsImage(other.m_contentsImage), m_contentsGravity(other.m_contentsGravity),
       m_contentsRect(other.m_contentsRect), m_contentsCenter(other.m_contentsCenter),
       m_contentsScale(other.m_contentsScale), m_name(other.m_name),
       m_needsDisplayOnBoundsChange(other.m_needsDisplayOnBoundsChange)
@@ -111,6 +112,14 @@ void Layer::setShadowOffset(const QSizeF &offset) { changeValue("shadowOffset", 
 void Layer::setShadowRadius(double radius) { changeValue("shadowRadius", radius); }
 void Layer::setShadowPath(const std::optional<QPainterPath> &path) { changeValue("shadowPath", optionalPath(path)); }
 void Layer::setContents(const QImage &image) { changeValue("contents", image); }
+void Layer::setContentsImage(const imaging::Image &image) { changeValue("contents", QVariant::fromValue(image)); }
+
+QImage Layer::contents() const
+{
+    if (m_contents.isNull() && !m_contentsImage.isNull())
+        m_contents = imaging::Context().render(m_contentsImage, m_contentsImage.extent());
+    return m_contents;
+}
 void Layer::setContentsGravity(ContentsGravity gravity) { changeValue("contentsGravity", int(gravity)); }
 void Layer::setContentsRect(const QRectF &rect) { changeValue("contentsRect", rect); }
 void Layer::setContentsCenter(const QRectF &rect) { changeValue("contentsCenter", rect); }
@@ -160,7 +169,8 @@ QVariant Layer::value(const QString &key) const
     if (key == u"shadowOffset") return m_shadowOffset;
     if (key == u"shadowRadius") return m_shadowRadius;
     if (key == u"shadowPath") return optionalPath(m_shadowPath);
-    if (key == u"contents") return m_contents;
+    if (key == u"contents")
+        return m_contentsImage.isNull() ? QVariant(m_contents) : QVariant::fromValue(m_contentsImage);
     if (key == u"contentsGravity") return int(m_contentsGravity);
     if (key == u"contentsRect") return m_contentsRect;
     if (key == u"contentsCenter") return m_contentsCenter;
@@ -192,7 +202,15 @@ bool Layer::assignValue(const QString &key, const QVariant &value)
     else if (key == u"shadowRadius") m_shadowRadius = value.toDouble();
     else if (key == u"shadowPath")
         m_shadowPath = value.isValid() ? std::optional(value.value<QPainterPath>()) : std::nullopt;
-    else if (key == u"contents") m_contents = value.value<QImage>();
+    else if (key == u"contents") {
+        if (value.metaType() == QMetaType::fromType<imaging::Image>()) {
+            m_contentsImage = value.value<imaging::Image>();
+            m_contents = QImage();
+        } else {
+            m_contentsImage = {};
+            m_contents = value.value<QImage>();
+        }
+    }
     else if (key == u"contentsGravity") m_contentsGravity = ContentsGravity(value.toInt());
     else if (key == u"contentsRect") m_contentsRect = value.toRectF();
     else if (key == u"contentsCenter") m_contentsCenter = value.toRectF();
@@ -272,6 +290,7 @@ void Layer::display()
         drawInContext(painter);
     }
     // The layer's own drawing replaces its contents without an animation.
+    m_contentsImage = {};
     m_contents = image;
     AnimationScheduler::shared().setNeedsFrame();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/animation/Transform3D.h"
+#include "platform/imaging/Image.h"
 
 #include <QColor>
 #include <QImage>
@@ -122,9 +123,12 @@ public:
     std::optional<QPainterPath> shadowPath() const { return m_shadowPath; }
     void setShadowPath(const std::optional<QPainterPath> &path);
 
-    // Contents.
-    QImage contents() const { return m_contents; }
+    // Contents: a bitmap, or an image recipe that is rendered (over its extent, once) when the
+    // contents are first needed. The key "contents" takes and gives either.
+    QImage contents() const;
     void setContents(const QImage &image);
+    imaging::Image contentsImage() const { return m_contentsImage; }
+    void setContentsImage(const imaging::Image &image);
     ContentsGravity contentsGravity() const { return m_contentsGravity; }
     void setContentsGravity(ContentsGravity gravity);
     // The part of the image shown, in unit coordinates of the image.
@@ -276,7 +280,8 @@ private:
     QSizeF m_shadowOffset{0, 3};
     double m_shadowRadius = 3;
     std::optional<QPainterPath> m_shadowPath;
-    QImage m_contents;
+    mutable QImage m_contents;  // rendered from m_contentsImage when that is set
+    imaging::Image m_contentsImage;
     ContentsGravity m_contentsGravity = ContentsGravity::Resize;
     QRectF m_contentsRect{0, 0, 1, 1};
     QRectF m_contentsCenter{0, 0, 1, 1};

@@ -140,9 +140,11 @@ bool drawContentsDirectly(QPainter &painter, const Clip &clip, const QImage &ima
                                 clip.rect);
 }
 
-void drawContents(QPainter &painter, const Clip &clip, const Layer &layer)
+void drawContents(QPainter &painter, const Clip &clip, const Layer &layer, const Layer &model)
 {
-    const QImage image = layer.contents();
+    // A recipe is rendered once, by the model layer, unless an animation shows another one.
+    const bool sameRecipe = layer.contentsImage().node() == model.contentsImage().node();
+    const QImage image = sameRecipe ? model.contents() : layer.contents();
     if (image.isNull())
         return;
     const QRectF unit = layer.contentsRect();
@@ -292,7 +294,7 @@ void drawLayerBody(const Shown &shown, QPainter &painter, const QTransform &toDe
     if (flat) {
         if (layer.backgroundColor().isValid() && layer.backgroundColor().alpha() > 0)
             painter.fillPath(boundsPath, layer.backgroundColor());
-        drawContents(painter, clip, layer);
+        drawContents(painter, clip, layer, *shown.model);
         if (layer.drawsDirectly())
             const_cast<Layer &>(layer).drawInContext(painter);
     }

@@ -326,3 +326,20 @@ TEST_F(LayerRendering, BorderAndCornerRadius)
     EXPECT_TRUE(colourNear(image, {100, 100}, Qt::yellow));
     EXPECT_TRUE(colourNear(image, {52, 52}, Qt::white));  // rounded corner left open
 }
+
+TEST_F(LayerRendering, ImageRecipeContentsAreRenderedWhenDrawn)
+{
+    QImage bitmap(4, 2, QImage::Format_ARGB32_Premultiplied);
+    bitmap.fill(Qt::blue);
+    auto layer = addLayer({0, 0, 100, 100}, Qt::transparent);
+    layer->setContentsImage(platform::imaging::Image::fromBitmap(bitmap).transformed(QTransform::fromScale(2, 2)));
+    EXPECT_TRUE(layer->value("contents").canConvert<platform::imaging::Image>());
+    const QImage contents = layer->contents();
+    if (contents.isNull())
+        GTEST_SKIP() << "no GL device to render image recipes";
+    EXPECT_EQ(contents.size(), QSize(8, 4));
+    EXPECT_TRUE(colourNear(render(), {50, 50}, Qt::blue));
+    layer->setContents(solidImage({2, 2}, Qt::green));  // a bitmap replaces the recipe
+    EXPECT_TRUE(layer->contentsImage().isNull());
+    EXPECT_TRUE(colourNear(render(), {50, 50}, Qt::green));
+}
