@@ -5,6 +5,21 @@
 
 namespace Tessarine {
 
+bool isNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::optional<double> doubleAtIndex(const QVariantList& list, qsizetype index)
 {
     const std::optional<QString> text = objectAtIndex<QString>(list, index);

@@ -37,24 +37,25 @@ struct VXFontDownloader {
     QVariantList fontQueue;
 };
 
+// True for the whole and floating-point numbers a QVariant holds (booleans are no numbers).
+bool isNumber(const QVariant& value);
+
 // The value as the type asked for, without lossy conversion: numbers as numbers (a whole
 // number from a double only when it is exact), texts as texts; none for anything else.
 template <typename T>
 std::optional<T> variantAs(const QVariant& value)
 {
     const int type = value.typeId();
-    const bool isNumber = type == QMetaType::Int || type == QMetaType::UInt || type == QMetaType::LongLong
-        || type == QMetaType::ULongLong || type == QMetaType::Double || type == QMetaType::Float;
     if constexpr (std::is_same_v<T, bool>) {
         if (type == QMetaType::Bool)
             return value.toBool();
         return std::nullopt;
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (isNumber)
+        if (isNumber(value))
             return T(value.toDouble());
         return std::nullopt;
     } else if constexpr (std::is_integral_v<T>) {
-        if (!isNumber)
+        if (!isNumber(value))
             return std::nullopt;
         if (type == QMetaType::Double || type == QMetaType::Float) {
             const double number = value.toDouble();

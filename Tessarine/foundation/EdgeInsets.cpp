@@ -1,5 +1,6 @@
 #include "Tessarine/foundation/EdgeInsets.h"
 
+#include "Tessarine/foundation/CollectionExtensions.h"
 #include "Tessarine/foundation/ScalarOperations.h"
 #include "platform/foundation/ArchiveDecoder.h"
 #include "platform/foundation/Log.h"
@@ -10,21 +11,6 @@
 namespace Tessarine {
 
 namespace {
-
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The numbers of a list whose every element is a number; none for anything else.
 std::optional<QList<double>> numberList(const QVariant& value)

@@ -15,21 +15,9 @@ namespace {
 
 bool isStorableLeaf(const QVariant& value)
 {
-    switch (value.typeId()) {
-    case QMetaType::QString:
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::QByteArray:
-    case QMetaType::QDateTime:
-        return true;
-    default:
-        return false;
-    }
+    const int type = value.typeId();
+    return isNumber(value) || type == QMetaType::QString || type == QMetaType::Bool || type == QMetaType::QByteArray
+        || type == QMetaType::QDateTime;
 }
 
 QString objectDescription(const QObject* object)
