@@ -24,6 +24,19 @@ qint64 byteSize(const Texture &texture)
     return qint64(texture.width) * texture.height * bytesPerPixel(texture.format);
 }
 
+// Sizes are rounded up so that regions of slightly different sizes share textures; users
+// draw into and read from the corner they asked for.
+int roundedSide(int side)
+{
+    if (side <= 256) {
+        int rounded = 1;
+        while (rounded < side)
+            rounded *= 2;
+        return rounded;
+    }
+    return (side + 255) / 256 * 256;
+}
+
 }  // namespace
 
 TexturePool::TexturePool()
@@ -40,6 +53,8 @@ TexturePool::~TexturePool()
 
 std::shared_ptr<Texture> TexturePool::acquire(int width, int height, GLenum format)
 {
+    width = roundedSide(width);
+    height = roundedSide(height);
     Texture texture;
     auto found = std::find_if(m_idle.begin(), m_idle.end(), [&](const Texture &idle) {
         return idle.width == width && idle.height == height && idle.format == format;

@@ -18,7 +18,8 @@ struct Texture {
 };
 
 // Reuses textures of one context by size and format, so that rendering tile after tile does not
-// allocate. A texture handed out keeps unspecified contents: its user overwrites all of it.
+// allocate. A texture handed out may be larger than asked (sizes are rounded up) and keeps
+// unspecified contents: its user writes and reads the corner of the size it asked for.
 // Idle textures beyond the byte budget are deleted.
 class TexturePool {
 public:
@@ -39,7 +40,7 @@ private:
 
     std::vector<Texture> m_idle;
     qint64 m_idleBytes = 0;
-    qint64 m_idleBudget = 256ll << 20;
+    qint64 m_idleBudget = 384ll << 20;
     std::shared_ptr<bool> m_alive;
 };
 

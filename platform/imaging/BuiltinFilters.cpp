@@ -82,7 +82,7 @@ public:
         for (int y = m_area.top(); y < m_area.top() + m_area.height(); y += stripHeight) {
             const QRect strip(m_area.left(), y, m_area.width(), std::min(stripHeight, m_area.top() + m_area.height() - y));
             QImage pixels(strip.size(), QImage::Format_RGBA32FPx4_Premultiplied);
-            if (!strips.renderInto(*m_input.node(), strip, pixels))
+            if (!strips.renderInto(m_input.node(), strip, pixels))
                 return renderer.transparent();
             for (int row = 0; row < pixels.height(); ++row) {
                 const float *values = reinterpret_cast<const float *>(pixels.constScanLine(row));

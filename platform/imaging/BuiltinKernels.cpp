@@ -37,14 +37,15 @@ kernel vec4 decodeSrgb(sampler src)
     return vec4(linearFromSrgb(c.rgb / c.a) * c.a, c.a);
 }
 
-// Working space in, premultiplied sRGB for an 8-bit bitmap out.
+// Working space in, premultiplied sRGB for an 8-bit bitmap out, in the bitmap's byte order
+// (blue, green, red, alpha), so that reading back is a plain copy.
 kernel vec4 encodeSrgb(sampler src)
 {
     vec4 c = sample(src, destCoord());
     float a = clamp(c.a, 0.0, 1.0);
     if (a <= 0.0)
         return vec4(0.0);
-    return vec4(srgbFromLinear(clamp(c.rgb / a, 0.0, 1.0)) * a, a);
+    return vec4(srgbFromLinear(clamp(c.rgb / a, 0.0, 1.0)) * a, a).bgra;
 }
 
 kernel vec4 sourceOver(sampler top, sampler bottom)

@@ -35,7 +35,7 @@ QImage renderAs(const Image &image, const QRectF &rect, QImage::Format format)
         return {};
     }
     Renderer renderer;
-    if (!renderer.renderInto(*image.node(), pixels, bitmap)) {
+    if (!renderer.renderInto(image.node(), pixels, bitmap)) {
         Log::warning(QStringLiteral("rendering an image failed"));
         return {};
     }

@@ -60,27 +60,35 @@ private:
 class TransformNode final : public ImageNode {
 public:
     TransformNode(const Image &input, const QTransform &transform)
-        : ImageNode(extent::transformed(input.extent(), transform)), m_input(input),
+        : ImageNode(extent::transformed(input.extent(), transform)), m_input(input), m_transform(transform),
           m_inverse(transform.inverted()) {}
 
     Source render(Renderer &renderer, const QRect &region) const override
     {
-        const QRectF needed = extent::outset(m_inverse.mapRect(QRectF(region)), 1, 1);
-        Source source = renderer.render(*m_input.node(), extent::integral(needed));
+        const QRect needed = extent::integral(extent::outset(m_inverse.mapRect(QRectF(region)), 1, 1));
+        Source source = renderer.render(m_input.node(), needed);
+        if (source.crop) {
+            // A crop turned by the transform is no longer a rectangle: copy it out first.
+            if (m_transform.type() <= QTransform::TxScale)
+                source.crop = m_transform.mapRect(*source.crop);
+            else
+                source = renderer.materialise(source, needed);
+        }
         source.toTexel = m_inverse * source.toTexel;
         return source;
     }
 
 private:
     Image m_input;
+    QTransform m_transform;
     QTransform m_inverse;
 };
 
-// Folds a crop or a clamp into the source's clip when the texels line up with working space,
-// and otherwise copies the region first.
+// Folds a clamp, a repetition or a crop into the source's clip when its texels line up with
+// working space, and otherwise copies the region first.
 Source limitedTo(Renderer &renderer, Source source, const QRect &region, const QRectF &rect, Source::Wrap wrap)
 {
-    if (source.wrap != Source::Wrap::Transparent || !source.isAxisAligned())
+    if (source.wrap != Source::Wrap::Transparent || !source.isAxisAligned() || source.crop)
         source = renderer.materialise(source, region);
     source.clip = source.clip.intersected(source.toTexel.mapRect(rect));
     source.wrap = wrap;
@@ -96,8 +104,14 @@ public:
 
     Source render(Renderer &renderer, const QRect &region) const override
     {
-        Source source = renderer.render(*m_input.node(), region);
-        return limitedTo(renderer, source, region, m_rect, Source::Wrap::Transparent);
+        Source source = renderer.render(m_input.node(), region);
+        const bool aligned = source.wrap == Source::Wrap::Transparent && source.isAxisAligned() && !source.crop;
+        // Constant colours have no texels to cut along: they are copied over the region first.
+        if (aligned || !source.toTexel.isInvertible())
+            return limitedTo(renderer, source, region, m_rect, Source::Wrap::Transparent);
+        // Turned, clamped or repeated sources keep their reads and drop what lies outside.
+        source.crop = source.crop ? source.crop->intersected(m_rect) : m_rect;
+        return source;
     }
 
 private:
@@ -124,7 +138,7 @@ public:
     {
         const QRectF inputExtent = m_input.extent();
         const QRect needed = pulledInto(region, inputExtent);
-        return limitedTo(renderer, renderer.render(*m_input.node(), needed), needed, inputExtent, Source::Wrap::Clamp);
+        return limitedTo(renderer, renderer.render(m_input.node(), needed), needed, inputExtent, Source::Wrap::Clamp);
     }
 
 private:
@@ -139,7 +153,7 @@ public:
     {
         const QRectF inputExtent = m_input.extent();
         const QRect whole = extent::integral(inputExtent);
-        return limitedTo(renderer, renderer.render(*m_input.node(), whole), whole, inputExtent, Source::Wrap::Repeat);
+        return limitedTo(renderer, renderer.render(m_input.node(), whole), whole, inputExtent, Source::Wrap::Repeat);
     }
 
 private:

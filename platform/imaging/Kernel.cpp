@@ -32,6 +32,8 @@ struct Sampler {
     int wrap;       // outside the clip: 0 transparent, 1 nearest edge, 2 repeated
     vec4 extent;    // working space: x, y, width, height
     bool filtered;  // linear reads
+    vec2 texelScale;  // one over the texture's size
+    vec4 crop;      // working space: min x, min y, max x, max y; outside it transparent
 };
 uniform vec2 qv_origin;
 uniform float qv_flipHeight;
@@ -47,6 +49,8 @@ vec2 destCoord()
 }
 vec4 sample(Sampler s, vec2 p)
 {
+    if (any(lessThan(p, s.crop.xy)) || any(greaterThanEqual(p, s.crop.zw)))
+        return vec4(0.0);
     vec2 t = (s.toTexel * vec3(p, 1.0)).xy;
     vec2 low = s.clip.xy;
     vec2 high = s.clip.zw;
@@ -62,7 +66,7 @@ vec4 sample(Sampler s, vec2 p)
             return vec4(0.0);
     }
     t = max(min(t, high - 0.5), low + 0.5);
-    return coverage * texture(s.texture, t / vec2(textureSize(s.texture, 0)));
+    return coverage * texture(s.texture, t * s.texelScale);
 }
 vec2 samplerCoord(Sampler s) { return destCoord(); }
 vec2 samplerTransform(Sampler s, vec2 p) { return p; }
@@ -157,9 +161,14 @@ public:
         : ImageNode(extent), m_kernel(std::move(kernel)), m_arguments(std::move(arguments)),
           m_options(std::move(options))
     {
-        for (const Kernel::Argument &argument : m_arguments) {
-            if (const auto *sampler = std::get_if<Sampler>(&argument))
-                m_inputs.push_back(sampler->effectiveImage());
+        // Each input is held once, so that the renderer can tell images shared by several
+        // nodes (whose pixels it keeps) from the rest (whose pixels it frees at once).
+        for (Kernel::Argument &argument : m_arguments) {
+            if (auto *sampler = std::get_if<Sampler>(&argument)) {
+                m_inputs.push_back({sampler->effectiveImage(), sampler->extent(),
+                                    sampler->options().filter == SamplerOptions::Filter::Nearest});
+                *sampler = Sampler();
+            }
         }
     }
 
@@ -168,20 +177,19 @@ public:
         std::vector<Renderer::PassArgument> passArguments;
         int samplerIndex = 0;
         for (const Kernel::Argument &argument : m_arguments) {
-            if (const auto *sampler = std::get_if<Sampler>(&argument)) {
+            if (std::holds_alternative<Sampler>(argument)) {
+                const Input &input = m_inputs[size_t(samplerIndex)];
                 const QRectF destination(region);
                 QRectF needed = m_options.regionOfInterest ? m_options.regionOfInterest(samplerIndex, destination)
                                                            : destination;
                 needed = extent::outset(needed, 1, 1);
-                const QRectF samplerExtent = sampler->extent();
                 QVector4D extentValue(-1e30f, -1e30f, 2e30f, 2e30f);
-                if (!extent::isInfinite(samplerExtent)) {
-                    extentValue = QVector4D(float(samplerExtent.x()), float(samplerExtent.y()),
-                                            float(samplerExtent.width()), float(samplerExtent.height()));
+                if (!extent::isInfinite(input.extent)) {
+                    extentValue = QVector4D(float(input.extent.x()), float(input.extent.y()),
+                                            float(input.extent.width()), float(input.extent.height()));
                 }
-                Renderer::SamplerArgument pass{
-                    renderer.render(*m_inputs[size_t(samplerIndex)].node(), extent::integral(needed)),
-                    sampler->options().filter == SamplerOptions::Filter::Nearest, extentValue};
+                Renderer::SamplerArgument pass{renderer.render(input.image.node(), extent::integral(needed)),
+                                               input.nearest, extentValue};
                 if (!pass.source.texture)
                     return {};
                 passArguments.emplace_back(std::move(pass));
@@ -212,7 +220,12 @@ private:
     std::shared_ptr<const Kernel::Data> m_kernel;
     QList<Kernel::Argument> m_arguments;
     Kernel::ApplyOptions m_options;
-    std::vector<Image> m_inputs;
+    struct Input {
+        Image image;
+        QRectF extent;   // what samplerExtent() reports
+        bool nearest;
+    };
+    std::vector<Input> m_inputs;
 };
 
 bool argumentFits(const Kernel::Argument &argument, Kernel::Parameter::Type type)

@@ -99,10 +99,10 @@ Renderer::Renderer()
 
 Renderer::~Renderer() = default;
 
-Source Renderer::render(const ImageNode &node, const QRect &asked)
+Source Renderer::render(const std::shared_ptr<const ImageNode> &node, const QRect &asked)
 {
     QRect region = asked;
-    const QRectF extent = node.extent();
+    const QRectF extent = node->extent();
     if (extent::isEmpty(extent))
         return transparent();
     if (!extent::isInfinite(extent))
@@ -119,12 +119,15 @@ Source Renderer::render(const ImageNode &node, const QRect &asked)
         const int height = std::min(region.height(), m_maximumTextureSize);
         region = QRect(centre.x() - width / 2, centre.y() - height / 2, width, height);
     }
-    std::vector<Made> &made = m_made[&node];
+    // Held by more than one image: other parts of the recipe may ask for it again.
+    if (node.use_count() <= 1)
+        return node->render(*this, region);
+    std::vector<Made> &made = m_made[node.get()];
     for (const Made &earlier : made) {
         if (earlier.region.contains(region))
             return earlier.source;
     }
-    Source source = node.render(*this, region);
+    Source source = node->render(*this, region);
     made.push_back({region, source});
     return source;
 }
@@ -231,6 +234,11 @@ Source Renderer::runPass(const KernelProgram &kernel, const std::vector<PassArgu
                         float(source.clip.right()), float(source.clip.bottom()));
             glUniform1i(program->uniformLocation(name + ".wrap"), int(source.wrap));
             glUniform1i(program->uniformLocation(name + ".filtered"), sampler->nearest ? 0 : 1);
+            glUniform2f(program->uniformLocation(name + ".texelScale"), 1.0f / float(source.texture->width),
+                        1.0f / float(source.texture->height));
+            const QRectF crop = source.crop.value_or(QRectF(-farAway, -farAway, 2 * farAway, 2 * farAway));
+            glUniform4f(program->uniformLocation(name + ".crop"), float(crop.left()), float(crop.top()),
+                        float(crop.right()), float(crop.bottom()));
             const QVector4D &extent = sampler->extent;
             glUniform4f(program->uniformLocation(name + ".extent"), extent.x(), extent.y(), extent.z(), extent.w());
             ++unit;
@@ -260,7 +268,7 @@ Source Renderer::runPass(const KernelProgram &kernel, const std::vector<PassArgu
     return source;
 }
 
-bool Renderer::renderInto(const ImageNode &node, const QRect &rect, QImage &bitmap)
+bool Renderer::renderInto(const std::shared_ptr<const ImageNode> &node, const QRect &rect, QImage &bitmap)
 {
     const bool floats = bitmap.format() == QImage::Format_RGBA32FPx4_Premultiplied;
     const KernelProgram &finish = *builtinKernel(floats ? "copy" : "encodeSrgb").data().program;
@@ -292,8 +300,8 @@ bool Renderer::renderInto(const ImageNode &node, const QRect &rect, QImage &bitm
             const int row = (rect.top() + rect.height()) - (tile.top() + tile.height());
             glPixelStorei(GL_PACK_ALIGNMENT, 4);
             glPixelStorei(GL_PACK_ROW_LENGTH, GLint(bitmap.bytesPerLine() / bytesPerPixel));
-            glReadPixels(0, 0, tile.width(), tile.height(), floats ? GL_RGBA : GL_BGRA,
-                         floats ? GL_FLOAT : GL_UNSIGNED_BYTE,
+            // The 8-bit finishing kernel writes blue, green, red, alpha: ARGB32's byte order.
+            glReadPixels(0, 0, tile.width(), tile.height(), GL_RGBA, floats ? GL_FLOAT : GL_UNSIGNED_BYTE,
                          bitmap.scanLine(row) + qsizetype(tile.left() - rect.left()) * bytesPerPixel);
             glPixelStorei(GL_PACK_ROW_LENGTH, 0);
             gpu.framebufferPool().release(framebuffer);

@@ -10,6 +10,7 @@
 #include <QVector4D>
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -28,6 +29,8 @@ struct Source {
     QTransform toTexel;
     QRectF clip;
     Wrap wrap = Wrap::Transparent;
+    // Working-space rectangle outside which the source reads transparent, whatever the wrap.
+    std::optional<QRectF> crop;
 
     // Whether crops and clamps can be folded into the clip instead of rendering a copy.
     bool isAxisAligned() const;
@@ -40,8 +43,9 @@ public:
     Renderer();
     ~Renderer();
 
-    // The node over the region, reusing what this renderer already made for the same node.
-    Source render(const ImageNode &node, const QRect &region);
+    // The node over the region. What is made for a node that other nodes share is kept for
+    // the rest of the region's render; the rest goes back to the pool as soon as it is used.
+    Source render(const std::shared_ptr<const ImageNode> &node, const QRect &region);
 
     // Building blocks for nodes.
     Source transparent();
@@ -69,7 +73,7 @@ public:
 
     // Renders the node over the rectangle into the bitmap (ARGB32_Premultiplied sRGB or
     // RGBA32FPx4_Premultiplied working space) of the rectangle's size, tile by tile.
-    bool renderInto(const ImageNode &node, const QRect &rect, QImage &bitmap);
+    bool renderInto(const std::shared_ptr<const ImageNode> &node, const QRect &rect, QImage &bitmap);
 
     // Largest texture side the device takes.
     int maximumTextureSize() const { return m_maximumTextureSize; }

@@ -1,0 +1,82 @@
+// The image engine on the three workloads its speed goals name. bench/compare_imagemagick.sh
+// runs the same work with ImageMagick and prints the ratios.
+#include "platform/imaging/Context.h"
+#include "platform/imaging/Filter.h"
+#include "platform/imaging/Image.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QPainter>
+
+using namespace platform::imaging;
+
+namespace {
+
+// A photo-like opaque bitmap: smooth gradients with some detail, never a flat colour.
+QImage pictureOf(int width, int height, int seed)
+{
+    QImage bitmap(width, height, QImage::Format_RGB32);
+    for (int row = 0; row < height; ++row) {
+        QRgb *line = reinterpret_cast<QRgb *>(bitmap.scanLine(row));
+        for (int column = 0; column < width; ++column)
+            line[column] = qRgb((column * 255 / width + seed * 37) & 255, (row * 255 / height) & 255,
+                                ((column ^ row) + seed * 11) & 255);
+    }
+    return bitmap;
+}
+
+// A translucent layer: a picture with an alpha ramp.
+QImage layerOf(int width, int height, int seed)
+{
+    QImage bitmap = pictureOf(width, height, seed).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&bitmap);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    QLinearGradient fade(0, 0, width, 0);
+    fade.setColorAt(0, QColor(0, 0, 0, 255));
+    fade.setColorAt(1, QColor(0, 0, 0, 60));
+    painter.fillRect(bitmap.rect(), fade);
+    return bitmap;
+}
+
+constexpr int photoWidth = 6000, photoHeight = 4000;   // 24 megapixels
+constexpr int canvasWidth = 3840, canvasHeight = 2160; // 4K
+
+void gaussianBlur24Megapixels(benchmark::State &state)
+{
+    const Image photo = Image::fromBitmap(pictureOf(photoWidth, photoHeight, 1));
+    auto blur = Filter::make(QStringLiteral("CIGaussianBlur"));
+    blur->setValue(QStringLiteral("inputImage"), QVariant::fromValue(photo));
+    blur->setValue(QStringLiteral("inputRadius"), 10.0);
+    const Image blurred = blur->outputImage().cropped(photo.extent());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Context().render(blurred, blurred.extent()));
+}
+
+void affineWarp24Megapixels(benchmark::State &state)
+{
+    const Image photo = Image::fromBitmap(pictureOf(photoWidth, photoHeight, 2));
+    QTransform warp;
+    warp.translate(photoWidth / 2.0, photoHeight / 2.0).rotate(7).scale(1.1, 0.95).translate(-photoWidth / 2.0, -photoHeight / 2.0);
+    const Image warped = photo.transformed(warp).cropped(photo.extent());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Context().render(warped, warped.extent()));
+}
+
+void twentyLayersOn4K(benchmark::State &state)
+{
+    Image canvas = Image::fromBitmap(pictureOf(canvasWidth, canvasHeight, 3));
+    for (int layer = 0; layer < 20; ++layer) {
+        const Image picture = Image::fromBitmap(layerOf(1600, 1200, layer));
+        canvas = picture.transformed(QTransform::fromTranslate(layer * 110, layer * 45)).composited(canvas);
+    }
+    const QRectF area(0, 0, canvasWidth, canvasHeight);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Context().render(canvas, area));
+}
+
+}  // namespace
+
+BENCHMARK(gaussianBlur24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(affineWarp24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(twentyLayersOn4K)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
