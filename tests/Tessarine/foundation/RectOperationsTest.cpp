@@ -40,6 +40,15 @@ TEST(RectOperations, FitFillAndAlignRatios)
     EXPECT_TRUE(sameRect(fitted(square, 0.5, {VXAlignment::end, VXAlignment::center}), QRectF(50, 0, 50, 100)));
 }
 
+TEST(RectOperations, EmptyRectanglesStayPut)
+{
+    const QRectF empty(5, 5, 0, 0);
+    EXPECT_TRUE(sameRect(fitted(empty, 2), empty));
+    EXPECT_TRUE(sameRect(roundedUp(QRectF(0.5, 0.5, 0, 0)), QRectF(0, 0, 1, 1)));
+    EXPECT_TRUE(sameRect(covering(empty, QPointF(5, 5)), empty));
+    EXPECT_EQ(outSides(empty, empty), VXSides());
+}
+
 TEST(RectOperations, RoundEdges)
 {
     struct Case { QRectF r; QRectF roundedUp; };
@@ -118,8 +127,10 @@ TEST(RectOperations, RandomlyCoverAlwaysContainsTheReceiver)
 TEST(RectText, WritesAndReadsRectangles)
 {
     EXPECT_EQ(name(QRectF(0, 0, 640, 480)), "0.0 0.0 640.0 480.0");
-    for (const QRectF& r : {QRectF(0, 0, 640, 480), QRectF(-1.25, 1e-7, 1.0 / 3.0, 1e20)})
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (const QRectF& r : {QRectF(0, 0, 640, 480), QRectF(-1.25, 1e-7, 1.0 / 3.0, 1e20), QRectF(0, 0, infinity, 1)})
         EXPECT_TRUE(sameRect(*rectFromName(name(r)), r));
+    EXPECT_EQ(name(QRectF(0, 0, infinity, 1)), "0.0 0.0 inf 1.0");
 
     struct Case { const char* text; std::optional<QRectF> rect; };
     const Case cases[] = {
