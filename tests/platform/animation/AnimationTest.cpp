@@ -361,3 +361,27 @@ TEST_F(Animations, PathsColoursTransformsAndPresentationCopies)
     EXPECT_NEAR(shown->transform().m41, 50, 1e-9);
     EXPECT_EQ(shape->path(), large);
 }
+
+TEST_F(Animations, ChangesAskForOneFrameAndRunningAnimationsForOneEachStep)
+{
+    QCoreApplication::processEvents();
+    int frames = 0;
+    const int observer = AnimationScheduler::shared().addFrameObserver([&frames] { ++frames; });
+    Transaction::begin();
+    Transaction::setDisableActions(true);
+    layer->setOpacity(0.3);
+    layer->setPosition({4, 4});
+    Transaction::commit();
+    EXPECT_EQ(frames, 0);  // not before the event loop runs
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frames, 1);  // two changes, one frame
+    layer->setZPosition(2);  // animated
+    QCoreApplication::processEvents();
+    frames = 0;
+    advanceTo(100.1);
+    advanceTo(100.2);
+    EXPECT_EQ(frames, 2);
+    AnimationScheduler::shared().removeFrameObserver(observer);
+    advanceTo(100.3);
+    EXPECT_EQ(frames, 2);
+}
