@@ -62,6 +62,9 @@ public:
     // the delegate.
     Layer(const Layer &other);
     Layer &operator=(const Layer &) = delete;
+    // The property setters are virtual so that a subclass can refine one (a transform that is
+    // locked, a perspective that follows the bounds); setValue() and animations store values
+    // without calling them.
     virtual ~Layer();
 
     // Keys of actions that are not properties.
@@ -71,75 +74,75 @@ public:
 
     // Geometry.
     QRectF bounds() const { return m_bounds; }
-    void setBounds(const QRectF &bounds);
+    virtual void setBounds(const QRectF &bounds);
     QPointF position() const { return m_position; }
-    void setPosition(const QPointF &position);
+    virtual void setPosition(const QPointF &position);
     double zPosition() const { return m_zPosition; }
-    void setZPosition(double z);
+    virtual void setZPosition(double z);
     QPointF anchorPoint() const { return m_anchorPoint; }  // unit coordinates of the bounds
-    void setAnchorPoint(const QPointF &anchor);
+    virtual void setAnchorPoint(const QPointF &anchor);
     double anchorPointZ() const { return m_anchorPointZ; }
-    void setAnchorPointZ(double z);
+    virtual void setAnchorPointZ(double z);
     Transform3D transform() const { return m_transform; }
-    void setTransform(const Transform3D &transform);
+    virtual void setTransform(const Transform3D &transform);
     Transform3D sublayerTransform() const { return m_sublayerTransform; }
-    void setSublayerTransform(const Transform3D &transform);
+    virtual void setSublayerTransform(const Transform3D &transform);
     // The bounds as the superlayer sees them (smallest rectangle around the transformed bounds);
     // setting it moves and sizes the layer as if its transform were the identity.
     QRectF frame() const;
-    void setFrame(const QRectF &frame);
+    virtual void setFrame(const QRectF &frame);
     int autoresizingMask() const { return m_autoresizingMask; }
     void setAutoresizingMask(int mask) { m_autoresizingMask = mask; }
 
     // Look.
     bool isHidden() const { return m_hidden; }
-    void setHidden(bool hidden);
+    virtual void setHidden(bool hidden);
     double opacity() const { return m_opacity; }
-    void setOpacity(double opacity);
+    virtual void setOpacity(double opacity);
     QColor backgroundColor() const { return m_backgroundColor; }
-    void setBackgroundColor(const QColor &colour);
+    virtual void setBackgroundColor(const QColor &colour);
     QColor borderColor() const { return m_borderColor; }
-    void setBorderColor(const QColor &colour);
+    virtual void setBorderColor(const QColor &colour);
     double borderWidth() const { return m_borderWidth; }
-    void setBorderWidth(double width);
+    virtual void setBorderWidth(double width);
     double cornerRadius() const { return m_cornerRadius; }
-    void setCornerRadius(double radius);
+    virtual void setCornerRadius(double radius);
     bool masksToBounds() const { return m_masksToBounds; }
-    void setMasksToBounds(bool masks);
+    virtual void setMasksToBounds(bool masks);
     // A layer whose alpha (in this layer's bounds coordinates) cuts out this layer and its
     // sublayers. The layer owns its mask.
     std::shared_ptr<Layer> mask() const { return m_mask; }
-    void setMask(std::shared_ptr<Layer> mask);
+    virtual void setMask(std::shared_ptr<Layer> mask);
 
     QColor shadowColor() const { return m_shadowColor; }
-    void setShadowColor(const QColor &colour);
+    virtual void setShadowColor(const QColor &colour);
     double shadowOpacity() const { return m_shadowOpacity; }
-    void setShadowOpacity(double opacity);
+    virtual void setShadowOpacity(double opacity);
     QSizeF shadowOffset() const { return m_shadowOffset; }
-    void setShadowOffset(const QSizeF &offset);
+    virtual void setShadowOffset(const QSizeF &offset);
     double shadowRadius() const { return m_shadowRadius; }
-    void setShadowRadius(double radius);
+    virtual void setShadowRadius(double radius);
     // The shadow's shape; without one the shadow follows the layer's rendered alpha.
     std::optional<QPainterPath> shadowPath() const { return m_shadowPath; }
-    void setShadowPath(const std::optional<QPainterPath> &path);
+    virtual void setShadowPath(const std::optional<QPainterPath> &path);
 
     // Contents: a bitmap, or an image recipe that is rendered (over its extent, once) when the
     // contents are first needed. The key "contents" takes and gives either.
     QImage contents() const;
-    void setContents(const QImage &image);
+    virtual void setContents(const QImage &image);
     imaging::Image contentsImage() const { return m_contentsImage; }
-    void setContentsImage(const imaging::Image &image);
+    virtual void setContentsImage(const imaging::Image &image);
     ContentsGravity contentsGravity() const { return m_contentsGravity; }
-    void setContentsGravity(ContentsGravity gravity);
+    virtual void setContentsGravity(ContentsGravity gravity);
     // The part of the image shown, in unit coordinates of the image.
     QRectF contentsRect() const { return m_contentsRect; }
-    void setContentsRect(const QRectF &rect);
+    virtual void setContentsRect(const QRectF &rect);
     // The stretchable middle of the image (unit coordinates); the edges keep their size.
     QRectF contentsCenter() const { return m_contentsCenter; }
-    void setContentsCenter(const QRectF &rect);
+    virtual void setContentsCenter(const QRectF &rect);
     // Image pixels per bounds unit.
     double contentsScale() const { return m_contentsScale; }
-    void setContentsScale(double scale);
+    virtual void setContentsScale(double scale);
 
     QString name() const { return m_name; }
     void setName(const QString &name) { m_name = name; }

@@ -220,3 +220,29 @@ TEST(LayerTree, CopyTakesPropertiesButNotTheTree)
     EXPECT_TRUE(copy.sublayers().empty());
     EXPECT_EQ(copy.superlayer(), nullptr);
 }
+
+TEST(LayerTree, SubclassesRefineSetters)
+{
+    // A transform that can be locked, and bounds that reset a perspective: the two kinds of
+    // refinement the layer classes above this one make. setFrame() goes through setBounds().
+    struct Refined : Layer {
+        bool locked = false;
+        int boundsChanges = 0;
+        void setTransform(const Transform3D &transform) override
+        {
+            if (!locked)
+                Layer::setTransform(transform);
+        }
+        void setBounds(const QRectF &bounds) override
+        {
+            ++boundsChanges;
+            Layer::setBounds(bounds);
+        }
+    } layer;
+    layer.setTransform(Transform3D::scale(2, 2));
+    layer.locked = true;
+    layer.setTransform(Transform3D::scale(3, 3));
+    EXPECT_EQ(layer.transform(), Transform3D::scale(2, 2));
+    layer.setFrame({0, 0, 10, 10});
+    EXPECT_EQ(layer.boundsChanges, 1);
+}
