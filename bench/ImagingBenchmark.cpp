@@ -65,11 +65,11 @@ void affineWarp24Megapixels(benchmark::State &state)
 
 void twentyLayersOn4K(benchmark::State &state)
 {
+    // One layer picture placed twenty times, as in the comparison with ImageMagick.
     Image canvas = Image::fromBitmap(pictureOf(canvasWidth, canvasHeight, 3));
-    for (int layer = 0; layer < 20; ++layer) {
-        const Image picture = Image::fromBitmap(layerOf(1600, 1200, layer));
+    const Image picture = Image::fromBitmap(layerOf(1600, 1200, 4));
+    for (int layer = 0; layer < 20; ++layer)
         canvas = picture.transformed(QTransform::fromTranslate(layer * 110, layer * 45)).composited(canvas);
-    }
     const QRectF area(0, 0, canvasWidth, canvasHeight);
     for (auto _ : state)
         benchmark::DoNotOptimize(Context().render(canvas, area));

@@ -28,13 +28,13 @@ qint64 byteSize(const Texture &texture)
 // draw into and read from the corner they asked for.
 int roundedSide(int side)
 {
-    if (side <= 256) {
+    if (side <= 512) {
         int rounded = 1;
         while (rounded < side)
             rounded *= 2;
         return rounded;
     }
-    return (side + 255) / 256 * 256;
+    return (side + 511) / 512 * 512;
 }
 
 }  // namespace
@@ -51,23 +51,26 @@ TexturePool::~TexturePool()
         glDeleteTextures(1, &texture.id);
 }
 
-std::shared_ptr<Texture> TexturePool::acquire(int width, int height, GLenum format)
+std::shared_ptr<Texture> TexturePool::acquire(int width, int height, GLenum format, GLenum layout)
 {
     width = roundedSide(width);
     height = roundedSide(height);
     Texture texture;
     auto found = std::find_if(m_idle.begin(), m_idle.end(), [&](const Texture &idle) {
-        return idle.width == width && idle.height == height && idle.format == format;
+        return idle.width == width && idle.height == height && idle.format == format && idle.layout == layout;
     });
     if (found != m_idle.end()) {
         texture = *found;
         m_idleBytes -= byteSize(texture);
         m_idle.erase(found);
     } else {
-        texture = {0, width, height, format};
+        texture = {0, width, height, format, layout};
         glGenTextures(1, &texture.id);
         glBindTexture(GL_TEXTURE_2D, texture.id);
-        glTexStorage2D(GL_TEXTURE_2D, 1, format, width, height);
+        const bool floats = format == GL_RGBA16F || format == GL_RGBA32F;
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), width, height, 0, layout, floats ? GL_FLOAT : GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -15,6 +15,7 @@ struct Texture {
     int width = 0;
     int height = 0;
     GLenum format = 0;
+    GLenum layout = GL_RGBA;
 };
 
 // Reuses textures of one context by size and format, so that rendering tile after tile does not
@@ -28,8 +29,10 @@ public:
     TexturePool(const TexturePool &) = delete;
     TexturePool &operator=(const TexturePool &) = delete;
 
-    // A texture from the pool, returned to it when the last copy of the pointer goes.
-    std::shared_ptr<Texture> acquire(int width, int height, GLenum format);
+    // A texture from the pool, returned to it when the last copy of the pointer goes. The
+    // layout names the order of the channels that will be uploaded (GL_RGBA or GL_BGRA), so
+    // that the driver can store them as they come and uploads need no conversion.
+    std::shared_ptr<Texture> acquire(int width, int height, GLenum format, GLenum layout = GL_RGBA);
 
     void setIdleBudget(qint64 bytes);
     qint64 idleBytes() const { return m_idleBytes; }
@@ -40,7 +43,7 @@ private:
 
     std::vector<Texture> m_idle;
     qint64 m_idleBytes = 0;
-    qint64 m_idleBudget = 384ll << 20;
+    qint64 m_idleBudget = 128ll << 20;
     std::shared_ptr<bool> m_alive;
 };
 

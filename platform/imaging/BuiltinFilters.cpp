@@ -41,16 +41,43 @@ Kernel::RegionOfInterest grownBy(double dx, double dy)
     return [dx, dy](int, const QRectF &destination) { return extent::outset(destination, dx, dy); };
 }
 
-Image gaussianBlur(const Image &input, double sigma)
+// Half the size, each pixel the average of the 2 x 2 it covers (one linear read at their corner).
+Image halved(const Image &input)
 {
-    if (!(sigma > 0.01))
-        return input;
+    auto region = [](int, const QRectF &destination) { return QTransform::fromScale(2, 2).mapRect(destination); };
+    return builtinKernel("halve").apply(extent::transformed(input.extent(), QTransform::fromScale(0.5, 0.5)),
+                                        {Sampler(input)}, {region, {}});
+}
+
+Image gaussianPasses(const Image &input, double sigma)
+{
     const double reach = std::ceil(3 * sigma);
     const Kernel &pass = builtinKernel("gaussianPass");
     const Image across = pass.apply(extent::outset(input.extent(), reach, 0),
                                     {Sampler(input), QVector2D(1, 0), sigma, reach}, {grownBy(reach, 0), {}});
     return pass.apply(extent::outset(input.extent(), reach, reach), {Sampler(across), QVector2D(0, 1), sigma, reach},
                       {grownBy(0, reach), {}});
+}
+
+Image gaussianBlur(const Image &input, double sigma)
+{
+    if (!(sigma > 0.01))
+        return input;
+    const QRectF extent = extent::outset(input.extent(), std::ceil(3 * sigma), std::ceil(3 * sigma));
+    // Wide blurs run on a copy halved once or more: a quarter of the pixels and half the taps
+    // each time, read back up with linear interpolation. The box averages and the linear read
+    // blur a little themselves; the Gaussian makes up only the rest of the variance.
+    int factor = 1;
+    while (factor < 8 && sigma / (2 * factor) >= 2.5)
+        factor *= 2;
+    if (factor == 1)
+        return gaussianPasses(input, sigma);
+    Image small = input;
+    for (int step = 1; step < factor; step *= 2)
+        small = halved(small);
+    const double spent = (factor * factor - 1) / 12.0 + factor * factor / 6.0;
+    const double smallSigma = std::sqrt(std::max(sigma * sigma - spent, 0.25)) / factor;
+    return gaussianPasses(small, smallSigma).transformed(QTransform::fromScale(factor, factor)).cropped(extent);
 }
 
 Image lanczosPass(const Image &input, const QVector2D &axis, double scale)

@@ -28,15 +28,6 @@ kernel vec4 copy(sampler src)
     return sample(src, destCoord());
 }
 
-// 8-bit premultiplied sRGB in, working space out.
-kernel vec4 decodeSrgb(sampler src)
-{
-    vec4 c = sample(src, destCoord());
-    if (c.a <= 0.0)
-        return vec4(0.0);
-    return vec4(linearFromSrgb(c.rgb / c.a) * c.a, c.a);
-}
-
 // Working space in, premultiplied sRGB for an 8-bit bitmap out, in the bitmap's byte order
 // (blue, green, red, alpha), so that reading back is a plain copy.
 kernel vec4 encodeSrgb(sampler src)
@@ -48,10 +39,10 @@ kernel vec4 encodeSrgb(sampler src)
     return vec4(srgbFromLinear(clamp(c.rgb / a, 0.0, 1.0)) * a, a).bgra;
 }
 
-kernel vec4 sourceOver(sampler top, sampler bottom)
+// Reads the corner of four pixels of a twice larger image: their average.
+kernel vec4 halve(sampler src)
 {
-    vec4 t = sample(top, destCoord());
-    return t + sample(bottom, destCoord()) * (1.0 - t.a);
+    return sample(src, destCoord() * 2.0);
 }
 
 // One direction of a Gaussian blur. Taps go in pairs read between two texels, so one linear

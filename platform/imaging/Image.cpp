@@ -1,6 +1,5 @@
 #include "platform/imaging/Image.h"
 
-#include "platform/imaging/BuiltinKernels.h"
 #include "platform/imaging/Extent.h"
 #include "platform/imaging/ImageNode.h"
 #include "platform/imaging/Renderer.h"
@@ -160,6 +159,27 @@ private:
     Image m_input;
 };
 
+// Source over, drawn in place: the background's pixels over the region, then the top blended
+// onto them only where the top has pixels, so a small layer over a large canvas costs little.
+class CompositeNode final : public ImageNode {
+public:
+    CompositeNode(const Image &top, const Image &background)
+        : ImageNode(extent::united(top.extent(), background.extent())), m_top(top), m_background(background) {}
+
+    Source render(Renderer &renderer, const QRect &region) const override
+    {
+        Source target = renderer.writable(renderer.render(m_background.node(), region), region);
+        const QRect area = extent::integral(extent::intersected(QRectF(region), m_top.extent()));
+        if (!area.isEmpty())
+            renderer.drawOver(target, region, renderer.render(m_top.node(), area.adjusted(-1, -1, 1, 1)), area);
+        return target;
+    }
+
+private:
+    Image m_top;
+    Image m_background;
+};
+
 }  // namespace
 
 Image Image::fromBitmap(const QImage &bitmap)
@@ -219,9 +239,7 @@ Image Image::composited(const Image &background) const
 {
     if (isNull() || background.isNull())
         return {};
-    return builtinKernel("sourceOver")
-        .apply(extent::united(extent(), background.extent()), {Sampler(*this), Sampler(background)})
-        .withProperties(m_properties);
+    return Image(std::make_shared<CompositeNode>(*this, background)).withProperties(m_properties);
 }
 
 Image Image::withProperties(const QVariantMap &properties) const

@@ -34,6 +34,7 @@ struct Sampler {
     bool filtered;  // linear reads
     vec2 texelScale;  // one over the texture's size
     vec4 crop;      // working space: min x, min y, max x, max y; outside it transparent
+    bool decode;    // texels are 8-bit premultiplied sRGB
 };
 uniform vec2 qv_origin;
 uniform float qv_flipHeight;
@@ -66,7 +67,13 @@ vec4 sample(Sampler s, vec2 p)
             return vec4(0.0);
     }
     t = max(min(t, high - 0.5), low + 0.5);
-    return coverage * texture(s.texture, t * s.texelScale);
+    vec4 c = coverage * texture(s.texture, t * s.texelScale);
+    if (s.decode && c.a > 0.0) {
+        vec3 u = c.rgb / c.a;
+        u = mix(u / 12.92, pow((u + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), u));
+        c.rgb = u * c.a;
+    }
+    return c;
 }
 vec2 samplerCoord(Sampler s) { return destCoord(); }
 vec2 samplerTransform(Sampler s, vec2 p) { return p; }

@@ -84,6 +84,29 @@ gpu::Device &device()
     return *gpu::Device::shared();
 }
 
+void bindSampler(gpu::ShaderProgram &program, PassState &state, const QByteArray &name, GLuint unit,
+                 const Renderer::SamplerArgument &sampler)
+{
+    const Source &source = sampler.source;
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, source.texture->id);
+    glBindSampler(unit, sampler.nearest ? state.nearest : state.linear);
+    glUniform1i(program.uniformLocation(name + ".texture"), GLint(unit));
+    setMatrix(program.uniformLocation(name + ".toTexel"), source.toTexel);
+    glUniform4f(program.uniformLocation(name + ".clip"), float(source.clip.left()), float(source.clip.top()),
+                float(source.clip.right()), float(source.clip.bottom()));
+    glUniform1i(program.uniformLocation(name + ".wrap"), int(source.wrap));
+    glUniform1i(program.uniformLocation(name + ".filtered"), sampler.nearest ? 0 : 1);
+    glUniform1i(program.uniformLocation(name + ".decode"), source.encoded ? 1 : 0);
+    glUniform2f(program.uniformLocation(name + ".texelScale"), 1.0f / float(source.texture->width),
+                1.0f / float(source.texture->height));
+    const QRectF crop = source.crop.value_or(QRectF(-farAway, -farAway, 2 * farAway, 2 * farAway));
+    glUniform4f(program.uniformLocation(name + ".crop"), float(crop.left()), float(crop.top()),
+                float(crop.right()), float(crop.bottom()));
+    const QVector4D &extent = sampler.extent;
+    glUniform4f(program.uniformLocation(name + ".extent"), extent.x(), extent.y(), extent.z(), extent.w());
+}
+
 }  // namespace
 
 bool Source::isAxisAligned() const
@@ -167,7 +190,7 @@ Source Renderer::upload(const QImage &bitmap, const QRect &pixels)
         break;
     }
     const int bytesPerPixel = bitmap.depth() / 8;
-    auto texture = device().texturePool().acquire(pixels.width(), pixels.height(), storage);
+    auto texture = device().texturePool().acquire(pixels.width(), pixels.height(), storage, format);
     glBindTexture(GL_TEXTURE_2D, texture->id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(bitmap.bytesPerLine() / bytesPerPixel));
@@ -180,11 +203,8 @@ Source Renderer::upload(const QImage &bitmap, const QRect &pixels)
     // Texel rows run down the bitmap; working-space y runs up.
     source.toTexel = QTransform(1, 0, 0, -1, -pixels.left(), bitmap.height() - pixels.top());
     source.clip = QRectF(0, 0, pixels.width(), pixels.height());
-    if (!decode)
-        return source;
-    const QRect working(pixels.left(), bitmap.height() - pixels.top() - pixels.height(), pixels.width(),
-                        pixels.height());
-    return runPass(*builtinKernel("decodeSrgb").data().program, {SamplerArgument{source, true, {}}}, working);
+    source.encoded = decode;
+    return source;
 }
 
 Source Renderer::materialise(const Source &source, const QRect &rect)
@@ -224,23 +244,7 @@ Source Renderer::runPass(const KernelProgram &kernel, const std::vector<PassArgu
         const QByteArray name = "qv_a" + QByteArray::number(qulonglong(index));
         const PassArgument &argument = arguments[index];
         if (const auto *sampler = std::get_if<SamplerArgument>(&argument)) {
-            const Source &source = sampler->source;
-            glActiveTexture(GL_TEXTURE0 + unit);
-            glBindTexture(GL_TEXTURE_2D, source.texture->id);
-            glBindSampler(unit, sampler->nearest ? state.nearest : state.linear);
-            glUniform1i(program->uniformLocation(name + ".texture"), GLint(unit));
-            setMatrix(program->uniformLocation(name + ".toTexel"), source.toTexel);
-            glUniform4f(program->uniformLocation(name + ".clip"), float(source.clip.left()), float(source.clip.top()),
-                        float(source.clip.right()), float(source.clip.bottom()));
-            glUniform1i(program->uniformLocation(name + ".wrap"), int(source.wrap));
-            glUniform1i(program->uniformLocation(name + ".filtered"), sampler->nearest ? 0 : 1);
-            glUniform2f(program->uniformLocation(name + ".texelScale"), 1.0f / float(source.texture->width),
-                        1.0f / float(source.texture->height));
-            const QRectF crop = source.crop.value_or(QRectF(-farAway, -farAway, 2 * farAway, 2 * farAway));
-            glUniform4f(program->uniformLocation(name + ".crop"), float(crop.left()), float(crop.top()),
-                        float(crop.right()), float(crop.bottom()));
-            const QVector4D &extent = sampler->extent;
-            glUniform4f(program->uniformLocation(name + ".extent"), extent.x(), extent.y(), extent.z(), extent.w());
+            bindSampler(*program, state, name, unit, *sampler);
             ++unit;
         } else if (const auto *number = std::get_if<float>(&argument)) {
             glUniform1f(program->uniformLocation(name), *number);
@@ -266,6 +270,44 @@ Source Renderer::runPass(const KernelProgram &kernel, const std::vector<PassArgu
                                         : QTransform::fromTranslate(-rect.x(), -rect.y());
     source.clip = QRectF(0, 0, rect.width(), rect.height());
     return source;
+}
+
+Source Renderer::writable(Source source, const QRect &rect)
+{
+    const bool plain = source.texture && source.texture.use_count() == 1 && !source.crop && !source.encoded
+        && source.wrap == Source::Wrap::Transparent && source.clip == QRectF(0, 0, rect.width(), rect.height())
+        && source.toTexel == QTransform::fromTranslate(-rect.x(), -rect.y());
+    return plain ? source : materialise(source, rect);
+}
+
+void Renderer::drawOver(const Source &target, const QRect &rect, const Source &top, const QRect &area)
+{
+    const QRect inside = area.intersected(rect);
+    if (inside.isEmpty() || !target.texture)
+        return;
+    gpu::Device &gpu = device();
+    PassState &state = gpu.contextLocal<PassState>();
+    gpu::ShaderProgram *program = state.program(*builtinKernel("copy").data().program);
+    const GLuint framebuffer = program ? gpu.framebufferPool().bindTarget(target.texture->id) : 0;
+    if (!framebuffer)
+        return;
+    glViewport(inside.x() - rect.x(), inside.y() - rect.y(), inside.width(), inside.height());
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glUseProgram(program->id());
+    // gl_FragCoord counts from the target's corner, not the viewport's.
+    glUniform2f(program->uniformLocation("qv_origin"), float(rect.x()), float(rect.y()));
+    glUniform1f(program->uniformLocation("qv_flipHeight"), 0.0f);
+    glUniform4f(program->uniformLocation("qv_domain"), -farAway, -farAway, farAway, farAway);
+    bindSampler(*program, state, "qv_a0", 0, SamplerArgument{top, false, {}});
+    glBindVertexArray(state.vertexArray);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+    glBindSampler(0, 0);
+    glDisable(GL_BLEND);
+    gpu.framebufferPool().release(framebuffer);
 }
 
 bool Renderer::renderInto(const std::shared_ptr<const ImageNode> &node, const QRect &rect, QImage &bitmap)

@@ -31,6 +31,8 @@ struct Source {
     Wrap wrap = Wrap::Transparent;
     // Working-space rectangle outside which the source reads transparent, whatever the wrap.
     std::optional<QRectF> crop;
+    // Texels hold 8-bit premultiplied sRGB, decoded as they are read.
+    bool encoded = false;
 
     // Whether crops and clamps can be folded into the clip instead of rendering a copy.
     bool isAxisAligned() const;
@@ -70,6 +72,13 @@ public:
     Source runPass(const KernelProgram &program, const std::vector<PassArgument> &arguments, const QRect &rect,
                    const Target &target);
     Source runPass(const KernelProgram &program, const std::vector<PassArgument> &arguments, const QRect &rect);
+
+    // A source of the rectangle that may be drawn into: the given one when it is a plain pass
+    // output of exactly that rectangle that nothing else holds, otherwise a copy.
+    Source writable(Source source, const QRect &rect);
+    // Draws the top source over the target (which covers the rectangle), source over, only
+    // within the area.
+    void drawOver(const Source &target, const QRect &rect, const Source &top, const QRect &area);
 
     // Renders the node over the rectangle into the bitmap (ARGB32_Premultiplied sRGB or
     // RGBA32FPx4_Premultiplied working space) of the rectangle's size, tile by tile.

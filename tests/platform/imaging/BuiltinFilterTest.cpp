@@ -169,6 +169,22 @@ TEST(BuiltinFilters, GaussianBlurMatchesTheSampledGaussian)
     EXPECT_NEAR(row[0], 0, 1e-4);
 }
 
+TEST(BuiltinFilters, WideGaussianBlurOfAnEdgeFollowsTheErrorFunction)
+{
+    // White from x = 100 on; wide blurs run at reduced size and must still match closely.
+    const Image half = Image::fromColour(Qt::white).cropped(QRectF(100, 0, 200, 200));
+    for (double sigma : {6.0, 12.0, 25.0}) {
+        auto blur = filterWith("CIGaussianBlur", {{"inputImage", asValue(half)}, {"inputRadius", sigma}});
+        EXPECT_EQ(blur->outputImage().extent(), QRectF(100, 0, 200, 200).adjusted(-std::ceil(3 * sigma), -std::ceil(3 * sigma),
+                                                                                   std::ceil(3 * sigma), std::ceil(3 * sigma)));
+        const std::vector<float> row = redRow(blur->outputImage(), QRectF(0, 100, 200, 1));
+        for (int x = 40; x < 160; x += 7) {
+            const double expected = 0.5 * std::erfc((100 - (x + 0.5)) / (sigma * std::sqrt(2.0)));
+            EXPECT_NEAR(row[size_t(x)], expected, 0.01) << "sigma " << sigma << " at " << x;
+        }
+    }
+}
+
 TEST(BuiltinFilters, PointwiseFiltersComputeTheirFormulas)
 {
     const QColor base(200, 100, 50);

@@ -150,6 +150,35 @@ TEST(ImageRender, CompositingBlendsInLinearLight)
     EXPECT_TRUE(Image().composited(blue).isNull());
 }
 
+TEST(ImageRender, CompositingDrawsInPlaceWithoutTouchingSharedBackgrounds)
+{
+    // One background under two different layers, then both results side by side: drawing a
+    // layer into the background's pixels must not leak into the other branch.
+    const Image background = Image::fromBitmap(imagingtest::gradientBitmap(6, 2));
+    const Image left = Image::fromColour(Qt::red).cropped(QRectF(0, 0, 2, 2)).composited(background);
+    const Image right = Image::fromColour(Qt::green).cropped(QRectF(4, 0, 2, 2)).composited(background);
+    const Image both = left.cropped(QRectF(0, 0, 3, 2)).composited(right.cropped(QRectF(3, 0, 3, 2)));
+    const QImage rendered = Context().render(both, QRectF(0, 0, 6, 2));
+    const QImage plain = imagingtest::gradientBitmap(6, 2);
+    EXPECT_TRUE(nearPixel(rendered.pixel(0, 0), qRgb(255, 0, 0)));
+    EXPECT_TRUE(nearPixel(rendered.pixel(2, 0), plain.pixel(2, 0)));
+    EXPECT_TRUE(nearPixel(rendered.pixel(3, 1), plain.pixel(3, 1)));
+    EXPECT_TRUE(nearPixel(rendered.pixel(5, 1), qRgb(0, 255, 0)));
+
+    // Twenty small layers across a wide canvas, as a document page would stack them.
+    Image page = Image::fromColour(Qt::white).cropped(QRectF(0, 0, 400, 40));
+    for (int layer = 0; layer < 20; ++layer)
+        page = Image::fromColour(QColor(0, 0, 255, 128)).cropped(QRectF(layer * 20, 0, 30, 40)).composited(page);
+    const QImage stacked = Context().render(page, page.extent());
+    const double through = 1 - 128 / 255.0;   // what one layer lets through
+    const int once = qRound(255 * colour::srgbFromLinear(through));
+    const int twice = qRound(255 * colour::srgbFromLinear(through * through));
+    EXPECT_TRUE(nearPixel(stacked.pixel(5, 20), qRgb(once, once, 255), 2));
+    EXPECT_TRUE(nearPixel(stacked.pixel(25, 20), qRgb(twice, twice, 255), 2));
+    ASSERT_EQ(stacked.width(), 410);   // the last layer reaches past the page
+    EXPECT_TRUE(nearPixel(stacked.pixel(405, 20), qPremultiply(qRgba(0, 0, 255, 128))));
+}
+
 TEST(ImageRender, LargeRendersStitchTheirTiles)
 {
     // Wider and taller than one tile, and moved by a fraction so that every read is linear.
