@@ -267,6 +267,7 @@ void Layer::setNeedsDisplay()
 
 void Layer::displayIfNeeded()
 {
+    m_hasBeenDisplayed = true;
     if (!m_needsDisplay)
         return;
     m_needsDisplay = false;
@@ -484,7 +485,7 @@ bool Layer::isAnimatableKey(const QString &key) const
 
 std::shared_ptr<Animation> Layer::defaultActionForKey(const QString &key) const
 {
-    if (!isAnimatableKey(key) || (!m_superlayer && !m_wasRendered))
+    if (!isAnimatableKey(key) || !m_hasBeenDisplayed)
         return nullptr;
     const double duration = Transaction::animationDuration();
     if (duration <= 0)

@@ -152,6 +152,7 @@ public:
     // Drawing of the layer's own contents (delegate or subclass), cached in contents.
     void setNeedsDisplay();
     bool needsDisplay() const { return m_needsDisplay; }
+    // Draws the contents if needed; the renderer calls it for each layer it draws.
     void displayIfNeeded();
     virtual void display();
     virtual void drawInContext(QPainter &painter);
@@ -191,8 +192,9 @@ public:
     // Actions: the animation to run when key changes, or none.
     virtual std::shared_ptr<Animation> actionForKey(const QString &key);
     virtual bool isAnimatableKey(const QString &key) const;
-    // The implicit animation: a change of an animatable key of a layer that is on screen (in a
-    // tree or drawn once) animates for the transaction's duration.
+    // The implicit animation: a change of an animatable key of a layer that has been drawn
+    // (displayIfNeeded() has run, as the renderer does for every layer it draws) animates for
+    // the transaction's duration. A layer set up before it is first drawn does not animate.
     std::shared_ptr<Animation> defaultActionForKey(const QString &key) const;
 
     // Key-value access to every property; unknown keys are logged and ignored.
@@ -244,7 +246,6 @@ protected:
 
 private:
     friend class AnimationScheduler;
-    friend class LayerRenderer;
     struct RunningAnimation {
         QString key;
         std::shared_ptr<Animation> animation;
@@ -294,7 +295,7 @@ private:
     bool m_needsDisplay = false;
     bool m_needsDisplayOnBoundsChange = false;
     bool m_needsLayout = false;
-    bool m_wasRendered = false;
+    bool m_hasBeenDisplayed = false;  // drawn once: changes from now on are seen and animate
 
     Layer *m_superlayer = nullptr;
     std::vector<std::shared_ptr<Layer>> m_sublayers;

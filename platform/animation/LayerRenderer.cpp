@@ -224,6 +224,7 @@ void collectPlanes(const Shown &container, const Transform3D &containerToPlane, 
             continue;
         const Transform3D matrix = layerGeometry::placementMatrix(shown.values()).concatenated(sublayers);
         if (sublayer->preservesDepth()) {
+            sublayer->displayIfNeeded();  // on screen from now on, though it draws nothing itself
             collectPlanes(shown, matrix, planes);
             continue;
         }
@@ -259,6 +260,7 @@ void drawSublayers(const Shown &shown, QPainter &painter, const QTransform &toDe
     for (const Shown &sublayer : order) {
         const Transform3D matrix = layerGeometry::placementMatrix(sublayer.values()).concatenated(sublayers);
         if (sublayer.model->preservesDepth()) {
+            sublayer.model->displayIfNeeded();
             if (sublayer.values().isHidden())
                 continue;
             std::vector<Plane> planes;
@@ -403,7 +405,6 @@ void drawLayerTree(const Shown &shown, QPainter &painter, const QTransform &toDe
 void LayerRenderer::render(Layer &layer, QPainter &painter)
 {
     layer.layoutIfNeeded();
-    layer.m_wasRendered = true;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

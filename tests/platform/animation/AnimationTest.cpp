@@ -4,6 +4,7 @@
 #include "platform/animation/KeyframeAnimation.h"
 #include "platform/animation/Layer.h"
 #include "platform/animation/LayerDelegate.h"
+#include "platform/animation/LayerRenderer.h"
 #include "platform/animation/ShapeLayer.h"
 #include "platform/animation/Transaction.h"
 #include "platform/foundation/Clock.h"
@@ -21,15 +22,19 @@ using platform::foundation::ManualClock;
 
 namespace {
 
-// A layer in a tree on a clock that moves only when the test says so.
+// A layer on screen (in a tree that has been drawn) on a clock that moves only when the test
+// says so.
 class Animations : public ::testing::Test {
 protected:
     void SetUp() override
     {
         Clock::setCurrent(&clock);
+        root->setBounds({0, 0, 10, 10});
         root->addSublayer(layer);
+        draw();
         Transaction::flush();
     }
+    void draw() { LayerRenderer::renderToImage(*root); }
     void TearDown() override
     {
         Transaction::flush();
@@ -99,9 +104,15 @@ TEST_F(Animations, TransactionSettingsAndDisabledActions)
 
 TEST_F(Animations, LayersNotYetOnScreenDoNotAnimate)
 {
-    Layer loose;
-    loose.setOpacity(0.5);
-    EXPECT_FALSE(loose.hasAnimations());
+    // Set up after being added but before being drawn: nothing to animate from.
+    auto fresh = std::make_shared<Layer>();
+    root->addSublayer(fresh);
+    fresh->setBounds({0, 0, 5, 5});
+    fresh->setOpacity(0.5);
+    EXPECT_FALSE(fresh->hasAnimations());
+    draw();
+    fresh->setOpacity(0.2);
+    EXPECT_EQ(fresh->animationKeys(), QStringList{"opacity"});
 }
 
 TEST_F(Animations, DelegateAndSubclassDecideTheAction)
@@ -312,6 +323,7 @@ TEST_F(Animations, CompletionWaitsForTheTransactionsAnimationsInnermostFirst)
     order.clear();
     auto doomed = std::make_shared<Layer>();
     root->addSublayer(doomed);
+    draw();
     Transaction::begin();
     Transaction::setCompletionBlock([&order] { order.push_back("removed"); });
     layer->setZPosition(3);
@@ -340,6 +352,7 @@ TEST_F(Animations, PathsColoursTransformsAndPresentationCopies)
 {
     auto shape = std::make_shared<ShapeLayer>();
     root->addSublayer(shape);
+    draw();
     QPainterPath small, large;
     small.addRect(0, 0, 10, 10);
     large.addRect(0, 0, 30, 50);
