@@ -77,6 +77,6 @@ void twentyLayersOn4K(benchmark::State &state)
 
 }  // namespace
 
-BENCHMARK(gaussianBlur24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(affineWarp24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(twentyLayersOn4K)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(gaussianBlur24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(affineWarp24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(twentyLayersOn4K)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
