@@ -58,19 +58,20 @@ enum AutoresizingMask {
 class Layer {
 public:
     Layer();
-    // The copy-from-layer initialiser: copies the properties, not the tree, the animations or
-    // the delegate.
+    // The copy-from-layer initialiser: copies the properties (the mask is shared), not the tree,
+    // the animations or the delegate.
     Layer(const Layer &other);
     Layer &operator=(const Layer &) = delete;
-    // The property setters are virtual so that a subclass can refine one (a transform that is
-    // locked, a perspective that follows the bounds); setValue() and animations store values
-    // without calling them.
     virtual ~Layer();
 
     // Keys of actions that are not properties.
     static const QString orderInActionKey;   // "onOrderIn": added to a superlayer
     static const QString orderOutActionKey;  // "onOrderOut": removed from its superlayer
     static const QString layoutActionKey;    // "onLayout": about to lay out its sublayers
+
+    // The property setters are virtual so that a subclass can refine one (a transform that is
+    // locked, a perspective that follows the bounds); setValue() and animations store values
+    // without calling them.
 
     // Geometry.
     QRectF bounds() const { return m_bounds; }

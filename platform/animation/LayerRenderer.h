@@ -12,7 +12,9 @@ class Layer;
 // its accumulated matrix; sublayers go back to front by z position, and the planes inside a
 // 3D context (a TransformLayer) back to front by their depth. Masks, shadows and opacity of
 // layers with sublayers are composed in offscreen images in device space. The painter is
-// expected to have the default window and viewport.
+// expected to have the default window and viewport. Image contents are drawn fastest into a
+// QImage of premultiplied ARGB32 (straight into its pixels, on several threads); a view draws
+// its layer tree into such an image and then shows the image.
 class LayerRenderer {
 public:
     // Draws the layer in its bounds coordinates under the painter's current transform.
