@@ -1,0 +1,50 @@
+// Feeds arbitrary bytes to every subtitle reader, the chapter-mark reader, the encoding
+// description reader and the text decoders. A reader may reject the input; it must not crash,
+// hang or read out of bounds.
+#include "library/help/StringEncoding.h"
+#include "library/help/TextEncodingConverter.h"
+#include "library/help/VXEncodingTester.h"
+#include "library/help/VXSubtitle.h"
+#include "library/help/VXVideoText.h"
+#include "platform/foundation/LogCapture.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    // Bad input is logged at length; keep it out of the output.
+    platform::foundation::LogCapture quiet;
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QString text = QString::fromUtf8(bytes);
+
+    const VXSubtitleList readings[] = {
+        VXSubtitle::subtitlesFromSubRipString(text),
+        VXSubtitle::subtitlesFromSubViewerString(text),
+        VXSubtitle::subtitlesFromMicroDVDString(text, 25),
+        VXSubtitle::subtitlesFromMicroDVDString(text, 0),
+        VXSubtitle::subtitlesFromSubStationAlphaString(text),
+        VXSubtitle::subtitlesFromText(text, 9),
+    };
+    for (const VXSubtitleList &subtitles : readings) {
+        VXSubtitle::correctSubtitles(subtitles);
+        for (const auto &subtitle : subtitles)
+            (void)subtitle->description();
+    }
+
+    VXVideoTextList marks = VXVideoText::chapterMarksFromVideoTextTracks(text);
+    VXVideoText::correctChapterMarks(marks, 100);
+
+    (void)VXEncodingTester::encodingTesterFromText(text);
+    (void)TextEncodingConverter::decodeDetecting(bytes);
+    for (const quint64 encoding : {StringEncoding::nonLossyASCII, StringEncoding::unicode, StringEncoding::utf32,
+                                   StringEncoding::shiftJIS, StringEncoding::iso2022JP,
+                                   StringEncoding::fromCoreFoundation(0x0632),
+                                   StringEncoding::fromCoreFoundation(0x04000100)}) {
+        (void)TextEncodingConverter::decode(bytes, encoding);
+    }
+    return 0;
+}

@@ -1,0 +1,179 @@
+#include "library/help/SubRipCues.h"
+
+#include "library/help/StringEncoding.h"
+#include "library/help/TextFile.h"
+#include "library/help/TextNumbers.h"
+#include "library/help/VXTimeValueTransformer.h"
+#include "platform/foundation/Log.h"
+
+#include <limits>
+
+using platform::foundation::Log;
+
+namespace SubRipCues {
+
+namespace {
+
+enum class State {
+    nothingRead,
+    afterNumber,
+    afterNumberAndBlank,
+    afterTiming,
+    afterTextAndBlank,
+};
+
+const QString timingArrow = QStringLiteral("-->");
+const QString forcedMark = QStringLiteral("!!!");
+
+class Reader {
+public:
+    Reader(const VXTimeValueTransformer &times, Dialect dialect) : m_times(times), m_dialect(dialect) {}
+
+    std::optional<QList<Cue>> read(const QStringList &lines)
+    {
+        for (qsizetype index = 0; index < lines.size(); ++index) {
+            const QString line = lines[index].trimmed();
+            if (line.isEmpty()) {
+                skipBlank();
+            } else if (m_state != State::afterTiming && line.contains(timingArrow)) {
+                readTiming(line);
+            } else if (m_state == State::afterTiming) {
+                appendText(line);
+            } else if (!readOtherLine(line, index + 1)) {
+                return std::nullopt;
+            }
+        }
+        if (!m_pending.text.isEmpty())
+            m_cues.append(m_pending);
+        return m_cues;
+    }
+
+private:
+    void skipBlank()
+    {
+        if (m_state == State::afterNumber)
+            m_state = State::afterNumberAndBlank;
+        else if (m_state == State::afterTiming)
+            m_state = State::afterTextAndBlank;
+    }
+
+    void readTiming(const QString &line)
+    {
+        const qsizetype arrow = line.indexOf(timingArrow);
+        const QString startText = line.first(arrow);
+        QString endText = line.sliced(arrow + timingArrow.size());
+        bool forced = false;
+        if (const qsizetype mark = endText.indexOf(forcedMark); mark >= 0) {
+            endText.truncate(mark);
+            forced = true;
+        }
+        const double start = m_times.reverseTransformedValue(startText);
+        const double end = m_times.reverseTransformedValue(endText);
+        if (start < m_previousEnd) {
+            Log::line(QStringLiteral("Parsing Warning: Line '%1' starts %2 before last end %3")
+                          .arg(line, m_times.transformedValue(start), m_times.transformedValue(m_previousEnd)),
+                      Log::Level::Warning);
+        }
+        if (end < start) {
+            Log::line(QStringLiteral("Parsing Warning: Line '%1' ends %2 before it starts %3")
+                          .arg(line, m_times.transformedValue(end), m_times.transformedValue(start)),
+                      Log::Level::Warning);
+        }
+        if (m_hasPending)
+            m_cues.append(m_pending);
+        m_pending = Cue{QString(), start, end, forced};
+        m_hasPending = true;
+        m_previousEnd = end;
+        m_state = State::afterTiming;
+    }
+
+    // A line outside a cue's text: a cue number, or text after a blank line inside a cue.
+    bool readOtherLine(const QString &line, qsizetype lineNumber)
+    {
+        if (m_dialect == Dialect::chapters) {
+            const qsizetype chapter = line.indexOf(QLatin1String("chapter"), 0, Qt::CaseInsensitive);
+            if (chapter >= 0) {
+                readNumber(TextNumbers::integerValue(QStringView(line).sliced(chapter + 7)));
+                return true;
+            }
+        }
+        const qint64 number = TextNumbers::integerValue(line);
+        if (number > 0 || m_state == State::nothingRead) {
+            readNumber(number);
+            return true;
+        }
+        if (m_state == State::afterNumber || m_state == State::afterNumberAndBlank) {
+            Log::warning(QStringLiteral("Parsing SRT fails in line (%1) '%2'").arg(lineNumber).arg(line));
+            return false;
+        }
+        appendText(line);
+        return true;
+    }
+
+    void readNumber(qint64 number)
+    {
+        const bool followsLast = m_lastNumber < std::numeric_limits<qint64>::max() && number == m_lastNumber + 1;
+        if (!followsLast) {
+            Log::line(QStringLiteral("Parsing Warning: Line %1 followed line %2").arg(number).arg(m_lastNumber),
+                      Log::Level::Warning);
+        }
+        m_lastNumber = number;
+        m_state = State::afterNumber;
+    }
+
+    void appendText(const QString &line)
+    {
+        if (m_pending.text.isEmpty()) {
+            m_pending.text = line;
+            m_extraLines = 0;
+            return;
+        }
+        m_pending.text += u'\n' + line;
+        if (++m_extraLines >= 4)
+            Log::line(QStringLiteral("Parsing Warning: More then 4 Lines in one subtitle (%1)").arg(line),
+                      Log::Level::Warning);
+    }
+
+    const VXTimeValueTransformer &m_times;
+    const Dialect m_dialect;
+    State m_state = State::nothingRead;
+    Cue m_pending;
+    bool m_hasPending = false;
+    double m_previousEnd = 0.0;
+    qint64 m_lastNumber = 0;
+    qsizetype m_extraLines = 0;
+    QList<Cue> m_cues;
+};
+
+}  // namespace
+
+const VXTimeValueTransformer &subtitleTimes()
+{
+    static const VXTimeValueTransformer transformer = [] {
+        VXTimeValueTransformer times;
+        times.setLocalized(false);
+        return times;
+    }();
+    return transformer;
+}
+
+std::optional<QList<Cue>> read(const QString &text, const VXTimeValueTransformer &times, Dialect dialect)
+{
+    QStringList lines = text.split(u'\n');
+    if (dialect == Dialect::subRip && lines.size() == 1)
+        lines = text.split(u'\r');
+    return Reader(times, dialect).read(lines);
+}
+
+bool write(QString text, const QUrl &url, quint64 encoding, bool useWindowsLineBreak)
+{
+    if (useWindowsLineBreak)
+        text.replace(u'\n', QStringLiteral("\r\n"));
+    std::optional<TextFileError> error;
+    if (TextFile::write(url.toLocalFile(), text, encoding ? encoding : StringEncoding::utf8, &error))
+        return true;
+    Log::warning(QStringLiteral("Could not save file, because: %1").arg(error->description()));
+    return false;
+}
+
+}  // namespace SubRipCues

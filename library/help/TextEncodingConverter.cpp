@@ -1,0 +1,242 @@
+#include "library/help/TextEncodingConverter.h"
+
+#include "library/help/StringEncoding.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
+
+#include <limits>
+#include <memory>
+
+namespace {
+
+const char *converterName(quint64 encoding)
+{
+    using namespace StringEncoding;
+    switch (encoding) {
+    case ascii: return "US-ASCII";
+    // NeXTSTEP's own Latin set has no converter here; Latin 1 shares its ASCII half.
+    case nextStep: return "ISO-8859-1";
+    case japaneseEUC: return "EUC-JP";
+    case utf8: return "UTF-8";
+    case isoLatin1: return "ISO-8859-1";
+    case shiftJIS: return "windows-932";
+    case isoLatin2: return "ISO-8859-2";
+    case unicode: return "UTF-16";
+    case windowsCP1251: return "windows-1251";
+    case windowsCP1252: return "windows-1252";
+    case windowsCP1253: return "windows-1253";
+    case windowsCP1254: return "windows-1254";
+    case windowsCP1250: return "windows-1250";
+    case iso2022JP: return "ISO-2022-JP";
+    case macOSRoman: return "macintosh";
+    case utf16BigEndian: return "UTF-16BE";
+    case utf16LittleEndian: return "UTF-16LE";
+    case utf32: return "UTF-32";
+    case utf32BigEndian: return "UTF-32BE";
+    case utf32LittleEndian: return "UTF-32LE";
+    default: break;
+    }
+    switch (encoding & ~quint64(0x80000000u)) {
+    case 0x04000100: return "UTF-7";
+    case 0x0203: return "ISO-8859-3";
+    case 0x0204: return "ISO-8859-4";
+    case 0x0209: return "ISO-8859-9";
+    case 0x0632: return "GB18030";
+    case 0x0421: return "windows-936";
+    case 0x0019: return "GB2312";        // Mac Chinese Simplified
+    case 0x0423: return "windows-950";
+    case 0x0002: return "Big5";          // Mac Chinese Traditional
+    case 0x0413: return "ibm-855";
+    case 0x0205: return "ISO-8859-5";
+    case 0x0007: return "x-mac-cyrillic";
+    case 0x0405: return "ibm-737";
+    case 0x0207: return "ISO-8859-7";
+    case 0x0006: return "x-mac-greek";
+    case 0x0417: return "ibm-862";
+    case 0x0208: return "ISO-8859-8";
+    case 0x0005: return "windows-1255";  // Mac Hebrew: same letter positions
+    case 0x0505: return "windows-1255";
+    case 0x0001: return "Shift_JIS";     // Mac Japanese
+    case 0x0B02: return "EUC-JP";        // NeXTSTEP Japanese
+    case 0x0003: return "EUC-KR";        // Mac Korean
+    case 0x0510: return "windows-949";   // Johab has no converter; the Windows Korean form
+    default: return nullptr;
+    }
+}
+
+bool isUnicodeForm(quint64 encoding)
+{
+    using namespace StringEncoding;
+    return encoding == utf8 || encoding == unicode || encoding == utf16BigEndian
+        || encoding == utf16LittleEndian || encoding == utf32 || encoding == utf32BigEndian
+        || encoding == utf32LittleEndian || encoding == (0x80000000u | 0x04000100u);
+}
+
+struct ConverterCloser {
+    void operator()(UConverter *converter) const { ucnv_close(converter); }
+};
+using Converter = std::unique_ptr<UConverter, ConverterCloser>;
+
+Converter openStrictConverter(quint64 encoding)
+{
+    const char *name = converterName(encoding);
+    if (!name)
+        return nullptr;
+    UErrorCode status = U_ZERO_ERROR;
+    Converter converter(ucnv_open(name, &status));
+    if (U_FAILURE(status))
+        return nullptr;
+    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    if (U_FAILURE(status))
+        return nullptr;
+    return converter;
+}
+
+int hexDigitValue(char character)
+{
+    if (character >= '0' && character <= '9')
+        return character - '0';
+    if (character >= 'a' && character <= 'f')
+        return character - 'a' + 10;
+    if (character >= 'A' && character <= 'F')
+        return character - 'A' + 10;
+    return -1;
+}
+
+// ASCII in which a backslash starts "\\", "\uXXXX" (hexadecimal) or "\ooo" (octal).
+std::optional<QString> decodeNonLossyASCII(const QByteArray &bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (qsizetype index = 0; index < bytes.size(); ++index) {
+        const char byte = bytes[index];
+        if (byte & 0x80)
+            return std::nullopt;
+        if (byte != '\\') {
+            text += QChar(char16_t(byte));
+            continue;
+        }
+        if (index + 1 < bytes.size() && bytes[index + 1] == '\\') {
+            text += u'\\';
+            ++index;
+        } else if (index + 5 < bytes.size() && bytes[index + 1] == 'u') {
+            int value = 0;
+            for (int digit = 2; digit < 6; ++digit) {
+                const int digitValue = hexDigitValue(bytes[index + digit]);
+                if (digitValue < 0)
+                    return std::nullopt;
+                value = value * 16 + digitValue;
+            }
+            text += QChar(char16_t(value));
+            index += 5;
+        } else if (index + 3 < bytes.size()) {
+            int value = 0;
+            for (int digit = 1; digit < 4; ++digit) {
+                const char octal = bytes[index + digit];
+                if (octal < '0' || octal > '7')
+                    return std::nullopt;
+                value = value * 8 + (octal - '0');
+            }
+            if (value > 0xFF)
+                return std::nullopt;
+            text += QChar(char16_t(value));
+            index += 3;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return text;
+}
+
+QByteArray encodeNonLossyASCII(const QString &text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar character : text) {
+        const char16_t unit = character.unicode();
+        if (unit == u'\\')
+            bytes += "\\\\";
+        else if (unit < 0x80)
+            bytes += char(unit);
+        else
+            bytes += QByteArray("\\u") + QByteArray::number(unit, 16).rightJustified(4, '0');
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<QString> TextEncodingConverter::decode(const QByteArray &bytes, quint64 encoding)
+{
+    if (encoding == StringEncoding::nonLossyASCII)
+        return decodeNonLossyASCII(bytes);
+    if (bytes.size() > std::numeric_limits<int32_t>::max() / 2)
+        return std::nullopt;
+    Converter converter = openStrictConverter(encoding);
+    if (!converter)
+        return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t needed =
+        ucnv_toUChars(converter.get(), nullptr, 0, bytes.constData(), int32_t(bytes.size()), &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
+        return std::nullopt;
+    if (needed == 0)
+        return QString();
+    // Exactly the needed room: ICU then leaves the string unterminated, which QString does not need.
+    QString text(needed, Qt::Uninitialized);
+    status = U_ZERO_ERROR;
+    ucnv_resetToUnicode(converter.get());
+    ucnv_toUChars(converter.get(), reinterpret_cast<UChar *>(text.data()), needed, bytes.constData(),
+                  int32_t(bytes.size()), &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    // A byte-order mark is a signature, not text.
+    if (isUnicodeForm(encoding) && text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+std::optional<QByteArray> TextEncodingConverter::encode(const QString &text, quint64 encoding)
+{
+    if (encoding == StringEncoding::nonLossyASCII)
+        return encodeNonLossyASCII(text);
+    if (text.size() > std::numeric_limits<int32_t>::max() / 4)
+        return std::nullopt;
+    Converter converter = openStrictConverter(encoding);
+    if (!converter)
+        return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    const auto *source = reinterpret_cast<const UChar *>(text.constData());
+    const int32_t needed = ucnv_fromUChars(converter.get(), nullptr, 0, source, int32_t(text.size()), &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
+        return std::nullopt;
+    if (needed == 0)
+        return QByteArray();
+    QByteArray bytes(needed, Qt::Uninitialized);
+    status = U_ZERO_ERROR;
+    ucnv_resetFromUnicode(converter.get());
+    ucnv_fromUChars(converter.get(), bytes.data(), needed, source, int32_t(text.size()), &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<TextEncodingConverter::Detected> TextEncodingConverter::decodeDetecting(const QByteArray &bytes)
+{
+    auto tryEncoding = [&bytes](quint64 encoding) -> std::optional<Detected> {
+        if (std::optional<QString> text = decode(bytes, encoding))
+            return Detected{*text, encoding};
+        return std::nullopt;
+    };
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return tryEncoding(StringEncoding::utf8);
+    if (bytes.startsWith(QByteArray("\xFF\xFE\x00\x00", 4)) || bytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4))) {
+        if (auto detected = tryEncoding(StringEncoding::utf32))
+            return detected;
+    }
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return tryEncoding(StringEncoding::unicode);
+    return tryEncoding(StringEncoding::utf8);
+}

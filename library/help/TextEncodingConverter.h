@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Converts between bytes and text in a platform string encoding (StringEncoding.h). Conversion
+// is strict: bytes that are not valid in the encoding, or characters it cannot represent, make
+// the conversion fail instead of being replaced. Encodings this system has no converter for are
+// mapped to their nearest relative (the vendor CJK forms to the national standard they extend).
+class TextEncodingConverter {
+public:
+    struct Detected {
+        QString text;
+        quint64 encoding = 0;
+    };
+
+    // Without the encoding (0) or an unknown one, nothing decodes.
+    static std::optional<QString> decode(const QByteArray &bytes, quint64 encoding);
+    static std::optional<QByteArray> encode(const QString &text, quint64 encoding);
+
+    // Recognises the Unicode forms only: a byte-order mark (UTF-8, UTF-16, UTF-32), or else text
+    // that is valid UTF-8. Legacy 8-bit encodings are left to the statistical chooser.
+    static std::optional<Detected> decodeDetecting(const QByteArray &bytes);
+};

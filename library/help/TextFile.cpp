@@ -1,0 +1,74 @@
+#include "library/help/TextFile.h"
+
+#include "library/help/TextEncodingConverter.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+void report(std::optional<TextFileError> *error, TextFileError value)
+{
+    if (error)
+        *error = std::move(value);
+}
+
+std::optional<QByteArray> readBytes(const QString &path, std::optional<TextFileError> *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        const int code = file.exists() ? TextFileError::readUnknown : TextFileError::readNoSuchFile;
+        report(error, {code, path, 0, file.errorString()});
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        report(error, {TextFileError::readUnknown, path, 0, file.errorString()});
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<QString> TextFile::read(const QString &path, quint64 encoding, std::optional<TextFileError> *error)
+{
+    const std::optional<QByteArray> bytes = readBytes(path, error);
+    if (!bytes)
+        return std::nullopt;
+    std::optional<QString> text = TextEncodingConverter::decode(*bytes, encoding);
+    if (!text)
+        report(error, {TextFileError::readInapplicableStringEncoding, path, encoding, {}});
+    return text;
+}
+
+std::optional<QString> TextFile::readDetecting(const QString &path, quint64 *usedEncoding,
+                                               std::optional<TextFileError> *error)
+{
+    const std::optional<QByteArray> bytes = readBytes(path, error);
+    if (!bytes)
+        return std::nullopt;
+    std::optional<TextEncodingConverter::Detected> detected = TextEncodingConverter::decodeDetecting(*bytes);
+    if (!detected) {
+        report(error, {TextFileError::readUnknown, path, 0, QStringLiteral("unknown text encoding")});
+        return std::nullopt;
+    }
+    if (usedEncoding)
+        *usedEncoding = detected->encoding;
+    return std::move(detected->text);
+}
+
+bool TextFile::write(const QString &path, const QString &text, quint64 encoding, std::optional<TextFileError> *error)
+{
+    const std::optional<QByteArray> bytes = TextEncodingConverter::encode(text, encoding);
+    if (!bytes) {
+        report(error, {TextFileError::writeInapplicableStringEncoding, path, encoding, {}});
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
+        report(error, {TextFileError::writeUnknown, path, encoding, file.errorString()});
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "library/help/TextFileError.h"
+
+#include <QString>
+
+#include <optional>
+
+// Whole text files read and written in a string encoding. A write replaces the file atomically:
+// the old content stays whole when the write fails.
+class TextFile {
+public:
+    static std::optional<QString> read(const QString &path, quint64 encoding, std::optional<TextFileError> *error = nullptr);
+    // Reads with the encoding detection of TextEncodingConverter and tells which encoding it used.
+    static std::optional<QString> readDetecting(const QString &path, quint64 *usedEncoding,
+                                                std::optional<TextFileError> *error = nullptr);
+    static bool write(const QString &path, const QString &text, quint64 encoding,
+                      std::optional<TextFileError> *error = nullptr);
+};

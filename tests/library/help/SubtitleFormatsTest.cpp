@@ -1,0 +1,239 @@
+#include "HelpTestFiles.h"
+
+#include "library/help/StringEncoding.h"
+#include "library/help/VXSubtitle.h"
+#include "platform/foundation/LogCapture.h"
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+using platform::foundation::LogCapture;
+
+namespace {
+
+struct Expected {
+    double start;
+    double end;
+    const char *text;
+};
+
+void expectSubtitles(const VXSubtitleList &subtitles, std::initializer_list<Expected> expected)
+{
+    ASSERT_EQ(subtitles.size(), qsizetype(expected.size()));
+    qsizetype index = 0;
+    for (const Expected &cue : expected) {
+        const VXSubtitle &subtitle = *subtitles[index++];
+        EXPECT_NEAR(subtitle.start(), cue.start, 1e-9) << index;
+        EXPECT_NEAR(subtitle.end(), cue.end, 1e-9) << index;
+        EXPECT_EQ(subtitle.string(), QString::fromUtf8(cue.text)) << index;
+    }
+}
+
+VXSubtitleList readFixture(const char *name, double fps = 0, double length = 0)
+{
+    return VXSubtitle::subtitlesFromFileAtURL(helptest::urlOf(testsupport::testDataPath(QString::fromUtf8(name))), fps,
+                                              length);
+}
+
+const QString ssaHeader = QStringLiteral(
+    "[Script Info]\nTitle: x\n\n[Events]\n"
+    "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n");
+
+// Answers the encoding question and remembers what was asked.
+struct EncodingQuestions {
+    QList<VXSubtitle::EncodingQuestion> asked;
+    QList<std::optional<quint64>> answers;
+
+    EncodingQuestions()
+    {
+        VXSubtitle::setEncodingQuestionHandler([this](const VXSubtitle::EncodingQuestion &question) {
+            asked.append(question);
+            return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+        });
+    }
+    ~EncodingQuestions() { VXSubtitle::setEncodingQuestionHandler(nullptr); }
+};
+
+}  // namespace
+
+TEST(SubViewerReading, ReadsCuesAfterTheSubtitleMarker)
+{
+    expectSubtitles(VXSubtitle::subtitlesFromSubViewerString(
+                        QStringLiteral("[SUBTITLE]\n00:00:01.50,00:00:03.00\nHello[br]World")),
+                    {{1.5, 3.0, "Hello\nWorld"}});
+    // As an editor writes it: an information block, style line and CRLF line ends.
+    expectSubtitles(readFixture("tutorial.sub"), {{1.5, 3.0, "Hello\nWorld"}, {4.0, 6.25, "Second line"}});
+    EXPECT_TRUE(VXSubtitle::subtitlesFromSubViewerString(QStringLiteral("00:00:01.50,00:00:03.00")).isEmpty());
+}
+
+TEST(MicroDVDReading, FramesBecomeSecondsAtTheFrameRate)
+{
+    expectSubtitles(readFixture("tutorial-microdvd.sub"),
+                    {{1, 3, "Hello\nthere"}, {4, 6, "{y:i}Second"}, {8, 10, "Third"}});
+    expectSubtitles(readFixture("tutorial-microdvd.sub", 50),
+                    {{0.5, 1.5, "Hello\nthere"}, {2, 3, "{y:i}Second"}, {4, 5, "Third"}});
+    // The end is never before the start.
+    expectSubtitles(VXSubtitle::subtitlesFromMicroDVDString(QStringLiteral("{50}{25}x"), 25), {{2, 2, "x"}});
+}
+
+TEST(MicroDVDReading, AMalformedLineEndsTheReadingWithWhatWasRead)
+{
+    const struct {
+        const char *badLine;
+        const char *logLine;
+    } cases[] = {
+        {"no braces", "Warning: Parsing fails, in line no braces (-1, -1)"},
+        {"}10{20}x", "Warning: Parsing fails, in line }10{20}x (3, 0)"},
+        {"{10}20}x", "Warning: Parsing fails, in line {10}20}x (-1, 2)"},  // positions in the rest
+    };
+    for (const auto &entry : cases) {
+        LogCapture log;
+        const QString text = QStringLiteral("{25}{50}Hi|there\n\n") + QString::fromUtf8(entry.badLine)
+            + QStringLiteral("\n{75}{100}never read\n");
+        expectSubtitles(VXSubtitle::subtitlesFromMicroDVDString(text, 25), {{1, 2, "Hi\nthere"}});
+        EXPECT_TRUE(log.contains(QString::fromUtf8(entry.logLine))) << log.lines().join(u'\n').toStdString();
+    }
+}
+
+TEST(SubStationAlphaReading, FieldsAreFoundThroughTheFormatLine)
+{
+    expectSubtitles(VXSubtitle::subtitlesFromSubStationAlphaString(
+                        ssaHeader + QStringLiteral("Dialogue: 0,0:00:01.50,0:00:04.00,Default,,0,0,0,,{\\i1}Hi\n")),
+                    {{1.5, 4.0, "{\\i1}Hi"}});
+    // A last Dialogue line without a line break is not read.
+    EXPECT_TRUE(VXSubtitle::subtitlesFromSubStationAlphaString(
+                    ssaHeader + QStringLiteral("Dialogue: 0,0:00:01.50,0:00:04.00,Default,,0,0,0,,{\\i1}Hi"))
+                    .isEmpty());
+    // Styles, override tags, commas in the text, another field order, CRLF line ends.
+    expectSubtitles(readFixture("styled.ssa"),
+                    {{1.5, 4.0, "{\\i1}Hello{\\i0}, world"}, {62.25, 65.0, "Line one\\NLine two"}});
+}
+
+TEST(SubStationAlphaReading, TextsWithoutUsableFieldsGiveNothing)
+{
+    const QString dialogue = QStringLiteral("Dialogue: 0,0:00:01.50,0:00:04.00,Default,,0,0,0,,Hi\n");
+    const QString texts[] = {
+        QStringLiteral("Format: Start, End, Text\n") + dialogue,                            // no [Events]
+        QStringLiteral("[Events]\n") + dialogue,                                             // no Format line
+        QStringLiteral("[Events]\nFormat: Layer, Start, End, Style, Text\n") + dialogue.left(20),
+        QStringLiteral("[Events]\nFormat: Layer, Start, Style, Text\n") + dialogue,          // no End field
+        // Text as eleventh field: a Dialogue line has only ten.
+        QStringLiteral("[Events]\nFormat: A, Start, End, B, C, D, E, F, G, H, Text\n") + dialogue,
+        QStringLiteral("[Events]\nFormat: A, Start, End, B, C, D, E, F, G, Text\n") + QStringLiteral("Dialogue: 1,2,3\n"),
+    };
+    for (const QString &text : texts)
+        EXPECT_TRUE(VXSubtitle::subtitlesFromSubStationAlphaString(text).isEmpty()) << text.toStdString();
+}
+
+TEST(SubStationAlphaReading, ManyShortDialogueLinesAreReadInOnePass)
+{
+    // Each of these lines lacks commas; the reader must not rescan the text for each of them.
+    QString text = ssaHeader;
+    for (int index = 0; index < 200000; ++index)
+        text += QStringLiteral("Dialogue: x\n");
+    text += QStringLiteral("Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Last\n");
+    // As the pattern would: the first short line's fields run on to the commas of the last one.
+    expectSubtitles(VXSubtitle::subtitlesFromSubStationAlphaString(text), {{1, 2, "Last"}});
+}
+
+TEST(PlainTextReading, LinesAreSpreadEvenly)
+{
+    const QString threeLines = QStringLiteral("a\nb\nc");
+    expectSubtitles(VXSubtitle::subtitlesFromText(threeLines, 9), {{0, 3, "a"}, {3, 6, "b"}, {6, 9, "c"}});
+    expectSubtitles(VXSubtitle::subtitlesFromText(threeLines, 0), {{0, 4, "a"}, {4, 8, "b"}, {8, 12, "c"}});
+    // Empty lines count; the line break that ends the file starts no line.
+    expectSubtitles(VXSubtitle::subtitlesFromText(QStringLiteral("a\n\nc\n"), 9), {{0, 3, "a"}, {3, 6, ""}, {6, 9, "c"}});
+    expectSubtitles(readFixture("notes.txt", 0, 6), {{0, 2, "First line"}, {2, 4, "Second line"}, {4, 6, "Third line"}});
+}
+
+TEST(SubtitleFileLoading, TriesTheFormatsInOrder)
+{
+    QTemporaryDir folder;
+    // Valid SubRip that also matches the SubViewer pattern is read as SubRip.
+    const QString both = helptest::writeFile(folder.path(), QStringLiteral("both.srt"),
+                                             "1\n00:00:01,000 --> 00:00:02,000\n00:00:05.00,00:00:06.00\nText\n");
+    expectSubtitles(VXSubtitle::subtitlesFromFileAtURL(helptest::urlOf(both)),
+                    {{1, 2, "00:00:05.00,00:00:06.00\nText"}});
+
+    // Plain text only for the extension "txt", in any case.
+    const QString notes = helptest::writeFile(folder.path(), QStringLiteral("notes.TXT"), "one\ntwo\n");
+    expectSubtitles(VXSubtitle::subtitlesFromFileAtURL(helptest::urlOf(notes)), {{0, 4, "one"}, {4, 8, "two"}});
+    const QString other = helptest::writeFile(folder.path(), QStringLiteral("notes.srt"), "one\ntwo\n");
+    EXPECT_TRUE(VXSubtitle::subtitlesFromFileAtURL(helptest::urlOf(other)).isEmpty());
+
+    // MicroDVD through the file reader (frame rate 0 means 25) stops at a line without braces.
+    const QString microDVD = helptest::writeFile(folder.path(), QStringLiteral("m.sub"), "{25}{50}Hi|there\nplain\n");
+    expectSubtitles(VXSubtitle::subtitlesFromFileAtURL(helptest::urlOf(microDVD)), {{1, 2, "Hi\nthere"}});
+
+    // The result is corrected: overlapping cues are cut.
+    const QString overlapping = helptest::writeFile(folder.path(), QStringLiteral("o.sub"), "{0}{100}a\n{50}{75}b\n");
+    expectSubtitles(VXSubtitle::subtitlesFromFileAtURL(helptest::urlOf(overlapping)), {{0, 2, "a"}, {2, 3, "b"}});
+}
+
+TEST(SubtitleFileLoading, ReadsUnicodeFilesThroughTheirByteOrderMark)
+{
+    expectSubtitles(readFixture("movie-crlf-bom.srt"), {{1, 3.5, "Welcome to the tour."},
+                                                        {4, 6, "Drag a photo\nonto the canvas."},
+                                                        {7.25, 9, "First part\nsecond part"}});
+    EXPECT_TRUE(readFixture("movie-crlf-bom.srt")[1]->forced());
+    expectSubtitles(readFixture("utf16le.srt"), {{1, 2, "Grüße aus Köln"}, {3, 4, "日本語の字幕"}});
+}
+
+TEST(SubtitleFileLoading, LegacyEncodingsAreGuessedFromTheirCharacters)
+{
+    expectSubtitles(readFixture("latin1.srt"), {{1, 3, "Ça va très bien, merci."},
+                                                {4, 6, "Déjà vu à l'hôtel."},
+                                                {7, 9, "Schöne Grüße aus München."}});
+    expectSubtitles(readFixture("cp1251.srt"), {{1, 3, "Привет, как дела?"}, {4, 6, "Перетащите фотографию на холст."}});
+}
+
+TEST(SubtitleFileLoading, AGivenEncodingIsTriedFirstUnlessItIsOnlyAHint)
+{
+    const QUrl russian = helptest::urlOf(testsupport::testDataPath(QStringLiteral("cp1251.srt")));
+    // Read in Latin 1 as told: every byte is valid there, so the reading succeeds, wrongly.
+    const VXSubtitleList asLatin1 = VXSubtitle::subtitlesFromFileAtURL(russian, 0, 0, StringEncoding::isoLatin1, false);
+    ASSERT_EQ(asLatin1.size(), 2);
+    EXPECT_EQ(asLatin1[0]->string(), QString::fromLatin1("\xCF\xF0\xE8\xE2\xE5\xF2, \xEA\xE0\xEA \xE4\xE5\xEB\xE0?"));
+    // As a hint it comes after detection, but before the statistical guess.
+    EXPECT_EQ(VXSubtitle::subtitlesFromFileAtURL(russian, 0, 0, StringEncoding::isoLatin1, true)[0]->string(),
+              asLatin1[0]->string());
+    EXPECT_EQ(VXSubtitle::subtitlesFromFileAtURL(russian, 0, 0, StringEncoding::windowsCP1251, false)[0]->string(),
+              QStringLiteral("Привет, как дела?"));
+}
+
+TEST(SubtitleFileLoading, TheUserIsAskedWhenNoEncodingFits)
+{
+    QTemporaryDir folder;
+    // Bytes that are not UTF-8 and that no encoding description rates as text.
+    const QByteArray garbled("\x01\x02\x03\xFF\x04\x05", 6);
+    const QString path = helptest::writeFile(folder.path(), QStringLiteral("garbled.srt"), garbled);
+    {
+        LogCapture log;
+        EncodingQuestions questions;
+        EXPECT_TRUE(VXSubtitle::subtitlesFromFileAtURL(helptest::urlOf(path)).isEmpty());
+        ASSERT_EQ(questions.asked.size(), 1);
+        EXPECT_EQ(questions.asked[0].messageText, QStringLiteral("File language problem:"));
+        EXPECT_EQ(questions.asked[0].informativeText,
+                  QStringLiteral("Could not open subtitle file using 'Automatic' encoding. Please select a different encoding:"));
+        EXPECT_EQ(questions.asked[0].currentEncoding, 0u);
+        EXPECT_TRUE(log.contains(QStringLiteral("Warning: Could not load subtitle '") + path + QStringLiteral("', because: ")));
+    }
+    {
+        // The chosen encoding is tried first in the next round, with the same hint flag.
+        EncodingQuestions questions;
+        questions.answers = {StringEncoding::isoLatin1};
+        const std::optional<QString> text =
+            VXSubtitle::stringWithContentsOfURL(helptest::urlOf(path), StringEncoding::utf8, true);
+        ASSERT_EQ(questions.asked.size(), 1);
+        EXPECT_TRUE(questions.asked[0].informativeText.contains(QStringLiteral("'UTF-8'")));
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(*text, QString::fromLatin1(garbled));
+    }
+    // Without an interface to ask, the question is answered "Cancel".
+    LogCapture log;
+    EXPECT_FALSE(VXSubtitle::stringWithContentsOfURL(helptest::urlOf(path), 0, true).has_value());
+    EXPECT_FALSE(VXSubtitle::stringWithContentsOfURL(helptest::urlOf(folder.filePath(QStringLiteral("none.srt"))), 0, true)
+                     .has_value());
+}
