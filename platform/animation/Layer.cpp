@@ -35,6 +35,15 @@ const QStringList &animatableKeys()
     return keys;
 }
 
+// Contents are kept in the formats the renderer draws straight into its target (other formats
+// would be converted on every frame).
+QImage drawableImage(const QImage &image)
+{
+    if (image.isNull() || image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32)
+        return image;
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
+
 QVariant optionalPath(const std::optional<QPainterPath> &path)
 {
     return path ? QVariant::fromValue(*path) : QVariant();
@@ -208,7 +217,7 @@ bool Layer::assignValue(const QString &key, const QVariant &value)
             m_contents = QImage();
         } else {
             m_contentsImage = {};
-            m_contents = value.value<QImage>();
+            m_contents = drawableImage(value.value<QImage>());
         }
     }
     else if (key == u"contentsGravity") m_contentsGravity = ContentsGravity(value.toInt());

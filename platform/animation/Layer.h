@@ -127,8 +127,9 @@ public:
     std::optional<QPainterPath> shadowPath() const { return m_shadowPath; }
     virtual void setShadowPath(const std::optional<QPainterPath> &path);
 
-    // Contents: a bitmap, or an image recipe that is rendered (over its extent, once) when the
-    // contents are first needed. The key "contents" takes and gives either.
+    // Contents: a bitmap (kept as premultiplied ARGB32, or RGB32 without alpha), or an image
+    // recipe that is rendered (over its extent, once) when the contents are first needed. The
+    // key "contents" takes and gives either.
     QImage contents() const;
     virtual void setContents(const QImage &image);
     imaging::Image contentsImage() const { return m_contentsImage; }

@@ -232,6 +232,13 @@ TEST_F(LayerRendering, ContentsGravityRectAndNineParts)
     EXPECT_TRUE(colourNear(image, {85, 85}, Qt::green));
     EXPECT_TRUE(colourNear(image, {95, 50}, Qt::black));
 
+    // Pictures in other formats are kept in one the renderer draws directly.
+    layer->setContents(solidImage({4, 4}, Qt::yellow).convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(layer->contents().format(), QImage::Format_ARGB32_Premultiplied);
+    layer->setContents(solidImage({4, 4}, Qt::yellow).convertToFormat(QImage::Format_RGB888));
+    EXPECT_EQ(layer->contents().format(), QImage::Format_RGB32);
+    EXPECT_TRUE(colourNear(render(), {50, 50}, Qt::yellow));
+
     // Contents scale: a 2x picture shows at half its pixel size.
     layer->setContents(solidImage({40, 40}, Qt::magenta));
     layer->setContentsCenter({0, 0, 1, 1});
