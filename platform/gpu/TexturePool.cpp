@@ -34,7 +34,7 @@ int roundedSide(int side)
             rounded *= 2;
         return rounded;
     }
-    return (side + 511) / 512 * 512;
+    return (side + 255) / 256 * 256;
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace platform::imaging {
 namespace {
 
 // Tiles of this side bound the memory a render takes, whatever the image's size.
-constexpr int tileSide = 2048;
+constexpr int tileSide = 1024;
 constexpr float farAway = 1e30f;
 
 // GL objects every pass of one context shares.
