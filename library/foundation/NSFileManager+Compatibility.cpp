@@ -1,0 +1,21 @@
+#include "library/foundation/NSFileManager+Compatibility.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace QVXExtension {
+
+QStringList filesWithName(const QString &name, const QString &folder)
+{
+    const QDir directory(folder);
+    QStringList paths;
+    const QStringList items = directory.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                                  QDir::Unsorted);
+    for (const QString &item : items) {
+        if (QFileInfo(item).completeBaseName() == name)
+            paths.append(directory.filePath(item));
+    }
+    return paths;
+}
+
+}  // namespace QVXExtension

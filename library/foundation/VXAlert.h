@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+// An informational alert as a value, handed to the presenter: a sheet on window when there is
+// one (the caller goes on at once), else a modal alert (the caller waits until it is closed).
+struct VXAlertRequest {
+    QString messageText;
+    QString informativeText;
+    QStringList buttonTitles;
+    QPointer<QWidget> window;
+};
+
+using VXAlertPresenter = std::function<void(const VXAlertRequest &)>;
+
+// Replaces how alerts are shown (by a test, or by the interface layer); an empty presenter
+// restores the message box.
+void VXSetAlertPresenter(VXAlertPresenter presenter);
+
+// The main bundle's text for the key in the table "Controls"; the key itself when missing.
+QString VXLocalizedControlString(const QString &key);
+
+// Shows the localised message with the localised information text (both plain text) and one
+// "OK" button, as a sheet on the window of windowForSheetWithView() or, with no window visible,
+// modally.
+void VXRunAlert(const QString &messageKey, const QString &informationText);

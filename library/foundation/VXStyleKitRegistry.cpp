@@ -1,0 +1,64 @@
+#include "library/foundation/VXStyleKitRegistry.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+struct Entries {
+    QMutex mutex;
+    QHash<QString, VXStyleKitRegistry::ColorMaker> colors;
+    QHash<QString, VXStyleKitRegistry::GradientMaker> gradients;
+};
+
+Entries &entries()
+{
+    static Entries shared;
+    return shared;
+}
+
+QString entryKey(const QString &kit, const QString &name)
+{
+    return kit + QLatin1Char('\n') + name;
+}
+
+template <typename Maker>
+Maker find(const QHash<QString, Maker> &table, const QString &kit, const QString &name)
+{
+    QMutexLocker locker(&entries().mutex);
+    return table.value(entryKey(kit, name));
+}
+
+}  // namespace
+
+void VXStyleKitRegistry::registerColor(const QString &kit, const QString &name, ColorMaker maker)
+{
+    QMutexLocker locker(&entries().mutex);
+    entries().colors.insert(entryKey(kit, name), std::move(maker));
+}
+
+void VXStyleKitRegistry::registerGradient(const QString &kit, const QString &name, GradientMaker maker)
+{
+    QMutexLocker locker(&entries().mutex);
+    entries().gradients.insert(entryKey(kit, name), std::move(maker));
+}
+
+std::optional<QColor> VXStyleKitRegistry::color(const QString &kit, const QString &name)
+{
+    // Called outside the lock: a maker may itself ask the registry.
+    const ColorMaker maker = find(entries().colors, kit, name);
+    if (!maker)
+        return std::nullopt;
+    const QColor made = maker();
+    return made.isValid() ? std::optional<QColor>(made) : std::nullopt;
+}
+
+std::optional<QGradientStops> VXStyleKitRegistry::gradient(const QString &kit, const QString &name)
+{
+    const GradientMaker maker = find(entries().gradients, kit, name);
+    if (!maker)
+        return std::nullopt;
+    const QGradientStops made = maker();
+    return made.isEmpty() ? std::nullopt : std::optional<QGradientStops>(made);
+}

@@ -1,0 +1,186 @@
+#include "library/foundation/NSColor+QVXExtension.h"
+#include "library/foundation/NSGradient+QVXExtension.h"
+#include "library/foundation/VXColor.h"
+#include "library/foundation/VXStyleKitRegistry.h"
+
+#include "platform/foundation/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+using namespace QVXExtension;
+using platform::foundation::LogCapture;
+
+namespace {
+
+struct Rgba {
+    double r, g, b, a;
+};
+
+// Colours keep their components as half floats: about three decimals.
+constexpr double tolerance = 1e-3;
+constexpr double half = 128.0 / 255.0;
+
+void expectColor(const QBrush &brush, Rgba expected)
+{
+    ASSERT_EQ(brush.style(), Qt::SolidPattern);
+    const QColor color = brush.color().toExtendedRgb();
+    EXPECT_NEAR(color.redF(), expected.r, tolerance);
+    EXPECT_NEAR(color.greenF(), expected.g, tolerance);
+    EXPECT_NEAR(color.blueF(), expected.b, tolerance);
+    EXPECT_NEAR(color.alphaF(), expected.a, tolerance);
+}
+
+}  // namespace
+
+TEST(ColorDescription, ReadsEveryForm)
+{
+    const struct {
+        const char *text;
+        Rgba expected;
+    } cases[] = {
+        {"", {0, 0, 0, 1}},
+        {"#FF8000", {1, half, 0, 1}},
+        {"#ff800080", {1, half, 0, half}},
+        {"#80", {half, half, half, 1}},
+        {"#F", {0, 0, 0, 1}},
+        {"#", {0, 0, 0, 1}},
+        {"#FF80G0", {1, half, 0, 1}},   // a pair that is not hexadecimal reads as 0
+        {"#FF00FF0", {1, 0, 1, 1}},     // the digit left over is ignored
+        {"#FF00FF80FF", {1, 0, 1, 1}},  // five pairs: the first three
+        {"0.5", {0.5, 0.5, 0.5, 1}},
+        {"0.5/0.25", {0.5, 0.5, 0.5, 0.25}},
+        {"1 0 0", {1, 0, 0, 1}},
+        {"1 0 0 0.5", {1, 0, 0, 0.5}},
+        {"1 0 0 0.5 0.9", {1, 0, 0, 1}},
+        {"1  0 0", {1, 0, 0, 0}},      // two blanks make an empty fourth piece
+        {"0.2/0.4 0.6/1", {0.2, 0.4, 1, 1}},  // with a "/", blanks do not separate
+        {"1.5 -0.5 0 1", {1.5, -0.5, 0, 1}},   // no clamping
+        {"0.3abc", {0.3, 0.3, 0.3, 1}},        // the leading number counts
+        {"red", {0, 0, 0, 1}},
+        {"1e-1 2E-1 0.3", {0.1, 0.2, 0.3, 1}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        expectColor(VXColor::colorFromDescription(QString::fromLatin1(c.text)), c.expected);
+    }
+}
+
+TEST(ColorDescription, NamesOfApplicationImagesArePatterns)
+{
+    const QBrush noise = VXColor::colorFromDescription(QStringLiteral("NoiseFull.png"));
+    EXPECT_EQ(noise.style(), Qt::TexturePattern);
+    EXPECT_FALSE(noise.textureImage().isNull());
+    EXPECT_EQ(VXColor::colorFromDescription(QStringLiteral("NoiseFull")).style(), Qt::TexturePattern);
+    EXPECT_EQ(VXColor::descriptionForNSColor(noise), QStringLiteral("0.000000 0.000000 0.000000 0.000000"));
+    ASSERT_TRUE(VXColor::noiseColor());
+    EXPECT_EQ(VXColor::noiseColor()->style(), Qt::TexturePattern);
+}
+
+TEST(ColorDescription, WritesSixDecimalsAndReadsThemBack)
+{
+    EXPECT_EQ(VXColor::descriptionForNSColor(QColor(Qt::red)), QStringLiteral("1.000000 0.000000 0.000000 1.000000"));
+    expectColor(VXColor::colorFromDescription(QStringLiteral("1.000000 0.000000 0.000000 1.000000")), {1, 0, 0, 1});
+    EXPECT_EQ(name(QColor::fromHsvF(0, 1, 1)), QStringLiteral("1.000000 0.000000 0.000000 1.000000"));
+    EXPECT_EQ(name(QColor()), QStringLiteral("0.000000 0.000000 0.000000 0.000000"));
+    // Components outside 0 to 1 survive the round trip.
+    const QString wide = QStringLiteral("1.250000 -0.125000 0.500000 1.000000");
+    EXPECT_EQ(VXColor::descriptionForNSColor(VXColor::colorFromDescription(wide)), wide);
+}
+
+TEST(ColorName, LooksForAnImageOnlyWhenRedIsZero)
+{
+    expectColor(colorWithName(QStringLiteral("Not a colour")), {0, 0, 0, 1});
+    expectColor(colorWithName(QStringLiteral("0 0 1")), {0, 0, 1, 1});
+    expectColor(colorWithName(QStringLiteral("1 0 0")), {1, 0, 0, 1});
+    expectColor(colorWithName(QStringLiteral("0.5/0.25")), {0.5, 0.5, 0.5, 0.25});
+    EXPECT_EQ(colorWithName(QStringLiteral("NoiseFull")).style(), Qt::TexturePattern);
+    // The "#" form is not part of colour names.
+    expectColor(colorWithName(QStringLiteral("#FF0000")), {0, 0, 0, 1});
+}
+
+TEST(ColorName, StyleKitEntriesComeFirst)
+{
+    const QString kit = QStringLiteral("TestStyleKit");
+    VXStyleKitRegistry::registerColor(kit, QStringLiteral("accent"), [] { return QColor(Qt::blue); });
+    VXStyleKitRegistry::registerColor(kit, QStringLiteral("nothing"), [] { return QColor(); });
+    expectColor(colorWithName(QStringLiteral("accent"), kit), {0, 0, 1, 1});
+    // Missing entries, unknown kits, empty answers and no kit all read the name as a description.
+    expectColor(colorWithName(QStringLiteral("nothing"), kit), {0, 0, 0, 1});
+    expectColor(colorWithName(QStringLiteral("0 1 0"), kit), {0, 1, 0, 1});
+    expectColor(colorWithName(QStringLiteral("accent"), QStringLiteral("OtherKit")), {0, 0, 0, 1});
+    expectColor(colorWithName(QStringLiteral("#00FF00"), std::nullopt), {0, 1, 0, 1});
+
+    const QGradientStops stops{{0.0, QColor(Qt::red)}, {1.0, QColor(Qt::blue)}};
+    VXStyleKitRegistry::registerGradient(kit, QStringLiteral("sky"), [stops] { return stops; });
+    EXPECT_EQ(gradientWithName(QStringLiteral("sky"), kit), stops);
+    EXPECT_EQ(gradientWithName(QStringLiteral("1 0 0"), kit).size(), 2);
+}
+
+TEST(ColorFromHsv, CoversEverySector)
+{
+    const struct {
+        VXColor::HSV hsv;
+        Rgba expected;
+    } cases[] = {
+        {{0.3, 0, 0.4}, {0.4, 0.4, 0.4, 1}},
+        {{0, 1, 1}, {1, 0, 0, 1}},
+        {{1.0 / 6, 1, 1}, {1, 1, 0, 1}},
+        {{2.0 / 6, 1, 1}, {0, 1, 0, 1}},
+        {{3.0 / 6, 1, 1}, {0, 1, 1, 1}},
+        {{4.0 / 6, 1, 1}, {0, 0, 1, 1}},
+        {{5.0 / 6, 1, 1}, {1, 0, 1, 1}},
+        {{1.0 / 12, 1, 1}, {1, 0.5, 0, 1}},
+        {{1.0, 1, 1}, {1, 0, 1, 1}},  // a full turn is sector 6, read as the last one: (v, p, q)
+        {{0.5, 0.5, 0.8}, {0.4, 0.8, 0.8, 1}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.hsv.hue);
+        expectColor(VXColor::colorFromHsv(c.hsv), c.expected);
+    }
+}
+
+TEST(GradientString, WritesAndReadsStops)
+{
+    const QGradientStops stops{{0.0, QColor::fromRgbF(0, 0, 0, 0)}, {1.0, QColor::fromRgbF(1, 1, 1, 1)}};
+    const QString text = QStringLiteral("0.000000 0.000000 0.000000 0.000000 0.000000 "
+                                        "1.000000 1.000000 1.000000 1.000000 1.000000");
+    EXPECT_EQ(stringRepresentation(stops), text);
+    EXPECT_EQ(stringRepresentation(gradientWithString(text)), text);
+    EXPECT_EQ(stringRepresentation({}), QString());
+}
+
+TEST(GradientString, ReadsEveryCountOfPieces)
+{
+    // Each stop as written: location, red, green, blue, alpha.
+    const auto numbersOf = [](const QString &text) {
+        QList<double> numbers;
+        for (const QString &piece : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            numbers.append(piece.toDouble());
+        return numbers;
+    };
+    const struct {
+        const char *text;
+        QList<double> stops;
+        bool warns;
+    } cases[] = {
+        {"1 0 0", {0, 1, 0, 0, 1, 1, 1, 0, 0, 1}, false},
+        {"", {0, 0, 0, 0, 1, 1, 0, 0, 0, 1}, false},
+        {"1 0 0 1 0 0 1 0.5", {0, 1, 0, 0, 1, 1, 0, 0, 1, 0.5}, false},
+        {"0.5 1 0 0 1 9", {0.5, 1, 0, 0, 1}, true},
+        {"0 1 1 1 1 0.25 0 0 0 1 7 7", {0, 1, 1, 1, 1, 0.25, 0, 0, 0, 1}, true},
+        {"0.333333333 0.1 0.2 0.3 0.4", {0.333333, 0.1, 0.2, 0.3, 0.4}, false},
+        {"1 0 0 1 0 0 1", {1, 0, 0, 1, 0}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        LogCapture log;
+        const QList<double> written = numbersOf(stringRepresentation(gradientWithString(QString::fromLatin1(c.text))));
+        ASSERT_EQ(written.size(), c.stops.size());
+        for (qsizetype i = 0; i < written.size(); ++i)
+            EXPECT_NEAR(written[i], c.stops[i], tolerance) << "number " << i;
+        EXPECT_EQ(log.contains(QStringLiteral("Warning: Number of Gradient Components is not a multiple of 5:\n")),
+                  c.warns);
+    }
+}
