@@ -2,6 +2,7 @@
 #include "library/foundation/NSBundle+ResourceFolders.h"
 #include "library/foundation/NSFileManager+Compatibility.h"
 #include "library/foundation/NSImage+QVXExtension.h"
+#include "library/foundation/VXColor.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/LogCapture.h"
@@ -255,6 +256,9 @@ TEST(BundleImageSearch, NamesLeavingTheirFolderAreRefused)
                                            std::nullopt);
          }},
         {"application image", [&] { return applicationImageNamed(QStringLiteral("../resources/NoiseFull.png")).isNull(); }},
+        {"colour description", [&] {
+             return VXColor::colorFromDescription(QStringLiteral("../resources/NoiseFull.png")).style() == Qt::SolidPattern;
+         }},
     };
     for (const Attempt &attempt : attempts) {
         SCOPED_TRACE(attempt.what);
