@@ -28,8 +28,7 @@ QVariant KeyframeAnimation::valueAtProgress(double progress) const
     // The interval [times[i], times[i + 1]] that holds the progress; outside, the first or last.
     qsizetype i = std::upper_bound(times.begin(), times.end(), progress) - times.begin() - 1;
     if (i < 0)
-        return m_calculationMode == CalculationMode::Discrete ? m_values.front()
-                                                              : interpolateValues(m_values[0], m_values[1], 0);
+        return m_values.front();
     if (i >= m_values.size() - 1)
         return m_values.back();
     if (m_calculationMode == CalculationMode::Discrete)
