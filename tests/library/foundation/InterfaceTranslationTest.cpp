@@ -1,6 +1,7 @@
 #include "library/foundation/VXMenuTranslationController.h"
 #include "library/foundation/VXTranslatingBox.h"
 #include "library/foundation/VXTranslatingButton.h"
+#include "library/foundation/VXTranslatingSegmentedControl.h"
 
 #include "platform/foundation/Bundle.h"
 
@@ -144,4 +145,37 @@ TEST(TranslatingControls, TitlesAndToolTipsGoThroughTheControlsTable)
         EXPECT_EQ(box.title(), QString::fromUtf8(c.expectedTitle));
         EXPECT_EQ(box.toolTip(), QString::fromUtf8(c.expectedToolTip));
     }
+}
+
+namespace {
+
+class SegmentedControl : public VXTranslatingSegmentedControl {
+public:
+    explicit SegmentedControl(QStringList segmentLabels) : labels(std::move(segmentLabels)) {}
+    int segmentCount() const override { return int(labels.size()); }
+    QString labelForSegment(int segment) const override { return labels.at(segment); }
+    void setLabel(const QString &label, int segment) override
+    {
+        labels[segment] = label;
+        ++changes;
+    }
+
+    QStringList labels;
+    int changes = 0;
+};
+
+}  // namespace
+
+TEST(TranslatingControls, SegmentsAreTranslatedFirstToLast)
+{
+    SegmentedControl three({QStringLiteral("Could not open image in %@"), QStringLiteral("Left"),
+                            QStringLiteral("The document %@ does not exist.")});
+    three.awakeFromNib();
+    EXPECT_EQ(three.labels, (QStringList{QStringLiteral("Could not open image in %1"), QStringLiteral("Left"),
+                                         QStringLiteral("The document %1 does not exist.")}));
+    EXPECT_EQ(three.changes, 3);
+
+    SegmentedControl none({});
+    none.awakeFromNib();
+    EXPECT_EQ(none.changes, 0);
 }
