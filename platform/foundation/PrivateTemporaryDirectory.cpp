@@ -1,0 +1,64 @@
+#include "platform/foundation/PrivateTemporaryDirectory.h"
+
+#include "platform/foundation/Log.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::foundation {
+
+namespace {
+
+QString parentFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir() && QFileInfo(runtime).isWritable())
+        return runtime;
+    return QDir::tempPath();
+}
+
+QString folderPrefix()
+{
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("Quorvanta") : name;
+}
+
+}  // namespace
+
+std::optional<QString> PrivateTemporaryDirectory::path()
+{
+    static std::optional<QString> folder;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QByteArray pattern = QFile::encodeName(parentFolder() + QLatin1Char('/') + folderPrefix() + QStringLiteral("-XXXXXX"));
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            Log::warning(QStringLiteral("Could not create the private temporary folder in ") + parentFolder()
+                         + QStringLiteral(" because ") + QString::fromLocal8Bit(std::strerror(errno)));
+            return;
+        }
+        folder = QFile::decodeName(pattern);
+    });
+    return folder;
+}
+
+bool PrivateTemporaryDirectory::makePrivateFolder(const QString &path)
+{
+    const QString cleaned = QDir::cleanPath(QDir(path).absolutePath());
+    if (QFileInfo(cleaned).isDir())
+        return true;
+    const QString parent = QFileInfo(cleaned).path();
+    if (parent != cleaned && !makePrivateFolder(parent))
+        return false;
+    return ::mkdir(QFile::encodeName(cleaned).constData(), 0700) == 0 || QFileInfo(cleaned).isDir();
+}
+
+}  // namespace platform::foundation
