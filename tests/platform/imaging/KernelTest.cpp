@@ -110,7 +110,8 @@ TEST(Kernel, RegionOfInterestCallbackDecidesWhatIsRead)
     auto kernel = only(QStringLiteral("kernel vec4 shifted(sampler s) { return sample(s, destCoord() + vec2(10.0, 0.0)); }"));
     ASSERT_TRUE(kernel);
     const QImage bitmap = imagingtest::gradientBitmap(20, 1);
-    const Image picture = Image::fromBitmap(bitmap);
+    // A fresh recipe each time: one held elsewhere too would be made whole, whatever was asked.
+    auto picture = [&] { return Image::fromBitmap(bitmap); };
     std::mutex mutex;
     QList<std::pair<int, QRectF>> asked;
     Kernel::ApplyOptions options;
@@ -119,14 +120,15 @@ TEST(Kernel, RegionOfInterestCallbackDecidesWhatIsRead)
         asked.append({sampler, destination});
         return destination.translated(10, 0);
     };
-    const QImage rendered = Context().render(kernel->apply(QRectF(0, 0, 4, 1), {Sampler(picture)}, options), QRectF(0, 0, 4, 1));
+    const QImage rendered = Context().render(kernel->apply(QRectF(0, 0, 4, 1), {Sampler(picture())}, options), QRectF(0, 0, 4, 1));
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].first, 0);
     EXPECT_EQ(asked[0].second, QRectF(0, 0, 4, 1));
     for (int column = 0; column < 4; ++column)
         EXPECT_TRUE(nearPixel(rendered.pixel(column, 0), bitmap.pixel(column + 10, 0))) << column;
 
-    const QImage withoutCallback = Context().render(kernel->apply(QRectF(0, 0, 4, 1), {Sampler(picture)}), QRectF(0, 0, 4, 1));
+    const Image unguided = kernel->apply(QRectF(0, 0, 4, 1), {Sampler(picture())});
+    const QImage withoutCallback = Context().render(unguided, QRectF(0, 0, 4, 1));
     EXPECT_EQ(qAlpha(withoutCallback.pixel(0, 0)), 0);
 }
 
