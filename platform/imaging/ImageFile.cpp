@@ -1,0 +1,244 @@
+#include "platform/imaging/ImageFile.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/imaging/ImageMetadata.h"
+
+#include <libheif/heif.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPdfDocument>
+#include <QPainter>
+#include <QTransform>
+
+#include <cmath>
+#include <memory>
+#include <mutex>
+
+namespace platform::imaging {
+
+using platform::foundation::Log;
+
+namespace {
+
+constexpr int megabyte = 1024 * 1024;
+
+QByteArray head(const QString &path, qint64 length)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(length);
+}
+
+bool tooLarge(qint64 width, qint64 height)
+{
+    return width <= 0 || height <= 0 || width * height > ImageFile::maximumPixelCount;
+}
+
+void warnUnreadable(const QString &path, const QString &reason)
+{
+    Log::warning(QStringLiteral("Could not read the image %1: %2").arg(path, reason));
+}
+
+bool isHeif(const QByteArray &start)
+{
+    if (start.size() < 12 || start.mid(4, 4) != "ftyp")
+        return false;
+    const QByteArray brand = start.mid(8, 4);
+    return brand == "heic" || brand == "heix" || brand == "mif1" || brand == "msf1" || brand == "heim"
+        || brand == "heis" || brand == "avif";
+}
+
+// libjpeg fills a file cut short with grey and reports success; a whole JPEG ends in its EOI
+// marker, which cannot occur inside the compressed data.
+bool jpegIsComplete(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 tail = std::min<qint64>(file.size(), 4096);
+    file.seek(file.size() - tail);
+    return file.read(tail).contains(QByteArray("\xFF\xD9", 2));
+}
+
+QImage decodeHeif(const QString &path)
+{
+    std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(), heif_context_free);
+    heif_error error = heif_context_read_from_file(context.get(), QFile::encodeName(path).constData(), nullptr);
+    if (error.code != heif_error_Ok) {
+        warnUnreadable(path, QString::fromUtf8(error.message));
+        return {};
+    }
+    heif_image_handle *rawHandle = nullptr;
+    error = heif_context_get_primary_image_handle(context.get(), &rawHandle);
+    if (error.code != heif_error_Ok) {
+        warnUnreadable(path, QString::fromUtf8(error.message));
+        return {};
+    }
+    std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(rawHandle, heif_image_handle_release);
+    if (tooLarge(heif_image_handle_get_width(rawHandle), heif_image_handle_get_height(rawHandle))) {
+        warnUnreadable(path, QStringLiteral("too many pixels"));
+        return {};
+    }
+    heif_image *rawImage = nullptr;
+    error = heif_decode_image(rawHandle, &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr);
+    if (error.code != heif_error_Ok) {
+        warnUnreadable(path, QString::fromUtf8(error.message));
+        return {};
+    }
+    std::unique_ptr<heif_image, decltype(&heif_image_release)> image(rawImage, heif_image_release);
+    const int width = heif_image_get_width(rawImage, heif_channel_interleaved);
+    const int height = heif_image_get_height(rawImage, heif_channel_interleaved);
+    int stride = 0;
+    const uint8_t *pixels = heif_image_get_plane_readonly(rawImage, heif_channel_interleaved, &stride);
+    if (!pixels || tooLarge(width, height)) {
+        warnUnreadable(path, QStringLiteral("no pixels"));
+        return {};
+    }
+    // The wrapper does not own the pixels: copy before libheif frees them.
+    return QImage(pixels, width, height, stride, QImage::Format_RGBA8888).copy();
+}
+
+QImage decodeWithReader(const QString &path, ImageFile::Orientation orientation)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(orientation == ImageFile::Orientation::Apply);
+    const QSize size = reader.size();
+    if (size.isValid() && tooLarge(size.width(), size.height())) {
+        warnUnreadable(path, QStringLiteral("%1 by %2 pixels is more than allowed").arg(size.width()).arg(size.height()));
+        return {};
+    }
+    if (reader.format() == "jpeg" && !jpegIsComplete(path)) {
+        warnUnreadable(path, QStringLiteral("the file is cut short"));
+        return {};
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        warnUnreadable(path, reader.errorString());
+    return image;
+}
+
+// Exif orientation n names how the stored pixels must be turned to stand upright; Qt's rotations
+// are clockwise on screen.
+QImage applyOrientation(const QImage &image, int orientation)
+{
+    const auto turned = [](const QImage &source, qreal degrees) { return source.transformed(QTransform().rotate(degrees)); };
+    switch (orientation) {
+    case 2: return image.mirrored(true, false);
+    case 3: return turned(image, 180);
+    case 4: return image.mirrored(false, true);
+    case 5: return turned(image.mirrored(true, false), 270);
+    case 6: return turned(image, 90);
+    case 7: return turned(image.mirrored(true, false), 90);
+    case 8: return turned(image, 270);
+    default: return image;
+    }
+}
+
+}  // namespace
+
+bool ImageFile::isPdf(const QString &path)
+{
+    return head(path, 5) == "%PDF-";
+}
+
+std::optional<QSizeF> ImageFile::pdfPageSize(const QString &path)
+{
+    QPdfDocument document;
+    if (document.load(path) != QPdfDocument::Error::None || document.pageCount() < 1)
+        return std::nullopt;
+    return document.pagePointSize(0);
+}
+
+QImage ImageFile::renderPdfPage(const QString &path, const QSize &pixelSize)
+{
+    if (tooLarge(pixelSize.width(), pixelSize.height())) {
+        warnUnreadable(path, QStringLiteral("the page is too large to draw"));
+        return {};
+    }
+    QPdfDocument document;
+    if (document.load(path) != QPdfDocument::Error::None || document.pageCount() < 1) {
+        warnUnreadable(path, QStringLiteral("not a readable PDF"));
+        return {};
+    }
+    QImage page = document.render(0, pixelSize);
+    if (page.isNull())
+        warnUnreadable(path, QStringLiteral("the page could not be drawn"));
+    return page;
+}
+
+QImage ImageFile::decode(const QString &path, Orientation orientation)
+{
+    // Qt's own allocation limit would refuse large photos below ours.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QImageReader::setAllocationLimit(int(maximumPixelCount * 4 / megabyte) + 1);
+    });
+    const QByteArray start = head(path, 16);
+    if (start.isEmpty()) {
+        warnUnreadable(path, QStringLiteral("the file is missing or empty"));
+        return {};
+    }
+    if (start.startsWith("%PDF-")) {
+        const auto size = pdfPageSize(path);
+        if (!size) {
+            warnUnreadable(path, QStringLiteral("not a readable PDF"));
+            return {};
+        }
+        return renderPdfPage(path, QSize(int(std::lround(size->width())), int(std::lround(size->height()))));
+    }
+    // libheif turns the pixels as the file's own transformation boxes say; the EXIF orientation
+    // of a HEIC file restates those and must not be applied a second time.
+    if (isHeif(start))
+        return decodeHeif(path);
+    QImage image = decodeWithReader(path, Orientation::Keep);
+    if (image.isNull() || orientation == Orientation::Keep)
+        return image;
+    // Turned by the EXIF entry through Exiv2, which reads it for TIFF and PNG as well as JPEG.
+    const auto properties = ImageMetadata::read(path);
+    return properties ? applyOrientation(image, properties->value(ImageProperty::orientation).toInt()) : image;
+}
+
+Image ImageFile::decodeRecipe(const QString &path)
+{
+    const QImage bitmap = decode(path);
+    if (bitmap.isNull())
+        return {};
+    return Image::fromBitmap(bitmap).withProperties(ImageMetadata::read(path).value_or(QVariantMap()));
+}
+
+std::optional<QByteArray> ImageFile::encode(const QImage &bitmap, Format format, const QVariantMap &properties,
+                                            double quality)
+{
+    if (bitmap.isNull()) {
+        Log::warning(QStringLiteral("Could not encode an empty image"));
+        return std::nullopt;
+    }
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format == Format::Jpeg ? "jpeg" : "png");
+    if (format == Format::Jpeg && quality >= 0.0)
+        writer.setQuality(int(std::lround(std::min(quality, 1.0) * 100.0)));
+    // JPEG has no alpha: flatten onto white rather than let the dropped alpha leave black.
+    QImage source = bitmap;
+    if (format == Format::Jpeg && bitmap.hasAlphaChannel()) {
+        source = QImage(bitmap.size(), QImage::Format_RGB32);
+        source.fill(Qt::white);
+        QPainter painter(&source);
+        painter.drawImage(0, 0, bitmap);
+    }
+    if (!writer.write(source)) {
+        Log::warning(QStringLiteral("Could not encode the image: %1").arg(writer.errorString()));
+        return std::nullopt;
+    }
+    buffer.close();
+    if (!properties.isEmpty() && !ImageMetadata::embed(data, properties))
+        return std::nullopt;
+    return data;
+}
+
+}  // namespace platform::imaging

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace platform::imaging {
+
+// Image properties as a dictionary: "Orientation", "PixelWidth" and "PixelHeight" at the top,
+// camera and file entries in the "{TIFF}" sub-dictionary ("Orientation", "Make", "Model",
+// "Software", "DateTime") and exposure entries in "{Exif}" ("FocalLength", "FocalLenIn35mmFilm",
+// "DateTimeOriginal", "DateTimeDigitized", "LensModel"). Entries the file lacks are absent.
+namespace ImageProperty {
+inline const QString orientation = QStringLiteral("Orientation");
+inline const QString pixelWidth = QStringLiteral("PixelWidth");
+inline const QString pixelHeight = QStringLiteral("PixelHeight");
+inline const QString tiffDictionary = QStringLiteral("{TIFF}");
+inline const QString exifDictionary = QStringLiteral("{Exif}");
+inline const QString software = QStringLiteral("Software");
+inline const QString model = QStringLiteral("Model");
+inline const QString focalLength = QStringLiteral("FocalLength");
+}  // namespace ImageProperty
+
+class ImageMetadata {
+public:
+    ImageMetadata() = delete;
+
+    // The properties of the file's first image; none when the file cannot be read as an image.
+    static std::optional<QVariantMap> read(const QString &path);
+
+    // Puts the orientation and the "{TIFF}" and "{Exif}" entries of `properties` into encoded
+    // JPEG or PNG data; false, with the data unchanged, when that fails.
+    static bool embed(QByteArray &encoded, const QVariantMap &properties);
+};
+
+}  // namespace platform::imaging

@@ -1,0 +1,192 @@
+#include "platform/foundation/LogCapture.h"
+#include "platform/imaging/ImageFile.h"
+#include "platform/imaging/ImageMetadata.h"
+#include "support/TestData.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using namespace platform::imaging;
+using platform::foundation::LogCapture;
+using testsupport::testDataPath;
+
+namespace {
+
+bool isRed(QRgb pixel)
+{
+    return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
+}
+
+bool isBlue(QRgb pixel)
+{
+    return qBlue(pixel) > 200 && qRed(pixel) < 60 && qGreen(pixel) < 60;
+}
+
+QString writeFile(const QTemporaryDir &folder, const QString &name, const QByteArray &data)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(data);
+    return path;
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+}  // namespace
+
+// The photo is stored 16 by 8, red left and blue right, with orientation 6: turned upright it
+// stands 8 by 16 with red on top.
+TEST(ImageFileDecoding, OrientationIsAppliedOnlyWhenAsked)
+{
+    const QImage upright = ImageFile::decode(testDataPath("orientation6.jpg"));
+    ASSERT_EQ(upright.size(), QSize(8, 16));
+    EXPECT_TRUE(isRed(upright.pixel(4, 2)));
+    EXPECT_TRUE(isBlue(upright.pixel(4, 13)));
+
+    const QImage stored = ImageFile::decode(testDataPath("orientation6.jpg"), ImageFile::Orientation::Keep);
+    ASSERT_EQ(stored.size(), QSize(16, 8));
+    EXPECT_TRUE(isRed(stored.pixel(2, 4)));
+    EXPECT_TRUE(isBlue(stored.pixel(13, 4)));
+}
+
+TEST(ImageFileDecoding, PngKeepsItsAlpha)
+{
+    const QImage image = ImageFile::decode(testDataPath("alpha.png"));
+    ASSERT_EQ(image.size(), QSize(4, 4));
+    EXPECT_TRUE(image.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    EXPECT_EQ(image.pixel(3, 3), qRgba(0, 255, 0, 255));
+}
+
+TEST(ImageFileDecoding, BrokenFilesGiveNoImageAndAWarning)
+{
+    QTemporaryDir folder;
+    const QByteArray png = contentsOf(testDataPath("alpha.png"));
+    const struct {
+        const char *what;
+        QString path;
+    } cases[] = {
+        {"JPEG cut in half", testDataPath("truncated.jpg")},
+        {"PNG cut short", writeFile(folder, "cut.png", png.left(png.size() - 20))},
+        {"header claiming 100000 by 100000 pixels", testDataPath("oversized.png")},
+        {"text with an image name", writeFile(folder, "notes.jpg", "just some words")},
+        {"empty file", writeFile(folder, "empty.png", QByteArray())},
+        {"missing file", folder.filePath("missing.png")},
+        {"PDF header without a document", writeFile(folder, "broken.pdf", "%PDF-1.4\nnothing else")},
+        {"HEIC brand without content", writeFile(folder, "broken.heic", QByteArray("\0\0\0\x18" "ftypheic", 12) + QByteArray(12, '\0'))},
+    };
+    for (const auto &entry : cases) {
+        LogCapture log;
+        EXPECT_TRUE(ImageFile::decode(entry.path).isNull()) << entry.what;
+        EXPECT_TRUE(log.contains(QStringLiteral("Warning: "))) << entry.what;
+        EXPECT_TRUE(ImageFile::decodeRecipe(entry.path).isNull()) << entry.what;
+    }
+}
+
+TEST(ImageFileDecoding, PdfFirstPageIsDrawnAtItsSizeInPoints)
+{
+    const QString path = testDataPath("page500x250.pdf");
+    EXPECT_TRUE(ImageFile::isPdf(path));
+    EXPECT_FALSE(ImageFile::isPdf(testDataPath("alpha.png")));
+    ASSERT_EQ(ImageFile::pdfPageSize(path), QSizeF(500, 250));
+    EXPECT_EQ(ImageFile::decode(path).size(), QSize(500, 250));
+    const QImage large = ImageFile::renderPdfPage(path, QSize(1536, 768));
+    ASSERT_EQ(large.size(), QSize(1536, 768));
+    EXPECT_EQ(qAlpha(large.pixel(768, 384)), 255);
+}
+
+TEST(ImageFileMetadata, CameraEntriesAreReadIntoTheirDictionaries)
+{
+    const auto properties = ImageMetadata::read(testDataPath("orientation6.jpg"));
+    ASSERT_TRUE(properties);
+    EXPECT_EQ(properties->value(ImageProperty::orientation).toInt(), 6);
+    EXPECT_EQ(properties->value(ImageProperty::pixelWidth).toInt(), 16);
+    const QVariantMap tiff = properties->value(ImageProperty::tiffDictionary).toMap();
+    EXPECT_EQ(tiff.value(ImageProperty::model).toString(), QStringLiteral("Test Camera 1"));
+    EXPECT_EQ(tiff.value(QStringLiteral("Make")).toString(), QStringLiteral("Quorvanta"));
+    const QVariantMap exif = properties->value(ImageProperty::exifDictionary).toMap();
+    EXPECT_DOUBLE_EQ(exif.value(ImageProperty::focalLength).toDouble(), 35.0);
+    EXPECT_EQ(exif.value(QStringLiteral("DateTimeOriginal")).toString(), QStringLiteral("2024:05:17 10:30:00"));
+
+    const auto plain = ImageMetadata::read(testDataPath("alpha.png"));
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->contains(ImageProperty::orientation));
+    EXPECT_FALSE(plain->contains(ImageProperty::exifDictionary));
+
+    LogCapture log;
+    EXPECT_FALSE(ImageMetadata::read(testDataPath("missing.jpg")));
+}
+
+TEST(ImageFileMetadata, RecipeCarriesTheFileProperties)
+{
+    const Image recipe = ImageFile::decodeRecipe(testDataPath("orientation6.jpg"));
+    ASSERT_FALSE(recipe.isNull());
+    EXPECT_EQ(recipe.extent(), QRectF(0, 0, 8, 16));
+    EXPECT_EQ(recipe.properties().value(ImageProperty::orientation).toInt(), 6);
+}
+
+TEST(ImageFileEncoding, EmbeddedPropertiesReadBackInBothFormats)
+{
+    QImage bitmap(6, 4, QImage::Format_ARGB32);
+    bitmap.fill(qRgba(0, 0, 255, 128));
+    const QVariantMap properties{{ImageProperty::orientation, 1},
+                                 {ImageProperty::tiffDictionary, QVariantMap{{ImageProperty::software, QStringLiteral("Quorvanta 1.0")}}}};
+    const struct {
+        ImageFile::Format format;
+        const char *name;
+        bool keepsAlpha;
+    } cases[] = {{ImageFile::Format::Jpeg, "out.jpg", false}, {ImageFile::Format::Png, "out.png", true}};
+    QTemporaryDir folder;
+    for (const auto &entry : cases) {
+        const auto data = ImageFile::encode(bitmap, entry.format, properties, 0.9);
+        ASSERT_TRUE(data) << entry.name;
+        const QString path = writeFile(folder, entry.name, *data);
+        const auto read = ImageMetadata::read(path);
+        ASSERT_TRUE(read) << entry.name;
+        EXPECT_EQ(read->value(ImageProperty::orientation).toInt(), 1) << entry.name;
+        EXPECT_EQ(read->value(ImageProperty::tiffDictionary).toMap().value(ImageProperty::software).toString(),
+                  QStringLiteral("Quorvanta 1.0"))
+            << entry.name;
+        const QImage decoded = ImageFile::decode(path);
+        ASSERT_EQ(decoded.size(), QSize(6, 4)) << entry.name;
+        EXPECT_EQ(decoded.hasAlphaChannel(), entry.keepsAlpha) << entry.name;
+    }
+}
+
+TEST(ImageFileEncoding, EmptyImageIsRefused)
+{
+    LogCapture log;
+    EXPECT_FALSE(ImageFile::encode(QImage(), ImageFile::Format::Png));
+    EXPECT_TRUE(log.contains(QStringLiteral("Warning: ")));
+}
+
+TEST(ImageFileThreads, DecodingAndMetadataFromSeveralThreadsAtOnce)
+{
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 6; ++i) {
+        threads.emplace_back([&failures] {
+            for (int round = 0; round < 5; ++round) {
+                const auto properties = ImageMetadata::read(testDataPath("orientation6.jpg"));
+                if (!properties || properties->value(ImageProperty::orientation).toInt() != 6
+                    || ImageFile::decode(testDataPath("orientation6.jpg")).size() != QSize(8, 16))
+                    ++failures;
+            }
+        });
+    }
+    for (auto &thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
+}
