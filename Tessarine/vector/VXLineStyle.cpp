@@ -1,0 +1,122 @@
+#include "Tessarine/vector/VXLineStyle.h"
+
+#include "Tessarine/colour/ColorNumberText.h"
+#include "Tessarine/vector/VXVectorDefinitions.h"
+#include "platform/foundation/ArchiveDecoder.h"
+#include "platform/foundation/ArchiveEncoder.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+namespace Tessarine {
+
+using platform::foundation::ArchiveDecoder;
+using platform::foundation::ArchiveEncoder;
+
+namespace {
+
+std::optional<QString> value(const QMap<QString, QString> &attributes, const QString &key)
+{
+    const auto found = attributes.constFind(key);
+    if (found == attributes.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+// Only the form "<number>px" gives a width.
+double strokeWidth(const std::optional<QString> &text)
+{
+    if (!text)
+        return 1.0;
+    const qsizetype px = text->indexOf(QLatin1String("px"));
+    if (px < 0)
+        return 1.0;
+    return plainNumber(QStringView(*text).left(px)).value_or(1.0);
+}
+
+}  // namespace
+
+LineCap lineCap(const std::optional<QString> &svgName, LineCap absent)
+{
+    if (!svgName)
+        return absent;
+    if (*svgName == QLatin1String("butt"))
+        return LineCap::butt;
+    if (*svgName == QLatin1String("square"))
+        return LineCap::square;
+    return LineCap::round;
+}
+
+LineJoin lineJoin(const std::optional<QString> &svgName, LineJoin absent)
+{
+    if (!svgName)
+        return absent;
+    if (*svgName == QLatin1String("round"))
+        return LineJoin::round;
+    if (*svgName == QLatin1String("bevel"))
+        return LineJoin::bevel;
+    return LineJoin::miter;
+}
+
+std::optional<double> plainNumber(QStringView text)
+{
+    const auto number = ColorNumberText::strictNumber(text);
+    if (!number || !std::isfinite(*number))
+        return std::nullopt;
+    return number;
+}
+
+QList<double> cgFloat(const QStringList &texts)
+{
+    QList<double> numbers;
+    for (const QString &text : texts) {
+        if (const auto number = plainNumber(text))
+            numbers.append(*number);
+    }
+    return numbers;
+}
+
+std::optional<VXLineStyle> VXLineStyle::fromSVGAttributes(const QMap<QString, QString> &attributes,
+                                                          const VXVectorDefinitions &definitions)
+{
+    const auto stroke = value(attributes, QStringLiteral("stroke"));
+    if (!stroke)
+        return std::nullopt;
+    const auto opacityText = value(attributes, QStringLiteral("stroke-opacity"));
+    const double opacity = opacityText ? plainNumber(*opacityText).value_or(1.0) : 1.0;
+    auto color = VXRGBColor::fromWebColor(*stroke, opacity);
+    if (!color)
+        color = VXRGBColor::fromSVGColor(*stroke, opacity);
+    if (!color)
+        return std::nullopt;
+    std::optional<QList<double>> dashPattern;
+    if (const auto dashes = value(attributes, QStringLiteral("stroke-dasharray")))
+        dashPattern = cgFloat(dashes->split(QLatin1Char(',')));
+    return VXLineStyle{*color, strokeWidth(value(attributes, QStringLiteral("stroke-width"))),
+                       lineCap(value(attributes, QStringLiteral("stroke-linecap")), definitions.lineCap()),
+                       lineJoin(value(attributes, QStringLiteral("stroke-linejoin")), definitions.lineJoin()),
+                       dashPattern};
+}
+
+void VXLineStyle::encode(ArchiveEncoder &encoder) const
+{
+    encoder.encodeNumbers(QStringLiteral("color"), color.encode());
+    encoder.encodeDouble(QStringLiteral("width"), width);
+    encoder.encodeInteger(QStringLiteral("capStyle"), int(capStyle));
+    encoder.encodeInteger(QStringLiteral("joinStyle"), int(joinStyle));
+    if (dashPattern)
+        encoder.encodeNumbers(QStringLiteral("dashPattern"), *dashPattern);
+}
+
+VXLineStyle VXLineStyle::decode(const ArchiveDecoder &decoder)
+{
+    const VXRGBColor color = VXRGBColor::decode(decoder.decodeNumbers(QStringLiteral("color")));
+    const double width = decoder.decodeDouble(QStringLiteral("width"));
+    // Raw values are kept as stored; drawing treats unknown ones as the platform does.
+    const auto cap = LineCap(decoder.decodeInteger(QStringLiteral("capStyle")));
+    const auto join = LineJoin(decoder.decodeInteger(QStringLiteral("joinStyle")));
+    return VXLineStyle{color, width, cap, join, decoder.decodeNumbersIfPresent(QStringLiteral("dashPattern"))};
+}
+
+}  // namespace Tessarine

@@ -1,0 +1,152 @@
+#include "Tessarine/vector/VXXMLDocument.h"
+
+#include "platform/foundation/Log.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
+
+#include <lzma.h>
+
+#include <optional>
+
+namespace Tessarine {
+
+namespace {
+
+// The whole LZMA stream (.xz or legacy .lzma) decoded, or none when it is no such stream, is
+// cut short, or decodes to more than the size limit.
+std::optional<QByteArray> lzmaDecompressed(const QByteArray &compressed)
+{
+    lzma_stream stream = LZMA_STREAM_INIT;
+    if (lzma_auto_decoder(&stream, UINT64_MAX, 0) != LZMA_OK)
+        return std::nullopt;
+    QByteArray output;
+    char buffer[64 * 1024];
+    stream.next_in = reinterpret_cast<const uint8_t *>(compressed.constData());
+    stream.avail_in = size_t(compressed.size());
+    lzma_ret result = LZMA_OK;
+    while (result == LZMA_OK) {
+        stream.next_out = reinterpret_cast<uint8_t *>(buffer);
+        stream.avail_out = sizeof buffer;
+        result = lzma_code(&stream, LZMA_FINISH);
+        output.append(buffer, qsizetype(sizeof buffer - stream.avail_out));
+        if (output.size() > VXXMLDocument::maximumSize) {
+            result = LZMA_MEMLIMIT_ERROR;
+            break;
+        }
+    }
+    lzma_end(&stream);
+    if (result != LZMA_STREAM_END)
+        return std::nullopt;
+    return output;
+}
+
+std::optional<QByteArray> decompressedZSVG(const QString &path)
+{
+    QFile file(path);
+    if (file.size() > VXXMLDocument::maximumSize || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return lzmaDecompressed(file.readAll());
+}
+
+}  // namespace
+
+VXXMLDocument::VXXMLDocument()
+    : m_rootNode(std::make_shared<VXXMLNode>(QStringLiteral("Placeholder"), VXXMLNode::Attributes(), std::nullopt))
+{
+}
+
+std::unique_ptr<VXXMLDocument> VXXMLDocument::fromURL(const QUrl &url)
+{
+    const QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
+    if (QFileInfo(path).suffix() == QLatin1String("zsvg")) {
+        if (const auto decompressed = decompressedZSVG(path))
+            return fromData(*decompressed);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    std::unique_ptr<VXXMLDocument> document(new VXXMLDocument());
+    if (file.size() > maximumSize) {
+        document->parseErrorOccurred(QStringLiteral("the file is larger than %1 bytes").arg(maximumSize));
+        return nullptr;
+    }
+    QXmlStreamReader reader(&file);
+    if (!document->parse(reader))
+        return nullptr;
+    return document;
+}
+
+std::unique_ptr<VXXMLDocument> VXXMLDocument::fromData(const QByteArray &data)
+{
+    std::unique_ptr<VXXMLDocument> document(new VXXMLDocument());
+    QXmlStreamReader reader(data);
+    if (!document->parse(reader))
+        return nullptr;
+    return document;
+}
+
+bool VXXMLDocument::parse(QXmlStreamReader &reader)
+{
+    m_nodeStack.clear();
+    reader.setNamespaceProcessing(false);
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (m_nodeStack.size() >= maximumDepth) {
+                reader.raiseError(QStringLiteral("elements are nested deeper than %1").arg(maximumDepth));
+                break;
+            }
+            didStartElement(reader);
+            break;
+        case QXmlStreamReader::EndElement:
+            didEndElement();
+            break;
+        case QXmlStreamReader::Characters:
+            if (!reader.isCDATA())
+                foundCharacters(reader.text().toString());
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError()) {
+        parseErrorOccurred(reader.errorString());
+        return false;
+    }
+    return true;
+}
+
+void VXXMLDocument::didStartElement(const QXmlStreamReader &reader)
+{
+    VXXMLNode::Attributes attributes;
+    for (const QXmlStreamAttribute &attribute : reader.attributes())
+        attributes.insert(attribute.qualifiedName().toString(), attribute.value().toString());
+    auto node = std::make_shared<VXXMLNode>(reader.qualifiedName().toString(), attributes, std::nullopt);
+    if (m_nodeStack.isEmpty())
+        m_rootNode = node;
+    else
+        m_nodeStack.last()->appendChild(node);
+    m_nodeStack.append(node);
+}
+
+void VXXMLDocument::didEndElement()
+{
+    if (!m_nodeStack.isEmpty())
+        m_nodeStack.removeLast();
+}
+
+void VXXMLDocument::foundCharacters(const QString &characters)
+{
+    if (m_nodeStack.isEmpty())
+        return;
+    m_nodeStack.last()->appendStringValue(characters);
+}
+
+void VXXMLDocument::parseErrorOccurred(const QString &error)
+{
+    platform::foundation::Log::warning(QStringLiteral("Could not parse XML Document, because ") + error);
+}
+
+}  // namespace Tessarine
