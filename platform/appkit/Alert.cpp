@@ -1,0 +1,98 @@
+#include "platform/appkit/Alert.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace platform::appkit {
+
+Alert::Alert(QWidget *parent)
+    : QDialog(parent)
+    , m_message(new QLabel(this))
+    , m_informative(new QLabel(this))
+    , m_buttonRow(new QHBoxLayout)
+{
+    setModal(true);
+    QFont bold = m_message->font();
+    bold.setBold(true);
+    m_message->setFont(bold);
+    m_message->setWordWrap(true);
+    m_informative->setWordWrap(true);
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(m_message);
+    column->addWidget(m_informative);
+    m_buttonRow->addStretch();
+    column->addLayout(m_buttonRow);
+}
+
+void Alert::setMessageText(const QString &text)
+{
+    m_message->setText(text);
+    setWindowTitle(text);
+}
+
+QString Alert::messageText() const
+{
+    return m_message->text();
+}
+
+void Alert::setInformativeText(const QString &text)
+{
+    m_informative->setText(text);
+    m_informative->setVisible(!text.isEmpty());
+}
+
+QString Alert::informativeText() const
+{
+    return m_informative->text();
+}
+
+QPushButton *Alert::addButton(const QString &title)
+{
+    auto *button = new QPushButton(title, this);
+    const int response = firstButton + int(m_buttons.size());
+    connect(button, &QPushButton::clicked, this, [this, response] { done(response); });
+    button->setDefault(m_buttons.isEmpty());
+    button->setAutoDefault(false);
+    m_buttons.append(button);
+    // Buttons read from the right: the first added is the rightmost.
+    m_buttonRow->insertWidget(1, button);
+    return button;
+}
+
+QPushButton *Alert::cancelButton() const
+{
+    if (m_cancelButton)
+        return m_cancelButton;
+    for (QPushButton *button : m_buttons) {
+        if (button->text() == m_cancelTitle)
+            return button;
+    }
+    return nullptr;
+}
+
+void Alert::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        // Without a cancel button Escape does nothing: closing would answer no button at all.
+        if (QPushButton *cancel = cancelButton())
+            cancel->click();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !m_buttons.isEmpty()) {
+        m_buttons.first()->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+int Alert::runModal()
+{
+    if (m_buttons.isEmpty())
+        addButton(QStringLiteral("OK"));
+    return exec();
+}
+
+}  // namespace platform::appkit

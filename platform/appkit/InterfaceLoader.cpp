@@ -1,0 +1,108 @@
+#include "platform/appkit/InterfaceLoader.h"
+
+#include "platform/appkit/ResponderChain.h"
+#include "platform/appkit/ValueBinding.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QHash>
+#include <QMetaProperty>
+#include <QWidget>
+
+namespace platform::appkit {
+
+using foundation::Log;
+
+namespace {
+
+QHash<QString, InterfaceLoader::Factory> &factories()
+{
+    static QHash<QString, InterfaceLoader::Factory> registry;
+    return registry;
+}
+
+void connectWidget(QWidget *widget)
+{
+    const QString keyPath = widget->property("binding").toString();
+    if (!keyPath.isEmpty()) {
+        const QMetaProperty userProperty = widget->metaObject()->userProperty();
+        if (userProperty.isValid())
+            ValueBinding::bindToDefaults(widget, userProperty.name(), keyPath);
+        else
+            Log::warning(QStringLiteral("%1 has no value to bind to %2").arg(widget->objectName(), keyPath));
+    }
+    // Our controls send their own actions; plain buttons get theirs here.
+    auto *button = qobject_cast<QAbstractButton *>(widget);
+    const QString action = widget->property("action").toString();
+    if (button && !action.isEmpty()) {
+        QObject::connect(button, &QAbstractButton::clicked, button, [button, action] {
+            ResponderChain::sendActionFrom(button, action, button);
+        });
+    }
+}
+
+}  // namespace
+
+void InterfaceLoader::registerClass(const QString &className, Factory factory)
+{
+    factories().insert(className, std::move(factory));
+}
+
+bool InterfaceLoader::isRegistered(const QString &className)
+{
+    return factories().contains(className);
+}
+
+InterfaceLoader::InterfaceLoader(QObject *parent)
+    : QUiLoader(parent)
+{
+}
+
+QWidget *InterfaceLoader::createWidget(const QString &className, QWidget *parent, const QString &name)
+{
+    const auto factory = factories().constFind(className);
+    if (factory == factories().constEnd())
+        return QUiLoader::createWidget(className, parent, name);
+    QWidget *widget = (*factory)(parent);
+    if (widget)
+        widget->setObjectName(name);
+    return widget;
+}
+
+QWidget *InterfaceLoader::loadInterface(const QString &className, QWidget *parent)
+{
+    const std::optional<QString> path =
+        foundation::Bundle::main().pathForResource(className, QStringLiteral("ui"), QStringLiteral("interfaces"));
+    if (!path) {
+        Log::warning(QStringLiteral("no interface file for %1").arg(className));
+        return nullptr;
+    }
+    return loadFile(*path, parent);
+}
+
+QWidget *InterfaceLoader::loadFile(const QString &path, QWidget *parent)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Log::warning(QStringLiteral("cannot open interface file %1").arg(path));
+        return nullptr;
+    }
+    QWidget *root = load(&file, parent);
+    if (!root) {
+        Log::warning(QStringLiteral("cannot load interface file %1: %2").arg(path, errorString()));
+        return nullptr;
+    }
+    connectDeclarations(root);
+    return root;
+}
+
+void InterfaceLoader::connectDeclarations(QWidget *root)
+{
+    connectWidget(root);
+    for (QWidget *widget : root->findChildren<QWidget *>())
+        connectWidget(widget);
+}
+
+}  // namespace platform::appkit

@@ -1,0 +1,39 @@
+#include "platform/appkit/ResponderChain.h"
+
+#include "platform/appkit/View.h"
+
+#include <QApplication>
+#include <QMetaObject>
+#include <QWidget>
+
+namespace platform::appkit::ResponderChain {
+
+bool sendActionFrom(QWidget *firstResponder, const QString &action, QObject *sender)
+{
+    for (QWidget *widget = firstResponder; widget; widget = widget->parentWidget()) {
+        if (auto *view = qobject_cast<View *>(widget); view && view->tryToPerform(action, sender))
+            return true;
+        if (widget->isWindow())
+            break;
+    }
+    return false;
+}
+
+bool sendAction(const QString &action, QObject *target, QObject *sender)
+{
+    if (target) {
+        if (auto *view = qobject_cast<View *>(target))
+            return view->tryToPerform(action, sender);
+        // Any other object performs the action through a slot of that name taking the sender,
+        // or taking nothing.
+        const QByteArray slot = action.chopped(action.endsWith(QLatin1Char(':')) ? 1 : 0).toLatin1();
+        return QMetaObject::invokeMethod(target, slot.constData(), Q_ARG(QObject *, sender))
+            || QMetaObject::invokeMethod(target, slot.constData());
+    }
+    QWidget *first = QApplication::focusWidget();
+    if (!first)
+        first = QApplication::activeWindow();
+    return sendActionFrom(first, action, sender);
+}
+
+}  // namespace platform::appkit::ResponderChain

@@ -1,0 +1,298 @@
+#include "platform/appkit/View.h"
+
+#include "platform/animation/AnimationScheduler.h"
+#include "platform/animation/Layer.h"
+#include "platform/animation/LayerRenderer.h"
+#include "platform/appkit/KeyCommands.h"
+
+#include <QKeyEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace platform::appkit {
+
+View::View(QWidget *parent)
+    : QWidget(parent)
+    , m_layer(std::make_shared<animation::Layer>())
+{
+    m_layer->setDelegate(this);
+    m_layer->setAnchorPoint({0, 0});
+    m_layer->setNeedsDisplayOnBoundsChange(true);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover);
+    // Any change in the tree asks the scheduler for a frame; then the cached image is stale.
+    m_frameObserver = animation::AnimationScheduler::shared().addFrameObserver([this] {
+        m_cacheValid = false;
+        update();
+    });
+}
+
+View::~View()
+{
+    animation::AnimationScheduler::shared().removeFrameObserver(m_frameObserver);
+    m_layer->setDelegate(nullptr);
+}
+
+QPointF View::flipped(const QPointF &point) const
+{
+    return {point.x(), height() - point.y()};
+}
+
+QRectF View::flipped(const QRectF &rect) const
+{
+    return {rect.x(), height() - rect.y() - rect.height(), rect.width(), rect.height()};
+}
+
+void View::setAlphaValue(double alpha)
+{
+    m_alphaValue = qBound(0.0, alpha, 1.0);
+    update();
+}
+
+void View::setNeedsDisplay()
+{
+    m_layer->setNeedsDisplay();
+    m_cacheValid = false;
+    update();
+}
+
+bool View::needsDisplay() const
+{
+    return !m_cacheValid || m_layer->needsDisplay();
+}
+
+QSize View::sizeHint() const
+{
+    const QSizeF intrinsic = intrinsicContentSize();
+    return intrinsic.isValid() ? intrinsic.toSize() : QWidget::sizeHint();
+}
+
+void View::addTrackingArea(const TrackingArea &area)
+{
+    m_trackingAreas.push_back(area);
+    if (area.options.testFlag(TrackingArea::InVisibleRect))
+        m_trackingAreas.back().rect = bounds();
+    if (area.options.testFlag(TrackingArea::AssumeInside))
+        m_trackingAreas.back().inside = true;
+}
+
+void View::removeTrackingArea(const QString &name)
+{
+    std::erase_if(m_trackingAreas, [&](const TrackingArea &area) { return area.name == name; });
+}
+
+void View::updateTrackingAreas()
+{
+    for (TrackingArea &area : m_trackingAreas) {
+        if (area.options.testFlag(TrackingArea::InVisibleRect))
+            area.rect = bounds();
+    }
+}
+
+void View::setCommandHandler(const QString &command, CommandHandler handler)
+{
+    if (handler)
+        m_commands.insert(command, std::move(handler));
+    else
+        m_commands.remove(command);
+}
+
+bool View::respondsToCommand(const QString &command) const
+{
+    return m_commands.contains(command);
+}
+
+bool View::tryToPerform(const QString &command, QObject *sender)
+{
+    const auto handler = m_commands.constFind(command);
+    if (handler == m_commands.constEnd())
+        return false;
+    // A copy: the handler may replace itself.
+    const CommandHandler perform = *handler;
+    perform(sender);
+    return true;
+}
+
+void View::setAcceptsFirstResponder(bool accepts)
+{
+    setFocusPolicy(accepts ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void View::drawRect(QPainter &, const QRectF &) {}
+void View::mouseDown(const Event &) {}
+void View::mouseDragged(const Event &) {}
+void View::mouseUp(const Event &) {}
+void View::mouseMoved(const Event &) {}
+void View::mouseEntered(const Event &) {}
+void View::mouseExited(const Event &) {}
+void View::scrollWheel(const Event &) {}
+void View::magnify(const Event &) {}
+void View::rotate(const Event &) {}
+
+void View::keyDown(const Event &, QKeyEvent *qtEvent)
+{
+    const QString command = KeyCommands::commandForEvent(*qtEvent);
+    if (command.isEmpty() || !tryToPerform(command, this))
+        qtEvent->ignore();
+}
+
+void View::drawLayer(animation::Layer &, QPainter &painter)
+{
+    drawRect(painter, bounds());
+}
+
+void View::paintEvent(QPaintEvent *)
+{
+    const double scale = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * scale).toSize();
+    if (!m_cacheValid || m_layer->needsDisplay() || m_cache.size() != pixels) {
+        m_cache = animation::LayerRenderer::renderToImage(*m_layer, scale);
+        m_cache.setDevicePixelRatio(scale);
+        m_cacheValid = true;
+    }
+    QPainter painter(this);
+    painter.setOpacity(m_alphaValue);
+    painter.drawImage(QPointF(), m_cache);
+}
+
+void View::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_layer->setFrame(bounds());
+    m_cacheValid = false;
+    updateTrackingAreas();
+}
+
+Event View::mouseEvent(Event::Type type, const QPointF &local, Qt::MouseButton button,
+                       Qt::KeyboardModifiers modifiers) const
+{
+    Event event;
+    event.type = type;
+    event.locationInView = local;
+    event.locationInWindow = mapTo(window(), local);
+    event.button = button;
+    event.modifierFlags = modifiers;
+    return event;
+}
+
+void View::mousePressEvent(QMouseEvent *qtEvent)
+{
+    Event event = mouseEvent(Event::Type::MouseDown, qtEvent->position(), qtEvent->button(),
+                             qtEvent->modifiers());
+    m_pressClickCount = m_clicks.press(event.locationInWindow, qtEvent->button());
+    event.clickCount = m_pressClickCount;
+    if (acceptsFirstResponder())
+        setFocus(Qt::MouseFocusReason);
+    mouseDown(event);
+}
+
+// Qt sends the second press of a pair as a double click; the click counter decides instead.
+void View::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    mousePressEvent(event);
+}
+
+void View::mouseMoveEvent(QMouseEvent *qtEvent)
+{
+    const bool dragging = qtEvent->buttons() != Qt::NoButton;
+    Event event = mouseEvent(dragging ? Event::Type::MouseDragged : Event::Type::MouseMoved,
+                             qtEvent->position(), dragging ? Qt::MouseButton(int(qtEvent->buttons())) : Qt::NoButton,
+                             qtEvent->modifiers());
+    event.clickCount = dragging ? m_pressClickCount : 0;
+    if (dragging)
+        mouseDragged(event);
+    else
+        mouseMoved(event);
+    updateTracking(qtEvent->position(), rect().contains(qtEvent->position().toPoint()), qtEvent->modifiers());
+}
+
+void View::mouseReleaseEvent(QMouseEvent *qtEvent)
+{
+    Event event = mouseEvent(Event::Type::MouseUp, qtEvent->position(), qtEvent->button(),
+                             qtEvent->modifiers());
+    event.clickCount = m_pressClickCount;
+    mouseUp(event);
+}
+
+void View::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    updateTracking(mapFromGlobal(QCursor::pos()), false, Qt::NoModifier);
+}
+
+void View::updateTracking(const QPointF &local, bool pointerInView, Qt::KeyboardModifiers modifiers)
+{
+    const bool windowActive = window()->isActiveWindow();
+    // By index and without keeping references across calls: a handler may add or remove areas.
+    for (std::size_t i = 0; i < m_trackingAreas.size(); ++i) {
+        TrackingArea &area = m_trackingAreas[i];
+        if (area.options.testFlag(TrackingArea::ActiveInKeyWindow)
+            && !area.options.testFlag(TrackingArea::ActiveAlways) && !windowActive)
+            continue;
+        const bool inside = pointerInView && area.rect.contains(local);
+        const bool wasInside = area.inside;
+        area.inside = inside;
+        Event event = mouseEvent(Event::Type::MouseMoved, local, Qt::NoButton, modifiers);
+        event.trackingName = area.name;
+        const bool reportsCrossing = area.options.testFlag(TrackingArea::MouseEnteredAndExited);
+        if (inside && !wasInside && reportsCrossing) {
+            event.type = Event::Type::MouseEntered;
+            mouseEntered(event);
+        } else if (!inside && wasInside && reportsCrossing) {
+            event.type = Event::Type::MouseExited;
+            mouseExited(event);
+        } else if (inside && area.options.testFlag(TrackingArea::MouseMoved)) {
+            mouseMoved(event);
+        }
+    }
+}
+
+void View::wheelEvent(QWheelEvent *qtEvent)
+{
+    Event event = mouseEvent(Event::Type::ScrollWheel, qtEvent->position(), Qt::NoButton,
+                             qtEvent->modifiers());
+    // Pixel deltas where the device gives them, else eighths of a degree at 15 degrees a line
+    // of ten points.
+    const QPointF delta = !qtEvent->pixelDelta().isNull()
+        ? QPointF(qtEvent->pixelDelta())
+        : QPointF(qtEvent->angleDelta()) / 120.0 * 10.0;
+    event.deltaX = delta.x();
+    event.deltaY = delta.y();
+    scrollWheel(event);
+}
+
+void View::keyPressEvent(QKeyEvent *qtEvent)
+{
+    Event event;
+    event.type = Event::Type::KeyDown;
+    event.keyCode = qtEvent->key();
+    event.characters = qtEvent->text();
+    event.modifierFlags = qtEvent->modifiers();
+    event.isRepeat = qtEvent->isAutoRepeat();
+    qtEvent->accept();
+    keyDown(event, qtEvent);
+}
+
+bool View::event(QEvent *qtEvent)
+{
+    if (qtEvent->type() == QEvent::NativeGesture) {
+        auto *gesture = static_cast<QNativeGestureEvent *>(qtEvent);
+        Event event = mouseEvent(Event::Type::Magnify, gesture->position(), Qt::NoButton,
+                                 gesture->modifiers());
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            event.magnification = gesture->value();
+            magnify(event);
+            return true;
+        }
+        if (gesture->gestureType() == Qt::RotateNativeGesture) {
+            event.type = Event::Type::Rotate;
+            event.rotation = gesture->value();
+            rotate(event);
+            return true;
+        }
+    }
+    return QWidget::event(qtEvent);
+}
+
+}  // namespace platform::appkit

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/animation/LayerDelegate.h"
+#include "platform/appkit/ClickCounter.h"
+#include "platform/appkit/Event.h"
+#include "platform/appkit/TrackingArea.h"
+
+#include <QHash>
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform::animation {
+class Layer;
+}
+
+namespace platform::appkit {
+
+// The base of our views. A view owns a root layer as big as itself: the layer's background,
+// corner radius and border frame the view, drawRect() gives the layer's own contents, and
+// sublayers are drawn over them. The tree is rendered into a cached premultiplied image, drawn
+// again when something in it changes, and the image is what the widget paints.
+//
+// Mouse, scroll, gesture and key events arrive translated into Event (click counts by the
+// desktop's double-click rules); tracking areas report entering, leaving and moving; key presses
+// that stand for editing commands are performed by name through tryToPerform().
+class View : public QWidget, private animation::LayerDelegate {
+    Q_OBJECT
+public:
+    explicit View(QWidget *parent = nullptr);
+    ~View() override;
+
+    animation::Layer &layer() const { return *m_layer; }
+    std::shared_ptr<animation::Layer> layerPointer() const { return m_layer; }
+
+    QRectF frame() const { return QRectF(geometry()); }
+    void setFrame(const QRectF &frame) { setGeometry(frame.toAlignedRect()); }
+    QRectF bounds() const { return QRectF(QPointF(), QSizeF(size())); }
+
+    // Places given from the bottom edge (y up) in view coordinates, and back.
+    QPointF flipped(const QPointF &point) const;
+    QRectF flipped(const QRectF &rect) const;
+
+    // Opacity of the view's drawing, 0 to 1.
+    double alphaValue() const { return m_alphaValue; }
+    void setAlphaValue(double alpha);
+
+    // Asks for drawRect() and the layer tree to be drawn again.
+    void setNeedsDisplay();
+    bool needsDisplay() const;
+
+    // The size the content needs, or an invalid size when it has none.
+    virtual QSizeF intrinsicContentSize() const { return {}; }
+    QSize sizeHint() const override;
+
+    // Tracking areas.
+    void addTrackingArea(const TrackingArea &area);
+    void removeTrackingArea(const QString &name);
+    const std::vector<TrackingArea> &trackingAreas() const { return m_trackingAreas; }
+    // Called when the view's size changes: the areas in the visible rectangle follow it;
+    // subclasses rebuild the others here.
+    virtual void updateTrackingAreas();
+
+    // Commands by name ("moveLeft:", "copy:", …): a handler set here, else none.
+    using CommandHandler = std::function<void(QObject *sender)>;
+    void setCommandHandler(const QString &command, CommandHandler handler);
+    virtual bool respondsToCommand(const QString &command) const;
+    // Performs the command and answers true, or answers false when the view has no handler.
+    virtual bool tryToPerform(const QString &command, QObject *sender);
+
+    bool acceptsFirstResponder() const { return focusPolicy() != Qt::NoFocus; }
+    void setAcceptsFirstResponder(bool accepts);
+
+protected:
+    // The view's own content, in view coordinates.
+    virtual void drawRect(QPainter &painter, const QRectF &dirtyRect);
+
+    virtual void mouseDown(const Event &event);
+    virtual void mouseDragged(const Event &event);
+    virtual void mouseUp(const Event &event);
+    virtual void mouseMoved(const Event &event);
+    virtual void mouseEntered(const Event &event);
+    virtual void mouseExited(const Event &event);
+    virtual void scrollWheel(const Event &event);
+    virtual void magnify(const Event &event);
+    virtual void rotate(const Event &event);
+    // Performs the key's command when there is one; otherwise the key goes to the parent.
+    virtual void keyDown(const Event &event, QKeyEvent *qtEvent);
+
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void drawLayer(animation::Layer &layer, QPainter &painter) override;
+    Event mouseEvent(Event::Type type, const QPointF &local, Qt::MouseButton button,
+                     Qt::KeyboardModifiers modifiers) const;
+    void updateTracking(const QPointF &local, bool pointerInView, Qt::KeyboardModifiers modifiers);
+
+    std::shared_ptr<animation::Layer> m_layer;
+    QImage m_cache;
+    bool m_cacheValid = false;
+    int m_frameObserver = 0;
+    double m_alphaValue = 1;
+    ClickCounter m_clicks;
+    int m_pressClickCount = 0;
+    std::vector<TrackingArea> m_trackingAreas;
+    QHash<QString, CommandHandler> m_commands;
+};
+
+}  // namespace platform::appkit

@@ -1,0 +1,85 @@
+#include "platform/appkit/Alert.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+using namespace platform::appkit;
+
+namespace {
+
+// Runs the alert modally and does something to it once it shows.
+int runAndThen(Alert &alert, std::function<void()> action)
+{
+    QTimer::singleShot(0, &alert, std::move(action));
+    return alert.runModal();
+}
+
+void pressKey(QWidget *widget, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+}
+
+}  // namespace
+
+TEST(AlertTest, EachButtonAnswersItsResponse)
+{
+    for (int index = 0; index < 3; ++index) {
+        Alert alert;
+        alert.setMessageText("Replace the photo?");
+        alert.setInformativeText("The photo in the frame will be lost.");
+        alert.addButton("Replace");
+        alert.addButton("Cancel");
+        alert.addButton("Keep Both");
+        const int response = runAndThen(alert, [&] { alert.buttons()[index]->click(); });
+        EXPECT_EQ(response, Alert::firstButton + index);
+    }
+}
+
+TEST(AlertTest, EscapePressesCancelAndReturnTheFirstButton)
+{
+    struct Case {
+        int key;
+        int expected;
+    };
+    for (const Case test : {Case{Qt::Key_Escape, Alert::firstButton + 1}, Case{Qt::Key_Return, Alert::firstButton}}) {
+        Alert alert;
+        alert.setMessageText("Delete?");
+        alert.addButton("Delete");
+        alert.addButton("Cancel");
+        EXPECT_EQ(runAndThen(alert, [&] { pressKey(&alert, test.key); }), test.expected);
+    }
+}
+
+TEST(AlertTest, EscapeWithoutCancelButtonKeepsTheAlertOpen)
+{
+    Alert alert;
+    alert.setMessageText("Export finished");
+    alert.addButton("OK");
+    const int response = runAndThen(alert, [&] {
+        pressKey(&alert, Qt::Key_Escape);
+        EXPECT_TRUE(alert.isVisible());
+        alert.buttons().first()->click();
+    });
+    EXPECT_EQ(response, Alert::firstButton);
+}
+
+TEST(AlertTest, LocalisedCancelTitleAndDefaultButton)
+{
+    Alert alert;
+    alert.setCancelTitle("Abbrechen");
+    alert.addButton("Ersetzen");
+    alert.addButton("Abbrechen");
+    EXPECT_EQ(runAndThen(alert, [&] { pressKey(&alert, Qt::Key_Escape); }), Alert::firstButton + 1);
+
+    Alert plain;
+    plain.setMessageText("Done");
+    EXPECT_EQ(runAndThen(plain, [&] { plain.buttons().first()->click(); }), Alert::firstButton);
+    EXPECT_EQ(plain.buttons().first()->text(), "OK");
+}

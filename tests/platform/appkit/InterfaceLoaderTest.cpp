@@ -1,0 +1,81 @@
+#include "platform/appkit/InterfaceLoader.h"
+#include "platform/appkit/View.h"
+#include "platform/foundation/UserDefaults.h"
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+
+using namespace platform::appkit;
+using platform::foundation::UserDefaults;
+
+namespace {
+
+class FixtureCanvas : public View {
+    Q_OBJECT
+    Q_PROPERTY(QString label READ label WRITE setLabel)
+public:
+    using View::View;
+    QString label() const { return m_label; }
+    void setLabel(const QString &label) { m_label = label; }
+
+private:
+    QString m_label;
+};
+
+class InterfaceLoaderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { InterfaceLoader::registerClass<FixtureCanvas>("FixtureCanvas"); }
+    InterfaceLoader loader;
+    View host;
+};
+
+}  // namespace
+
+TEST_F(InterfaceLoaderTest, MakesOurClassesAndSetsRunTimeAttributes)
+{
+    QWidget *root = loader.loadFile(testsupport::testDataPath("TestPanel.ui"), &host);
+    ASSERT_NE(root, nullptr);
+    auto *canvas = InterfaceLoader::outlet<FixtureCanvas>(root, "canvas");
+    ASSERT_NE(canvas, nullptr) << "the custom class is made by its registered factory";
+    EXPECT_EQ(canvas->label(), "Grid");
+    EXPECT_EQ(canvas->minimumSize(), QSize(100, 60));
+    EXPECT_EQ(InterfaceLoader::outlet<QPushButton>(root, "missing"), nullptr);
+}
+
+TEST_F(InterfaceLoaderTest, ButtonsSendTheirActionsAlongTheChain)
+{
+    QWidget *root = loader.loadFile(testsupport::testDataPath("TestPanel.ui"), &host);
+    ASSERT_NE(root, nullptr);
+    QObject *sender = nullptr;
+    host.setCommandHandler("apply:", [&](QObject *from) { sender = from; });
+    auto *button = InterfaceLoader::outlet<QPushButton>(root, "applyButton");
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_EQ(sender, button);
+}
+
+TEST_F(InterfaceLoaderTest, DeclaredBindingFollowsTheDefault)
+{
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setBool(true, "fixtureShowGrid");
+    QWidget *root = loader.loadFile(testsupport::testDataPath("TestPanel.ui"), &host);
+    ASSERT_NE(root, nullptr);
+    auto *box = InterfaceLoader::outlet<QCheckBox>(root, "gridBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isChecked());
+    box->click();
+    EXPECT_FALSE(defaults.boolForKey("fixtureShowGrid"));
+    defaults.removeObject("fixtureShowGrid");
+}
+
+TEST_F(InterfaceLoaderTest, MissingOrBrokenFilesGiveNothing)
+{
+    EXPECT_EQ(loader.loadFile(testsupport::testDataPath("NoSuchPanel.ui")), nullptr);
+    EXPECT_EQ(loader.loadFile(testsupport::testDataPath("Truncated.ui")), nullptr);
+    EXPECT_EQ(loader.loadInterface("NoSuchInterface"), nullptr);
+}
+
+#include "InterfaceLoaderTest.moc"
