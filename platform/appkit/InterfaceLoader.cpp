@@ -2,6 +2,7 @@
 
 #include "platform/appkit/ResponderChain.h"
 #include "platform/appkit/ValueBinding.h"
+#include "platform/appkit/View.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 
@@ -71,10 +72,15 @@ QWidget *InterfaceLoader::createWidget(const QString &className, QWidget *parent
     return widget;
 }
 
-QWidget *InterfaceLoader::loadInterface(const QString &className, QWidget *parent)
+QWidget *InterfaceLoader::loadInterface(const QString &className, QWidget *parent,
+                                        const foundation::Bundle *classBundle)
 {
-    const std::optional<QString> path =
-        foundation::Bundle::main().pathForResource(className, QStringLiteral("ui"), QStringLiteral("interfaces"));
+    const auto find = [&](const foundation::Bundle &bundle) {
+        return bundle.pathForResource(className, QStringLiteral("ui"), QStringLiteral("interfaces"));
+    };
+    std::optional<QString> path = classBundle ? find(*classBundle) : std::nullopt;
+    if (!path)
+        path = find(foundation::Bundle::main());
     if (!path) {
         Log::warning(QStringLiteral("no interface file for %1").arg(className));
         return nullptr;
@@ -100,9 +106,17 @@ QWidget *InterfaceLoader::loadFile(const QString &path, QWidget *parent)
 
 void InterfaceLoader::connectDeclarations(QWidget *root)
 {
+    const QList<QWidget *> children = root->findChildren<QWidget *>();
     connectWidget(root);
-    for (QWidget *widget : root->findChildren<QWidget *>())
+    for (QWidget *widget : children)
         connectWidget(widget);
+    // Only when everything is connected, so that a view may use its neighbours.
+    if (auto *view = qobject_cast<View *>(root))
+        view->awakeFromNib();
+    for (QWidget *widget : children) {
+        if (auto *view = qobject_cast<View *>(widget))
+            view->awakeFromNib();
+    }
 }
 
 }  // namespace platform::appkit

@@ -5,13 +5,17 @@
 
 #include <functional>
 
+namespace platform::foundation {
+class Bundle;
+}
+
 namespace platform::appkit {
 
 // Loads interface files ("<ClassName>.ui" in the bundle's "interfaces" folder) and makes our own
 // widget classes by the class names the files give. After loading, a widget carrying the dynamic
 // property "binding" (a key path "values.<key>") has its user property bound to that default, and
 // a button carrying "action" sends that action along the responder chain when clicked. Outlets
-// are the widgets found by object name.
+// are the widgets found by object name. Last, every view made from the file is told awakeFromNib().
 class InterfaceLoader : public QUiLoader {
     Q_OBJECT
 public:
@@ -26,8 +30,10 @@ public:
 
     explicit InterfaceLoader(QObject *parent = nullptr);
 
-    // The interface of a class from the main bundle; null (logged) when missing or unreadable.
-    QWidget *loadInterface(const QString &className, QWidget *parent = nullptr);
+    // The interface of a class from the class's own bundle when given, else from the main bundle;
+    // null (logged) when missing or unreadable.
+    QWidget *loadInterface(const QString &className, QWidget *parent = nullptr,
+                           const foundation::Bundle *classBundle = nullptr);
     QWidget *loadFile(const QString &path, QWidget *parent = nullptr);
 
     template <typename T> static T *outlet(const QWidget *root, const QString &name)

@@ -71,6 +71,10 @@ public:
     // Performs the command and answers true, or answers false when the view has no handler.
     virtual bool tryToPerform(const QString &command, QObject *sender);
 
+    // Called once an interface file that made the view is fully loaded: outlets, run-time
+    // attributes and bindings are in place.
+    virtual void awakeFromNib() {}
+
     bool acceptsFirstResponder() const { return focusPolicy() != Qt::NoFocus; }
     void setAcceptsFirstResponder(bool accepts);
 

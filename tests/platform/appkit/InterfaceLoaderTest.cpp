@@ -20,6 +20,15 @@ public:
     using View::View;
     QString label() const { return m_label; }
     void setLabel(const QString &label) { m_label = label; }
+    // What the view could see of its interface when it woke.
+    QString labelWhenAwake;
+    bool sawButtonWhenAwake = false;
+
+    void awakeFromNib() override
+    {
+        labelWhenAwake = m_label;
+        sawButtonWhenAwake = window()->findChild<QWidget *>("applyButton") != nullptr;
+    }
 
 private:
     QString m_label;
@@ -41,6 +50,8 @@ TEST_F(InterfaceLoaderTest, MakesOurClassesAndSetsRunTimeAttributes)
     auto *canvas = InterfaceLoader::outlet<FixtureCanvas>(root, "canvas");
     ASSERT_NE(canvas, nullptr) << "the custom class is made by its registered factory";
     EXPECT_EQ(canvas->label(), "Grid");
+    EXPECT_EQ(canvas->labelWhenAwake, "Grid") << "woken after its attributes are set";
+    EXPECT_TRUE(canvas->sawButtonWhenAwake) << "woken after the whole file is loaded";
     EXPECT_EQ(canvas->minimumSize(), QSize(100, 60));
     EXPECT_EQ(InterfaceLoader::outlet<QPushButton>(root, "missing"), nullptr);
 }
