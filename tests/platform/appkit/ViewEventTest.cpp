@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QStyleHints>
 #include <QWheelEvent>
 
@@ -29,6 +31,8 @@ protected:
     void mouseEntered(const Event &event) override { events.push_back(event); }
     void mouseExited(const Event &event) override { events.push_back(event); }
     void scrollWheel(const Event &event) override { events.push_back(event); }
+    void magnify(const Event &event) override { events.push_back(event); }
+    void rotate(const Event &event) override { events.push_back(event); }
 };
 
 void sendMouse(QWidget *widget, QEvent::Type type, QPointF at, Qt::MouseButton button = Qt::LeftButton,
@@ -206,4 +210,22 @@ TEST_F(ViewEventTest, KeysPerformCommandsByNameAndPassOnTheRest)
     // No handler, or no command: the key goes on to the parent.
     EXPECT_FALSE(right.isAccepted());
     EXPECT_FALSE(letter.isAccepted());
+}
+
+TEST_F(ViewEventTest, PinchAndTurnGesturesMagnifyAndRotate)
+{
+    const struct {
+        Qt::NativeGestureType gesture;
+        Event::Type type;
+    } cases[] = {{Qt::ZoomNativeGesture, Event::Type::Magnify}, {Qt::RotateNativeGesture, Event::Type::Rotate}};
+    for (const auto &test : cases) {
+        view->events.clear();
+        QNativeGestureEvent gesture(test.gesture, QPointingDevice::primaryPointingDevice(), 2, QPointF(10, 10),
+                                    QPointF(60, 50), view->mapToGlobal(QPointF(10, 10)), 0.25, QPointF());
+        QApplication::sendEvent(view, &gesture);
+        ASSERT_EQ(view->events.size(), 1u);
+        EXPECT_EQ(view->events[0].type, test.type);
+        EXPECT_DOUBLE_EQ(test.type == Event::Type::Magnify ? view->events[0].magnification : view->events[0].rotation, 0.25);
+        EXPECT_EQ(view->events[0].locationInView, QPointF(10, 10));
+    }
 }
