@@ -11,11 +11,12 @@ int runQuorvanta(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Quorvanta"));
     QApplication::setOrganizationName(QStringLiteral("Quorvanta"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVANTA_VERSION));
-    platform::foundation::quitApplicationOnTerminationSignals();
 
     QMainWindow mainWindow;
     mainWindow.setWindowTitle(QStringLiteral("Quorvanta"));
     mainWindow.resize(1024, 700);
     mainWindow.show();
+    // Last, so that a terminate request that arrives while starting ends the program outright.
+    platform::foundation::quitApplicationOnTerminationSignals();
     return QApplication::exec();
 }

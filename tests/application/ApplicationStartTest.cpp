@@ -1,9 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 
 #include <csignal>
+
+namespace {
+
+// True once the process catches SIGTERM, which the program arranges only after its main window
+// is up. Reading the kernel's view avoids guessing how long start-up takes on a loaded machine.
+bool catchesTerminate(qint64 processId)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(processId));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:")) {
+            const quint64 mask = line.mid(7).trimmed().toULongLong(nullptr, 16);
+            return (mask >> (SIGTERM - 1)) & 1U;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 // The program comes up offscreen, keeps running, and quits cleanly with exit code 0 when the
 // session asks it to terminate.
@@ -15,11 +38,15 @@ TEST(ApplicationStart, StartsOffscreenAndQuitsCleanlyOnTerminate)
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(QUORVANTA_EXECUTABLE), {});
     ASSERT_TRUE(program.waitForStarted(10000));
-    // Still running after start-up: it did not crash or quit on its own.
-    EXPECT_FALSE(program.waitForFinished(1500));
-    ASSERT_EQ(program.state(), QProcess::Running);
+
+    QDeadlineTimer deadline(60000);
+    while (!catchesTerminate(program.processId()) && !deadline.hasExpired() && program.state() == QProcess::Running)
+        QThread::msleep(20);
+    ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+    ASSERT_TRUE(catchesTerminate(program.processId())) << "the program never finished starting";
+
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(10000));
+    ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
 }

@@ -1,7 +1,10 @@
 // Runs GoogleTest inside a Qt application object, so that tests can use event loops, timers and
-// (in the GUI flavour) widgets. The platform plugin is offscreen unless the caller chose one.
+// (in the GUI flavour) widgets. The platform plugin is offscreen unless the caller chose one, and
+// the per-user folders (settings, data, cache) point into a temporary folder, so no test reads or
+// writes the real user's files.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 #ifdef QUORVANTA_TEST_GUI
@@ -16,6 +19,11 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir userFolders;
+    if (!userFolders.isValid())
+        return 2;
+    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        qputenv(variable, (userFolders.path() + QLatin1Char('/') + QLatin1String(variable)).toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication application(argc, argv);
     return RUN_ALL_TESTS();
