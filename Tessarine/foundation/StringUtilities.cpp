@@ -97,7 +97,8 @@ std::optional<QRegularExpression> anchoredRegularExpression(const QString& patte
     const auto found = cache.constFind(pattern);
     if (found != cache.constEnd())
         return found.value();
-    QRegularExpression expression(QStringLiteral("^") + pattern);
+    // The group keeps every alternative of the pattern at the start, not only the first one.
+    QRegularExpression expression(QStringLiteral("^(?:") + pattern + QLatin1Char(')'));
     if (!expression.isValid())
         return std::nullopt;
     cache.insert(pattern, expression);

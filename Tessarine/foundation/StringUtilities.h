@@ -20,7 +20,8 @@ class QPainter;
 namespace Tessarine {
 
 // Compiled expressions shared by match() and the expression tokenizer: the key is the pattern as
-// given, the value is "^" followed by the pattern, compiled with no options. Entries live for the
+// given, the value is the pattern anchored at the start ("^(?:pattern)", so that every
+// alternative is anchored), compiled with no options. Entries live for the
 // whole process. Not locked: its users must stay on one thread.
 QHash<QString, QRegularExpression>& regularExpressionCache();
 

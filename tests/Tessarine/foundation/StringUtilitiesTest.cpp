@@ -21,6 +21,8 @@ TEST(StringMatch, MatchesOnlyAtTheStartOfTheText)
         {"line\n12", "[0-9]+", std::nullopt},      // "^" anchors at the text, not at lines
         {"x", "(", std::nullopt},                  // does not compile
         {"é1", "\\p{L}", QString("é")},
+        {"xb", "a|b", std::nullopt},               // every alternative is anchored
+        {"bx", "a|b", QString("b")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(match(c.text, c.pattern), c.expected) << c.text.toStdString() << " / " << c.pattern.toStdString();
@@ -32,7 +34,7 @@ TEST(StringMatch, CachesEachPatternOnceUnderItsUnanchoredText)
     regularExpressionCache().remove(pattern);
     ASSERT_EQ(match("abc_cache_test!", pattern), QString("abc_cache_test"));
     ASSERT_TRUE(regularExpressionCache().contains(pattern));
-    EXPECT_EQ(regularExpressionCache().value(pattern).pattern(), "^" + pattern);
+    EXPECT_EQ(regularExpressionCache().value(pattern).pattern(), "^(?:" + pattern + ")");
 
     // A second look-up hands back the stored expression (a shared copy), not a new compilation.
     const std::optional<QRegularExpression> again = anchoredRegularExpression(pattern);
