@@ -59,6 +59,9 @@ VXXMLDocument::VXXMLDocument()
 
 std::unique_ptr<VXXMLDocument> VXXMLDocument::fromURL(const QUrl &url)
 {
+    // Only files are read; other schemes would reach the network or name something else.
+    if (!url.isLocalFile() && !url.scheme().isEmpty())
+        return nullptr;
     const QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
     if (QFileInfo(path).suffix() == QLatin1String("zsvg")) {
         if (const auto decompressed = decompressedZSVG(path))

@@ -25,7 +25,7 @@ public:
 
     // The document of the file, or none when it cannot be read or does not parse. A file with
     // the extension "zsvg" is first taken as LZMA data (.xz or .lzma); when that fails the file
-    // is read as it is.
+    // is read as it is. Only file URLs (or plain paths) are read.
     static std::unique_ptr<VXXMLDocument> fromURL(const QUrl &url);
     // The document of XML bytes in memory, or none when they do not parse.
     static std::unique_ptr<VXXMLDocument> fromData(const QByteArray &data);

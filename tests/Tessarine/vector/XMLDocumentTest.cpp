@@ -85,6 +85,9 @@ TEST(XMLDocumentTest, FailuresGiveNoDocument)
     LogCapture log;
     EXPECT_FALSE(load(QStringLiteral("missing.svg")));
     EXPECT_TRUE(log.lines().isEmpty()) << "a missing file is not reported";
+    const QString existing = testsupport::testDataPath(QStringLiteral("elements.svg"));
+    EXPECT_FALSE(VXXMLDocument::fromURL(QUrl(QStringLiteral("http://localhost") + existing))) << "files only";
+    EXPECT_TRUE(VXXMLDocument::fromURL(QUrl(existing)));
 
     EXPECT_FALSE(load(QStringLiteral("broken.svg")));
     EXPECT_EQ(log.lines().size(), 1);
