@@ -1,0 +1,106 @@
+#pragma once
+
+#include "library/effects/VXEffectSuccessor.h"
+#include "platform/foundation/UndoManager.h"
+#include "platform/imaging/Filter.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSizeF>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+
+// One element of an image holder's effect chain: a filter with its working settings. It takes an
+// input image, runs the filter and hands the result to its successor (a disabled effect hands
+// its input on unchanged). Settings are stored in the form of "Effects.plist" descriptions:
+// colours and gradients as strings, relative lengths as fractions of the reference length.
+//
+// Settings from documents reach only the filter's declared inputs; other keys are kept in the
+// working settings but never set on the filter.
+class VXEffect : public QObject, public VXEffectSuccessor {
+    Q_OBJECT
+public:
+    // Posted with the effect as object when it is asked to render without an input image.
+    static inline const QString needsUpdateNotification = QStringLiteral("EffectNeedsUpd");
+
+    // Null when no filter can be made from the description's "ciName" or "name", nor from the
+    // name with "Filter" appended.
+    static std::unique_ptr<VXEffect> make(const QVariantMap &description, const QVariantMap &settings = {});
+    static std::unique_ptr<VXEffect> effectWithName(const QString &name, const QVariantMap &settings = {});
+    ~VXEffect() override;
+
+    // Process-wide: render outputs into floating-point accumulators (off at start).
+    static bool accumulatorFlag();
+    static void setAccumulatorFlag(bool on);
+
+    QString name() const { return m_name; }
+    QString displayName() const { return m_displayName; }
+    std::shared_ptr<platform::imaging::Filter> filter() const { return m_filter; }
+
+    // Not owned: the owner relinks or clears it before the successor goes away.
+    VXEffectSuccessor *successor() const { return m_successor; }
+    void setSuccessor(VXEffectSuccessor *successor) { m_successor = successor; }
+    platform::foundation::UndoManager *undoManager() const { return m_undoManager; }
+    void setUndoManager(platform::foundation::UndoManager *undoManager) { m_undoManager = undoManager; }
+
+    // The stored form, with "isEnabled" and "resource".
+    QVariantMap settings() const;
+    void setSettings(const QVariantMap &settings);
+
+    platform::imaging::Image inputImage() const;
+    // Null without an input image (then "EffectNeedsUpd" is posted once until an input arrives).
+    platform::imaging::Image outputImage();
+
+    void setInputImage(const platform::imaging::Image &image) override;
+    void setGlobalSettings(const QVariantMap &globals) override;
+    void removeImageInput() override;
+    void addResourcesToArray(QStringList &resources) override;
+
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+
+    // "settings", "enabled" and the inputs of the settings rows, as the panel and undo set them;
+    // every change is undoable.
+    void setValue(const QString &key, const QVariant &value);
+    // The working setting, else the filter's current value.
+    QVariant settingsValueForKey(const QString &key) const;
+    // The filter with its relative inputs set for an image of that size.
+    std::shared_ptr<platform::imaging::Filter> filterForInputSize(const QSizeF &size);
+
+    // The filter's output changed without a new input.
+    void updateFilter();
+    // The filter changed its own inputs; the settings panel rereads them when there is one.
+    void updateSettings();
+
+    QString description() const;
+
+private:
+    VXEffect(const QVariantMap &description, std::shared_ptr<platform::imaging::Filter> filter);
+
+    double referenceLength() const;
+    double referenceLengthFor(const QSizeF &size) const;
+    bool isFilterInput(const QString &key) const;
+    void setFilterInput(const QString &key, const QVariant &value, double length);
+    void forwardOutput();
+    void observeFilterSettings(bool observe);
+    bool registerUndo(const QString &key, const QVariant &oldValue);
+
+    bool m_waitingForUpdate = false;
+    QPointer<platform::foundation::UndoManager> m_undoManager;
+    QString m_name;
+    QString m_displayName;
+    VXEffectSuccessor *m_successor = nullptr;
+    QVariantMap m_settings;
+    QVariantMap m_baseSettings;
+    QVariantMap m_settingsUIDict;
+    QStringList m_settingsKeys;
+    QStringList m_boundSettings;
+    double m_effectProportion = 0;
+    std::shared_ptr<platform::imaging::Filter> m_filter;
+    QStringList m_relative;
+    QVariantMap m_globals;
+    QVariantMap m_imageResources;
+    bool m_enabled = false;
+};

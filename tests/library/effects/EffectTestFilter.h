@@ -1,0 +1,53 @@
+#pragma once
+
+#include "library/effects/VXFilter.h"
+
+#include <QColor>
+#include <QGradientStops>
+#include <QTransform>
+
+// A library filter for effect tests: moves its input right by inputAmount, and records every key
+// that is set on it so that tests can see what reaches a filter.
+class EffectTestFilter : public VXFilter {
+public:
+    static inline const QString className = QStringLiteral("VXEffectTestFilter");
+
+    EffectTestFilter() : VXFilter(className)
+    {
+        namespace attribute = platform::imaging::attribute;
+        declareInput(QStringLiteral("inputImage"), {{attribute::Type, attribute::TypeImage}});
+        declareInput(QStringLiteral("inputAmount"), {{attribute::Default, 0.0}, {attribute::Type, attribute::TypeDistance}});
+        declareInput(QStringLiteral("inputColor"), {{attribute::Default, QColor(Qt::black)}});
+        declareInput(QStringLiteral("inputGradient"), {});
+        declareInput(QStringLiteral("inputMode"), {{attribute::Default, QStringLiteral("plain")}});
+    }
+
+    static void registerOnce()
+    {
+        static const bool registered = [] {
+            registerClass<EffectTestFilter>(className);
+            return true;
+        }();
+        (void)registered;
+    }
+
+    void setValue(const QString &key, const QVariant &value) override
+    {
+        keysSet.append(key);
+        VXFilter::setValue(key, value);
+    }
+
+    platform::imaging::Image outputImage() const override
+    {
+        const platform::imaging::Image input = imageValue(QStringLiteral("inputImage"));
+        if (input.isNull())
+            return {};
+        return input.transformed(QTransform::fromTranslate(numberValue(QStringLiteral("inputAmount")), 0));
+    }
+
+    // Lets tests act as the filter changing its own output or inputs.
+    void announceOutputChange() const { postOutputChanged(); }
+    void announceSettingsChange() const { postSettingsChanged(); }
+
+    QStringList keysSet;
+};

@@ -1,0 +1,300 @@
+#include "EffectTestFilter.h"
+
+#include "library/effects/VXEffect.h"
+#include "platform/foundation/LogCapture.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UndoManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QGradientStops>
+
+using platform::foundation::LogCapture;
+using platform::foundation::NotificationCenter;
+using platform::foundation::PropertyList;
+using platform::foundation::UndoManager;
+using platform::imaging::Image;
+
+namespace {
+
+// Stands in for the holder view at the end of a chain.
+struct FakeHolder : VXEffectSuccessor {
+    void setInputImage(const Image &image) override
+    {
+        if (!image.isNull())
+            received = image;
+        ++imageCount;
+    }
+    void setGlobalSettings(const QVariantMap &settings) override { globals = settings; }
+    void removeImageInput() override { ++removals; }
+    void addResourcesToArray(QStringList &) override {}
+
+    Image received;
+    int imageCount = 0;
+    QVariantMap globals;
+    int removals = 0;
+};
+
+Image picture(double width, double height)
+{
+    return Image::fromColour(Qt::red).cropped(QRectF(0, 0, width, height));
+}
+
+QVariantMap offsetDescription()
+{
+    return {
+        {QStringLiteral("name"), QStringLiteral("Offset")},
+        {QStringLiteral("ciName"), EffectTestFilter::className},
+        {QStringLiteral("relative"), QStringList{QStringLiteral("inputAmount")}},
+        {QStringLiteral("globals"), QVariantMap{{QStringLiteral("keepInside"), QStringLiteral("inputMode")}}},
+        {QStringLiteral("settingsUI"),
+         QVariantMap{{QStringLiteral("Amount"), QVariantMap{{QStringLiteral("inputName"), QStringLiteral("inputAmount")}}},
+                     {QStringLiteral("Colour"), QVariantMap{{QStringLiteral("inputName"), QStringLiteral("inputColor")}}}}},
+        {QStringLiteral("defaultSettings"), QVariantMap{{QStringLiteral("inputAmount"), 0.1}}},
+    };
+}
+
+class EffectChain : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EffectTestFilter::registerOnce();
+        first = VXEffect::make(offsetDescription());
+        second = VXEffect::make(offsetDescription(), {{QStringLiteral("inputAmount"), 0.02}});
+        ASSERT_TRUE(first && second);
+        first->setSuccessor(second.get());
+        second->setSuccessor(&holder);
+    }
+
+    static EffectTestFilter &filterOf(const VXEffect &effect)
+    {
+        return static_cast<EffectTestFilter &>(*effect.filter());
+    }
+
+    std::unique_ptr<VXEffect> first;
+    std::unique_ptr<VXEffect> second;
+    FakeHolder holder;
+};
+
+}  // namespace
+
+TEST_F(EffectChain, EachEffectFeedsTheNextAndTheLastFeedsTheHolder)
+{
+    first->setGlobalSettings({{QStringLiteral("portion"), 500.0}});
+    first->setInputImage(picture(800, 600));
+    // 0.1 and 0.02 of the portion: 50 and 10 pixels.
+    EXPECT_EQ(holder.received.extent(), QRectF(60, 0, 800, 600));
+
+    second->setEnabled(false);
+    EXPECT_EQ(holder.received.extent(), QRectF(50, 0, 800, 600));
+    first->setEnabled(false);
+    first->setInputImage(picture(100, 100));
+    EXPECT_EQ(holder.received.extent(), QRectF(0, 0, 100, 100));
+    first->setEnabled(true);
+    EXPECT_EQ(holder.received.extent(), QRectF(50, 0, 100, 100));
+}
+
+TEST_F(EffectChain, RelativeInputsUseThePortionElseTheInputsSmallerSide)
+{
+    first->setSuccessor(&holder);
+    first->setInputImage(picture(800, 600));
+    EXPECT_DOUBLE_EQ(filterOf(*first).value(QStringLiteral("inputAmount")).toDouble(), 60);
+    first->setGlobalSettings({{QStringLiteral("portion"), 500.0}});
+    (void)first->outputImage();
+    EXPECT_DOUBLE_EQ(filterOf(*first).value(QStringLiteral("inputAmount")).toDouble(), 50);
+    EXPECT_DOUBLE_EQ(first->filterForInputSize({300, 200})->value(QStringLiteral("inputAmount")).toDouble(), 50);
+    first->setGlobalSettings({});
+    EXPECT_DOUBLE_EQ(first->filterForInputSize({300, 200})->value(QStringLiteral("inputAmount")).toDouble(), 20);
+    // The working settings keep the fraction.
+    EXPECT_DOUBLE_EQ(first->settings().value(QStringLiteral("inputAmount")).toDouble(), 0.1);
+}
+
+TEST_F(EffectChain, NoImageChangesNothingDownTheChain)
+{
+    first->setInputImage(picture(10, 10));
+    const int delivered = holder.imageCount;
+    first->setInputImage(Image());
+    EXPECT_EQ(holder.imageCount, delivered);
+    EXPECT_EQ(holder.received.extent(), QRectF(1.2, 0, 10, 10));
+}
+
+TEST_F(EffectChain, GlobalsAndInputRemovalReachTheHolderUnchanged)
+{
+    const QVariantMap globals = {{QStringLiteral("portion"), 320.0}, {QStringLiteral("keepInside"), QStringLiteral("inside")}};
+    first->setGlobalSettings(globals);
+    EXPECT_EQ(holder.globals, globals);
+    // A mapped global reaches the filter input it names.
+    EXPECT_EQ(filterOf(*second).value(QStringLiteral("inputMode")).toString(), QStringLiteral("inside"));
+
+    first->setInputImage(picture(10, 10));
+    first->removeImageInput();
+    EXPECT_EQ(holder.removals, 1);
+    EXPECT_TRUE(first->inputImage().isNull());
+    EXPECT_TRUE(second->inputImage().isNull());
+}
+
+TEST_F(EffectChain, ARenderWithoutInputAsksForAnImageOncePerWait)
+{
+    int requests = 0;
+    NotificationCenter::defaultCenter().addObserver(
+        VXEffect::needsUpdateNotification, static_cast<const QObject *>(first.get()), [&](const auto &) { ++requests; },
+        first.get());
+    EXPECT_TRUE(first->outputImage().isNull());
+    EXPECT_TRUE(first->outputImage().isNull());
+    EXPECT_EQ(requests, 1);
+    first->setInputImage(picture(10, 10));
+    first->removeImageInput();
+    EXPECT_TRUE(first->outputImage().isNull());
+    EXPECT_EQ(requests, 2);
+}
+
+TEST_F(EffectChain, AFilterThatChangedItsOutputIsForwardedAgain)
+{
+    second->setSuccessor(&holder);
+    second->setInputImage(picture(100, 100));
+    const int delivered = holder.imageCount;
+    filterOf(*second).announceOutputChange();
+    EXPECT_EQ(holder.imageCount, delivered + 1);
+    second->setEnabled(false);
+    filterOf(*second).announceOutputChange();
+    EXPECT_EQ(holder.imageCount, delivered + 2);   // only the input, from disabling
+}
+
+TEST(EffectSettings, StoredFormHasTheFixedKeysAndColoursAsStrings)
+{
+    EffectTestFilter::registerOnce();
+    const auto effect = VXEffect::make(offsetDescription(),
+                                       {{QStringLiteral("inputColor"), QStringLiteral("0.5 0.25 1 1")},
+                                        {QStringLiteral("inputGradient"), QStringLiteral("0 1 0 0 1 1 0 0 1 1")}});
+    ASSERT_TRUE(effect);
+    EXPECT_EQ(effect->filter()->value(QStringLiteral("inputColor")).value<QColor>().toRgb(),
+              QColor::fromRgbF(0.5f, 0.25f, 1.0f).toRgb());
+    const QVariantMap stored = effect->settings();
+    EXPECT_EQ(stored.value(QStringLiteral("isEnabled")), QVariant(true));
+    EXPECT_EQ(stored.value(QStringLiteral("resource")).toMap(), QVariantMap());
+    EXPECT_EQ(stored.value(QStringLiteral("name")).toString(), QStringLiteral("Offset"));
+    EXPECT_EQ(stored.value(QStringLiteral("inputColor")).toString(), QStringLiteral("0.5 0.25 1 1"));
+    EXPECT_EQ(stored.value(QStringLiteral("inputGradient")).toString(),
+              QStringLiteral("0.000000 1.000000 0.000000 0.000000 1.000000 1.000000 0.000000 0.000000 1.000000 1.000000"));
+}
+
+TEST(EffectSettings, UnreadableColoursFallBackToTheFiltersDefault)
+{
+    EffectTestFilter::registerOnce();
+    const auto effect = VXEffect::make(offsetDescription(), {{QStringLiteral("inputColor"), QStringLiteral("red please")}});
+    ASSERT_TRUE(effect);
+    EXPECT_FALSE(effect->settings().contains(QStringLiteral("inputColor")));
+    EXPECT_EQ(effect->filter()->value(QStringLiteral("inputColor")).value<QColor>(), QColor(Qt::black));
+}
+
+TEST(EffectSettings, SurviveAPropertyListRoundTrip)
+{
+    EffectTestFilter::registerOnce();
+    const QVariantMap original = {
+        {QStringLiteral("inputAmount"), 0.25},
+        {QStringLiteral("inputColor"), QStringLiteral("1 0 0.5 0.75")},
+        {QStringLiteral("inputMode"), QStringLiteral("framed")},
+        {QStringLiteral("isEnabled"), false},
+        {QStringLiteral("resource"), QVariantMap{{QStringLiteral("inputMode"), QStringLiteral("tmp-abc/EffectResource-x.png")}}},
+    };
+    const auto effect = VXEffect::make(offsetDescription(), original);
+    ASSERT_TRUE(effect);
+    EXPECT_FALSE(effect->enabled());
+    const auto data = PropertyList::write(effect->settings());
+    ASSERT_TRUE(data.has_value());
+    const auto readBack = PropertyList::read(*data);
+    ASSERT_TRUE(readBack.has_value());
+    const auto restored = VXEffect::make(offsetDescription(), readBack->toMap());
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->settings(), effect->settings());
+    EXPECT_FALSE(restored->enabled());
+    QStringList resources{QStringLiteral("tmp-abc/EffectResource-x.png")};
+    restored->addResourcesToArray(resources);
+    EXPECT_EQ(resources, QStringList{QStringLiteral("tmp-abc/EffectResource-x.png")});
+}
+
+TEST(EffectSettings, DocumentKeysReachOnlyTheFiltersInputs)
+{
+    EffectTestFilter::registerOnce();
+    LogCapture log;
+    const auto effect = VXEffect::make(offsetDescription(), {{QStringLiteral("inputAmount"), 0.5},
+                                                             {QStringLiteral("keysSet"), QStringLiteral("x")},
+                                                             {QStringLiteral("outputImage"), 3},
+                                                             {QStringLiteral("inputAmountCache"), 7}});
+    ASSERT_TRUE(effect);
+    const QStringList reached = static_cast<EffectTestFilter &>(*effect->filter()).keysSet;
+    const QStringList inputs = effect->filter()->inputKeys();
+    for (const QString &key : reached)
+        EXPECT_TRUE(inputs.contains(key)) << key.toStdString();
+    EXPECT_TRUE(reached.contains(QStringLiteral("inputAmount")));
+    EXPECT_FALSE(log.contains(QStringLiteral("has no input")));
+    // The stray keys stay in the stored settings: nothing a document held is lost.
+    EXPECT_TRUE(effect->settings().contains(QStringLiteral("inputAmountCache")));
+
+    // The panel's path accepts only the settings rows' inputs.
+    effect->setValue(QStringLiteral("inputMode"), QStringLiteral("hacked"));
+    EXPECT_EQ(effect->filter()->value(QStringLiteral("inputMode")).toString(), QStringLiteral("plain"));
+}
+
+TEST(EffectUndo, ASettingChangeIsUndoneAndRedone)
+{
+    EffectTestFilter::registerOnce();
+    UndoManager undo;
+    undo.setGroupsByEvent(false);
+    const auto effect = VXEffect::make(offsetDescription(), {{QStringLiteral("resource"),
+                                                              QVariantMap{{QStringLiteral("inputMode"), QStringLiteral("tmp/a.png")}}}});
+    ASSERT_TRUE(effect);
+    effect->setUndoManager(&undo);
+    FakeHolder holder;
+    effect->setSuccessor(&holder);
+    effect->setGlobalSettings({{QStringLiteral("portion"), 100.0}});
+    effect->setInputImage(picture(100, 100));
+
+    undo.beginUndoGrouping();
+    effect->setValue(QStringLiteral("inputAmount"), 0.3);
+    undo.endUndoGrouping();
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Offset inputAmount"));
+    EXPECT_EQ(holder.received.extent().x(), 30);
+
+    undo.undo();
+    EXPECT_DOUBLE_EQ(effect->settings().value(QStringLiteral("inputAmount")).toDouble(), 0.1);
+    EXPECT_EQ(holder.received.extent().x(), 10);
+    // The custom image reference outlives the undo, so it still travels with the document.
+    QStringList resources;
+    effect->addResourcesToArray(resources);
+    EXPECT_EQ(resources, QStringList{QStringLiteral("tmp/a.png")});
+
+    undo.redo();
+    EXPECT_DOUBLE_EQ(effect->settings().value(QStringLiteral("inputAmount")).toDouble(), 0.3);
+}
+
+TEST(EffectUndo, EnablingRegistersOnlyRealChanges)
+{
+    EffectTestFilter::registerOnce();
+    UndoManager undo;
+    undo.setGroupsByEvent(false);
+    const auto effect = VXEffect::make(offsetDescription());
+    ASSERT_TRUE(effect);
+    effect->setUndoManager(&undo);
+    effect->setEnabled(true);
+    EXPECT_FALSE(undo.canUndo());
+
+    undo.beginUndoGrouping();
+    effect->setValue(QStringLiteral("enabled"), false);
+    undo.endUndoGrouping();
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Disable Offset"));
+    undo.undo();
+    EXPECT_TRUE(effect->enabled());
+}
+
+TEST(EffectCreation, FallsBackToTheNameWithFilterAppended)
+{
+    EffectTestFilter::registerOnce();
+    LogCapture log;
+    const auto effect = VXEffect::effectWithName(QStringLiteral("VXEffectTest"));
+    ASSERT_TRUE(effect);
+    EXPECT_TRUE(log.contains(QStringLiteral("Warning: Filter with name VXEffectTest not found, VXEffectTestFilter used instead")));
+    EXPECT_EQ(VXEffect::effectWithName(QStringLiteral("NoSuchThing")), nullptr);
+    EXPECT_TRUE(log.contains(QStringLiteral("Warning: Neither Filter with name NoSuchThing nor NoSuchThingFilter found")));
+}
