@@ -5,6 +5,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UndoManager.h"
+#include "platform/imaging/Extent.h"
 
 #include <gtest/gtest.h>
 
@@ -297,4 +298,20 @@ TEST(EffectCreation, FallsBackToTheNameWithFilterAppended)
     EXPECT_TRUE(log.contains(QStringLiteral("Warning: Filter with name VXEffectTest not found, VXEffectTestFilter used instead")));
     EXPECT_EQ(VXEffect::effectWithName(QStringLiteral("NoSuchThing")), nullptr);
     EXPECT_TRUE(log.contains(QStringLiteral("Warning: Neither Filter with name NoSuchThing nor NoSuchThingFilter found")));
+}
+
+TEST(EffectAccumulator, OutputsKeepTheirPlaceAndEndlessOnesPassUnchanged)
+{
+    EffectTestFilter::registerOnce();
+    const auto effect = VXEffect::make(offsetDescription(), {{QStringLiteral("inputAmount"), 0.5}});
+    ASSERT_TRUE(effect);
+    effect->setGlobalSettings({{QStringLiteral("portion"), 10.0}});
+    VXEffect::setAccumulatorFlag(true);
+    effect->setInputImage(picture(8, 6));
+    const Image finite = effect->outputImage();
+    effect->setInputImage(Image::fromColour(Qt::green));
+    const Image endless = effect->outputImage();
+    VXEffect::setAccumulatorFlag(false);
+    EXPECT_EQ(finite.extent(), QRectF(5, 0, 8, 6));
+    EXPECT_TRUE(platform::imaging::extent::isInfinite(endless.extent()));
 }
