@@ -1,0 +1,101 @@
+#pragma once
+
+#include "platform/foundation/Timer.h"
+#include "platform/imaging/Image.h"
+
+#include <QImage>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+// One image of a document in all the forms the program needs: the bitmap for views, the bitmap
+// for export (vector drawings rasterised), the recipe for the image engine. A private copy on
+// disk lets the memory forms be dropped after a while without use and rebuilt on demand.
+//
+// Cache strategies: 1 drops the memory forms on the next pass of the event loop after the last
+// use, 2 after 60 s, 4 never, any other value after 300 s. An image is only dropped once its
+// disk copy has been written, so a failed write never loses pixels.
+//
+// Any thread may use a cached image; every field is guarded by one per-image lock and the drop
+// timer is only started and stopped on the main thread. Made through the create functions only.
+class VXCachedImage : public std::enable_shared_from_this<VXCachedImage> {
+    struct Private {};
+
+public:
+    using Pointer = std::shared_ptr<VXCachedImage>;
+
+    // Stores the image and writes its disk copy at once (PNG with alpha, else JPEG). None for a
+    // null image.
+    static Pointer cachedNSImage(const QImage &image, int strategy);
+    // Copies the file; none when it cannot be loaded (with strategy 1 loading waits until first use).
+    static Pointer cachedImageURL(const QString &path, int strategy);
+    static Pointer cachedImageFile(const std::optional<QString> &path, int strategy);
+
+    explicit VXCachedImage(Private);
+    ~VXCachedImage();
+    VXCachedImage(const VXCachedImage &) = delete;
+    VXCachedImage &operator=(const VXCachedImage &) = delete;
+
+    // The bitmap, reloaded from the disk copy when it was dropped; restarts the drop timer.
+    QImage nsImage();
+    // For export: a vector image whose longer side is below 1536 is rasterised to 1536 on that
+    // side; anything else is the bitmap at its natural size.
+    QImage cgImage();
+    // The engine's form, made from cgImage() on first use and kept with the bitmap.
+    platform::imaging::Image cachedCIImage();
+    // cachedCIImage() and a restart of the drop timer.
+    platform::imaging::Image ciImage();
+    // For a vector image smaller than asked, a fresh rasterisation at that size (not kept);
+    // else cachedCIImage().
+    platform::imaging::Image ciImageForSize(double width, double height);
+
+    bool hasTransparency();
+    bool isVectorial();
+    bool isCached() const;
+
+    // Entries of the disk copy's properties, read once; none while the file cannot be read.
+    std::optional<QVariant> metaDataForKey(const QString &key);
+    std::optional<QVariant> exifdataForKey(const QString &key);
+    std::optional<QVariant> tiffdataForKey(const QString &key);
+
+    // Copies the disk copy (writing it first when needed) to the path with its extension
+    // replaced by the disk copy's; false, with the reason in `error`, when that fails.
+    bool writeToURL(const QString &path, QString *error = nullptr);
+
+    int cacheStrategy() const;
+    // Off the main thread the change and the timer restart happen on the main queue.
+    void setCacheStrategy(int strategy);
+    std::optional<QString> imageURL() const;
+
+    // Seconds from the last use until the memory forms go; none for "never".
+    static std::optional<double> dropInterval(int strategy);
+
+    // Deletes the disk copy now; the image keeps only what is in memory.
+    void deleteDiskCopy();
+
+private:
+    bool loadFromURL(const QString &source, int strategy);
+    void writeToDisk();
+    void computeFlags();
+    QImage loadedImage();
+    QImage rasterised(const QSize &size);
+    std::optional<QVariantMap> readMetadata();
+    void updateCacheStrategy();
+    void scheduleDrop();
+    void cacheTimed();
+
+    mutable std::recursive_mutex m_lock;
+    int m_cacheStrategy = 3;
+    std::optional<QString> m_imageURL;
+    std::shared_ptr<platform::foundation::Timer> m_cacheTimer;
+    std::optional<QVariantMap> m_metadata;
+    std::optional<bool> m_hasTransparency;
+    std::optional<bool> m_isVectorial;
+    bool m_gettingProperties = false;
+    QImage m_storedImage;
+    platform::imaging::Image m_cachedCIImage;
+};

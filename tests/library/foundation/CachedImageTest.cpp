@@ -1,0 +1,237 @@
+#include "library/foundation/VXCachedImage.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/LogCapture.h"
+#include "platform/imaging/ImageMetadata.h"
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using platform::foundation::Clock;
+using platform::foundation::LogCapture;
+using platform::foundation::ManualClock;
+using testsupport::testDataPath;
+
+namespace {
+
+class CachedImageTest : public ::testing::Test {
+protected:
+    void SetUp() override { Clock::setCurrent(&clock); }
+    void TearDown() override { Clock::setCurrent(nullptr); }
+
+    void pass(double seconds)
+    {
+        clock.advance(seconds);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    QString photo(const QString &name, bool alpha)
+    {
+        QImage image(40, 30, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        image.fill(alpha ? qRgba(0, 100, 0, 120) : qRgb(0, 100, 0));
+        const QString path = sources.filePath(name);
+        image.save(path);
+        return path;
+    }
+
+    ManualClock clock{1000.0};
+    QTemporaryDir sources;
+};
+
+}  // namespace
+
+TEST_F(CachedImageTest, MemoryFormsAreDroppedAfterTheStrategyIntervalAndReloaded)
+{
+    const struct {
+        int strategy;
+        std::optional<double> interval;
+    } cases[] = {{3, 300.0}, {7, 300.0}, {2, 60.0}, {4, std::nullopt}};
+    const QString path = photo(QStringLiteral("photo.png"), false);
+    for (const auto &entry : cases) {
+        EXPECT_EQ(VXCachedImage::dropInterval(entry.strategy), entry.interval) << entry.strategy;
+        const auto image = VXCachedImage::cachedImageURL(path, entry.strategy);
+        ASSERT_TRUE(image);
+        ASSERT_TRUE(image->isCached());
+        EXPECT_EQ(image->nsImage().size(), QSize(40, 30));
+        const double interval = entry.interval.value_or(100000.0);
+        pass(interval - 1);
+        // Use restarts the interval.
+        EXPECT_FALSE(image->ciImage().isNull());
+        pass(interval - 1);
+        EXPECT_TRUE(image->isCached()) << entry.strategy;
+        pass(2);
+        EXPECT_EQ(image->isCached(), !entry.interval) << entry.strategy;
+        EXPECT_EQ(image->nsImage().size(), QSize(40, 30)) << entry.strategy;
+        EXPECT_TRUE(image->isCached());
+    }
+}
+
+TEST_F(CachedImageTest, StrategyOneLoadsOnFirstUseAndDropsOnTheNextPass)
+{
+    const auto image = VXCachedImage::cachedImageURL(photo(QStringLiteral("lazy.png"), true), 1);
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(image->isCached());
+    EXPECT_TRUE(image->hasTransparency());
+    EXPECT_EQ(image->nsImage().size(), QSize(40, 30));
+    EXPECT_TRUE(image->isCached());
+    pass(0);
+    EXPECT_FALSE(image->isCached());
+}
+
+TEST_F(CachedImageTest, ImageFromMemoryHasADiskCopyOfTheRightKind)
+{
+    QImage opaque(20, 10, QImage::Format_RGB32);
+    opaque.fill(Qt::blue);
+    QImage translucent(20, 10, QImage::Format_ARGB32);
+    translucent.fill(Qt::transparent);
+    const struct {
+        QImage bitmap;
+        const char *extension;
+    } cases[] = {{opaque, "jpg"}, {translucent, "png"}};
+    for (const auto &entry : cases) {
+        const auto image = VXCachedImage::cachedNSImage(entry.bitmap, 2);
+        ASSERT_TRUE(image);
+        const auto diskCopy = image->imageURL();
+        ASSERT_TRUE(diskCopy);
+        EXPECT_EQ(QFileInfo(*diskCopy).suffix(), QLatin1String(entry.extension));
+        EXPECT_TRUE(QFileInfo::exists(*diskCopy));
+        image->nsImage();
+        pass(61);
+        EXPECT_FALSE(image->isCached());
+        EXPECT_EQ(image->nsImage().size(), QSize(20, 10));
+    }
+    EXPECT_FALSE(VXCachedImage::cachedNSImage(QImage(), 3));
+}
+
+TEST_F(CachedImageTest, WithoutADiskCopyThePixelsStayInMemory)
+{
+    QImage bitmap(8, 8, QImage::Format_RGB32);
+    bitmap.fill(Qt::yellow);
+    const auto image = VXCachedImage::cachedNSImage(bitmap, 1);
+    ASSERT_TRUE(image);
+    image->deleteDiskCopy();
+    image->nsImage();
+    pass(1000);
+    EXPECT_TRUE(image->isCached());
+    EXPECT_EQ(image->nsImage().pixel(0, 0), bitmap.pixel(0, 0));
+}
+
+TEST_F(CachedImageTest, UnreadableSourcesGiveNoImage)
+{
+    const QString text = sources.filePath(QStringLiteral("words.jpg"));
+    QFile file(text);
+    file.open(QIODevice::WriteOnly);
+    file.write("not a picture");
+    file.close();
+    {
+        LogCapture log;
+        EXPECT_FALSE(VXCachedImage::cachedImageURL(text, 3));
+        EXPECT_TRUE(log.contains(QStringLiteral("Warning: Could not load image ")));
+        EXPECT_TRUE(log.contains(QStringLiteral("(Original:") + text + QLatin1Char(')')));
+    }
+    {
+        LogCapture log;
+        const auto lazy = VXCachedImage::cachedImageURL(text, 1);
+        ASSERT_TRUE(lazy);
+        EXPECT_TRUE(lazy->nsImage().isNull());
+        EXPECT_TRUE(lazy->cgImage().isNull());
+        EXPECT_TRUE(lazy->ciImage().isNull());
+    }
+    {
+        LogCapture log;
+        EXPECT_FALSE(VXCachedImage::cachedImageFile(sources.filePath(QStringLiteral("missing.png")), 3));
+        EXPECT_TRUE(log.contains(QStringLiteral("Warning: Could not copy: ")));
+        EXPECT_FALSE(VXCachedImage::cachedImageFile(std::nullopt, 3));
+    }
+}
+
+TEST_F(CachedImageTest, VectorImagesAreRasterisedToWhatIsAsked)
+{
+    const auto small = VXCachedImage::cachedImageURL(testDataPath("vector500x250.pdf"), 3);
+    ASSERT_TRUE(small);
+    EXPECT_TRUE(small->isVectorial());
+    EXPECT_TRUE(small->hasTransparency());
+    EXPECT_EQ(small->cgImage().size(), QSize(1536, 768));
+
+    const auto large = VXCachedImage::cachedImageURL(testDataPath("vector3000x2000.pdf"), 3);
+    ASSERT_TRUE(large);
+    EXPECT_EQ(large->cgImage().size(), QSize(3000, 2000));
+
+    // The kept form is 1536 by 768: a larger request is drawn afresh each time, a smaller one
+    // is the kept form.
+    const auto kept = small->cachedCIImage();
+    const auto big = small->ciImageForSize(3072, 1000);
+    EXPECT_EQ(big.extent(), QRectF(0, 0, 3072, 1536));
+    EXPECT_NE(big.node(), small->ciImageForSize(3072, 1000).node());
+    EXPECT_EQ(small->ciImageForSize(600, 300).node(), kept.node());
+}
+
+TEST_F(CachedImageTest, DiskCopyIsWrittenUnderItsOwnExtension)
+{
+    const auto image = VXCachedImage::cachedImageURL(photo(QStringLiteral("shape.png"), true), 3);
+    ASSERT_TRUE(image);
+    QTemporaryDir target;
+    QString error;
+    ASSERT_TRUE(image->writeToURL(target.filePath(QStringLiteral("saved.jpg")), &error)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(target.filePath(QStringLiteral("saved.png"))));
+    EXPECT_FALSE(QFileInfo::exists(target.filePath(QStringLiteral("saved.jpg"))));
+    // Copies never replace what is there.
+    EXPECT_FALSE(image->writeToURL(target.filePath(QStringLiteral("saved.png")), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(CachedImageTest, CameraPropertiesAreReadFromTheDiskCopy)
+{
+    const auto image = VXCachedImage::cachedImageURL(testDataPath("camera-photo.jpg"), 3);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->tiffdataForKey(QStringLiteral("Model")), QVariant(QStringLiteral("Test Camera 1")));
+    EXPECT_DOUBLE_EQ(image->exifdataForKey(QStringLiteral("FocalLength")).value_or(0).toDouble(), 35.0);
+    EXPECT_EQ(image->metaDataForKey(QStringLiteral("Orientation")).value_or(0).toInt(), 6);
+    EXPECT_FALSE(image->exifdataForKey(QStringLiteral("NoSuchKey")));
+    EXPECT_FALSE(image->tiffdataForKey(QStringLiteral("NoSuchKey")));
+}
+
+TEST_F(CachedImageTest, DiskCopyGoesWithTheImage)
+{
+    QString diskCopy;
+    {
+        const auto image = VXCachedImage::cachedImageURL(photo(QStringLiteral("brief.png"), false), 4);
+        ASSERT_TRUE(image);
+        diskCopy = image->imageURL().value_or(QString());
+        EXPECT_TRUE(QFileInfo::exists(diskCopy));
+    }
+    EXPECT_FALSE(QFileInfo::exists(diskCopy));
+}
+
+TEST_F(CachedImageTest, RenderThreadsUseTheImageWhileTheMainThreadDropsIt)
+{
+    const auto image = VXCachedImage::cachedImageURL(photo(QStringLiteral("shared.png"), true), 1);
+    ASSERT_TRUE(image);
+    std::atomic<bool> stop{false};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> renderers;
+    for (int i = 0; i < 4; ++i) {
+        renderers.emplace_back([&] {
+            while (!stop) {
+                if (!image->hasTransparency() || image->nsImage().size() != QSize(40, 30) || image->ciImage().isNull())
+                    ++wrong;
+            }
+        });
+    }
+    for (int round = 0; round < 200; ++round)
+        pass(0);
+    stop = true;
+    for (auto &renderer : renderers)
+        renderer.join();
+    pass(0);
+    EXPECT_EQ(wrong.load(), 0);
+}
