@@ -1,3 +1,10 @@
+# quorvanta_precompile(<target> <header in cmake/> [more headers...])
+#
+# Qt's headers dominate the compile time of most files; each target parses them once.
+function(quorvanta_precompile target header)
+    target_precompile_headers(${target} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/${header}" ${ARGN})
+endfunction()
+
 # quorvanta_module(<target> DIRECTORY <dir> [LINKS <targets>...])
 #
 # A module is one source folder built as a static library (position independent, so that the
@@ -14,6 +21,11 @@ function(quorvanta_module target)
         add_library(${target} STATIC ${sources} ${headers})
         target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
         target_link_libraries(${target} PUBLIC ${MODULE_LINKS})
+        if(target STREQUAL "platform_foundation")
+            quorvanta_precompile(${target} PrecompiledCore.h)
+        else()
+            quorvanta_precompile(${target} PrecompiledGui.h)
+        endif()
     else()
         add_library(${target} INTERFACE)
         target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}")
@@ -37,8 +49,10 @@ function(quorvanta_test name)
     add_executable(${name} ${sources})
     if(TEST_GUI)
         target_link_libraries(${name} PRIVATE test_main_gui)
+        quorvanta_precompile(${name} PrecompiledGui.h <gtest/gtest.h>)
     else()
         target_link_libraries(${name} PRIVATE test_main_core)
+        quorvanta_precompile(${name} PrecompiledCore.h <gtest/gtest.h>)
     endif()
     target_link_libraries(${name} PRIVATE ${TEST_LINKS})
     add_test(NAME ${name} COMMAND ${name})

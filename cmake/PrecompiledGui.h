@@ -1,0 +1,10 @@
+// Headers nearly every source file above the foundation includes, compiled once per target.
+#pragma once
+#include "PrecompiledCore.h"
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QTransform>
