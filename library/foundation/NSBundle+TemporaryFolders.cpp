@@ -1,12 +1,10 @@
 #include "library/foundation/NSBundle+TemporaryFolders.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/PrivateTemporaryDirectory.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -20,20 +18,6 @@ using platform::foundation::Log;
 namespace {
 
 constexpr int folderNameLength = 10;
-
-QString processName()
-{
-    const QString name = QCoreApplication::applicationName();
-    return name.isEmpty() ? QStringLiteral("Quorvanta") : name;
-}
-
-QString privateParent()
-{
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir() && QFileInfo(runtime).isWritable())
-        return runtime;
-    return QDir::tempPath();
-}
 
 QStringList stemsWithExtension(const QString &extension)
 {
@@ -61,19 +45,7 @@ QString randomStringWithLength(int length, const std::optional<QStringList> &tak
 
 std::optional<QString> tempDocumentFolder()
 {
-    static QMutex mutex;
-    static QString folder;
-    QMutexLocker locker(&mutex);
-    if (!folder.isEmpty() && QFileInfo(folder).isDir())
-        return folder;
-    QByteArray pattern = QFile::encodeName(privateParent() + QLatin1Char('/') + processName() + QStringLiteral("-XXXXXX"));
-    if (!mkdtemp(pattern.data())) {
-        Log::warning(QStringLiteral("Could not create the temporary folder %1 because %2")
-                         .arg(QFile::decodeName(pattern), QString::fromLocal8Bit(std::strerror(errno))));
-        return std::nullopt;
-    }
-    folder = QFile::decodeName(pattern);
-    return folder;
+    return platform::foundation::PrivateTemporaryDirectory::path();
 }
 
 std::optional<QString> tempDocumentFolderFor(const QString &extension)

@@ -36,17 +36,19 @@ QString folderPrefix()
 
 std::optional<QString> PrivateTemporaryDirectory::path()
 {
-    static std::optional<QString> folder;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        QByteArray pattern = QFile::encodeName(parentFolder() + QLatin1Char('/') + folderPrefix() + QStringLiteral("-XXXXXX"));
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            Log::warning(QStringLiteral("Could not create the private temporary folder in ") + parentFolder()
-                         + QStringLiteral(" because ") + QString::fromLocal8Bit(std::strerror(errno)));
-            return;
-        }
-        folder = QFile::decodeName(pattern);
-    });
+    static std::mutex mutex;
+    static QString folder;
+    const std::lock_guard<std::mutex> lock(mutex);
+    // Made again when something removed it (a clean-up that empties it, a system temp sweep).
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return folder;
+    QByteArray pattern = QFile::encodeName(parentFolder() + QLatin1Char('/') + folderPrefix() + QStringLiteral("-XXXXXX"));
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        Log::warning(QStringLiteral("Could not create the private temporary folder in ") + parentFolder()
+                     + QStringLiteral(" because ") + QString::fromLocal8Bit(std::strerror(errno)));
+        return std::nullopt;
+    }
+    folder = QFile::decodeName(pattern);
     return folder;
 }
 

@@ -6,7 +6,7 @@
 
 namespace platform::foundation {
 
-// The process's own temporary folder: made once, on first use, with an unpredictable name and
+// The process's own temporary folder: made on first use, with an unpredictable name and
 // mode 0700 under $XDG_RUNTIME_DIR (or the system's temporary folder when there is none), so
 // that other users of a shared machine can neither read what the program puts there nor plant
 // links for it to follow.
@@ -14,7 +14,7 @@ class PrivateTemporaryDirectory {
 public:
     PrivateTemporaryDirectory() = delete;
 
-    // None (after one warning line) when the folder cannot be made.
+    // None (after a warning line) when the folder cannot be made; made anew when it was removed.
     static std::optional<QString> path();
 
     // Makes the folder and any missing parents, each new one with mode 0700; true when a folder
