@@ -409,7 +409,12 @@ std::optional<double> VXCachedImage::dropInterval(int strategy)
 void VXCachedImage::updateCacheStrategy()
 {
     if (!MainQueue::isMainThread()) {
-        MainQueue::async([self = shared_from_this()] { self->updateCacheStrategy(); });
+        if (!m_cacheUpdateQueued.exchange(true)) {
+            MainQueue::async([self = shared_from_this()] {
+                self->m_cacheUpdateQueued = false;
+                self->scheduleDrop();
+            });
+        }
         return;
     }
     scheduleDrop();

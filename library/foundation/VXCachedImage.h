@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -92,6 +93,9 @@ private:
     int m_cacheStrategy = 3;
     std::optional<QString> m_imageURL;
     std::shared_ptr<platform::foundation::Timer> m_cacheTimer;
+    // One restart of the drop timer waits on the main queue at a time, however often render
+    // threads use the image meanwhile.
+    std::atomic<bool> m_cacheUpdateQueued{false};
     std::optional<QVariantMap> m_metadata;
     std::optional<bool> m_hasTransparency;
     std::optional<bool> m_isVectorial;
