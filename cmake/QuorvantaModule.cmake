@@ -2,6 +2,9 @@
 #
 # Qt's headers dominate the compile time of most files; each target parses them once.
 function(quorvanta_precompile target header)
+    if(NOT QUORVANTA_PRECOMPILE)
+        return()
+    endif()
     target_precompile_headers(${target} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/${header}" ${ARGN})
 endfunction()
 
