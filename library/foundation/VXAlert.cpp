@@ -3,6 +3,7 @@
 #include "library/foundation/NSWindow+QVXExtension.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/MainQueue.h"
 
 #include <QMessageBox>
 
@@ -53,4 +54,17 @@ void VXRunAlert(const QString &messageKey, const QString &informationText)
         presenter()(request);
     else
         showMessageBox(request);
+}
+
+void VXPostAlert(const QString &messageKey, const QString &informationText)
+{
+    platform::foundation::MainQueue::async([messageKey, informationText] { VXRunAlert(messageKey, informationText); });
+}
+
+QString VXScreenshotRequest()
+{
+    const QString configured =
+        platform::foundation::Bundle::main().objectForInfoDictionaryKey(QStringLiteral("QVXSupportAddress")).toString();
+    const QString address = configured.isEmpty() ? QStringLiteral("support@quorvanta.org") : configured;
+    return QStringLiteral("Please send us a screenshot (cmd+shift+3 to ") + address + QStringLiteral(" we want hunt this bug.");
 }

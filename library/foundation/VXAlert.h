@@ -29,3 +29,12 @@ QString VXLocalizedControlString(const QString &key);
 // "OK" button, as a sheet on the window of windowForSheetWithView() or, with no window visible,
 // modally.
 void VXRunAlert(const QString &messageKey, const QString &informationText);
+
+// VXRunAlert() on a later pass of the main thread's event loop, from whatever thread: writers run
+// on the document machinery's threads, and alerts belong to the main thread.
+void VXPostAlert(const QString &messageKey, const QString &informationText);
+
+// The closing request of the failure alerts: "Please send us a screenshot (cmd+shift+3 to " with
+// the support address and " we want hunt this bug.". The address is the main bundle's information
+// entry "QVXSupportAddress" when set.
+QString VXScreenshotRequest();

@@ -1,9 +1,7 @@
 #include "library/foundation/VXImageWriter.h"
 
 #include "library/foundation/VXAlert.h"
-#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/MainQueue.h"
 #include "platform/imaging/Context.h"
 #include "platform/imaging/ImageFile.h"
 
@@ -43,20 +41,10 @@ Destination destinationFor(const QString &path, bool hasAlpha)
                     : Destination{stem + QStringLiteral(".jpg"), ImageFile::Format::Jpeg};
 }
 
-QString supportAddress()
-{
-    const QString configured =
-        platform::foundation::Bundle::main().objectForInfoDictionaryKey(QStringLiteral("QVXSupportAddress")).toString();
-    return configured.isEmpty() ? QStringLiteral("support@quorvanta.org") : configured;
-}
-
-// Writers also run on the document machinery's threads; alerts belong to the main thread.
 void reportWriteFailure(const QString &path)
 {
-    const QString information = QStringLiteral("Failed writing the image '%1'. Please send us a screenshot (cmd+shift+3 to ")
-                                    .arg(path)
-        + supportAddress() + QStringLiteral(" we want hunt this bug.");
-    platform::foundation::MainQueue::async([information] { VXRunAlert(QStringLiteral("Could not save File"), information); });
+    VXPostAlert(QStringLiteral("Could not save File"),
+                QStringLiteral("Failed writing the image '%1'. ").arg(path) + VXScreenshotRequest());
 }
 
 bool writeAtomically(const QByteArray &data, const QString &path)

@@ -29,10 +29,14 @@ struct utsname systemName()
     return name;
 }
 
-QVersionNumber runningVersion()
+// Callers ask with the release numbers of the desktop system the application was first made for
+// (10.10 and the like), to learn whether a platform service exists. The kernel's numbers mean
+// nothing on that scale; every service this build relies on is provided on any Linux it runs on,
+// so the running system counts as the oldest release the application supports.
+const QVersionNumber &runningVersion()
 {
-    static const QVersionNumber version = QVersionNumber::fromString(QString::fromLocal8Bit(systemName().release));
-    return version;
+    static const QVersionNumber oldestSupportedRelease(11, 0, 0);
+    return oldestSupportedRelease;
 }
 
 QString readTrimmed(const QString &path)

@@ -6,7 +6,9 @@
 
 #include <optional>
 
-// Whether the running system (the kernel release) is at least major.minor.patch.
+// Whether the running system is at least major.minor.patch, in the release numbers of the desktop
+// system the application was first made for; any Linux counts as its release 11.0.0, the oldest
+// the application supports.
 bool VXSystemVersionIsAtLeast(int major, int minor, int patch);
 // The same comparison against a given running version (missing parts count as 0).
 bool VXVersionIsAtLeast(const QVersionNumber &running, int major, int minor, int patch);

@@ -29,14 +29,13 @@ TEST(SystemVersion, ComparesPartByPart)
     EXPECT_FALSE(VXVersionIsAtLeast(QVersionNumber(6, 1), 6, 1, 1));
 }
 
-TEST(SystemVersion, RunningKernelIsAtLeastItself)
+TEST(SystemVersion, RunningSystemCountsAsTheOldestSupportedRelease)
 {
-    struct utsname name {};
-    ASSERT_EQ(uname(&name), 0);
-    const QVersionNumber kernel = QVersionNumber::fromString(QString::fromLocal8Bit(name.release));
-    ASSERT_FALSE(kernel.isNull());
-    EXPECT_TRUE(VXSystemVersionIsAtLeast(kernel.majorVersion(), kernel.minorVersion(), kernel.microVersion()));
-    EXPECT_FALSE(VXSystemVersionIsAtLeast(kernel.majorVersion() + 1, 0, 0));
+    // The theme controller's check, whatever the kernel's own numbers are.
+    EXPECT_TRUE(VXSystemVersionIsAtLeast(10, 10, 0));
+    EXPECT_TRUE(VXSystemVersionIsAtLeast(11, 0, 0));
+    EXPECT_FALSE(VXSystemVersionIsAtLeast(11, 0, 1));
+    EXPECT_FALSE(VXSystemVersionIsAtLeast(12, 0, 0));
 }
 
 TEST(SystemInfo, ReportHasTheApplicationSystemAndGraphicsLines)
