@@ -342,9 +342,11 @@ private:
 
 }  // namespace
 
-bool VXBundleManager::writeBundleToURL(const QString &packagePath, const QVariantMap &description,
+bool VXBundleManager::writeBundleToURL(const QString &givenPath, const QVariantMap &description,
                                        const QVariantMap &resources, QString *error)
 {
+    // "Trip.Quorvanta/" names the package, not something inside it.
+    const QString packagePath = QDir::cleanPath(givenPath);
     const QFileInfo package(packagePath);
     QString failure;
     if (package.exists() && !package.isDir())

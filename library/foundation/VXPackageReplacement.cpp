@@ -31,11 +31,12 @@ QByteArray encoded(const QString &path)
 }
 
 // A hidden name beside the package that no listing of packages picks up (it does not end with
-// the package's extension) and that a person can still tell apart.
+// the package's extension) and that a person can still tell apart. The package's name is cut so
+// that the whole name stays within the file system's limit.
 QString hiddenSibling(const QString &packagePath, const QString &purpose)
 {
     const QFileInfo package(packagePath);
-    return package.absolutePath() + QStringLiteral("/.") + package.fileName() + QLatin1Char('.') + purpose
+    return package.absolutePath() + QStringLiteral("/.") + package.fileName().left(64) + QLatin1Char('.') + purpose
         + QLatin1Char('-') + QVXExtension::randomStringWithLength(randomNameLength);
 }
 
@@ -133,7 +134,7 @@ bool replaceInTwoSteps(const QString &newVersion, const QString &package, QStrin
 }  // namespace
 
 VXPackageReplacement::VXPackageReplacement(const QString &packagePath)
-    : m_packagePath(QFileInfo(packagePath).absoluteFilePath())
+    : m_packagePath(QDir::cleanPath(QFileInfo(packagePath).absoluteFilePath()))
 {
     // A link to a package is followed: the package it names is replaced, the link stays.
     const QFileInfo package(m_packagePath);

@@ -309,7 +309,7 @@ TEST_F(PackageWriter, CopiesAddedLaterReachTheResourcesFolder)
               (QStringList{QFileInfo(*first).fileName(), QFileInfo(*second).fileName()}));
 }
 
-TEST_F(PackageWriter, SavesCachedImagesAndReplacesAPackageThatIsAFileNever)
+TEST_F(PackageWriter, SavesCachedImagesAndTakesOnlyAFolderAsThePackage)
 {
     const VXCachedImage::Pointer cached = VXCachedImage::cachedNSImage(bitmap(qRgb(0, 128, 0)), 4);
     ASSERT_TRUE(cached);
@@ -321,6 +321,12 @@ TEST_F(PackageWriter, SavesCachedImagesAndReplacesAPackageThatIsAFileNever)
     QString error;
     EXPECT_FALSE(VXBundleManager::writeBundleToURL(file, description(QStringLiteral("x")), {}, &error));
     EXPECT_EQ(readFile(file), QByteArray("not a package"));
+
+    // A path ending in "/" still names the package itself.
+    ASSERT_TRUE(VXBundleManager::writeBundleToURL(package() + QLatin1Char('/'), description(QStringLiteral("y")), {}, &error));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("File.Quorvanta"), QStringLiteral("Trip.Quorvanta")}));
+    EXPECT_EQ(contents(package()), (QStringList{"Description.plist", "QuickLook/"}));
 }
 
 TEST(PackageReaders, DescriptionNamesAreTriedInOrder)
