@@ -89,8 +89,8 @@ public:
     static std::optional<QString> applicationSupportDirectoryFor(const QString &name);
 
     // For tests: asked before each change the writer makes on disk, with the item's path inside
-    // the package ("" for the folder of the new version, "..." for putting it in place); an answer
-    // of false makes that change fail as a full disk would. An empty function removes it.
+    // the package ("" for the package itself: making its new version and putting that in place);
+    // an answer of false makes that change fail as a full disk would. An empty function removes it.
     using WriteFault = std::function<bool(const QString &item)>;
     static void setWriteFaultForTesting(WriteFault fault);
 
