@@ -218,6 +218,63 @@ std::optional<QVariantMap> VXBundleManager::decriptionForName(const QString &nam
     return decriptionForBundle(bundleForName(name).get());
 }
 
+VXBundleManager VXBundleManager::forDictionaryPath(const QString &path)
+{
+    VXBundleManager registry;
+    registry.m_isPropertyListRegistry = true;
+    registry.m_savePath = path;
+    registry.m_storedEntries = PropertyList::readFile(path).value_or(QVariant()).toMap();
+    return registry;
+}
+
+VXBundleManager &VXBundleManager::sharedBundleManager()
+{
+    static VXBundleManager shared = forDictionaryPath(
+        applicationSupportDirectory().value_or(QString()) + QStringLiteral("/BundleManager.plist"));
+    return shared;
+}
+
+QVariantMap VXBundleManager::shadowCopyDictionary()
+{
+    const std::optional<QString> folder = applicationSupportDirectory();
+    if (!folder)
+        return {};
+    return PropertyList::readFile(*folder + QStringLiteral("/files")).value_or(QVariant()).toMap();
+}
+
+bool VXBundleManager::saveShadowDictionary() const
+{
+    QString reason;
+    if (PropertyList::writeFile(m_savePath, m_storedEntries, PropertyList::Format::Xml, &reason))
+        return true;
+    Log::warning(QStringLiteral("Cannot save %1: %2").arg(m_savePath, reason));
+    return false;
+}
+
+void VXBundleManager::setMarked(bool marked, const QString &name)
+{
+    if (!m_storedEntries.contains(name))
+        return;
+    QVariantMap entry = m_storedEntries.value(name).toMap();
+    entry.insert(QStringLiteral("modification_time"), QDateTime::currentDateTime());
+    entry.insert(QStringLiteral("marked"), marked);
+    m_storedEntries.insert(name, entry);
+    saveShadowDictionary();
+}
+
+void VXBundleManager::removeShadowWithName(const QString &name)
+{
+    if (!m_storedEntries.contains(name))
+        return;
+    // The file name comes from a file on disk: it may only name something inside our own folder.
+    const QString fileName = m_storedEntries.value(name).toMap().value(QStringLiteral("filename")).toString();
+    const std::optional<QString> folder = applicationSupportDirectory();
+    if (folder && !fileName.isEmpty() && ResourceNameSafety::isContained(fileName))
+        QFile::remove(*folder + QLatin1Char('/') + fileName);
+    m_storedEntries.remove(name);
+    saveShadowDictionary();
+}
+
 // --- Writer ---
 
 namespace {

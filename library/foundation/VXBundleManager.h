@@ -42,12 +42,33 @@ public:
     static VXBundleManager &bundleManagerForType(const QString &type, const std::optional<QString> &folder,
                                                  const platform::foundation::Bundle &bundle);
 
+    // The registry kept as a property list at the path: name to an entry dictionary ("filename",
+    // "marked", "modification_time"); empty when the file cannot be read.
+    static VXBundleManager forDictionaryPath(const QString &path);
+    // The process-wide property-list registry in "BundleManager.plist" of the Application
+    // Support folder.
+    static VXBundleManager &sharedBundleManager();
+    // The dictionary in the file "files" of the Application Support folder; empty when it cannot
+    // be read.
+    static QVariantMap shadowCopyDictionary();
+    // The entries of a property-list registry.
+    const QVariantMap &storedEntries() const { return m_storedEntries; }
+    // Writes the entries to the registry's file atomically; false when that failed.
+    bool saveShadowDictionary() const;
+    // Marks or unmarks the entry of the name, stamps it with the current date and saves.
+    void setMarked(bool marked, const QString &name);
+    // Deletes the file the entry names inside the Application Support folder, then the entry, and
+    // saves. A file name that would leave that folder is refused: the entry is dropped, nothing
+    // else is deleted.
+    void removeShadowWithName(const QString &name);
+
     // Package name (file name without the type) to the package's path.
     const QMap<QString, QString> &shadowDictionary() const { return m_shadowDictionary; }
     // The folder that was scanned.
     QString savePath() const { return m_savePath; }
-    // The package names in plain character-code order.
-    QStringList names() const { return m_shadowDictionary.keys(); }
+    // The package names (for a property-list registry, the entry names) in plain
+    // character-code order.
+    QStringList names() const { return m_isPropertyListRegistry ? m_storedEntries.keys() : m_shadowDictionary.keys(); }
     std::optional<QString> URLForName(const QString &name) const;
     // The package of a registered name; none, with a warning line, for another name.
     std::unique_ptr<platform::foundation::Bundle> bundleForName(const QString &name) const;
@@ -97,4 +118,8 @@ public:
 private:
     QMap<QString, QString> m_shadowDictionary;
     QString m_savePath;
+    // A property-list registry keeps entry dictionaries instead of package paths; m_savePath is
+    // then the file that holds them.
+    bool m_isPropertyListRegistry = false;
+    QVariantMap m_storedEntries;
 };

@@ -420,3 +420,45 @@ TEST(ApplicationSupport, SubfolderIsMadeOnceAndMustBeAFolder)
                                                 QFileInfo(*base).fileName() + QStringLiteral("/Blocked/Inner"), &error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+TEST(PropertyListRegistry, MarksAndRemovesEntriesAndDeletesOnlyInsideItsFolder)
+{
+    const auto base = VXBundleManager::applicationSupportDirectory();
+    ASSERT_TRUE(base);
+    // A file beside the folder, which a crafted entry names through "..".
+    const QString outsideFile = QFileInfo(*base).path() + QStringLiteral("/keep.txt");
+    writeFile(outsideFile, "outside");
+    writeFile(*base + QStringLiteral("/shadow-a"), "a");
+    const QString registryPath = *base + QStringLiteral("/Registry.plist");
+    const QVariantMap entries{
+        {QStringLiteral("a"), QVariantMap{{QStringLiteral("filename"), QStringLiteral("shadow-a")}}},
+        {QStringLiteral("evil"), QVariantMap{{QStringLiteral("filename"), QStringLiteral("../keep.txt")}}},
+        {QStringLiteral("absolute"), QVariantMap{{QStringLiteral("filename"), outsideFile}}},
+    };
+    ASSERT_TRUE(PropertyList::writeFile(registryPath, entries));
+
+    VXBundleManager registry = VXBundleManager::forDictionaryPath(registryPath);
+    EXPECT_EQ(registry.names(), (QStringList{QStringLiteral("a"), QStringLiteral("absolute"), QStringLiteral("evil")}));
+
+    registry.setMarked(true, QStringLiteral("a"));
+    registry.setMarked(true, QStringLiteral("unknown"));
+    VXBundleManager reread = VXBundleManager::forDictionaryPath(registryPath);
+    const QVariantMap marked = reread.storedEntries().value(QStringLiteral("a")).toMap();
+    EXPECT_TRUE(marked.value(QStringLiteral("marked")).toBool());
+    EXPECT_TRUE(marked.value(QStringLiteral("modification_time")).toDateTime().isValid());
+    EXPECT_FALSE(reread.storedEntries().contains(QStringLiteral("unknown")));
+
+    {
+        LogCapture log;
+        registry.removeShadowWithName(QStringLiteral("evil"));
+        registry.removeShadowWithName(QStringLiteral("absolute"));
+    }
+    registry.removeShadowWithName(QStringLiteral("a"));
+    EXPECT_EQ(readFile(outsideFile), QByteArray("outside"));
+    EXPECT_FALSE(QFileInfo::exists(*base + QStringLiteral("/shadow-a")));
+    EXPECT_TRUE(VXBundleManager::forDictionaryPath(registryPath).names().isEmpty());
+
+    EXPECT_TRUE(VXBundleManager::forDictionaryPath(*base + QStringLiteral("/missing.plist")).names().isEmpty());
+    QFile::remove(*base + QStringLiteral("/files"));
+    EXPECT_TRUE(VXBundleManager::shadowCopyDictionary().isEmpty());
+}
