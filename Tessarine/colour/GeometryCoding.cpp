@@ -12,11 +12,16 @@ namespace Tessarine::GeometryCoding {
 
 namespace {
 
+QString keyPath(const ArchiveDecoder &decoder, const QString &key)
+{
+    return decoder.path().isEmpty() ? key : decoder.path() + QLatin1Char('.') + key;
+}
+
 QList<double> decodeNumbers(const ArchiveDecoder &decoder, const QString &key, qsizetype count, const char *what)
 {
     const QList<double> numbers = decoder.decodeNumbers(key);
     if (numbers.size() != count) {
-        const QString path = decoder.path().isEmpty() ? key : decoder.path() + QLatin1Char('.') + key;
+        const QString path = keyPath(decoder, key);
         throw ArchiveError(ArchiveError::Kind::TypeMismatch, path,
                            QStringLiteral("expected %1 of %2 numbers at \"%3\", found %4 numbers")
                                .arg(QLatin1String(what)).arg(count).arg(path).arg(numbers.size()));
@@ -35,6 +40,34 @@ QPointF decodePoint(const ArchiveDecoder &decoder, const QString &key)
 {
     const QList<double> numbers = decodeNumbers(decoder, key, 2, "a point");
     return QPointF(numbers[0], numbers[1]);
+}
+
+void encodeRect(ArchiveEncoder &encoder, const QString &key, const QRectF &rect)
+{
+    // Both halves go through the encoder's number lists, which refuse what cannot be stored.
+    ArchiveEncoder halves(encoder.userInfo());
+    encodePoint(halves, QStringLiteral("origin"), rect.topLeft());
+    halves.encodeNumbers(QStringLiteral("size"), {rect.width(), rect.height()});
+    encoder.encodeList(key, {halves.values().value(QStringLiteral("origin")), halves.values().value(QStringLiteral("size"))});
+}
+
+QRectF decodeRect(const ArchiveDecoder &decoder, const QString &key)
+{
+    const QVariantList halves = decoder.decodeList(key);
+    if (halves.size() != 2) {
+        const QString path = keyPath(decoder, key);
+        throw ArchiveError(ArchiveError::Kind::TypeMismatch, path,
+                           QStringLiteral("expected a rectangle of two lists at \"%1\", found %2 elements")
+                               .arg(path).arg(halves.size()));
+    }
+    // Each half is read by the point reader, under its indexed path.
+    const QString originKey = key + QStringLiteral("[0]");
+    const QString sizeKey = key + QStringLiteral("[1]");
+    const ArchiveDecoder elements(QVariantMap{{originKey, halves[0]}, {sizeKey, halves[1]}}, decoder.userInfo(),
+                                  decoder.path());
+    const QPointF origin = decodePoint(elements, originKey);
+    const QList<double> size = decodeNumbers(elements, sizeKey, 2, "a size");
+    return QRectF(origin.x(), origin.y(), size[0], size[1]);
 }
 
 void encodeTransform(ArchiveEncoder &encoder, const QString &key, const QTransform &transform)

@@ -6,6 +6,8 @@
 #include "Tessarine/vector/VXVectorPath.h"
 #include "Tessarine/vector/VectorPainting.h"
 #include "Tessarine/vector/VXXMLNode.h"
+#include "platform/foundation/ArchiveDecoder.h"
+#include "platform/foundation/ArchiveEncoder.h"
 #include "platform/foundation/Log.h"
 
 #include <QPainter>
@@ -15,6 +17,8 @@
 
 namespace Tessarine {
 
+using platform::foundation::ArchiveDecoder;
+using platform::foundation::ArchiveEncoder;
 using platform::foundation::Log;
 
 namespace {
@@ -388,6 +392,27 @@ std::optional<VXVectorNode::Hit> VXVectorGroup::node(QPointF point, const Predic
         }
     }
     return std::nullopt;
+}
+
+void VXVectorGroup::encode(ArchiveEncoder &encoder) const
+{
+    VXVectorNode::encode(encoder);
+    QVariantList children;
+    for (const auto &child : m_childNodes) {
+        ArchiveEncoder childEncoder(encoder.userInfo());
+        child->encode(childEncoder);
+        children.append(childEncoder.values());
+    }
+    encoder.encodeList(QStringLiteral("childNodes"), children);
+}
+
+void VXVectorGroup::decode(const ArchiveDecoder &decoder, const VXVectorDefinitions &definitions)
+{
+    QList<std::shared_ptr<VXVectorNode>> children;
+    for (const ArchiveDecoder &childDecoder : decoder.decodeObjectList(QStringLiteral("childNodes")))
+        children.append(VXVectorNode::node(childDecoder, definitions));
+    VXVectorNode::decode(decoder, definitions);
+    setChildNodes(children);
 }
 
 }  // namespace Tessarine

@@ -81,8 +81,14 @@ public:
     QRectF computeBounds() override;
     std::optional<Hit> node(QPointF point, const Predicate &where, const std::optional<QTransform> &parentTransform) override;
     QString typeName() const override { return QStringLiteral("Group"); }
+    // The node's keys, then "childNodes": each child's own object, in drawing order.
+    void encode(platform::foundation::ArchiveEncoder &encoder) const override;
 
 protected:
+    // Reads the children (each through the node factory), then the node's keys, and adopts the
+    // children. A child that cannot be read fails the whole group.
+    void decode(const platform::foundation::ArchiveDecoder &decoder, const VXVectorDefinitions &definitions) override;
+
     // Reads the clip paths and children of the element into this group.
     void readChildren(const VXXMLNode &svgNode, VXVectorDefinitions &definitions);
 

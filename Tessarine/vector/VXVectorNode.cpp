@@ -1,11 +1,14 @@
 #include "Tessarine/vector/VXVectorNode.h"
 
+#include "Tessarine/colour/GeometryCoding.h"
 #include "Tessarine/vector/VXVectorClip.h"
 #include "Tessarine/vector/VXLineStyle.h"
 #include "Tessarine/vector/VXVectorDefinitions.h"
 #include "Tessarine/vector/VXVectorGroup.h"
 #include "Tessarine/vector/VXVectorPath.h"
 #include "Tessarine/vector/VXXMLNode.h"
+#include "platform/foundation/ArchiveDecoder.h"
+#include "platform/foundation/ArchiveEncoder.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 
@@ -15,6 +18,8 @@
 
 namespace Tessarine {
 
+using platform::foundation::ArchiveDecoder;
+using platform::foundation::ArchiveEncoder;
 using platform::foundation::Log;
 
 namespace {
@@ -161,6 +166,57 @@ QTransform VXVectorNode::drawingTransform() const
 std::optional<VXVectorNode::Hit> VXVectorNode::node(QPointF, const Predicate &, const std::optional<QTransform> &)
 {
     return std::nullopt;
+}
+
+void VXVectorNode::encode(ArchiveEncoder &encoder) const
+{
+    if (m_id)
+        encoder.encodeString(QStringLiteral("id"), *m_id);
+    encoder.setType(typeName());
+    if (m_bounds)
+        GeometryCoding::encodeRect(encoder, QStringLiteral("bounds"), *m_bounds);
+    encoder.encodeBool(QStringLiteral("isFlattened"), m_isFlattened);
+    encoder.encodeInteger(QStringLiteral("tag"), m_tag);
+    // A clip travels by its id; the definitions carry the clip itself.
+    if (m_clip && m_clip->id())
+        encoder.encodeString(QStringLiteral("clip"), *m_clip->id());
+    if (m_transform)
+        GeometryCoding::encodeTransform(encoder, QStringLiteral("transform"), *m_transform);
+    encoder.encodeBool(QStringLiteral("modified"), m_modified);
+}
+
+std::shared_ptr<VXVectorNode> VXVectorNode::node(const ArchiveDecoder &decoder, const VXVectorDefinitions &definitions)
+{
+    const QString type = decoder.type();
+    std::shared_ptr<VXVectorNode> node;
+    if (type == QLatin1String("Node"))
+        node.reset(new VXVectorNode());
+    else if (type == QLatin1String("Group"))
+        node = std::make_shared<VXVectorGroup>();
+    else if (type == QLatin1String("Clip"))
+        node = std::make_shared<VXVectorClip>();
+    else if (type == QLatin1String("Path"))
+        node = std::make_shared<VXVectorPath>();
+    if (!node) {
+        Log::warning(QStringLiteral("Unknown Node type '") + type + QLatin1Char('\''));
+        node.reset(new VXVectorNode());
+    }
+    node->decode(decoder, definitions);
+    return node;
+}
+
+void VXVectorNode::decode(const ArchiveDecoder &decoder, const VXVectorDefinitions &definitions)
+{
+    m_id = decoder.decodeStringIfPresent(QStringLiteral("id"));
+    if (decoder.contains(QStringLiteral("bounds")))
+        m_bounds = GeometryCoding::decodeRect(decoder, QStringLiteral("bounds"));
+    m_isFlattened = decoder.decodeBoolIfPresent(QStringLiteral("isFlattened")).value_or(false);
+    m_tag = decoder.decodeIntegerIfPresent(QStringLiteral("tag")).value_or(0);
+    if (const auto clipId = decoder.decodeStringIfPresent(QStringLiteral("clip")))
+        m_clip = definitions.clipPathById().value(*clipId);
+    if (decoder.contains(QStringLiteral("transform")))
+        m_transform = GeometryCoding::decodeTransform(decoder, QStringLiteral("transform"));
+    m_modified = decoder.decodeBoolIfPresent(QStringLiteral("modified")).value_or(false);
 }
 
 std::optional<QTransform> svgMatrix(const std::optional<QString> &text)

@@ -16,6 +16,11 @@
 
 class QPainter;
 
+namespace platform::foundation {
+class ArchiveDecoder;
+class ArchiveEncoder;
+}  // namespace platform::foundation
+
 namespace Tessarine {
 
 class VXVectorClip;
@@ -100,8 +105,24 @@ public:
     // The name of the node's kind in the save form.
     virtual QString typeName() const { return QStringLiteral("Node"); }
 
+    // The save form: one keyed object per node, "type" naming its kind, then the keys of the
+    // node ("id", "bounds" when cached, "isFlattened", "tag", "clip" as the clip's id,
+    // "transform", "modified"), then those of each subclass in the same object. Throws
+    // ArchiveError for a value no archive can keep.
+    virtual void encode(platform::foundation::ArchiveEncoder &encoder) const;
+    // The node of the kind that "type" names, read from its object; clip ids are looked up in
+    // the definitions (an unknown id gives no clip). An unknown kind is read as a plain node,
+    // with a warning. Throws ArchiveError for a missing "type" or a key of the wrong form; no
+    // partly read node is given.
+    static std::shared_ptr<VXVectorNode> node(const platform::foundation::ArchiveDecoder &decoder,
+                                              const VXVectorDefinitions &definitions);
+
 protected:
     VXVectorNode() = default;
+
+    // Reads the keys of this class and of its bases from the node's object; each subclass reads
+    // its own keys and hands on to its base. Throws ArchiveError.
+    virtual void decode(const platform::foundation::ArchiveDecoder &decoder, const VXVectorDefinitions &definitions);
 
     // The cached bounds, for subclasses that know them without computing.
     std::optional<QRectF> cachedBounds() const { return m_bounds; }

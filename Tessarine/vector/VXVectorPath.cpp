@@ -115,17 +115,19 @@ std::optional<VXVectorNode::Hit> VXVectorPath::node(QPointF point, const Predica
     return Hit{shared_from_this(), VXIndexPath()};
 }
 
-void VXVectorPath::encodePathKeys(platform::foundation::ArchiveEncoder &encoder) const
+void VXVectorPath::encode(platform::foundation::ArchiveEncoder &encoder) const
 {
+    VXVectorNode::encode(encoder);
     encoder.encodeString(QStringLiteral("path"), svgPathString(path()));
     encoder.encodeObject(QStringLiteral("style"), [&](platform::foundation::ArchiveEncoder &nested) { m_style.encode(nested); });
 }
 
-void VXVectorPath::decodePathKeys(const platform::foundation::ArchiveDecoder &decoder)
+void VXVectorPath::decode(const platform::foundation::ArchiveDecoder &decoder, const VXVectorDefinitions &definitions)
 {
     const auto text = decoder.decodeStringIfPresent(QStringLiteral("path"));
     m_path = text ? svgPath(*text) : GraphicsPath();
     m_style = VXDrawStyle::decode(decoder.decodeObject(QStringLiteral("style")));
+    VXVectorNode::decode(decoder, definitions);
 }
 
 }  // namespace Tessarine

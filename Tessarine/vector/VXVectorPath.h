@@ -43,10 +43,12 @@ public:
     std::optional<Hit> node(QPointF point, const Predicate &where, const std::optional<QTransform> &parentTransform) override;
     QString typeName() const override { return QStringLiteral("Path"); }
 
-    // The keys of the path node in its save form: "path" (path-data text) and "style". Decoding
-    // takes a missing "path" as an empty outline and throws ArchiveError without "style".
-    void encodePathKeys(platform::foundation::ArchiveEncoder &encoder) const;
-    void decodePathKeys(const platform::foundation::ArchiveDecoder &decoder);
+    // The node's keys, then "path" (the outline as path-data text) and "style".
+    void encode(platform::foundation::ArchiveEncoder &encoder) const override;
+
+protected:
+    // A missing "path" gives an empty outline; a missing "style" throws ArchiveError.
+    void decode(const platform::foundation::ArchiveDecoder &decoder, const VXVectorDefinitions &definitions) override;
 
 private:
     GraphicsPath m_path;

@@ -202,21 +202,25 @@ TEST(VectorPathTest, SaveFormKeysReadBack)
     VXVectorPath original(svgPath(QStringLiteral("M0,0S1,1 2,2C1e-05,3 4,5 6,7Z")),
                           VXDrawStyle{line(2.5, blue), VXFillStyle::color(red)});
     ArchiveEncoder encoder;
-    original.encodePathKeys(encoder);
+    original.encode(encoder);
+    EXPECT_EQ(encoder.values().value(QStringLiteral("type")).toString(), QStringLiteral("Path"));
     EXPECT_EQ(encoder.values().value(QStringLiteral("path")).toString(),
               QStringLiteral("M0.0,0.0S1.0,1.0 2.0,2.0C1e-05,3.0 4.0,5.0 6.0,7.0Z"));
-    VXVectorPath decoded;
-    decoded.decodePathKeys(ArchiveDecoder(encoder.values()));
-    EXPECT_EQ(decoded.path(), original.path());
-    EXPECT_TRUE(decoded.style().fillStyle == original.style().fillStyle);
-    EXPECT_EQ(decoded.style().lineStyle->width, 2.5);
-    EXPECT_FALSE(decoded.isModified());
+    const VXVectorDefinitions definitions;
+    const auto decoded =
+        std::dynamic_pointer_cast<VXVectorPath>(VXVectorNode::node(ArchiveDecoder(encoder.values()), definitions));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->path(), original.path());
+    EXPECT_TRUE(decoded->style().fillStyle == original.style().fillStyle);
+    EXPECT_EQ(decoded->style().lineStyle->width, 2.5);
+    EXPECT_FALSE(decoded->isModified());
 
     QVariantMap withoutPath = encoder.values();
     withoutPath.remove(QStringLiteral("path"));
-    decoded.decodePathKeys(ArchiveDecoder(withoutPath));
-    EXPECT_TRUE(decoded.path().isEmpty());
+    const auto empty =
+        std::dynamic_pointer_cast<VXVectorPath>(VXVectorNode::node(ArchiveDecoder(withoutPath), definitions));
+    EXPECT_TRUE(empty->path().isEmpty());
     QVariantMap withoutStyle = encoder.values();
     withoutStyle.remove(QStringLiteral("style"));
-    EXPECT_THROW(decoded.decodePathKeys(ArchiveDecoder(withoutStyle)), ArchiveError);
+    EXPECT_THROW(VXVectorNode::node(ArchiveDecoder(withoutStyle), definitions), ArchiveError);
 }
