@@ -22,7 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!document)
         return 0;
     document->rootNode()->description();
-    VXVectorDefinitions definitions;
+    // As a document reads it: the first "defs" and the root's style first.
+    const auto defs = document->rootNode()->children(QStringLiteral("defs"));
+    VXVectorDefinitions definitions(defs.isEmpty() ? nullptr : defs.first().get(),
+                                    document->rootNode()->attribute(QStringLiteral("style")));
     const auto root = VXVectorGroup::fromSVG(*document->rootNode(), definitions);
     root->linePath();
     const auto flat = root->flattened(std::nullopt);

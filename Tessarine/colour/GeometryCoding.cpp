@@ -42,12 +42,23 @@ QPointF decodePoint(const ArchiveDecoder &decoder, const QString &key)
     return QPointF(numbers[0], numbers[1]);
 }
 
+void encodeSize(ArchiveEncoder &encoder, const QString &key, QSizeF size)
+{
+    encoder.encodeNumbers(key, {size.width(), size.height()});
+}
+
+QSizeF decodeSize(const ArchiveDecoder &decoder, const QString &key)
+{
+    const QList<double> numbers = decodeNumbers(decoder, key, 2, "a size");
+    return QSizeF(numbers[0], numbers[1]);
+}
+
 void encodeRect(ArchiveEncoder &encoder, const QString &key, const QRectF &rect)
 {
     // Both halves go through the encoder's number lists, which refuse what cannot be stored.
     ArchiveEncoder halves(encoder.userInfo());
     encodePoint(halves, QStringLiteral("origin"), rect.topLeft());
-    halves.encodeNumbers(QStringLiteral("size"), {rect.width(), rect.height()});
+    encodeSize(halves, QStringLiteral("size"), rect.size());
     encoder.encodeList(key, {halves.values().value(QStringLiteral("origin")), halves.values().value(QStringLiteral("size"))});
 }
 
@@ -66,8 +77,7 @@ QRectF decodeRect(const ArchiveDecoder &decoder, const QString &key)
     const ArchiveDecoder elements(QVariantMap{{originKey, halves[0]}, {sizeKey, halves[1]}}, decoder.userInfo(),
                                   decoder.path());
     const QPointF origin = decodePoint(elements, originKey);
-    const QList<double> size = decodeNumbers(elements, sizeKey, 2, "a size");
-    return QRectF(origin.x(), origin.y(), size[0], size[1]);
+    return QRectF(origin, decodeSize(elements, sizeKey));
 }
 
 void encodeTransform(ArchiveEncoder &encoder, const QString &key, const QTransform &transform)

@@ -20,17 +20,22 @@ QMap<QString, QString> svgStyleAttributes(const QString &text)
     return properties;
 }
 
+std::optional<QString> svgStyleProperty(const QMap<QString, QString> &properties, const QString &key)
+{
+    const auto found = properties.constFind(key);
+    if (found == properties.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
 VXDrawStyle VXDrawStyle::fromSVGStyle(const std::optional<QString> &style, const VXVectorDefinitions &definitions)
 {
     if (!style)
         return VXDrawStyle{std::nullopt, VXFillStyle::color(VXRGBColor::black())};
     const QMap<QString, QString> properties = svgStyleAttributes(*style);
-    const auto property = [&](const QString &key) -> std::optional<QString> {
-        const auto found = properties.constFind(key);
-        return found == properties.constEnd() ? std::nullopt : std::optional<QString>(*found);
-    };
-    const VXFillStyle fill =
-        VXFillStyle::fromSVGFill(property(QStringLiteral("fill")), property(QStringLiteral("fill-opacity")), definitions);
+    const VXFillStyle fill = VXFillStyle::fromSVGFill(svgStyleProperty(properties, QStringLiteral("fill")),
+                                                      svgStyleProperty(properties, QStringLiteral("fill-opacity")),
+                                                      definitions);
     return VXDrawStyle{VXLineStyle::fromSVGAttributes(properties, definitions), fill};
 }
 

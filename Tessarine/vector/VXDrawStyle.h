@@ -35,5 +35,7 @@ struct VXDrawStyle {
 // SVG style text ("fill:#F00;stroke:none") as properties: split at ";", each part at its first
 // ":"; parts without ":" are skipped, later keys replace earlier ones, nothing is trimmed.
 QMap<QString, QString> svgStyleAttributes(const QString &text);
+// The value of one property of split style text, or none when the text does not name it.
+std::optional<QString> svgStyleProperty(const QMap<QString, QString> &properties, const QString &key);
 
 }  // namespace Tessarine

@@ -15,7 +15,7 @@ using platform::foundation::ArchiveError;
 VXFillStyle VXFillStyle::fromSVGFill(const std::optional<QString> &fill, const std::optional<QString> &opacityText,
                                      const VXVectorDefinitions &definitions)
 {
-    const double opacity = opacityText ? plainNumber(*opacityText).value_or(1.0) : 1.0;
+    const double opacity = plainNumber(opacityText, 1.0);
     if (!fill)
         return color(VXRGBColor::black());
     if (*fill == QLatin1String("none"))

@@ -1,6 +1,7 @@
 #include "Tessarine/vector/VXLineStyle.h"
 
 #include "Tessarine/colour/ColorNumberText.h"
+#include "Tessarine/vector/VXDrawStyle.h"
 #include "Tessarine/vector/VXVectorDefinitions.h"
 #include "platform/foundation/ArchiveDecoder.h"
 #include "platform/foundation/ArchiveEncoder.h"
@@ -15,14 +16,6 @@ using platform::foundation::ArchiveDecoder;
 using platform::foundation::ArchiveEncoder;
 
 namespace {
-
-std::optional<QString> value(const QMap<QString, QString> &attributes, const QString &key)
-{
-    const auto found = attributes.constFind(key);
-    if (found == attributes.constEnd())
-        return std::nullopt;
-    return *found;
-}
 
 // Only the form "<number>px" gives a width.
 double strokeWidth(const std::optional<QString> &text)
@@ -67,6 +60,11 @@ std::optional<double> plainNumber(QStringView text)
     return number;
 }
 
+double plainNumber(const std::optional<QString> &text, double fallback)
+{
+    return text ? plainNumber(QStringView(*text)).value_or(fallback) : fallback;
+}
+
 QList<double> cgFloat(const QStringList &texts)
 {
     QList<double> numbers;
@@ -80,22 +78,21 @@ QList<double> cgFloat(const QStringList &texts)
 std::optional<VXLineStyle> VXLineStyle::fromSVGAttributes(const QMap<QString, QString> &attributes,
                                                           const VXVectorDefinitions &definitions)
 {
-    const auto stroke = value(attributes, QStringLiteral("stroke"));
+    const auto stroke = svgStyleProperty(attributes, QStringLiteral("stroke"));
     if (!stroke)
         return std::nullopt;
-    const auto opacityText = value(attributes, QStringLiteral("stroke-opacity"));
-    const double opacity = opacityText ? plainNumber(*opacityText).value_or(1.0) : 1.0;
+    const double opacity = plainNumber(svgStyleProperty(attributes, QStringLiteral("stroke-opacity")), 1.0);
     auto color = VXRGBColor::fromWebColor(*stroke, opacity);
     if (!color)
         color = VXRGBColor::fromSVGColor(*stroke, opacity);
     if (!color)
         return std::nullopt;
     std::optional<QList<double>> dashPattern;
-    if (const auto dashes = value(attributes, QStringLiteral("stroke-dasharray")))
+    if (const auto dashes = svgStyleProperty(attributes, QStringLiteral("stroke-dasharray")))
         dashPattern = cgFloat(dashes->split(QLatin1Char(',')));
-    return VXLineStyle{*color, strokeWidth(value(attributes, QStringLiteral("stroke-width"))),
-                       lineCap(value(attributes, QStringLiteral("stroke-linecap")), definitions.lineCap()),
-                       lineJoin(value(attributes, QStringLiteral("stroke-linejoin")), definitions.lineJoin()),
+    return VXLineStyle{*color, strokeWidth(svgStyleProperty(attributes, QStringLiteral("stroke-width"))),
+                       lineCap(svgStyleProperty(attributes, QStringLiteral("stroke-linecap")), definitions.lineCap()),
+                       lineJoin(svgStyleProperty(attributes, QStringLiteral("stroke-linejoin")), definitions.lineJoin()),
                        dashPattern};
 }
 

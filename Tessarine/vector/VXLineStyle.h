@@ -51,6 +51,8 @@ struct VXLineStyle {
 // A text that is entirely one finite number in the C locale's notation, nothing around it.
 // Infinities and NaN count as no number: no saved form could keep them.
 std::optional<double> plainNumber(QStringView text);
+// The plain number of the text; the fallback for no text or a text that is not one.
+double plainNumber(const std::optional<QString> &text, double fallback);
 // The entries that are plain numbers, in order.
 QList<double> cgFloat(const QStringList &texts);
 
