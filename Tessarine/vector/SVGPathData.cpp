@@ -46,8 +46,11 @@ QString pointText(QPointF point) { return number(point.x()) + QLatin1Char(',') +
 
 const QRegularExpression &svgPathElementRegex()
 {
-    // The exponent letters and the plus sign belong to numbers, so written exponents read back.
-    static const QRegularExpression regex(QStringLiteral("([MmLlCcSsZz])([0-9.,eE+\\- ]*)"));
+    // An exponent ("e", "E", an optional sign and a digit) right after a digit or a full stop
+    // belongs to the number, so that the exponents the writer writes read back; any other
+    // letter or plus sign still ends the run.
+    static const QRegularExpression regex(
+        QStringLiteral("([MmLlCcSsZz])((?:[0-9.,\\- ]|(?<=[0-9.])[eE][+\\-]?(?=[0-9]))*)"));
     return regex;
 }
 

@@ -58,6 +58,11 @@ TEST(SVGPathDataTest, ReadsTheDialectAndSkipsWhatDoesNotFit)
         // Exponents read, so that every written number reads back.
         {"M1e-5,0", [](GraphicsPath &p) { p.move({1e-5, 0}); }},
         {"M9.007199254740992e+15,2E3", [](GraphicsPath &p) { p.move({9.007199254740992e+15, 2000}); }},
+        // A letter e that begins no exponent, and a plus sign outside one, end the run as before.
+        {"M1,1e", [](GraphicsPath &p) { p.move({1, 1}); }},
+        {"M1,1eL2,2", [](GraphicsPath &p) { p.move({1, 1}); p.addLine({2, 2}); }},
+        {"M+1,1L2,2", [](GraphicsPath &p) { p.addLine({2, 2}); }},
+        {"M1,e5L2,2", [](GraphicsPath &p) { p.addLine({2, 2}); }},
         // Numbers too large for a double are no coordinates.
         {"M1e999,0L1,1", [](GraphicsPath &p) { p.addLine({1, 1}); }},
         {"", [](GraphicsPath &) {}},
