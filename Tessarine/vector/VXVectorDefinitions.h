@@ -29,8 +29,8 @@ PathFillRule pathFillRule(const std::optional<QString> &svgName);
 
 // What the nodes of one vector document share and refer to by id (gradients, embedded images
 // and clip nodes), and the document-wide settings: fill and clip rules (stored only) and the
-// cap and join of lines that name none. Only ids lead into it; nothing in it refers onwards, so
-// a lookup always ends.
+// cap and join of lines that name none. Every lookup is a single step by id (gradients that name
+// other gradients are not followed), so no chain of references can loop.
 class VXVectorDefinitions {
 public:
     // One shared instance with the defaults, for readers that have no document.
