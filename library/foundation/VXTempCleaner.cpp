@@ -2,7 +2,9 @@
 
 #include "library/foundation/NSBundle+TemporaryFolders.h"
 #include "library/foundation/NSString+ResourceIdentifier.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/PrivateTemporaryDirectory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,6 +34,18 @@ std::optional<QString> makeFolderWithRandomName(const QString &parent)
                              .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
             return std::nullopt;
         }
+    }
+}
+
+// Nothing is created: the caller writes the file.
+QString freePathIn(const QString &folder, const QString &extension)
+{
+    for (;;) {
+        QString path = folder + QLatin1Char('/') + QVXExtension::randomStringWithLength(randomNameLength);
+        if (!extension.isEmpty())
+            path += QLatin1Char('.') + extension;
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+            return path;
     }
 }
 
@@ -88,12 +102,28 @@ std::optional<QString> VXTempCleaner::tempURLWithExtension(const std::optional<Q
         return std::nullopt;
     if (!extension || extension->isEmpty())
         return makeFolderWithRandomName(*root);
-    for (;;) {
-        const QString path = *root + QLatin1Char('/') + QVXExtension::randomStringWithLength(randomNameLength)
-            + QLatin1Char('.') + *extension;
-        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-            return path;
+    return freePathIn(*root, *extension);
+}
+
+std::optional<QString> VXTempCleaner::tempFileURLWithExtension(const QString &extension)
+{
+    const auto root = QVXExtension::tempDocumentFolder();
+    if (!root)
+        return std::nullopt;
+    QString folder = *root;
+    const QString displayName =
+        platform::foundation::Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleDisplayName")).toString();
+    if (!displayName.isEmpty()) {
+        folder += QLatin1Char('/') + displayName;
+        if (!platform::foundation::PrivateTemporaryDirectory::makePrivateFolder(folder)) {
+            Log::warning(QStringLiteral("Could not create folder %1 because %2")
+                             .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+            return std::nullopt;
+        }
     }
+    const QString path = freePathIn(folder, extension);
+    sharedTempCleaner().addFile(path);
+    return path;
 }
 
 std::optional<QString> VXTempCleaner::tempCopyFor(const QString &source, const std::optional<QString> &baseName)
