@@ -37,18 +37,6 @@ std::optional<QString> makeFolderWithRandomName(const QString &parent)
     }
 }
 
-// Nothing is created: the caller writes the file.
-QString freePathIn(const QString &folder, const QString &extension)
-{
-    for (;;) {
-        QString path = folder + QLatin1Char('/') + QVXExtension::randomStringWithLength(randomNameLength);
-        if (!extension.isEmpty())
-            path += QLatin1Char('.') + extension;
-        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-            return path;
-    }
-}
-
 void removeItem(const QString &path)
 {
     const QFileInfo info(path);
@@ -102,7 +90,7 @@ std::optional<QString> VXTempCleaner::tempURLWithExtension(const std::optional<Q
         return std::nullopt;
     if (!extension || extension->isEmpty())
         return makeFolderWithRandomName(*root);
-    return freePathIn(*root, *extension);
+    return QVXExtension::freeRandomPath(*root, *extension);
 }
 
 std::optional<QString> VXTempCleaner::tempFileURLWithExtension(const QString &extension)
@@ -121,7 +109,7 @@ std::optional<QString> VXTempCleaner::tempFileURLWithExtension(const QString &ex
             return std::nullopt;
         }
     }
-    const QString path = freePathIn(folder, extension);
+    const QString path = QVXExtension::freeRandomPath(folder, extension);
     sharedTempCleaner().addFile(path);
     return path;
 }
