@@ -48,6 +48,17 @@ std::optional<QString> tempDocumentFolder()
     return platform::foundation::PrivateTemporaryDirectory::path();
 }
 
+QString freeRandomPath(const QString &folder, const QString &extension)
+{
+    for (;;) {
+        QString path = folder + QLatin1Char('/') + randomStringWithLength(folderNameLength);
+        if (!extension.isEmpty())
+            path += QLatin1Char('.') + extension;
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+            return path;
+    }
+}
+
 std::optional<QString> tempDocumentFolderFor(const QString &extension)
 {
     const auto parent = tempDocumentFolder();

@@ -16,6 +16,9 @@ QString randomStringWithLength(int length, const std::optional<QStringList> &tak
 
 // The process's private temporary folder, created on first use; none when it cannot be made.
 std::optional<QString> tempDocumentFolder();
+// A path "<10 random characters>[.<extension>]" in the folder at which nothing stands now, not
+// even a dangling link; nothing is created.
+QString freeRandomPath(const QString &folder, const QString &extension);
 // A new folder "<10 random characters>.<extension>" inside tempDocumentFolder(), created
 // exclusively; none, with a warning line, when it cannot be made.
 std::optional<QString> tempDocumentFolderFor(const QString &extension);

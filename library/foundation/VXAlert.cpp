@@ -2,30 +2,43 @@
 
 #include "library/foundation/NSWindow+QVXExtension.h"
 
+#include "platform/appkit/Alert.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/MainQueue.h"
 
-#include <QMessageBox>
-
 namespace {
 
-void showMessageBox(const VXAlertRequest &request)
+void setUp(platform::appkit::Alert &alert, const VXAlertRequest &request)
 {
-    auto *box = new QMessageBox(request.window);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setIcon(QMessageBox::Information);
-    // Texts may hold file names: never read them as markup.
-    box->setTextFormat(Qt::PlainText);
-    box->setText(request.messageText);
-    box->setInformativeText(request.informativeText);
+    alert.setAlertStyle(platform::appkit::Alert::Style::Informational);
+    alert.setMessageText(request.messageText);
+    alert.setInformativeText(request.informativeText);
+    alert.setAccessoryView(request.accessoryView);
     for (const QString &title : request.buttonTitles)
-        box->addButton(title, QMessageBox::AcceptRole);
-    if (request.window) {
-        box->setWindowModality(Qt::WindowModal);
-        box->open();
-    } else {
-        box->exec();
+        alert.addButton(title);
+}
+
+void answer(const VXAlertRequest &request, int response)
+{
+    using platform::appkit::Alert;
+    if (request.completion)
+        request.completion(response >= Alert::firstButton ? response - Alert::firstButton : -1);
+}
+
+void showPlatformAlert(const VXAlertRequest &request)
+{
+    if (!request.window) {
+        platform::appkit::Alert alert;
+        setUp(alert, request);
+        answer(request, alert.runModal());
+        return;
     }
+    auto *sheet = new platform::appkit::Alert(request.window);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    setUp(*sheet, request);
+    QObject::connect(sheet, &QDialog::finished, sheet, [request](int response) { answer(request, response); });
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->open();
 }
 
 VXAlertPresenter &presenter()
@@ -53,7 +66,19 @@ void VXRunAlert(const QString &messageKey, const QString &informationText)
     if (presenter())
         presenter()(request);
     else
-        showMessageBox(request);
+        showPlatformAlert(request);
+}
+
+int VXRunModalAlert(VXAlertRequest request)
+{
+    int chosen = -1;
+    request.window = nullptr;
+    request.completion = [&chosen](int button) { chosen = button; };
+    if (presenter())
+        presenter()(request);
+    else
+        showPlatformAlert(request);
+    return chosen;
 }
 
 void VXPostAlert(const QString &messageKey, const QString &informationText)

@@ -7,19 +7,24 @@
 
 #include <functional>
 
-// An informational alert as a value, handed to the presenter: a sheet on window when there is
-// one (the caller goes on at once), else a modal alert (the caller waits until it is closed).
+// An alert as a value, handed to the presenter: a sheet on window when there is one (the caller
+// goes on at once), else a modal alert (the caller waits until it is closed).
 struct VXAlertRequest {
     QString messageText;
     QString informativeText;
     QStringList buttonTitles;
     QPointer<QWidget> window;
+    // Shown between the texts and the buttons; the caller keeps it and reads it afterwards.
+    QPointer<QWidget> accessoryView;
+    // Told the index of the button that closed the alert, 0 for the first. A presenter answers a
+    // modal alert before it returns; one that never answers leaves the alert without a choice.
+    std::function<void(int button)> completion;
 };
 
 using VXAlertPresenter = std::function<void(const VXAlertRequest &)>;
 
 // Replaces how alerts are shown (by a test, or by the interface layer); an empty presenter
-// restores the message box.
+// restores the platform's alert.
 void VXSetAlertPresenter(VXAlertPresenter presenter);
 
 // The main bundle's text for the key in the table "Controls"; the key itself when missing.
@@ -38,3 +43,7 @@ void VXPostAlert(const QString &messageKey, const QString &informationText);
 // the support address and " we want hunt this bug.". The address is the main bundle's information
 // entry "QVXSupportAddress" when set.
 QString VXScreenshotRequest();
+
+// Runs the request modally (its window and completion are not used) and answers the index of
+// the button pressed, 0 for the first, or -1 when the alert closed without a choice.
+int VXRunModalAlert(VXAlertRequest request);

@@ -22,7 +22,6 @@ namespace ImageProperty = platform::imaging::ImageProperty;
 
 namespace {
 
-constexpr int randomNameLength = 10;
 constexpr double exportRasterSide = 1536.0;
 
 // Every live image, so that the quit notification can delete their disk copies.
@@ -70,13 +69,7 @@ std::optional<QString> freeTemporaryPath(const QString &extension)
     const auto folder = QVXExtension::tempDocumentFolder();
     if (!folder)
         return std::nullopt;
-    for (;;) {
-        QString path = *folder + QLatin1Char('/') + QVXExtension::randomStringWithLength(randomNameLength);
-        if (!extension.isEmpty())
-            path += QLatin1Char('.') + extension;
-        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-            return path;
-    }
+    return QVXExtension::freeRandomPath(*folder, extension);
 }
 
 int atLeastOne(double value)

@@ -1,6 +1,7 @@
 #include "library/foundation/VXImageWriter.h"
 
 #include "library/foundation/VXAlert.h"
+#include "library/foundation/VXTempCleaner.h"
 #include "platform/foundation/Log.h"
 #include "platform/imaging/Context.h"
 #include "platform/imaging/ImageFile.h"
@@ -120,6 +121,29 @@ bool VXImageWriter::saveCIImage(const platform::imaging::Image &image, const QSt
         return false;
     }
     return saveBitmapRep(platform::imaging::Context().render(image, extent), path);
+}
+
+std::optional<QString> VXImageWriter::tempFileForImage(const QImage &image, const std::optional<QString> &name)
+{
+    std::optional<QString> path;
+    if (name && !name->isEmpty()) {
+        path = VXCreateTempFolder();
+        if (!path)
+            return std::nullopt;
+        *path += QLatin1Char('/') + *name;
+        const QString extension = QFileInfo(*name).suffix().toLower();
+        if (extension != QLatin1String("jpg") && extension != QLatin1String("png"))
+            *path += QStringLiteral(".jpg");
+    } else {
+        path = VXTempCleaner::tempURLWithExtension(QStringLiteral("jpg"));
+        if (!path)
+            return std::nullopt;
+    }
+    // Registered before writing, so a folder left empty by a failed write still goes at quit.
+    VXTempCleaner::sharedTempCleaner().addFile(*path);
+    if (!saveImage(image, *path))
+        return std::nullopt;
+    return path;
 }
 
 void VXImageWriter::createPathIfMissing(const QString &path)

@@ -36,6 +36,12 @@ public:
     // "<base> 1.<ext>", "<base> 2.<ext>", ... ("<base> 1" for a name without extension).
     static QString uniqueFileURL(const std::optional<QString> &fileName, const QString &folder);
 
+    // Saves the image to a new temporary file registered with the shared temporary-file
+    // registry: the name inside a new private folder, or a random name when none is given, with
+    // ".jpg" appended unless the name already ends in ".jpg" or ".png". None when the image could
+    // not be written.
+    static std::optional<QString> tempFileForImage(const QImage &image, const std::optional<QString> &name);
+
     // Where saveCGImage() or saveBitmapRep() puts an image: the path itself, or the path with the
     // extension replaced when the name named no type.
     static QString destinationPath(const QString &path, bool hasAlpha);

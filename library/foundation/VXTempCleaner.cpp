@@ -2,7 +2,9 @@
 
 #include "library/foundation/NSBundle+TemporaryFolders.h"
 #include "library/foundation/NSString+ResourceIdentifier.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/PrivateTemporaryDirectory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -88,12 +90,28 @@ std::optional<QString> VXTempCleaner::tempURLWithExtension(const std::optional<Q
         return std::nullopt;
     if (!extension || extension->isEmpty())
         return makeFolderWithRandomName(*root);
-    for (;;) {
-        const QString path = *root + QLatin1Char('/') + QVXExtension::randomStringWithLength(randomNameLength)
-            + QLatin1Char('.') + *extension;
-        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-            return path;
+    return QVXExtension::freeRandomPath(*root, *extension);
+}
+
+std::optional<QString> VXTempCleaner::tempFileURLWithExtension(const QString &extension)
+{
+    const auto root = QVXExtension::tempDocumentFolder();
+    if (!root)
+        return std::nullopt;
+    QString folder = *root;
+    const QString displayName =
+        platform::foundation::Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleDisplayName")).toString();
+    if (!displayName.isEmpty()) {
+        folder += QLatin1Char('/') + displayName;
+        if (!platform::foundation::PrivateTemporaryDirectory::makePrivateFolder(folder)) {
+            Log::warning(QStringLiteral("Could not create folder %1 because %2")
+                             .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+            return std::nullopt;
+        }
     }
+    const QString path = QVXExtension::freeRandomPath(folder, extension);
+    sharedTempCleaner().addFile(path);
+    return path;
 }
 
 std::optional<QString> VXTempCleaner::tempCopyFor(const QString &source, const std::optional<QString> &baseName)

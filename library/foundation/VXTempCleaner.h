@@ -25,6 +25,10 @@ public:
     // A free path with a random 10-character name in the private temporary folder: with an
     // extension nothing is created; without one the path is created as a folder. Not registered.
     static std::optional<QString> tempURLWithExtension(const std::optional<QString> &extension);
+    // A free path "<10 random characters>.<extension>", registered with the shared registry, in
+    // the folder named after the program's display name inside the private temporary folder (made
+    // when missing), or in the private folder itself when the program has no display name.
+    static std::optional<QString> tempFileURLWithExtension(const QString &extension);
     // tempCopyURLFor() of the shared registry, as a path relative to the private temporary
     // folder ("<registry folder name>/<copy name>").
     static std::optional<QString> tempCopyFor(const QString &source, const std::optional<QString> &baseName);

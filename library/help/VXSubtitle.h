@@ -5,7 +5,6 @@
 #include <QString>
 #include <QUrl>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -73,17 +72,8 @@ public:
                                                  bool encodingIsOptional);
     static VXSubtitleList subtitlesFromFileAtURL(const QUrl &url, double fps = 0, double length = 0);
 
-    // What the user is asked when no encoding fits a file. The answer is the chosen encoding, or
-    // nothing for "Cancel".
-    struct EncodingQuestion {
-        QString messageText;
-        QString informativeText;
-        quint64 currentEncoding = 0;
-    };
-    using EncodingQuestionHandler = std::function<std::optional<quint64>(const EncodingQuestion &)>;
-    // Installed by the interface; without one, the question is answered "Cancel".
-    static void setEncodingQuestionHandler(EncodingQuestionHandler handler);
-
+    // The file's text in the given encoding, the detected one or a guessed one; when none fits,
+    // the person is asked for an encoding in a modal alert, until they cancel. Main thread only.
     static std::optional<QString> stringWithContentsOfURL(const QUrl &url, quint64 encoding, bool encodingIsOptional);
 
     static VXSubtitleList subtitlesFromSubViewerString(const QString &text);

@@ -2,11 +2,13 @@
 // formats other than SubRip.
 #include "library/help/VXSubtitle.h"
 
+#include "library/foundation/VXAlert.h"
 #include "library/help/SubRipCues.h"
 #include "library/help/TextFile.h"
 #include "library/help/TextNumbers.h"
 #include "library/help/VXEncoding.h"
 #include "library/help/VXEncodingChooser.h"
+#include "library/help/VXEncodingPopupButton.h"
 #include "library/help/VXTimeValueTransformer.h"
 #include "platform/foundation/Log.h"
 
@@ -18,12 +20,6 @@
 using platform::foundation::Log;
 
 namespace {
-
-VXSubtitle::EncodingQuestionHandler &encodingQuestionHandler()
-{
-    static VXSubtitle::EncodingQuestionHandler handler;
-    return handler;
-}
 
 // "." stops at every kind of line end, "\r" included, so "(.*)\r?\n" leaves the "\r" of a
 // CRLF line out of the capture.
@@ -117,11 +113,6 @@ private:
 
 }  // namespace
 
-void VXSubtitle::setEncodingQuestionHandler(EncodingQuestionHandler handler)
-{
-    encodingQuestionHandler() = std::move(handler);
-}
-
 std::optional<QString> VXSubtitle::stringWithContentsOfURL(const QUrl &url, quint64 encoding, bool encodingIsOptional)
 {
     const QString path = url.toLocalFile();
@@ -144,16 +135,18 @@ std::optional<QString> VXSubtitle::stringWithContentsOfURL(const QUrl &url, quin
         Log::warning(QStringLiteral("Could not load subtitle '%1', because: %2")
                          .arg(path, lastError ? lastError->description() : QString()));
 
-        const EncodingQuestion question{
-            QStringLiteral("File language problem:"),
+        VXEncodingPopupButton encodings(QRectF(0, 0, 200, 26));
+        encodings.selectItemWithEncoding(currentEncoding);
+        VXAlertRequest question;
+        question.messageText = QStringLiteral("File language problem:");
+        question.informativeText =
             QStringLiteral("Could not open subtitle file using '%1' encoding. Please select a different encoding:")
-                .arg(VXEncoding::nameForEncoding(currentEncoding)),
-            currentEncoding};
-        const EncodingQuestionHandler &ask = encodingQuestionHandler();
-        const std::optional<quint64> chosen = ask ? ask(question) : std::nullopt;
-        if (!chosen)
+                .arg(VXEncoding::nameForEncoding(currentEncoding));
+        question.buttonTitles = {QStringLiteral("Use Selected"), QStringLiteral("Cancel")};
+        question.accessoryView = &encodings;
+        if (VXRunModalAlert(question) != 0)
             return std::nullopt;
-        currentEncoding = *chosen;
+        currentEncoding = encodings.selectedEncoding();
     }
 }
 

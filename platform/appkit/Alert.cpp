@@ -10,21 +10,41 @@ namespace platform::appkit {
 
 Alert::Alert(QWidget *parent)
     : QDialog(parent)
+    , m_column(new QVBoxLayout(this))
     , m_message(new QLabel(this))
     , m_informative(new QLabel(this))
     , m_buttonRow(new QHBoxLayout)
 {
     setModal(true);
+    // Texts may hold file names: never read them as markup.
+    m_message->setTextFormat(Qt::PlainText);
+    m_informative->setTextFormat(Qt::PlainText);
     QFont bold = m_message->font();
     bold.setBold(true);
     m_message->setFont(bold);
     m_message->setWordWrap(true);
     m_informative->setWordWrap(true);
-    auto *column = new QVBoxLayout(this);
-    column->addWidget(m_message);
-    column->addWidget(m_informative);
+    m_column->addWidget(m_message);
+    m_column->addWidget(m_informative);
     m_buttonRow->addStretch();
-    column->addLayout(m_buttonRow);
+    m_column->addLayout(m_buttonRow);
+}
+
+Alert::~Alert()
+{
+    if (m_accessoryView)
+        m_accessoryView->setParent(nullptr);
+}
+
+void Alert::setAccessoryView(QWidget *view)
+{
+    if (m_accessoryView) {
+        m_column->removeWidget(m_accessoryView);
+        m_accessoryView->setParent(nullptr);
+    }
+    m_accessoryView = view;
+    if (view)
+        m_column->insertWidget(m_column->indexOf(m_informative) + 1, view);
 }
 
 void Alert::setMessageText(const QString &text)

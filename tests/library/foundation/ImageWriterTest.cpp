@@ -1,11 +1,13 @@
 #include "library/foundation/VXAlert.h"
 #include "library/foundation/VXImageWriter.h"
+#include "library/foundation/VXTempCleaner.h"
 #include "platform/foundation/LogCapture.h"
 #include "platform/imaging/ImageMetadata.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -170,4 +172,40 @@ TEST(ImageWriterUniqueNames, NumbersFollowTheTakenNames)
     for (const auto &entry : cases)
         EXPECT_EQ(VXImageWriter::uniqueFileURL(entry.name, folder.path()), folder.filePath(QString::fromLatin1(entry.expected)))
             << entry.expected;
+}
+
+TEST(ImageWriterTemporaryFiles, ImagesAreWrittenUnderTheirNameAndRegistered)
+{
+    const struct {
+        std::optional<QString> name;
+        bool alpha;
+        const char *fileName;  // empty: a random name
+        Kind kind;
+    } cases[] = {
+        {QStringLiteral("Holiday.png"), true, "Holiday.png", Kind::Png},
+        {QStringLiteral("Holiday.jpg"), true, "Holiday.jpg", Kind::Jpeg},
+        {QStringLiteral("Scan.tiff"), true, "Scan.tiff.jpg", Kind::Jpeg},
+        {QStringLiteral("Notes"), false, "Notes.jpg", Kind::Jpeg},
+        {std::nullopt, true, "", Kind::Jpeg},
+    };
+    VXTempCleaner &registry = VXTempCleaner::sharedTempCleaner();
+    for (const auto &entry : cases) {
+        const auto path = VXImageWriter::tempFileForImage(bitmap(8, 6, entry.alpha), entry.name);
+        ASSERT_TRUE(path) << entry.fileName;
+        const QFileInfo written(*path);
+        if (*entry.fileName) {
+            EXPECT_EQ(written.fileName(), QString::fromLatin1(entry.fileName));
+            // Each named file gets a folder of its own.
+            EXPECT_EQ(written.dir().entryList(QDir::Files).size(), 1);
+        } else {
+            EXPECT_EQ(written.completeBaseName().size(), 10);
+            EXPECT_EQ(written.suffix(), QStringLiteral("jpg"));
+        }
+        EXPECT_EQ(kindOf(*path), entry.kind) << entry.fileName;
+        EXPECT_TRUE(registry.registeredPaths().contains(*path)) << entry.fileName;
+    }
+
+    // A null image is not written, and no path is handed out for it.
+    LogCapture log;
+    EXPECT_FALSE(VXImageWriter::tempFileForImage(QImage(), QStringLiteral("Empty.png")));
 }

@@ -3,6 +3,7 @@
 #include "library/foundation/VXAlert.h"
 #include "library/foundation/VXLocalizeHelper.h"
 
+#include "platform/appkit/Alert.h"
 #include "platform/foundation/Bundle.h"
 
 #include "support/TestData.h"
@@ -10,7 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QLabel>
+#include <QTimer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -154,15 +156,47 @@ TEST(Alert, IsASheetOnTheActiveWindow)
         ASSERT_EQ(recorder.requests.size(), 1u);
         EXPECT_EQ(recorder.requests.front().window, &window);
     }
-    // The message box itself: the call returns at once and leaves a window-modal box.
+    // The alert itself: the call returns at once and leaves a window-modal alert.
     VXRunAlert(QStringLiteral("Export Problem"), QStringLiteral("<i>x</i>"));
-    auto *box = window.findChild<QMessageBox *>();
+    auto *box = window.findChild<platform::appkit::Alert *>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowModality(), Qt::WindowModal);
-    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    for (const QLabel *label : box->findChildren<QLabel *>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
     EXPECT_EQ(box->informativeText(), QStringLiteral("<i>x</i>"));
     ASSERT_EQ(box->buttons().size(), 1);
     EXPECT_EQ(box->buttons().front()->text(), QStringLiteral("OK"));
     box->close();
     QApplication::setActiveWindow(nullptr);
+}
+
+TEST(Alert, ModalAlertAnswersTheButtonPressed)
+{
+    QWidget accessory;
+    VXAlertRequest request{QStringLiteral("File language problem:"), QStringLiteral("Pick one"),
+                           {QStringLiteral("Use Selected"), QStringLiteral("Cancel")}};
+    request.accessoryView = &accessory;
+    // The platform's alert, answered by pressing its second button once it shows.
+    QTimer::singleShot(0, [] {
+        auto *alert = qobject_cast<platform::appkit::Alert *>(QApplication::activeModalWidget());
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->accessoryView()->parentWidget(), alert);
+        alert->buttons().at(1)->click();
+    });
+    EXPECT_EQ(VXRunModalAlert(request), 1);
+    EXPECT_EQ(accessory.parentWidget(), nullptr);
+
+    // A presenter answers before it returns; one that does not leaves no choice.
+    std::optional<VXAlertRequest> presented;
+    VXSetAlertPresenter([&](const VXAlertRequest &shown) {
+        presented = shown;
+        shown.completion(0);
+    });
+    EXPECT_EQ(VXRunModalAlert(request), 0);
+    ASSERT_TRUE(presented);
+    EXPECT_EQ(presented->window, nullptr);
+    EXPECT_EQ(presented->accessoryView, &accessory);
+    VXSetAlertPresenter([](const VXAlertRequest &) {});
+    EXPECT_EQ(VXRunModalAlert(request), -1);
+    VXSetAlertPresenter({});
 }

@@ -157,3 +157,19 @@ TEST(TempCleanerFlush, DuplicatesMissingItemsFoldersAndLinksAreHandled)
     // Deleting a registered link removes the link, never what it points at.
     EXPECT_TRUE(QFileInfo::exists(precious));
 }
+
+// The program has no display name here, so the files lie in the private folder itself.
+TEST(TempCleanerFiles, TempFileURLIsFreeRegisteredAndNotCreated)
+{
+    const auto root = QVXExtension::tempDocumentFolder();
+    ASSERT_TRUE(root);
+    const auto first = VXTempCleaner::tempFileURLWithExtension(QStringLiteral("mov"));
+    const auto second = VXTempCleaner::tempFileURLWithExtension(QStringLiteral("mov"));
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(*first, *second);
+    EXPECT_EQ(QFileInfo(*first).absolutePath(), *root);
+    EXPECT_EQ(QFileInfo(*first).completeBaseName().size(), 10);
+    EXPECT_EQ(QFileInfo(*first).suffix(), QStringLiteral("mov"));
+    EXPECT_FALSE(QFileInfo::exists(*first));
+    EXPECT_TRUE(VXTempCleaner::sharedTempCleaner().registeredPaths().contains(*first));
+}

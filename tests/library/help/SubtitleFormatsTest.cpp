@@ -1,12 +1,15 @@
 #include "HelpTestFiles.h"
 
+#include "library/foundation/VXAlert.h"
 #include "library/help/StringEncoding.h"
+#include "library/help/VXEncodingPopupButton.h"
 #include "library/help/VXSubtitle.h"
 #include "platform/foundation/LogCapture.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QTemporaryDir>
 
 using platform::foundation::LogCapture;
@@ -41,19 +44,33 @@ const QString ssaHeader = QStringLiteral(
     "[Script Info]\nTitle: x\n\n[Events]\n"
     "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n");
 
-// Answers the encoding question and remembers what was asked.
+// Answers the alert that asks for an encoding: picks the next answer in the pop-up button and
+// presses "Use Selected", or presses "Cancel" when no answer is left. Remembers what was asked
+// and which encoding the pop-up button showed.
 struct EncodingQuestions {
-    QList<VXSubtitle::EncodingQuestion> asked;
-    QList<std::optional<quint64>> answers;
+    struct Question {
+        VXAlertRequest request;
+        quint64 shownEncoding = 0;
+        QSize accessorySize;
+    };
+    QList<Question> asked;
+    QList<quint64> answers;
 
     EncodingQuestions()
     {
-        VXSubtitle::setEncodingQuestionHandler([this](const VXSubtitle::EncodingQuestion &question) {
-            asked.append(question);
-            return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+        VXSetAlertPresenter([this](const VXAlertRequest &request) {
+            auto *encodings = qobject_cast<VXEncodingPopupButton *>(request.accessoryView.data());
+            asked.append({request, encodings ? encodings->selectedEncoding() : 0,
+                          encodings ? encodings->size() : QSize()});
+            if (!encodings || answers.isEmpty()) {
+                request.completion(1);
+                return;
+            }
+            encodings->entrySelected(encodings->menu().findData(QVariant::fromValue(answers.takeFirst())));
+            request.completion(0);
         });
     }
-    ~EncodingQuestions() { VXSubtitle::setEncodingQuestionHandler(nullptr); }
+    ~EncodingQuestions() { VXSetAlertPresenter({}); }
 };
 
 }  // namespace
@@ -214,26 +231,43 @@ TEST(SubtitleFileLoading, TheUserIsAskedWhenNoEncodingFits)
         EncodingQuestions questions;
         EXPECT_TRUE(VXSubtitle::subtitlesFromFileAtURL(helptest::urlOf(path)).isEmpty());
         ASSERT_EQ(questions.asked.size(), 1);
-        EXPECT_EQ(questions.asked[0].messageText, QStringLiteral("File language problem:"));
-        EXPECT_EQ(questions.asked[0].informativeText,
+        const VXAlertRequest &request = questions.asked[0].request;
+        EXPECT_EQ(request.messageText, QStringLiteral("File language problem:"));
+        EXPECT_EQ(request.informativeText,
                   QStringLiteral("Could not open subtitle file using 'Automatic' encoding. Please select a different encoding:"));
-        EXPECT_EQ(questions.asked[0].currentEncoding, 0u);
+        EXPECT_EQ(request.buttonTitles, QStringList({QStringLiteral("Use Selected"), QStringLiteral("Cancel")}));
+        EXPECT_EQ(questions.asked[0].shownEncoding, 0u);
+        EXPECT_EQ(questions.asked[0].accessorySize, QSize(200, 26));
         EXPECT_TRUE(log.contains(QStringLiteral("Warning: Could not load subtitle '") + path + QStringLiteral("', because: ")));
     }
     {
-        // The chosen encoding is tried first in the next round, with the same hint flag.
+        // The pop-up button shows the encoding that failed; the chosen one is tried first in the
+        // next round, with the same hint flag.
         EncodingQuestions questions;
         questions.answers = {StringEncoding::isoLatin1};
         const std::optional<QString> text =
             VXSubtitle::stringWithContentsOfURL(helptest::urlOf(path), StringEncoding::utf8, true);
         ASSERT_EQ(questions.asked.size(), 1);
-        EXPECT_TRUE(questions.asked[0].informativeText.contains(QStringLiteral("'UTF-8'")));
+        EXPECT_TRUE(questions.asked[0].request.informativeText.contains(QStringLiteral("'UTF-8'")));
+        EXPECT_EQ(questions.asked[0].shownEncoding, StringEncoding::utf8);
         ASSERT_TRUE(text.has_value());
         EXPECT_EQ(*text, QString::fromLatin1(garbled));
     }
-    // Without an interface to ask, the question is answered "Cancel".
+    {
+        // An encoding that fails again is asked about again, under its own name.
+        EncodingQuestions questions;
+        questions.answers = {StringEncoding::utf8};
+        LogCapture log;
+        EXPECT_FALSE(VXSubtitle::stringWithContentsOfURL(helptest::urlOf(path), 0, false).has_value());
+        ASSERT_EQ(questions.asked.size(), 2);
+        EXPECT_TRUE(questions.asked[1].request.informativeText.contains(QStringLiteral("'UTF-8'")));
+        EXPECT_EQ(questions.asked[1].shownEncoding, StringEncoding::utf8);
+    }
+    // An alert closed without a choice counts as "Cancel"; a missing file is asked about too.
+    VXSetAlertPresenter([](const VXAlertRequest &) {});
     LogCapture log;
     EXPECT_FALSE(VXSubtitle::stringWithContentsOfURL(helptest::urlOf(path), 0, true).has_value());
     EXPECT_FALSE(VXSubtitle::stringWithContentsOfURL(helptest::urlOf(folder.filePath(QStringLiteral("none.srt"))), 0, true)
                      .has_value());
+    VXSetAlertPresenter({});
 }

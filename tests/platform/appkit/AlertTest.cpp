@@ -83,3 +83,23 @@ TEST(AlertTest, LocalisedCancelTitleAndDefaultButton)
     EXPECT_EQ(runAndThen(plain, [&] { plain.buttons().first()->click(); }), Alert::firstButton);
     EXPECT_EQ(plain.buttons().first()->text(), "OK");
 }
+
+TEST(AlertTest, AccessoryViewIsShownAndGivenBack)
+{
+    QWidget accessory;
+    int response = 0;
+    {
+        Alert alert;
+        alert.setMessageText("File language problem:");
+        alert.setAccessoryView(&accessory);
+        alert.addButton("Use Selected");
+        response = runAndThen(alert, [&] {
+            EXPECT_EQ(accessory.parentWidget(), &alert);
+            EXPECT_TRUE(accessory.isVisible());
+            alert.buttons().first()->click();
+        });
+    }
+    EXPECT_EQ(response, Alert::firstButton);
+    // The alert is gone, the borrowed view is not.
+    EXPECT_EQ(accessory.parentWidget(), nullptr);
+}

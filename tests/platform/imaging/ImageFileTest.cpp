@@ -70,6 +70,24 @@ TEST(ImageFileDecoding, PngKeepsItsAlpha)
     EXPECT_EQ(image.pixel(3, 3), qRgba(0, 255, 0, 255));
 }
 
+// Button artwork comes as TIFF, photos from phones as HEIC: both decode to the stored halves.
+TEST(ImageFileDecoding, TiffAndHeicFilesDecode)
+{
+    const struct {
+        const char *name;
+        QSize size;
+        bool hasAlpha;
+    } cases[] = {{"halves.tiff", QSize(16, 8), true}, {"halves.heic", QSize(64, 16), false}};
+    for (const auto &entry : cases) {
+        const QImage image = ImageFile::decode(testDataPath(entry.name));
+        ASSERT_EQ(image.size(), entry.size) << entry.name;
+        EXPECT_TRUE(isRed(image.pixel(entry.size.width() / 4, entry.size.height() / 2))) << entry.name;
+        EXPECT_TRUE(isBlue(image.pixel(entry.size.width() * 3 / 4, entry.size.height() / 2))) << entry.name;
+        if (entry.hasAlpha)
+            EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << entry.name;
+    }
+}
+
 TEST(ImageFileDecoding, BrokenFilesGiveNoImageAndAWarning)
 {
     QTemporaryDir folder;
