@@ -1,34 +1,29 @@
 // Parses any text as an expression. A text either throws a parse error or gives a tree whose
 // printed form parses again to the same printed form.
 #include "Tessarine/expressions/VXExpressionParser.h"
+#include "Tessarine/expressions/VXVariableSet.h"
 #include "Tessarine/expressions/VXVariableValue.h"
 #include "platform/foundation/LogCapture.h"
-
-#include <QHash>
 
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
 
-class FuzzVariables : public Tessarine::VXVariableByName {
-public:
-    FuzzVariables()
-    {
-        for (const char* name : {"a", "b", "x", "sin"})
-            m_variables.insert(QString::fromLatin1(name), std::make_shared<Tessarine::VXVariableValue>(0.5));
-    }
-    Tessarine::VXExpressionPointer operator[](const QString& name) const override { return m_variables.value(name); }
-
-private:
-    QHash<QString, Tessarine::VXExpressionPointer> m_variables;
-};
+// Variables over value records, so that trees name them and print them by name.
+std::shared_ptr<Tessarine::VXVariableSet> fuzzVariables()
+{
+    auto set = Tessarine::VXVariableSet::make();
+    for (const char* name : {"a", "b", "x", "sin"})
+        set->appendVariableNamed(QString::fromLatin1(name), std::make_shared<Tessarine::VXVariableValue>(0.5));
+    return set;
+}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const auto variables = std::make_shared<FuzzVariables>();
+    static const auto variables = fuzzVariables();
     static platform::foundation::LogCapture quiet; // division warnings would flood the output
     quiet.clear();
 

@@ -3,6 +3,7 @@
 #include "Tessarine/expressions/VXConstantValue.h"
 #include "Tessarine/expressions/VXFunction.h"
 #include "Tessarine/expressions/VXOperator.h"
+#include "Tessarine/expressions/VXVariable.h"
 
 #include <algorithm>
 

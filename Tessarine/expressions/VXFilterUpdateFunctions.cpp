@@ -1,5 +1,7 @@
 #include "Tessarine/expressions/VXFilterUpdateFunctions.h"
 
+#include "Tessarine/expressions/VXVariable.h"
+
 #include <QTransform>
 
 namespace Tessarine {

@@ -145,7 +145,7 @@ TEST_F(ExpressionParser, FollowsAVariableChange)
 {
     const auto tree = parse(QStringLiteral("a * 2 + 1"));
     EXPECT_EQ(tree->value(), 5.0);
-    std::dynamic_pointer_cast<VXVariableValue>((*variables)[QStringLiteral("a")])->setValue(4);
+    variables->record(QStringLiteral("a"))->setValue(4);
     EXPECT_EQ(tree->value(), 9.0);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tessarine/expressions/VXConstantValue.h"
+#include "Tessarine/expressions/VXVariable.h"
 #include "Tessarine/expressions/VXVariableByName.h"
 #include "Tessarine/expressions/VXVariableValue.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -31,19 +32,24 @@ private:
     double m_value;
 };
 
-// Variables by name for the parser: value records created on first mention.
+// Variables by name for the parser, each a variable over a value record; a later variable of a
+// name replaces an earlier one.
 class VariableTable : public Tessarine::VXVariableByName {
 public:
     std::shared_ptr<Tessarine::VXVariableValue> add(const QString& name, double value)
     {
-        auto variable = std::make_shared<Tessarine::VXVariableValue>(value);
-        m_variables.insert(name, variable);
-        return variable;
+        auto record = std::make_shared<Tessarine::VXVariableValue>(value);
+        m_variables.insert(name, std::make_shared<Tessarine::VXVariable>(name, record));
+        m_records.insert(name, record);
+        return record;
     }
-    Tessarine::VXExpressionPointer operator[](const QString& name) const override { return m_variables.value(name); }
+    std::shared_ptr<Tessarine::VXVariableValue> record(const QString& name) const { return m_records.value(name); }
+    Tessarine::VXVariablePointer operator[](const QString& name) const override { return m_variables.value(name); }
+    QString description() const override { return QStringLiteral("VariableTable"); }
 
 private:
-    QHash<QString, std::shared_ptr<Tessarine::VXVariableValue>> m_variables;
+    QHash<QString, Tessarine::VXVariablePointer> m_variables;
+    QHash<QString, std::shared_ptr<Tessarine::VXVariableValue>> m_records;
 };
 
 // Counts the change notifications posted about one node while it lives.

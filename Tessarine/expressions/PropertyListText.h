@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace Tessarine {
+
+// A property-list value on one line for log texts: dictionaries as {key = value; …}, lists as
+// (value, …), texts in double quotes, numbers in their shortest form.
+QString propertyListText(const QVariant& value);
+
+} // namespace Tessarine

@@ -1,0 +1,261 @@
+#include "Tessarine/expressions/VXVariable.h"
+
+#include "Tessarine/expressions/PropertyListText.h"
+#include "Tessarine/expressions/VXConstantValue.h"
+#include "Tessarine/expressions/VXExpressionParser.h"
+#include "Tessarine/expressions/VXLimitedVariableSet.h"
+#include "Tessarine/expressions/VXVariableSet.h"
+#include "Tessarine/expressions/VXVariableValue.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/PropertyList.h"
+
+namespace Tessarine {
+
+using platform::foundation::Log;
+using platform::foundation::NotificationCenter;
+using platform::foundation::PropertyList;
+
+namespace {
+
+std::optional<double> numberEntry(const QVariantMap& description, const QString& key)
+{
+    const QVariant entry = description.value(key);
+    if (!PropertyList::isNumber(entry))
+        return std::nullopt;
+    return entry.toDouble();
+}
+
+std::optional<QString> textEntry(const QVariantMap& description, const QString& key)
+{
+    const QVariant entry = description.value(key);
+    if (entry.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return entry.toString();
+}
+
+// A value record when the form has both bounds, a constant otherwise.
+VXExpressionPointer valueExpression(double value, const QVariantMap& description)
+{
+    const std::optional<double> minValue = numberEntry(description, kVXVariableMinValueSaveKey);
+    const std::optional<double> maxValue = numberEntry(description, kVXVariableMaxValueSaveKey);
+    if (minValue && maxValue)
+        return std::make_shared<VXVariableValue>(value, *minValue, *maxValue);
+    return std::make_shared<VXConstantValue>(value);
+}
+
+} // namespace
+
+VXVariable::VXVariable(const QString& name, VXExpressionPointer expression)
+    : m_name(name), m_expression(std::move(expression))
+{
+    observeExpression();
+}
+
+VXVariable::VXVariable(const QString& name, VXExpressionPointer expression, const QString& expressionString)
+    : m_name(name), m_expressionString(expressionString), m_expression(std::move(expression))
+{
+    observeExpression();
+}
+
+VXVariable::~VXVariable()
+{
+    NotificationCenter::defaultCenter().removeObserver(m_expressionObservation);
+}
+
+std::shared_ptr<VXVariable> VXVariable::fromDescription(const QVariantMap& description,
+                                                        const std::shared_ptr<VXVariableByName>& variableSet)
+{
+    const std::optional<QString> name = textEntry(description, kVXVariableNameSaveKey);
+    if (!name) {
+        Log::warning(QStringLiteral("Could not initivalize Variable, because name was missing in description ")
+                     + propertyListText(description));
+        return nullptr;
+    }
+    if (const std::optional<QString> text = textEntry(description, kVXVariableExpressionSaveKey)) {
+        try {
+            VXExpressionPointer expression = VXExpressionParser(*text, variableSet).expression();
+            return std::make_shared<VXVariable>(*name, std::move(expression), *text);
+        } catch (const VXExpressionParseError& error) {
+            Log::warning(QStringLiteral("Could not initivalize Variable with description ") + propertyListText(description)
+                         + QStringLiteral(", VariableSet ") + (variableSet ? variableSet->description() : QString())
+                         + QStringLiteral(", because expression could not be parsed (") + error.message()
+                         + QLatin1Char(')'));
+            return nullptr;
+        }
+    }
+    if (const std::optional<double> value = numberEntry(description, kVXVariableValueSaveKey))
+        return std::make_shared<VXVariable>(*name, valueExpression(*value, description));
+    Log::warning(QStringLiteral("Could not initivalize Variable with description ") + propertyListText(description));
+    return nullptr;
+}
+
+double VXVariable::value()
+{
+    return m_expression->value();
+}
+
+void VXVariable::setName(const QString& name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    emit nameChanged(name);
+}
+
+bool VXVariable::hasName(const QString& name) const
+{
+    return m_name == name
+        || m_name.normalized(QString::NormalizationForm_C) == name.normalized(QString::NormalizationForm_C);
+}
+
+void VXVariable::setMinValue(std::optional<double> minValue)
+{
+    m_minValue = minValue;
+    if (m_limitedVariableSet)
+        m_limitedVariableSet->setMinValue(minValue);
+}
+
+void VXVariable::setMaxValue(std::optional<double> maxValue)
+{
+    m_maxValue = maxValue;
+    if (m_limitedVariableSet)
+        m_limitedVariableSet->setMaxValue(maxValue);
+}
+
+QString VXVariable::expressionString() const
+{
+    return m_expressionString ? *m_expressionString : m_expression->stringDescription();
+}
+
+void VXVariable::setExpressionString(const QString& text)
+{
+    m_expressionString = text;
+}
+
+void VXVariable::setExpression(VXExpressionPointer expression)
+{
+    if (auto* record = dynamic_cast<VXVariableValue*>(expression.get())) {
+        if (m_minValue)
+            record->setMinValue(*m_minValue);
+        if (m_maxValue)
+            record->setMaxValue(*m_maxValue);
+    }
+    NotificationCenter::defaultCenter().removeObserver(m_expressionObservation);
+    m_expression = std::move(expression);
+    observeExpression();
+    announceChange();
+}
+
+void VXVariable::setLimitedVariableSet(std::shared_ptr<VXLimitedVariableSet> limitedVariableSet)
+{
+    m_limitedVariableSet = std::move(limitedVariableSet);
+}
+
+void VXVariable::setBaseVariableSet(const std::shared_ptr<VXVariableSet>& variableSet)
+{
+    if (!variableSet) {
+        m_limitedVariableSet.reset();
+        return;
+    }
+    m_limitedVariableSet = std::make_shared<VXLimitedVariableSet>(variableSet, shared_from_this());
+    m_limitedVariableSet->setMinValue(m_minValue);
+    m_limitedVariableSet->setMaxValue(m_maxValue);
+}
+
+QString VXVariable::nibName() const
+{
+    if (m_nibName)
+        return *m_nibName;
+    if (!hasCustomExpressionString()) {
+        if (dynamic_cast<const VXVariableValue*>(m_expression.get()))
+            return QStringLiteral("VXVariableViewController");
+        if (dynamic_cast<const VXConstantValue*>(m_expression.get()))
+            return QStringLiteral("VXConstantViewController");
+    }
+    return QStringLiteral("VXExpressionViewController");
+}
+
+void VXVariable::setNibName(const QString& nibName)
+{
+    m_nibName = nibName;
+}
+
+void VXVariable::updateExpressionWithString(const QString& text)
+{
+    const std::shared_ptr<VXVariableByName> lookup = m_limitedVariableSet
+        ? std::shared_ptr<VXVariableByName>(m_limitedVariableSet)
+        : std::shared_ptr<VXVariableByName>(VXVariableSet::empty());
+    VXExpressionPointer expression = VXExpressionParser(text, lookup).expression();
+    setExpressionString(text);
+    setExpression(std::move(expression));
+}
+
+void VXVariable::updateFromDescription(const QVariantMap& description)
+{
+    const std::optional<double> value = numberEntry(description, kVXVariableValueSaveKey);
+    if (value)
+        setExpression(valueExpression(*value, description));
+    const std::optional<QString> text = textEntry(description, kVXVariableExpressionSaveKey);
+    if (text && value) {
+        setExpressionString(*text);
+        return;
+    }
+    if (text) {
+        try {
+            updateExpressionWithString(*text);
+            return;
+        } catch (const VXExpressionParseError& error) {
+            Log::warning(QStringLiteral("Could not parse expression ") + *text + QStringLiteral(", because ")
+                         + error.message());
+        }
+    }
+    if (!value)
+        Log::warning(QStringLiteral("Variable could not be updated from Description: ") + propertyListText(description));
+}
+
+std::optional<QVariantMap> VXVariable::saveDescription() const
+{
+    QVariantMap description{{kVXVariableNameSaveKey, m_name}};
+    if (m_expressionString) {
+        description.insert(kVXVariableExpressionSaveKey, *m_expressionString);
+        return description;
+    }
+    if (auto* constant = dynamic_cast<VXConstantValue*>(m_expression.get())) {
+        description.insert(kVXVariableValueSaveKey, constant->value());
+        return description;
+    }
+    if (auto* record = dynamic_cast<VXVariableValue*>(m_expression.get())) {
+        description.insert(kVXVariableValueSaveKey, record->value());
+        // Without limits of its own the variable saves the record's bounds, so that the record
+        // loads again as a record with the same bounds rather than as a constant.
+        description.insert(kVXVariableMinValueSaveKey, m_minValue.value_or(record->minValue()));
+        description.insert(kVXVariableMaxValueSaveKey, m_maxValue.value_or(record->maxValue()));
+        return description;
+    }
+    Log::warning(QStringLiteral("Skipping Variable ") + m_name + QStringLiteral(", because it's an unsavable type"));
+    return std::nullopt;
+}
+
+QString VXVariable::stringDescription() const
+{
+    return m_name;
+}
+
+QString VXVariable::description() const
+{
+    return QStringLiteral("Variable: ") + m_name + QStringLiteral(" =  ") + expressionString();
+}
+
+void VXVariable::observeExpression()
+{
+    m_expressionObservation = NotificationCenter::defaultCenter().addObserver(
+        kVXExpressionDidChangeNotification, expressionIdentity(m_expression.get()),
+        [this](const platform::foundation::Notification&) { announceChange(); });
+}
+
+void VXVariable::announceChange()
+{
+    NotificationCenter::defaultCenter().post(kVXExpressionDidChangeNotification, expressionIdentity(this));
+}
+
+} // namespace Tessarine
