@@ -222,15 +222,28 @@ TEST_F(ExpressionParser, ConsumesItsTokensOnce)
 
 TEST_F(ExpressionParser, PrintedTreesParseBackToTheSameTree)
 {
-    const char* texts[] = {
-        "a - (b - c)", "(a - b) - c", "a / (b / t)", "a / b / t", "a - (b + c) * t", "a % (b % 3)",
-        "(a + b) * (c - x)", "sin(a - (b - c)) / (t * x)", "interpolate(a, b - (t - x), switch(x, 1, 2 * 3))",
-        "0.00001 + 123456789012345678901234567890", "1 + 2 * 3 * 4 - 5 % 6 / 7",
+    const struct {
+        const char* text;
+        const char* printed;
+    } cases[] = {
+        {"a - (b - c)", "a - (b - c)"},
+        {"(a - b) - c", "a - b - c"},
+        {"a / (b / t)", "a / (b / t)"},
+        {"a / b / t", "a / b / t"},
+        {"a - (b + c) * t", "a - (b + c) * t"},
+        {"a % (b % 3)", "a % (b % 3.0)"},
+        {"(a + b) * (c - x)", "(a + b) * (c - x)"},
+        {"(a * b) + (c * x)", "a * b + c * x"},
+        {"sin(a - (b - c)) / (t * x)", "sin(a - (b - c)) / (t * x)"},
+        {"interpolate(a, b - (t - x), switch(x, 1, 2 * 3))", "interpolate(a, b - (t - x), switch(x, 1.0, 2.0 * 3.0))"},
+        {"0.00001 + 123456789012345678901234567890", "0.00001 + 123456789012345680000000000000.0"},
+        {"1 + 2 * 3 * 4 - 5 % 6 / 7", "1.0 + 2.0 * 3.0 * 4.0 - 5.0 % 6.0 / 7.0"},
     };
-    for (const char* text : texts) {
-        SCOPED_TRACE(text);
-        const VXExpressionPointer tree = parse(QString::fromLatin1(text));
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.text);
+        const VXExpressionPointer tree = parse(QString::fromLatin1(test.text));
         const QString printed = tree->stringDescription();
+        EXPECT_EQ(printed, QString::fromLatin1(test.printed));
         const VXExpressionPointer reparsed = parse(printed);
         EXPECT_EQ(reparsed->stringDescription(), printed);
         EXPECT_EQ(reparsed->value(), tree->value()) << printed.toStdString();
