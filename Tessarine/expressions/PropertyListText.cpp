@@ -29,6 +29,8 @@ QString propertyListText(const QVariant& value)
     }
     case QMetaType::QString:
         return QLatin1Char('"') + value.toString() + QLatin1Char('"');
+    case QMetaType::QByteArray:
+        return QStringLiteral("<%1 bytes>").arg(value.toByteArray().size());
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     default:

@@ -6,7 +6,7 @@
 namespace Tessarine {
 
 // A property-list value on one line for log texts: dictionaries as {key = value; …}, lists as
-// (value, …), texts in double quotes, numbers in their shortest form.
+// (value, …), texts in double quotes, numbers in their shortest form, data by its size only.
 QString propertyListText(const QVariant& value);
 
 } // namespace Tessarine

@@ -1,5 +1,6 @@
 #include "Tessarine/expressions/QuartzFilter.h"
 
+#include <QFile>
 #include <QSaveFile>
 
 // This code uses no PointerHolder, only std::shared_ptr.
@@ -53,7 +54,7 @@ bool QuartzFilter::apply(const QString& in, const QString& out, const QVariantMa
     try {
         QPDF source;
         source.setSuppressWarnings(true);
-        source.processFile(in.toLocal8Bit().constData());
+        source.processFile(QFile::encodeName(in).constData());
         std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(source).getAllPages();
         if (pages.empty())
             return false;
