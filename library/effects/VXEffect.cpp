@@ -306,13 +306,8 @@ Image VXEffect::outputImage()
         return {};
     }
     m_waitingForUpdate = false;
-    if (!m_relative.isEmpty()) {
-        const double length = referenceLength();
-        for (const QString &key : std::as_const(m_relative)) {
-            if (m_settings.contains(key))
-                setFilterInput(key, m_settings.value(key), length);
-        }
-    }
+    if (!m_relative.isEmpty())
+        applyRelativeInputs(referenceLength());
     const Image output = m_filter->outputImage();
     const QRectF extent = output.extent();
     if (!accumulatorFlag() || output.isNull() || platform::imaging::extent::isInfinite(extent)
@@ -330,12 +325,7 @@ void VXEffect::setInputImage(const Image &image)
     if (image.isNull() || !isSettableKey(inputImageKey))
         return;
     m_filter->setValue(inputImageKey, QVariant::fromValue(image));
-    if (!m_successor)
-        return;
-    if (m_enabled)
-        m_successor->setInputImage(outputImage());
-    else
-        m_successor->setInputImage(image);
+    forwardToSuccessor();
 }
 
 void VXEffect::setGlobalSettings(const QVariantMap &globals)
@@ -376,12 +366,7 @@ void VXEffect::setEnabled(bool enabled)
         m_undoManager->setActionName(QStringLiteral("%1 %2").arg(verb, QVXExtension::localized(m_name)));
     }
     m_enabled = enabled;
-    if (!m_successor)
-        return;
-    if (m_enabled)
-        m_successor->setInputImage(outputImage());
-    else
-        m_successor->setInputImage(inputImage());
+    forwardToSuccessor();
 }
 
 void VXEffect::setValue(const QString &key, const QVariant &value)
@@ -427,11 +412,7 @@ QVariant VXEffect::settingsValueForKey(const QString &key) const
 
 std::shared_ptr<Filter> VXEffect::filterForInputSize(const QSizeF &size)
 {
-    const double length = referenceLengthFor(size);
-    for (const QString &key : std::as_const(m_relative)) {
-        if (m_settings.contains(key))
-            setFilterInput(key, m_settings.value(key), length);
-    }
+    applyRelativeInputs(m_effectProportion > 0 ? m_effectProportion : std::min(size.width(), size.height()));
     return m_filter;
 }
 
@@ -479,9 +460,23 @@ double VXEffect::referenceLength() const
     return std::min(input.extent().width(), input.extent().height());
 }
 
-double VXEffect::referenceLengthFor(const QSizeF &size) const
+void VXEffect::applyRelativeInputs(double length)
 {
-    return m_effectProportion > 0 ? m_effectProportion : std::min(size.width(), size.height());
+    for (const QString &key : std::as_const(m_relative)) {
+        if (m_settings.contains(key))
+            setFilterInput(key, m_settings.value(key), length);
+    }
+}
+
+// A disabled effect hands its input on unchanged.
+void VXEffect::forwardToSuccessor()
+{
+    if (!m_successor)
+        return;
+    if (m_enabled)
+        m_successor->setInputImage(outputImage());
+    else
+        m_successor->setInputImage(inputImage());
 }
 
 // The filter's inputs, and the state a filter declares beside them to be set by name.

@@ -87,10 +87,10 @@ private:
     VXEffect(const QVariantMap &description, std::shared_ptr<platform::imaging::Filter> filter);
 
     double referenceLength() const;
-    double referenceLengthFor(const QSizeF &size) const;
+    void applyRelativeInputs(double length);
     bool isSettableKey(const QString &key) const;
     void setFilterInput(const QString &key, const QVariant &value, double length);
-    void forwardOutput();
+    void forwardToSuccessor();
     void observeFilterSettings(bool observe);
     bool registerUndo(const QString &key, const QVariant &oldValue);
 
