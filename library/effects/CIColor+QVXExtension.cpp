@@ -1,5 +1,7 @@
 #include "library/effects/CIColor+QVXExtension.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 
@@ -96,6 +98,31 @@ QColor colorForHSL(const ColorTriple &triple)
         return p;
     };
     return opaque(component(h + 1.0 / 3.0), component(h), component(h - 1.0 / 3.0));
+}
+
+// Four significant digits: a colour's own precision prints back as the text it was read from.
+QString stringRepresentation(const QColor &color)
+{
+    const QColor rgb = color.toRgb();
+    QStringList parts;
+    for (const float component : {rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()})
+        parts.append(QString::number(component, 'g', 4));
+    return parts.join(QLatin1Char(' '));
+}
+
+std::optional<QColor> colorWithString(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() != 3 && parts.size() != 4)
+        return std::nullopt;
+    double components[4] = {0, 0, 0, 1};
+    for (int i = 0; i < parts.size(); ++i) {
+        bool ok = false;
+        components[i] = parts[i].toDouble(&ok);
+        if (!ok || !std::isfinite(components[i]))
+            return std::nullopt;
+    }
+    return QColor::fromRgbF(float(components[0]), float(components[1]), float(components[2]), float(components[3]));
 }
 
 }  // namespace QVXExtension

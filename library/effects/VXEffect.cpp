@@ -1,23 +1,34 @@
 #include "library/effects/VXEffect.h"
 
+#include "library/effects/CIColor+QVXExtension.h"
+#include "library/effects/VXFilter.h"
 #include "library/foundation/NSGradient+QVXExtension.h"
 #include "library/foundation/NSString+Localization.h"
+#include "platform/appkit/EventMonitor.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/imaging/Extent.h"
 #include "platform/imaging/ImageAccumulator.h"
-#include "library/effects/VXFilter.h"
 
 #include <QGradientStops>
 #include <QGuiApplication>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QRectF>
+#include <QTransform>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
+using platform::appkit::EventMonitor;
 using platform::foundation::Log;
 using platform::foundation::NotificationCenter;
+using platform::foundation::PropertyList;
 using platform::imaging::Filter;
 using platform::imaging::Image;
+namespace attribute = platform::imaging::attribute;
 
 namespace {
 
@@ -36,69 +47,123 @@ const void *filterIdentity(const std::shared_ptr<Filter> &filter)
     return static_cast<const void *>(filter.get());
 }
 
-// "r g b a" (or "r g b"), the text form of colours in stored settings.
-std::optional<QColor> colourFromString(const QString &text)
-{
-    const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (parts.size() != 3 && parts.size() != 4)
-        return std::nullopt;
-    double components[4] = {0, 0, 0, 1};
-    for (int i = 0; i < parts.size(); ++i) {
-        bool ok = false;
-        components[i] = parts[i].toDouble(&ok);
-        if (!ok)
-            return std::nullopt;
-    }
-    return QColor::fromRgbF(float(components[0]), float(components[1]), float(components[2]), float(components[3]));
-}
-
-// Four significant digits: the colour's own precision prints back as the text it was read from.
-QString stringFromColour(const QColor &colour)
-{
-    const QColor rgb = colour.toRgb();
-    QStringList parts;
-    for (const float component : {rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()})
-        parts.append(QString::number(component, 'g', 4));
-    return parts.join(QLatin1Char(' '));
-}
-
 bool isGradient(const QVariant &value)
 {
     return value.metaType() == QMetaType::fromType<QGradientStops>();
 }
 
-bool isNumber(const QVariant &value)
+bool isNumberOrBoolean(const QVariant &value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Long: case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
+    return PropertyList::isNumber(value) || value.typeId() == QMetaType::Bool;
 }
 
-// Repeated changes of one key by one target while the left button stays down make one undo
-// step; without a pressed button every change is its own step.
-struct MouseGesture {
-    const void *target = nullptr;
-    QString key;
+// The value an input takes from settings, or none when it does not fit the input's declared
+// type or default: stored documents and the clipboard are outside input, and a filter must not
+// get a text where it computes with a number. Numbers must be finite and are held to the
+// input's limits. An input that declares neither type nor default takes any value.
+std::optional<QVariant> fittingInputValue(const QVariantMap &attributes, const QVariant &value)
+{
+    if (!value.isValid())
+        return value;
+    const QString type = attributes.value(attribute::Type).toString();
+    const QVariant fallback = attributes.value(attribute::Default);
+    bool fits = true;
+    bool numeric = false;
+    if (type == attribute::TypeImage)
+        fits = value.metaType() == QMetaType::fromType<Image>();
+    else if (type == attribute::TypeColour)
+        fits = value.typeId() == QMetaType::QColor;
+    else if (type == attribute::TypeTransform)
+        fits = value.typeId() == QMetaType::QTransform;
+    else if (type == attribute::TypeRectangle)
+        fits = value.typeId() == QMetaType::QRectF || value.typeId() == QMetaType::QVector4D;
+    else if (type == attribute::TypeScalar || type == attribute::TypeDistance || type == attribute::TypeAngle
+             || isNumberOrBoolean(fallback))
+        numeric = true;
+    else if (attributes.contains(attribute::Choices))
+        fits = value.typeId() == QMetaType::QString;
+    else if (fallback.isValid())
+        fits = value.metaType() == fallback.metaType();
+    if (!numeric)
+        return fits ? std::optional<QVariant>(value) : std::nullopt;
+    if (!isNumberOrBoolean(value) || !std::isfinite(value.toDouble()))
+        return std::nullopt;
+    if (value.typeId() == QMetaType::Bool)
+        return value;
+    double number = value.toDouble();
+    if (const QVariant minimum = attributes.value(attribute::Minimum); PropertyList::isNumber(minimum))
+        number = std::max(number, minimum.toDouble());
+    if (const QVariant maximum = attributes.value(attribute::Maximum); PropertyList::isNumber(maximum))
+        number = std::min(number, maximum.toDouble());
+    return number == value.toDouble() ? value : QVariant(number);
+}
+
+// Repeated changes of one effect while the left button stays down make one undo step per key,
+// holding the value from before the drag; the next left press or release, or leaving the
+// program, ends the gesture. Without a pressed button every change is a step of its own.
+class MouseGesture {
+public:
+    static MouseGesture &shared()
+    {
+        static MouseGesture gesture;
+        return gesture;
+    }
+
+    // Whether this change folds into a step the running gesture already registered.
+    bool folds(const void *target, const QString &key)
+    {
+        const bool folded = m_target == target && m_keys.contains(key);
+        if (!folded) {
+            if (m_target != target) {
+                end();
+                m_target = target;
+            }
+            m_keys.append(key);
+        }
+        if (isLeftButtonDown())
+            watchForTheEnd();
+        else
+            end();
+        return folded;
+    }
+
+    void endFor(const void *target)
+    {
+        if (m_target == target)
+            end();
+    }
+
+private:
+    static bool isLeftButtonDown()
+    {
+        return qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+               && (QGuiApplication::mouseButtons() & Qt::LeftButton);
+    }
+
+    void watchForTheEnd()
+    {
+        if (m_localMonitor)
+            return;
+        m_localMonitor = EventMonitor::addLocalMonitor({QEvent::MouseButtonPress, QEvent::MouseButtonRelease}, [this](QEvent *event) {
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+                end();
+        });
+        m_globalMonitor = EventMonitor::addGlobalMonitor([this](QEvent *) { end(); });
+    }
+
+    void end()
+    {
+        m_localMonitor.reset();
+        m_globalMonitor.reset();
+        m_target = nullptr;
+        m_keys.clear();
+    }
+
+    const void *m_target = nullptr;
+    QStringList m_keys;
+    std::unique_ptr<EventMonitor> m_localMonitor;
+    std::unique_ptr<EventMonitor> m_globalMonitor;
 };
-
-bool foldsIntoGesture(const void *target, const QString &key)
-{
-    static MouseGesture gesture;
-    const bool pressed = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-                         && (QGuiApplication::mouseButtons() & Qt::LeftButton);
-    if (!pressed) {
-        gesture = {};
-        return false;
-    }
-    if (gesture.target == target && gesture.key == key)
-        return true;
-    gesture = {target, key};
-    return false;
-}
 
 }  // namespace
 
@@ -145,9 +210,12 @@ VXEffect::VXEffect(const QVariantMap &description, std::shared_ptr<Filter> filte
     m_settingsKeys = description.contains(QStringLiteral("settingsUIOrder"))
                          ? description.value(QStringLiteral("settingsUIOrder")).toStringList()
                          : m_settingsUIDict.keys();
+    // The inputs the settings panel edits: rows of a known control type with an input name.
     for (const QString &row : std::as_const(m_settingsKeys)) {
-        const QString input = m_settingsUIDict.value(row).toMap().value(QStringLiteral("inputName")).toString();
-        if (!input.isEmpty() && !m_boundSettings.contains(input))
+        const QVariantMap rowDescription = m_settingsUIDict.value(row).toMap();
+        const int type = rowDescription.value(QStringLiteral("type"), 0).toInt();
+        const QString input = rowDescription.value(QStringLiteral("inputName")).toString();
+        if (type >= 0 && type <= 5 && !input.isEmpty() && !m_boundSettings.contains(input))
             m_boundSettings.append(input);
     }
     NotificationCenter::defaultCenter().addObserver(
@@ -160,6 +228,7 @@ VXEffect::VXEffect(const QVariantMap &description, std::shared_ptr<Filter> filte
 VXEffect::~VXEffect()
 {
     NotificationCenter::defaultCenter().removeObserver(static_cast<const QObject *>(this));
+    MouseGesture::shared().endFor(this);
     if (m_undoManager)
         m_undoManager->removeAllActionsWithTarget(this);
     m_successor = nullptr;
@@ -171,7 +240,7 @@ QVariantMap VXEffect::settings() const
     for (const QString &key : colourKeys) {
         const QVariant value = stored.value(key);
         if (value.isValid() && value.typeId() == QMetaType::QColor)
-            stored.insert(key, stringFromColour(value.value<QColor>()));
+            stored.insert(key, QVXExtension::stringRepresentation(value.value<QColor>()));
     }
     const QVariant gradient = stored.value(gradientKey);
     if (isGradient(gradient))
@@ -194,7 +263,7 @@ void VXEffect::setSettings(const QVariantMap &settings)
         const QVariant value = m_settings.value(key);
         if (value.typeId() != QMetaType::QString)
             continue;
-        if (const auto colour = colourFromString(value.toString()))
+        if (const auto colour = QVXExtension::colorWithString(value.toString()))
             m_settings.insert(key, *colour);
         else
             m_settings.remove(key);
@@ -208,18 +277,21 @@ void VXEffect::setSettings(const QVariantMap &settings)
             m_settings.insert(gradientKey, QVariant::fromValue(stops));
     }
     m_filter->setDefaults();
+    m_relativeLengths.clear();
     const double length = referenceLength();
     for (auto entry = m_settings.cbegin(); entry != m_settings.cend(); ++entry)
         setFilterInput(entry.key(), entry.value(), length);
     if (m_successor && m_enabled)
         m_successor->setInputImage(outputImage());
-    updateSettings();
+    // Only a settings panel that is shown reads the filter back after new settings.
+    if (isSignalConnected(QMetaMethod::fromSignal(&VXEffect::settingsRefreshed)))
+        updateSettings();
     observeFilterSettings(true);
 }
 
 Image VXEffect::inputImage() const
 {
-    if (!isFilterInput(inputImageKey))
+    if (!isSettableKey(inputImageKey))
         return {};
     return m_filter->value(inputImageKey).value<Image>();
 }
@@ -234,13 +306,8 @@ Image VXEffect::outputImage()
         return {};
     }
     m_waitingForUpdate = false;
-    if (!m_relative.isEmpty()) {
-        const double length = referenceLength();
-        for (const QString &key : std::as_const(m_relative)) {
-            if (m_settings.contains(key))
-                setFilterInput(key, m_settings.value(key), length);
-        }
-    }
+    if (!m_relative.isEmpty())
+        applyRelativeInputs(referenceLength());
     const Image output = m_filter->outputImage();
     const QRectF extent = output.extent();
     if (!accumulatorFlag() || output.isNull() || platform::imaging::extent::isInfinite(extent)
@@ -255,15 +322,10 @@ Image VXEffect::outputImage()
 
 void VXEffect::setInputImage(const Image &image)
 {
-    if (image.isNull() || !isFilterInput(inputImageKey))
+    if (image.isNull() || !isSettableKey(inputImageKey))
         return;
     m_filter->setValue(inputImageKey, QVariant::fromValue(image));
-    if (!m_successor)
-        return;
-    if (m_enabled)
-        m_successor->setInputImage(outputImage());
-    else
-        m_successor->setInputImage(image);
+    forwardToSuccessor();
 }
 
 void VXEffect::setGlobalSettings(const QVariantMap &globals)
@@ -279,7 +341,7 @@ void VXEffect::setGlobalSettings(const QVariantMap &globals)
 
 void VXEffect::removeImageInput()
 {
-    if (isFilterInput(inputImageKey))
+    if (isSettableKey(inputImageKey))
         m_filter->setValue(inputImageKey, QVariant());
     if (m_successor)
         m_successor->removeImageInput();
@@ -304,12 +366,7 @@ void VXEffect::setEnabled(bool enabled)
         m_undoManager->setActionName(QStringLiteral("%1 %2").arg(verb, QVXExtension::localized(m_name)));
     }
     m_enabled = enabled;
-    if (!m_successor)
-        return;
-    if (m_enabled)
-        m_successor->setInputImage(outputImage());
-    else
-        m_successor->setInputImage(inputImage());
+    forwardToSuccessor();
 }
 
 void VXEffect::setValue(const QString &key, const QVariant &value)
@@ -350,16 +407,12 @@ QVariant VXEffect::settingsValueForKey(const QString &key) const
 {
     if (m_settings.contains(key))
         return m_settings.value(key);
-    return isFilterInput(key) ? m_filter->value(key) : QVariant();
+    return isSettableKey(key) ? m_filter->value(key) : QVariant();
 }
 
 std::shared_ptr<Filter> VXEffect::filterForInputSize(const QSizeF &size)
 {
-    const double length = referenceLengthFor(size);
-    for (const QString &key : std::as_const(m_relative)) {
-        if (m_settings.contains(key))
-            setFilterInput(key, m_settings.value(key), length);
-    }
+    applyRelativeInputs(m_effectProportion > 0 ? m_effectProportion : std::min(size.width(), size.height()));
     return m_filter;
 }
 
@@ -371,15 +424,30 @@ void VXEffect::updateFilter()
 
 void VXEffect::updateSettings()
 {
-    // Only the settings panel rereads the filter's inputs; there is none yet.
+    // A relative input is divided by the length it was last applied with, and read back only
+    // when it was applied with one: applied without, the filter holds 0 or its default, which
+    // must not overwrite the stored fraction.
+    for (const QString &key : std::as_const(m_boundSettings)) {
+        if (!isSettableKey(key))
+            continue;
+        const bool relative = m_relative.contains(key);
+        const double length = m_relativeLengths.value(key);
+        if (relative && length <= 0)
+            continue;
+        QVariant value = m_filter->value(key);
+        if (relative && PropertyList::isNumber(value))
+            value = value.toDouble() / length;
+        if (value.isValid())
+            m_settings.insert(key, value);
+        else
+            m_settings.remove(key);
+    }
+    emit settingsRefreshed();
 }
 
 QString VXEffect::description() const
 {
-    QStringList pairs;
-    for (auto entry = m_settings.cbegin(); entry != m_settings.cend(); ++entry)
-        pairs.append(QStringLiteral("%1 = %2").arg(entry.key(), entry.value().toString()));
-    return QStringLiteral("Effect: %1 (%2)\nSettings: {%3}").arg(m_displayName, m_name, pairs.join(QStringLiteral("; ")));
+    return QStringLiteral("Effect: %1 (%2)\nSettings: %3").arg(m_displayName, m_name, PropertyList::description(m_settings));
 }
 
 double VXEffect::referenceLength() const
@@ -392,26 +460,50 @@ double VXEffect::referenceLength() const
     return std::min(input.extent().width(), input.extent().height());
 }
 
-double VXEffect::referenceLengthFor(const QSizeF &size) const
+void VXEffect::applyRelativeInputs(double length)
 {
-    return m_effectProportion > 0 ? m_effectProportion : std::min(size.width(), size.height());
+    for (const QString &key : std::as_const(m_relative)) {
+        if (m_settings.contains(key))
+            setFilterInput(key, m_settings.value(key), length);
+    }
 }
 
-bool VXEffect::isFilterInput(const QString &key) const
+// A disabled effect hands its input on unchanged.
+void VXEffect::forwardToSuccessor()
 {
-    return m_filter->inputKeys().contains(key);
+    if (!m_successor)
+        return;
+    if (m_enabled)
+        m_successor->setInputImage(outputImage());
+    else
+        m_successor->setInputImage(inputImage());
 }
 
-// Keys that are not inputs of the filter (such as "name") stay in the settings only: stored
-// documents must not reach anything but a filter's inputs.
+// The filter's inputs, and the state a filter declares beside them to be set by name.
+bool VXEffect::isSettableKey(const QString &key) const
+{
+    return m_filter->inputKeys().contains(key) || m_filter->attributes().contains(key);
+}
+
+// Keys that are not inputs of the filter (such as "name") stay in the settings only, and so do
+// values of the wrong kind: stored documents reach nothing but a filter's inputs, with values
+// the inputs can take.
 void VXEffect::setFilterInput(const QString &key, const QVariant &value, double length)
 {
-    if (!isFilterInput(key))
+    if (!isSettableKey(key))
         return;
-    if (m_relative.contains(key) && isNumber(value))
-        m_filter->setValue(key, value.toDouble() * length);
+    const bool relative = m_relative.contains(key) && PropertyList::isNumber(value);
+    const auto fitting = fittingInputValue(m_filter->attributesForKey(key), relative ? QVariant(value.toDouble() * length) : value);
+    if (!fitting) {
+        Log::warning(QStringLiteral("Effect '%1' ignores %2 for the input '%3' of filter '%4'")
+                         .arg(m_name, PropertyList::description(value), key, m_filter->name()));
+        return;
+    }
+    m_filter->setValue(key, *fitting);
+    if (relative)
+        m_relativeLengths.insert(key, length);
     else
-        m_filter->setValue(key, value);
+        m_relativeLengths.remove(key);
 }
 
 void VXEffect::observeFilterSettings(bool observe)
@@ -426,7 +518,7 @@ void VXEffect::observeFilterSettings(bool observe)
 
 bool VXEffect::registerUndo(const QString &key, const QVariant &oldValue)
 {
-    if (!m_undoManager || foldsIntoGesture(this, key))
+    if (!m_undoManager || MouseGesture::shared().folds(this, key))
         return false;
     QPointer<VXEffect> self(this);
     m_undoManager->registerUndo(this, [self, key, oldValue] {

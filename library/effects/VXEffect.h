@@ -4,6 +4,7 @@
 #include "platform/foundation/UndoManager.h"
 #include "platform/imaging/Filter.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSizeF>
@@ -17,8 +18,9 @@
 // its input on unchanged). Settings are stored in the form of "Effects.plist" descriptions:
 // colours and gradients as strings, relative lengths as fractions of the reference length.
 //
-// Settings from documents reach only the filter's declared inputs; other keys are kept in the
-// working settings but never set on the filter.
+// Settings from documents reach only the filter's declared inputs, and only with values those
+// inputs can take (numbers finite and within the input's limits); other keys and values are kept
+// in the working settings but never set on the filter.
 class VXEffect : public QObject, public VXEffectSuccessor {
     Q_OBJECT
 public:
@@ -71,19 +73,24 @@ public:
 
     // The filter's output changed without a new input.
     void updateFilter();
-    // The filter changed its own inputs; the settings panel rereads them when there is one.
+    // Reads the inputs of the settings rows back from the filter into the working settings (the
+    // filter may have changed them itself), then tells the settings panel.
     void updateSettings();
 
     QString description() const;
+
+signals:
+    // The working settings were read back from the filter; a settings panel shows them.
+    void settingsRefreshed();
 
 private:
     VXEffect(const QVariantMap &description, std::shared_ptr<platform::imaging::Filter> filter);
 
     double referenceLength() const;
-    double referenceLengthFor(const QSizeF &size) const;
-    bool isFilterInput(const QString &key) const;
+    void applyRelativeInputs(double length);
+    bool isSettableKey(const QString &key) const;
     void setFilterInput(const QString &key, const QVariant &value, double length);
-    void forwardOutput();
+    void forwardToSuccessor();
     void observeFilterSettings(bool observe);
     bool registerUndo(const QString &key, const QVariant &oldValue);
 
@@ -103,4 +110,6 @@ private:
     QVariantMap m_globals;
     QVariantMap m_imageResources;
     bool m_enabled = false;
+    // Relative input → the reference length its value was last handed to the filter with.
+    QHash<QString, double> m_relativeLengths;
 };

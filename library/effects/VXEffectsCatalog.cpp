@@ -8,6 +8,7 @@
 #include <algorithm>
 
 using platform::foundation::Log;
+using platform::foundation::PropertyList;
 
 namespace {
 
@@ -34,20 +35,12 @@ QVariantList effectsResource()
     if (!path)
         return {};
     QString error;
-    const auto list = platform::foundation::PropertyList::readFile(*path, &error);
+    const auto list = PropertyList::readFile(*path, &error);
     if (!list) {
         Log::warning(QStringLiteral("Effects could not be read: %1").arg(error));
         return {};
     }
     return list->toList();
-}
-
-QString describe(const QVariantMap &map)
-{
-    QStringList pairs;
-    for (auto entry = map.cbegin(); entry != map.cend(); ++entry)
-        pairs.append(QStringLiteral("%1 = %2").arg(entry.key(), entry.value().toString()));
-    return QStringLiteral("{%1}").arg(pairs.join(QStringLiteral("; ")));
 }
 
 }  // namespace
@@ -76,7 +69,7 @@ void VXEffectsCatalog::addEffectWithDescription(const QVariantMap &description)
             break;
     }
     if (key.isEmpty()) {
-        Log::warning(QStringLiteral("No Name! Skipping Effect %1").arg(describe(description)));
+        Log::warning(QStringLiteral("No Name! Skipping Effect %1").arg(PropertyList::description(description)));
         return;
     }
     const QString displayName = QVXExtension::localized(description.value(displayNameKey, key).toString());

@@ -20,6 +20,8 @@
 // A subclass declares its inputs (declareInput) in its constructor, registers with registerClass
 // so that it can be made by name, overrides outputImage, and calls postSettingsChanged when it
 // changes its own inputs and postOutputChanged when its output changes without an input change.
+// State that effect settings may set by name without being an input (a mode flag) is declared
+// with declareInput too and left out of the registered input keys: effects set nothing else.
 class VXFilter : public platform::imaging::Filter {
 public:
     // Posted with the filter (as a platform::imaging::Filter pointer) as object.

@@ -31,7 +31,7 @@ public:
                        const QString &targetKey);
 
     QStringList inputKeys() const override;
-    QStringList outputKeys() const;
+    QStringList outputKeys() const override;
     QVariant value(const QString &key) const override;
     void setValue(const QString &key, const QVariant &value) override;
     platform::imaging::Image outputImage() const override;

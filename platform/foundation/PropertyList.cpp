@@ -2,8 +2,10 @@
 
 #include "platform/foundation/PropertyListFormats.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QSaveFile>
+#include <QStringList>
 
 namespace platform::foundation {
 
@@ -37,6 +39,33 @@ bool PropertyList::isNumber(const QVariant &value)
 bool PropertyList::isReal(const QVariant &value)
 {
     return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+}
+
+QString PropertyList::description(const QVariant &value)
+{
+    QStringList parts;
+    switch (value.typeId()) {
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        for (auto entry = map.cbegin(); entry != map.cend(); ++entry)
+            parts.append(entry.key() + QStringLiteral(" = ") + description(entry.value()));
+        return QLatin1Char('{') + parts.join(QStringLiteral("; ")) + QLatin1Char('}');
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList:
+        for (const QVariant &element : value.toList())
+            parts.append(description(element));
+        return QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    default:
+        break;
+    }
+    if (!value.isValid())
+        return QStringLiteral("nil");
+    if (value.canConvert<QString>())
+        return value.toString();
+    QString text;
+    QDebug(&text).nospace() << value;
+    return text;
 }
 
 std::optional<QVariant> PropertyList::read(const QByteArray &data, QString *error)

@@ -27,6 +27,10 @@ public:
     static bool isNumber(const QVariant &value);
     static bool isReal(const QVariant &value);
 
+    // A value as one line of text for log messages: dictionaries as "{key = value; …}", arrays
+    // as "(a, b)", an absent value as "nil", anything else by its text form.
+    static QString description(const QVariant &value);
+
     static std::optional<QVariant> read(const QByteArray &data, QString *error = nullptr);
     static std::optional<QVariant> readFile(const QString &path, QString *error = nullptr);
 

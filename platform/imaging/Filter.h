@@ -46,8 +46,8 @@ public:
     QString name() const { return m_name; }
     // Input keys in declared order.
     virtual QStringList inputKeys() const;
-    // Only "outputImage".
-    QStringList outputKeys() const;
+    // Only "outputImage"; filters made of other filters answer what they export.
+    virtual QStringList outputKeys() const;
     // Input key → its attribute dictionary (see namespace attribute).
     virtual QVariantMap attributes() const;
     QVariantMap attributesForKey(const QString &key) const;

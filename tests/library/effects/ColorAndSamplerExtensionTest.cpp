@@ -71,6 +71,27 @@ TEST(ColorExtension, MakesColoursFromHueSaturationLightness)
     expectColour(QVXExtension::colorForHSL({1.0 / 6, 1, 0.75}), 1, 1, 0.5, "light yellow");
 }
 
+TEST(ColorExtension, ReadsAndPrintsTheColourTextOfStoredSettings)
+{
+    const struct Case {
+        const char *text;
+        bool read;
+        double alpha;
+    } cases[] = {
+        {"0.5 0.25 1 0.75", true, 0.75}, {"1 0 0", true, 1}, {"1  0 0 1", true, 1},
+        {"1 0", false, 0}, {"1 0 0 1 1", false, 0}, {"red 0 0", false, 0}, {"inf 0 0 1", false, 0},
+        {"nan 0 0 1", false, 0}, {"", false, 0},
+    };
+    for (const Case &test : cases) {
+        const auto colour = QVXExtension::colorWithString(QString::fromLatin1(test.text));
+        ASSERT_EQ(colour.has_value(), test.read) << test.text;
+        if (colour)
+            EXPECT_NEAR(colour->alphaF(), test.alpha, 1e-4) << test.text;
+    }
+    const QString text = QStringLiteral("0.5 0.25 1 0.75");
+    EXPECT_EQ(QVXExtension::stringRepresentation(*QVXExtension::colorWithString(text)), text);
+}
+
 TEST(SamplerExtension, AMissingImageIsReportedAndGivesNoSampler)
 {
     platform::foundation::LogCapture log;

@@ -16,16 +16,23 @@ public:
     {
         namespace attribute = platform::imaging::attribute;
         declareInput(QStringLiteral("inputImage"), {{attribute::Type, attribute::TypeImage}});
-        declareInput(QStringLiteral("inputAmount"), {{attribute::Default, 0.0}, {attribute::Type, attribute::TypeDistance}});
+        declareInput(QStringLiteral("inputAmount"), {{attribute::Default, 0.0},
+                                                     {attribute::Minimum, -1000.0},
+                                                     {attribute::Maximum, 1000.0},
+                                                     {attribute::Type, attribute::TypeDistance}});
         declareInput(QStringLiteral("inputColor"), {{attribute::Default, QColor(Qt::black)}});
         declareInput(QStringLiteral("inputGradient"), {});
         declareInput(QStringLiteral("inputMode"), {{attribute::Default, QStringLiteral("plain")}});
+        // A mode flag that settings may set by name, though it is no registered input.
+        declareInput(QStringLiteral("forceInside"), {{attribute::Default, false}});
     }
 
     static void registerOnce()
     {
         static const bool registered = [] {
             registerClass<EffectTestFilter>(className);
+            registerInputKeys(className, {QStringLiteral("inputImage"), QStringLiteral("inputAmount"), QStringLiteral("inputColor"),
+                                          QStringLiteral("inputGradient"), QStringLiteral("inputMode")});
             return true;
         }();
         (void)registered;

@@ -9,7 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGradientStops>
+#include <QMouseEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include <cmath>
+#include <limits>
 
 using platform::foundation::LogCapture;
 using platform::foundation::NotificationCenter;
@@ -51,7 +58,11 @@ QVariantMap offsetDescription()
         {QStringLiteral("globals"), QVariantMap{{QStringLiteral("keepInside"), QStringLiteral("inputMode")}}},
         {QStringLiteral("settingsUI"),
          QVariantMap{{QStringLiteral("Amount"), QVariantMap{{QStringLiteral("inputName"), QStringLiteral("inputAmount")}}},
-                     {QStringLiteral("Colour"), QVariantMap{{QStringLiteral("inputName"), QStringLiteral("inputColor")}}}}},
+                     {QStringLiteral("Colour"),
+                      QVariantMap{{QStringLiteral("type"), 2}, {QStringLiteral("inputName"), QStringLiteral("inputColor")}}},
+                     // No control of this type exists, so the row edits nothing.
+                     {QStringLiteral("Mode"),
+                      QVariantMap{{QStringLiteral("type"), 9}, {QStringLiteral("inputName"), QStringLiteral("inputMode")}}}}},
         {QStringLiteral("defaultSettings"), QVariantMap{{QStringLiteral("inputAmount"), 0.1}}},
     };
 }
@@ -238,6 +249,74 @@ TEST(EffectSettings, DocumentKeysReachOnlyTheFiltersInputs)
     EXPECT_EQ(effect->filter()->value(QStringLiteral("inputMode")).toString(), QStringLiteral("plain"));
 }
 
+TEST(EffectSettings, DocumentValuesReachAnInputOnlyWhenTheyFitIt)
+{
+    EffectTestFilter::registerOnce();
+    const QString amount = QStringLiteral("inputAmount");
+    const struct Case {
+        const char *what;
+        QString key;
+        QVariant stored;
+        QVariant reaches;   // the filter's value afterwards
+        bool warns;
+    } cases[] = {
+        {"number as text", amount, QStringLiteral("12"), 0.0, true},
+        {"endless number", amount, std::numeric_limits<double>::infinity(), 0.0, true},
+        {"not a number", amount, std::nan(""), 0.0, true},
+        {"beyond the limit", amount, 3.0, 1000.0, false},   // 3 x the portion of 1000
+        {"within the limits", amount, -0.5, -500.0, false},
+        {"text for a number choice", QStringLiteral("inputMode"), 7, QStringLiteral("plain"), true},
+        {"number for a colour", QStringLiteral("inputColor"), 5, QColor(Qt::black), true},
+        {"text for the picture", QStringLiteral("inputImage"), QStringLiteral("/home/someone/secret.png"), QVariant(), true},
+        {"declared mode flag", QStringLiteral("forceInside"), true, true, false},
+    };
+    for (const Case &test : cases) {
+        LogCapture log;
+        const auto effect = VXEffect::make(offsetDescription());
+        ASSERT_TRUE(effect);
+        effect->setGlobalSettings({{QStringLiteral("portion"), 1000.0}});
+        effect->setSettings({{test.key, test.stored}});
+        EXPECT_EQ(effect->filter()->value(test.key), test.reaches) << test.what;
+        EXPECT_EQ(log.contains(QStringLiteral("Warning: Effect 'Offset' ignores")), test.warns) << test.what;
+        // What the document held is stored back as it was.
+        if (PropertyList::isNumber(test.stored) && std::isnan(test.stored.toDouble()))
+            EXPECT_TRUE(std::isnan(effect->settings().value(test.key).toDouble())) << test.what;
+        else
+            EXPECT_EQ(effect->settings().value(test.key), test.stored) << test.what;
+    }
+}
+
+TEST_F(EffectChain, InputsTheFilterChangesItselfAreReadBack)
+{
+    int refreshes = 0;
+    QObject::connect(first.get(), &VXEffect::settingsRefreshed, [&] { ++refreshes; });
+    first->setSuccessor(&holder);
+    EffectTestFilter &filter = filterOf(*first);
+
+    // Applied while no reference length was known, the relative input keeps its stored fraction.
+    filter.setValue(QStringLiteral("inputColor"), QColor(Qt::green));
+    filter.announceSettingsChange();
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(first->settings().value(QStringLiteral("inputColor")).toString(), QStringLiteral("0 1 0 1"));
+    EXPECT_DOUBLE_EQ(first->settings().value(QStringLiteral("inputAmount")).toDouble(), 0.1);
+
+    // Read back with the length it was applied with (the 600 of the picture), even after the
+    // portion changed and before the next render.
+    first->setInputImage(picture(800, 600));
+    first->setGlobalSettings({{QStringLiteral("portion"), 500.0}});
+    filter.announceSettingsChange();
+    EXPECT_DOUBLE_EQ(first->settings().value(QStringLiteral("inputAmount")).toDouble(), 0.1);
+
+    (void)first->outputImage();   // now applied with the portion
+    filter.setValue(QStringLiteral("inputAmount"), 100.0);
+    filter.announceSettingsChange();
+    EXPECT_DOUBLE_EQ(first->settings().value(QStringLiteral("inputAmount")).toDouble(), 0.2);
+    // Only inputs of settings rows are read back.
+    filter.setValue(QStringLiteral("inputMode"), QStringLiteral("framed"));
+    filter.announceSettingsChange();
+    EXPECT_FALSE(first->settings().contains(QStringLiteral("inputMode")));
+}
+
 TEST(EffectUndo, ASettingChangeIsUndoneAndRedone)
 {
     EffectTestFilter::registerOnce();
@@ -287,6 +366,43 @@ TEST(EffectUndo, EnablingRegistersOnlyRealChanges)
     EXPECT_EQ(undo.undoActionName(), QStringLiteral("Disable Offset"));
     undo.undo();
     EXPECT_TRUE(effect->enabled());
+}
+
+TEST(EffectUndo, EachDragOfASettingIsOneStep)
+{
+    EffectTestFilter::registerOnce();
+    QWidget window;
+    window.resize(20, 20);
+    window.show();
+    // Delivered as the window system delivers them, so that the program sees the button state.
+    const auto mouse = [&window](QEvent::Type type) {
+        QMouseEvent event(type, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(window.windowHandle(), &event);
+    };
+    UndoManager undo;
+    undo.setGroupsByEvent(false);
+    const auto effect = VXEffect::make(offsetDescription());
+    ASSERT_TRUE(effect);
+    effect->setUndoManager(&undo);
+    const auto drag = [&](std::initializer_list<double> values) {
+        mouse(QEvent::MouseButtonPress);
+        undo.beginUndoGrouping();
+        for (const double value : values)
+            effect->setValue(QStringLiteral("inputAmount"), value);
+        undo.endUndoGrouping();
+        mouse(QEvent::MouseButtonRelease);
+    };
+    const auto amount = [&] { return effect->settings().value(QStringLiteral("inputAmount")).toDouble(); };
+
+    drag({0.2, 0.3});
+    drag({0.4, 0.5});
+    undo.undo();
+    EXPECT_DOUBLE_EQ(amount(), 0.3);
+    ASSERT_TRUE(undo.canUndo());
+    undo.undo();
+    EXPECT_DOUBLE_EQ(amount(), 0.1);
+    EXPECT_FALSE(undo.canUndo());
 }
 
 TEST(EffectCreation, FallsBackToTheNameWithFilterAppended)

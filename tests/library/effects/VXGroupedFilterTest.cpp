@@ -100,6 +100,23 @@ TEST_F(TwoStageGroup, ConflictingExportsAndCyclesAreRefused)
     EXPECT_EQ(outputX(*group), 1);
 }
 
+TEST_F(TwoStageGroup, AGroupInsideAGroupOffersWhatItExports)
+{
+    generator->exportKey(output, second, QStringLiteral("shifted"));
+    group->setValue(QStringLiteral("firstAmount"), 2.0);
+    // Seen as a plain filter, the inner group still names its own outputs.
+    const Filter &plain = *group;
+    EXPECT_EQ(plain.outputKeys(), (QStringList{output, QStringLiteral("shifted")}));
+
+    auto outer = VXFilterGenerator::filterGenerator();
+    LogCapture log;
+    outer->exportKey(QStringLiteral("shifted"), group);
+    outer->exportKey(QStringLiteral("secondAmount"), group);
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
+    outer->filter()->setValue(QStringLiteral("secondAmount"), 5.0);
+    EXPECT_EQ(outer->filter()->value(QStringLiteral("shifted")).value<Image>().extent().x(), 7);
+}
+
 TEST(FilterConstructor, MakesFiltersByFilterNameAndByClassName)
 {
     EffectTestFilter::registerOnce();

@@ -289,3 +289,14 @@ TEST(PropertyList, CarriesAnArchiveTree)
         EXPECT_EQ(decoder.decodeObject(QStringLiteral("style")).decodeInteger(QStringLiteral("cap")), 2);
     }
 }
+
+TEST(PropertyList, DescribesNestedValuesOnOneLine)
+{
+    const QVariantMap value = {{QStringLiteral("name"), QStringLiteral("Blur")},
+                               {QStringLiteral("order"), QStringList{QStringLiteral("a"), QStringLiteral("b")}},
+                               {QStringLiteral("rows"), QVariantMap{{QStringLiteral("radius"), 0.5}}},
+                               {QStringLiteral("nothing"), QVariant()}};
+    EXPECT_EQ(PropertyList::description(value),
+              QStringLiteral("{name = Blur; nothing = nil; order = (a, b); rows = {radius = 0.5}}"));
+    EXPECT_EQ(PropertyList::description(QVariantList{}), QStringLiteral("()"));
+}
