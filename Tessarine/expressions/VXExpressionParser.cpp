@@ -91,9 +91,13 @@ VXExpressionPointer VXExpressionParser::parseSingleExpression()
             noteDepth(node, parameters);
             return node;
         }
-        VXExpressionPointer variable = m_variables ? (*m_variables)[token->text()] : nullptr;
+        std::shared_ptr<VXVariable> variable = m_variables ? (*m_variables)[token->text()] : nullptr;
         if (!variable)
             throw VXExpressionParseError::unknownVariable(token->text());
+        // A chain of variables, each naming the one before, nests as deep as one long text.
+        if (variable->depth() > kMaximumDepth)
+            throw VXExpressionParseError::nestedTooDeeply();
+        m_depths.insert(variable.get(), variable->depth());
         return variable;
     }
     case Kind::Number:

@@ -3,11 +3,14 @@
 #include "Tessarine/expressions/PropertyListText.h"
 #include "Tessarine/expressions/VXConstantValue.h"
 #include "Tessarine/expressions/VXExpressionParser.h"
+#include "Tessarine/expressions/VXFunction.h"
 #include "Tessarine/expressions/VXLimitedVariableSet.h"
 #include "Tessarine/expressions/VXVariableSet.h"
 #include "Tessarine/expressions/VXVariableValue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
+
+#include <algorithm>
 
 namespace Tessarine {
 
@@ -43,16 +46,31 @@ VXExpressionPointer valueExpression(double value, const QVariantMap& description
     return std::make_shared<VXConstantValue>(value);
 }
 
+// The nodes a read passes through: a variable counts with its own depth, so the walk stays
+// inside one expression, whose depth the parser has bounded.
+int nodeDepth(const VXExpression* node)
+{
+    if (const auto* variable = dynamic_cast<const VXVariable*>(node))
+        return variable->depth();
+    int deepest = 0;
+    if (const auto* function = dynamic_cast<const VXFunction*>(node)) {
+        for (const VXExpressionPointer& parameter : function->parameters())
+            deepest = std::max(deepest, nodeDepth(parameter.get()));
+    }
+    return deepest + 1;
+}
+
 } // namespace
 
 VXVariable::VXVariable(const QString& name, VXExpressionPointer expression)
-    : m_name(name), m_expression(std::move(expression))
+    : m_name(name), m_expression(std::move(expression)), m_depth(1 + nodeDepth(m_expression.get()))
 {
     observeExpression();
 }
 
 VXVariable::VXVariable(const QString& name, VXExpressionPointer expression, const QString& expressionString)
-    : m_name(name), m_expressionString(expressionString), m_expression(std::move(expression))
+    : m_name(name), m_expressionString(expressionString), m_expression(std::move(expression)),
+      m_depth(1 + nodeDepth(m_expression.get()))
 {
     observeExpression();
 }
@@ -142,6 +160,7 @@ void VXVariable::setExpression(VXExpressionPointer expression)
     }
     NotificationCenter::defaultCenter().removeObserver(m_expressionObservation);
     m_expression = std::move(expression);
+    m_depth = 1 + nodeDepth(m_expression.get());
     observeExpression();
     announceChange();
 }

@@ -68,6 +68,9 @@ public:
     bool hasCustomExpressionString() const { return m_expressionString.has_value(); }
 
     const VXExpressionPointer& expression() const { return m_expression; }
+    // How many nodes deep a read of the variable reaches, through the variables its expression
+    // names; the parser refuses a text that would reach deeper than its limit through them.
+    int depth() const { return m_depth; }
     // Observes the new expression instead of the old one and announces the change; a value record
     // first takes the variable's limits as its bounds.
     void setExpression(VXExpressionPointer expression);
@@ -110,6 +113,7 @@ private:
     std::optional<double> m_maxValue;
     std::optional<QString> m_expressionString;
     VXExpressionPointer m_expression;
+    int m_depth = 1;
     std::shared_ptr<VXLimitedVariableSet> m_limitedVariableSet;
     std::optional<QString> m_nibName;
     platform::foundation::ObserverToken m_expressionObservation;

@@ -197,6 +197,23 @@ TEST(VariableSet, LoadsInOrderSoTextsNameOnlyEarlierVariables)
     EXPECT_TRUE(log.lines().isEmpty());
 }
 
+TEST(VariableSet, AChainOfVariablesNestsNoDeeperThanOneText)
+{
+    // Each variable names the one before: reading the last would recurse through all of them.
+    QVariantList chain{QVariantMap{{"Name", "v0"}, {"Expression", "1"}}};
+    for (int index = 1; index < 5000; ++index)
+        chain.append(QVariantMap{{"Name", QStringLiteral("v%1").arg(index)},
+                                 {"Expression", QStringLiteral("v%1 + 1").arg(index - 1)}});
+    LogCapture log;
+    auto loaded = VXVariableSet::fromDescription({{"Variables", chain}}, nullptr);
+
+    const QList<VXVariablePointer> variables = loaded->variables();
+    ASSERT_GT(variables.size(), 50);
+    ASSERT_LT(variables.size(), 5000);
+    EXPECT_EQ(variables.last()->value(), double(variables.size()));
+    EXPECT_TRUE(log.contains(QStringLiteral("Expression nested deeper than")));
+}
+
 TEST(VariableSet, SaveFormLoadsBackToTheSameVariables)
 {
     auto set = VXVariableSet::make();
