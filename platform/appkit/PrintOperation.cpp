@@ -1,0 +1,99 @@
+#include "platform/appkit/PrintOperation.h"
+
+#include "platform/appkit/DocumentPresenter.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+
+namespace platform::appkit {
+
+namespace {
+
+DocumentError printError(const QString &reason)
+{
+    return DocumentError::make(DocumentError::printFailed, QStringLiteral("Cannot print document"), reason);
+}
+
+// Device pixels per point along one axis: the page's when that axis fits the page, else the
+// printer's own.
+double axisScale(PrintInfo::Pagination pagination, double page, double content, double natural)
+{
+    return pagination == PrintInfo::Pagination::fit && content > 0 ? page / content : natural;
+}
+
+}  // namespace
+
+PrintOperation::PrintOperation(QWidget *view, QImage image, const PrintInfo &info)
+    : m_view(view)
+    , m_image(std::move(image))
+    , m_info(info)
+{
+}
+
+std::unique_ptr<PrintOperation> PrintOperation::printOperationWithView(QWidget *view, const PrintInfo &info)
+{
+    return std::unique_ptr<PrintOperation>(new PrintOperation(view, QImage(), info));
+}
+
+std::unique_ptr<PrintOperation> PrintOperation::printOperationWithImage(const QImage &image, const PrintInfo &info)
+{
+    return std::unique_ptr<PrintOperation>(new PrintOperation(nullptr, image, info));
+}
+
+QSizeF PrintOperation::contentSize() const
+{
+    if (m_view)
+        return m_view->size();
+    return m_image.size();
+}
+
+void PrintOperation::drawContent(QPainter &painter) const
+{
+    if (m_view)
+        m_view->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    else
+        painter.drawImage(QRectF(QPointF(0, 0), contentSize()), m_image);
+}
+
+std::optional<DocumentError> PrintOperation::runOperation()
+{
+    const QSizeF content = contentSize();
+    if (content.isEmpty())
+        return printError(DocumentPresenter::localized(QStringLiteral("There is nothing to print.")));
+    QPrinter printer(QPrinter::HighResolution);
+    m_info.applyTo(printer);
+    if (m_showsPrintPanel && !DocumentPresenter::current().runPrintPanel(printer, m_window))
+        return DocumentError::make(DocumentError::cancelled, QStringLiteral("Cancelled"), QString());
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return printError(DocumentPresenter::localized(QStringLiteral("The printer could not be started.")));
+
+    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double natural = printer.resolution() / 72.0;
+    double scaleX = axisScale(m_info.horizontalPagination, page.width(), content.width(), natural);
+    double scaleY = axisScale(m_info.verticalPagination, page.height(), content.height(), natural);
+    // Fitting keeps the content's proportions: the axis that must shrink more decides.
+    const bool fitsX = m_info.horizontalPagination == PrintInfo::Pagination::fit;
+    const bool fitsY = m_info.verticalPagination == PrintInfo::Pagination::fit;
+    if (fitsX && fitsY)
+        scaleX = scaleY = std::min(scaleX, scaleY);
+    else if (fitsX)
+        scaleY = scaleX;
+    else if (fitsY)
+        scaleX = scaleY;
+
+    const QSizeF printed(content.width() * scaleX, content.height() * scaleY);
+    painter.setClipRect(page);
+    painter.translate(page.left() + std::max(0.0, (page.width() - printed.width()) / 2),
+                      page.top() + std::max(0.0, (page.height() - printed.height()) / 2));
+    painter.scale(scaleX, scaleY);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    drawContent(painter);
+    if (!painter.end())
+        return printError(DocumentPresenter::localized(QStringLiteral("The document could not be printed.")));
+    return std::nullopt;
+}
+
+}  // namespace platform::appkit

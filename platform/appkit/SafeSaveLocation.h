@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace platform::appkit {
+
+// Where a new version of a document is written before it replaces the old one: a private folder
+// made beside the destination (on the same file system, so the swap is a rename). Replacing swaps
+// the two in one step, so the destination always holds either the whole old version or the whole
+// new one, file or folder package alike. The folder, with whatever is left in it (the new version
+// after a failure, the old one after success), goes when this object does.
+class SafeSaveLocation {
+public:
+    explicit SafeSaveLocation(const QString &destination);
+    ~SafeSaveLocation();
+    SafeSaveLocation(const SafeSaveLocation &) = delete;
+    SafeSaveLocation &operator=(const SafeSaveLocation &) = delete;
+
+    // Empty when the folder could not be made; errorString() then says why.
+    QString writingPath() const { return m_writingPath; }
+    QString errorString() const { return m_error; }
+
+    // Puts what was written at writingPath() in the destination's place; an error text when the
+    // destination was left as it was.
+    std::optional<QString> replaceDestination();
+
+    // True when a new item can be made beside `destination` and an existing one replaced.
+    static bool canReplace(const QString &destination);
+    // True when new items can be made in `folder`.
+    static bool canCreateIn(const QString &folder);
+
+private:
+    QString m_destination;
+    QString m_folder;
+    QString m_writingPath;
+    QString m_error;
+};
+
+}  // namespace platform::appkit
