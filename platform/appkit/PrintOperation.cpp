@@ -2,6 +2,7 @@
 
 #include "platform/appkit/DocumentPresenter.h"
 
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 
@@ -49,12 +50,20 @@ QSizeF PrintOperation::contentSize() const
     return m_image.size();
 }
 
-void PrintOperation::drawContent(QPainter &painter) const
+QImage PrintOperation::contentImage(const QSizeF &printedSize) const
 {
-    if (m_view)
-        m_view->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    else
-        painter.drawImage(QRectF(QPointF(0, 0), contentSize()), m_image);
+    if (!m_view)
+        return m_image;
+    // A widget drawn straight onto a scaled printer painter goes through a pixmap at the
+    // printer's full resolution (slow and huge); 300 pixels per inch of paper is enough.
+    const QSizeF content = contentSize();
+    const QSize pixels = (printedSize * (300.0 / 72.0)).toSize().expandedTo(QSize(1, 1));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(pixels.width() / content.width(), pixels.height() / content.height());
+    m_view->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
 }
 
 std::optional<DocumentError> PrintOperation::runOperation()
@@ -70,8 +79,12 @@ std::optional<DocumentError> PrintOperation::runOperation()
     if (!painter.begin(&printer))
         return printError(DocumentPresenter::localized(QStringLiteral("The printer could not be started.")));
 
-    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+    // In points, then in the printer's pixels. The layout is in full-page mode, whose paint
+    // rectangle would ignore the margins.
+    const QPageLayout layout = printer.pageLayout();
     const double natural = printer.resolution() / 72.0;
+    const QRectF inside = layout.fullRect(QPageLayout::Point).marginsRemoved(layout.margins(QPageLayout::Point));
+    const QRectF page(inside.topLeft() * natural, inside.size() * natural);
     double scaleX = axisScale(m_info.horizontalPagination, page.width(), content.width(), natural);
     double scaleY = axisScale(m_info.verticalPagination, page.height(), content.height(), natural);
     // Fitting keeps the content's proportions: the axis that must shrink more decides.
@@ -86,11 +99,11 @@ std::optional<DocumentError> PrintOperation::runOperation()
 
     const QSizeF printed(content.width() * scaleX, content.height() * scaleY);
     painter.setClipRect(page);
-    painter.translate(page.left() + std::max(0.0, (page.width() - printed.width()) / 2),
-                      page.top() + std::max(0.0, (page.height() - printed.height()) / 2));
-    painter.scale(scaleX, scaleY);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    drawContent(painter);
+    const QPointF origin(page.left() + std::max(0.0, (page.width() - printed.width()) / 2),
+                         page.top() + std::max(0.0, (page.height() - printed.height()) / 2));
+    const double pointsPerPixel = 72.0 / printer.resolution();
+    painter.drawImage(QRectF(origin, printed), contentImage(printed * pointsPerPixel));
     if (!painter.end())
         return printError(DocumentPresenter::localized(QStringLiteral("The document could not be printed.")));
     return std::nullopt;

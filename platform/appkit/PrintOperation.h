@@ -10,8 +10,6 @@
 #include <memory>
 #include <optional>
 
-class QPainter;
-
 namespace platform::appkit {
 
 // Prints a view (as it draws itself at its current size) or an image on one page, placed and
@@ -36,7 +34,8 @@ private:
     PrintOperation(QWidget *view, QImage image, const PrintInfo &info);
     // The content's size in points.
     QSizeF contentSize() const;
-    void drawContent(QPainter &painter) const;
+    // The image to print; a view is drawn into one at the size it is printed (in points).
+    QImage contentImage(const QSizeF &printedSize) const;
 
     QPointer<QWidget> m_view;
     QImage m_image;

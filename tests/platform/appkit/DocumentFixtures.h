@@ -95,7 +95,7 @@ private:
 // Answers panels and prompts from queues, and remembers what it was asked.
 class ScriptedPresenter : public DocumentPresenter {
 public:
-    std::deque<std::optional<QString>> savePanelAnswers;
+    std::deque<QString> savePanelAnswers;  // an empty answer cancels
     std::deque<QStringList> openPanelAnswers;
     std::deque<SaveChangesAnswer> saveChangesAnswers;
     bool revertAnswer = true;
@@ -114,7 +114,8 @@ public:
     std::optional<QString> runSavePanel(const SavePanelRequest &request) override
     {
         savePanels.push_back(request);
-        return take(savePanelAnswers, std::optional<QString>());
+        const QString answer = take(savePanelAnswers, QString());
+        return answer.isEmpty() ? std::nullopt : std::optional<QString>(answer);
     }
     SaveChangesAnswer askToSaveChanges(const QString &displayName, QWidget *) override
     {
@@ -127,11 +128,11 @@ public:
 
 private:
     template <typename T>
-    static T take(std::deque<T> &answers, T otherwise)
+    static T take(std::deque<T> &answers, const T &otherwise)
     {
         if (answers.empty())
             return otherwise;
-        T answer = answers.front();
+        T answer = std::move(answers.front());
         answers.pop_front();
         return answer;
     }
