@@ -373,7 +373,7 @@ bool Document::canClose()
 void Document::close()
 {
     // Keeps this document alive until the end, although the controller lets go of it.
-    const std::shared_ptr<Document> keep = shared_from_this();
+    const std::shared_ptr<Document> keep = weak_from_this().lock();
     finishPendingWrites();
     if (m_autosaveTimer)
         m_autosaveTimer->invalidate();

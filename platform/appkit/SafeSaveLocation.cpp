@@ -1,6 +1,7 @@
 #include "platform/appkit/SafeSaveLocation.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::appkit {
@@ -47,6 +49,37 @@ std::optional<QString> exchange(const QString &newItem, const QString &destinati
     return std::nullopt;
 }
 
+// Flushes a file or folder to the disk, so that after a power cut the swapped-in version is
+// there whole and not as empty files whose data was never written.
+void syncToDisk(const QString &path)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor < 0)
+        return;
+    ::fsync(descriptor);
+    ::close(descriptor);
+}
+
+void syncTreeToDisk(const QString &path)
+{
+    QDirIterator entries(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString entry = entries.next();
+        if (!entries.fileInfo().isSymLink())
+            syncToDisk(entry);
+    }
+    syncToDisk(path);
+}
+
+// The new version gets the old one's access rights, which the user may have set.
+void copyAccessRights(const QString &from, const QString &to)
+{
+    struct stat old {};
+    if (::lstat(QFile::encodeName(from).constData(), &old) == 0 && !S_ISLNK(old.st_mode))
+        ::chmod(QFile::encodeName(to).constData(), old.st_mode & 07777);
+}
+
 }  // namespace
 
 SafeSaveLocation::SafeSaveLocation(const QString &destination)
@@ -76,13 +109,19 @@ std::optional<QString> SafeSaveLocation::replaceDestination()
         return m_error;
     if (!QFileInfo::exists(m_writingPath) && !QFileInfo(m_writingPath).isSymLink())
         return QStringLiteral("Nothing was written.");
+    syncTreeToDisk(m_writingPath);
+    std::optional<QString> error;
     if (!QFileInfo::exists(m_destination) && !QFileInfo(m_destination).isSymLink()) {
         if (::rename(QFile::encodeName(m_writingPath).constData(), QFile::encodeName(m_destination).constData()) != 0)
-            return systemError();
-        return std::nullopt;
+            error = systemError();
+    } else {
+        copyAccessRights(m_destination, m_writingPath);
+        // After the swap the old version lies in the private folder and goes with it.
+        error = exchange(m_writingPath, m_destination, m_writingPath + QStringLiteral(".previous"));
     }
-    // After the swap the old version lies in the private folder and goes with it.
-    return exchange(m_writingPath, m_destination, m_writingPath + QStringLiteral(".previous"));
+    if (!error)
+        syncToDisk(QFileInfo(m_destination).absolutePath());
+    return error;
 }
 
 bool SafeSaveLocation::canReplace(const QString &destination)

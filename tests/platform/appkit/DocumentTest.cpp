@@ -61,10 +61,13 @@ TEST_F(DocumentTest, SavesReopensAndRevertsEachKind)
         EXPECT_EQ(document->displayName(), "Saved");
         EXPECT_EQ(controller->recentDocumentLocations().value(0), location);
 
-        // Saving again replaces the whole document, packages included.
+        // Saving again replaces the whole document, packages included, keeping its access rights.
+        const QFile::Permissions rights = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup;
+        QFile::setPermissions(location, rights);
         edit(*document, "second words");
         EXPECT_EQ(document->saveToLocationAndWait(location, kind.type, Operation::save), std::nullopt);
         EXPECT_TRUE(leftovers().isEmpty());
+        EXPECT_EQ(QFileInfo(location).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), rights);
 
         edit(*document, "words never saved");
         ASSERT_EQ(document->revertToContentsOfLocation(location, kind.type), std::nullopt);
