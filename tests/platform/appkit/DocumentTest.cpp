@@ -119,6 +119,13 @@ TEST_F(DocumentTest, EditedStateFollowsUndoAndRedo)
     undo.redo();
     EXPECT_EQ(document->text(), "wednesday");
     EXPECT_TRUE(document->isDocumentEdited());
+
+    // A change counted by hand as undone (a document made from a template) is edited at once.
+    auto fromTemplate = controller->makeUntitledDocumentOfType("Note", nullptr);
+    ASSERT_TRUE(fromTemplate);
+    EXPECT_FALSE(fromTemplate->isDocumentEdited());
+    fromTemplate->updateChangeCount(DocumentEditState::Change::undone);
+    EXPECT_TRUE(fromTemplate->isDocumentEdited());
 }
 
 TEST_F(DocumentTest, AutosavesInPlaceOnceTheDelayHasPassed)
