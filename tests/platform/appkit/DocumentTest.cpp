@@ -69,7 +69,14 @@ TEST_F(DocumentTest, SavesReopensAndRevertsEachKind)
         EXPECT_TRUE(leftovers().isEmpty());
         EXPECT_EQ(QFileInfo(location).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), rights);
 
+        // Saving a copy leaves the document where it is, and as edited as it was.
         edit(*document, "words never saved");
+        const QString copy = path(QStringLiteral("Copy.") + kind.extension);
+        EXPECT_EQ(document->saveToLocationAndWait(copy, kind.type, Operation::saveTo), std::nullopt);
+        EXPECT_EQ(document->fileLocation(), location);
+        EXPECT_TRUE(document->isDocumentEdited());
+        EXPECT_EQ(controller->recentDocumentLocations().value(0), location);
+
         ASSERT_EQ(document->revertToContentsOfLocation(location, kind.type), std::nullopt);
         EXPECT_EQ(document->text(), "second words");
         EXPECT_FALSE(document->isDocumentEdited());
@@ -81,6 +88,10 @@ TEST_F(DocumentTest, SavesReopensAndRevertsEachKind)
         ASSERT_TRUE(reopened);
         EXPECT_EQ(reopened->text(), "second words");
         EXPECT_FALSE(reopened->isDocumentEdited());
+        auto copied = open(copy);
+        ASSERT_TRUE(copied);
+        EXPECT_EQ(copied->text(), "words never saved");
+        copied->close();
         if (QLatin1String(kind.type) == QLatin1String("Notebook")) {
             EXPECT_EQ(readText(location + "/Pages/Count.txt"), "12");
         }
