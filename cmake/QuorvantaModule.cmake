@@ -8,6 +8,23 @@ function(quorvanta_precompile target header)
     target_precompile_headers(${target} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/${header}" ${ARGN})
 endfunction()
 
+# quorvanta_rescan_headers_when_added(<target> <headers>)
+#
+# moc's step does not notice a header added to a folder that was built before, so a new class with
+# signals would not link. When the list of headers changes, its stamp is removed and it runs again.
+function(quorvanta_rescan_headers_when_added target headers)
+    string(SHA1 listed "${headers}")
+    set(record "${CMAKE_CURRENT_BINARY_DIR}/${target}_headers.sha1")
+    set(recorded "")
+    if(EXISTS "${record}")
+        file(READ "${record}" recorded)
+    endif()
+    if(NOT recorded STREQUAL listed)
+        file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp")
+        file(WRITE "${record}" "${listed}")
+    endif()
+endfunction()
+
 # quorvanta_module(<target> DIRECTORY <dir> [LINKS <targets>...])
 #
 # A module is one source folder built as a static library (position independent, so that the
@@ -24,6 +41,7 @@ function(quorvanta_module target)
         add_library(${target} STATIC ${sources} ${headers})
         target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
         target_link_libraries(${target} PUBLIC ${MODULE_LINKS})
+        quorvanta_rescan_headers_when_added(${target} "${headers}")
         if(target STREQUAL "platform_foundation")
             quorvanta_precompile(${target} PrecompiledCore.h)
         else()
