@@ -350,8 +350,9 @@ std::shared_ptr<VXVectorNode> VXVectorGroup::flattened(const std::optional<QTran
         if (auto flat = child->flattened(transform()))
             remaining.append(flat);
     }
-    // The children keep their parent links, as they were read.
-    m_childNodes = remaining;
+    // A node lifted out of a collapsed child group now belongs here: its old group is dropped,
+    // and the node must still find the siblings drawn after it.
+    setChildNodes(remaining);
     if (m_childNodes.isEmpty())
         return nullptr;
     if (m_childNodes.size() == 1 && id().value_or(QString()).isEmpty() && !clip())

@@ -75,6 +75,20 @@ TEST(VectorGroupTest, FlatteningCollapsesAnonymousSingleChildGroups)
     EXPECT_EQ(empty->flattened(std::nullopt), nullptr) << "a group whose children all drop out drops out";
 }
 
+TEST(VectorGroupTest, ANodeLiftedOutOfACollapsedGroupBelongsToTheGroupThatTookItIn)
+{
+    auto lifted = square(0, 0, 1);
+    auto following = square(2, 0, 1);
+    auto root = group({group({lifted}), following}, QStringLiteral("root"));
+    root->flattened(std::nullopt);
+
+    ASSERT_EQ(root->childNodes(), (QList<std::shared_ptr<VXVectorNode>>{lifted, following}));
+    // The dropped group is gone; the lifted node now lists under the root.
+    EXPECT_EQ(lifted->parent(), root);
+    EXPECT_TRUE(lifted->hasSuccessor()) << "its sibling is drawn after it";
+    EXPECT_FALSE(following->hasSuccessor());
+}
+
 TEST(VectorGroupTest, FlatteningFoldsTransformsIntoTheLeaves)
 {
     auto path = square(0, 0, 10);
