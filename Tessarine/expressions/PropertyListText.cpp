@@ -3,44 +3,26 @@
 #include "Tessarine/foundation/ScalarOperations.h"
 #include "platform/foundation/PropertyList.h"
 
-#include <QStringList>
-#include <QVariantList>
-#include <QVariantMap>
-
 namespace Tessarine {
 
 using platform::foundation::PropertyList;
 
 QString propertyListText(const QVariant& value)
 {
-    switch (value.typeId()) {
-    case QMetaType::QVariantMap: {
-        QStringList entries;
-        const QVariantMap map = value.toMap();
-        for (auto entry = map.cbegin(); entry != map.cend(); ++entry)
-            entries.append(entry.key() + QStringLiteral(" = ") + propertyListText(entry.value()));
-        return QLatin1Char('{') + entries.join(QStringLiteral("; ")) + QLatin1Char('}');
-    }
-    case QMetaType::QVariantList: {
-        QStringList items;
-        for (const QVariant& item : value.toList())
-            items.append(propertyListText(item));
-        return QLatin1Char('(') + items.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
-    case QMetaType::QString:
-        return QLatin1Char('"') + value.toString() + QLatin1Char('"');
-    case QMetaType::QByteArray:
-        return QStringLiteral("<%1 bytes>").arg(value.toByteArray().size());
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    default:
-        break;
-    }
-    if (PropertyList::isReal(value))
-        return numberText(value.toDouble());
-    if (value.canConvert<QString>())
-        return value.toString();
-    return QStringLiteral("<") + QString::fromLatin1(value.typeName() ? value.typeName() : "null") + QLatin1Char('>');
+    // The platform's one-line form, with the framework's own forms of texts, data and numbers.
+    return PropertyList::description(value, [](const QVariant& item) -> std::optional<QString> {
+        switch (item.typeId()) {
+        case QMetaType::QString:
+            return QLatin1Char('"') + item.toString() + QLatin1Char('"');
+        case QMetaType::QByteArray:
+            return QStringLiteral("<%1 bytes>").arg(item.toByteArray().size());
+        default:
+            break;
+        }
+        if (PropertyList::isReal(item))
+            return numberText(item.toDouble());
+        return std::nullopt;
+    });
 }
 
 } // namespace Tessarine

@@ -41,23 +41,27 @@ bool PropertyList::isReal(const QVariant &value)
     return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
 }
 
-QString PropertyList::description(const QVariant &value)
+QString PropertyList::description(const QVariant &value, const ValueText &valueText)
 {
     QStringList parts;
     switch (value.typeId()) {
     case QMetaType::QVariantMap: {
         const QVariantMap map = value.toMap();
         for (auto entry = map.cbegin(); entry != map.cend(); ++entry)
-            parts.append(entry.key() + QStringLiteral(" = ") + description(entry.value()));
+            parts.append(entry.key() + QStringLiteral(" = ") + description(entry.value(), valueText));
         return QLatin1Char('{') + parts.join(QStringLiteral("; ")) + QLatin1Char('}');
     }
     case QMetaType::QVariantList:
     case QMetaType::QStringList:
         for (const QVariant &element : value.toList())
-            parts.append(description(element));
+            parts.append(description(element, valueText));
         return QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
     default:
         break;
+    }
+    if (valueText) {
+        if (std::optional<QString> text = valueText(value))
+            return *std::move(text);
     }
     if (!value.isValid())
         return QStringLiteral("nil");

@@ -300,3 +300,16 @@ TEST(PropertyList, DescribesNestedValuesOnOneLine)
               QStringLiteral("{name = Blur; nothing = nil; order = (a, b); rows = {radius = 0.5}}"));
     EXPECT_EQ(PropertyList::description(QVariantList{}), QStringLiteral("()"));
 }
+
+TEST(PropertyList, DescribesSingleValuesInTheCallersFormAtEveryDepth)
+{
+    const auto quoteTexts = [](const QVariant &value) -> std::optional<QString> {
+        if (value.typeId() != QMetaType::QString)
+            return std::nullopt;
+        return QLatin1Char('"') + value.toString() + QLatin1Char('"');
+    };
+    const QVariantMap value = {{QStringLiteral("name"), QStringLiteral("Blur")},
+                               {QStringLiteral("rows"), QVariantList{QStringLiteral("a"), 2, QVariant()}}};
+    EXPECT_EQ(PropertyList::description(value, quoteTexts),
+              QStringLiteral("{name = \"Blur\"; rows = (\"a\", 2, nil)}"));
+}
