@@ -9,16 +9,10 @@ using platform::foundation::PropertyList;
 
 QString propertyListText(const QVariant& value)
 {
-    // The platform's one-line form, with the framework's own forms of texts, data and numbers.
+    // The platform's one-line form, with the framework's own forms of texts and reals.
     return PropertyList::description(value, [](const QVariant& item) -> std::optional<QString> {
-        switch (item.typeId()) {
-        case QMetaType::QString:
+        if (item.typeId() == QMetaType::QString)
             return QLatin1Char('"') + item.toString() + QLatin1Char('"');
-        case QMetaType::QByteArray:
-            return QStringLiteral("<%1 bytes>").arg(item.toByteArray().size());
-        default:
-            break;
-        }
         if (PropertyList::isReal(item))
             return numberText(item.toDouble());
         return std::nullopt;

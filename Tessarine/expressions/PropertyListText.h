@@ -6,8 +6,8 @@
 namespace Tessarine {
 
 // A property-list value on one line for log texts: the platform's form (PropertyList::description:
-// {key = value; …}, (value, …), nil), with texts in double quotes, reals in their shortest form
-// ("12.0") and data by its size only.
+// {key = value; …}, (value, …), nil, data by its size), with texts in double quotes and reals in
+// their shortest form ("12.0").
 QString propertyListText(const QVariant& value);
 
 } // namespace Tessarine

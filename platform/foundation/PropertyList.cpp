@@ -65,6 +65,10 @@ QString PropertyList::description(const QVariant &value, const ValueText &valueT
     }
     if (!value.isValid())
         return QStringLiteral("nil");
+    // Bytes are no text: read as one they would spill control characters and line breaks into
+    // the log.
+    if (value.typeId() == QMetaType::QByteArray)
+        return QStringLiteral("<%1 bytes>").arg(value.toByteArray().size());
     if (value.canConvert<QString>())
         return value.toString();
     QString text;

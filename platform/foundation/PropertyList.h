@@ -29,9 +29,9 @@ public:
     static bool isReal(const QVariant &value);
 
     // A value as one line of text for log messages: dictionaries as "{key = value; …}", arrays
-    // as "(a, b)", an absent value as "nil", anything else by its text form. A caller whose log
-    // texts print single values in a form of their own (texts in quotes, say) passes valueText;
-    // the values it gives none for keep the form above.
+    // as "(a, b)", an absent value as "nil", data by its size, anything else by its text form.
+    // A caller whose log texts print single values in a form of their own (texts in quotes,
+    // say) passes valueText; the values it gives none for keep the form above.
     using ValueText = std::function<std::optional<QString>(const QVariant &)>;
     static QString description(const QVariant &value, const ValueText &valueText = {});
 

@@ -299,6 +299,9 @@ TEST(PropertyList, DescribesNestedValuesOnOneLine)
     EXPECT_EQ(PropertyList::description(value),
               QStringLiteral("{name = Blur; nothing = nil; order = (a, b); rows = {radius = 0.5}}"));
     EXPECT_EQ(PropertyList::description(QVariantList{}), QStringLiteral("()"));
+    // Bytes are not read as text: a line break in them must not split the log line.
+    EXPECT_EQ(PropertyList::description(QVariantMap{{QStringLiteral("png"), QByteArray("\x89PNG\r\n\x1a\n", 8)}}),
+              QStringLiteral("{png = <8 bytes>}"));
 }
 
 TEST(PropertyList, DescribesSingleValuesInTheCallersFormAtEveryDepth)
