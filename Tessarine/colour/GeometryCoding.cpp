@@ -12,16 +12,11 @@ namespace Tessarine::GeometryCoding {
 
 namespace {
 
-QString keyPath(const ArchiveDecoder &decoder, const QString &key)
-{
-    return decoder.path().isEmpty() ? key : decoder.path() + QLatin1Char('.') + key;
-}
-
 QList<double> decodeNumbers(const ArchiveDecoder &decoder, const QString &key, qsizetype count, const char *what)
 {
     const QList<double> numbers = decoder.decodeNumbers(key);
     if (numbers.size() != count) {
-        const QString path = keyPath(decoder, key);
+        const QString path = decoder.pathFor(key);
         throw ArchiveError(ArchiveError::Kind::TypeMismatch, path,
                            QStringLiteral("expected %1 of %2 numbers at \"%3\", found %4 numbers")
                                .arg(QLatin1String(what)).arg(count).arg(path).arg(numbers.size()));
@@ -66,7 +61,7 @@ QRectF decodeRect(const ArchiveDecoder &decoder, const QString &key)
 {
     const QVariantList halves = decoder.decodeList(key);
     if (halves.size() != 2) {
-        const QString path = keyPath(decoder, key);
+        const QString path = decoder.pathFor(key);
         throw ArchiveError(ArchiveError::Kind::TypeMismatch, path,
                            QStringLiteral("expected a rectangle of two lists at \"%1\", found %2 elements")
                                .arg(path).arg(halves.size()));

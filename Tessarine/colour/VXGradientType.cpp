@@ -71,7 +71,7 @@ VXGradientType VXGradientType::decode(const ArchiveDecoder &decoder)
     const qint64 rawType = decoder.decodeInteger(QStringLiteral("type"));
     const std::optional<CodeType> code = codeTypeFromRawValue(rawType);
     if (!code) {
-        const QString path = decoder.path().isEmpty() ? QStringLiteral("type") : decoder.path() + QStringLiteral(".type");
+        const QString path = decoder.pathFor(QStringLiteral("type"));
         throw ArchiveError(ArchiveError::Kind::InvalidValue, path,
                            QStringLiteral("unknown gradient type %1 at \"%2\"").arg(rawType).arg(path));
     }

@@ -34,6 +34,8 @@ public:
     const QVariantMap &userInfo() const { return m_userInfo; }
     QString path() const { return m_path; }
     QStringList keys() const { return m_values.keys(); }
+    // The key chain of one key of this node ("style.fillStyle.color"), as errors name it.
+    QString pathFor(const QString &key) const;
 
     // True when the key is present and not null.
     bool contains(const QString &key) const;
@@ -66,7 +68,6 @@ public:
     std::optional<ArchiveDecoder> decodeObjectIfPresent(const QString &key) const;
 
 private:
-    QString pathFor(const QString &key) const;
     QVariant required(const QString &key) const;
 
     QVariantMap m_values;
