@@ -69,10 +69,9 @@ VXVariable::VXVariable(const QString& name, VXExpressionPointer expression)
 }
 
 VXVariable::VXVariable(const QString& name, VXExpressionPointer expression, const QString& expressionString)
-    : m_name(name), m_expressionString(expressionString), m_expression(std::move(expression)),
-      m_depth(1 + nodeDepth(m_expression.get()))
+    : VXVariable(name, std::move(expression))
 {
-    observeExpression();
+    m_expressionString = expressionString;
 }
 
 VXVariable::~VXVariable()
