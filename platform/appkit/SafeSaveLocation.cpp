@@ -86,8 +86,10 @@ SafeSaveLocation::SafeSaveLocation(const QString &destination)
     : m_destination(QFileInfo(destination).absoluteFilePath())
 {
     const QFileInfo info(m_destination);
-    // Hidden, so that file managers and the open panel do not show a half-written version.
-    QTemporaryDir folder(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".saving-XXXXXX"));
+    // Hidden, so that file managers and the open panel do not show a half-written version. The
+    // document's name is cut so that the folder's name stays within the file system's limit.
+    QTemporaryDir folder(info.absolutePath() + QStringLiteral("/.") + info.fileName().left(64)
+                         + QStringLiteral(".saving-XXXXXX"));
     if (!folder.isValid()) {
         m_error = folder.errorString();
         return;

@@ -225,6 +225,26 @@ TEST_F(DocumentTest, FailedWriteLeavesTheOldDocumentAndReportsTheError)
     }
 }
 
+TEST_F(DocumentTest, DocumentWithTheLongestNameTheFileSystemAllowsSaves)
+{
+    for (const Kind kind : kinds) {
+        SCOPED_TRACE(kind.type);
+        const QString extension = QLatin1Char('.') + QLatin1String(kind.extension);
+        // 255 bytes: the longest file name; the new version's hidden folder beside it must fit too.
+        const QString name = QString(255 - extension.size(), QLatin1Char('n')) + extension;
+        const QString location = makeNote(name, "short");
+        ASSERT_TRUE(QFileInfo::exists(location));
+        auto document = open(location);
+        ASSERT_TRUE(document);
+        edit(*document, "long");
+        EXPECT_EQ(document->saveToLocationAndWait(location, kind.type, Operation::save), std::nullopt);
+        const QString note = QLatin1String(kind.type) == QLatin1String("Notebook") ? location + "/Note.txt" : location;
+        EXPECT_EQ(readText(note), "long");
+        EXPECT_TRUE(leftovers().isEmpty());
+        document->close();
+    }
+}
+
 TEST_F(DocumentTest, UnreadableDocumentIsNeverOverwritten)
 {
     // A document that cannot be read does not open at all.
