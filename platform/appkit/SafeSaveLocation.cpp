@@ -1,5 +1,7 @@
 #include "platform/appkit/SafeSaveLocation.h"
 
+#include "platform/foundation/Log.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -21,32 +23,21 @@ QString systemError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// Swaps two paths in one step. Where the file system cannot exchange, a file is renamed over
-// the old one (also one step); a folder is moved aside first and moved back when the new one
-// cannot take its place.
-std::optional<QString> exchange(const QString &newItem, const QString &destination, const QString &aside)
+bool isUnsupported(int error)
 {
-    const QByteArray from = QFile::encodeName(newItem);
-    const QByteArray to = QFile::encodeName(destination);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0)
-        return std::nullopt;
-    if (errno != EINVAL && errno != ENOSYS)
-        return systemError();
-    const QFileInfo old(destination);
-    if (!old.isDir() || old.isSymLink()) {
-        if (::rename(from.constData(), to.constData()) == 0)
-            return std::nullopt;
-        return systemError();
-    }
-    const QByteArray asideName = QFile::encodeName(aside);
-    if (::rename(to.constData(), asideName.constData()) != 0)
-        return systemError();
-    if (::rename(from.constData(), to.constData()) != 0) {
-        const QString error = systemError();
-        ::rename(asideName.constData(), to.constData());
-        return error;
-    }
-    return std::nullopt;
+    return error == EINVAL || error == ENOSYS || error == ENOTSUP;
+}
+
+// The name the old version is moved aside to, beside the new version: of another length than
+// the document's name, so that the two never meet, and within the file system's limit.
+QString asideName(const QString &documentName)
+{
+    return documentName.size() < 64 ? documentName + QStringLiteral(".previous") : QStringLiteral("previous");
+}
+
+bool existsOrIsLink(const QString &path)
+{
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
 }
 
 // Flushes a file or folder to the disk, so that after a power cut the swapped-in version is
@@ -101,28 +92,64 @@ SafeSaveLocation::SafeSaveLocation(const QString &destination)
 
 SafeSaveLocation::~SafeSaveLocation()
 {
-    if (!m_folder.isEmpty())
-        QDir(m_folder).removeRecursively();
+    if (!m_folder.isEmpty() && !QDir(m_folder).removeRecursively())
+        foundation::Log::warning(QStringLiteral("Could not delete %1, left from saving %2").arg(m_folder, m_destination));
 }
 
 std::optional<QString> SafeSaveLocation::replaceDestination()
 {
     if (m_writingPath.isEmpty())
         return m_error;
-    if (!QFileInfo::exists(m_writingPath) && !QFileInfo(m_writingPath).isSymLink())
+    if (!existsOrIsLink(m_writingPath))
         return QStringLiteral("Nothing was written.");
     syncTreeToDisk(m_writingPath);
-    std::optional<QString> error;
-    if (!QFileInfo::exists(m_destination) && !QFileInfo(m_destination).isSymLink()) {
-        if (::rename(QFile::encodeName(m_writingPath).constData(), QFile::encodeName(m_destination).constData()) != 0)
-            error = systemError();
-    } else {
+    const bool replacing = existsOrIsLink(m_destination);
+    if (replacing)
         copyAccessRights(m_destination, m_writingPath);
-        // After the swap the old version lies in the private folder and goes with it.
-        error = exchange(m_writingPath, m_destination, m_writingPath + QStringLiteral(".previous"));
-    }
+    std::optional<QString> error = putInPlace(replacing);
     if (!error)
         syncToDisk(QFileInfo(m_destination).absolutePath());
+    return error;
+}
+
+// Swaps the new version with the old one in one step, after which the old version lies in the
+// private folder and goes with it; where nothing stood, moves it there unless something appeared.
+// Where the file system cannot do either, a plain rename is also one step, except over a folder.
+std::optional<QString> SafeSaveLocation::putInPlace(bool replacing)
+{
+    const QByteArray from = QFile::encodeName(m_writingPath);
+    const QByteArray to = QFile::encodeName(m_destination);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
+                    replacing ? RENAME_EXCHANGE : RENAME_NOREPLACE)
+        == 0)
+        return std::nullopt;
+    if (!isUnsupported(errno))
+        return systemError();
+    const QFileInfo old(m_destination);
+    if (replacing && old.isDir() && !old.isSymLink())
+        return replaceFolderInTwoSteps();
+    if (::rename(from.constData(), to.constData()) == 0)
+        return std::nullopt;
+    return systemError();
+}
+
+// The old folder is moved aside into the private folder, and moved back when the new one cannot
+// take its place.
+std::optional<QString> SafeSaveLocation::replaceFolderInTwoSteps()
+{
+    const QByteArray from = QFile::encodeName(m_writingPath);
+    const QByteArray to = QFile::encodeName(m_destination);
+    const QByteArray aside = QFile::encodeName(m_folder + QLatin1Char('/') + asideName(QFileInfo(m_destination).fileName()));
+    if (::rename(to.constData(), aside.constData()) != 0)
+        return systemError();
+    if (::rename(from.constData(), to.constData()) == 0)
+        return std::nullopt;
+    const QString error = systemError();
+    if (::rename(aside.constData(), to.constData()) != 0) {
+        foundation::Log::warning(QStringLiteral("The previous version of %1 is kept in %2")
+                                     .arg(m_destination, QFile::decodeName(aside)));
+        m_folder.clear();
+    }
     return error;
 }
 

@@ -9,8 +9,10 @@ namespace platform::appkit {
 // Where a new version of a document is written before it replaces the old one: a private folder
 // made beside the destination (on the same file system, so the swap is a rename). Replacing swaps
 // the two in one step, so the destination always holds either the whole old version or the whole
-// new one, file or folder package alike. The folder, with whatever is left in it (the new version
-// after a failure, the old one after success), goes when this object does.
+// new one, file or folder package alike; where nothing stood, nothing that appeared meanwhile is
+// overwritten. The folder, with whatever is left in it (the new version after a failure, the old
+// one after success), goes when this object does; only an old version that could not be put
+// back after a failed replacement keeps it, so that version is never lost.
 class SafeSaveLocation {
 public:
     explicit SafeSaveLocation(const QString &destination);
@@ -22,8 +24,8 @@ public:
     QString writingPath() const { return m_writingPath; }
     QString errorString() const { return m_error; }
 
-    // Puts what was written at writingPath() in the destination's place; an error text when the
-    // destination was left as it was.
+    // Puts what was written at writingPath() in the destination's place, flushed to disk and
+    // with the old version's access rights; an error text when the destination was left as it was.
     std::optional<QString> replaceDestination();
 
     // True when a new item can be made beside `destination` and an existing one replaced.
@@ -32,6 +34,9 @@ public:
     static bool canCreateIn(const QString &folder);
 
 private:
+    std::optional<QString> putInPlace(bool replacing);
+    std::optional<QString> replaceFolderInTwoSteps();
+
     QString m_destination;
     QString m_folder;
     QString m_writingPath;

@@ -329,6 +329,26 @@ TEST_F(PackageWriter, SavesCachedImagesAndTakesOnlyAFolderAsThePackage)
     EXPECT_EQ(contents(package()), (QStringList{"Description.plist", "QuickLook/"}));
 }
 
+TEST_F(PackageWriter, ReplacesThePackageALinkNamesAndKeepsItsAccessRights)
+{
+    ASSERT_TRUE(write({}, QStringLiteral("old")));
+    const QFile::Permissions rights = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+        | QFile::ExeGroup;
+    ASSERT_TRUE(QFile::setPermissions(package(), rights));
+    const QString link = folder.filePath(QStringLiteral("Shortcut.Quorvanta"));
+    ASSERT_TRUE(QFile::link(package(), link));
+
+    QString error;
+    ASSERT_TRUE(VXBundleManager::writeBundleToURL(link, description(QStringLiteral("new")), {}, &error))
+        << error.toStdString();
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), package());
+    const Bundle written(package());
+    EXPECT_EQ(VXBundleManager::decriptionForBundle(&written), description(QStringLiteral("new")));
+    EXPECT_EQ(QFileInfo(package()).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), rights);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("Shortcut.Quorvanta"), QStringLiteral("Trip.Quorvanta")}));
+}
+
 TEST(PackageReaders, DescriptionNamesAreTriedInOrder)
 {
     QTemporaryDir folder;
