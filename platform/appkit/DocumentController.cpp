@@ -147,12 +147,10 @@ std::shared_ptr<Document> DocumentController::openDocumentWithContentsOfLocation
                                                                                 bool display, DocumentError *error)
 {
     const QString path = absolute(location);
-    for (const std::shared_ptr<Document> &open : m_documents) {
-        if (open->fileLocation() == path) {
-            if (display)
-                open->showWindows();
-            return open;
-        }
+    if (Document *open = documentForLocation(path)) {
+        if (display)
+            open->showWindows();
+        return open->shared_from_this();
     }
     if (!QFileInfo::exists(path)) {
         if (error)
