@@ -293,36 +293,33 @@ void Document::present(const DocumentError &error)
         DocumentPresenter::current().presentError(error, window());
 }
 
+Document::SaveCompletion Document::presentingErrors()
+{
+    return [this](const std::optional<DocumentError> &error) {
+        if (error)
+            present(*error);
+    };
+}
+
 void Document::saveDocument()
 {
     if (!canSaveInPlace()) {
         saveDocumentAs();
         return;
     }
-    saveToLocation(m_fileLocation, m_fileType, SaveOperation::save, [this](const std::optional<DocumentError> &error) {
-        if (error)
-            present(*error);
-    });
+    saveToLocation(m_fileLocation, m_fileType, SaveOperation::save, presentingErrors());
 }
 
 void Document::saveDocumentAs()
 {
-    if (std::optional<QString> location = askForSaveLocation()) {
-        saveToLocation(*location, m_fileType, SaveOperation::saveAs, [this](const std::optional<DocumentError> &error) {
-            if (error)
-                present(*error);
-        });
-    }
+    if (std::optional<QString> location = askForSaveLocation())
+        saveToLocation(*location, m_fileType, SaveOperation::saveAs, presentingErrors());
 }
 
 void Document::saveDocumentTo()
 {
-    if (std::optional<QString> location = askForSaveLocation()) {
-        saveToLocation(*location, m_fileType, SaveOperation::saveTo, [this](const std::optional<DocumentError> &error) {
-            if (error)
-                present(*error);
-        });
-    }
+    if (std::optional<QString> location = askForSaveLocation())
+        saveToLocation(*location, m_fileType, SaveOperation::saveTo, presentingErrors());
 }
 
 std::optional<DocumentError> Document::saveDocumentAndWait()

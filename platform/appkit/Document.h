@@ -137,6 +137,8 @@ private:
     std::optional<DocumentError> saveDocumentAndWait();
     std::optional<QString> askForSaveLocation();
     void present(const DocumentError &error);
+    // The completion of a save the user asked for: a failure is shown.
+    SaveCompletion presentingErrors();
 
     std::unique_ptr<foundation::UndoManager> m_undoManager;
     std::unique_ptr<foundation::OperationQueue> m_writeQueue;
