@@ -289,8 +289,7 @@ std::optional<QString> Document::askForSaveLocation()
 
 void Document::present(const DocumentError &error)
 {
-    if (!error.isCancellation())
-        DocumentPresenter::current().presentError(error, window());
+    DocumentPresenter::current().presentUnlessCancelled(error, window());
 }
 
 Document::SaveCompletion Document::presentingErrors()

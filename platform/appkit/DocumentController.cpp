@@ -21,12 +21,6 @@ namespace {
 DocumentController *sharedController = nullptr;
 bool sharedIsStandIn = false;
 
-void presentUnlessCancelled(const DocumentError &error)
-{
-    if (!error.isCancellation())
-        DocumentPresenter::current().presentError(error, nullptr);
-}
-
 QString absolute(const QString &location)
 {
     return QFileInfo(location).absoluteFilePath();
@@ -179,7 +173,7 @@ void DocumentController::newDocument()
 {
     DocumentError error;
     if (!openUntitledDocumentAndDisplay(true, &error))
-        presentUnlessCancelled(error);
+        DocumentPresenter::current().presentUnlessCancelled(error, nullptr);
 }
 
 void DocumentController::openDocument()
@@ -192,7 +186,7 @@ void DocumentController::openDocument()
     for (const QString &location : DocumentPresenter::current().runOpenPanel(request)) {
         DocumentError error;
         if (!openDocumentWithContentsOfLocation(location, true, &error))
-            presentUnlessCancelled(error);
+            DocumentPresenter::current().presentUnlessCancelled(error, nullptr);
     }
 }
 
@@ -277,13 +271,13 @@ void DocumentController::finishLaunching(const QStringList &locations)
     for (const QString &location : locations) {
         DocumentError error;
         if (!openDocumentWithContentsOfLocation(location, true, &error))
-            presentUnlessCancelled(error);
+            DocumentPresenter::current().presentUnlessCancelled(error, nullptr);
     }
     applicationDidFinishLaunching();
     if (locations.isEmpty() && m_documents.empty() && applicationShouldOpenUntitledFile()) {
         DocumentError error;
         if (!openUntitledDocumentAndDisplay(true, &error))
-            presentUnlessCancelled(error);
+            DocumentPresenter::current().presentUnlessCancelled(error, nullptr);
     }
 }
 

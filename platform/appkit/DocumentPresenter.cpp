@@ -99,6 +99,12 @@ void DocumentPresenter::presentError(const DocumentError &error, QWidget *window
     alert.runModal();
 }
 
+void DocumentPresenter::presentUnlessCancelled(const DocumentError &error, QWidget *window)
+{
+    if (!error.isCancellation())
+        presentError(error, window);
+}
+
 bool DocumentPresenter::runPrintPanel(QPrinter &printer, QWidget *window)
 {
     QPrintDialog dialog(&printer, window);

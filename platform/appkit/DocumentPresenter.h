@@ -41,6 +41,8 @@ public:
     virtual SaveChangesAnswer askToSaveChanges(const QString &displayName, QWidget *window);
     virtual bool confirmRevert(const QString &displayName, QWidget *window);
     virtual void presentError(const DocumentError &error, QWidget *window);
+    // presentError(), except for a cancellation: the user already knows of that one.
+    void presentUnlessCancelled(const DocumentError &error, QWidget *window);
     // True when the user chose to print; the printer then holds the chosen settings.
     virtual bool runPrintPanel(QPrinter &printer, QWidget *window);
 

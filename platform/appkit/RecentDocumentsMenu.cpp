@@ -25,7 +25,7 @@ void RecentDocumentsMenu::rebuild()
         connect(item, &QAction::triggered, this, [this, location] {
             DocumentError error;
             if (!m_controller.openDocumentWithContentsOfLocation(location, true, &error))
-                DocumentPresenter::current().presentError(error, nullptr);
+                DocumentPresenter::current().presentUnlessCancelled(error, nullptr);
         });
     }
     if (!locations.isEmpty())

@@ -96,6 +96,31 @@ TEST_F(DocumentControllerTest, OpenPanelOffersTheTypesAndOpensTheChoice)
     EXPECT_EQ(presenter.errors.front().code, DocumentError::notFound);
 }
 
+TEST_F(DocumentControllerTest, OpeningTheUserCancelledShowsNoError)
+{
+    controller->addDocumentType({"Locked", {"locked"}, false, [] {
+                                     auto document = std::make_shared<NoteDocument>();
+                                     document->cancelReads = true;
+                                     return document;
+                                 }});
+    const QString locked = makeNote("Secret.locked", "hidden");
+    RecentDocumentsMenu menu(*controller);
+    controller->noteNewRecentDocumentLocation(locked);
+    presenter.openPanelAnswers.push_back({locked});
+
+    const std::pair<const char *, std::function<void()>> ways[] = {
+        {"open panel", [&] { controller->openDocument(); }},
+        {"recent documents menu", [&] { menu.actions().at(0)->trigger(); }},
+        {"launch", [&] { controller->finishLaunching({locked}); }},
+    };
+    for (const auto &[way, openIt] : ways) {
+        openIt();
+        EXPECT_TRUE(presenter.errors.empty()) << way;
+        EXPECT_TRUE(controller->documents().empty()) << way;
+        presenter.errors.clear();
+    }
+}
+
 namespace {
 
 // A program that never starts with an untitled document, and says when it was asked.

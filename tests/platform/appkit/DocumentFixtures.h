@@ -43,11 +43,14 @@ public:
     bool asynchronous = false;
     bool autosaves = true;
     bool failReads = false;
+    bool cancelReads = false;  // reading stops as if the user cancelled it
     bool failWrites = false;  // the write leaves half a document and fails
     QSemaphore *holdWrite = nullptr;  // when set, each write waits for a release first
 
     std::optional<DocumentError> readFromLocation(const QString &location, const QString &type) override
     {
+        if (cancelReads)
+            return DocumentError::make(DocumentError::cancelled, QStringLiteral("Cancelled"), QString());
         QFile file(type == QLatin1String("Notebook") ? location + QStringLiteral("/Note.txt") : location);
         if (failReads || !file.open(QIODevice::ReadOnly))
             return DocumentError::cannotOpen(QStringLiteral("The note cannot be read."));
