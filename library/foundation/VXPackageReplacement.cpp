@@ -67,17 +67,10 @@ bool linkItem(const QString &source, const QString &destination, QString *error)
     return false;
 }
 
-// A link to a package is followed: the package it names is replaced, the link stays.
-QString resolvedPackagePath(const QString &packagePath)
-{
-    const QFileInfo package(QDir::cleanPath(QFileInfo(packagePath).absoluteFilePath()));
-    return package.isSymLink() && package.exists() ? package.canonicalFilePath() : package.absoluteFilePath();
-}
-
 }  // namespace
 
 VXPackageReplacement::VXPackageReplacement(const QString &packagePath)
-    : m_packagePath(resolvedPackagePath(packagePath))
+    : m_packagePath(QDir::cleanPath(QFileInfo(packagePath).absoluteFilePath()))
     , m_location(m_packagePath)
 {
     const QString newVersion = m_location.writingPath();

@@ -9,7 +9,8 @@
 // whoever looks at the package, and whatever stops the program, finds either the old version or
 // the new one, never a mix or nothing. Items of the old version that the new one keeps are
 // hard-linked into it (copied where the file system cannot link), so the old version stays whole
-// until the exchange.
+// until the exchange. A link to a package is followed: the package it names is replaced, the
+// link stays.
 //
 // One package must not be replaced by two writers at the same time.
 class VXPackageReplacement {

@@ -35,6 +35,13 @@ QString asideName(const QString &documentName)
     return documentName.size() < 64 ? documentName + QStringLiteral(".previous") : QStringLiteral("previous");
 }
 
+// A link to a document is followed: the document it names is replaced, and the link stays.
+QString followedPath(const QString &path)
+{
+    const QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    return info.isSymLink() && info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+}
+
 bool existsOrIsLink(const QString &path)
 {
     return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
@@ -74,7 +81,7 @@ void copyAccessRights(const QString &from, const QString &to)
 }  // namespace
 
 SafeSaveLocation::SafeSaveLocation(const QString &destination)
-    : m_destination(QFileInfo(destination).absoluteFilePath())
+    : m_destination(followedPath(destination))
 {
     const QFileInfo info(m_destination);
     // Hidden, so that file managers and the open panel do not show a half-written version. The
@@ -155,7 +162,7 @@ std::optional<QString> SafeSaveLocation::replaceFolderInTwoSteps()
 
 bool SafeSaveLocation::canReplace(const QString &destination)
 {
-    const QFileInfo info(destination);
+    const QFileInfo info(followedPath(destination));
     if (!canCreateIn(info.absolutePath()))
         return false;
     // An existing item must be writable too: a locked or read-only document is not replaced

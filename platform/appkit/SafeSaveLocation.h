@@ -7,12 +7,13 @@
 namespace platform::appkit {
 
 // Where a new version of a document is written before it replaces the old one: a private folder
-// made beside the destination (on the same file system, so the swap is a rename). Replacing swaps
-// the two in one step, so the destination always holds either the whole old version or the whole
-// new one, file or folder package alike; where nothing stood, nothing that appeared meanwhile is
-// overwritten. The folder, with whatever is left in it (the new version after a failure, the old
-// one after success), goes when this object does; only an old version that could not be put
-// back after a failed replacement keeps it, so that version is never lost.
+// made beside the destination (on the same file system, so the swap is a rename). A destination
+// that is a link to a document stands for that document, which is replaced; the link stays.
+// Replacing swaps the two in one step, so the destination always holds either the whole old
+// version or the whole new one, file or folder package alike; where nothing stood, nothing that
+// appeared meanwhile is overwritten. The folder, with whatever is left in it (the new version
+// after a failure, the old one after success), goes when this object does; only an old version
+// that could not be put back after a failed replacement keeps it, so that version is never lost.
 class SafeSaveLocation {
 public:
     explicit SafeSaveLocation(const QString &destination);

@@ -245,6 +245,29 @@ TEST_F(DocumentTest, DocumentWithTheLongestNameTheFileSystemAllowsSaves)
     }
 }
 
+TEST_F(DocumentTest, SavingThroughALinkReplacesTheDocumentItNames)
+{
+    for (const Kind kind : kinds) {
+        SCOPED_TRACE(kind.type);
+        QDir(folder.path()).mkdir(kind.type);
+        const QString target = makeNote(QLatin1String(kind.type) + QStringLiteral("/Linked.") + kind.extension, "old");
+        const QString link = path(QStringLiteral("Shortcut.") + kind.extension);
+        ASSERT_TRUE(QFile::link(target, link));
+        auto document = open(link);
+        ASSERT_TRUE(document);
+        EXPECT_TRUE(document->canSaveInPlace());
+        edit(*document, "new");
+        EXPECT_EQ(document->saveToLocationAndWait(link, kind.type, Operation::save), std::nullopt);
+
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+        const QString note = QLatin1String(kind.type) == QLatin1String("Notebook") ? target + "/Note.txt" : target;
+        EXPECT_EQ(readText(note), "new");
+        EXPECT_TRUE(leftovers().isEmpty());
+        EXPECT_TRUE(QDir(path(kind.type)).entryList({QStringLiteral(".*.saving-*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+        document->close();
+    }
+}
+
 TEST_F(DocumentTest, UnreadableDocumentIsNeverOverwritten)
 {
     // A document that cannot be read does not open at all.
