@@ -229,8 +229,11 @@ VXBundleManager VXBundleManager::forDictionaryPath(const QString &path)
 
 VXBundleManager &VXBundleManager::sharedBundleManager()
 {
-    static VXBundleManager shared = forDictionaryPath(
-        applicationSupportDirectory().value_or(QString()) + QStringLiteral("/BundleManager.plist"));
+    // Without the folder the registry stays empty and saves nowhere, never at the file system's top.
+    static VXBundleManager shared = [] {
+        const std::optional<QString> folder = applicationSupportDirectory();
+        return folder ? forDictionaryPath(*folder + QStringLiteral("/BundleManager.plist")) : VXBundleManager();
+    }();
     return shared;
 }
 
