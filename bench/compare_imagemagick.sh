@@ -1,27 +1,35 @@
 #!/bin/sh
-# Runs the image engine's three benchmark workloads and the same work in ImageMagick, one after
-# the other on this machine, and prints time and peak-memory ratios.
-#   usage: bench/compare_imagemagick.sh [build folder]     (default: build)
-# Needs ImageMagick's convert, GNU time (/usr/bin/time) and python3.
+# Runs the image engine's three workloads and the same work in ImageMagick, process against
+# process, on the same input files into the same output format, and prints time and
+# peak-memory ratios.
+#   usage: bench/compare_imagemagick.sh [build folder] [runs]     (defaults: build, 3)
+# Needs ImageMagick's convert and compare, GNU time (/usr/bin/time) and python3.
 # Goal: each workload at least 5 times faster than ImageMagick, with at most a third of its
 # peak memory.
+#
+# Both sides are whole processes timed by GNU time: wall-clock seconds and peak resident memory,
+# start-up, decoding and encoding included. Each side runs the given number of times, in turns,
+# and the median counts, since other work on the machine moves single runs. Inputs are JPEG
+# photos (quality 90) and a PNG layer with alpha; outputs are uncompressed 8-bit TIFF with
+# alpha, so that neither side spends its time in an entropy coder. compare's RMSE of the two
+# outputs shows that both did the same work.
 set -eu
 
 build=${1:-build}
-benchmark="$build/bench/ImagingBenchmark"
-[ -x "$benchmark" ] || { echo "no $benchmark: build the target ImagingBenchmark first" >&2; exit 1; }
+runs=${2:-3}
+workload="$build/bench/ImagingWorkload"
+[ -x "$workload" ] || { echo "no $workload: build the target ImagingWorkload first" >&2; exit 1; }
 command -v convert > /dev/null || { echo "ImageMagick's convert is missing (apt-get install imagemagick)" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "GNU time is missing (apt-get install time)" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Inputs of the same sizes as the benchmark's, in ImageMagick's memory-mapped cache format so
-# that reading them costs next to nothing.
-convert -size 6000x4000 gradient:'#203040-#e0c0a0' -attenuate 0.4 +noise Uniform "$work/photo.mpc"
-convert -size 3840x2160 gradient:'#402010-#a0c0e0' "$work/canvas.mpc"
+# A 24-megapixel photo with grain, a 4K canvas and a 1600 x 1200 layer fading out to the right.
+convert -size 6000x4000 gradient:'#203040-#e0c0a0' -attenuate 1.5 +noise Gaussian -blur 0x0.7 -quality 90 "$work/photo.jpg"
+convert -size 3840x2160 gradient:'#402010-#a0c0e0' -attenuate 1.5 +noise Gaussian -blur 0x0.7 -quality 90 "$work/canvas.jpg"
 convert -size 1600x1200 gradient:'#305080-#f0d060' \( -size 1600x1200 gradient:white-'#3c3c3c' -rotate 90 -resize 1600x1200! \) \
-    -alpha off -compose CopyOpacity -composite "$work/layer.mpc"
+    -alpha off -compose CopyOpacity -composite "$work/layer.png"
 
 # Seconds and peak resident kilobytes of one command.
 measure() {
@@ -33,42 +41,59 @@ measure() {
     cat "$work/time"
 }
 
-# Milliseconds per iteration of one of our benchmarks, and the process's peak kilobytes.
-ours() {
-    measured=$(measure "$benchmark" --benchmark_filter="^$1" --benchmark_format=json)
-    milliseconds=$(python3 -c 'import json,sys; b=json.load(open(sys.argv[1]))["benchmarks"][0]; print(b["real_time"])' "$work/output")
-    echo "$milliseconds ${measured#* }"
-}
-
-layers=""
-for layer in $(seq 0 19); do
-    layers="$layers $work/layer.mpc -geometry +$((layer * 110))+$((layer * 45)) -composite"
-done
-
-report() {
-    # name, our milliseconds, our kilobytes, their seconds, their kilobytes
-    python3 - "$@" << 'PYTHON'
-import sys
-name, our_ms, our_kb, their_s, their_kb = sys.argv[1], *map(float, sys.argv[2:])
-speed = their_s * 1000 / our_ms
-memory = our_kb / their_kb
-print(f"{name:28} ours {our_ms / 1000:7.2f} s {our_kb / 1024:7.0f} MiB   ImageMagick {their_s:7.2f} s {their_kb / 1024:7.0f} MiB"
-      f"   {speed:5.1f}x faster ({'met' if speed >= 5 else 'NOT met'}), memory {memory:4.2f} of theirs ({'met' if memory <= 1 / 3 else 'NOT met'})")
+# Runs "ours" and "theirs" (two command lines in variables) in turns, and prints the medians:
+# our seconds, our kilobytes, their seconds, their kilobytes.
+side_by_side() {
+    : > "$work/ours" && : > "$work/theirs"
+    for run in $(seq "$runs"); do
+        # shellcheck disable=SC2086
+        measure $ours >> "$work/ours"
+        # shellcheck disable=SC2086
+        measure $theirs >> "$work/theirs"
+    done
+    python3 - "$work/ours" "$work/theirs" << 'PYTHON'
+import statistics, sys
+for path in sys.argv[1:]:
+    rows = [list(map(float, line.split())) for line in open(path)]
+    print(statistics.median(r[0] for r in rows), statistics.median(r[1] for r in rows), end=" ")
 PYTHON
 }
 
+report() {
+    # name, our seconds, our kilobytes, their seconds, their kilobytes, RMSE of the outputs
+    python3 - "$@" << 'PYTHON'
+import sys
+name, ours_s, ours_kb, their_s, their_kb = sys.argv[1], *map(float, sys.argv[2:6])
+speed = their_s / ours_s
+memory = ours_kb / their_kb
+print(f"{name:22} ours {ours_s:6.2f} s {ours_kb / 1024:5.0f} MiB   ImageMagick {their_s:6.2f} s {their_kb / 1024:5.0f} MiB"
+      f"   {speed:5.2f}x faster ({'met' if speed >= 5 else 'NOT met'}),"
+      f" memory {memory:4.2f} of theirs ({'met' if memory <= 1 / 3 else 'NOT met'}), outputs differ by RMSE {sys.argv[6]}")
+PYTHON
+}
+
+difference() {
+    compare -metric RMSE "$1" "$2" null: 2>&1 | sed 's/.*(\(.*\))/\1/'
+}
+
 echo "machine: $(nproc) processors, load $(cut -d' ' -f1-3 /proc/loadavg); $(convert -version | head -1)"
+echo "median of $runs runs each, whole processes"
 
-set -- $(ours gaussianBlur24Megapixels)
-their=$(measure convert "$work/photo.mpc" -gaussian-blur 0x10 null:)
-report "Gaussian blur sigma 10, 24 MP" "$1" "$2" $their
+ours="$workload blur $work/photo.jpg $work/ours.tif"
+theirs="convert $work/photo.jpg -gaussian-blur 0x10 $work/theirs.tif"
+set -- $(side_by_side)
+report "blur sigma 10, 24 MP" "$@" "$(difference "$work/ours.tif" "$work/theirs.tif")"
 
-set -- $(ours affineWarp24Megapixels)
-their=$(measure convert "$work/photo.mpc" -virtual-pixel transparent -filter point -interpolate bilinear \
-    -distort SRT '3000,2000 1.1,0.95 7' null:)
-report "affine warp, 24 MP" "$1" "$2" $their
+ours="$workload warp $work/photo.jpg $work/ours.tif"
+theirs="convert $work/photo.jpg -virtual-pixel transparent -filter point -interpolate bilinear -distort SRT 3000,2000,1.1,0.95,7 $work/theirs.tif"
+set -- $(side_by_side)
+report "affine warp, 24 MP" "$@" "$(difference "$work/ours.tif" "$work/theirs.tif")"
 
-set -- $(ours twentyLayersOn4K)
-# shellcheck disable=SC2086
-their=$(measure convert "$work/canvas.mpc" $layers null:)
-report "20 layers onto 4K" "$1" "$2" $their
+layers=""
+for layer in $(seq 0 19); do
+    layers="$layers $work/layer.png -geometry +$((layer * 110))+$((layer * 45)) -composite"
+done
+ours="$workload layers $work/canvas.jpg $work/layer.png $work/ours.tif"
+theirs="convert $work/canvas.jpg $layers $work/theirs.tif"
+set -- $(side_by_side)
+report "20 layers onto 4K" "$@" "$(difference "$work/ours.tif" "$work/theirs.tif")"

@@ -1,0 +1,82 @@
+// One of the image engine's three benchmark workloads as a whole program: read the input files,
+// render, write the output file. bench/compare_imagemagick.sh times it and ImageMagick doing
+// the same work on the same files, process against process.
+//   usage: ImagingWorkload blur <photo> <output>
+//          ImagingWorkload warp <photo> <output>
+//          ImagingWorkload layers <canvas> <layer> <output>
+#include "platform/imaging/Context.h"
+#include "platform/imaging/Filter.h"
+#include "platform/imaging/Image.h"
+#include "platform/imaging/ImageFile.h"
+
+#include <QCoreApplication>
+#include <QTransform>
+
+#include <cstdio>
+
+using namespace platform::imaging;
+
+namespace {
+
+Image read(const char *path)
+{
+    return Image::fromBitmap(ImageFile::decode(QString::fromLocal8Bit(path)));
+}
+
+// A Gaussian blur of sigma 10 with the edge pixels repeated outward, cut to the photo.
+Image blurred(const Image &photo)
+{
+    auto blur = Filter::make(QStringLiteral("CIGaussianBlur"));
+    blur->setValue(QStringLiteral("inputImage"), QVariant::fromValue(photo.clampedToExtent()));
+    blur->setValue(QStringLiteral("inputRadius"), 10.0);
+    return blur->outputImage().cropped(photo.extent());
+}
+
+// Turned 7 degrees clockwise on screen and scaled by 1.1 and 0.95 about the photo's centre, read
+// with linear interpolation, transparent outside, on the photo's own frame.
+Image warped(const Image &photo)
+{
+    const QPointF centre = photo.extent().center();
+    QTransform warp;
+    warp.translate(centre.x(), centre.y()).rotate(-7).scale(1.1, 0.95).translate(-centre.x(), -centre.y());
+    return photo.transformed(warp).cropped(photo.extent());
+}
+
+// Twenty copies of the layer over the canvas, the n-th with its top left corner n * (110, 45)
+// pixels from the canvas's top left.
+Image layered(const Image &canvas, const Image &layer)
+{
+    Image result = canvas;
+    const double canvasHeight = canvas.extent().height(), layerHeight = layer.extent().height();
+    for (int n = 0; n < 20; ++n)
+        result = layer.transformed(QTransform::fromTranslate(n * 110, canvasHeight - layerHeight - n * 45))
+                     .composited(result);
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    const QByteArray work = argc > 1 ? argv[1] : "";
+    Image input, result;
+    const char *output = nullptr;
+    if ((work == "blur" || work == "warp") && argc == 4) {
+        input = read(argv[2]);
+        result = input.isNull() ? Image() : work == "blur" ? blurred(input) : warped(input);
+        output = argv[3];
+    } else if (work == "layers" && argc == 5) {
+        input = read(argv[2]);
+        const Image layer = read(argv[3]);
+        result = input.isNull() || layer.isNull() ? Image() : layered(input, layer);
+        output = argv[4];
+    } else {
+        std::fprintf(stderr, "usage: %s blur|warp <photo> <output>\n       %s layers <canvas> <layer> <output>\n",
+                     argv[0], argv[0]);
+        return 2;
+    }
+    if (result.isNull())
+        return 1;
+    return Context().write(result, input.extent(), QString::fromLocal8Bit(output)) ? 0 : 1;
+}
