@@ -28,15 +28,14 @@ kernel vec4 copy(sampler src)
     return sample(src, destCoord());
 }
 
-// Working space in, premultiplied sRGB for an 8-bit bitmap out, in the bitmap's byte order
-// (blue, green, red, alpha), so that reading back is a plain copy.
+// Working space in, premultiplied sRGB for an 8-bit bitmap out.
 kernel vec4 encodeSrgb(sampler src)
 {
     vec4 c = sample(src, destCoord());
     float a = clamp(c.a, 0.0, 1.0);
     if (a <= 0.0)
         return vec4(0.0);
-    return vec4(srgbFromLinear(clamp(c.rgb / a, 0.0, 1.0)) * a, a).bgra;
+    return vec4(srgbFromLinear(clamp(c.rgb / a, 0.0, 1.0)) * a, a);
 }
 
 // Reads the corner of four pixels of a twice larger image: their average.

@@ -5,9 +5,12 @@
 #include "platform/imaging/Extent.h"
 #include "platform/imaging/ImageNode.h"
 #include "platform/imaging/Renderer.h"
+#include "platform/imaging/StripFileWriter.h"
 
 #include <QColorSpace>
 #include <QImageWriter>
+
+#include <optional>
 
 using platform::foundation::Log;
 
@@ -15,33 +18,67 @@ namespace platform::imaging {
 
 namespace {
 
-QImage renderAs(const Image &image, const QRectF &rect, QImage::Format format)
+// The pixels of the rectangle, when it can be rendered on this thread's device; none, with a
+// warning, otherwise.
+std::optional<QRect> renderablePixels(const Image &image, const QRectF &rect)
 {
     if (image.isNull())
-        return {};
+        return std::nullopt;
     if (extent::isInfinite(rect) || extent::isEmpty(rect)) {
         Log::warning(QStringLiteral("cannot render an empty or endless rectangle"));
-        return {};
+        return std::nullopt;
     }
-    const QRect pixels = extent::integral(rect);
     gpu::Device *device = gpu::Device::shared();
     if (!device || !device->makeCurrent()) {
         Log::warning(QStringLiteral("cannot render without an OpenGL device: ") + gpu::Device::failureReason());
-        return {};
+        return std::nullopt;
     }
-    QImage bitmap(pixels.size(), format);
+    return extent::integral(rect);
+}
+
+QImage renderAs(const Image &image, const QRectF &rect, QImage::Format format)
+{
+    const std::optional<QRect> pixels = renderablePixels(image, rect);
+    if (!pixels)
+        return {};
+    QImage bitmap(pixels->size(), format);
     if (bitmap.isNull()) {
-        Log::warning(QStringLiteral("no memory for a %1 x %2 bitmap").arg(pixels.width()).arg(pixels.height()));
+        Log::warning(QStringLiteral("no memory for a %1 x %2 bitmap").arg(pixels->width()).arg(pixels->height()));
         return {};
     }
     Renderer renderer;
-    if (!renderer.renderInto(image.node(), pixels, bitmap)) {
+    if (!renderer.renderInto(image.node(), *pixels, bitmap)) {
         Log::warning(QStringLiteral("rendering an image failed"));
         return {};
     }
     bitmap.setColorSpace(format == QImage::Format_ARGB32_Premultiplied ? QColorSpace(QColorSpace::SRgb)
                                                                        : QColorSpace(QColorSpace::SRgbLinear));
     return bitmap;
+}
+
+// Renders a strip of rows at a time, top strip first, and hands each to the writer; the whole
+// image is never in memory. Strips are cut where render() cuts its tiles, counted from the
+// bottom, so that both give the same pixels.
+bool writeInStrips(const Image &image, const QRect &pixels, StripFileWriter &writer)
+{
+    Renderer renderer;
+    QImage strip;
+    int height = (pixels.height() - 1) % Renderer::tileSide + 1;
+    for (int top = pixels.top() + pixels.height(); top > pixels.top(); top -= height, height = Renderer::tileSide) {
+        if (strip.height() != height)
+            strip = QImage(pixels.width(), height, writer.stripFormat());
+        if (strip.isNull()) {
+            Log::warning(QStringLiteral("no memory for a %1 x %2 bitmap").arg(pixels.width()).arg(height));
+            return false;
+        }
+        if (!renderer.renderInto(image.node(), QRect(pixels.left(), top - height, pixels.width(), height), strip)) {
+            Log::warning(QStringLiteral("rendering an image failed"));
+            return false;
+        }
+        if (!writer.write(strip))
+            return false;
+    }
+    return writer.finish();
 }
 
 }  // namespace
@@ -58,6 +95,13 @@ QImage Context::renderFloat(const Image &image, const QRectF &rect) const
 
 bool Context::write(const Image &image, const QRectF &rect, const QString &path, const QByteArray &format) const
 {
+    if (StripFileWriter::supports(path, format)) {
+        const std::optional<QRect> pixels = renderablePixels(image, rect);
+        if (!pixels)
+            return false;
+        const std::unique_ptr<StripFileWriter> writer = StripFileWriter::create(path, format, pixels->size());
+        return writer && writeInStrips(image, *pixels, *writer);
+    }
     const QImage bitmap = render(image, rect);
     if (bitmap.isNull())
         return false;

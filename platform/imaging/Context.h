@@ -23,8 +23,10 @@ public:
     QImage render(const Image &image, const QRectF &rect) const;
     // Working-space pixels (linear sRGB, premultiplied RGBA float), top row first.
     QImage renderFloat(const Image &image, const QRectF &rect) const;
-    // Renders and writes through Qt's image writers; the format follows the file name when empty.
-    // False (with a warning) when nothing could be written.
+    // Renders and writes the file; the format follows the file name when empty. TIFF and JPEG
+    // files are rendered and written a strip at a time, so that the whole image is never in
+    // memory; other formats go through Qt's image writers. False (with a warning) when nothing
+    // could be written.
     bool write(const Image &image, const QRectF &rect, const QString &path, const QByteArray &format = {}) const;
 };
 

@@ -17,8 +17,6 @@ namespace platform::imaging {
 
 namespace {
 
-// Tiles of this side bound the memory a render takes, whatever the image's size.
-constexpr int tileSide = 1024;
 constexpr float farAway = 1e30f;
 
 // GL objects every pass of one context shares.
@@ -219,7 +217,8 @@ Source Renderer::materialise(const Source &source, const QRect &rect)
 
 Source Renderer::runPass(const KernelProgram &program, const std::vector<PassArgument> &arguments, const QRect &rect)
 {
-    return runPass(program, arguments, rect, Target{GL_RGBA16F, false, QVector4D(-farAway, -farAway, farAway, farAway)});
+    return runPass(program, arguments, rect,
+                   Target{GL_RGBA16F, GL_RGBA, false, QVector4D(-farAway, -farAway, farAway, farAway)});
 }
 
 Source Renderer::runPass(const KernelProgram &kernel, const std::vector<PassArgument> &arguments, const QRect &rect,
@@ -230,7 +229,7 @@ Source Renderer::runPass(const KernelProgram &kernel, const std::vector<PassArgu
     gpu::ShaderProgram *program = state.program(kernel);
     if (!program || rect.isEmpty())
         return {};
-    auto texture = gpu.texturePool().acquire(rect.width(), rect.height(), target.format);
+    auto texture = gpu.texturePool().acquire(rect.width(), rect.height(), target.format, target.layout);
     const GLuint framebuffer = gpu.framebufferPool().bindTarget(texture->id);
     if (!framebuffer)
         return {};
@@ -319,6 +318,11 @@ bool Renderer::renderInto(const std::shared_ptr<const ImageNode> &node, const QR
 {
     const bool floats = bitmap.format() == QImage::Format_RGBA32FPx4_Premultiplied;
     const KernelProgram &finish = *builtinKernel(floats ? "copy" : "encodeSrgb").data().program;
+    // ARGB32 holds blue, green, red, alpha in memory. The finishing pass writes into a texture
+    // that stores the channels in the bitmap's order, so that reading back is a plain copy.
+    const GLenum layout = bitmap.format() == QImage::Format_ARGB32_Premultiplied ? GL_BGRA : GL_RGBA;
+    const Target target{floats ? GLenum(GL_RGBA32F) : GLenum(GL_RGBA8), layout, true,
+                        QVector4D(-farAway, -farAway, farAway, farAway)};
     const int bytesPerPixel = bitmap.depth() / 8;
     gpu::Device &gpu = device();
     bool complete = true;
@@ -329,11 +333,8 @@ bool Renderer::renderInto(const std::shared_ptr<const ImageNode> &node, const QR
             m_made.clear();
             Source source = render(node, tile);
             Source finished;
-            if (source.texture) {
-                finished = runPass(finish, {SamplerArgument{source, false, {}}}, tile,
-                                   Target{floats ? GLenum(GL_RGBA32F) : GLenum(GL_RGBA8), true,
-                                          QVector4D(-farAway, -farAway, farAway, farAway)});
-            }
+            if (source.texture)
+                finished = runPass(finish, {SamplerArgument{source, false, {}}}, tile, target);
             if (!finished.texture) {
                 complete = false;
                 continue;
@@ -347,8 +348,7 @@ bool Renderer::renderInto(const std::shared_ptr<const ImageNode> &node, const QR
             const int row = (rect.top() + rect.height()) - (tile.top() + tile.height());
             glPixelStorei(GL_PACK_ALIGNMENT, 4);
             glPixelStorei(GL_PACK_ROW_LENGTH, GLint(bitmap.bytesPerLine() / bytesPerPixel));
-            // The 8-bit finishing kernel writes blue, green, red, alpha: ARGB32's byte order.
-            glReadPixels(0, 0, tile.width(), tile.height(), GL_RGBA, floats ? GL_FLOAT : GL_UNSIGNED_BYTE,
+            glReadPixels(0, 0, tile.width(), tile.height(), layout, floats ? GL_FLOAT : GL_UNSIGNED_BYTE,
                          bitmap.scanLine(row) + qsizetype(tile.left() - rect.left()) * bytesPerPixel);
             glPixelStorei(GL_PACK_ROW_LENGTH, 0);
             gpu.framebufferPool().release(framebuffer);

@@ -65,6 +65,7 @@ public:
     using PassArgument = std::variant<SamplerArgument, float, QVector2D, QVector3D, QVector4D>;
     struct Target {
         GLenum format = GL_RGBA16F;
+        GLenum layout = GL_RGBA;    // the channel order it will be read back in
         bool rowsFromTop = false;   // for reading back straight into a QImage
         QVector4D domain;           // min x, min y, max x, max y; outside it transparent
     };
@@ -80,9 +81,14 @@ public:
     // within the area.
     void drawOver(const Source &target, const QRect &rect, const Source &top, const QRect &area);
 
-    // Renders the node over the rectangle into the bitmap (ARGB32_Premultiplied sRGB or
-    // RGBA32FPx4_Premultiplied working space) of the rectangle's size, tile by tile.
+    // Renders the node over the rectangle into the bitmap (ARGB32_Premultiplied or
+    // RGBA8888_Premultiplied sRGB, or RGBA32FPx4_Premultiplied working space) of the rectangle's
+    // size, tile by tile.
     bool renderInto(const std::shared_ptr<const ImageNode> &node, const QRect &rect, QImage &bitmap);
+
+    // Renders go in tiles of at most this side, which bounds the memory a render takes whatever
+    // the image's size.
+    static constexpr int tileSide = 1024;
 
     // Largest texture side the device takes.
     int maximumTextureSize() const { return m_maximumTextureSize; }
