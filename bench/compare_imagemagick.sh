@@ -2,7 +2,8 @@
 # Runs the image engine's three workloads and the same work in ImageMagick, process against
 # process, on the same input files into the same output format, and prints time and
 # peak-memory ratios.
-#   usage: bench/compare_imagemagick.sh [build folder] [runs]     (defaults: build, 3)
+#   usage: bench/compare_imagemagick.sh [build folder] [runs] [workloads]
+#   (defaults: build, 3, "blur warp layers")
 # Needs ImageMagick's convert and compare, GNU time (/usr/bin/time) and python3.
 # Goal: each workload at least 5 times faster than ImageMagick, with at most a third of its
 # peak memory.
@@ -17,6 +18,7 @@ set -eu
 
 build=${1:-build}
 runs=${2:-3}
+workloads=${3:-blur warp layers}
 workload="$build/bench/ImagingWorkload"
 [ -x "$workload" ] || { echo "no $workload: build the target ImagingWorkload first" >&2; exit 1; }
 command -v convert > /dev/null || { echo "ImageMagick's convert is missing (apt-get install imagemagick)" >&2; exit 1; }
@@ -79,21 +81,27 @@ difference() {
 echo "machine: $(nproc) processors, load $(cut -d' ' -f1-3 /proc/loadavg); $(convert -version | head -1)"
 echo "median of $runs runs each, whole processes"
 
-ours="$workload blur $work/photo.jpg $work/ours.tif"
-theirs="convert $work/photo.jpg -gaussian-blur 0x10 $work/theirs.tif"
-set -- $(side_by_side)
-report "blur sigma 10, 24 MP" "$@" "$(difference "$work/ours.tif" "$work/theirs.tif")"
+case " $workloads " in *" blur "*)
+    ours="$workload blur $work/photo.jpg $work/ours.tif"
+    theirs="convert $work/photo.jpg -gaussian-blur 0x10 $work/theirs.tif"
+    set -- $(side_by_side)
+    report "blur sigma 10, 24 MP" "$@" "$(difference "$work/ours.tif" "$work/theirs.tif")"
+esac
 
-ours="$workload warp $work/photo.jpg $work/ours.tif"
-theirs="convert $work/photo.jpg -virtual-pixel transparent -filter point -interpolate bilinear -distort SRT 3000,2000,1.1,0.95,7 $work/theirs.tif"
-set -- $(side_by_side)
-report "affine warp, 24 MP" "$@" "$(difference "$work/ours.tif" "$work/theirs.tif")"
+case " $workloads " in *" warp "*)
+    ours="$workload warp $work/photo.jpg $work/ours.tif"
+    theirs="convert $work/photo.jpg -virtual-pixel transparent -filter point -interpolate bilinear -distort SRT 3000,2000,1.1,0.95,7 $work/theirs.tif"
+    set -- $(side_by_side)
+    report "affine warp, 24 MP" "$@" "$(difference "$work/ours.tif" "$work/theirs.tif")"
+esac
 
-layers=""
-for layer in $(seq 0 19); do
-    layers="$layers $work/layer.png -geometry +$((layer * 110))+$((layer * 45)) -composite"
-done
-ours="$workload layers $work/canvas.jpg $work/layer.png $work/ours.tif"
-theirs="convert $work/canvas.jpg $layers $work/theirs.tif"
-set -- $(side_by_side)
-report "20 layers onto 4K" "$@" "$(difference "$work/ours.tif" "$work/theirs.tif")"
+case " $workloads " in *" layers "*)
+    layers=""
+    for layer in $(seq 0 19); do
+        layers="$layers $work/layer.png -geometry +$((layer * 110))+$((layer * 45)) -composite"
+    done
+    ours="$workload layers $work/canvas.jpg $work/layer.png $work/ours.tif"
+    theirs="convert $work/canvas.jpg $layers $work/theirs.tif"
+    set -- $(side_by_side)
+    report "20 layers onto 4K" "$@" "$(difference "$work/ours.tif" "$work/theirs.tif")"
+esac
