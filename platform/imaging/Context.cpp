@@ -4,6 +4,7 @@
 #include "platform/gpu/Device.h"
 #include "platform/imaging/Extent.h"
 #include "platform/imaging/ImageNode.h"
+#include "platform/imaging/LargeBitmap.h"
 #include "platform/imaging/Renderer.h"
 #include "platform/imaging/StripFileWriter.h"
 
@@ -41,7 +42,7 @@ QImage renderAs(const Image &image, const QRectF &rect, QImage::Format format)
     const std::optional<QRect> pixels = renderablePixels(image, rect);
     if (!pixels)
         return {};
-    QImage bitmap(pixels->size(), format);
+    QImage bitmap = largeBitmap(pixels->size(), format);
     if (bitmap.isNull()) {
         Log::warning(QStringLiteral("no memory for a %1 x %2 bitmap").arg(pixels->width()).arg(pixels->height()));
         return {};
@@ -56,21 +57,20 @@ QImage renderAs(const Image &image, const QRectF &rect, QImage::Format format)
     return bitmap;
 }
 
-// Renders a strip of rows at a time, top strip first, and hands each to the writer; the whole
-// image is never in memory. Strips are cut where render() cuts its tiles, counted from the
-// bottom, so that both give the same pixels.
+// Renders a strip of rows at a time, top strip first, into one reused bitmap and hands each
+// to the writer; the whole image is never in memory. Strips are cut where render() cuts its
+// tiles, counted from the bottom, so that both give the same pixels.
 bool writeInStrips(const Image &image, const QRect &pixels, StripFileWriter &writer)
 {
+    QImage buffer = largeBitmap(QSize(pixels.width(), std::min(pixels.height(), Renderer::tileSide)), writer.stripFormat());
+    if (buffer.isNull()) {
+        Log::warning(QStringLiteral("no memory for a %1 x %2 bitmap").arg(pixels.width()).arg(buffer.height()));
+        return false;
+    }
     Renderer renderer;
-    QImage strip;
     int height = (pixels.height() - 1) % Renderer::tileSide + 1;
     for (int top = pixels.top() + pixels.height(); top > pixels.top(); top -= height, height = Renderer::tileSide) {
-        if (strip.height() != height)
-            strip = QImage(pixels.width(), height, writer.stripFormat());
-        if (strip.isNull()) {
-            Log::warning(QStringLiteral("no memory for a %1 x %2 bitmap").arg(pixels.width()).arg(height));
-            return false;
-        }
+        QImage strip(buffer.bits(), buffer.width(), height, buffer.bytesPerLine(), buffer.format());
         if (!renderer.renderInto(image.node(), QRect(pixels.left(), top - height, pixels.width(), height), strip)) {
             Log::warning(QStringLiteral("rendering an image failed"));
             return false;

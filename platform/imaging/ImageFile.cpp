@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/imaging/ImageMetadata.h"
+#include "platform/imaging/LargeBitmap.h"
 
 #include <libheif/heif.h>
 
@@ -115,9 +116,15 @@ QImage decodeWithReader(const QString &path, ImageFile::Orientation orientation)
         warnUnreadable(path, QStringLiteral("the file is cut short"));
         return {};
     }
-    QImage image = reader.read();
-    if (image.isNull())
+    // Read into memory of our own when the reader says what it will give; it makes its own
+    // bitmap otherwise.
+    QImage image = size.isValid() && reader.imageFormat() != QImage::Format_Invalid
+        ? largeBitmap(size, reader.imageFormat())
+        : QImage();
+    if (!reader.read(&image)) {
         warnUnreadable(path, reader.errorString());
+        return {};
+    }
     return image;
 }
 
