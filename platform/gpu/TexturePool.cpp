@@ -68,8 +68,12 @@ std::shared_ptr<Texture> TexturePool::acquire(int width, int height, GLenum form
         glGenTextures(1, &texture.id);
         glBindTexture(GL_TEXTURE_2D, texture.id);
         const bool floats = format == GL_RGBA16F || format == GL_RGBA32F;
-        glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), width, height, 0, layout, floats ? GL_FLOAT : GL_UNSIGNED_BYTE,
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), width, height, 0, GL_RGBA, floats ? GL_FLOAT : GL_UNSIGNED_BYTE,
                      nullptr);
+        if (layout == GL_BGRA) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_BLUE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

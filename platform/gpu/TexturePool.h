@@ -30,8 +30,10 @@ public:
     TexturePool &operator=(const TexturePool &) = delete;
 
     // A texture from the pool, returned to it when the last copy of the pointer goes. The
-    // layout names the order of the channels that will be uploaded (GL_RGBA or GL_BGRA), so
-    // that the driver can store them as they come and uploads need no conversion.
+    // layout names the order of the channels that will be uploaded (GL_RGBA or GL_BGRA). Data
+    // in either order is uploaded as GL_RGBA, byte for byte: a blue-first texture swaps red
+    // and blue back when it is read. The software rasteriser stores every texture red first
+    // and would otherwise reorder each pixel of a blue-first upload.
     std::shared_ptr<Texture> acquire(int width, int height, GLenum format, GLenum layout = GL_RGBA);
 
     void setIdleBudget(qint64 bytes);

@@ -28,14 +28,16 @@ kernel vec4 copy(sampler src)
     return sample(src, destCoord());
 }
 
-// Working space in, premultiplied sRGB for an 8-bit bitmap out.
-kernel vec4 encodeSrgb(sampler src)
+// Working space in, premultiplied sRGB for an 8-bit bitmap out, red first or, when blueFirst
+// is 1, in ARGB32's byte order (blue, green, red, alpha), so that reading back is a plain copy.
+kernel vec4 encodeSrgb(sampler src, float blueFirst)
 {
     vec4 c = sample(src, destCoord());
     float a = clamp(c.a, 0.0, 1.0);
     if (a <= 0.0)
         return vec4(0.0);
-    return vec4(srgbFromLinear(clamp(c.rgb / a, 0.0, 1.0)) * a, a);
+    vec4 encoded = vec4(srgbFromLinear(clamp(c.rgb / a, 0.0, 1.0)) * a, a);
+    return blueFirst > 0.5 ? encoded.bgra : encoded;
 }
 
 // Reads the corner of four pixels of a twice larger image: their average.

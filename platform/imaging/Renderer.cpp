@@ -179,25 +179,26 @@ Source Renderer::constant(const QVector4D &premultiplied)
 
 Source Renderer::upload(const QImage &bitmap, const QRect &pixels)
 {
-    GLenum storage = GL_RGBA16F, format = GL_RGBA, type = GL_FLOAT;
+    GLenum storage = GL_RGBA16F, layout = GL_RGBA, type = GL_FLOAT;
     bool decode = false;
     switch (bitmap.format()) {
     case QImage::Format_RGB32:
         // Opaque: the texture unit decodes sRGB, and premultiplying by one changes nothing.
-        storage = GL_SRGB8_ALPHA8, format = GL_BGRA, type = GL_UNSIGNED_BYTE;
+        storage = GL_SRGB8_ALPHA8, layout = GL_BGRA, type = GL_UNSIGNED_BYTE;
         break;
     case QImage::Format_ARGB32_Premultiplied:
-        storage = GL_RGBA8, format = GL_BGRA, type = GL_UNSIGNED_BYTE, decode = true;
+        storage = GL_RGBA8, layout = GL_BGRA, type = GL_UNSIGNED_BYTE, decode = true;
         break;
     default:   // RGBA32FPx4_Premultiplied, working-space values
         break;
     }
     const int bytesPerPixel = bitmap.depth() / 8;
-    auto texture = device().texturePool().acquire(pixels.width(), pixels.height(), storage, format);
+    auto texture = device().texturePool().acquire(pixels.width(), pixels.height(), storage, layout);
     glBindTexture(GL_TEXTURE_2D, texture->id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(bitmap.bytesPerLine() / bytesPerPixel));
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixels.width(), pixels.height(), format, type,
+    // Byte for byte: the pool's blue-first textures swap the channels back when read.
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixels.width(), pixels.height(), GL_RGBA, type,
                     bitmap.constScanLine(pixels.top()) + qsizetype(pixels.left()) * bytesPerPixel);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 
@@ -218,7 +219,7 @@ Source Renderer::materialise(const Source &source, const QRect &rect)
 Source Renderer::runPass(const KernelProgram &program, const std::vector<PassArgument> &arguments, const QRect &rect)
 {
     return runPass(program, arguments, rect,
-                   Target{GL_RGBA16F, GL_RGBA, false, QVector4D(-farAway, -farAway, farAway, farAway)});
+                   Target{GL_RGBA16F, false, QVector4D(-farAway, -farAway, farAway, farAway)});
 }
 
 Source Renderer::runPass(const KernelProgram &kernel, const std::vector<PassArgument> &arguments, const QRect &rect,
@@ -229,7 +230,7 @@ Source Renderer::runPass(const KernelProgram &kernel, const std::vector<PassArgu
     gpu::ShaderProgram *program = state.program(kernel);
     if (!program || rect.isEmpty())
         return {};
-    auto texture = gpu.texturePool().acquire(rect.width(), rect.height(), target.format, target.layout);
+    auto texture = gpu.texturePool().acquire(rect.width(), rect.height(), target.format);
     const GLuint framebuffer = gpu.framebufferPool().bindTarget(texture->id);
     if (!framebuffer)
         return {};
@@ -318,10 +319,12 @@ bool Renderer::renderInto(const std::shared_ptr<const ImageNode> &node, const QR
 {
     const bool floats = bitmap.format() == QImage::Format_RGBA32FPx4_Premultiplied;
     const KernelProgram &finish = *builtinKernel(floats ? "copy" : "encodeSrgb").data().program;
-    // ARGB32 holds blue, green, red, alpha in memory. The finishing pass writes into a texture
-    // that stores the channels in the bitmap's order, so that reading back is a plain copy.
-    const GLenum layout = bitmap.format() == QImage::Format_ARGB32_Premultiplied ? GL_BGRA : GL_RGBA;
-    const Target target{floats ? GLenum(GL_RGBA32F) : GLenum(GL_RGBA8), layout, true,
+    // ARGB32 holds blue, green, red, alpha in memory: the finishing pass writes the channels in
+    // the bitmap's order, so that reading back is a plain copy.
+    std::vector<PassArgument> arguments{SamplerArgument{{}, false, {}}};
+    if (!floats)
+        arguments.emplace_back(bitmap.format() == QImage::Format_ARGB32_Premultiplied ? 1.0f : 0.0f);
+    const Target target{floats ? GLenum(GL_RGBA32F) : GLenum(GL_RGBA8), true,
                         QVector4D(-farAway, -farAway, farAway, farAway)};
     const int bytesPerPixel = bitmap.depth() / 8;
     gpu::Device &gpu = device();
@@ -333,8 +336,11 @@ bool Renderer::renderInto(const std::shared_ptr<const ImageNode> &node, const QR
             m_made.clear();
             Source source = render(node, tile);
             Source finished;
-            if (source.texture)
-                finished = runPass(finish, {SamplerArgument{source, false, {}}}, tile, target);
+            if (source.texture) {
+                std::get<SamplerArgument>(arguments[0]).source = std::move(source);
+                finished = runPass(finish, arguments, tile, target);
+                std::get<SamplerArgument>(arguments[0]).source = {};
+            }
             if (!finished.texture) {
                 complete = false;
                 continue;
@@ -348,7 +354,7 @@ bool Renderer::renderInto(const std::shared_ptr<const ImageNode> &node, const QR
             const int row = (rect.top() + rect.height()) - (tile.top() + tile.height());
             glPixelStorei(GL_PACK_ALIGNMENT, 4);
             glPixelStorei(GL_PACK_ROW_LENGTH, GLint(bitmap.bytesPerLine() / bytesPerPixel));
-            glReadPixels(0, 0, tile.width(), tile.height(), layout, floats ? GL_FLOAT : GL_UNSIGNED_BYTE,
+            glReadPixels(0, 0, tile.width(), tile.height(), GL_RGBA, floats ? GL_FLOAT : GL_UNSIGNED_BYTE,
                          bitmap.scanLine(row) + qsizetype(tile.left() - rect.left()) * bytesPerPixel);
             glPixelStorei(GL_PACK_ROW_LENGTH, 0);
             gpu.framebufferPool().release(framebuffer);

@@ -65,7 +65,6 @@ public:
     using PassArgument = std::variant<SamplerArgument, float, QVector2D, QVector3D, QVector4D>;
     struct Target {
         GLenum format = GL_RGBA16F;
-        GLenum layout = GL_RGBA;    // the channel order it will be read back in
         bool rowsFromTop = false;   // for reading back straight into a QImage
         QVector4D domain;           // min x, min y, max x, max y; outside it transparent
     };
