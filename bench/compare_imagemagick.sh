@@ -11,9 +11,10 @@
 # Both sides are whole processes timed by GNU time: wall-clock seconds and peak resident memory,
 # start-up, decoding and encoding included. Each side runs the given number of times, in turns,
 # and the median counts, since other work on the machine moves single runs. Inputs are JPEG
-# photos (quality 90) and a PNG layer with alpha; outputs are uncompressed 8-bit TIFF with
-# alpha, so that neither side spends its time in an entropy coder. compare's RMSE of the two
-# outputs shows that both did the same work.
+# photos (quality 90) and a PNG layer with alpha; outputs are uncompressed 8-bit TIFF, so that
+# neither side spends its time in an entropy coder (ours always holds alpha, ImageMagick's only
+# where the result has transparency). compare's RMSE of the two outputs shows that both did the
+# same work.
 set -eu
 
 build=${1:-build}
@@ -83,14 +84,14 @@ echo "median of $runs runs each, whole processes"
 
 case " $workloads " in *" blur "*)
     ours="$workload blur $work/photo.jpg $work/ours.tif"
-    theirs="convert $work/photo.jpg -gaussian-blur 0x10 $work/theirs.tif"
+    theirs="convert $work/photo.jpg -gaussian-blur 0x10 -compress none $work/theirs.tif"
     set -- $(side_by_side)
     report "blur sigma 10, 24 MP" "$@" "$(difference "$work/ours.tif" "$work/theirs.tif")"
 esac
 
 case " $workloads " in *" warp "*)
     ours="$workload warp $work/photo.jpg $work/ours.tif"
-    theirs="convert $work/photo.jpg -virtual-pixel transparent -filter point -interpolate bilinear -distort SRT 3000,2000,1.1,0.95,7 $work/theirs.tif"
+    theirs="convert $work/photo.jpg -virtual-pixel transparent -filter point -interpolate bilinear -distort SRT 3000,2000,1.1,0.95,7 -compress none $work/theirs.tif"
     set -- $(side_by_side)
     report "affine warp, 24 MP" "$@" "$(difference "$work/ours.tif" "$work/theirs.tif")"
 esac
@@ -101,7 +102,7 @@ case " $workloads " in *" layers "*)
         layers="$layers $work/layer.png -geometry +$((layer * 110))+$((layer * 45)) -composite"
     done
     ours="$workload layers $work/canvas.jpg $work/layer.png $work/ours.tif"
-    theirs="convert $work/canvas.jpg $layers $work/theirs.tif"
+    theirs="convert $work/canvas.jpg $layers -compress none $work/theirs.tif"
     set -- $(side_by_side)
     report "20 layers onto 4K" "$@" "$(difference "$work/ours.tif" "$work/theirs.tif")"
 esac
