@@ -55,10 +55,18 @@ std::shared_ptr<Texture> TexturePool::acquire(int width, int height, GLenum form
 {
     width = roundedSide(width);
     height = roundedSide(height);
+    // The smallest idle texture that holds the size without more than doubling its area:
+    // regions of a render differ in size from tile to tile, and every new texture is cleared
+    // by the driver when it is made.
+    const qint64 area = qint64(width) * height;
+    auto found = m_idle.end();
+    for (auto idle = m_idle.begin(); idle != m_idle.end(); ++idle) {
+        const qint64 idleArea = qint64(idle->width) * idle->height;
+        if (idle->format == format && idle->layout == layout && idle->width >= width && idle->height >= height
+            && idleArea <= 2 * area && (found == m_idle.end() || idleArea < qint64(found->width) * found->height))
+            found = idle;
+    }
     Texture texture;
-    auto found = std::find_if(m_idle.begin(), m_idle.end(), [&](const Texture &idle) {
-        return idle.width == width && idle.height == height && idle.format == format && idle.layout == layout;
-    });
     if (found != m_idle.end()) {
         texture = *found;
         m_idleBytes -= byteSize(texture);

@@ -55,6 +55,37 @@ TEST(Device, TexturePoolReusesTexturesOfTheSameSizeAndFormat)
     pool.setIdleBudget(256ll << 20);
 }
 
+// Regions of a render differ in size from tile to tile: an idle texture somewhat larger than
+// asked serves, one far larger or of another layout does not.
+TEST(Device, TexturePoolLendsSomewhatLargerIdleTextures)
+{
+    ASSERT_TRUE(Device::shared() && Device::shared()->makeCurrent());
+    TexturePool &pool = Device::shared()->texturePool();
+    GLuint large = 0;
+    {
+        auto texture = pool.acquire(1200, 1200, GL_RGBA8);
+        large = texture->id;
+    }
+    const struct {
+        int width, height;
+        GLenum layout;
+        bool lent;
+    } cases[] = {
+        {1100, 1000, GL_RGBA, true},
+        {1300, 900, GL_RGBA, false},   // too wide
+        {300, 300, GL_RGBA, false},    // would waste most of it
+        {1100, 1000, GL_BGRA, false},
+    };
+    for (const auto &test : cases) {
+        auto texture = pool.acquire(test.width, test.height, GL_RGBA8, test.layout);
+        EXPECT_EQ(texture->id == large, test.lent) << test.width << " x " << test.height;
+        EXPECT_GE(texture->width, test.width);
+        EXPECT_GE(texture->height, test.height);
+    }
+    pool.setIdleBudget(0);
+    pool.setIdleBudget(256ll << 20);
+}
+
 TEST(Device, EachThreadGetsItsOwnContext)
 {
     ASSERT_TRUE(Device::shared() && Device::shared()->makeCurrent());
