@@ -37,15 +37,21 @@ TEST(Device, ShaderErrorsCarryTheCompilerLog)
     EXPECT_EQ(program->uniformLocation("absent"), -1);
 }
 
+namespace {
+
+// A texture acquired and given straight back: idle in the pool.
+GLuint idleTexture(TexturePool &pool, int width, int height, GLenum format)
+{
+    return pool.acquire(width, height, format)->id;
+}
+
+}  // namespace
+
 TEST(Device, TexturePoolReusesTexturesOfTheSameSizeAndFormat)
 {
     ASSERT_TRUE(Device::shared() && Device::shared()->makeCurrent());
     TexturePool &pool = Device::shared()->texturePool();
-    GLuint first = 0;
-    {
-        auto texture = pool.acquire(64, 32, GL_RGBA16F);
-        first = texture->id;
-    }
+    const GLuint first = idleTexture(pool, 64, 32, GL_RGBA16F);
     EXPECT_EQ(pool.acquire(64, 32, GL_RGBA16F)->id, first);
     auto held = pool.acquire(64, 32, GL_RGBA16F);
     EXPECT_NE(pool.acquire(64, 32, GL_RGBA16F)->id, held->id);   // a texture in use is never handed out twice
@@ -61,11 +67,7 @@ TEST(Device, TexturePoolLendsSomewhatLargerIdleTextures)
 {
     ASSERT_TRUE(Device::shared() && Device::shared()->makeCurrent());
     TexturePool &pool = Device::shared()->texturePool();
-    GLuint large = 0;
-    {
-        auto texture = pool.acquire(1200, 1200, GL_RGBA8);
-        large = texture->id;
-    }
+    const GLuint large = idleTexture(pool, 1200, 1200, GL_RGBA8);
     const struct {
         int width, height;
         GLenum layout;
