@@ -1,6 +1,7 @@
 #include "application/ApplicationMain.h"
 
 #include "platform/foundation/TerminationSignals.h"
+#include "platform/gpu/Device.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -11,6 +12,8 @@ int runQuorvanta(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Quorvanta"));
     QApplication::setOrganizationName(QStringLiteral("Quorvanta"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVANTA_VERSION));
+    // The image engine's device opens while the window comes up, not at the first render.
+    platform::gpu::Device::openInBackground();
 
     QMainWindow mainWindow;
     mainWindow.setWindowTitle(QStringLiteral("Quorvanta"));

@@ -4,6 +4,7 @@
 //   usage: ImagingWorkload blur <photo> <output>
 //          ImagingWorkload warp <photo> <output>
 //          ImagingWorkload layers <canvas> <layer> <output>
+#include "platform/gpu/Device.h"
 #include "platform/imaging/Context.h"
 #include "platform/imaging/Filter.h"
 #include "platform/imaging/Image.h"
@@ -59,6 +60,8 @@ Image layered(const Image &canvas, const Image &layer)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
+    // As the application does at launch: the device opens while the input decodes.
+    platform::gpu::Device::openInBackground();
     const QByteArray work = argc > 1 ? argv[1] : "";
     Image input, result;
     const char *output = nullptr;

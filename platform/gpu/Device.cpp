@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 
+#include <future>
 #include <mutex>
 #include <unordered_map>
 
@@ -75,6 +76,15 @@ struct ThreadContext {
 
 thread_local std::unique_ptr<ThreadContext> threadContext;
 
+// Contexts without a window, on Mesa's surfaceless platform unless the user chose another.
+// Set before the device opens, on the thread that starts it: the environment must not change
+// while other threads may read it.
+void chooseSurfacelessPlatform()
+{
+    if (qEnvironmentVariableIsEmpty("EGL_PLATFORM"))
+        qputenv("EGL_PLATFORM", "surfaceless");
+}
+
 }  // namespace
 
 Device &Device::instance()
@@ -102,11 +112,17 @@ QString Device::failureReason()
     return instance().m_state->failure;
 }
 
+void Device::openInBackground()
+{
+    chooseSurfacelessPlatform();
+    // Kept until exit, when its destructor waits for the opening to end.
+    static const std::future<void> opening = std::async(std::launch::async, [] { instance(); });
+}
+
 bool Device::open()
 {
     State &state = *m_state;
-    if (qEnvironmentVariableIsEmpty("EGL_PLATFORM"))
-        qputenv("EGL_PLATFORM", "surfaceless");
+    chooseSurfacelessPlatform();
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
         eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (getPlatformDisplay)

@@ -20,6 +20,10 @@ public:
     static Device *shared();
     // Why shared() answers null; empty while the device works.
     static QString failureReason();
+    // Starts opening the device on a thread of its own and returns at once, so that the first
+    // render waits less: starting the software rasteriser takes a tenth of a second or more.
+    // Call it early on the main thread, before other threads run.
+    static void openInBackground();
 
     // Makes the calling thread's context current, creating it on first use. False (with a
     // warning) when the context cannot be made.

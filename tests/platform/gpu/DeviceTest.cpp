@@ -12,6 +12,18 @@ namespace {
 const QByteArray vertex = "#version 330\nlayout(location = 0) in vec2 position;\nvoid main() { gl_Position = vec4(position, 0.0, 1.0); }\n";
 }
 
+// First in the program, so that the device is not open yet: whoever asks for it while it opens
+// in the background waits for that opening, and a second start changes nothing.
+TEST(Device, OpensInTheBackgroundForWhoeverAsksFirst)
+{
+    Device::openInBackground();
+    Device::openInBackground();
+    Device *device = Device::shared();
+    ASSERT_NE(device, nullptr) << Device::failureReason().toStdString();
+    EXPECT_TRUE(device->makeCurrent());
+    EXPECT_EQ(Device::shared(), device);
+}
+
 TEST(Device, OpensHeadlessWithDesktopOpenGL)
 {
     Device *device = Device::shared();
