@@ -116,11 +116,14 @@ QImage decodeWithReader(const QString &path, ImageFile::Orientation orientation)
         warnUnreadable(path, QStringLiteral("the file is cut short"));
         return {};
     }
-    // Read into memory of our own when the reader says what it will give; it makes its own
-    // bitmap otherwise.
-    QImage image = size.isValid() && reader.imageFormat() != QImage::Format_Invalid
-        ? largeBitmap(size, reader.imageFormat())
-        : QImage();
+    // Read into memory of our own when the reader says what it will give and Qt's allocation
+    // limit allows it; the reader makes its own bitmap, or refuses, otherwise.
+    const QImage::Format format = reader.imageFormat();
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * megabyte;
+    const bool allowed = size.isValid() && format != QImage::Format_Invalid
+        && (limit == 0
+            || qint64(size.width()) * size.height() * QImage::toPixelFormat(format).bitsPerPixel() / 8 <= limit);
+    QImage image = allowed ? largeBitmap(size, format) : QImage();
     if (!reader.read(&image)) {
         warnUnreadable(path, reader.errorString());
         return {};
