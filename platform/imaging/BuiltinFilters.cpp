@@ -15,10 +15,12 @@ namespace platform::imaging {
 
 namespace {
 
-const QString image = QStringLiteral("inputImage");
-const QString background = QStringLiteral("inputBackgroundImage");
-const QString transform = QStringLiteral("inputTransform");
-const QString radius = QStringLiteral("inputRadius");
+// Made at compile time: a filter registered while the program's statics are made sets up the
+// built-in filters, maybe before this file's statics would be.
+constexpr QLatin1StringView image("inputImage");
+constexpr QLatin1StringView background("inputBackgroundImage");
+constexpr QLatin1StringView transform("inputTransform");
+constexpr QLatin1StringView radius("inputRadius");
 
 QVariantMap number(double fallback, double minimum, double sliderMaximum, const QString &type = attribute::TypeScalar,
                    double sliderMinimum = 0)

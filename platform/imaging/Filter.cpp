@@ -11,7 +11,8 @@ using platform::foundation::Log;
 namespace platform::imaging {
 
 namespace {
-const QString outputImageKey = QStringLiteral("outputImage");
+// Made at compile time, so that filters made while the program's statics are made see it.
+constexpr QLatin1StringView outputImageKey("outputImage");
 }
 
 Filter::Filter(const QString &name) : m_name(name) {}
