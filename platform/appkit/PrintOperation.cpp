@@ -50,19 +50,16 @@ QSizeF PrintOperation::contentSize() const
     return m_image.size();
 }
 
-QImage PrintOperation::contentImage(const QSizeF &printedSize) const
+QImage PrintOperation::viewImage(const QRect &region, const QSizeF &printedSize) const
 {
-    if (!m_view)
-        return m_image;
     // A widget drawn straight onto a scaled printer painter goes through a pixmap at the
     // printer's full resolution (slow and huge); 300 pixels per inch of paper is enough.
-    const QSizeF content = contentSize();
     const QSize pixels = (printedSize * (300.0 / 72.0)).toSize().expandedTo(QSize(1, 1));
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    painter.scale(pixels.width() / content.width(), pixels.height() / content.height());
-    m_view->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.scale(pixels.width() / double(region.width()), pixels.height() / double(region.height()));
+    m_view->render(&painter, QPoint(), QRegion(region), QWidget::DrawChildren);
     return image;
 }
 
@@ -102,8 +99,20 @@ std::optional<DocumentError> PrintOperation::runOperation()
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QPointF origin(page.left() + std::max(0.0, (page.width() - printed.width()) / 2),
                          page.top() + std::max(0.0, (page.height() - printed.height()) / 2));
+    // Only the part of the content that lands on the page is drawn: a large view printed at its
+    // own size would otherwise be drawn whole at print resolution.
+    const QRectF onPage = QRectF(origin, printed).intersected(page);
+    const QRect region = QRectF((onPage.left() - origin.x()) / scaleX, (onPage.top() - origin.y()) / scaleY,
+                                onPage.width() / scaleX, onPage.height() / scaleY)
+                             .toAlignedRect()
+                             .intersected(QRect(QPoint(), content.toSize()));
+    const QRectF target(origin.x() + region.x() * scaleX, origin.y() + region.y() * scaleY,
+                        region.width() * scaleX, region.height() * scaleY);
     const double pointsPerPixel = 72.0 / printer.resolution();
-    painter.drawImage(QRectF(origin, printed), contentImage(printed * pointsPerPixel));
+    if (m_view)
+        painter.drawImage(target, viewImage(region, target.size() * pointsPerPixel));
+    else
+        painter.drawImage(target, m_image, QRectF(region));
     if (!painter.end())
         return printError(DocumentPresenter::localized(QStringLiteral("The document could not be printed.")));
     return std::nullopt;

@@ -34,8 +34,8 @@ private:
     PrintOperation(QWidget *view, QImage image, const PrintInfo &info);
     // The content's size in points.
     QSizeF contentSize() const;
-    // The image to print; a view is drawn into one at the size it is printed (in points).
-    QImage contentImage(const QSizeF &printedSize) const;
+    // The view's region drawn for printing at the given size in points.
+    QImage viewImage(const QRect &region, const QSizeF &printedSize) const;
 
     QPointer<QWidget> m_view;
     QImage m_image;

@@ -3,6 +3,7 @@
 
 #include "DocumentFixtures.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QTemporaryDir>
@@ -21,6 +22,21 @@ protected:
 
 private:
     QColor m_colour;
+};
+
+// A view that notes the parts it was asked to paint, top half red, bottom half green.
+class RecordingView : public QWidget {
+public:
+    QRegion painted;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        painted += event->region();
+        QPainter painter(this);
+        painter.fillRect(0, 0, width(), height() / 2, Qt::red);
+        painter.fillRect(0, height() / 2, width(), height() - height() / 2, Qt::green);
+    }
 };
 
 // PDF rendering rounds colours a little.
@@ -114,6 +130,27 @@ TEST_F(PrintOperationTest, ViewPrintsAsItDrawsInsideTheMargins)
     const int row = int(page->size.height() / 2);
     EXPECT_TRUE(looksLike(page->image.pixelColor(40, row), QColor(Qt::blue)));
     EXPECT_FALSE(looksLike(page->image.pixelColor(30, row), QColor(Qt::blue)));
+}
+
+TEST_F(PrintOperationTest, ViewPrintedAtItsOwnSizeDrawsOnlyWhatLandsOnThePage)
+{
+    // At one point per pixel a 600 x 4000 view is far taller than the page: only its top part is
+    // printed, and only that part may be drawn.
+    RecordingView view;
+    view.resize(600, 4000);
+    PrintInfo info = fittedLandscape();
+    info.orientation = PrintInfo::Orientation::portrait;
+    info.horizontalPagination = info.verticalPagination = PrintInfo::Pagination::automatic;
+    ASSERT_EQ(PrintOperation::printOperationWithView(&view, info)->runOperation(), std::nullopt);
+
+    const QRect drawn = view.painted.boundingRect();
+    EXPECT_EQ(drawn.top(), 0);
+    EXPECT_LE(drawn.bottom(), 900);
+    EXPECT_GE(drawn.bottom(), 800);
+    const auto page = printedPage(info.outputFile);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(looksLike(page->image.pixelColor(300, 400), QColor(Qt::red)));
+    EXPECT_FALSE(looksLike(page->image.pixelColor(300, 400), QColor(Qt::green)));
 }
 
 TEST_F(PrintOperationTest, CancelledPanelPrintsNothing)
