@@ -62,9 +62,10 @@ QImage renderAs(const Image &image, const QRectF &rect, QImage::Format format)
 // tiles, counted from the bottom, so that both give the same pixels.
 bool writeInStrips(const Image &image, const QRect &pixels, StripFileWriter &writer)
 {
-    QImage buffer = largeBitmap(QSize(pixels.width(), std::min(pixels.height(), Renderer::tileSide)), writer.stripFormat());
+    const QSize stripSize(pixels.width(), std::min(pixels.height(), Renderer::tileSide));
+    QImage buffer = largeBitmap(stripSize, writer.stripFormat());
     if (buffer.isNull()) {
-        Log::warning(QStringLiteral("no memory for a %1 x %2 bitmap").arg(pixels.width()).arg(buffer.height()));
+        Log::warning(QStringLiteral("no memory for a %1 x %2 bitmap").arg(stripSize.width()).arg(stripSize.height()));
         return false;
     }
     Renderer renderer;
