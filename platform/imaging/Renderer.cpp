@@ -18,6 +18,8 @@ namespace platform::imaging {
 namespace {
 
 constexpr float farAway = 1e30f;
+// The domain of a pass that draws everywhere it is asked to.
+const QVector4D everywhere(-farAway, -farAway, farAway, farAway);
 
 // GL objects every pass of one context shares.
 struct PassState {
@@ -218,8 +220,7 @@ Source Renderer::materialise(const Source &source, const QRect &rect)
 
 Source Renderer::runPass(const KernelProgram &program, const std::vector<PassArgument> &arguments, const QRect &rect)
 {
-    return runPass(program, arguments, rect,
-                   Target{GL_RGBA16F, false, QVector4D(-farAway, -farAway, farAway, farAway)});
+    return runPass(program, arguments, rect, Target{GL_RGBA16F, false, everywhere});
 }
 
 Source Renderer::runPass(const KernelProgram &kernel, const std::vector<PassArgument> &arguments, const QRect &rect,
@@ -324,8 +325,7 @@ bool Renderer::renderInto(const std::shared_ptr<const ImageNode> &node, const QR
     std::vector<PassArgument> arguments{SamplerArgument{{}, false, {}}};
     if (!floats)
         arguments.emplace_back(bitmap.format() == QImage::Format_ARGB32_Premultiplied ? 1.0f : 0.0f);
-    const Target target{floats ? GLenum(GL_RGBA32F) : GLenum(GL_RGBA8), true,
-                        QVector4D(-farAway, -farAway, farAway, farAway)};
+    const Target target{floats ? GLenum(GL_RGBA32F) : GLenum(GL_RGBA8), true, everywhere};
     const int bytesPerPixel = bitmap.depth() / 8;
     gpu::Device &gpu = device();
     bool complete = true;
