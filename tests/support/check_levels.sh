@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a header of a higher level than its own:
 #   0 platform/foundation  1 platform/{gpu,imaging,animation,scene}  2 platform/appkit
-#   3 Tessarine  4 library  5 application
+#   2.5 platform/controls (above appkit)  3 Tessarine  4 library  5 application
+# Levels are counted in tenths so that a module can sit between two.
 set -u
 root="$1"
 level_of() {
     case "$1" in
         platform/foundation/*) echo 0 ;;
-        platform/gpu/*|platform/imaging/*|platform/animation/*|platform/scene/*) echo 1 ;;
-        platform/appkit/*) echo 2 ;;
-        Tessarine/*) echo 3 ;;
-        library/*) echo 4 ;;
-        application/*) echo 5 ;;
+        platform/gpu/*|platform/imaging/*|platform/animation/*|platform/scene/*) echo 10 ;;
+        platform/appkit/*) echo 20 ;;
+        platform/controls/*) echo 25 ;;
+        Tessarine/*) echo 30 ;;
+        library/*) echo 40 ;;
+        application/*) echo 50 ;;
         *) echo -1 ;;
     esac
 }
