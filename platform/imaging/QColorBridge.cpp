@@ -1,0 +1,57 @@
+#include "platform/imaging/QColorBridge.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::imaging {
+
+using foundation::Color;
+
+namespace {
+
+float component(double value)
+{
+    return std::isnan(value) ? 0.0f : float(value);
+}
+
+float alphaComponent(double value)
+{
+    return float(std::clamp(std::isnan(value) ? 0.0 : value, 0.0, 1.0));
+}
+
+bool inUnitRange(double value)
+{
+    return value >= 0 && value <= 1;
+}
+
+}  // namespace
+
+QColor toQColor(const Color &color)
+{
+    if (!color.isValid())
+        return QColor();
+    if (color.space() == Color::Space::deviceRGB && inUnitRange(color.red()) && inUnitRange(color.green())
+        && inUnitRange(color.blue()))
+        return QColor::fromRgbF(component(color.red()), component(color.green()), component(color.blue()),
+                                alphaComponent(color.alpha()));
+    // Setting each component of an extended colour keeps its range; the RGB constructors would
+    // clamp to 0 to 1.
+    QColor extended = QColor(Qt::black).toExtendedRgb();
+    extended.setRedF(component(color.red()));
+    extended.setGreenF(component(color.green()));
+    extended.setBlueF(component(color.blue()));
+    extended.setAlphaF(alphaComponent(color.alpha()));
+    return extended;
+}
+
+Color colorFromQColor(const QColor &color)
+{
+    if (!color.isValid())
+        return Color();
+    if (color.spec() == QColor::ExtendedRgb)
+        return Color::calibratedRGB(color.redF(), color.greenF(), color.blueF(), color.alphaF());
+    const QColor rgb = color.toRgb();
+    return Color::deviceRGB(rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF());
+}
+
+}  // namespace platform::imaging
