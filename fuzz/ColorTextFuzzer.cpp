@@ -1,5 +1,5 @@
 // Feeds arbitrary text to the colour readers; the name of whatever colour reads must read back to
-// the same name (names, not colours, are compared: QColor never equals itself with infinite parts).
+// the same name (names, not colours, are compared: a colour with a part that is not a number never equals itself).
 #include "Tessarine/colour/NSColor+Name.h"
 #include "Tessarine/colour/VXRGBColor.h"
 
@@ -14,7 +14,7 @@ using namespace Tessarine;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QColor color = NSColorExtension::colorWithName(text);
+    const platform::foundation::Color color = NSColorExtension::colorWithName(text);
     const QString name = NSColorExtension::name(color);
     if (NSColorExtension::name(NSColorExtension::colorWithName(name)) != name)
         std::abort();

@@ -1,6 +1,7 @@
 #include "Tessarine/colour/NSColor+Additions.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/imaging/QColorBridge.h"
 
 #include <QColorTransform>
 #include <QGuiApplication>
@@ -12,7 +13,10 @@
 #include <algorithm>
 #include <cmath>
 
+using platform::foundation::Color;
 using platform::foundation::Log;
+using platform::imaging::colorFromQColor;
+using platform::imaging::toQColor;
 
 namespace Tessarine {
 
@@ -30,28 +34,22 @@ QColorSpace workingSpace()
 
 }  // namespace
 
-const QColor &fallbackPickerColor()
+const Color &fallbackPickerColor()
 {
-    static const QColor color = NSColorExtension::calibratedColor(0.5, 0.5, 0.5, 1);
+    static const Color color = Color::calibratedWhite(0.5, 1);
     return color;
 }
 
 namespace NSColorExtension {
 
-QColor calibratedColor(double red, double green, double blue, double alpha)
+Color calibratedColor(double red, double green, double blue, double alpha)
 {
     auto finiteOrZero = [](double value) { return std::isnan(value) ? 0.0 : value; };
-    // Setting each component of an extended colour keeps its float precision and its range;
-    // the RGB constructors would round in-range components to 16 bits.
-    QColor color = QColor(Qt::black).toExtendedRgb();
-    color.setRedF(float(finiteOrZero(red)));
-    color.setGreenF(float(finiteOrZero(green)));
-    color.setBlueF(float(finiteOrZero(blue)));
-    color.setAlphaF(float(std::clamp(finiteOrZero(alpha), 0.0, 1.0)));
-    return color;
+    return Color::calibratedRGB(finiteOrZero(red), finiteOrZero(green), finiteOrZero(blue),
+                                std::clamp(finiteOrZero(alpha), 0.0, 1.0));
 }
 
-QColor roundTrip(const QColor &color, const QColorSpace &colorSpace)
+Color roundTrip(const Color &color, const QColorSpace &colorSpace)
 {
     if (!color.isValid() || !colorSpace.isValid()) {
         const QString ownSpace = color.isValid() ? workingSpace().description() : QStringLiteral("none");
@@ -60,21 +58,23 @@ QColor roundTrip(const QColor &color, const QColorSpace &colorSpace)
                      + QStringLiteral(" or back!"));
         return color;
     }
-    const QColor rgb = color.toExtendedRgb();
+    const Color rgb = color.converted(Color::Space::calibratedRGB);
+    if (colorSpace == workingSpace())
+        return rgb;
     // The float mapping keeps components outside 0 to 1 and the alpha.
-    const QRgbaFloat32 inWorking{rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()};
+    const QRgbaFloat32 inWorking{float(rgb.red()), float(rgb.green()), float(rgb.blue()), float(rgb.alpha())};
     const QRgbaFloat32 inTarget = workingSpace().transformationToColorSpace(colorSpace).map(inWorking);
     const QRgbaFloat32 back = colorSpace.transformationToColorSpace(workingSpace()).map(inTarget);
-    return calibratedColor(back.r, back.g, back.b, rgb.alphaF());
+    return calibratedColor(back.r, back.g, back.b, rgb.alpha());
 }
 
 const QBrush &checkerboardPattern()
 {
     static const QBrush brush = [] {
         QImage image(10, 10, QImage::Format_ARGB32_Premultiplied);
-        image.fill(calibratedColor(darkGrayLevel, darkGrayLevel, darkGrayLevel, 1));
+        image.fill(toQColor(Color::calibratedWhite(darkGrayLevel, 1)));
         QPainter painter(&image);
-        const QColor light = calibratedColor(lightGrayLevel, lightGrayLevel, lightGrayLevel, 1);
+        const QColor light = toQColor(Color::calibratedWhite(lightGrayLevel, 1));
         // The lower-left and upper-right quarters, in the image's top-down rows.
         painter.fillRect(QRect(0, 5, 5, 5), light);
         painter.fillRect(QRect(5, 0, 5, 5), light);
@@ -84,20 +84,17 @@ const QBrush &checkerboardPattern()
     return brush;
 }
 
-const QColor &defaultAccent()
+const Color &defaultAccent()
 {
-    static const QColor color = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    static const Color color = colorFromQColor(QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight));
     return color;
 }
 
-const QColor &defaultSeparator()
+const Color &defaultSeparator()
 {
     // A faint line in the text colour, as the system draws its separators in light and dark mode.
-    static const QColor color = [] {
-        QColor text = QGuiApplication::palette().color(QPalette::Active, QPalette::WindowText).toExtendedRgb();
-        text.setAlphaF(0.1f);
-        return text;
-    }();
+    static const Color color =
+        colorFromQColor(QGuiApplication::palette().color(QPalette::Active, QPalette::WindowText)).withAlpha(0.1);
     return color;
 }
 
@@ -106,12 +103,11 @@ CodingError::CodingError(Case errorCase)
 {
 }
 
-QList<double> encode(const QColor &color)
+QList<double> encode(const Color &color)
 {
-    if (!color.isValid() || color.spec() == QColor::Cmyk)
+    if (!color.isRGB())
         throw CodingError(CodingError::Case::cannotGetComponents);
-    const QColor rgb = color.toExtendedRgb();
-    return {rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()};
+    return {color.red(), color.green(), color.blue(), color.alpha()};
 }
 
 }  // namespace NSColorExtension

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/foundation/Color.h"
+
 #include <QBrush>
-#include <QColor>
 #include <QColorSpace>
 #include <QList>
 
@@ -10,26 +11,28 @@
 namespace Tessarine {
 
 // What the pickers' colour table gives when it cannot make a colour: grey 0.5, opaque.
-const QColor &fallbackPickerColor();
+const platform::foundation::Color &fallbackPickerColor();
 
 namespace NSColorExtension {
 
-// A platform colour in the working (generic, calibrated) RGB space. Components keep values
-// outside 0 to 1; alpha is held to 0 to 1, and a component that is not a number counts as 0.
-QColor calibratedColor(double red, double green, double blue, double alpha);
+// A colour in the working (generic, calibrated) RGB space, components exactly as given; they
+// keep values outside 0 to 1. Alpha is held to 0 to 1, and a component that is not a number
+// counts as 0.
+platform::foundation::Color calibratedColor(double red, double green, double blue, double alpha);
 
-// The colour converted into the colour space and back into the working RGB space. A colour
-// without components or an unusable colour space logs one warning and gives the colour unchanged.
-QColor roundTrip(const QColor &color, const QColorSpace &colorSpace);
+// The colour converted into the colour space and back into the working RGB space. Through the
+// working space itself the components come back exactly. A colour without components or an
+// unusable colour space logs one warning and gives the colour unchanged.
+platform::foundation::Color roundTrip(const platform::foundation::Color &color, const QColorSpace &colorSpace);
 
 // Shared colours, each made once on first use.
 // Drawn under colours that may be transparent: a 10 x 10 texture of dark grey with light grey
 // lower-left and upper-right quarters.
 const QBrush &checkerboardPattern();
 // The system's accent colour, the default tint of the framework's controls.
-const QColor &defaultAccent();
+const platform::foundation::Color &defaultAccent();
 // The system's separator colour.
-const QColor &defaultSeparator();
+const platform::foundation::Color &defaultSeparator();
 
 // Thrown by encode() for a colour that has no red, green, blue and alpha components.
 class CodingError : public std::runtime_error {
@@ -44,8 +47,8 @@ private:
 };
 
 // The coded form of a platform colour: exactly the four numbers red, green, blue, alpha.
-// An invalid colour or one outside the RGB model (CMYK) throws CodingError.
-QList<double> encode(const QColor &color);
+// No colour, or a colour outside the RGB spaces (a grey), throws CodingError.
+QList<double> encode(const platform::foundation::Color &color);
 
 }  // namespace NSColorExtension
 }  // namespace Tessarine

@@ -5,19 +5,21 @@
 
 #include <QStringList>
 
+using platform::foundation::Color;
+
 namespace Tessarine::NSColorExtension {
 
-QString name(const QColor &color)
+QString name(const Color &color)
 {
     if (!color.isValid())
         return QStringLiteral("0");
-    const QColor rgb = color.toExtendedRgb();
-    return QStringList{ColorNumberText::shortestText(rgb.redF()), ColorNumberText::shortestText(rgb.greenF()),
-                       ColorNumberText::shortestText(rgb.blueF()), ColorNumberText::shortestText(rgb.alphaF())}
+    const Color rgb = color.converted(Color::Space::calibratedRGB);
+    return QStringList{ColorNumberText::shortestText(rgb.red()), ColorNumberText::shortestText(rgb.green()),
+                       ColorNumberText::shortestText(rgb.blue()), ColorNumberText::shortestText(rgb.alpha())}
         .join(QLatin1Char(' '));
 }
 
-QColor colorWithName(const QString &text)
+Color colorWithName(const QString &text)
 {
     const QList<QStringView> parts = QStringView(text).split(QLatin1Char(' '));
     QList<double> numbers;
@@ -32,9 +34,9 @@ QColor colorWithName(const QString &text)
     }
 }
 
-QColor colorWithHex(qint64 hex)
+Color colorWithHex(qint64 hex)
 {
-    return calibratedColor(((hex >> 16) & 0xFF) / 255.0, ((hex >> 8) & 0xFF) / 255.0, (hex & 0xFF) / 255.0, 1);
+    return Color::deviceRGB(((hex >> 16) & 0xFF) / 255.0, ((hex >> 8) & 0xFF) / 255.0, (hex & 0xFF) / 255.0, 1);
 }
 
 }  // namespace Tessarine::NSColorExtension

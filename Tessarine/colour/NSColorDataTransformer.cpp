@@ -1,11 +1,14 @@
 #include "Tessarine/colour/NSColorDataTransformer.h"
 
 #include "Tessarine/foundation/ColorAdjustments.h"
+#include "platform/foundation/Color.h"
 #include "platform/foundation/Log.h"
+#include "platform/imaging/QColorBridge.h"
 
 #include <QColor>
 #include <QDebug>
 
+using platform::foundation::Color;
 using platform::foundation::Log;
 
 namespace Tessarine {
@@ -25,7 +28,7 @@ QString describe(const QVariant &value)
 
 QMetaType NSColorDataTransformer::transformedValueClass()
 {
-    return QMetaType::fromType<QColor>();
+    return QMetaType::fromType<Color>();
 }
 
 QVariant NSColorDataTransformer::transformedValue(const QVariant &value) const
@@ -39,7 +42,11 @@ QVariant NSColorDataTransformer::transformedValue(const QVariant &value) const
 
 QVariant NSColorDataTransformer::reverseTransformedValue(const QVariant &value) const
 {
-    const QByteArray archived = value.typeId() == QMetaType::QColor ? data(value.value<QColor>()) : QByteArray();
+    QByteArray archived;
+    if (value.metaType() == QMetaType::fromType<Color>())
+        archived = data(value.value<Color>());
+    else if (value.typeId() == QMetaType::QColor)
+        archived = data(platform::imaging::colorFromQColor(value.value<QColor>()));
     if (archived.isEmpty()) {
         Log::warning(QStringLiteral("NSColorDataTransformer did not get NSColor to convert, instead got ")
                      + describe(value));

@@ -12,9 +12,9 @@ public:
     static QMetaType transformedValueClass();
     static bool allowsReverseTransformation() { return true; }
 
-    // Archived data (QByteArray) to a colour; data that holds no colour gives light grey.
+    // Archived data (QByteArray) to a colour (Color); data that holds no colour gives light grey.
     QVariant transformedValue(const QVariant &value) const;
-    // A colour (QColor) to archived data.
+    // A colour (Color, or a QColor handed over by Qt) to archived data.
     QVariant reverseTransformedValue(const QVariant &value) const;
 };
 

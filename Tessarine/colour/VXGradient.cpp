@@ -3,6 +3,7 @@
 #include "Tessarine/colour/GeometryCoding.h"
 #include "platform/foundation/ArchiveDecoder.h"
 #include "platform/foundation/ArchiveEncoder.h"
+#include "platform/imaging/QColorBridge.h"
 
 using platform::foundation::ArchiveDecoder;
 using platform::foundation::ArchiveEncoder;
@@ -34,7 +35,7 @@ std::optional<QGradientStops> VXGradient::cgGradient() const
     const qsizetype count = colors.size();
     for (qsizetype i = 0; i < count; ++i) {
         const double position = locations ? locations->at(i) : (count == 1 ? 0.0 : double(i) / double(count - 1));
-        stops.append({position, colors[i].cgColor()});
+        stops.append({position, platform::imaging::toQColor(colors[i].cgColor())});
     }
     return stops;
 }

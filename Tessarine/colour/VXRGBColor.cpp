@@ -91,7 +91,7 @@ const VXRGBColor &VXRGBColor::white()
     return color;
 }
 
-QColor VXRGBColor::cgColor() const
+platform::foundation::Color VXRGBColor::cgColor() const
 {
     return NSColorExtension::calibratedColor(r, g, b, a);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QColor>
+#include "platform/foundation/Color.h"
+
 #include <QList>
 #include <QString>
 
@@ -24,8 +25,8 @@ struct VXRGBColor {
     static const VXRGBColor &black();  // (0, 0, 0, 1)
     static const VXRGBColor &white();  // (1, 1, 1, 1)
 
-    // A new platform colour with these components in the working RGB space.
-    QColor cgColor() const;
+    // The platform colour with these components in the working RGB space.
+    platform::foundation::Color cgColor() const;
     // True for opaque white and anything brighter: r + g + b + a >= 4.
     bool isWhite() const;
 

@@ -6,8 +6,6 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 
-#include <QDebug>
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -15,6 +13,7 @@
 using platform::foundation::ArchiveDecoder;
 using platform::foundation::ArchiveEncoder;
 using platform::foundation::ArchiveError;
+using platform::foundation::Color;
 using platform::foundation::Log;
 using platform::foundation::PropertyList;
 
@@ -33,29 +32,19 @@ struct Hsba {
     double hue, saturation, brightness, alpha;
 };
 
-// The colour's own components and whether it is a calibrated colour; none for a colour that
-// cannot be converted to RGB.
-std::optional<std::pair<Rgba, bool>> workingComponents(const QColor &color)
+// The colour's components and the RGB space its derivations keep (a grey's is the calibrated
+// space); none for no colour.
+std::optional<std::pair<Rgba, Color::Space>> workingComponents(const Color &color)
 {
     if (!color.isValid())
         return std::nullopt;
-    const bool calibrated = color.spec() == QColor::ExtendedRgb;
-    const QColor rgb = calibrated ? color : color.toRgb();
-    return std::pair{Rgba{rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()}, calibrated};
+    const Color::Space space = color.isRGB() ? color.space() : Color::Space::calibratedRGB;
+    return std::pair{Rgba{color.red(), color.green(), color.blue(), color.alpha()}, space};
 }
 
-QColor makeColor(const Rgba &rgba, bool calibrated)
+Color makeColor(const Rgba &rgba, Color::Space space)
 {
-    if (!calibrated)
-        return QColor::fromRgbF(float(std::clamp(rgba.red, 0.0, 1.0)), float(std::clamp(rgba.green, 0.0, 1.0)),
-                                float(std::clamp(rgba.blue, 0.0, 1.0)), float(std::clamp(rgba.alpha, 0.0, 1.0)));
-    // Setting each component of an extended colour keeps its float precision.
-    QColor color = QColor(Qt::black).toExtendedRgb();
-    color.setRedF(float(rgba.red));
-    color.setGreenF(float(rgba.green));
-    color.setBlueF(float(rgba.blue));
-    color.setAlphaF(float(std::clamp(rgba.alpha, 0.0, 1.0)));
-    return color;
+    return Color::calibratedRGB(rgba.red, rgba.green, rgba.blue, std::clamp(rgba.alpha, 0.0, 1.0)).converted(space);
 }
 
 Hsba toHsba(const Rgba &c)
@@ -112,68 +101,61 @@ double shiftedHue(double hue, double shift)
     return shifted;
 }
 
-QString describe(const QColor &color)
-{
-    QString text;
-    QDebug(&text).nospace().noquote() << color;
-    return text;
-}
-
 // The platform's blend towards black (shadow) or white (highlight); none when the colour has no
 // RGB form.
-std::optional<QColor> blended(const QColor &color, double level, bool towardsWhite)
+std::optional<Color> blended(const Color &color, double level, bool towardsWhite)
 {
     const auto components = workingComponents(color);
     if (!components)
         return std::nullopt;
-    const auto [c, calibrated] = *components;
+    const auto [c, space] = *components;
     const double fraction = std::clamp(level, 0.0, 1.0);
     const double target = towardsWhite ? 1 : 0;
     const auto blend = [&](double value) { return value + (target - value) * fraction; };
-    return makeColor({blend(c.red), blend(c.green), blend(c.blue), c.alpha}, calibrated);
+    return makeColor({blend(c.red), blend(c.green), blend(c.blue), c.alpha}, space);
 }
 
-QColor constantColor(double red, double green, double blue)
+Color constantColor(double red, double green, double blue)
 {
-    return makeColor({red, green, blue, 1}, true);
+    return Color::calibratedRGB(red, green, blue, 1);
 }
 
 }  // namespace
 
-QColor dim(const QColor &color, double level, bool isDarkMode)
+Color dim(const Color &color, double level, bool isDarkMode)
 {
     const bool reversed = level < 0;
     const bool darken = reversed == isDarkMode;
-    if (const std::optional<QColor> result = blended(color, std::abs(level), !darken))
+    if (const std::optional<Color> result = blended(color, std::abs(level), !darken))
         return *result;
     // "moder" is the line's long-standing text; tools may search for it.
-    Log::warning(QStringLiteral("Could not dim color '") + describe(color) + QStringLiteral("' in ")
+    Log::warning(QStringLiteral("Could not dim color '") + color.description() + QStringLiteral("' in ")
                  + (isDarkMode ? QStringLiteral("dark moder") : QStringLiteral("light mode")) + QStringLiteral(" by ")
                  + QString::number(level));
     return color;
 }
 
-QColor adjust(const QColor &color, double hue, double saturate, double brighten)
+Color adjust(const Color &color, double hue, double saturate, double brighten)
 {
     const auto components = workingComponents(color);
     if (!components)
         return color;
-    const auto [rgba, calibrated] = *components;
+    const auto [rgba, space] = *components;
     Hsba hsba = toHsba(rgba);
     if (hsba.saturation > 2.0 / 255) {
         hsba.hue = shiftedHue(hsba.hue, hue);
         hsba.saturation = moved(hsba.saturation, saturate);
     }
     hsba.brightness = moved(hsba.brightness, brighten);
-    return makeColor(toRgba(hsba), calibrated);
+    return makeColor(toRgba(hsba), space);
 }
 
-QColor adjustLuminosity(const QColor &color, double hue, double saturate, double luminosity)
+Color adjustLuminosity(const Color &color, double hue, double saturate, double luminosity)
 {
     const auto components = workingComponents(color);
     if (!components)
         return color;
-    const auto [rgba, calibrated] = *components;
+    const auto [rgba, space] = *components;
     const Hsba hsba = toHsba(rgba);
     const double s = hsba.saturation;
     const double b = hsba.brightness;
@@ -185,18 +167,17 @@ QColor adjustLuminosity(const QColor &color, double hue, double saturate, double
     const double value = std::clamp(
         (2 * newLightness + (1 - std::abs(2 * newLightness - 1)) * std::max(hslSaturation, 0.0)) / 2, 0.0, 1.0);
     const double saturation = value > 0 ? std::clamp(2 * (value - newLightness) / value, 0.0, 1.0) : 0.0;
-    return makeColor(toRgba({shiftedHue(hsba.hue, hue), saturation, value, hsba.alpha}), calibrated);
+    return makeColor(toRgba({shiftedHue(hsba.hue, hue), saturation, value, hsba.alpha}), space);
 }
 
-QByteArray data(const QColor &color)
+QByteArray data(const Color &color)
 {
     if (!color.isValid())
         return {};
-    const QColor rgb = color.toExtendedRgb();
     try {
         ArchiveEncoder encoder;
         encoder.setType(archivedColorType);
-        encoder.encodeNumbers(componentsKey, {rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()});
+        encoder.encodeNumbers(componentsKey, {color.red(), color.green(), color.blue(), color.alpha()});
         return PropertyList::write(encoder.values(), PropertyList::Format::Binary).value_or(QByteArray());
     } catch (const ArchiveError &) {
         // Components that are not finite have no stored form.
@@ -204,43 +185,44 @@ QByteArray data(const QColor &color)
     }
 }
 
-QColor color(const QByteArray &data)
+Color color(const QByteArray &data)
 {
     if (const std::optional<QVariant> root = PropertyList::read(data)) {
         try {
             const ArchiveDecoder decoder = ArchiveDecoder::fromValue(*root);
             const QList<double> components = decoder.decodeNumbers(componentsKey);
             if (decoder.type() == archivedColorType && components.size() == 4)
-                return makeColor({components[0], components[1], components[2], components[3]}, true);
+                return makeColor({components[0], components[1], components[2], components[3]},
+                                 Color::Space::calibratedRGB);
         } catch (const ArchiveError &) {
         }
     }
     Log::warning(QStringLiteral("Cannot decode color!"));
     constexpr double lightGrayLevel = 2.0 / 3;
-    return makeColor({lightGrayLevel, lightGrayLevel, lightGrayLevel, 1}, true);
+    return Color::calibratedRGB(lightGrayLevel, lightGrayLevel, lightGrayLevel, 1);
 }
 
-const QColor &kQVXColorDisabled()
+const Color &kQVXColorDisabled()
 {
-    static const QColor color = constantColor(217.0 / 255, 217.0 / 255, 217.0 / 255);
+    static const Color color = constantColor(217.0 / 255, 217.0 / 255, 217.0 / 255);
     return color;
 }
 
-const QColor &kQVXColorWeak()
+const Color &kQVXColorWeak()
 {
-    static const QColor color = constantColor(205.0 / 255, 205.0 / 255, 205.0 / 255);
+    static const Color color = constantColor(205.0 / 255, 205.0 / 255, 205.0 / 255);
     return color;
 }
 
-const QColor &kQVXColorTint()
+const Color &kQVXColorTint()
 {
-    static const QColor color = constantColor(0.297, 0.544, 0.945);
+    static const Color color = constantColor(0.297, 0.544, 0.945);
     return color;
 }
 
-const QColor &kQVXColorStroke()
+const Color &kQVXColorStroke()
 {
-    static const QColor color = constantColor(217.0 / 255, 217.0 / 255, 217.0 / 255);
+    static const Color color = constantColor(217.0 / 255, 217.0 / 255, 217.0 / 255);
     return color;
 }
 

@@ -3,6 +3,7 @@
 #include "Tessarine/colour/VXGradient.h"
 #include "Tessarine/colour/VXRGBColor.h"
 #include "Tessarine/foundation/PathsAndBlendModes.h"
+#include "platform/imaging/QColorBridge.h"
 
 #include <QLinearGradient>
 #include <QRadialGradient>
@@ -37,7 +38,7 @@ QList<qreal> dashesInWidths(const QList<double> &lengths, double width)
 
 QPen pen(const VXLineStyle &line)
 {
-    QPen pen(line.color.cgColor());
+    QPen pen(platform::imaging::toQColor(line.color.cgColor()));
     pen.setWidthF(line.width);
     pen.setCapStyle(cgLineCap(int(line.capStyle)));
     pen.setJoinStyle(cgLineJoin(int(line.joinStyle)));
@@ -52,7 +53,7 @@ QPen pen(const VXLineStyle &line)
 
 void fillEvenOdd(QPainter &painter, const GraphicsPath &path, const VXRGBColor &color)
 {
-    painter.fillPath(path.painterPath(Qt::OddEvenFill), color.cgColor());
+    painter.fillPath(path.painterPath(Qt::OddEvenFill), platform::imaging::toQColor(color.cgColor()));
 }
 
 void fillGradient(QPainter &painter, const GraphicsPath &path, const VXGradient &gradient)

@@ -11,7 +11,6 @@
 #include "platform/imaging/Extent.h"
 #include "platform/imaging/ImageAccumulator.h"
 
-#include <QGradientStops>
 #include <QGuiApplication>
 #include <QMetaMethod>
 #include <QMouseEvent>
@@ -49,7 +48,7 @@ const void *filterIdentity(const std::shared_ptr<Filter> &filter)
 
 bool isGradient(const QVariant &value)
 {
-    return value.metaType() == QMetaType::fromType<QGradientStops>();
+    return value.metaType() == QMetaType::fromType<platform::foundation::GradientStops>();
 }
 
 bool isNumberOrBoolean(const QVariant &value)
@@ -244,7 +243,8 @@ QVariantMap VXEffect::settings() const
     }
     const QVariant gradient = stored.value(gradientKey);
     if (isGradient(gradient))
-        stored.insert(gradientKey, QVXExtension::stringRepresentation(gradient.value<QGradientStops>()));
+        stored.insert(gradientKey,
+                      QVXExtension::stringRepresentation(gradient.value<platform::foundation::GradientStops>()));
     stored.insert(enabledKey, m_enabled);
     stored.insert(resourceKey, m_imageResources);
     return stored;
@@ -270,7 +270,7 @@ void VXEffect::setSettings(const QVariantMap &settings)
     }
     const QVariant gradient = m_settings.value(gradientKey);
     if (gradient.typeId() == QMetaType::QString) {
-        const QGradientStops stops = QVXExtension::gradientWithString(gradient.toString());
+        const platform::foundation::GradientStops stops = QVXExtension::gradientWithString(gradient.toString());
         if (stops.isEmpty())
             m_settings.remove(gradientKey);
         else

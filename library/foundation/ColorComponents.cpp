@@ -15,7 +15,7 @@ QList<double> numbers(const QString &text)
     return values;
 }
 
-QColor colorFromComponents(const QList<double> &c)
+platform::foundation::Color colorFromComponents(const QList<double> &c)
 {
     using Tessarine::NSColorExtension::calibratedColor;
     switch (c.size()) {

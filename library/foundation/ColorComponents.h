@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QColor>
+#include "platform/foundation/Color.h"
+
 #include <QList>
 #include <QString>
 
@@ -11,8 +12,8 @@ namespace ColorComponents {
 // its leading number (an empty piece or one without a number is 0).
 QList<double> numbers(const QString &text);
 
-// A colour by the count of components: 1 grey, 2 grey and alpha, 3 RGB, 4 RGBA, 5 or more the
-// first three as RGB with alpha 1, none opaque black. Components are not clamped.
-QColor colorFromComponents(const QList<double> &components);
+// A calibrated colour by the count of components: 1 grey, 2 grey and alpha, 3 RGB, 4 RGBA, 5 or
+// more the first three as RGB with alpha 1, none opaque black. Components are not clamped.
+platform::foundation::Color colorFromComponents(const QList<double> &components);
 
 }  // namespace ColorComponents

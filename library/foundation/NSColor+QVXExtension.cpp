@@ -5,20 +5,24 @@
 #include "library/foundation/VXColor.h"
 #include "library/foundation/VXStyleKitRegistry.h"
 
+#include <QImage>
+
+using platform::foundation::Color;
+
 namespace QVXExtension {
 
-QBrush colorWithName(const QString &name)
+Color colorWithName(const QString &name)
 {
     const QList<double> components = ColorComponents::numbers(name);
     if (components.value(0) == 0) {
         const QImage image = applicationImageNamed(name);
         if (!image.isNull())
-            return QBrush(image);
+            return Color::pattern(QVariant(image));
     }
     return ColorComponents::colorFromComponents(components);
 }
 
-QBrush colorWithName(const QString &name, const std::optional<QString> &styleKit)
+Color colorWithName(const QString &name, const std::optional<QString> &styleKit)
 {
     if (styleKit) {
         if (const auto color = VXStyleKitRegistry::color(*styleKit, name))
@@ -27,14 +31,12 @@ QBrush colorWithName(const QString &name, const std::optional<QString> &styleKit
     return VXColor::colorFromDescription(name);
 }
 
-QString name(const QBrush &color)
+QString name(const Color &color)
 {
-    const QColor solid = color.style() == Qt::SolidPattern ? color.color() : QColor();
-    if (!solid.isValid())
+    const Color rgb = color.converted(Color::Space::calibratedRGB);
+    if (!rgb.isValid())
         return QStringLiteral("0.000000 0.000000 0.000000 0.000000");
-    const QColor rgb = solid.toExtendedRgb();
-    return QString::asprintf("%f %f %f %f", double(rgb.redF()), double(rgb.greenF()), double(rgb.blueF()),
-                             double(rgb.alphaF()));
+    return QString::asprintf("%f %f %f %f", rgb.red(), rgb.green(), rgb.blue(), rgb.alpha());
 }
 
 }  // namespace QVXExtension

@@ -10,6 +10,9 @@
 
 #include <QStringList>
 
+using platform::foundation::Color;
+using platform::foundation::GradientStops;
+
 namespace QVXExtension {
 
 namespace {
@@ -21,9 +24,9 @@ float singlePrecision(const QString &piece)
     return float(LeadingNumber::leadingDouble(piece));
 }
 
-QGradientStops stopsOfGroups(const QStringList &pieces)
+GradientStops stopsOfGroups(const QStringList &pieces)
 {
-    QGradientStops stops;
+    GradientStops stops;
     for (qsizetype at = 0; at + numbersPerStop <= pieces.size(); at += numbersPerStop) {
         stops.append({singlePrecision(pieces[at]),
                       Tessarine::NSColorExtension::calibratedColor(singlePrecision(pieces[at + 1]),
@@ -34,25 +37,27 @@ QGradientStops stopsOfGroups(const QStringList &pieces)
     return stops;
 }
 
-QGradientStops fromColorToColor(const QString &first, const QString &second)
+GradientStops fromColorToColor(const QString &first, const QString &second)
 {
-    return {{0.0, VXColor::colorFromDescription(first).color()}, {1.0, VXColor::colorFromDescription(second).color()}};
+    return {{0.0, VXColor::colorFromDescription(first)}, {1.0, VXColor::colorFromDescription(second)}};
 }
 
 }  // namespace
 
-QString stringRepresentation(const QGradientStops &gradient)
+QString stringRepresentation(const GradientStops &gradient)
 {
     QStringList stops;
-    for (const QGradientStop &stop : gradient) {
-        const QColor color = stop.second.toExtendedRgb();
-        stops.append(QString::asprintf("%f %f %f %f %f", stop.first, double(color.redF()), double(color.greenF()),
-                                       double(color.blueF()), double(color.alphaF())));
+    for (const platform::foundation::GradientStop &stop : gradient) {
+        // A stop in another space is written by its working RGB components; one without
+        // components (a pattern) as zeros, as colour descriptions write it.
+        const Color color = stop.color.converted(Color::Space::calibratedRGB);
+        stops.append(QString::asprintf("%f %f %f %f %f", stop.location, color.red(), color.green(), color.blue(),
+                                       color.alpha()));
     }
     return stops.join(QLatin1Char(' '));
 }
 
-QGradientStops gradientWithString(const QString &text)
+GradientStops gradientWithString(const QString &text)
 {
     const QStringList pieces = text.split(QLatin1Char(' '));
     const qsizetype count = pieces.size();
@@ -67,7 +72,7 @@ QGradientStops gradientWithString(const QString &text)
     return stopsOfGroups(pieces);
 }
 
-QGradientStops gradientWithName(const QString &name, const std::optional<QString> &styleKit)
+GradientStops gradientWithName(const QString &name, const std::optional<QString> &styleKit)
 {
     if (styleKit) {
         if (const auto gradient = VXStyleKitRegistry::gradient(*styleKit, name))

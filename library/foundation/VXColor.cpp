@@ -8,7 +8,11 @@
 
 #include "Tessarine/colour/NSColor+Additions.h"
 
+#include <QImage>
+
 #include <cmath>
+
+using platform::foundation::Color;
 
 namespace {
 
@@ -38,36 +42,36 @@ QList<double> hexComponents(const QString &text)
 
 }  // namespace
 
-QBrush VXColor::colorFromDescription(const QString &description)
+Color VXColor::colorFromDescription(const QString &description)
 {
     if (description.isEmpty())
         return ColorComponents::colorFromComponents({0, 0, 0});
     const QImage image = QVXExtension::applicationImageNamed(description);
     if (!image.isNull())
-        return QBrush(image);
+        return Color::pattern(QVariant(image));
     if (description.startsWith(QLatin1Char('#')))
         return ColorComponents::colorFromComponents(hexComponents(description));
     return ColorComponents::colorFromComponents(ColorComponents::numbers(description));
 }
 
-QString VXColor::descriptionForNSColor(const QBrush &color)
+QString VXColor::descriptionForNSColor(const Color &color)
 {
     return QVXExtension::name(color);
 }
 
-QColor VXColor::colorFromHsv(const HSV &hsv)
+Color VXColor::colorFromHsv(const HSV &hsv)
 {
-    const float value = float(hsv.value);
+    const double value = hsv.value;
     if (hsv.saturation == 0)
         return Tessarine::NSColorExtension::calibratedColor(value, value, value, 1);
     const double sector = hsv.hue * 360 / 60;
     const double whole = std::floor(sector);
     const float fraction = float(sector - whole);
     const float saturation = float(hsv.saturation);
-    const float p = value * (1 - saturation);
-    const float q = value * (1 - saturation * fraction);
-    const float t = value * (1 - saturation * (1 - fraction));
-    float red = value, green = p, blue = q;  // sector 5 and any sector out of range
+    const float p = float(value) * (1 - saturation);
+    const float q = float(value) * (1 - saturation * fraction);
+    const float t = float(value) * (1 - saturation * (1 - fraction));
+    double red = value, green = p, blue = q;  // sector 5 and any sector out of range
     if (whole == 0) {
         red = value, green = t, blue = p;
     } else if (whole == 1) {
@@ -82,16 +86,16 @@ QColor VXColor::colorFromHsv(const HSV &hsv)
     return Tessarine::NSColorExtension::calibratedColor(red, green, blue, 1);
 }
 
-std::optional<QBrush> VXColor::noiseColor()
+std::optional<Color> VXColor::noiseColor()
 {
-    static const std::optional<QBrush> noise = []() -> std::optional<QBrush> {
+    static const std::optional<Color> noise = []() -> std::optional<Color> {
         const QString name = QStringLiteral("NoiseFull.png");
         const QImage image = QVXExtension::applicationImageNamed(name);
         if (image.isNull()) {
             platform::foundation::Log::warning(QStringLiteral("noise image '%1' is not in bundle").arg(name));
             return std::nullopt;
         }
-        return QBrush(image);
+        return Color::pattern(QVariant(image));
     }();
     return noise;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QBrush>
-#include <QColor>
+#include "platform/foundation/Color.h"
+
 #include <QString>
 
 #include <optional>
@@ -15,7 +15,8 @@
 //   "0.5", "0.5/0.25", "1 0 0", "1 0 0 0.5"  numbers split at "/", else at single blanks
 //
 // By count: 1 grey, 2 grey and alpha, 3 RGB, 4 RGBA, 5 or more the first three as RGB, none
-// opaque black. A pattern is a texture brush; every other result is a solid brush.
+// opaque black. A pattern is a pattern colour of the image; every other result is a calibrated
+// colour whose components are the numbers exactly as read.
 class VXColor {
 public:
     // A hue as a fraction of a full turn, saturation and value.
@@ -26,12 +27,12 @@ public:
     };
 
     // Never fails: unreadable parts count as 0.
-    static QBrush colorFromDescription(const QString &description);
+    static platform::foundation::Color colorFromDescription(const QString &description);
     // "%f %f %f %f" of red, green, blue and alpha; four zeros for a pattern.
-    static QString descriptionForNSColor(const QBrush &color);
-    // An opaque RGB colour.
-    static QColor colorFromHsv(const HSV &hsv);
+    static QString descriptionForNSColor(const platform::foundation::Color &color);
+    // An opaque calibrated colour; p, q and t are worked out in single precision.
+    static platform::foundation::Color colorFromHsv(const HSV &hsv);
     // A pattern of the application's image "NoiseFull.png", made once; none, with a warning
     // line, when the image is missing.
-    static std::optional<QBrush> noiseColor();
+    static std::optional<platform::foundation::Color> noiseColor();
 };

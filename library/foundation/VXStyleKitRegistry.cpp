@@ -44,21 +44,21 @@ void VXStyleKitRegistry::registerGradient(const QString &kit, const QString &nam
     entries().gradients.insert(entryKey(kit, name), std::move(maker));
 }
 
-std::optional<QColor> VXStyleKitRegistry::color(const QString &kit, const QString &name)
+std::optional<platform::foundation::Color> VXStyleKitRegistry::color(const QString &kit, const QString &name)
 {
     // Called outside the lock: a maker may itself ask the registry.
     const ColorMaker maker = find(entries().colors, kit, name);
     if (!maker)
         return std::nullopt;
-    const QColor made = maker();
-    return made.isValid() ? std::optional<QColor>(made) : std::nullopt;
+    const platform::foundation::Color made = maker();
+    return made.isValid() ? std::optional(made) : std::nullopt;
 }
 
-std::optional<QGradientStops> VXStyleKitRegistry::gradient(const QString &kit, const QString &name)
+std::optional<platform::foundation::GradientStops> VXStyleKitRegistry::gradient(const QString &kit, const QString &name)
 {
     const GradientMaker maker = find(entries().gradients, kit, name);
     if (!maker)
         return std::nullopt;
-    const QGradientStops made = maker();
-    return made.isEmpty() ? std::nullopt : std::optional<QGradientStops>(made);
+    const platform::foundation::GradientStops made = maker();
+    return made.isEmpty() ? std::nullopt : std::optional(made);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QColor>
-#include <QGradientStops>
+#include "platform/foundation/Color.h"
+#include "platform/foundation/GradientStop.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,14 +13,14 @@
 // outside can never reach any other code.
 class VXStyleKitRegistry {
 public:
-    using ColorMaker = std::function<QColor()>;
-    using GradientMaker = std::function<QGradientStops()>;
+    using ColorMaker = std::function<platform::foundation::Color()>;
+    using GradientMaker = std::function<platform::foundation::GradientStops()>;
 
     static void registerColor(const QString &kit, const QString &name, ColorMaker maker);
     static void registerGradient(const QString &kit, const QString &name, GradientMaker maker);
 
     // The kit's entry; none when the kit or the entry is unknown or the entry gives nothing (an
     // invalid colour, a gradient without stops).
-    static std::optional<QColor> color(const QString &kit, const QString &name);
-    static std::optional<QGradientStops> gradient(const QString &kit, const QString &name);
+    static std::optional<platform::foundation::Color> color(const QString &kit, const QString &name);
+    static std::optional<platform::foundation::GradientStops> gradient(const QString &kit, const QString &name);
 };

@@ -27,11 +27,18 @@ Color Color::calibratedWhite(double white, double alpha)
     return Color(Space::calibratedWhite, white, white, white, alpha);
 }
 
+Color Color::pattern(const QVariant &image)
+{
+    Color color(Space::pattern, 0, 0, 0, 0);
+    color.m_pattern = image;
+    return color;
+}
+
 Color Color::converted(Space space) const
 {
     if (!m_valid || space == m_space)
         return *this;
-    if (space == Space::calibratedWhite)
+    if (space == Space::calibratedWhite || space == Space::pattern || m_space == Space::pattern)
         return Color();
     return Color(space, m_red, m_green, m_blue, m_alpha);
 }
@@ -39,6 +46,8 @@ Color Color::converted(Space space) const
 Color Color::withAlpha(double alpha) const
 {
     if (!m_valid)
+        return *this;
+    if (m_space == Space::pattern)
         return *this;
     Color color = *this;
     color.m_alpha = alpha;
@@ -54,6 +63,7 @@ QString Color::description() const
     case Space::calibratedRGB: spaceName = "calibrated RGB"; break;
     case Space::deviceRGB: spaceName = "device RGB"; break;
     case Space::sRGB: spaceName = "sRGB"; break;
+    case Space::pattern: return QStringLiteral("pattern");
     case Space::calibratedWhite:
         return QStringLiteral("calibrated white %1 alpha %2").arg(m_red, 0, 'g', 17).arg(m_alpha, 0, 'g', 17);
     }

@@ -1,5 +1,7 @@
 #include "platform/imaging/QColorBridge.h"
 
+#include <QImage>
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,7 +30,7 @@ bool inUnitRange(double value)
 
 QColor toQColor(const Color &color)
 {
-    if (!color.isValid())
+    if (!color.isValid() || color.isPattern())
         return QColor();
     if (color.space() == Color::Space::deviceRGB && inUnitRange(color.red()) && inUnitRange(color.green())
         && inUnitRange(color.blue()))
@@ -52,6 +54,42 @@ Color colorFromQColor(const QColor &color)
         return Color::calibratedRGB(color.redF(), color.greenF(), color.blueF(), color.alphaF());
     const QColor rgb = color.toRgb();
     return Color::deviceRGB(rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF());
+}
+
+QBrush toQBrush(const Color &color)
+{
+    if (color.isPattern())
+        return QBrush(color.patternImage().value<QImage>());
+    if (!color.isValid())
+        return QBrush();
+    return QBrush(toQColor(color));
+}
+
+QGradientStops toQGradientStops(const foundation::GradientStops &stops)
+{
+    QGradientStops converted;
+    converted.reserve(stops.size());
+    for (const foundation::GradientStop &stop : stops)
+        converted.append({stop.location, toQColor(stop.color)});
+    return converted;
+}
+
+Color colorFromQBrush(const QBrush &brush)
+{
+    if (brush.style() == Qt::TexturePattern)
+        return Color::pattern(QVariant(brush.textureImage()));
+    if (brush.style() == Qt::SolidPattern)
+        return colorFromQColor(brush.color());
+    return Color();
+}
+
+foundation::GradientStops gradientStopsFromQt(const QGradientStops &stops)
+{
+    foundation::GradientStops converted;
+    converted.reserve(stops.size());
+    for (const QGradientStop &stop : stops)
+        converted.append({stop.first, colorFromQColor(stop.second)});
+    return converted;
 }
 
 }  // namespace platform::imaging

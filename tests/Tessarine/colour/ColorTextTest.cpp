@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QColor>
-
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -15,23 +13,17 @@
 
 using namespace Tessarine;
 using namespace Tessarine::NSColorExtension;
+using platform::foundation::Color;
 using platform::foundation::LogCapture;
 
 namespace {
 
-// QColor's own comparison is fuzzy; these compare every component exactly.
-bool sameComponents(const QColor &left, const QColor &right)
+// Every component compared exactly, the space included.
+void expectComponents(const Color &color, double r, double g, double b, double a, const QString &context)
 {
-    return left.spec() == right.spec() && left.redF() == right.redF() && left.greenF() == right.greenF()
-        && left.blueF() == right.blueF() && left.alphaF() == right.alphaF();
-}
-
-void expectComponents(const QColor &color, double r, double g, double b, double a, const QString &context)
-{
-    // Platform colours hold half floats: compare against the same values made the same way.
-    const QColor expected = calibratedColor(r, g, b, a);
-    EXPECT_TRUE(sameComponents(expected, color))
-        << context.toStdString() << ": " << name(color).toStdString() << " instead of " << name(expected).toStdString();
+    const Color expected = Color::calibratedRGB(r, g, b, a);
+    EXPECT_EQ(expected, color) << context.toStdString() << ": " << color.description().toStdString()
+                               << " instead of " << expected.description().toStdString();
 }
 
 void expectRGB(const std::optional<VXRGBColor> &color, double r, double g, double b, double a, const QString &context)
@@ -115,10 +107,16 @@ TEST(ColorName, Writing)
     EXPECT_EQ(QStringLiteral("1.0 0.0 0.0 1.0"), name(calibratedColor(1, 0, 0, 1)));
     EXPECT_EQ(QStringLiteral("0.5 0.5 0.5 0.25"), name(calibratedColor(0.5, 0.5, 0.5, 0.25)));
     EXPECT_EQ(QStringLiteral("1.5 -0.25 0.0 1.0"), name(calibratedColor(1.5, -0.25, 0, 1)));
-    // Colours of other models are converted; a colour without components has no name.
-    EXPECT_EQ(QStringLiteral("1.0 0.0 0.0 1.0"), name(QColor(255, 0, 0)));
-    EXPECT_EQ(QStringLiteral("0.0 1.0 1.0 1.0"), name(QColor::fromCmykF(1, 0, 0, 0)));
-    EXPECT_EQ(QStringLiteral("0"), name(QColor()));
+    // The shortest text of the double itself, not of a rounded copy of it.
+    EXPECT_EQ(QStringLiteral("0.3333333333333333 0.6666666666666666 0.0 0.5"),
+              name(calibratedColor(1.0 / 3, 2.0 / 3, 0, 0.5)));
+    EXPECT_EQ(QStringLiteral("1e-05 0.0001 0.00012 9.5e-05"), name(calibratedColor(0.00001, 0.0001, 0.00012, 0.000095)));
+    EXPECT_EQ(QStringLiteral("0.25098039215686274 0.7529411764705882 1.0 0.12549019607843137"),
+              name(calibratedColor(64.0 / 255, 192.0 / 255, 1, 32.0 / 255)));
+    // Colours of the other spaces are named in the working space; no colour has no name.
+    EXPECT_EQ(QStringLiteral("1.0 0.0 0.0 1.0"), name(Color::deviceRGB(1, 0, 0, 1)));
+    EXPECT_EQ(QStringLiteral("0.5 0.5 0.5 0.25"), name(Color::calibratedWhite(0.5, 0.25)));
+    EXPECT_EQ(QStringLiteral("0"), name(Color()));
 }
 
 TEST(ColorName, Reading)
@@ -152,20 +150,28 @@ TEST(ColorName, NameAndParseAreInverse)
     std::uniform_real_distribution<double> component(-0.5, 1.5);
     std::uniform_real_distribution<double> alpha(0, 1);
     for (int i = 0; i < 2000; ++i) {
-        const QColor color = calibratedColor(component(generator), component(generator), component(generator),
-                                             alpha(generator));
+        const Color color = calibratedColor(component(generator), component(generator), component(generator),
+                                            alpha(generator));
         const QString text = name(color);
-        EXPECT_TRUE(sameComponents(color, colorWithName(text))) << text.toStdString();
+        EXPECT_EQ(color, colorWithName(text)) << text.toStdString();
         EXPECT_EQ(text, name(colorWithName(text)));
     }
 }
 
 TEST(ColorName, Hex)
 {
-    expectComponents(colorWithHex(0xFF8000), 1, 128.0 / 255, 0, 1, QStringLiteral("FF8000"));
-    expectComponents(colorWithHex(0x1FF8000), 1, 128.0 / 255, 0, 1, QStringLiteral("1FF8000"));
-    expectComponents(colorWithHex(0x000000), 0, 0, 0, 1, QStringLiteral("0"));
-    expectComponents(colorWithHex(0x0A0B0C), 10.0 / 255, 11.0 / 255, 12.0 / 255, 1, QStringLiteral("0A0B0C"));
+    // A device colour, each component its byte divided by 255 exactly.
+    const struct {
+        qint64 hex;
+        Color expected;
+    } cases[] = {
+        {0xFF8000, Color::deviceRGB(1, 128.0 / 255, 0, 1)},
+        {0x1FF8000, Color::deviceRGB(1, 128.0 / 255, 0, 1)},
+        {0x000000, Color::deviceRGB(0, 0, 0, 1)},
+        {0x123456, Color::deviceRGB(18.0 / 255, 52.0 / 255, 86.0 / 255, 1)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.expected, colorWithHex(c.hex)) << std::hex << c.hex;
 }
 
 TEST(WebColor, Writing)

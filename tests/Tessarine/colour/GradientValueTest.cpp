@@ -1,5 +1,5 @@
-#include "Tessarine/colour/NSColor+Name.h"
 #include "Tessarine/colour/VXGradient.h"
+#include "platform/imaging/QColorBridge.h"
 
 #include <gtest/gtest.h>
 
@@ -88,8 +88,7 @@ TEST(GradientValue, PlatformStops)
         ASSERT_EQ(c.positions.size(), stops->size()) << c.name;
         for (qsizetype i = 0; i < stops->size(); ++i) {
             EXPECT_DOUBLE_EQ(c.positions[i], stops->at(i).first) << c.name;
-            EXPECT_EQ(NSColorExtension::name(c.gradient.colors[i].cgColor()), NSColorExtension::name(stops->at(i).second))
-                << c.name;
+            EXPECT_EQ(platform::imaging::toQColor(c.gradient.colors[i].cgColor()), stops->at(i).second) << c.name;
         }
     }
 }

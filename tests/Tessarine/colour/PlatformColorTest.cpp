@@ -4,6 +4,8 @@
 #include "Tessarine/colour/NSColorWrapper.h"
 #include "platform/foundation/LogCapture.h"
 
+#include <QColor>
+
 #include <gtest/gtest.h>
 
 #include <QColorSpace>
@@ -11,17 +13,18 @@
 
 using namespace Tessarine;
 using namespace Tessarine::NSColorExtension;
+using platform::foundation::Color;
 using platform::foundation::LogCapture;
 
 namespace {
 
-void expectNear(const QColor &color, double r, double g, double b, double a, double tolerance, const char *context)
+void expectNear(const Color &color, double r, double g, double b, double a, double tolerance, const char *context)
 {
     SCOPED_TRACE(context);
-    EXPECT_NEAR(r, color.redF(), tolerance);
-    EXPECT_NEAR(g, color.greenF(), tolerance);
-    EXPECT_NEAR(b, color.blueF(), tolerance);
-    EXPECT_NEAR(a, color.alphaF(), tolerance);
+    EXPECT_NEAR(r, color.red(), tolerance);
+    EXPECT_NEAR(g, color.green(), tolerance);
+    EXPECT_NEAR(b, color.blue(), tolerance);
+    EXPECT_NEAR(a, color.alpha(), tolerance);
 }
 
 // Exactly representable components, so that names compare exactly.
@@ -34,18 +37,19 @@ QString nameOf(double r, double g, double b, double a)
 
 TEST(PlatformColor, CalibratedColorKeepsExtendedComponents)
 {
-    const QColor color = calibratedColor(1.5, -0.25, 0.5, 0.25);
-    EXPECT_EQ(QColor::ExtendedRgb, color.spec());
-    expectNear(color, 1.5, -0.25, 0.5, 0.25, 0, "extended");
+    const Color color = calibratedColor(1.5, -0.25, 1.0 / 3, 0.3);
+    EXPECT_EQ(Color::calibratedRGB(1.5, -0.25, 1.0 / 3, 0.3), color);
     expectNear(calibratedColor(0.5, 0.5, 0.5, 3), 0.5, 0.5, 0.5, 1, 0, "alpha held to 1");
     expectNear(calibratedColor(0.5, 0.5, 0.5, -1), 0.5, 0.5, 0.5, 0, 0, "alpha held to 0");
 }
 
 TEST(PlatformColor, RoundTripThroughColourSpaces)
 {
-    const QColor color = calibratedColor(0.8, 0.4, 0.2, 0.5);
+    const Color color = calibratedColor(0.8, 0.4, 0.2, 0.5);
     LogCapture capture;
-    expectNear(roundTrip(color, QColorSpace(QColorSpace::SRgb)), 0.8, 0.4, 0.2, 0.5, 1e-3, "working space");
+    EXPECT_EQ(color, roundTrip(color, QColorSpace(QColorSpace::SRgb)));
+    EXPECT_EQ(color, roundTrip(Color::deviceRGB(0.8, 0.4, 0.2, 0.5), QColorSpace(QColorSpace::SRgb)));
+    EXPECT_EQ(calibratedColor(0.5, 0.5, 0.5, 1), roundTrip(Color::calibratedWhite(0.5, 1), QColorSpace(QColorSpace::SRgb)));
     expectNear(roundTrip(color, QColorSpace(QColorSpace::DisplayP3)), 0.8, 0.4, 0.2, 0.5, 2e-3, "wide space");
     expectNear(roundTrip(calibratedColor(1.25, -0.1, 0.5, 1), QColorSpace(QColorSpace::SRgbLinear)), 1.25, -0.1, 0.5,
                1, 2e-3, "outside 0 to 1");
@@ -55,9 +59,9 @@ TEST(PlatformColor, RoundTripThroughColourSpaces)
 TEST(PlatformColor, RoundTripFailureLogsAndKeepsTheColour)
 {
     LogCapture capture;
-    const QColor color = calibratedColor(0.8, 0.4, 0.2, 0.5);
-    EXPECT_EQ(name(color), name(roundTrip(color, QColorSpace())));
-    EXPECT_FALSE(roundTrip(QColor(), QColorSpace(QColorSpace::SRgb)).isValid());
+    const Color color = calibratedColor(0.8, 0.4, 0.2, 0.5);
+    EXPECT_EQ(color, roundTrip(color, QColorSpace()));
+    EXPECT_FALSE(roundTrip(Color(), QColorSpace(QColorSpace::SRgb)).isValid());
     ASSERT_EQ(2, capture.lines().size());
     EXPECT_EQ(QStringLiteral("Warning: Color (ColorSpace: sRGB could not be converted to ColorSpace:  or back!"),
               capture.lines()[0]);
@@ -93,16 +97,17 @@ TEST(PlatformColorCoding, EncodeWritesFourComponents)
 {
     EXPECT_EQ((QList<double>{1, 0, 0, 1}), encode(calibratedColor(1, 0, 0, 1)));
     EXPECT_EQ((QList<double>{0.5, 0.5, 0.5, 0.25}), encode(calibratedColor(0.5, 0.5, 0.5, 0.25)));
-    EXPECT_EQ((QList<double>{1, 0, 0, 1}), encode(QColor(Qt::red)));
+    EXPECT_EQ((QList<double>{1, 0, 0, 1}), encode(Color::deviceRGB(1, 0, 0, 1)));
+    EXPECT_EQ((QList<double>{1.0 / 3, 0.3, 1e-5, 1}), encode(calibratedColor(1.0 / 3, 0.3, 1e-5, 1)));
     EXPECT_EQ((QList<double>{0, 0.25, 1, 1}), NSColorWrapper(calibratedColor(0, 0.25, 1, 1)).encode());
 }
 
 TEST(PlatformColorCoding, ColoursWithoutRGBComponentsCannotBeEncoded)
 {
-    for (const QColor &color : {QColor(), QColor::fromCmykF(0, 1, 1, 0)}) {
+    for (const Color &color : {Color(), Color::calibratedWhite(0.5, 1)}) {
         try {
             encode(color);
-            ADD_FAILURE() << "no error for spec " << color.spec();
+            ADD_FAILURE() << "no error for " << color.description().toStdString();
         } catch (const CodingError &error) {
             EXPECT_EQ(CodingError::Case::cannotGetComponents, error.errorCase());
         }
@@ -129,17 +134,22 @@ TEST(PlatformColorCoding, WrapperDecodesByCount)
 TEST(PlatformColorCoding, DataTransformerRoundTrip)
 {
     const NSColorDataTransformer transformer;
-    EXPECT_EQ(QMetaType::fromType<QColor>(), NSColorDataTransformer::transformedValueClass());
+    EXPECT_EQ(QMetaType::fromType<Color>(), NSColorDataTransformer::transformedValueClass());
     EXPECT_TRUE(NSColorDataTransformer::allowsReverseTransformation());
 
     LogCapture capture;
-    for (const QColor &color : {calibratedColor(0.25, 0.5, 1.5, 0.75), QColor(Qt::red), QColor::fromCmykF(1, 0, 0, 0)}) {
-        const QVariant data = transformer.reverseTransformedValue(color);
+    for (const Color &color : {calibratedColor(0.25, 0.5, 1.5, 0.75), calibratedColor(1.0 / 3, 0.3, 64.0 / 255, 0.1),
+                               Color::deviceRGB(1, 0, 0, 1), Color::calibratedWhite(0.3, 1)}) {
+        const QVariant data = transformer.reverseTransformedValue(QVariant::fromValue(color));
         ASSERT_EQ(QMetaType::QByteArray, data.typeId());
         const QVariant back = transformer.transformedValue(data);
-        ASSERT_EQ(QMetaType::QColor, back.typeId());
-        EXPECT_EQ(name(color), name(back.value<QColor>()));
+        ASSERT_EQ(QMetaType::fromType<Color>(), back.metaType());
+        EXPECT_EQ(name(color), name(back.value<Color>()));
+        EXPECT_EQ(data, transformer.reverseTransformedValue(back)) << "archived again, the data is the same";
     }
+    // A colour Qt hands over is archived too.
+    const QVariant fromQt = transformer.transformedValue(transformer.reverseTransformedValue(QColor(Qt::red)));
+    EXPECT_EQ(QStringLiteral("1.0 0.0 0.0 1.0"), name(fromQt.value<Color>()));
     EXPECT_TRUE(capture.lines().isEmpty());
 }
 
@@ -150,7 +160,7 @@ TEST(PlatformColorCoding, DataTransformerRefusesWrongInput)
     EXPECT_FALSE(transformer.transformedValue(QStringLiteral("red")).isValid());
     EXPECT_FALSE(transformer.transformedValue(QVariant()).isValid());
     EXPECT_FALSE(transformer.reverseTransformedValue(QByteArray("data")).isValid());
-    EXPECT_FALSE(transformer.reverseTransformedValue(QVariant::fromValue(QColor())).isValid());
+    EXPECT_FALSE(transformer.reverseTransformedValue(QVariant::fromValue(Color())).isValid());
     const QStringList lines = capture.lines();
     ASSERT_EQ(4, lines.size());
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Warning: NSColorDataTransformer did not Data to convert, instead got ")));
@@ -169,7 +179,7 @@ TEST(PlatformColorCoding, DataThatHoldsNoColourGivesLightGrey)
     for (const QByteArray &data : notAColour) {
         LogCapture capture;
         const QVariant color = transformer.transformedValue(data);
-        EXPECT_EQ(nameOf(2.0 / 3, 2.0 / 3, 2.0 / 3, 1), name(color.value<QColor>()));
+        EXPECT_EQ(nameOf(2.0 / 3, 2.0 / 3, 2.0 / 3, 1), name(color.value<Color>()));
         EXPECT_EQ(QStringList{QStringLiteral("Warning: Cannot decode color!")}, capture.lines());
     }
 }

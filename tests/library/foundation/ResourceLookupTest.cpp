@@ -257,7 +257,7 @@ TEST(BundleImageSearch, NamesLeavingTheirFolderAreRefused)
          }},
         {"application image", [&] { return applicationImageNamed(QStringLiteral("../resources/NoiseFull.png")).isNull(); }},
         {"colour description", [&] {
-             return VXColor::colorFromDescription(QStringLiteral("../resources/NoiseFull.png")).style() == Qt::SolidPattern;
+             return !VXColor::colorFromDescription(QStringLiteral("../resources/NoiseFull.png")).isPattern();
          }},
     };
     for (const Attempt &attempt : attempts) {

@@ -60,3 +60,15 @@ TEST(Color, TravelsInAVariant)
     EXPECT_EQ(QMetaType::fromType<Color>(), value.metaType());
     EXPECT_EQ(color, value.value<Color>());
 }
+
+TEST(Color, APatternHasNoComponentsInAnySpace)
+{
+    const Color pattern = Color::pattern(QVariant(QStringLiteral("tile")));
+    EXPECT_TRUE(pattern.isValid());
+    EXPECT_TRUE(pattern.isPattern());
+    EXPECT_FALSE(pattern.isRGB());
+    EXPECT_FALSE(pattern.converted(Color::Space::calibratedRGB).isValid());
+    EXPECT_EQ(pattern, pattern.withAlpha(0.5));
+    EXPECT_NE(pattern, Color::pattern(QVariant(QStringLiteral("other"))));
+    EXPECT_FALSE(Color::calibratedRGB(1, 0, 0, 1).converted(Color::Space::pattern).isValid());
+}

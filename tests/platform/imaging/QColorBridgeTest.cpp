@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cmath>
 
 using platform::foundation::Color;
+using platform::imaging::colorFromQBrush;
 using platform::imaging::colorFromQColor;
+using platform::imaging::gradientStopsFromQt;
+using platform::imaging::toQBrush;
+using platform::imaging::toQGradientStops;
 using platform::imaging::toQColor;
 
 TEST(QColorBridge, GivesDrawingTheColourInTheMatchingForm)
@@ -43,4 +49,26 @@ TEST(QColorBridge, ReadsQtColoursIntoTheMatchingSpace)
     EXPECT_EQ(Color::deviceRGB(1, 0, 0, 1), colorFromQColor(QColor(Qt::red)));
     EXPECT_EQ(Color::deviceRGB(0, 1, 1, 1), colorFromQColor(QColor::fromCmykF(1, 0, 0, 0)));
     EXPECT_FALSE(colorFromQColor(QColor()).isValid());
+}
+
+TEST(QColorBridge, PatternsTravelAsTextureBrushesAndStopsKeepTheirOrder)
+{
+    QImage tile(2, 2, QImage::Format_ARGB32);
+    tile.fill(Qt::red);
+    const Color pattern = colorFromQBrush(QBrush(tile));
+    ASSERT_TRUE(pattern.isPattern());
+    EXPECT_FALSE(toQColor(pattern).isValid());
+    const QBrush brush = toQBrush(pattern);
+    EXPECT_EQ(Qt::TexturePattern, brush.style());
+    EXPECT_EQ(tile, brush.textureImage());
+    EXPECT_EQ(Qt::SolidPattern, toQBrush(Color::deviceRGB(0, 1, 0, 1)).style());
+    EXPECT_EQ(Qt::NoBrush, toQBrush(Color()).style());
+    EXPECT_EQ(Color::deviceRGB(0, 0, 1, 1), colorFromQBrush(QBrush(Qt::blue)));
+
+    const platform::foundation::GradientStops stops{{0, Color::deviceRGB(1, 0, 0, 1)}, {0.25, Color::calibratedWhite(1, 0.5)}};
+    const QGradientStops drawn = toQGradientStops(stops);
+    ASSERT_EQ(2, drawn.size());
+    EXPECT_EQ(0.25, drawn[1].first);
+    EXPECT_EQ(QColor(Qt::red).rgba(), drawn[0].second.rgba());
+    EXPECT_EQ(stops[0], gradientStopsFromQt(drawn)[0]);
 }
