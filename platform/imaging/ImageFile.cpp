@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/imaging/ImageMetadata.h"
 #include "platform/imaging/LargeBitmap.h"
+#include "platform/imaging/PngTransparencyColourReader.h"
 
 #include <libheif/heif.h>
 
@@ -204,7 +205,10 @@ QImage ImageFile::decode(const QString &path, Orientation orientation)
     // of a HEIC file restates those and must not be applied a second time.
     if (isHeif(start))
         return decodeHeif(path);
-    QImage image = decodeWithReader(path, Orientation::Keep);
+    std::optional<QImage> decoded;
+    if (start.startsWith("\x89PNG"))
+        decoded = PngTransparencyColourReader::read(path, maximumPixelCount);
+    QImage image = decoded ? *decoded : decodeWithReader(path, Orientation::Keep);
     if (image.isNull() || orientation == Orientation::Keep)
         return image;
     // Turned by the EXIF entry through Exiv2, which reads it for TIFF and PNG as well as JPEG.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -70,6 +71,31 @@ TEST(ImageFileDecoding, PngKeepsItsAlpha)
     EXPECT_EQ(image.pixel(3, 3), qRgba(0, 255, 0, 255));
 }
 
+// 16-bit RGB with a transparency colour: every sample exact, and transparent exactly where the
+// pixel is the transparency colour at 16 bits (see data/make_rgb16_transparency.py).
+TEST(ImageFileDecoding, SixteenBitRgbPngWithATransparencyColour)
+{
+    const QImage image = ImageFile::decode(testDataPath("rgb16-transparency.png"));
+    ASSERT_EQ(image.size(), QSize(4, 2));
+    ASSERT_EQ(image.format(), QImage::Format_RGBA64);
+    struct Sample {
+        quint16 red, green, blue, alpha;
+    };
+    const Sample expected[2][4] = {
+        {{0x1234, 0x5678, 0x9ABC, 0}, {0x1235, 0x5678, 0x9ABC, 0xFFFF}, {0xFFFF, 0, 0, 0xFFFF}, {0, 0x8080, 0xFFFF, 0xFFFF}},
+        {{0x12FF, 0x56FF, 0x9AFF, 0xFFFF}, {0, 0, 0, 0xFFFF}, {0x1234, 0x5678, 0x9ABC, 0}, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}},
+    };
+    for (int y = 0; y < 2; ++y) {
+        const auto *row = reinterpret_cast<const QRgba64 *>(image.constScanLine(y));
+        for (int x = 0; x < 4; ++x) {
+            const Sample &e = expected[y][x];
+            EXPECT_EQ((std::array<quint16, 4>{e.red, e.green, e.blue, e.alpha}),
+                      (std::array<quint16, 4>{row[x].red(), row[x].green(), row[x].blue(), row[x].alpha()}))
+                << "pixel " << x << "," << y;
+        }
+    }
+}
+
 // Button artwork comes as TIFF, photos from phones as HEIC: both decode to the stored halves.
 TEST(ImageFileDecoding, TiffAndHeicFilesDecode)
 {
@@ -92,12 +118,15 @@ TEST(ImageFileDecoding, BrokenFilesGiveNoImageAndAWarning)
 {
     QTemporaryDir folder;
     const QByteArray png = contentsOf(testDataPath("alpha.png"));
+    const QByteArray rgb16 = contentsOf(testDataPath("rgb16-transparency.png"));
     const struct {
         const char *what;
         QString path;
     } cases[] = {
         {"JPEG cut in half", testDataPath("truncated.jpg")},
         {"PNG cut short", writeFile(folder, "cut.png", png.left(png.size() - 20))},
+        {"16-bit PNG with a transparency colour cut short", writeFile(folder, "cut16.png", rgb16.left(rgb16.size() - 20))},
+        {"16-bit PNG with a transparency colour cut in its header", writeFile(folder, "head16.png", rgb16.left(40))},
         {"header claiming 100000 by 100000 pixels", testDataPath("oversized.png")},
         {"text with an image name", writeFile(folder, "notes.jpg", "just some words")},
         {"empty file", writeFile(folder, "empty.png", QByteArray())},
