@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+using platform::foundation::Color;
+
 namespace QVXExtension {
 
 namespace {
@@ -14,9 +16,9 @@ struct Analysis {
     double hue;
 };
 
-Analysis analyse(const QColor &color)
+Analysis analyse(const Color &color)
 {
-    Analysis a{color.redF(), color.greenF(), color.blueF(), 0, 0, 0};
+    Analysis a{color.red(), color.green(), color.blue(), 0, 0, 0};
     a.maximum = std::max({a.r, a.g, a.b});
     a.minimum = std::min({a.r, a.g, a.b});
     const double d = a.maximum - a.minimum;
@@ -33,14 +35,14 @@ Analysis analyse(const QColor &color)
     return a;
 }
 
-QColor opaque(double r, double g, double b)
+Color opaque(double r, double g, double b)
 {
-    return QColor::fromRgbF(float(r), float(g), float(b), 1.0f);
+    return Color::deviceRGB(r, g, b, 1);
 }
 
 }  // namespace
 
-ColorTriple hsv(const QColor &color)
+ColorTriple hsv(const Color &color)
 {
     const Analysis a = analyse(color);
     if (a.maximum + a.minimum == 0)
@@ -48,7 +50,7 @@ ColorTriple hsv(const QColor &color)
     return {a.hue, (a.maximum - a.minimum) / a.maximum, a.maximum};
 }
 
-ColorTriple hsl(const QColor &color)
+ColorTriple hsl(const Color &color)
 {
     const Analysis a = analyse(color);
     const double sum = a.maximum + a.minimum;
@@ -56,7 +58,7 @@ ColorTriple hsl(const QColor &color)
     return {a.hue, saturation, sum / 2};
 }
 
-QColor colorForHSV(const ColorTriple &triple)
+Color colorForHSV(const ColorTriple &triple)
 {
     const auto [h, s, v] = triple;
     if (s == 0)
@@ -78,7 +80,7 @@ QColor colorForHSV(const ColorTriple &triple)
     }
 }
 
-QColor colorForHSL(const ColorTriple &triple)
+Color colorForHSL(const ColorTriple &triple)
 {
     const auto [h, s, l] = triple;
     const float q = float(l < 0.5 ? l * (1 + s) : l + s - l * s);
@@ -100,17 +102,16 @@ QColor colorForHSL(const ColorTriple &triple)
     return opaque(component(h + 1.0 / 3.0), component(h), component(h - 1.0 / 3.0));
 }
 
-// Four significant digits: a colour's own precision prints back as the text it was read from.
-QString stringRepresentation(const QColor &color)
+QString stringRepresentation(const Color &color)
 {
-    const QColor rgb = color.toRgb();
+    const Color rgb = color.converted(Color::Space::deviceRGB);
     QStringList parts;
-    for (const float component : {rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()})
+    for (const double component : {rgb.red(), rgb.green(), rgb.blue(), rgb.alpha()})
         parts.append(QString::number(component, 'g', 4));
     return parts.join(QLatin1Char(' '));
 }
 
-std::optional<QColor> colorWithString(const QString &text)
+std::optional<Color> colorWithString(const QString &text)
 {
     const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (parts.size() != 3 && parts.size() != 4)
@@ -122,7 +123,7 @@ std::optional<QColor> colorWithString(const QString &text)
         if (!ok || !std::isfinite(components[i]))
             return std::nullopt;
     }
-    return QColor::fromRgbF(float(components[0]), float(components[1]), float(components[2]), float(components[3]));
+    return Color::deviceRGB(components[0], components[1], components[2], components[3]);
 }
 
 }  // namespace QVXExtension

@@ -10,6 +10,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/imaging/Extent.h"
 #include "platform/imaging/ImageAccumulator.h"
+#include "platform/imaging/QColorBridge.h"
 
 #include <QGuiApplication>
 #include <QMetaMethod>
@@ -66,12 +67,17 @@ std::optional<QVariant> fittingInputValue(const QVariantMap &attributes, const Q
         return value;
     const QString type = attributes.value(attribute::Type).toString();
     const QVariant fallback = attributes.value(attribute::Default);
+    const QMetaType colourType = QMetaType::fromType<platform::foundation::Color>();
+    const bool colourInput = type == attribute::TypeColour || fallback.metaType() == colourType;
     bool fits = true;
     bool numeric = false;
     if (type == attribute::TypeImage)
         fits = value.metaType() == QMetaType::fromType<Image>();
-    else if (type == attribute::TypeColour)
-        fits = value.typeId() == QMetaType::QColor;
+    else if (colourInput && value.typeId() == QMetaType::QColor)
+        // A colour Qt hands over (a colour dialog) joins the filter as our own colour value.
+        return QVariant::fromValue(platform::imaging::colorFromQColor(value.value<QColor>()));
+    else if (colourInput)
+        fits = value.metaType() == colourType;
     else if (type == attribute::TypeTransform)
         fits = value.typeId() == QMetaType::QTransform;
     else if (type == attribute::TypeRectangle)
@@ -238,8 +244,11 @@ QVariantMap VXEffect::settings() const
     QVariantMap stored = m_settings;
     for (const QString &key : colourKeys) {
         const QVariant value = stored.value(key);
-        if (value.isValid() && value.typeId() == QMetaType::QColor)
-            stored.insert(key, QVXExtension::stringRepresentation(value.value<QColor>()));
+        if (value.metaType() == QMetaType::fromType<platform::foundation::Color>())
+            stored.insert(key, QVXExtension::stringRepresentation(value.value<platform::foundation::Color>()));
+        else if (value.typeId() == QMetaType::QColor)
+            stored.insert(key,
+                          QVXExtension::stringRepresentation(platform::imaging::colorFromQColor(value.value<QColor>())));
     }
     const QVariant gradient = stored.value(gradientKey);
     if (isGradient(gradient))
@@ -264,7 +273,7 @@ void VXEffect::setSettings(const QVariantMap &settings)
         if (value.typeId() != QMetaType::QString)
             continue;
         if (const auto colour = QVXExtension::colorWithString(value.toString()))
-            m_settings.insert(key, *colour);
+            m_settings.insert(key, QVariant::fromValue(*colour));
         else
             m_settings.remove(key);
     }

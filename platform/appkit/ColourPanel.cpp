@@ -1,5 +1,7 @@
 #include "platform/appkit/ColourPanel.h"
 
+#include "platform/imaging/QColorBridge.h"
+
 namespace platform::appkit::ColourPanel {
 
 QColorDialog &shared()
@@ -20,6 +22,16 @@ void orderFront(const QColor &colour)
     panel.setCurrentColor(colour);
     panel.show();
     panel.raise();
+}
+
+void orderFront(const foundation::Color &colour)
+{
+    orderFront(imaging::toQColor(colour));
+}
+
+foundation::Color currentColour()
+{
+    return imaging::colorFromQColor(shared().currentColor()).converted(foundation::Color::Space::deviceRGB);
 }
 
 }  // namespace platform::appkit::ColourPanel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Color.h"
+
 #include <QColor>
 #include <QColorDialog>
 
@@ -11,6 +13,9 @@ namespace ColourPanel {
 QColorDialog &shared();
 // Shows the shared panel with a colour, alpha included.
 void orderFront(const QColor &colour);
+void orderFront(const foundation::Color &colour);
+// The panel's colour as our colour value: a device colour, as the panel works in 16 bits.
+foundation::Color currentColour();
 }
 
 }  // namespace platform::appkit

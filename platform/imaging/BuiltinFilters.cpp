@@ -5,6 +5,7 @@
 #include "platform/imaging/Extent.h"
 #include "platform/imaging/Filter.h"
 #include "platform/imaging/ImageNode.h"
+#include "platform/imaging/QColorBridge.h"
 #include "platform/imaging/Renderer.h"
 
 #include <QtMath>
@@ -201,7 +202,8 @@ const QList<Description> &descriptions()
          [](const BuiltinFilter &f) { return f.image(image).composited(f.image(background)); }},
         {QStringLiteral("CIConstantColorGenerator"),
          {{QStringLiteral("inputColor"),
-           {{attribute::Type, attribute::TypeColour}, {attribute::Default, QColor(Qt::black)}}}},
+           {{attribute::Type, attribute::TypeColour},
+            {attribute::Default, QVariant::fromValue(foundation::Color::deviceRGB(0, 0, 0, 1))}}}},
          [](const BuiltinFilter &f) { return Image::fromColour(f.colour(QStringLiteral("inputColor"))); }},
         {QStringLiteral("CIColorInvert"), {{image, imageInput()}},
          [](const BuiltinFilter &f) { return pointwise(f, "colorInvert"); }},

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/imaging/FilterRegistry.h"
+#include "platform/imaging/QColorBridge.h"
 
 #include <QRectF>
 #include <QVector4D>
@@ -117,8 +118,12 @@ double Filter::numberValue(const QString &key) const
 
 QColor Filter::colourValue(const QString &key) const
 {
-    const QVariant stored = m_values.value(key);
-    return stored.isValid() ? stored.value<QColor>() : attributesForKey(key).value(attribute::Default).value<QColor>();
+    QVariant value = m_values.value(key);
+    if (!value.isValid())
+        value = attributesForKey(key).value(attribute::Default);
+    if (value.metaType() == QMetaType::fromType<foundation::Color>())
+        return toQColor(value.value<foundation::Color>());
+    return value.value<QColor>();
 }
 
 QTransform Filter::transformValue(const QString &key) const

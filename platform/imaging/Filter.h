@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/Color.h"
 #include "platform/imaging/Image.h"
 
 #include <QColor>
@@ -32,7 +33,7 @@ inline const QString TypeRectangle = QStringLiteral("rectangle");
 }  // namespace attribute
 
 // An image filter: named inputs in, an image recipe out. Inputs are read and written by key as
-// QVariants (numbers as double, colours as QColor, images as Image, transforms as QTransform,
+// QVariants (numbers as double, colours as foundation::Color, images as Image, transforms as QTransform,
 // rectangles as QRectF, vectors as QVector2D/4D). Made by name through FilterRegistry;
 // subclasses declare their inputs in order with attributes and compute outputImage().
 class Filter {
@@ -70,6 +71,8 @@ protected:
 
     Image imageValue(const QString &key) const;
     double numberValue(const QString &key) const;
+    // The colour as the kernels take it; the input holds a foundation::Color (a QColor is taken
+    // as well).
     QColor colourValue(const QString &key) const;
     QTransform transformValue(const QString &key) const;
     QRectF rectValue(const QString &key) const;

@@ -52,8 +52,10 @@ Color colorFromQColor(const QColor &color)
         return Color();
     if (color.spec() == QColor::ExtendedRgb)
         return Color::calibratedRGB(color.redF(), color.greenF(), color.blueF(), color.alphaF());
-    const QColor rgb = color.toRgb();
-    return Color::deviceRGB(rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF());
+    // The 16-bit steps divided in double precision: 8-bit colours come out as n / 255 exactly.
+    const QRgba64 rgb = color.toRgb().rgba64();
+    constexpr double steps = 65535;
+    return Color::deviceRGB(rgb.red() / steps, rgb.green() / steps, rgb.blue() / steps, rgb.alpha() / steps);
 }
 
 QBrush toQBrush(const Color &color)

@@ -7,23 +7,24 @@
 
 #include <QImage>
 
+using platform::foundation::Color;
 using QVXExtension::ColorTriple;
 
 namespace {
 
-// Colours keep 16 bits a component.
 void expectTriple(const ColorTriple &actual, const ColorTriple &expected, const char *what)
 {
     for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(actual[i], expected[i], 2e-5) << what << " component " << i;
+        EXPECT_NEAR(actual[i], expected[i], 1e-12) << what << " component " << i;
 }
 
-void expectColour(const QColor &actual, double r, double g, double b, const char *what)
+// The conversions work in single precision, as the kernels do.
+void expectColour(const Color &actual, double r, double g, double b, const char *what)
 {
-    EXPECT_NEAR(actual.redF(), r, 1e-4) << what;
-    EXPECT_NEAR(actual.greenF(), g, 1e-4) << what;
-    EXPECT_NEAR(actual.blueF(), b, 1e-4) << what;
-    EXPECT_EQ(actual.alphaF(), 1.0f) << what;
+    EXPECT_NEAR(actual.red(), r, 1e-6) << what;
+    EXPECT_NEAR(actual.green(), g, 1e-6) << what;
+    EXPECT_NEAR(actual.blue(), b, 1e-6) << what;
+    EXPECT_EQ(actual.alpha(), 1.0) << what;
 }
 
 }  // namespace
@@ -46,7 +47,7 @@ TEST(ColorExtension, AnalysesColoursIntoHueSaturationValueAndLightness)
         {"blue", 0, 0, 1, {2.0 / 3, 1, 1}, {2.0 / 3, 1, 0.5}},
     };
     for (const Case &test : cases) {
-        const QColor colour = QColor::fromRgbF(float(test.r), float(test.g), float(test.b));
+        const Color colour = Color::deviceRGB(test.r, test.g, test.b, 1);
         expectTriple(QVXExtension::hsv(colour), test.hsv, test.what);
         expectTriple(QVXExtension::hsl(colour), test.hsl, test.what);
     }
@@ -57,9 +58,9 @@ TEST(ColorExtension, MakesColoursFromHueSaturationValue)
     expectColour(QVXExtension::colorForHSV({0, 1, 1}), 1, 0, 0, "red");
     expectColour(QVXExtension::colorForHSV({1.0 / 3, 1, 0.5}), 0, 0.5, 0, "green");
     expectColour(QVXExtension::colorForHSV({0.5, 0.5, 1}), 0.5, 1, 1, "cyan tint");
-    const QColor fullTurn = QVXExtension::colorForHSV({1, 0.6, 0.8});
-    const QColor noTurn = QVXExtension::colorForHSV({0, 0.6, 0.8});
-    expectColour(fullTurn, noTurn.redF(), noTurn.greenF(), noTurn.blueF(), "hue 1 is hue 0");
+    const Color fullTurn = QVXExtension::colorForHSV({1, 0.6, 0.8});
+    const Color noTurn = QVXExtension::colorForHSV({0, 0.6, 0.8});
+    expectColour(fullTurn, noTurn.red(), noTurn.green(), noTurn.blue(), "hue 1 is hue 0");
     expectColour(QVXExtension::colorForHSV({0.7, 0, 0.3}), 0.3, 0.3, 0.3, "no saturation ignores the hue");
 }
 
@@ -86,10 +87,13 @@ TEST(ColorExtension, ReadsAndPrintsTheColourTextOfStoredSettings)
         const auto colour = QVXExtension::colorWithString(QString::fromLatin1(test.text));
         ASSERT_EQ(colour.has_value(), test.read) << test.text;
         if (colour)
-            EXPECT_NEAR(colour->alphaF(), test.alpha, 1e-4) << test.text;
+            EXPECT_EQ(colour->alpha(), test.alpha) << test.text;
     }
-    const QString text = QStringLiteral("0.5 0.25 1 0.75");
-    EXPECT_EQ(QVXExtension::stringRepresentation(*QVXExtension::colorWithString(text)), text);
+    for (const char *written : {"0.5 0.25 1 0.75", "0.3 0.7 0.1 0.9", "0.251 0.7529 1 0.1255"}) {
+        const QString text = QString::fromLatin1(written);
+        EXPECT_EQ(QVXExtension::stringRepresentation(*QVXExtension::colorWithString(text)), text);
+    }
+    EXPECT_EQ(Color::deviceRGB(0.3, 0.7, 0.1, 0.9), QVXExtension::colorWithString(QStringLiteral("0.3 0.7 0.1 0.9")));
 }
 
 TEST(SamplerExtension, AMissingImageIsReportedAndGivesNoSampler)

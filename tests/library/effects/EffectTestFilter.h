@@ -20,7 +20,8 @@ public:
                                                      {attribute::Minimum, -1000.0},
                                                      {attribute::Maximum, 1000.0},
                                                      {attribute::Type, attribute::TypeDistance}});
-        declareInput(QStringLiteral("inputColor"), {{attribute::Default, QColor(Qt::black)}});
+        declareInput(QStringLiteral("inputColor"),
+                     {{attribute::Default, QVariant::fromValue(platform::foundation::Color::deviceRGB(0, 0, 0, 1))}});
         declareInput(QStringLiteral("inputGradient"), {});
         declareInput(QStringLiteral("inputMode"), {{attribute::Default, QStringLiteral("plain")}});
         // A mode flag that settings may set by name, though it is no registered input.

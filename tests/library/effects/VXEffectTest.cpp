@@ -18,6 +18,7 @@
 #include <cmath>
 #include <limits>
 
+using platform::foundation::Color;
 using platform::foundation::LogCapture;
 using platform::foundation::NotificationCenter;
 using platform::foundation::PropertyList;
@@ -177,16 +178,16 @@ TEST(EffectSettings, StoredFormHasTheFixedKeysAndColoursAsStrings)
 {
     EffectTestFilter::registerOnce();
     const auto effect = VXEffect::make(offsetDescription(),
-                                       {{QStringLiteral("inputColor"), QStringLiteral("0.5 0.25 1 1")},
+                                       {{QStringLiteral("inputColor"), QStringLiteral("0.3 0.25 1 1")},
                                         {QStringLiteral("inputGradient"), QStringLiteral("0 1 0 0 1 1 0 0 1 1")}});
     ASSERT_TRUE(effect);
-    EXPECT_EQ(effect->filter()->value(QStringLiteral("inputColor")).value<QColor>().toRgb(),
-              QColor::fromRgbF(0.5f, 0.25f, 1.0f).toRgb());
+    // The filter gets the colour exactly as written.
+    EXPECT_EQ(effect->filter()->value(QStringLiteral("inputColor")).value<Color>(), Color::deviceRGB(0.3, 0.25, 1, 1));
     const QVariantMap stored = effect->settings();
     EXPECT_EQ(stored.value(QStringLiteral("isEnabled")), QVariant(true));
     EXPECT_EQ(stored.value(QStringLiteral("resource")).toMap(), QVariantMap());
     EXPECT_EQ(stored.value(QStringLiteral("name")).toString(), QStringLiteral("Offset"));
-    EXPECT_EQ(stored.value(QStringLiteral("inputColor")).toString(), QStringLiteral("0.5 0.25 1 1"));
+    EXPECT_EQ(stored.value(QStringLiteral("inputColor")).toString(), QStringLiteral("0.3 0.25 1 1"));
     EXPECT_EQ(stored.value(QStringLiteral("inputGradient")).toString(),
               QStringLiteral("0.000000 1.000000 0.000000 0.000000 1.000000 1.000000 0.000000 0.000000 1.000000 1.000000"));
 }
@@ -197,7 +198,7 @@ TEST(EffectSettings, UnreadableColoursFallBackToTheFiltersDefault)
     const auto effect = VXEffect::make(offsetDescription(), {{QStringLiteral("inputColor"), QStringLiteral("red please")}});
     ASSERT_TRUE(effect);
     EXPECT_FALSE(effect->settings().contains(QStringLiteral("inputColor")));
-    EXPECT_EQ(effect->filter()->value(QStringLiteral("inputColor")).value<QColor>(), QColor(Qt::black));
+    EXPECT_EQ(effect->filter()->value(QStringLiteral("inputColor")).value<Color>(), Color::deviceRGB(0, 0, 0, 1));
 }
 
 TEST(EffectSettings, SurviveAPropertyListRoundTrip)
@@ -266,7 +267,7 @@ TEST(EffectSettings, DocumentValuesReachAnInputOnlyWhenTheyFitIt)
         {"beyond the limit", amount, 3.0, 1000.0, false},   // 3 x the portion of 1000
         {"within the limits", amount, -0.5, -500.0, false},
         {"text for a number choice", QStringLiteral("inputMode"), 7, QStringLiteral("plain"), true},
-        {"number for a colour", QStringLiteral("inputColor"), 5, QColor(Qt::black), true},
+        {"number for a colour", QStringLiteral("inputColor"), 5, QVariant::fromValue(Color::deviceRGB(0, 0, 0, 1)), true},
         {"text for the picture", QStringLiteral("inputImage"), QStringLiteral("/home/someone/secret.png"), QVariant(), true},
         {"declared mode flag", QStringLiteral("forceInside"), true, true, false},
     };

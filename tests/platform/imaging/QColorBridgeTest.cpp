@@ -47,6 +47,7 @@ TEST(QColorBridge, ReadsQtColoursIntoTheMatchingSpace)
     extended.setAlphaF(0.5f);
     EXPECT_EQ(Color::calibratedRGB(1.5, 0, 0, 0.5), colorFromQColor(extended));
     EXPECT_EQ(Color::deviceRGB(1, 0, 0, 1), colorFromQColor(QColor(Qt::red)));
+    EXPECT_EQ(Color::deviceRGB(18.0 / 255, 52.0 / 255, 86.0 / 255, 128.0 / 255), colorFromQColor(QColor(18, 52, 86, 128)));
     EXPECT_EQ(Color::deviceRGB(0, 1, 1, 1), colorFromQColor(QColor::fromCmykF(1, 0, 0, 0)));
     EXPECT_FALSE(colorFromQColor(QColor()).isValid());
 }
