@@ -51,8 +51,12 @@ Color calibratedColor(double red, double green, double blue, double alpha)
 
 Color roundTrip(const Color &color, const QColorSpace &colorSpace)
 {
-    if (!color.isValid() || !colorSpace.isValid()) {
-        const QString ownSpace = color.isValid() ? workingSpace().description() : QStringLiteral("none");
+    if (!color.isValid() || color.isPattern() || !colorSpace.isValid()) {
+        QString ownSpace = workingSpace().description();
+        if (!color.isValid())
+            ownSpace = QStringLiteral("none");
+        else if (color.isPattern())
+            ownSpace = QStringLiteral("pattern");
         Log::warning(QStringLiteral("Color (ColorSpace: ") + ownSpace
                      + QStringLiteral(" could not be converted to ColorSpace: ") + colorSpace.description()
                      + QStringLiteral(" or back!"));

@@ -21,8 +21,8 @@ namespace NSColorExtension {
 platform::foundation::Color calibratedColor(double red, double green, double blue, double alpha);
 
 // The colour converted into the colour space and back into the working RGB space. Through the
-// working space itself the components come back exactly. A colour without components or an
-// unusable colour space logs one warning and gives the colour unchanged.
+// working space itself the components come back exactly. A colour without components (a pattern,
+// no colour) or an unusable colour space logs one warning and gives the colour unchanged.
 platform::foundation::Color roundTrip(const platform::foundation::Color &color, const QColorSpace &colorSpace);
 
 // Shared colours, each made once on first use.

@@ -11,9 +11,9 @@ namespace Tessarine::NSColorExtension {
 
 QString name(const Color &color)
 {
-    if (!color.isValid())
-        return QStringLiteral("0");
     const Color rgb = color.converted(Color::Space::calibratedRGB);
+    if (!rgb.isValid())
+        return QStringLiteral("0");
     return QStringList{ColorNumberText::shortestText(rgb.red()), ColorNumberText::shortestText(rgb.green()),
                        ColorNumberText::shortestText(rgb.blue()), ColorNumberText::shortestText(rgb.alpha())}
         .join(QLatin1Char(' '));

@@ -117,6 +117,7 @@ TEST(ColorName, Writing)
     EXPECT_EQ(QStringLiteral("1.0 0.0 0.0 1.0"), name(Color::deviceRGB(1, 0, 0, 1)));
     EXPECT_EQ(QStringLiteral("0.5 0.5 0.5 0.25"), name(Color::calibratedWhite(0.5, 0.25)));
     EXPECT_EQ(QStringLiteral("0"), name(Color()));
+    EXPECT_EQ(QStringLiteral("0"), name(Color::pattern(QVariant(QStringLiteral("tile")))));
 }
 
 TEST(ColorName, Reading)

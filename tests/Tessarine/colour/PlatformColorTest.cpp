@@ -62,11 +62,15 @@ TEST(PlatformColor, RoundTripFailureLogsAndKeepsTheColour)
     const Color color = calibratedColor(0.8, 0.4, 0.2, 0.5);
     EXPECT_EQ(color, roundTrip(color, QColorSpace()));
     EXPECT_FALSE(roundTrip(Color(), QColorSpace(QColorSpace::SRgb)).isValid());
-    ASSERT_EQ(2, capture.lines().size());
+    const Color pattern = Color::pattern(QVariant(checkerboardPattern().textureImage()));
+    EXPECT_EQ(pattern, roundTrip(pattern, QColorSpace(QColorSpace::SRgb)));
+    ASSERT_EQ(3, capture.lines().size());
     EXPECT_EQ(QStringLiteral("Warning: Color (ColorSpace: sRGB could not be converted to ColorSpace:  or back!"),
               capture.lines()[0]);
     EXPECT_TRUE(capture.lines()[1].startsWith(QStringLiteral("Warning: Color (ColorSpace: ")));
     EXPECT_TRUE(capture.lines()[1].endsWith(QStringLiteral(" could not be converted to ColorSpace: sRGB or back!")));
+    EXPECT_EQ(QStringLiteral("Warning: Color (ColorSpace: pattern could not be converted to ColorSpace: sRGB or back!"),
+              capture.lines()[2]);
 }
 
 TEST(PlatformColor, CheckerboardQuarters)
@@ -104,7 +108,8 @@ TEST(PlatformColorCoding, EncodeWritesFourComponents)
 
 TEST(PlatformColorCoding, ColoursWithoutRGBComponentsCannotBeEncoded)
 {
-    for (const Color &color : {Color(), Color::calibratedWhite(0.5, 1)}) {
+    const Color pattern = Color::pattern(QVariant(QImage(2, 2, QImage::Format_RGB32)));
+    for (const Color &color : {Color(), Color::calibratedWhite(0.5, 1), pattern}) {
         try {
             encode(color);
             ADD_FAILURE() << "no error for " << color.description().toStdString();
