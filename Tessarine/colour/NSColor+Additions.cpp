@@ -72,9 +72,9 @@ Color roundTrip(const Color &color, const QColorSpace &colorSpace)
     return calibratedColor(back.r, back.g, back.b, rgb.alpha());
 }
 
-const QBrush &checkerboardPattern()
+const Color &checkerboardPattern()
 {
-    static const QBrush brush = [] {
+    static const Color pattern = [] {
         QImage image(10, 10, QImage::Format_ARGB32_Premultiplied);
         image.fill(toQColor(Color::calibratedWhite(darkGrayLevel, 1)));
         QPainter painter(&image);
@@ -83,9 +83,9 @@ const QBrush &checkerboardPattern()
         painter.fillRect(QRect(0, 5, 5, 5), light);
         painter.fillRect(QRect(5, 0, 5, 5), light);
         painter.end();
-        return QBrush(image);
+        return Color::pattern(QVariant(image));
     }();
-    return brush;
+    return pattern;
 }
 
 const Color &defaultAccent()

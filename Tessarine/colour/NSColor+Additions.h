@@ -2,7 +2,6 @@
 
 #include "platform/foundation/Color.h"
 
-#include <QBrush>
 #include <QColorSpace>
 #include <QList>
 
@@ -28,7 +27,8 @@ platform::foundation::Color roundTrip(const platform::foundation::Color &color, 
 // Shared colours, each made once on first use.
 // Drawn under colours that may be transparent: a 10 x 10 texture of dark grey with light grey
 // lower-left and upper-right quarters.
-const QBrush &checkerboardPattern();
+// A pattern colour: draw it with platform::imaging::toQBrush.
+const platform::foundation::Color &checkerboardPattern();
 // The system's accent colour, the default tint of the framework's controls.
 const platform::foundation::Color &defaultAccent();
 // The system's separator colour.

@@ -62,8 +62,7 @@ TEST(PlatformColor, RoundTripFailureLogsAndKeepsTheColour)
     const Color color = calibratedColor(0.8, 0.4, 0.2, 0.5);
     EXPECT_EQ(color, roundTrip(color, QColorSpace()));
     EXPECT_FALSE(roundTrip(Color(), QColorSpace(QColorSpace::SRgb)).isValid());
-    const Color pattern = Color::pattern(QVariant(checkerboardPattern().textureImage()));
-    EXPECT_EQ(pattern, roundTrip(pattern, QColorSpace(QColorSpace::SRgb)));
+    EXPECT_EQ(checkerboardPattern(), roundTrip(checkerboardPattern(), QColorSpace(QColorSpace::SRgb)));
     ASSERT_EQ(3, capture.lines().size());
     EXPECT_EQ(QStringLiteral("Warning: Color (ColorSpace: sRGB could not be converted to ColorSpace:  or back!"),
               capture.lines()[0]);
@@ -75,7 +74,8 @@ TEST(PlatformColor, RoundTripFailureLogsAndKeepsTheColour)
 
 TEST(PlatformColor, CheckerboardQuarters)
 {
-    const QImage image = checkerboardPattern().textureImage();
+    ASSERT_TRUE(checkerboardPattern().isPattern());
+    const QImage image = checkerboardPattern().patternImage().value<QImage>();
     ASSERT_EQ(QSize(10, 10), image.size());
     const QRgb light = qRgb(170, 170, 170);
     const QRgb dark = qRgb(85, 85, 85);
