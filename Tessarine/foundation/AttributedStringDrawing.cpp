@@ -1,5 +1,7 @@
 #include "Tessarine/foundation/AttributedStringDrawing.h"
 
+#include "platform/imaging/QColorBridge.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -12,7 +14,7 @@ void draw(QPainter &painter, const QString &text, const TextAttributes &attribut
     painter.save();
     if (attributes.font)
         painter.setFont(*attributes.font);
-    painter.setPen(attributes.foregroundColor);
+    painter.setPen(platform::imaging::toQColor(attributes.foregroundColor));
     painter.drawText(rect, options | int(attributes.alignment), text);
     painter.restore();
 }

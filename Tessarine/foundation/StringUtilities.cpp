@@ -1,6 +1,7 @@
 #include "Tessarine/foundation/StringUtilities.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/imaging/QColorBridge.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
@@ -299,7 +300,7 @@ void drawCentered(QPainter& painter, const QString& text, const QRectF& rect, Te
     painter.save();
     if (attributes.font)
         painter.setFont(*attributes.font);
-    painter.setPen(attributes.foregroundColor);
+    painter.setPen(platform::imaging::toQColor(attributes.foregroundColor));
     painter.drawText(target, int(attributes.alignment | Qt::AlignTop) | wrapping, text);
     painter.restore();
 }

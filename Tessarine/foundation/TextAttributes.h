@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QColor>
+#include "platform/foundation/Color.h"
+
 #include <QFont>
 #include <Qt>
 
@@ -11,7 +12,7 @@ namespace Tessarine {
 // How a text is drawn: its font (the painter's when none), colour and paragraph alignment.
 struct TextAttributes {
     std::optional<QFont> font;
-    QColor foregroundColor = Qt::black;
+    platform::foundation::Color foregroundColor = platform::foundation::Color::deviceRGB(0, 0, 0, 1);
     Qt::Alignment alignment = Qt::AlignLeft;
 };
 

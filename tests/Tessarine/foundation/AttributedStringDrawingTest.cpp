@@ -46,7 +46,7 @@ TEST(AttributedStringDrawing, LeavesThePainterAsItWas)
     QPainter painter(&image);
     painter.setPen(Qt::green);
     TextAttributes attributes;
-    attributes.foregroundColor = Qt::red;
+    attributes.foregroundColor = platform::foundation::Color::deviceRGB(1, 0, 0, 1);
     draw(painter, "Text", attributes, QRectF(0, 0, 100, 40), Qt::AlignCenter);
     EXPECT_EQ(painter.pen().color(), QColor(Qt::green));
     painter.end();
