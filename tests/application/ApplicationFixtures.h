@@ -65,8 +65,13 @@ class RecordingPresenter : public platform::appkit::DocumentPresenter {
 public:
     std::vector<platform::appkit::DocumentError> errors;
     SaveChangesAnswer answer = SaveChangesAnswer::dontSave;
+    QStringList saveQuestions;
     void presentError(const platform::appkit::DocumentError &error, QWidget *) override { errors.push_back(error); }
-    SaveChangesAnswer askToSaveChanges(const QString &, QWidget *) override { return answer; }
+    SaveChangesAnswer askToSaveChanges(const QString &name, QWidget *) override
+    {
+        saveQuestions.append(name);
+        return answer;
+    }
     bool confirmRevert(const QString &, QWidget *) override { return true; }
 };
 

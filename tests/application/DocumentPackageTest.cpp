@@ -74,6 +74,10 @@ TEST_F(DocumentPackageTest, ADocumentFromATemplateIsEditedAndSavesExactlyItsPack
     std::shared_ptr<LMDocument> document = LMDocument::documentWithTemplate(LMThemeController::blankWidescreenTemplate(), &error);
     ASSERT_TRUE(document);
     EXPECT_TRUE(document->isDocumentEdited());
+    // Untitled, it has no place to be autosaved in: closing asks.
+    presenter.answer = RecordingPresenter::SaveChangesAnswer::cancel;
+    EXPECT_FALSE(document->canClose());
+    EXPECT_EQ(presenter.saveQuestions.size(), 1);
     addPhoto(*document, Qt::red);
     addPhoto(*document, Qt::blue);
     EXPECT_EQ(document->theme()->maxImageNumber(), 3U);
