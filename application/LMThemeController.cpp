@@ -108,7 +108,8 @@ void LMThemeController::loadTemplate()
 void LMThemeController::showPackage(const QString &packagePath, const QVariantMap &description)
 {
     m_loadBundle = packagePath;
-    LMExtraResources::copyIntoTemporaryFolder(packagePath, Values::texts(description, QStringLiteral("Resources")));
+    m_extraResources =
+        LMExtraResources::copyIntoTemporaryFolder(packagePath, Values::texts(description, QStringLiteral("Resources")));
     if (m_undoManager)
         m_undoManager->disableUndoRegistration();
     loadThemeDescription(description);
@@ -411,9 +412,17 @@ QVariantMap LMThemeController::saveDescriptionWithResources(QVariantMap &resourc
     addPlaceholder(m_markedTextholder.get(), description, QStringLiteral("DefaultTextholder"), resources);
     // The effects' own files go into the package's "Resources" folder; listing them lets the
     // next load bring them back to where the effects look for them.
-    const QVariant extra = resources.value(QStringLiteral("Resources"));
-    if (extra.typeId() == QMetaType::QStringList || extra.typeId() == QMetaType::QVariantList)
-        description.insert(QStringLiteral("Resources"), extra.toStringList());
+    // The files the package brought stay with it too: a holder kept as it was read cannot name
+    // the files its effects use.
+    QStringList extra = resources.value(QStringLiteral("Resources")).toStringList();
+    for (const QString &entry : std::as_const(m_extraResources)) {
+        if (!extra.contains(entry))
+            extra.append(entry);
+    }
+    if (!extra.isEmpty()) {
+        resources.insert(QStringLiteral("Resources"), extra);
+        description.insert(QStringLiteral("Resources"), extra);
+    }
     return description;
 }
 

@@ -219,3 +219,24 @@ TEST_F(DocumentPackageTest, PrintingALandscapeCanvasPrintsLandscapeWithoutMargin
     EXPECT_EQ(operation->printInfo().margins, QMarginsF(0, 0, 0, 0));
     EXPECT_EQ(operation->printInfo().horizontalPagination, platform::appkit::PrintInfo::Pagination::fit);
 }
+
+TEST_F(DocumentPackageTest, ExtraResourceFilesStayWithThePackageAcrossSaves)
+{
+    const QString entry = QStringLiteral("Frames/") + QFileInfo(folder.path()).fileName() + QStringLiteral("-Mine.png");
+    const QString package = writePackage(path(QStringLiteral("Framed.Quorvanta")),
+                                         QVariantMap{{QStringLiteral("Resources"), QStringList{entry}}});
+    QDir().mkpath(package + QStringLiteral("/Resources"));
+    QFile frame(package + QStringLiteral("/Resources/") + QFileInfo(entry).fileName());
+    ASSERT_TRUE(frame.open(QIODevice::WriteOnly));
+    frame.write("frame");
+    frame.close();
+
+    std::shared_ptr<LMDocument> document = open(package);
+    ASSERT_TRUE(document);
+    const QString copy = path(QStringLiteral("Copy.Quorvanta"));
+    ASSERT_FALSE(save(*document, copy));
+    EXPECT_EQ(readPackageDescription(copy).value("Resources").toStringList(), QStringList{entry});
+    QFile saved(copy + QStringLiteral("/Resources/") + QFileInfo(entry).fileName());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("frame"));
+}
