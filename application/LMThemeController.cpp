@@ -62,6 +62,14 @@ LMThemeController::LMThemeController()
     : m_loadBundle(blankWidescreenTemplate())
     , m_canvas(std::make_unique<LMKeptHolder>())
 {
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    const auto markedHolder = [](const platform::foundation::Notification &notification) {
+        return notification.userInfo().value(markedHolderKey).value<LMHolder *>();
+    };
+    center.addObserver(shouldMarkEntryNotification, this,
+                       [this, markedHolder](const auto &notification) { entryMarked(markedHolder(notification)); }, this);
+    center.addObserver(shouldUnMarkEntryNotification, this,
+                       [this, markedHolder](const auto &notification) { enrtryUnMarked(markedHolder(notification)); }, this);
 }
 
 LMThemeController::~LMThemeController()

@@ -17,6 +17,9 @@
 
 class LMHolder;
 class LMKeptHolder;
+
+Q_DECLARE_OPAQUE_POINTER(LMHolder *)
+Q_DECLARE_METATYPE(LMHolder *)
 class QListWidget;
 class QWidget;
 
@@ -39,6 +42,11 @@ public:
     static inline const QString markEntryNotification = QStringLiteral("MarkEntry");
     static inline const QString unMarkEntryNotification = QStringLiteral("UnMarkEntry");
     static inline const QString selectedHolderRemovedNotification = QStringLiteral("IVChanged");
+    // Posted by a holder's row, with this theme as object and the holder (an LMHolder pointer)
+    // under markedHolderKey, when the person marks or unmarks the row.
+    static inline const QString shouldMarkEntryNotification = QStringLiteral("ShouldMarkEntry");
+    static inline const QString shouldUnMarkEntryNotification = QStringLiteral("ShouldUnMarkEntry");
+    static inline const QString markedHolderKey = QStringLiteral("MarkedHolder");
     static constexpr int fixed = 1;
     static constexpr qsizetype notFound = std::numeric_limits<qsizetype>::max();
     // Row features: 1 deletable, 2 draggable, 4 markable, 16 title editable.

@@ -194,7 +194,9 @@ TEST_F(ThemeControllerTest, UnmarkingKeepsTheRowsLookAsADetachedDefault)
         },
         &unmarked);
 
-    theme.enrtryUnMarked(row);
+    platform::foundation::NotificationCenter::defaultCenter().post(
+        LMThemeController::shouldUnMarkEntryNotification, &theme,
+        {{LMThemeController::markedHolderKey, QVariant::fromValue(row)}});
     platform::foundation::NotificationCenter::defaultCenter().removeObserver(&unmarked);
     ASSERT_NE(theme.markedImageholder(), row);
     EXPECT_EQ(theme.indexForPlaceholder(theme.markedImageholder()), LMThemeController::notFound);
@@ -205,6 +207,14 @@ TEST_F(ThemeControllerTest, UnmarkingKeepsTheRowsLookAsADetachedDefault)
     EXPECT_TRUE(undo.canUndo());
     undo.undo();
     EXPECT_EQ(theme.markedImageholder(), row);
+
+    // Marking a text row makes it the default text holder; a holder of no row is only reported.
+    platform::foundation::NotificationCenter::defaultCenter().post(
+        LMThemeController::shouldMarkEntryNotification, &theme,
+        {{LMThemeController::markedHolderKey, QVariant::fromValue(theme.holders()[1].get())}});
+    EXPECT_EQ(theme.markedTextholder(), theme.holders()[1].get());
+    theme.entryMarked(nullptr);
+    EXPECT_EQ(theme.markedTextholder(), theme.holders()[1].get());
 }
 
 TEST_F(ThemeControllerTest, MovingAndRemovingHoldersRenumbersThemInRowOrder)
