@@ -240,3 +240,41 @@ TEST_F(DocumentPackageTest, ExtraResourceFilesStayWithThePackageAcrossSaves)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), QByteArray("frame"));
 }
+
+// Without holder classes registered, holders and the canvas are kept as they were read, with the
+// photos they name.
+TEST(KeptHolders, HoldersOfUnregisteredKindsSurviveSavesWithTheirPhotos)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    LMDocumentController controller;
+    const QVariantMap holder{{QStringLiteral("image.name"), QStringLiteral("QRX-I#001#UserImage.jpg")},
+                             {QStringLiteral("image.scale"), 1.5}};
+    const QVariantMap canvas{{QStringLiteral("image.name"), QStringLiteral("QRX-I#002#UserImage.jpg")},
+                             {QStringLiteral("aspectRatio"), 1.5}};
+    const QString package = writePackage(folder.filePath(QStringLiteral("Kept.Quorvanta")),
+                                         QVariantMap{{QStringLiteral("Placeholders"), QVariantList{holder}},
+                                                     {QStringLiteral("CanvasSetting"), canvas},
+                                                     {QStringLiteral("DefaultImageholder"), 0}});
+    for (const QString &name : {QStringLiteral("QRX-I#001#UserImage.jpg"), QStringLiteral("QRX-I#002#UserImage.jpg")}) {
+        QImage photo(20, 10, QImage::Format_RGB32);
+        photo.fill(Qt::darkGreen);
+        ASSERT_TRUE(photo.save(package + QLatin1Char('/') + name));
+    }
+
+    DocumentError error;
+    auto document = std::dynamic_pointer_cast<LMDocument>(controller.openDocumentWithContentsOfLocation(package, false, &error));
+    ASSERT_TRUE(document);
+    const QString copy = folder.filePath(QStringLiteral("Copy.Quorvanta"));
+    ASSERT_FALSE(document->saveToLocationAndWait(copy, LMDocument::typeName, Document::SaveOperation::saveTo));
+    const QVariantMap saved = readPackageDescription(copy);
+    EXPECT_EQ(saved.value("Placeholders").toList(), QVariantList{holder});
+    EXPECT_EQ(saved.value("CanvasSetting").toMap(), canvas);
+    EXPECT_EQ(saved.value("DefaultImageholder").toInt(), 0);
+    for (const QString &name : {QStringLiteral("QRX-I#001#UserImage.jpg"), QStringLiteral("QRX-I#002#UserImage.jpg")}) {
+        QFile original(package + QLatin1Char('/') + name);
+        QFile written(copy + QLatin1Char('/') + name);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly) && written.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_EQ(original.readAll(), written.readAll()) << name.toStdString();
+    }
+}
