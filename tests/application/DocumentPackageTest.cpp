@@ -252,8 +252,10 @@ TEST(KeptHolders, HoldersOfUnregisteredKindsSurviveSavesWithTheirPhotos)
                              {QStringLiteral("image.scale"), 1.5}};
     const QVariantMap canvas{{QStringLiteral("image.name"), QStringLiteral("QRX-I#002#UserImage.jpg")},
                              {QStringLiteral("aspectRatio"), 1.5}};
+    // A photo that is a link to a file elsewhere is not the package's: it is never copied in.
+    const QVariantMap linked{{QStringLiteral("image.name"), QStringLiteral("QRX-I#003#UserImage.jpg")}};
     const QString package = writePackage(folder.filePath(QStringLiteral("Kept.Quorvanta")),
-                                         QVariantMap{{QStringLiteral("Placeholders"), QVariantList{holder}},
+                                         QVariantMap{{QStringLiteral("Placeholders"), QVariantList{holder, linked}},
                                                      {QStringLiteral("CanvasSetting"), canvas},
                                                      {QStringLiteral("DefaultImageholder"), 0}});
     for (const QString &name : {QStringLiteral("QRX-I#001#UserImage.jpg"), QStringLiteral("QRX-I#002#UserImage.jpg")}) {
@@ -261,6 +263,10 @@ TEST(KeptHolders, HoldersOfUnregisteredKindsSurviveSavesWithTheirPhotos)
         photo.fill(Qt::darkGreen);
         ASSERT_TRUE(photo.save(package + QLatin1Char('/') + name));
     }
+    QImage secret(4, 4, QImage::Format_RGB32);
+    secret.fill(Qt::red);
+    ASSERT_TRUE(secret.save(folder.filePath(QStringLiteral("secret.jpg"))));
+    ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("secret.jpg")), package + QStringLiteral("/QRX-I#003#UserImage.jpg")));
 
     DocumentError error;
     auto document = std::dynamic_pointer_cast<LMDocument>(controller.openDocumentWithContentsOfLocation(package, false, &error));
@@ -268,7 +274,8 @@ TEST(KeptHolders, HoldersOfUnregisteredKindsSurviveSavesWithTheirPhotos)
     const QString copy = folder.filePath(QStringLiteral("Copy.Quorvanta"));
     ASSERT_FALSE(document->saveToLocationAndWait(copy, LMDocument::typeName, Document::SaveOperation::saveTo));
     const QVariantMap saved = readPackageDescription(copy);
-    EXPECT_EQ(saved.value("Placeholders").toList(), QVariantList{holder});
+    EXPECT_EQ(saved.value("Placeholders").toList(), (QVariantList{holder, linked}));
+    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("/QRX-I#003#UserImage.jpg")));
     EXPECT_EQ(saved.value("CanvasSetting").toMap(), canvas);
     EXPECT_EQ(saved.value("DefaultImageholder").toInt(), 0);
     for (const QString &name : {QStringLiteral("QRX-I#001#UserImage.jpg"), QStringLiteral("QRX-I#002#UserImage.jpg")}) {
