@@ -1,10 +1,11 @@
 #include "application/ApplicationMain.h"
 
+#include "application/LMDocumentController.h"
+
 #include "platform/foundation/TerminationSignals.h"
 #include "platform/gpu/Device.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int runQuorvanta(int argc, char **argv)
 {
@@ -12,13 +13,15 @@ int runQuorvanta(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Quorvanta"));
     QApplication::setOrganizationName(QStringLiteral("Quorvanta"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVANTA_VERSION));
+    // Windows come and go as the chooser hands over to documents and back; the program ends
+    // when the person closes the chooser with nothing open, or quits.
+    QApplication::setQuitOnLastWindowClosed(false);
     // The image engine's device opens while the window comes up, not at the first render.
     platform::gpu::Device::openInBackground();
 
-    QMainWindow mainWindow;
-    mainWindow.setWindowTitle(QStringLiteral("Quorvanta"));
-    mainWindow.resize(1024, 700);
-    mainWindow.show();
+    LMDocumentController controller;
+    controller.awakeFromNib();
+    controller.finishLaunching(QApplication::arguments().mid(1));
     // Last, so that a terminate request that arrives while starting ends the program outright.
     platform::foundation::quitApplicationOnTerminationSignals();
     return QApplication::exec();

@@ -1,5 +1,6 @@
 #pragma once
 
-// Starts Quorvanta: the application object, its main window and the event loop. Returns the
+// Starts Quorvanta: the application object, the document controller (which shows the template
+// chooser, or the documents named on the command line) and the event loop. Returns the
 // program's exit code once the user (or a termination signal) quits.
 int runQuorvanta(int argc, char **argv);

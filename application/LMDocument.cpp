@@ -1,0 +1,164 @@
+#include "application/LMDocument.h"
+
+#include "application/LMMainMenu.h"
+#include "application/LMThemeController.h"
+
+#include "library/foundation/VXBundleManager.h"
+
+#include "platform/appkit/InterfaceLoader.h"
+#include "platform/appkit/PrintOperation.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UndoManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+
+#include <cmath>
+#include <unistd.h>
+
+using platform::appkit::DocumentError;
+using platform::appkit::PrintInfo;
+
+namespace {
+
+// The top-level files of the package saved last go into the new version as they are: the
+// writer keeps a file that exists, so the person's photos are not encoded again on every save.
+void keepSavedFiles(const QString &previous, const QString &location, const QVariantMap &resources)
+{
+    if (previous.isEmpty() || !QFileInfo(previous).isDir())
+        return;
+    if (!QDir().mkpath(location))
+        return;
+    for (auto resource = resources.constBegin(); resource != resources.constEnd(); ++resource) {
+        const QString name = resource.key();
+        const QFileInfo file(previous + QLatin1Char('/') + name);
+        if (name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')) || file.isSymLink() || !file.isFile())
+            continue;
+        const QString target = location + QLatin1Char('/') + name;
+        if (::link(QFile::encodeName(file.filePath()).constData(), QFile::encodeName(target).constData()) != 0)
+            QFile::copy(file.filePath(), target);
+    }
+}
+
+QSize sizeForLongSide(double ratio, int longSide)
+{
+    if (!std::isfinite(ratio) || ratio <= 0)
+        ratio = 1;
+    if (ratio >= 1)
+        return QSize(longSide, std::max(1, static_cast<int>(std::lround(longSide / ratio))));
+    return QSize(std::max(1, static_cast<int>(std::lround(longSide * ratio))), longSide);
+}
+
+}  // namespace
+
+LMDocument::LMDocument()
+    : m_theme(std::make_unique<LMThemeController>())
+{
+    undoManager()->setGroupsByEvent(true);
+    m_theme->setNameProvider(this);
+    m_theme->setUndoManager(undoManager());
+}
+
+LMDocument::~LMDocument()
+{
+    // Writes still under way read nothing of the theme, but they finish before the document goes.
+    finishPendingWrites();
+    platform::foundation::NotificationCenter::defaultCenter().post(deallocNotification, static_cast<const void *>(this));
+}
+
+std::shared_ptr<LMDocument> LMDocument::documentWithTemplate(const QString &templatePath, DocumentError *error)
+{
+    QString problem;
+    const std::optional<QVariantMap> description = LMThemeController::readDescription(templatePath, &problem);
+    if (!description) {
+        if (error)
+            *error = DocumentError::cannotOpen(problem);
+        return nullptr;
+    }
+    auto document = std::make_shared<LMDocument>();
+    document->setFileType(typeName);
+    document->m_theme->showPackage(QFileInfo(templatePath).absoluteFilePath(), *description);
+    // Made from a template, the document holds something the person has not saved yet.
+    document->updateChangeCount(platform::appkit::DocumentEditState::Change::undone);
+    return document;
+}
+
+QSize LMDocument::previewSizeForRatio(double ratio)
+{
+    return sizeForLongSide(ratio, 1024);
+}
+
+QSize LMDocument::printSizeForRatio(double ratio)
+{
+    return sizeForLongSide(ratio, 3500);
+}
+
+QString LMDocument::fileBaseName() const
+{
+    const QString name = displayName();
+    if (!name.isEmpty())
+        return name;
+    if (!fileLocation().isEmpty())
+        return QFileInfo(fileLocation()).completeBaseName();
+    return QStringLiteral("Unknown");
+}
+
+std::optional<DocumentError> LMDocument::readFromLocation(const QString &location, const QString &)
+{
+    QString problem;
+    const std::optional<QVariantMap> description = LMThemeController::readDescription(location, &problem);
+    if (!description)
+        return DocumentError::cannotOpen(problem);
+    m_theme->showPackage(QFileInfo(location).absoluteFilePath(), *description);
+    return std::nullopt;
+}
+
+LMDocument::WriteJob LMDocument::prepareWriting(const QString &, SaveOperation)
+{
+    QVariantMap resources;
+    const QVariantMap description = m_theme->saveDescriptionWithResources(resources, false);
+    const LMThemeController::Render render =
+        m_theme->imageWithSize(previewSizeForRatio(m_theme->aspectRatio()), true, {});
+    const QString previous = !fileLocation().isEmpty() ? fileLocation() : m_theme->loadBundle();
+    return [description, resources, render, previous](const QString &location) -> std::optional<DocumentError> {
+        QVariantMap contents = resources;
+        contents.insert(QStringLiteral("QuickLook/Preview.jpg"), render());
+        keepSavedFiles(previous, location, contents);
+        QString failure;
+        if (!VXBundleManager::writeBundleToURL(location, description, contents, &failure))
+            return DocumentError::cannotSave(failure);
+        return std::nullopt;
+    };
+}
+
+std::unique_ptr<platform::appkit::PrintOperation> LMDocument::printOperation(const PrintInfo &settings, DocumentError *)
+{
+    const double ratio = m_theme->aspectRatio();
+    const QImage image = m_theme->imageWithSize(printSizeForRatio(ratio), false, {})();
+    PrintInfo info = settings;
+    info.orientation = ratio > 1 ? PrintInfo::Orientation::landscape : PrintInfo::Orientation::portrait;
+    info.margins = QMarginsF(0, 0, 0, 0);
+    info.horizontalPagination = PrintInfo::Pagination::fit;
+    info.verticalPagination = PrintInfo::Pagination::fit;
+    printInfo() = info;
+    return platform::appkit::PrintOperation::printOperationWithImage(image, info);
+}
+
+void LMDocument::makeWindows()
+{
+    if (window())
+        return;
+    platform::appkit::InterfaceLoader loader;
+    QWidget *loaded = loader.loadInterface(QStringLiteral("LMDocument"));
+    auto *documentWindow = qobject_cast<QMainWindow *>(loaded);
+    if (!documentWindow) {
+        delete loaded;
+        documentWindow = new QMainWindow;
+    }
+    documentWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+    documentWindow->setCentralWidget(m_theme->view());
+    LMMainMenu::install(documentWindow);
+    setWindow(documentWindow);
+}

@@ -1,0 +1,304 @@
+#include "application/LMDocumentController.h"
+
+#include "application/LMDocument.h"
+#include "application/LMTemplateChooser.h"
+
+#include "library/effects/VXEffectsCatalog.h"
+#include "library/foundation/NSString+Localization.h"
+#include "library/foundation/VXAlert.h"
+#include "library/foundation/VXBundleManager.h"
+
+#include "platform/appkit/DocumentPresenter.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+
+using platform::appkit::Document;
+using platform::appkit::DocumentError;
+using platform::appkit::DocumentPresenter;
+using platform::foundation::Bundle;
+
+namespace {
+
+QStringList &names()
+{
+    static QStringList words = {QStringLiteral("Any"),        QStringLiteral("Background"), QStringLiteral("Object"),
+                                QStringLiteral("Group"),      QStringLiteral("Individual"), QStringLiteral("Emotional"),
+                                QStringLiteral("Action"),     QStringLiteral("Detail"),     QStringLiteral("Overview")};
+    return words;
+}
+
+QStringList &singularWords()
+{
+    static QStringList words = {QStringLiteral("Free"),       QStringLiteral("Background"), QStringLiteral("Object"),
+                                QStringLiteral("Group"),      QStringLiteral("Individual"), QStringLiteral("Emotional"),
+                                QStringLiteral("Action"),     QStringLiteral("Detail"),     QStringLiteral("Overview")};
+    return words;
+}
+
+QStringList &pluralWords()
+{
+    static QStringList words = {QStringLiteral("Free"),        QStringLiteral("Background"), QStringLiteral("Objects"),
+                                QStringLiteral("Groups"),      QStringLiteral("Individuals"), QStringLiteral("Emotionals"),
+                                QStringLiteral("Actions"),     QStringLiteral("Details"),     QStringLiteral("Overviews")};
+    return words;
+}
+
+void localize(QStringList &words)
+{
+    for (QString &word : words)
+        word = QVXExtension::localized(word);
+}
+
+// The package holds one of the description files a package may have.
+bool holdsDescription(const QString &package)
+{
+    const QString extension = QFileInfo(package).suffix();
+    for (const QString &name : {QStringLiteral("Info.plist"), QStringLiteral("Description.plist"), extension + QStringLiteral(".plist")}) {
+        if (QFileInfo(package + QLatin1Char('/') + name).isFile())
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+LMDocumentController::LMDocumentController()
+{
+    platform::foundation::UserDefaults::standard().registerDefaults({
+        {QStringLiteral("AutoTransparency"), false},
+        {QStringLiteral("ShowTipsAtLaunch"), true},
+        {QStringLiteral("ExportSharpenIntensity"), 0.2},
+        {QStringLiteral("ExportSharpenPixel"), 1.0},
+    });
+    addDocumentType({LMDocument::typeName, {LMDocument::typeName}, true, [] { return std::make_shared<LMDocument>(); }});
+}
+
+LMDocumentController::~LMDocumentController()
+{
+    m_terminating = true;
+    platform::foundation::NotificationCenter::defaultCenter().removeObserver(this);
+    delete m_chooser.data();
+}
+
+void LMDocumentController::awakeFromNib()
+{
+    localize(names());
+    localize(singularWords());
+    localize(pluralWords());
+    platform::foundation::NotificationCenter::defaultCenter().addObserver(
+        LMDocument::deallocNotification, nullptr, [this](const auto &) { documentDidClose(); }, this);
+}
+
+const QStringList &LMDocumentController::categoryNames()
+{
+    return names();
+}
+
+const QStringList &LMDocumentController::categorySingularWords()
+{
+    return singularWords();
+}
+
+const QStringList &LMDocumentController::categoryPluralWords()
+{
+    return pluralWords();
+}
+
+LMTemplateChooser *LMDocumentController::templateWindowController()
+{
+    if (!m_chooser) {
+        m_chooser = new LMTemplateChooser;
+        connect(m_chooser, &LMTemplateChooser::openRequested, this, [this] { openTemplateOrRecent(nullptr); });
+        connect(m_chooser, &LMTemplateChooser::closedByPerson, this, [this] {
+            if (documents().empty())
+                QCoreApplication::quit();
+        });
+    }
+    return m_chooser;
+}
+
+void LMDocumentController::closeChooser()
+{
+    if (m_chooser)
+        m_chooser->closeForHandOver();
+}
+
+void LMDocumentController::applicationDidFinishLaunching()
+{
+    platform::foundation::MainQueue::async([this] { decideAfterLaunch(); }, this);
+}
+
+void LMDocumentController::decideAfterLaunch()
+{
+    if (documents().empty()) {
+        newDocument();
+        return;
+    }
+    Document *document = currentDocument() ? currentDocument() : documents().back().get();
+    document->showWindows();
+}
+
+void LMDocumentController::newDocument()
+{
+    templateWindowController()->showWindow();
+}
+
+std::shared_ptr<Document> LMDocumentController::openUntitledDocumentAndDisplay(bool display, DocumentError *error)
+{
+    if (m_selectedTemplateURL.isEmpty()) {
+        newDocument();
+        if (error)
+            *error = DocumentError{noTemplateDomain, 0, {}, {}};
+        return nullptr;
+    }
+    return DocumentController::openUntitledDocumentAndDisplay(display, error);
+}
+
+std::shared_ptr<Document> LMDocumentController::makeUntitledDocumentOfType(const QString &, DocumentError *error)
+{
+    const QString path = m_selectedTemplateURL;
+    m_selectedTemplateURL.clear();
+    std::shared_ptr<LMDocument> document = LMDocument::documentWithTemplate(path, error);
+    if (document)
+        document->setUntitledNumber(++m_untitledCount);
+    return document;
+}
+
+bool LMDocumentController::openTemplate(const QString &name)
+{
+    m_selectedTemplateURL = Bundle::main().pathForResource(name, LMDocument::typeName).value_or(QString());
+    if (m_selectedTemplateURL.isEmpty()) {
+        DocumentPresenter::current().presentError(
+            DocumentError::cannotOpen(DocumentPresenter::localized(QStringLiteral("The document %1 does not exist.")).arg(name)),
+            nullptr);
+        return false;
+    }
+    DocumentError error;
+    if (!openUntitledDocumentAndDisplay(true, &error)) {
+        DocumentPresenter::current().presentUnlessCancelled(error, nullptr);
+        return false;
+    }
+    closeChooser();
+    return true;
+}
+
+void LMDocumentController::openTemplateOrRecent(QObject *)
+{
+    LMTemplateChooser *chooser = templateWindowController();
+    const QString selected = chooser->selectedURL();
+    if (selected.isEmpty())
+        return;
+    bool failed = false;
+    if (chooser->templatesAreVisible()) {
+        m_selectedTemplateURL = selected;
+        DocumentError error;
+        failed = !openUntitledDocumentAndDisplay(true, &error);
+        if (failed)
+            DocumentPresenter::current().presentUnlessCancelled(error, nullptr);
+    } else {
+        const QString message = QStringLiteral("Cannot open document");
+        if (!QFileInfo::exists(selected)) {
+            VXRunAlert(message, VXLocalizedControlString(QStringLiteral("The document %@ does not exist.")).arg(selected));
+            failed = true;
+        } else if (!holdsDescription(selected)) {
+            VXRunAlert(message, VXLocalizedControlString(QStringLiteral("The document %@ is broken.")).arg(selected));
+            failed = true;
+        } else {
+            DocumentError error;
+            failed = !openDocumentWithContentsOfLocation(selected, true, &error);
+            if (failed)
+                DocumentPresenter::current().presentUnlessCancelled(error, nullptr);
+        }
+    }
+    chooser->deselect();
+    // After a failure the chooser stays, so the person is never left without a window.
+    if (!failed)
+        closeChooser();
+}
+
+void LMDocumentController::noteNewRecentDocumentLocation(const QString &location)
+{
+    DocumentController::noteNewRecentDocumentLocation(location);
+    templateWindowController()->addRecentURL(QFileInfo(location).absoluteFilePath());
+}
+
+void LMDocumentController::clearRecentDocuments()
+{
+    DocumentController::clearRecentDocuments();
+    templateWindowController()->clearRecent();
+}
+
+void LMDocumentController::applicationWillTerminate()
+{
+    m_terminating = true;
+    DocumentController::applicationWillTerminate();
+}
+
+void LMDocumentController::documentDidClose()
+{
+    if (!m_terminating && documents().empty())
+        newDocument();
+}
+
+void LMDocumentController::fillEffectMenu(QMenu *menu)
+{
+    menu->clear();
+    const QStringList names = VXEffectsCatalog::sharedEffectsCatalog().sortedDisplayNames();
+    for (qsizetype index = 0; index < names.size(); ++index) {
+        QAction *item = menu->addAction(names.at(index));
+        item->setProperty("action", QStringLiteral("addEffectFromMenu:"));
+        item->setProperty("tag", static_cast<int>(index));
+    }
+}
+
+void LMDocumentController::newDocument(QObject *)
+{
+    newDocument();
+}
+
+void LMDocumentController::openDocument(QObject *)
+{
+    DocumentController::openDocument();
+}
+
+void LMDocumentController::terminate(QObject *)
+{
+    DocumentController::terminate();
+}
+
+void LMDocumentController::newBlankIPhoneDocument(QObject *)
+{
+    openTemplate(QStringLiteral("Blank - iPhone"));
+}
+
+void LMDocumentController::newBlankIPadDocument(QObject *)
+{
+    openTemplate(QStringLiteral("Blank - iPad"));
+}
+
+void LMDocumentController::newBlankClassicDocument(QObject *)
+{
+    openTemplate(QStringLiteral("Blank - Classical"));
+}
+
+void LMDocumentController::newBlankDesktopDocument(QObject *)
+{
+    openTemplate(QStringLiteral("Blank - Desktop"));
+}
+
+void LMDocumentController::newBlankWidescreenDocument(QObject *)
+{
+    openTemplate(QStringLiteral("Blank - Widescreen"));
+}
+
+void LMDocumentController::clearRecentDocuments(QObject *)
+{
+    clearRecentDocuments();
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/appkit/DocumentController.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class LMTemplateChooser;
+class QMenu;
+class QWidget;
+
+// The program's document controller and the owner of its start-up. A launch without documents
+// shows the template chooser, never an untitled document: untitled documents are only made from
+// a chosen template (selectedTemplateURL) and count as edited at once. When the last document
+// closes the chooser comes back; the program ends when the person closes the chooser with no
+// document open, never while windows are handed over. Main thread only.
+class LMDocumentController : public platform::appkit::DocumentController {
+    Q_OBJECT
+
+public:
+    // The error domain of an untitled document asked for without a template.
+    static inline const QString noTemplateDomain =
+        QStringLiteral("Autosaved documents that are unchanged templates, cannot be reopened.");
+
+    // Registers the program's first defaults and the document type.
+    LMDocumentController();
+    ~LMDocumentController() override;
+
+    // The start-up steps once the menus exist: localised category words, the watch for closed
+    // documents.
+    void awakeFromNib();
+
+    // The nine holder categories: names, singular and plural words, localised by awakeFromNib().
+    static const QStringList &categoryNames();
+    static const QStringList &categorySingularWords();
+    static const QStringList &categoryPluralWords();
+
+    LMTemplateChooser *templateWindowController();
+    QString selectedTemplateURL() const { return m_selectedTemplateURL; }
+    void setSelectedTemplateURL(const QString &path) { m_selectedTemplateURL = path; }
+
+    // Opens the blank template of that name at the top of the resources; true when a document
+    // came of it (the chooser then closes).
+    bool openTemplate(const QString &name);
+    // Fills an Effects menu with the effect catalogue's names, tagged by their place in it.
+    static void fillEffectMenu(QMenu *menu);
+
+    std::shared_ptr<platform::appkit::Document> openUntitledDocumentAndDisplay(
+        bool display, platform::appkit::DocumentError *error) override;
+    std::shared_ptr<platform::appkit::Document> makeUntitledDocumentOfType(
+        const QString &type, platform::appkit::DocumentError *error) override;
+    void newDocument() override;
+    void applicationDidFinishLaunching() override;
+    bool applicationShouldOpenUntitledFile() override { return false; }
+    void noteNewRecentDocumentLocation(const QString &location) override;
+    void clearRecentDocuments() override;
+    void applicationWillTerminate() override;
+
+public slots:
+    // Menu commands; each takes the item that sent it.
+    void newDocument(QObject *sender);
+    void openDocument(QObject *sender);
+    void terminate(QObject *sender);
+    void newBlankIPhoneDocument(QObject *sender);
+    void newBlankIPadDocument(QObject *sender);
+    void newBlankClassicDocument(QObject *sender);
+    void newBlankDesktopDocument(QObject *sender);
+    void newBlankWidescreenDocument(QObject *sender);
+    void openTemplateOrRecent(QObject *sender);
+    void clearRecentDocuments(QObject *sender);
+
+private:
+    // After launch, on a later pass of the event loop: the chooser when nothing is open,
+    // otherwise the documents' windows.
+    void decideAfterLaunch();
+    void documentDidClose();
+    void closeChooser();
+
+    QPointer<LMTemplateChooser> m_chooser;
+    QString m_selectedTemplateURL;
+    int m_untitledCount = 0;
+    bool m_terminating = false;
+};

@@ -1,0 +1,493 @@
+#include "application/LMThemeController.h"
+
+#include "application/LMDescriptionValues.h"
+#include "application/LMExtraResources.h"
+#include "application/LMHolder.h"
+#include "application/LMKeptHolder.h"
+#include "application/LMPlaceholderFactory.h"
+
+#include "library/foundation/NSBundle+ImageLookup.h"
+#include "library/foundation/NSString+Localization.h"
+#include "library/foundation/NSString+ResourceIdentifier.h"
+#include "library/foundation/VXBundleManager.h"
+
+#include "platform/appkit/InterfaceLoader.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UndoManager.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+using platform::foundation::Bundle;
+using platform::foundation::Log;
+using platform::foundation::NotificationCenter;
+namespace Values = LMDescriptionValues;
+
+namespace {
+
+const QString userImageType = QStringLiteral("QRX-I");
+
+// The descriptions that stand in for missing default holders.
+QVariantMap builtInImageHolder()
+{
+    return {{QStringLiteral("image.name"), QStringLiteral("NoImage")}};
+}
+
+QVariantMap builtInTextHolder()
+{
+    return {{QStringLiteral("text"), QStringLiteral("Text")}, {QStringLiteral("size.height"), 0.2}};
+}
+
+// Whether the package lies inside the program's own resources, by whole path components.
+bool isInsideApplication(const QString &packagePath)
+{
+    const QString resources = QFileInfo(Bundle::main().path()).canonicalFilePath();
+    const QString package = QFileInfo(packagePath).canonicalFilePath();
+    return !resources.isEmpty() && package.startsWith(resources + QLatin1Char('/'));
+}
+
+}  // namespace
+
+LMThemeController::LMThemeController()
+    : m_loadBundle(blankWidescreenTemplate())
+    , m_canvas(std::make_unique<LMKeptHolder>())
+{
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    const auto markedHolder = [](const platform::foundation::Notification &notification) {
+        return notification.userInfo().value(markedHolderKey).value<LMHolder *>();
+    };
+    center.addObserver(shouldMarkEntryNotification, this,
+                       [this, markedHolder](const auto &notification) { entryMarked(markedHolder(notification)); }, this);
+    center.addObserver(shouldUnMarkEntryNotification, this,
+                       [this, markedHolder](const auto &notification) { enrtryUnMarked(markedHolder(notification)); }, this);
+}
+
+LMThemeController::~LMThemeController()
+{
+    m_markedImageholder.reset();
+    m_markedTextholder.reset();
+    delete m_view.data();
+}
+
+QString LMThemeController::blankWidescreenTemplate()
+{
+    return Bundle::main().pathForResource(QStringLiteral("Blank - Widescreen"), QStringLiteral("Quorvanta")).value_or(QString());
+}
+
+std::optional<QVariantMap> LMThemeController::readDescription(const QString &packagePath, QString *problem)
+{
+    const QFileInfo package(packagePath);
+    if (!package.isDir()) {
+        *problem = QStringLiteral("It is no document package.");
+        return std::nullopt;
+    }
+    const Bundle bundle(package.absoluteFilePath());
+    std::optional<QVariantMap> description = VXBundleManager::decriptionForBundle(&bundle);
+    if (!description) {
+        *problem = QStringLiteral("It holds no readable description.");
+        return std::nullopt;
+    }
+    if (std::optional<QString> damage = Values::problemWith(*description)) {
+        *problem = *damage;
+        return std::nullopt;
+    }
+    return description;
+}
+
+void LMThemeController::loadTemplate()
+{
+    QString problem;
+    const std::optional<QVariantMap> description = readDescription(m_loadBundle, &problem);
+    if (!description)
+        Log::warning(QStringLiteral("Theme %1 shows empty: %2").arg(m_loadBundle, problem));
+    showPackage(m_loadBundle, description.value_or(QVariantMap()));
+}
+
+void LMThemeController::showPackage(const QString &packagePath, const QVariantMap &description)
+{
+    m_loadBundle = packagePath;
+    m_extraResources =
+        LMExtraResources::copyIntoTemporaryFolder(packagePath, Values::texts(description, QStringLiteral("Resources")));
+    if (m_undoManager)
+        m_undoManager->disableUndoRegistration();
+    loadThemeDescription(description);
+    if (m_undoManager) {
+        m_undoManager->enableUndoRegistration();
+        forgetUndoSteps();
+    }
+}
+
+void LMThemeController::forgetUndoSteps()
+{
+    // Clearing the history also ends every disabled stretch, so while a caller (a document
+    // reading its file) keeps registration off, it clears the history itself afterwards.
+    if (m_undoManager && m_undoManager->isUndoRegistrationEnabled())
+        m_undoManager->removeAllActions();
+}
+
+void LMThemeController::clearTheme()
+{
+    m_selectedHolder = nullptr;
+    m_markedImageholder.reset();
+    m_markedTextholder.reset();
+    m_holders.clear();
+}
+
+void LMThemeController::loadThemeDescription(const QVariantMap &description)
+{
+    clearTheme();
+    const QVariantMap canvasSetting = Values::dictionary(description, QStringLiteral("CanvasSetting")).value_or(QVariantMap());
+    if (std::optional<double> ratio = Values::number(canvasSetting, QStringLiteral("aspectRatio")))
+        setAspectRatio(*ratio);
+
+    const QString stored = Values::text(description, QStringLiteral("Description")).value_or(QString());
+    m_descriptionString = isInsideApplication(m_loadBundle)
+                              ? QVXExtension::localizedForBundle(QFileInfo(m_loadBundle).completeBaseName()
+                                                                     + QStringLiteral(".Description"),
+                                                                 nullptr, QStringLiteral("Themes"))
+                              : stored;
+    if (isInsideApplication(m_loadBundle) && m_descriptionString.endsWith(QStringLiteral(".Description")))
+        m_descriptionString = stored;
+
+    m_canvas->setBundle(m_loadBundle);
+    m_canvas->setupWithDictionary(canvasSetting);
+    m_isProtected = Values::flag(description, QStringLiteral("ThemeProtected")).value_or(true);
+    if (std::optional<double> number = Values::number(description, QStringLiteral("MaxImageNumber")))
+        m_maxImageNumber = static_cast<quint64>(std::clamp(*number, 1.0, 1e15));
+
+    for (const QVariantMap &settings : Values::dictionaries(description, QStringLiteral("Placeholders")))
+        addPlaceHolderWithSettings(settings, m_loadBundle);
+
+    applyDefaultHolder(description, QStringLiteral("DefaultImageholder"), builtInImageHolder(),
+                       &LMThemeController::setMarkedImageholder);
+    applyDefaultHolder(description, QStringLiteral("DefaultTextholder"), builtInTextHolder(),
+                       &LMThemeController::setMarkedTextholder);
+    if (Values::flag(description, QStringLiteral("ToolbarOpen")).value_or(false))
+        m_toolbarOpen = true;
+    forgetUndoSteps();
+    refreshView();
+    emit themeChanged();
+}
+
+void LMThemeController::applyDefaultHolder(const QVariantMap &description, const QString &key, const QVariantMap &builtIn,
+                                           void (LMThemeController::*setter)(const std::shared_ptr<LMHolder> &))
+{
+    const Values::DefaultHolder stored = Values::defaultHolder(description, key, static_cast<int>(m_holders.size()));
+    if (stored.index)
+        (this->*setter)(m_holders.at(static_cast<size_t>(*stored.index)));
+    else
+        (this->*setter)(detachedHolder(stored.description.value_or(builtIn)));
+}
+
+std::shared_ptr<LMHolder> LMThemeController::detachedHolder(const QVariantMap &description)
+{
+    return LMPlaceholderFactory::placeholderWithSettings(description, m_loadBundle, this);
+}
+
+QString LMThemeController::fileBaseName() const
+{
+    if (m_nameProvider)
+        return m_nameProvider->fileBaseName();
+    return QVXExtension::localizedForTable(QFileInfo(m_loadBundle).completeBaseName(), QStringLiteral("Themes"));
+}
+
+QString LMThemeController::displayName() const
+{
+    if (m_nameProvider)
+        return m_nameProvider->displayName();
+    return QVXExtension::localizedForTable(QFileInfo(m_loadBundle).completeBaseName(), QStringLiteral("Themes"));
+}
+
+LMHolder *LMThemeController::addPlaceHolderWithSettings(const QVariantMap &settings, const QString &bundle)
+{
+    std::shared_ptr<LMHolder> holder = LMPlaceholderFactory::placeholderWithSettings(settings, bundle, this);
+    insertHolder(holder, fixed + static_cast<qsizetype>(m_holders.size()));
+    return holder.get();
+}
+
+void LMThemeController::insertHolder(const std::shared_ptr<LMHolder> &holder, qsizetype row)
+{
+    const qsizetype position = std::clamp<qsizetype>(row - fixed, 0, static_cast<qsizetype>(m_holders.size()));
+    m_holders.insert(m_holders.begin() + position, holder);
+    reorderPlaceholders();
+}
+
+void LMThemeController::moveHolder(qsizetype fromRow, qsizetype toRow)
+{
+    const qsizetype count = static_cast<qsizetype>(m_holders.size());
+    const qsizetype from = fromRow - fixed;
+    const qsizetype to = std::clamp<qsizetype>(toRow - fixed, 0, count - 1);
+    if (from < 0 || from >= count || from == to)
+        return;
+    std::shared_ptr<LMHolder> holder = m_holders.at(static_cast<size_t>(from));
+    m_holders.erase(m_holders.begin() + from);
+    m_holders.insert(m_holders.begin() + to, holder);
+    reorderPlaceholders();
+}
+
+void LMThemeController::placeholderShouldDelete(LMHolder *holder)
+{
+    const qsizetype row = indexForPlaceholder(holder);
+    if (row == notFound) {
+        Log::warning(QStringLiteral("Trying to delete Placeholder that is not on list: %1")
+                         .arg(QString::number(reinterpret_cast<quintptr>(holder), 16)));
+        return;
+    }
+    const bool wasSelected = holder == m_selectedHolder;
+    // The holder may be a default holder and so outlive its row.
+    m_holders.erase(m_holders.begin() + (row - fixed));
+    if (wasSelected) {
+        m_selectedHolder = nullptr;
+        NotificationCenter::defaultCenter().post(selectedHolderRemovedNotification, this);
+    }
+    reorderPlaceholders();
+}
+
+void LMThemeController::reorderPlaceholders()
+{
+    for (size_t index = 0; index < m_holders.size(); ++index)
+        m_holders[index]->setIndex(static_cast<int>(index));
+    refreshView();
+}
+
+qsizetype LMThemeController::indexForPlaceholder(const LMHolder *holder) const
+{
+    const auto found = std::find_if(m_holders.begin(), m_holders.end(),
+                                    [holder](const std::shared_ptr<LMHolder> &entry) { return entry.get() == holder; });
+    return found == m_holders.end() ? notFound : fixed + (found - m_holders.begin());
+}
+
+int LMThemeController::featuresForHolder(const LMHolder &holder)
+{
+    return holder.isTextHolder() ? textHolderFeatures : imageHolderFeatures;
+}
+
+void LMThemeController::setAspectRatio(double ratio)
+{
+    // A canvas has a shape: no ratio of zero, below or beyond any picture's.
+    if (std::isfinite(ratio) && ratio > 0)
+        m_aspectRatio = std::clamp(ratio, 0.05, 20.0);
+}
+
+void LMThemeController::setIsProtected(bool isProtected)
+{
+    m_isProtected = isProtected;
+    if (m_view) {
+        if (auto *lock = m_view->findChild<QAbstractButton *>(QStringLiteral("lockButton")))
+            lock->setChecked(isProtected);
+    }
+}
+
+std::shared_ptr<LMHolder> LMThemeController::sharedHolder(LMHolder *holder) const
+{
+    for (const std::shared_ptr<LMHolder> &entry : m_holders) {
+        if (entry.get() == holder)
+            return entry;
+    }
+    return nullptr;
+}
+
+void LMThemeController::setMarked(std::shared_ptr<LMHolder> &slot, const std::shared_ptr<LMHolder> &holder,
+                                  const QString &actionName,
+                                  void (LMThemeController::*setter)(const std::shared_ptr<LMHolder> &))
+{
+    if (slot == holder)
+        return;
+    const std::shared_ptr<LMHolder> previous = slot;
+    if (m_undoManager) {
+        m_undoManager->registerUndo(this, [this, previous, setter] { (this->*setter)(previous); });
+        m_undoManager->setActionName(QVXExtension::localized(actionName));
+    }
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    if (previous)
+        center.post(unMarkEntryNotification, static_cast<const void *>(previous.get()));
+    slot = holder;
+    if (holder)
+        center.post(markEntryNotification, static_cast<const void *>(holder.get()));
+    refreshView();
+}
+
+void LMThemeController::setMarkedImageholder(const std::shared_ptr<LMHolder> &holder)
+{
+    setMarked(m_markedImageholder, holder, QStringLiteral("Default Image"), &LMThemeController::setMarkedImageholder);
+}
+
+void LMThemeController::setMarkedTextholder(const std::shared_ptr<LMHolder> &holder)
+{
+    setMarked(m_markedTextholder, holder, QStringLiteral("Default Text"), &LMThemeController::setMarkedTextholder);
+}
+
+void LMThemeController::entryMarked(LMHolder *holder)
+{
+    const std::shared_ptr<LMHolder> shared = sharedHolder(holder);
+    if (!shared) {
+        Log::warning(QStringLiteral("Unknown object marked %1").arg(QString::number(reinterpret_cast<quintptr>(holder), 16)));
+        return;
+    }
+    if (shared->isTextHolder())
+        setMarkedTextholder(shared);
+    else
+        setMarkedImageholder(shared);
+}
+
+void LMThemeController::enrtryUnMarked(LMHolder *holder)
+{
+    const auto detachedCopy = [this](LMHolder &original) {
+        QVariantMap scratch;
+        return detachedHolder(original.saveDictionaryWithResources(scratch, true));
+    };
+    if (holder && holder == m_markedImageholder.get())
+        setMarkedImageholder(detachedCopy(*holder));
+    else if (holder && holder == m_markedTextholder.get())
+        setMarkedTextholder(detachedCopy(*holder));
+    else
+        Log::warning(QStringLiteral("Unmarked entry is neitehr Image nor Text"));
+    NotificationCenter::defaultCenter().post(unMarkEntryNotification, static_cast<const void *>(holder));
+}
+
+QStringList LMThemeController::namesInUse()
+{
+    QStringList names = QDir(m_loadBundle).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const std::shared_ptr<LMHolder> &holder : m_holders) {
+        QVariantMap scratch;
+        const QVariantMap description = holder->saveDictionaryWithResources(scratch, true);
+        for (const QString &key : {QStringLiteral("image.name"), QStringLiteral("overlay.image")}) {
+            if (description.value(key).typeId() == QMetaType::QString)
+                names.append(description.value(key).toString());
+        }
+    }
+    return names;
+}
+
+QString LMThemeController::imageNameFor(const QString &name)
+{
+    if (QFileInfo(name).fileName() == name && QVXExtension::resourceInfo(name).type == userImageType)
+        return name;
+    const QString extension = QFileInfo(name).suffix();
+    // The stored counter may lag behind names already given (an older writer, a copied file):
+    // a taken name would keep the old file on saving and lose the new image.
+    const QStringList taken = namesInUse();
+    QString candidate;
+    do {
+        candidate = QStringLiteral("%1#%2#UserImage.%3")
+                        .arg(userImageType)
+                        .arg(m_maxImageNumber, 3, 10, QLatin1Char('0'))
+                        .arg(extension);
+        ++m_maxImageNumber;
+    } while (taken.contains(candidate));
+    return candidate;
+}
+
+void LMThemeController::addPlaceholder(const LMHolder *holder, QVariantMap &description, const QString &key,
+                                       QVariantMap &resources)
+{
+    if (!holder)
+        return;
+    const qsizetype row = indexForPlaceholder(holder);
+    if (row != notFound) {
+        description.insert(key, static_cast<qulonglong>(row - fixed));
+        return;
+    }
+    description.insert(key, const_cast<LMHolder *>(holder)->saveDictionaryWithResources(resources, false));
+}
+
+QVariantMap LMThemeController::saveDescriptionWithResources(QVariantMap &resources, bool suppressImages)
+{
+    QVariantMap description;
+    QVariantList placeholders;
+    for (const std::shared_ptr<LMHolder> &holder : m_holders)
+        placeholders.append(holder->saveDictionaryWithResources(resources, suppressImages));
+    description.insert(QStringLiteral("Placeholders"), placeholders);
+    description.insert(QStringLiteral("ThemeProtected"), m_isProtected);
+    QVariantMap canvas = m_canvas->saveDictionaryWithResources(resources, suppressImages);
+    canvas.insert(QStringLiteral("aspectRatio"), m_aspectRatio);
+    description.insert(QStringLiteral("CanvasSetting"), canvas);
+    description.insert(QStringLiteral("ToolbarOpen"), m_toolbarOpen);
+    if (!m_descriptionString.isEmpty())
+        description.insert(QStringLiteral("Description"), m_descriptionString);
+    description.insert(QStringLiteral("MaxImageNumber"), static_cast<qulonglong>(m_maxImageNumber));
+    addPlaceholder(m_markedImageholder.get(), description, QStringLiteral("DefaultImageholder"), resources);
+    addPlaceholder(m_markedTextholder.get(), description, QStringLiteral("DefaultTextholder"), resources);
+    // The effects' own files go into the package's "Resources" folder; listing them lets the
+    // next load bring them back to where the effects look for them.
+    // The files the package brought stay with it too: a holder kept as it was read cannot name
+    // the files its effects use.
+    QStringList extra = resources.value(QStringLiteral("Resources")).toStringList();
+    for (const QString &entry : std::as_const(m_extraResources)) {
+        if (!extra.contains(entry))
+            extra.append(entry);
+    }
+    if (!extra.isEmpty()) {
+        resources.insert(QStringLiteral("Resources"), extra);
+        description.insert(QStringLiteral("Resources"), extra);
+    }
+    return description;
+}
+
+LMThemeController::Render LMThemeController::imageWithSize(const QSize &size, bool, const std::function<void()> &unblock)
+{
+    QImage canvas;
+    if (QWidget *shown = m_view ? m_view->findChild<QWidget *>(QStringLiteral("canvas")) : nullptr; shown && !shown->size().isEmpty())
+        canvas = shown->grab().toImage();
+    if (unblock)
+        unblock();
+    return [canvas, size] {
+        if (canvas.isNull()) {
+            QImage blank(size, QImage::Format_RGB32);
+            blank.fill(Qt::white);
+            return blank;
+        }
+        return canvas.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    };
+}
+
+QWidget *LMThemeController::view()
+{
+    if (m_view)
+        return m_view;
+    platform::appkit::InterfaceLoader loader;
+    m_view = loader.loadInterface(QStringLiteral("LMThemeController"));
+    if (!m_view)
+        m_view = new QWidget;
+    m_list = m_view->findChild<QListWidget *>(QStringLiteral("placeholdersList"));
+    if (auto *lock = m_view->findChild<QAbstractButton *>(QStringLiteral("lockButton"))) {
+        lock->setChecked(m_isProtected);
+        connect(lock, &QAbstractButton::toggled, this, [this](bool on) { m_isProtected = on; });
+    }
+    refreshView();
+    return m_view;
+}
+
+void LMThemeController::refreshView()
+{
+    if (!m_view)
+        return;
+    if (auto *hint = m_view->findChild<QLabel *>(QStringLiteral("hintsTF")))
+        hint->setText(m_descriptionString);
+    if (!m_list)
+        return;
+    m_list->clear();
+    const auto addRow = [this](const QString &image, const QString &title, bool marked) {
+        auto *row = new QListWidgetItem(QIcon(QPixmap::fromImage(QVXExtension::applicationImageNamed(image))), title, m_list);
+        if (marked)
+            row->setText(title + QStringLiteral("  ✓"));
+    };
+    addRow(QStringLiteral("UnitBgImage"), QVXExtension::localized(QStringLiteral("Background")), false);
+    for (const std::shared_ptr<LMHolder> &holder : m_holders) {
+        const bool text = holder->isTextHolder();
+        const bool marked = holder == m_markedImageholder || holder == m_markedTextholder;
+        addRow(text ? QStringLiteral("UnitText") : QStringLiteral("UnitImage"),
+               QVXExtension::localized(QStringLiteral("Element")) + QLatin1Char(' ') + QString::number(holder->index() + 1),
+               marked);
+    }
+}

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "application/LMNameProvider.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class LMHolder;
+class LMKeptHolder;
+
+Q_DECLARE_OPAQUE_POINTER(LMHolder *)
+Q_DECLARE_METATYPE(LMHolder *)
+class QListWidget;
+class QWidget;
+
+namespace platform::foundation {
+class UndoManager;
+}
+
+// One open theme: the package it shows, its canvas and its holders from back to front, the two
+// default holders that new holders copy, its protection and the counter that names the person's
+// images. It reads a package's description into that state and writes it back, so that a
+// description saved and read again gives the same theme. Main thread only.
+//
+// The holder list is row 0 for the canvas and rows 1… for the holders (`fixed` is 1); until the
+// row list and the canvas view arrive, the canvas is kept as its stored description and the rows
+// are shown in a plain list.
+class LMThemeController : public QObject, public LMNameProvider {
+    Q_OBJECT
+
+public:
+    static inline const QString markEntryNotification = QStringLiteral("MarkEntry");
+    static inline const QString unMarkEntryNotification = QStringLiteral("UnMarkEntry");
+    static inline const QString selectedHolderRemovedNotification = QStringLiteral("IVChanged");
+    // Posted by a holder's row, with this theme as object and the holder (an LMHolder pointer)
+    // under markedHolderKey, when the person marks or unmarks the row.
+    static inline const QString shouldMarkEntryNotification = QStringLiteral("ShouldMarkEntry");
+    static inline const QString shouldUnMarkEntryNotification = QStringLiteral("ShouldUnMarkEntry");
+    static inline const QString markedHolderKey = QStringLiteral("MarkedHolder");
+    static constexpr int fixed = 1;
+    static constexpr qsizetype notFound = std::numeric_limits<qsizetype>::max();
+    // Row features: 1 deletable, 2 draggable, 4 markable, 16 title editable.
+    static constexpr int textHolderFeatures = 7;
+    static constexpr int imageHolderFeatures = 23;
+
+    LMThemeController();
+    ~LMThemeController() override;
+
+    // The package of the blank template every theme starts from.
+    static QString blankWidescreenTemplate();
+    // The description of the package at the path; none with the reason when it has no readable
+    // description, or one that cannot stand for a theme.
+    static std::optional<QVariantMap> readDescription(const QString &packagePath, QString *problem);
+
+    QString loadBundle() const { return m_loadBundle; }
+    void setLoadBundle(const QString &packagePath) { m_loadBundle = packagePath; }
+    // Shows loadBundle(); a package without a usable description shows as an empty theme.
+    void loadTemplate();
+    // Shows the package with a description already read: copies its extra resources, then
+    // replaces the theme with the description. Loading is never undoable.
+    void showPackage(const QString &packagePath, const QVariantMap &description);
+    void loadThemeDescription(const QVariantMap &description);
+
+    platform::foundation::UndoManager *undoManager() const { return m_undoManager; }
+    void setUndoManager(platform::foundation::UndoManager *undoManager) { m_undoManager = undoManager; }
+    LMNameProvider *nameProvider() const { return m_nameProvider; }
+    void setNameProvider(LMNameProvider *provider) { m_nameProvider = provider; }
+    QString fileBaseName() const override;
+    QString displayName() const override;
+
+    // Holders, from back to front.
+    const std::vector<std::shared_ptr<LMHolder>> &holders() const { return m_holders; }
+    LMHolder *addPlaceHolderWithSettings(const QVariantMap &settings, const QString &bundle);
+    // Puts the holder at the row and numbers the holders again.
+    void insertHolder(const std::shared_ptr<LMHolder> &holder, qsizetype row);
+    void moveHolder(qsizetype fromRow, qsizetype toRow);
+    // Removes the holder's row; a holder not in the list is only reported.
+    void placeholderShouldDelete(LMHolder *holder);
+    void reorderPlaceholders();
+    // The row of the holder; notFound when it is not in the list.
+    qsizetype indexForPlaceholder(const LMHolder *holder) const;
+    static int featuresForHolder(const LMHolder &holder);
+    LMHolder *selectedHolder() const { return m_selectedHolder; }
+    void selectPlaceholder(LMHolder *holder) { m_selectedHolder = holder; }
+
+    double aspectRatio() const { return m_aspectRatio; }
+    void setAspectRatio(double ratio);
+    QString descriptionString() const { return m_descriptionString; }
+    bool isToolbarOpen() const { return m_toolbarOpen; }
+    void setToolbarOpen(bool open) { m_toolbarOpen = open; }
+
+    bool isProtected() const { return m_isProtected; }
+    void setIsProtected(bool isProtected);
+    bool isEditable() const { return !m_isProtected; }
+
+    // Default holders: a holder of the list, or one of their own that no row shows.
+    LMHolder *markedImageholder() const { return m_markedImageholder.get(); }
+    LMHolder *markedTextholder() const { return m_markedTextholder.get(); }
+    void setMarkedImageholder(const std::shared_ptr<LMHolder> &holder);
+    void setMarkedTextholder(const std::shared_ptr<LMHolder> &holder);
+    // A row was marked or unmarked by the person. Unmarking keeps the holder's current look as
+    // the default while the row loses the mark.
+    void entryMarked(LMHolder *holder);
+    void enrtryUnMarked(LMHolder *holder);
+
+    quint64 maxImageNumber() const { return m_maxImageNumber; }
+    // A name for the person's image: a user image name stays; anything else gets the next free
+    // "QRX-I#NNN#UserImage.<extension>", never one a holder or a file of the package already has.
+    QString imageNameFor(const QString &name);
+
+    QVariantMap saveDescriptionWithResources(QVariantMap &resources, bool suppressImages);
+
+    // Takes what the image needs now, calls `unblock`, and answers the render, which may run on
+    // any thread. Until the final render arrives the image is the canvas as shown.
+    using Render = std::function<QImage()>;
+    Render imageWithSize(const QSize &size, bool isPreview, const std::function<void()> &unblock);
+
+    // The theme's view from its interface file, made on first use.
+    QWidget *view();
+
+signals:
+    void themeChanged();
+
+private:
+    void setMarked(std::shared_ptr<LMHolder> &slot, const std::shared_ptr<LMHolder> &holder, const QString &actionName,
+                   void (LMThemeController::*setter)(const std::shared_ptr<LMHolder> &));
+    std::shared_ptr<LMHolder> sharedHolder(LMHolder *holder) const;
+    std::shared_ptr<LMHolder> detachedHolder(const QVariantMap &description);
+    void applyDefaultHolder(const QVariantMap &description, const QString &key, const QVariantMap &builtIn,
+                            void (LMThemeController::*setter)(const std::shared_ptr<LMHolder> &));
+    void addPlaceholder(const LMHolder *holder, QVariantMap &description, const QString &key, QVariantMap &resources);
+    QStringList namesInUse();
+    void clearTheme();
+    void forgetUndoSteps();
+    void refreshView();
+
+    QString m_loadBundle;
+    std::vector<std::shared_ptr<LMHolder>> m_holders;
+    std::unique_ptr<LMKeptHolder> m_canvas;
+    std::shared_ptr<LMHolder> m_markedImageholder;
+    std::shared_ptr<LMHolder> m_markedTextholder;
+    LMHolder *m_selectedHolder = nullptr;
+    platform::foundation::UndoManager *m_undoManager = nullptr;
+    LMNameProvider *m_nameProvider = nullptr;
+    double m_aspectRatio = 16.0 / 9.0;
+    QString m_descriptionString;
+    // The extra resource files the package brought, as paths in the private temporary folder.
+    QStringList m_extraResources;
+    quint64 m_maxImageNumber = 1;
+    bool m_isProtected = true;
+    bool m_toolbarOpen = true;
+    QPointer<QWidget> m_view;
+    QPointer<QListWidget> m_list;
+};

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "application/LMHolder.h"
+#include "application/LMPlaceholderFactory.h"
+#include "application/LMThemeController.h"
+
+#include "platform/appkit/DocumentPresenter.h"
+#include "platform/foundation/PropertyList.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <vector>
+
+namespace applicationtest {
+
+// An image or text holder for tests: keeps its description, and an image holder with a colour
+// stores a small picture of that colour under its "image.name".
+class FixtureHolder : public LMHolder {
+public:
+    void setupWithDictionary(const QVariantMap &description) override { this->description = description; }
+    QVariantMap saveDictionaryWithResources(QVariantMap &resources, bool suppressImages) override
+    {
+        const QString name = description.value(QStringLiteral("image.name")).toString();
+        if (!suppressImages && color.isValid() && !name.isEmpty()) {
+            QImage image(16, 8, QImage::Format_RGB32);
+            image.fill(color);
+            resources.insert(name, image);
+        }
+        return description;
+    }
+    bool isTextHolder() const override { return description.contains(QStringLiteral("text")); }
+
+    QVariantMap description;
+    QColor color;
+};
+
+// Registers the fixture holder for both kinds while it lives.
+struct FixtureHolders {
+    FixtureHolders()
+    {
+        const auto make = [](LMThemeController *) { return std::make_shared<FixtureHolder>(); };
+        LMPlaceholderFactory::setImageHolderMaker(make);
+        LMPlaceholderFactory::setTextHolderMaker(make);
+    }
+    ~FixtureHolders()
+    {
+        LMPlaceholderFactory::setImageHolderMaker({});
+        LMPlaceholderFactory::setTextHolderMaker({});
+    }
+};
+
+inline FixtureHolder &fixture(LMHolder *holder)
+{
+    return dynamic_cast<FixtureHolder &>(*holder);
+}
+
+// Remembers errors instead of showing them.
+class RecordingPresenter : public platform::appkit::DocumentPresenter {
+public:
+    std::vector<platform::appkit::DocumentError> errors;
+    SaveChangesAnswer answer = SaveChangesAnswer::dontSave;
+    QStringList saveQuestions;
+    void presentError(const platform::appkit::DocumentError &error, QWidget *) override { errors.push_back(error); }
+    SaveChangesAnswer askToSaveChanges(const QString &name, QWidget *) override
+    {
+        saveQuestions.append(name);
+        return answer;
+    }
+    bool confirmRevert(const QString &, QWidget *) override { return true; }
+};
+
+inline QVariantMap imageHolder(const QString &name)
+{
+    return {{QStringLiteral("image.name"), name}};
+}
+
+inline QVariantMap textHolder(const QString &text)
+{
+    return {{QStringLiteral("text"), text}};
+}
+
+// A package folder with the description as "Description.plist" (or the given file name).
+inline QString writePackage(const QString &path, const QVariant &description,
+                            const QString &fileName = QStringLiteral("Description.plist"))
+{
+    QDir().mkpath(path);
+    platform::foundation::PropertyList::writeFile(path + QLatin1Char('/') + fileName, description,
+                                                  platform::foundation::PropertyList::Format::Xml);
+    return path;
+}
+
+inline QVariantMap readPackageDescription(const QString &path)
+{
+    return platform::foundation::PropertyList::readFile(path + QStringLiteral("/Description.plist"))
+        .value_or(QVariant())
+        .toMap();
+}
+
+// Every file and folder of the package, relative to it, sorted.
+inline QStringList packageContents(const QString &path)
+{
+    QStringList contents;
+    QDirIterator entries(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        contents.append(QDir(path).relativeFilePath(entries.next()));
+    contents.sort();
+    return contents;
+}
+
+}  // namespace applicationtest

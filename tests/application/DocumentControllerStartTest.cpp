@@ -1,0 +1,189 @@
+#include "ApplicationFixtures.h"
+
+#include "application/LMDocument.h"
+#include "application/LMDocumentController.h"
+#include "application/LMTemplateChooser.h"
+
+#include "library/effects/VXEffectsCatalog.h"
+#include "library/foundation/VXAlert.h"
+
+#include "platform/foundation/EventLoopSpinning.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+
+using namespace applicationtest;
+using platform::appkit::DocumentError;
+
+namespace {
+
+// A click of the left button as the window system delivers one: press, then release.
+void click(QWidget *widget, const QPoint &position)
+{
+    const QPointF local(position);
+    const QPointF global(widget->mapToGlobal(position));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+class DocumentControllerStartTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        platform::appkit::DocumentPresenter::setCurrent(&presenter);
+        platform::foundation::UserDefaults::standard().removeObject(platform::appkit::DocumentController::recentDocumentsKey);
+        VXSetAlertPresenter([this](const VXAlertRequest &request) { alerts.append(request.informativeText); });
+        controller = std::make_unique<LMDocumentController>();
+        controller->awakeFromNib();
+    }
+    void TearDown() override
+    {
+        for (const auto &document : std::vector(controller->documents()))
+            document->close();
+        controller.reset();
+        VXSetAlertPresenter({});
+        platform::appkit::DocumentPresenter::setCurrent(nullptr);
+    }
+
+    LMTemplateChooser *chooser() { return controller->templateWindowController(); }
+    LMDocument *onlyDocument()
+    {
+        return controller->documents().size() == 1 ? dynamic_cast<LMDocument *>(controller->documents()[0].get()) : nullptr;
+    }
+
+    // Chooses the item of the File menu as the person does: a click on the menu's title in the
+    // window's menu bar, then a click on the item.
+    static void chooseFromFileMenu(QMainWindow *window, const QString &itemName)
+    {
+        QMenuBar *bar = window->menuBar();
+        auto *file = bar->findChild<QMenu *>(QStringLiteral("menuFile"));
+        auto *item = bar->findChild<QAction *>(itemName);
+        ASSERT_TRUE(file && item);
+        click(bar, bar->actionGeometry(file->menuAction()).center());
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([file] { return file->isVisible(); }));
+        click(file, file->actionGeometry(item).center());
+    }
+
+    QTemporaryDir folder;
+    RecordingPresenter presenter;
+    QStringList alerts;
+    std::unique_ptr<LMDocumentController> controller;
+};
+
+}  // namespace
+
+TEST_F(DocumentControllerStartTest, ALaunchWithoutDocumentsShowsTheChooserAndNoUntitledDocument)
+{
+    controller->finishLaunching({});
+    EXPECT_TRUE(controller->documents().empty());
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return chooser()->isVisible(); }));
+    EXPECT_TRUE(controller->documents().empty());
+
+    // Asked for an untitled document without a template, the controller shows the chooser.
+    DocumentError error;
+    EXPECT_FALSE(controller->openUntitledDocumentAndDisplay(true, &error));
+    EXPECT_EQ(error.domain, LMDocumentController::noTemplateDomain);
+}
+
+TEST_F(DocumentControllerStartTest, ALaunchOpeningADocumentShowsItsWindowAndNotTheChooser)
+{
+    const QString package = writePackage(folder.filePath(QStringLiteral("Mine.Quorvanta")), QVariantMap{});
+    controller->finishLaunching({package});
+    testsupport::runOnePass();
+    testsupport::runOnePass();
+    ASSERT_TRUE(onlyDocument());
+    EXPECT_TRUE(onlyDocument()->window()->isVisible());
+    EXPECT_FALSE(chooser()->isVisible());
+}
+
+TEST_F(DocumentControllerStartTest, EachBlankTemplateCommandOpensAnEditedDocumentFromTheMenu)
+{
+    struct Case {
+        const char *item;
+        double ratio;
+    };
+    const std::vector<Case> cases = {{"actionNewBlankIPhone", 0.5625}, {"actionNewBlankIPad", 0.75},
+                                     {"actionNewBlankClassic", 1.5},   {"actionNewBlankDesktop", 1.6},
+                                     {"actionNewBlankWidescreen", 16.0 / 9.0}};
+    for (const Case &entry : cases) {
+        controller->newDocument();
+        ASSERT_TRUE(chooser()->isVisible());
+        chooseFromFileMenu(chooser(), QString::fromLatin1(entry.item));
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return onlyDocument(); })) << entry.item;
+        LMDocument *document = onlyDocument();
+        EXPECT_TRUE(document->isDocumentEdited()) << entry.item;
+        EXPECT_TRUE(document->fileLocation().isEmpty());
+        EXPECT_NEAR(document->theme()->aspectRatio(), entry.ratio, 1e-6) << entry.item;
+        EXPECT_FALSE(chooser()->isVisible()) << entry.item;
+        // The interface files loaded: the document window with its menu, the theme's list.
+        auto *window = qobject_cast<QMainWindow *>(document->window());
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->objectName(), QStringLiteral("documentWindow"));
+        EXPECT_TRUE(window->menuBar()->findChild<QAction *>(QStringLiteral("actionSave")));
+        EXPECT_TRUE(window->findChild<QListWidget *>(QStringLiteral("placeholdersList")));
+        document->close();
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->documents().empty(); }));
+    }
+}
+
+TEST_F(DocumentControllerStartTest, ClosingTheLastDocumentBringsTheChooserBack)
+{
+    ASSERT_TRUE(controller->openTemplate(QStringLiteral("Blank - iPad")));
+    ASSERT_TRUE(controller->openTemplate(QStringLiteral("Blank - Desktop")));
+    EXPECT_FALSE(chooser()->isVisible());
+    controller->documents()[0]->close();
+    EXPECT_FALSE(chooser()->isVisible());
+    controller->documents()[0]->close();
+    EXPECT_TRUE(chooser()->isVisible());
+}
+
+TEST_F(DocumentControllerStartTest, RecentDocumentsThatAreGoneOrBrokenLeaveTheChooserOpen)
+{
+    const QString saved = writePackage(folder.filePath(QStringLiteral("Saved.Quorvanta")), QVariantMap{});
+    const QString broken = folder.filePath(QStringLiteral("Broken.Quorvanta"));
+    QDir().mkpath(broken);
+    const QString gone = folder.filePath(QStringLiteral("Gone.Quorvanta"));
+    for (const QString &recent : {gone, broken, saved})
+        controller->noteNewRecentDocumentLocation(recent);
+    controller->newDocument();
+    chooser()->setTemplatesVisible(false);
+
+    ASSERT_TRUE(chooser()->selectURL(gone));
+    controller->openTemplateOrRecent(nullptr);
+    ASSERT_TRUE(chooser()->selectURL(broken));
+    controller->openTemplateOrRecent(nullptr);
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_TRUE(alerts[0].contains(QStringLiteral("does not exist")));
+    EXPECT_TRUE(alerts[1].contains(QStringLiteral("is broken")));
+    EXPECT_TRUE(chooser()->isVisible());
+    EXPECT_TRUE(controller->documents().empty());
+
+    ASSERT_TRUE(chooser()->selectURL(saved));
+    controller->openTemplateOrRecent(nullptr);
+    ASSERT_TRUE(onlyDocument());
+    EXPECT_FALSE(chooser()->isVisible());
+    EXPECT_TRUE(chooser()->selectedURL().isEmpty());
+}
+
+TEST_F(DocumentControllerStartTest, TheEffectsMenuListsTheCatalogueInOrderWithTags)
+{
+    ASSERT_TRUE(controller->openTemplate(QStringLiteral("Blank - Classical")));
+    auto *window = qobject_cast<QMainWindow *>(onlyDocument()->window());
+    auto *effects = window->menuBar()->findChild<QMenu *>(QStringLiteral("effectMenu"));
+    ASSERT_TRUE(effects);
+    const QStringList names = VXEffectsCatalog::sharedEffectsCatalog().sortedDisplayNames();
+    ASSERT_FALSE(names.isEmpty());
+    ASSERT_EQ(effects->actions().size(), names.size());
+    for (qsizetype index = 0; index < names.size(); ++index) {
+        EXPECT_EQ(effects->actions()[index]->text(), names[index]);
+        EXPECT_EQ(effects->actions()[index]->property("tag").toInt(), index);
+    }
+}

@@ -1,0 +1,287 @@
+#include "ApplicationFixtures.h"
+
+#include "application/LMDocument.h"
+#include "application/LMDocumentController.h"
+
+#include "platform/appkit/PrintOperation.h"
+#include "platform/foundation/EventLoopSpinning.h"
+
+#include <QFile>
+#include <QImageReader>
+
+#include <sys/stat.h>
+
+using namespace applicationtest;
+using platform::appkit::Document;
+using platform::appkit::DocumentError;
+
+namespace {
+
+class DocumentPackageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        platform::appkit::DocumentPresenter::setCurrent(&presenter);
+    }
+    void TearDown() override
+    {
+        controller.reset();
+        platform::appkit::DocumentPresenter::setCurrent(nullptr);
+    }
+
+    QString path(const QString &name) const { return folder.filePath(name); }
+
+    std::shared_ptr<LMDocument> open(const QString &location, DocumentError *error = nullptr)
+    {
+        DocumentError ignored;
+        return std::dynamic_pointer_cast<LMDocument>(
+            controller->openDocumentWithContentsOfLocation(location, false, error ? error : &ignored));
+    }
+
+    // A holder showing a photo of the person in a colour, named as the theme names new photos.
+    LMHolder *addPhoto(LMDocument &document, const QColor &color)
+    {
+        LMThemeController &theme = *document.theme();
+        LMHolder *holder = theme.addPlaceHolderWithSettings(
+            imageHolder(theme.imageNameFor(QStringLiteral("photo.jpg"))), theme.loadBundle());
+        fixture(holder).color = color;
+        return holder;
+    }
+
+    static std::optional<DocumentError> save(LMDocument &document, const QString &location)
+    {
+        return document.saveToLocationAndWait(location, LMDocument::typeName, Document::SaveOperation::saveAs);
+    }
+
+    FixtureHolders holders;
+    QTemporaryDir folder;
+    RecordingPresenter presenter;
+    std::unique_ptr<LMDocumentController> controller = std::make_unique<LMDocumentController>();
+};
+
+ino_t inode(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+}  // namespace
+
+TEST_F(DocumentPackageTest, ADocumentFromATemplateIsEditedAndSavesExactlyItsPackage)
+{
+    DocumentError error;
+    std::shared_ptr<LMDocument> document = LMDocument::documentWithTemplate(LMThemeController::blankWidescreenTemplate(), &error);
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(document->isDocumentEdited());
+    // Untitled, it has no place to be autosaved in: closing asks.
+    presenter.answer = RecordingPresenter::SaveChangesAnswer::cancel;
+    EXPECT_FALSE(document->canClose());
+    EXPECT_EQ(presenter.saveQuestions.size(), 1);
+    addPhoto(*document, Qt::red);
+    addPhoto(*document, Qt::blue);
+    EXPECT_EQ(document->theme()->maxImageNumber(), 3U);
+
+    const QString package = path(QStringLiteral("Trip.Quorvanta"));
+    ASSERT_FALSE(save(*document, package));
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_EQ(packageContents(package),
+              (QStringList{QStringLiteral("Description.plist"), QStringLiteral("QRX-I#001#UserImage.jpg"),
+                           QStringLiteral("QRX-I#002#UserImage.jpg"), QStringLiteral("QuickLook"),
+                           QStringLiteral("QuickLook/Preview.jpg"), QStringLiteral("QuickLook/Thumbnail.jpg")}));
+    EXPECT_EQ(inode(package + QStringLiteral("/QuickLook/Preview.jpg")), inode(package + QStringLiteral("/QuickLook/Thumbnail.jpg")));
+    const QVariantMap description = readPackageDescription(package);
+    EXPECT_EQ(description.value("MaxImageNumber").toInt(), 3);
+    EXPECT_EQ(description.value("Placeholders").toList().size(), 2);
+
+    // A photo no holder shows any more leaves the package with the next save; the other file
+    // is kept as it was, not written again.
+    const ino_t kept = inode(package + QStringLiteral("/QRX-I#002#UserImage.jpg"));
+    document->theme()->placeholderShouldDelete(document->theme()->holders()[0].get());
+    ASSERT_FALSE(save(*document, package));
+    EXPECT_FALSE(QFileInfo::exists(package + QStringLiteral("/QRX-I#001#UserImage.jpg")));
+    EXPECT_EQ(inode(package + QStringLiteral("/QRX-I#002#UserImage.jpg")), kept);
+}
+
+TEST_F(DocumentPackageTest, ThePreviewIs1024OnTheLongSideInTheCanvasShape)
+{
+    struct Case {
+        double ratio;
+        QSize preview;
+        QSize print;
+    };
+    for (const Case &entry : {Case{1.0, {1024, 1024}, {3500, 3500}}, Case{0.5, {512, 1024}, {1750, 3500}},
+                              Case{2.0, {1024, 512}, {3500, 1750}}}) {
+        EXPECT_EQ(LMDocument::previewSizeForRatio(entry.ratio), entry.preview) << entry.ratio;
+        EXPECT_EQ(LMDocument::printSizeForRatio(entry.ratio), entry.print) << entry.ratio;
+    }
+    const QString package = writePackage(path(QStringLiteral("Tall.Quorvanta")),
+                                         QVariantMap{{QStringLiteral("CanvasSetting"), QVariantMap{{QStringLiteral("aspectRatio"), 0.5}}}});
+    std::shared_ptr<LMDocument> document = open(package);
+    ASSERT_TRUE(document);
+    document->updateChangeCount(platform::appkit::DocumentEditState::Change::done);
+    ASSERT_FALSE(document->autosaveInPlaceAndWait());
+    EXPECT_EQ(QImageReader(package + QStringLiteral("/QuickLook/Preview.jpg")).size(), QSize(512, 1024));
+}
+
+TEST_F(DocumentPackageTest, TheOlderDescriptionNamesAreReadAndInfoPlistWins)
+{
+    const QVariantMap fromInfo{{QStringLiteral("Placeholders"), QVariantList{imageHolder(QStringLiteral("info"))}}};
+    const QVariantMap fromDescription{{QStringLiteral("Placeholders"), QVariantList{}}};
+    const QString both = writePackage(path(QStringLiteral("Both.Quorvanta")), fromDescription);
+    writePackage(both, fromInfo, QStringLiteral("Info.plist"));
+    const QString infoOnly = writePackage(path(QStringLiteral("Info.Quorvanta")), fromInfo, QStringLiteral("Info.plist"));
+    const QString productOnly =
+        writePackage(path(QStringLiteral("Old.Quorvanta")), fromInfo, QStringLiteral("Quorvanta.plist"));
+    for (const QString &package : {both, infoOnly, productOnly}) {
+        std::shared_ptr<LMDocument> document = open(package);
+        ASSERT_TRUE(document) << package.toStdString();
+        ASSERT_EQ(document->theme()->holders().size(), 1U) << package.toStdString();
+    }
+}
+
+TEST_F(DocumentPackageTest, CraftedPackagesDoNotOpenAndAreNeverWritten)
+{
+    struct Case {
+        const char *name;
+        QVariant description;
+    };
+    const std::vector<Case> cases = {
+        {"Nothing", QVariant()},
+        {"List", QVariantList{1, 2}},
+        {"HoldersText", QVariantMap{{"Placeholders", QStringLiteral("x")}}},
+        {"HolderNumber", QVariantMap{{"Placeholders", QVariantList{imageHolder("a.jpg"), 5}}}},
+        {"CanvasList", QVariantMap{{"CanvasSetting", QVariantList{}}}},
+    };
+    for (const Case &entry : cases) {
+        const QString package = path(QString::fromLatin1(entry.name) + QStringLiteral(".Quorvanta"));
+        if (entry.description.isValid())
+            writePackage(package, entry.description);
+        else
+            QDir().mkpath(package);
+        QFile photo(package + QStringLiteral("/QRX-I#001#UserImage.jpg"));
+        ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+        photo.close();
+        const QStringList before = packageContents(package);
+
+        DocumentError error;
+        EXPECT_FALSE(open(package, &error)) << entry.name;
+        EXPECT_EQ(error.description, QStringLiteral("Cannot open document")) << entry.name;
+        EXPECT_TRUE(controller->documents().empty());
+        EXPECT_EQ(packageContents(package), before) << entry.name;
+    }
+    // A file where a package should be.
+    QFile file(path(QStringLiteral("File.Quorvanta")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_FALSE(open(file.fileName()));
+}
+
+TEST_F(DocumentPackageTest, APackageThatTurnsUnreadableIsNotAutosavedOverAfterRevert)
+{
+    const QString package = writePackage(path(QStringLiteral("Later.Quorvanta")),
+                                         QVariantMap{{QStringLiteral("Placeholders"), QVariantList{imageHolder("a.jpg")}}});
+    std::shared_ptr<LMDocument> document = open(package);
+    ASSERT_TRUE(document);
+    document->updateChangeCount(platform::appkit::DocumentEditState::Change::done);
+    QFile::remove(package + QStringLiteral("/Description.plist"));
+    QFile(package + QStringLiteral("/QRX-I#001#UserImage.jpg")).open(QIODevice::WriteOnly);
+    const QStringList before = packageContents(package);
+
+    EXPECT_TRUE(document->revertToContentsOfLocation(package, LMDocument::typeName));
+    document->updateChangeCount(platform::appkit::DocumentEditState::Change::done);
+    EXPECT_FALSE(document->autosaveInPlaceAndWait());
+    EXPECT_EQ(packageContents(package), before);
+}
+
+TEST_F(DocumentPackageTest, RevertingReloadsTheTheme)
+{
+    const QString package = writePackage(path(QStringLiteral("Revert.Quorvanta")),
+                                         QVariantMap{{QStringLiteral("Placeholders"), QVariantList{imageHolder("a.jpg")}}});
+    std::shared_ptr<LMDocument> document = open(package);
+    ASSERT_TRUE(document);
+    document->theme()->addPlaceHolderWithSettings(imageHolder(QStringLiteral("b.jpg")), package);
+    ASSERT_EQ(document->theme()->holders().size(), 2U);
+    EXPECT_FALSE(document->revertToContentsOfLocation(package, LMDocument::typeName));
+    EXPECT_EQ(document->theme()->holders().size(), 1U);
+    EXPECT_FALSE(document->isDocumentEdited());
+}
+
+TEST_F(DocumentPackageTest, PrintingALandscapeCanvasPrintsLandscapeWithoutMargins)
+{
+    const QString package = writePackage(path(QStringLiteral("Wide.Quorvanta")),
+                                         QVariantMap{{QStringLiteral("CanvasSetting"), QVariantMap{{QStringLiteral("aspectRatio"), 1.5}}}});
+    std::shared_ptr<LMDocument> document = open(package);
+    ASSERT_TRUE(document);
+    std::unique_ptr<platform::appkit::PrintOperation> operation = document->printOperation(document->printInfo(), nullptr);
+    ASSERT_TRUE(operation);
+    EXPECT_EQ(operation->printInfo().orientation, platform::appkit::PrintInfo::Orientation::landscape);
+    EXPECT_EQ(operation->printInfo().margins, QMarginsF(0, 0, 0, 0));
+    EXPECT_EQ(operation->printInfo().horizontalPagination, platform::appkit::PrintInfo::Pagination::fit);
+}
+
+TEST_F(DocumentPackageTest, ExtraResourceFilesStayWithThePackageAcrossSaves)
+{
+    const QString entry = QStringLiteral("Frames/") + QFileInfo(folder.path()).fileName() + QStringLiteral("-Mine.png");
+    const QString package = writePackage(path(QStringLiteral("Framed.Quorvanta")),
+                                         QVariantMap{{QStringLiteral("Resources"), QStringList{entry}}});
+    QDir().mkpath(package + QStringLiteral("/Resources"));
+    QFile frame(package + QStringLiteral("/Resources/") + QFileInfo(entry).fileName());
+    ASSERT_TRUE(frame.open(QIODevice::WriteOnly));
+    frame.write("frame");
+    frame.close();
+
+    std::shared_ptr<LMDocument> document = open(package);
+    ASSERT_TRUE(document);
+    const QString copy = path(QStringLiteral("Copy.Quorvanta"));
+    ASSERT_FALSE(save(*document, copy));
+    EXPECT_EQ(readPackageDescription(copy).value("Resources").toStringList(), QStringList{entry});
+    QFile saved(copy + QStringLiteral("/Resources/") + QFileInfo(entry).fileName());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("frame"));
+}
+
+// Without holder classes registered, holders and the canvas are kept as they were read, with the
+// photos they name.
+TEST(KeptHolders, HoldersOfUnregisteredKindsSurviveSavesWithTheirPhotos)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    LMDocumentController controller;
+    const QVariantMap holder{{QStringLiteral("image.name"), QStringLiteral("QRX-I#001#UserImage.jpg")},
+                             {QStringLiteral("image.scale"), 1.5}};
+    const QVariantMap canvas{{QStringLiteral("image.name"), QStringLiteral("QRX-I#002#UserImage.jpg")},
+                             {QStringLiteral("aspectRatio"), 1.5}};
+    // A photo that is a link to a file elsewhere is not the package's: it is never copied in.
+    const QVariantMap linked{{QStringLiteral("image.name"), QStringLiteral("QRX-I#003#UserImage.jpg")}};
+    const QString package = writePackage(folder.filePath(QStringLiteral("Kept.Quorvanta")),
+                                         QVariantMap{{QStringLiteral("Placeholders"), QVariantList{holder, linked}},
+                                                     {QStringLiteral("CanvasSetting"), canvas},
+                                                     {QStringLiteral("DefaultImageholder"), 0}});
+    for (const QString &name : {QStringLiteral("QRX-I#001#UserImage.jpg"), QStringLiteral("QRX-I#002#UserImage.jpg")}) {
+        QImage photo(20, 10, QImage::Format_RGB32);
+        photo.fill(Qt::darkGreen);
+        ASSERT_TRUE(photo.save(package + QLatin1Char('/') + name));
+    }
+    QImage secret(4, 4, QImage::Format_RGB32);
+    secret.fill(Qt::red);
+    ASSERT_TRUE(secret.save(folder.filePath(QStringLiteral("secret.jpg"))));
+    ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("secret.jpg")), package + QStringLiteral("/QRX-I#003#UserImage.jpg")));
+
+    DocumentError error;
+    auto document = std::dynamic_pointer_cast<LMDocument>(controller.openDocumentWithContentsOfLocation(package, false, &error));
+    ASSERT_TRUE(document);
+    const QString copy = folder.filePath(QStringLiteral("Copy.Quorvanta"));
+    ASSERT_FALSE(document->saveToLocationAndWait(copy, LMDocument::typeName, Document::SaveOperation::saveTo));
+    const QVariantMap saved = readPackageDescription(copy);
+    EXPECT_EQ(saved.value("Placeholders").toList(), (QVariantList{holder, linked}));
+    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("/QRX-I#003#UserImage.jpg")));
+    EXPECT_EQ(saved.value("CanvasSetting").toMap(), canvas);
+    EXPECT_EQ(saved.value("DefaultImageholder").toInt(), 0);
+    for (const QString &name : {QStringLiteral("QRX-I#001#UserImage.jpg"), QStringLiteral("QRX-I#002#UserImage.jpg")}) {
+        QFile original(package + QLatin1Char('/') + name);
+        QFile written(copy + QLatin1Char('/') + name);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly) && written.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_EQ(original.readAll(), written.readAll()) << name.toStdString();
+    }
+}
