@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace platform::controls {
@@ -25,7 +26,19 @@ TextField::TextField(QWidget *parent)
         if (!m_editing)
             showValue();
     });
+    m_editor->installEventFilter(this);
     syncEditor();
+}
+
+// Return first commits what is being typed; only a further Return reaches the default button.
+bool TextField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editor && event->type() == QEvent::ShortcutOverride && m_editing) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            event->accept();
+    }
+    return CellControl::eventFilter(watched, event);
 }
 
 TextField *TextField::labelWithString(const QString &text, QWidget *parent)

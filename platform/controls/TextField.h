@@ -86,6 +86,7 @@ signals:
     void didFailToFormat(const QString &string, const QString &errorDescription);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void drawRect(QPainter &painter, const QRectF &dirtyRect) override;
