@@ -263,10 +263,15 @@ bool PopUpButton::selectItemWithTag(qint64 tag)
     return true;
 }
 
-void PopUpButton::setTitleSelecting(const QString &title)
+QString PopUpButton::title() const
+{
+    return m_pullsDown ? Button::title() : titleOfSelectedItem();
+}
+
+void PopUpButton::setTitle(const QString &title)
 {
     if (m_pullsDown) {
-        setTitle(title);
+        Button::setTitle(title);
         return;
     }
     if (indexOfItemWithTitle(title) < 0)

@@ -64,9 +64,11 @@ public:
     void selectItemWithTitle(const QString &title);
     // Answers whether an item has the tag; otherwise the selection stays.
     bool selectItemWithTag(qint64 tag);
+    // A pull-down's own title; a pop-up's title is that of its selected item.
+    QString title() const override;
     // A pull-down shows the title; a pop-up selects the item with that title, adding one when
     // there is none.
-    void setTitleSelecting(const QString &title);
+    void setTitle(const QString &title) override;
 
     // Opens the menu under the button; the selected item sits over a pop-up's title.
     void popUpMenu();

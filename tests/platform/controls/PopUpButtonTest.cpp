@@ -28,11 +28,12 @@ TEST_F(PopUpButtonTest, SelectsByIndexTitleAndTagWithoutSendingTheAction)
     EXPECT_FALSE(sizes->selectItemWithTag(99));
     EXPECT_EQ(sizes->titleOfSelectedItem(), QStringLiteral("Small")) << "an unknown tag keeps the selection";
 
-    sizes->setTitleSelecting(QStringLiteral("Medium"));
+    sizes->setTitle(QStringLiteral("Medium"));
     EXPECT_EQ(sizes->indexOfSelectedItem(), 1);
-    sizes->setTitleSelecting(QStringLiteral("Huge"));
+    sizes->setTitle(QStringLiteral("Huge"));
     EXPECT_EQ(sizes->numberOfItems(), 4) << "a title no item has is added";
     EXPECT_EQ(sizes->titleOfSelectedItem(), QStringLiteral("Huge"));
+    EXPECT_EQ(sizes->title(), QStringLiteral("Huge")) << "a pop-up's title is its selected item's";
 
     sizes->selectItemAtIndex(-1);
     EXPECT_EQ(sizes->selectedItem(), nullptr);
@@ -109,7 +110,7 @@ TEST_F(PopUpButtonTest, APullDownKeepsItsTitleAndReportsTheChosenItem)
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(actions.lastChosenItem(), actions.itemAtIndex(1));
     EXPECT_EQ(actions.title(), QStringLiteral("Actions"));
-    actions.setTitleSelecting(QStringLiteral("More"));
+    actions.setTitle(QStringLiteral("More"));
     EXPECT_EQ(actions.title(), QStringLiteral("More"));
     EXPECT_EQ(actions.numberOfItems(), 2) << "a pull-down's title adds no item";
 }
