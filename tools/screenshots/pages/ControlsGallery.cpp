@@ -157,33 +157,21 @@ QWidget *controlsGallery()
         button(QStringLiteral("Disabled"), [](Button &made) { made.setEnabled(false); }),
         button(QString(), [](Button &made) { made.setBezelStyle(Button::BezelStyle::Help); }),
     });
+    // The star as a template image at each position.
+    const auto starred = [&star](const QString &title, Button::ImagePosition position, bool bordered = true) {
+        return button(title, [&](Button &made) {
+            made.setBordered(bordered);
+            made.setImage(star);
+            made.setImageIsTemplate(true);
+            made.setImagePosition(position);
+        });
+    };
     gallery.row(QStringLiteral("Images"), {
-        button(QStringLiteral("Leading"), [&](Button &made) {
-            made.setImage(star);
-            made.setImageIsTemplate(true);
-            made.setImagePosition(Button::ImagePosition::Leading);
-        }),
-        button(QStringLiteral("Trailing"), [&](Button &made) {
-            made.setImage(star);
-            made.setImageIsTemplate(true);
-            made.setImagePosition(Button::ImagePosition::Trailing);
-        }),
-        button(QStringLiteral("Above"), [&](Button &made) {
-            made.setImage(star);
-            made.setImageIsTemplate(true);
-            made.setImagePosition(Button::ImagePosition::Above);
-        }),
-        button(QString(), [&](Button &made) {
-            made.setImage(star);
-            made.setImageIsTemplate(true);
-            made.setImagePosition(Button::ImagePosition::ImageOnly);
-        }),
-        button(QStringLiteral("Borderless"), [&](Button &made) {
-            made.setBordered(false);
-            made.setImage(star);
-            made.setImageIsTemplate(true);
-            made.setImagePosition(Button::ImagePosition::Left);
-        }),
+        starred(QStringLiteral("Leading"), Button::ImagePosition::Leading),
+        starred(QStringLiteral("Trailing"), Button::ImagePosition::Trailing),
+        starred(QStringLiteral("Above"), Button::ImagePosition::Above),
+        starred(QString(), Button::ImagePosition::ImageOnly),
+        starred(QStringLiteral("Borderless"), Button::ImagePosition::Left, false),
         button(QStringLiteral("On"), [](Button &made) {
             made.setButtonType(Button::ButtonType::PushOnPushOff);
             made.setAlternateTitle(QStringLiteral("Pushed on"));
