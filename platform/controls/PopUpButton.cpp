@@ -104,6 +104,9 @@ QAction *PopUpButton::addItemWithView(const QString &title, QWidget *view)
     auto *item = new QWidgetAction(m_menu);
     item->setText(title);
     item->setDefaultWidget(view);
+    // The menu does not see the pointer over an item's own view; the view tells instead.
+    view->setProperty("popUpItem", QVariant::fromValue<QObject *>(item));
+    view->installEventFilter(this);
     m_menu->addAction(item);
     itemsChanged();
     return item;
@@ -312,6 +315,16 @@ void PopUpButton::itemChosen(QAction *item)
         selectItem(item);
     emit clicked();
     sendAction();
+}
+
+bool PopUpButton::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+        auto *item = qobject_cast<QAction *>(watched->property("popUpItem").value<QObject *>());
+        if (item && indexOfItem(item) >= 0)
+            emit willHighlightItem(event->type() == QEvent::Enter ? item : nullptr);
+    }
+    return Button::eventFilter(watched, event);
 }
 
 void PopUpButton::mouseDown(const appkit::Event &)

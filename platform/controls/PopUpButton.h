@@ -85,6 +85,7 @@ protected:
     // The user chose an item from the menu: a pop-up selects it; both send the action once.
     virtual void itemChosen(QAction *item);
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseDown(const appkit::Event &event) override;
     void mouseDragged(const appkit::Event &event) override;
     void mouseUp(const appkit::Event &event) override;

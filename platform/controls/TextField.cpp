@@ -173,6 +173,9 @@ void TextField::setFormatter(Formatter *formatter)
     m_formatter = formatter;
     if (formatter)
         formatter->setParent(this);
+    QVariant value;
+    if (objectValue().typeId() == QMetaType::QString && valueForText(objectValue().toString(), value, nullptr))
+        setObjectValue(value);
     showValue();
 }
 
@@ -243,11 +246,6 @@ void TextField::syncEditor()
     setNeedsDisplay();
 }
 
-QSizeF TextField::intrinsicContentSize() const
-{
-    return CellControl::intrinsicContentSize();
-}
-
 void TextField::resizeEvent(QResizeEvent *event)
 {
     CellControl::resizeEvent(event);
@@ -259,11 +257,6 @@ void TextField::changeEvent(QEvent *event)
     CellControl::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange || event->type() == QEvent::FontChange)
         syncEditor();
-}
-
-void TextField::drawRect(QPainter &painter, const QRectF &dirtyRect)
-{
-    CellControl::drawRect(painter, dirtyRect);
 }
 
 }  // namespace platform::controls

@@ -3,6 +3,7 @@
 #include "platform/controls/PopUpButton.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -122,7 +123,16 @@ TEST_F(PopUpButtonTest, AnItemMayShowAViewOfItsOwn)
     QAction *item = button.addItemWithView(QStringLiteral("Picture"), view);
     EXPECT_EQ(button.indexOfItem(item), 0);
     EXPECT_EQ(button.titleOfSelectedItem(), QStringLiteral("Picture"));
+    QList<QAction *> highlighted;
+    QObject::connect(&button, &PopUpButton::willHighlightItem, [&](QAction *under) { highlighted.append(under); });
     button.popUpMenu();
     EXPECT_EQ(view->parentWidget(), &button.menu()) << "the view is shown in the menu";
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(view, &enter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view, &leave);
     button.cancelTracking();
+    ASSERT_GE(highlighted.size(), 2);
+    EXPECT_EQ(highlighted[0], item) << "the pointer over the view highlights its item";
+    EXPECT_EQ(highlighted[1], nullptr);
 }

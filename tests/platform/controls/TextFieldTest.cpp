@@ -85,6 +85,16 @@ TEST_F(TextFieldTest, TextTheFormatterRefusesLeavesTheValueAndStaysForMending)
     EXPECT_EQ(sent("countEntered:"), 1);
 }
 
+TEST_F(TextFieldTest, AFormatterReadsTheTextSetBeforeIt)
+{
+    TextField field;
+    field.setStringValue(QStringLiteral("7"));
+    field.setFormatter(new WholeNumberFormatter);
+    EXPECT_EQ(field.objectValue(), QVariant(7));
+    field.setStringValue(QStringLiteral("seven"));
+    EXPECT_EQ(field.objectValue(), QVariant(QStringLiteral("seven"))) << "text set in code is kept even when refused";
+}
+
 TEST_F(TextFieldTest, AContinuousFieldSendsForEveryAcceptedChange)
 {
     auto *count = outlet<TextField>("countField");
