@@ -109,7 +109,6 @@ protected:
     void mouseDragged(const appkit::Event &event) override;
     void mouseUp(const appkit::Event &event) override;
     void keyDown(const appkit::Event &event, QKeyEvent *qtEvent) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     void contentChanged();
