@@ -1,7 +1,8 @@
 #include "application/ApplicationMain.h"
 
 #include "application/LMDocumentController.h"
-
+#include "library/help/VXEncodingPopupButton.h"
+#include "platform/controls/ControlClasses.h"
 #include "platform/foundation/TerminationSignals.h"
 #include "platform/gpu/Device.h"
 
@@ -18,6 +19,9 @@ int runQuorvanta(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     // The image engine's device opens while the window comes up, not at the first render.
     platform::gpu::Device::openInBackground();
+    // The classes interface files name, before any is loaded.
+    platform::controls::registerControlClasses();
+    VXEncodingPopupButton::registerInterfaceClass();
 
     LMDocumentController controller;
     controller.awakeFromNib();

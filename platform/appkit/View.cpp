@@ -274,6 +274,25 @@ void View::keyPressEvent(QKeyEvent *qtEvent)
     keyDown(event, qtEvent);
 }
 
+void View::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::EnabledChange:
+    case QEvent::StyleChange:
+    case QEvent::LayoutDirectionChange:
+        setNeedsDisplay();
+        break;
+    case QEvent::FontChange:
+        updateGeometry();
+        setNeedsDisplay();
+        break;
+    default:
+        break;
+    }
+}
+
 bool View::event(QEvent *qtEvent)
 {
     if (qtEvent->type() == QEvent::NativeGesture) {

@@ -103,6 +103,8 @@ protected:
     void leaveEvent(QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // What the view draws may follow its palette, font, style, direction and enabled state.
+    void changeEvent(QEvent *event) override;
     bool event(QEvent *event) override;
 
 private:

@@ -237,12 +237,4 @@ void Button::keyDown(const appkit::Event &event, QKeyEvent *qtEvent)
     CellControl::keyDown(event, qtEvent);
 }
 
-void Button::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::FontChange
-        || event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::PaletteChange)
-        contentChanged();
-    CellControl::changeEvent(event);
-}
-
 }  // namespace platform::controls

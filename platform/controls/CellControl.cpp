@@ -52,6 +52,16 @@ void CellControl::drawRect(QPainter &painter, const QRectF &)
         m_cell->drawWithFrame(painter, bounds());
 }
 
+void CellControl::awakeFromNib()
+{
+    Control::awakeFromNib();
+    for (const QByteArray &name : dynamicPropertyNames()) {
+        const QByteArray cellProperty = name.mid(cellPrefix.size());
+        if (name.startsWith(cellPrefix) && m_cell && m_cell->metaObject()->indexOfProperty(cellProperty.constData()) < 0)
+            foundation::Log::warning(QStringLiteral("cell %1 of %2 has no property %3").arg(m_cellClass, objectName(), QString::fromLatin1(cellProperty)));
+    }
+}
+
 bool CellControl::event(QEvent *event)
 {
     if (event->type() == QEvent::DynamicPropertyChange)
@@ -63,9 +73,11 @@ void CellControl::forwardCellProperty(const QByteArray &name)
 {
     if (!m_cell || !name.startsWith(cellPrefix))
         return;
+    // An attribute may come before the class that has it; awakeFromNib() reports the ones left.
     const QByteArray cellProperty = name.mid(cellPrefix.size());
-    if (!m_cell->setProperty(cellProperty.constData(), property(name.constData())))
-        foundation::Log::warning(QStringLiteral("cell %1 has no property %2").arg(m_cellClass, QString::fromLatin1(cellProperty)));
+    if (m_cell->metaObject()->indexOfProperty(cellProperty.constData()) < 0)
+        return;
+    m_cell->setProperty(cellProperty.constData(), property(name.constData()));
     updateGeometry();
     setNeedsDisplay();
 }

@@ -22,6 +22,7 @@ public:
     void setCellClass(const QString &className);
 
     QSizeF intrinsicContentSize() const override;
+    void awakeFromNib() override;
 
 protected:
     void drawRect(QPainter &painter, const QRectF &dirtyRect) override;

@@ -60,6 +60,16 @@ TEST(ViewDrawingTest, RedrawsOnlyWhenAskedOrResized)
     view.resize(50, 50);
     view.grab();
     EXPECT_GT(view.draws, first + 1);
+
+    // A new palette or enabled state may change what the view draws.
+    const int beforeChanges = view.draws;
+    QPalette dark = view.palette();
+    dark.setColor(QPalette::Window, Qt::black);
+    view.setPalette(dark);
+    view.grab();
+    view.setEnabled(false);
+    view.grab();
+    EXPECT_EQ(view.draws, beforeChanges + 2);
 }
 
 TEST(ViewDrawingTest, AlphaAndIntrinsicSize)
