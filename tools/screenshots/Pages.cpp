@@ -1,0 +1,12 @@
+#include "ScreenshotPage.h"
+
+// The pages. Each is a function in its own file under pages/; add a line here for a new one.
+QWidget *controlsGallery();
+
+const std::vector<ScreenshotPage> &screenshotPages()
+{
+    static const std::vector<ScreenshotPage> pages = {
+        {QStringLiteral("controls"), &controlsGallery},
+    };
+    return pages;
+}
