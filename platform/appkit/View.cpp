@@ -316,6 +316,16 @@ void View::wheelEvent(QWheelEvent *qtEvent)
     m_scrollPassedOn = false;
     scrollWheel(event);
     qtEvent->setAccepted(!m_scrollPassedOn);
+    // Qt carries only the desktop's own wheel events up to the parent; one made by the program
+    // is carried here, so that it reaches the enclosing scroll view the same way.
+    if (m_scrollPassedOn && !qtEvent->spontaneous() && parentWidget() && !isWindow()) {
+        const QPointF inParent = mapToParent(qtEvent->position());
+        QWheelEvent passed(inParent, qtEvent->globalPosition(), qtEvent->pixelDelta(), qtEvent->angleDelta(),
+                           qtEvent->buttons(), qtEvent->modifiers(), qtEvent->phase(), qtEvent->inverted(),
+                           qtEvent->source(), qtEvent->pointingDevice());
+        QCoreApplication::sendEvent(parentWidget(), &passed);
+        qtEvent->accept();
+    }
 }
 
 void View::keyPressEvent(QKeyEvent *qtEvent)
