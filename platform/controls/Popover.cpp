@@ -14,12 +14,12 @@ namespace {
 
 constexpr int arrowGap = 6;  // between the rectangle and the panel
 
-QPalette paletteFor(Popover::Look look, const QPalette &inherited)
+QPalette paletteFor(ViewLook look, const QPalette &inherited)
 {
-    if (look == Popover::Look::Inherited)
+    if (look == ViewLook::Inherited)
         return inherited;
     QPalette palette = inherited;
-    const bool dark = look == Popover::Look::Dark;
+    const bool dark = look == ViewLook::Dark;
     const QColor window = dark ? QColor(50, 50, 52) : QColor(246, 246, 246);
     const QColor text = dark ? QColor(235, 235, 235) : QColor(20, 20, 20);
     palette.setColor(QPalette::Window, window);
@@ -48,7 +48,7 @@ Popover::~Popover()
     }
 }
 
-void Popover::setLook(Look look)
+void Popover::setLook(ViewLook look)
 {
     m_look = look;
     applyLook();

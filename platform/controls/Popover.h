@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/controls/ViewLook.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
@@ -29,7 +31,6 @@ class Popover : public QObject {
 public:
     enum class Behavior { ApplicationDefined, Transient };
     enum class Edge { Left, Right, Top, Bottom };
-    enum class Look { Inherited, Light, Dark };
 
     explicit Popover(QObject *parent = nullptr);
     ~Popover() override;
@@ -39,8 +40,8 @@ public:
     void setContentViewController(ViewController *controller) { m_content = controller; }
     Behavior behavior() const { return m_behavior; }
     void setBehavior(Behavior behavior) { m_behavior = behavior; }
-    Look look() const { return m_look; }
-    void setLook(Look look);
+    ViewLook look() const { return m_look; }
+    void setLook(ViewLook look);
 
     // Rectangle in the view's coordinates. Showing again moves the shown popover.
     void show(const QRectF &rect, QWidget *view, Edge preferredEdge);
@@ -56,7 +57,7 @@ private:
 
     QPointer<ViewController> m_content;
     Behavior m_behavior = Behavior::ApplicationDefined;
-    Look m_look = Look::Inherited;
+    ViewLook m_look = ViewLook::Inherited;
     QPointer<appkit::Overlay> m_panel;
     std::unique_ptr<appkit::EventMonitor> m_outsidePresses;
 };

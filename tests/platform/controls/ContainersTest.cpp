@@ -266,7 +266,7 @@ TEST_F(ContainersTest, PopoverTurnsToTheOtherSideWithoutRoom)
     FixturePopoverContent content;
     Popover popover;
     popover.setContentViewController(&content);
-    popover.setLook(Popover::Look::Dark);
+    popover.setLook(ViewLook::Dark);
     popover.show(QRectF(anchor->rect()), anchor, Popover::Edge::Right);
     ASSERT_TRUE(popover.isShown());
     EXPECT_LE(popover.panel()->geometry().right(), anchor->geometry().left());
