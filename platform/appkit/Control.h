@@ -16,8 +16,23 @@ class Control : public View {
     Q_PROPERTY(QVariant objectValue READ objectValue WRITE setObjectValue NOTIFY objectValueChanged USER true)
     Q_PROPERTY(QString action READ action WRITE setAction)
     Q_PROPERTY(bool continuous READ isContinuous WRITE setContinuous)
+    Q_PROPERTY(platform::appkit::Control::ControlSize controlSize READ controlSize WRITE setControlSize)
 public:
+    // Sizes scale the control's font and height; regular is the desktop's own.
+    enum class ControlSize { Regular, Small, Mini, Large };
+    Q_ENUM(ControlSize)
+
     explicit Control(QWidget *parent = nullptr);
+
+    ControlSize controlSize() const { return m_controlSize; }
+    void setControlSize(ControlSize size);
+    // The font scaled for the control size: small 11/13, mini 9/13 and large 15/13 of the
+    // widget's font.
+    QFont controlFont() const;
+
+    // Pressed by the user, with the pointer still inside.
+    bool isHighlighted() const { return m_highlighted; }
+    void setHighlighted(bool highlighted);
 
     QObject *target() const { return m_target; }
     void setTarget(QObject *target) { m_target = target; }
@@ -47,6 +62,8 @@ private:
     QString m_action;
     bool m_continuous = false;
     QVariant m_value;
+    ControlSize m_controlSize = ControlSize::Regular;
+    bool m_highlighted = false;
 };
 
 }  // namespace platform::appkit

@@ -1,13 +1,239 @@
-// Every platform control in its states, one row per control.
-#include <QFormLayout>
+// Every platform control in its states: one row per control, its states side by side.
+#include "platform/controls/Box.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/ColorWell.h"
+#include "platform/controls/PopUpButton.h"
+#include "platform/controls/SegmentedControl.h"
+#include "platform/controls/Slider.h"
+#include "platform/controls/Stepper.h"
+#include "platform/controls/TextField.h"
+#include "platform/controls/TextView.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QWidget>
+
+using namespace platform::controls;
+
+namespace {
+
+QImage starImage()
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::black);
+    painter.setPen(Qt::NoPen);
+    const QPolygonF star({QPointF(8, 1), QPointF(10, 6), QPointF(15, 6), QPointF(11, 9.5), QPointF(12.5, 15),
+                          QPointF(8, 12), QPointF(3.5, 15), QPointF(5, 9.5), QPointF(1, 6), QPointF(6, 6)});
+    painter.drawPolygon(star);
+    return image;
+}
+
+class Gallery {
+public:
+    explicit Gallery(QWidget *page) : m_grid(new QGridLayout(page)) { m_grid->setHorizontalSpacing(16); }
+
+    // A row: the control's name and its states from left to right.
+    void row(const QString &name, std::initializer_list<QWidget *> states)
+    {
+        auto *label = new QLabel(name);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_grid->addWidget(label, m_row, 0);
+        auto *line = new QHBoxLayout;
+        line->setSpacing(12);
+        for (QWidget *state : states)
+            line->addWidget(state, 0, Qt::AlignVCenter);
+        line->addStretch();
+        m_grid->addLayout(line, m_row, 1);
+        ++m_row;
+    }
+
+private:
+    QGridLayout *m_grid;
+    int m_row = 0;
+};
+
+Button *button(const QString &title, const std::function<void(Button &)> &setUp = {})
+{
+    auto *made = new Button(title);
+    if (setUp)
+        setUp(*made);
+    made->setFixedSize(made->sizeHint());
+    return made;
+}
+
+Button *checkBox(const QString &title, Button::ButtonType type, Button::State state, bool enabled = true)
+{
+    return button(title, [&](Button &b) {
+        b.setButtonType(type);
+        b.setAllowsMixedState(true);
+        b.setState(state);
+        b.setEnabled(enabled);
+    });
+}
+
+PopUpButton *popUp(bool pullsDown, bool enabled)
+{
+    auto *made = new PopUpButton(pullsDown);
+    made->addItemsWithTitles({QStringLiteral("Western (Windows Latin 1)"), QStringLiteral("Unicode (UTF-8)")});
+    made->addSeparatorItem();
+    made->addItemWithTitle(QStringLiteral("Other…"));
+    if (pullsDown)
+        made->setTitle(QStringLiteral("Actions"));
+    else
+        made->selectItemAtIndex(1);
+    made->setEnabled(enabled);
+    made->setFixedSize(made->sizeHint());
+    return made;
+}
+
+TextField *field(const QString &text, const QString &placeholder, bool editable, bool enabled = true)
+{
+    auto *made = editable ? new TextField : TextField::labelWithString(text);
+    made->setStringValue(text);
+    made->setPlaceholderString(placeholder);
+    made->setEnabled(enabled);
+    made->setFixedSize(editable ? 150 : int(made->sizeHint().width()), int(made->sizeHint().height()) + (editable ? 6 : 0));
+    return made;
+}
+
+SegmentedControl *segments(SegmentedControl::TrackingMode mode, std::initializer_list<int> selected, bool enabled = true)
+{
+    auto *made = new SegmentedControl;
+    made->setTrackingMode(mode);
+    made->setLabels({QStringLiteral("Left"), QStringLiteral("Centre"), QStringLiteral("Right")});
+    for (int segment : selected)
+        made->setSelected(true, segment);
+    made->setEnabled(enabled);
+    made->setFixedSize(made->sizeHint());
+    return made;
+}
+
+Stepper *stepper(bool enabled)
+{
+    auto *made = new Stepper;
+    made->setDoubleValue(5);
+    made->setEnabled(enabled);
+    made->setFixedSize(made->sizeHint());
+    return made;
+}
+
+Slider *slider(double value, int ticks, bool enabled)
+{
+    auto *made = new Slider;
+    made->setNumberOfTickMarks(ticks);
+    made->setDoubleValue(value);
+    made->setEnabled(enabled);
+    made->setFixedSize(160, int(made->sizeHint().height()));
+    return made;
+}
+
+ColorWell *well(const QColor &colour, bool alpha)
+{
+    auto *made = new ColorWell;
+    made->setSupportsAlpha(alpha);
+    made->setColour(colour);
+    made->setFixedSize(made->sizeHint());
+    return made;
+}
+
+}  // namespace
 
 QWidget *controlsGallery()
 {
     auto *page = new QWidget;
     page->setAutoFillBackground(true);
-    auto *rows = new QFormLayout(page);
-    rows->addRow(QStringLiteral("Controls"), new QLabel(QStringLiteral("Gallery")));
+    Gallery gallery(page);
+    const QImage star = starImage();
+
+    gallery.row(QStringLiteral("Push buttons"), {
+        button(QStringLiteral("Cancel")),
+        button(QStringLiteral("OK"), [](Button &b) { b.setKeyEquivalent(QStringLiteral("\r")); }),
+        button(QStringLiteral("Pressed"), [](Button &b) { b.setHighlighted(true); }),
+        button(QStringLiteral("Disabled"), [](Button &b) { b.setEnabled(false); }),
+        button(QString(), [](Button &b) { b.setBezelStyle(Button::BezelStyle::Help); }),
+    });
+    gallery.row(QStringLiteral("Images"), {
+        button(QStringLiteral("Leading"), [&](Button &b) {
+            b.setImage(star);
+            b.setImageIsTemplate(true);
+            b.setImagePosition(Button::ImagePosition::Leading);
+        }),
+        button(QStringLiteral("Trailing"), [&](Button &b) {
+            b.setImage(star);
+            b.setImageIsTemplate(true);
+            b.setImagePosition(Button::ImagePosition::Trailing);
+        }),
+        button(QStringLiteral("Above"), [&](Button &b) {
+            b.setImage(star);
+            b.setImageIsTemplate(true);
+            b.setImagePosition(Button::ImagePosition::Above);
+        }),
+        button(QString(), [&](Button &b) {
+            b.setImage(star);
+            b.setImageIsTemplate(true);
+            b.setImagePosition(Button::ImagePosition::ImageOnly);
+        }),
+        button(QStringLiteral("Borderless"), [&](Button &b) {
+            b.setBordered(false);
+            b.setImage(star);
+            b.setImageIsTemplate(true);
+            b.setImagePosition(Button::ImagePosition::Left);
+        }),
+        button(QStringLiteral("On"), [](Button &b) {
+            b.setButtonType(Button::ButtonType::PushOnPushOff);
+            b.setAlternateTitle(QStringLiteral("Pushed on"));
+            b.setState(Button::State::On);
+        }),
+    });
+    gallery.row(QStringLiteral("Switches"), {
+        checkBox(QStringLiteral("Off"), Button::ButtonType::Switch, Button::State::Off),
+        checkBox(QStringLiteral("On"), Button::ButtonType::Switch, Button::State::On),
+        checkBox(QStringLiteral("Mixed"), Button::ButtonType::Switch, Button::State::Mixed),
+        checkBox(QStringLiteral("Disabled"), Button::ButtonType::Switch, Button::State::On, false),
+    });
+    gallery.row(QStringLiteral("Radio buttons"), {
+        checkBox(QStringLiteral("Off"), Button::ButtonType::Radio, Button::State::Off),
+        checkBox(QStringLiteral("On"), Button::ButtonType::Radio, Button::State::On),
+        checkBox(QStringLiteral("Disabled"), Button::ButtonType::Radio, Button::State::Off, false),
+    });
+    gallery.row(QStringLiteral("Pop-up buttons"), {popUp(false, true), popUp(true, true), popUp(false, false)});
+    gallery.row(QStringLiteral("Text fields"), {
+        field(QStringLiteral("Editable"), QString(), true),
+        field(QString(), QStringLiteral("Placeholder"), true),
+        field(QStringLiteral("Disabled"), QString(), true, false),
+        field(QStringLiteral("A label"), QString(), false),
+    });
+    gallery.row(QStringLiteral("Segmented controls"), {
+        segments(SegmentedControl::TrackingMode::SelectOne, {1}),
+        segments(SegmentedControl::TrackingMode::SelectAny, {0, 2}),
+        segments(SegmentedControl::TrackingMode::SelectOne, {0}, false),
+    });
+    gallery.row(QStringLiteral("Steppers"), {stepper(true), stepper(false)});
+    gallery.row(QStringLiteral("Sliders"), {slider(0.3, 0, true), slider(0.5, 5, true), slider(0.7, 0, false)});
+    gallery.row(QStringLiteral("Colour wells"), {
+        well(QColor(0x2f, 0x6f, 0xd6), false),
+        well(QColor(220, 40, 40, 120), true),
+    });
+
+    auto *box = new Box;
+    box->setTitle(QStringLiteral("Box title"));
+    box->setFixedSize(220, 90);
+    auto *inside = new QVBoxLayout(box);
+    auto *boxed = new Button(QStringLiteral("Inside a box"));
+    boxed->setButtonType(Button::ButtonType::Switch);
+    inside->addWidget(boxed);
+    auto *untitled = new Box;
+    untitled->setTitlePosition(Box::TitlePosition::NoTitle);
+    untitled->setFixedSize(120, 90);
+    auto *text = new TextView;
+    text->setRichText(QStringLiteral("<p><b>Rich</b> text in a <i>text view</i>, wrapped over lines, "
+                                     "with <span style='color:#c03030'>its own colours</span>.</p>"));
+    text->setFixedSize(220, 90);
+    gallery.row(QStringLiteral("Box, text view"), {box, untitled, text});
     return page;
 }

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/appkit/Control.h"
+
+#include <QColor>
+
+namespace platform::controls {
+
+// A swatch of a colour that, clicked, becomes the active well of the shared colour panel: the
+// panel shows its colour, and the colours the person picks in the panel come to it. Only one
+// well is active at a time; activating another, closing the panel or deactivate() ends it.
+// A continuous well sends its action at every change from the panel, another one once when it
+// stops being active after a change. The panel offers alpha only to wells that show it.
+class ColorWell : public appkit::Control {
+    Q_OBJECT
+    Q_PROPERTY(QColor color READ colour WRITE setColour)
+    Q_PROPERTY(bool supportsAlpha READ supportsAlpha WRITE setSupportsAlpha)
+public:
+    explicit ColorWell(QWidget *parent = nullptr);
+    ~ColorWell() override;
+
+    QColor colour() const;
+    // Setting the colour does not send the action; an active well also shows it in the panel.
+    void setColour(const QColor &colour);
+    bool supportsAlpha() const { return m_supportsAlpha; }
+    void setSupportsAlpha(bool supports);
+
+    bool isActive() const;
+    // Makes this the panel's well and brings the panel to the front.
+    void activate();
+    void deactivate();
+    static ColorWell *activeWell();
+
+    QSizeF intrinsicContentSize() const override { return {44, 23}; }
+
+signals:
+    void activeChanged(bool active);
+
+protected:
+    void drawRect(QPainter &painter, const QRectF &dirtyRect) override;
+    void mouseDown(const appkit::Event &event) override;
+    void mouseUp(const appkit::Event &event) override;
+
+private slots:
+    // The panel's colour, while this well is active.
+    void panelChanged(const QColor &colour);
+
+private:
+
+    bool m_supportsAlpha = false;
+    bool m_changedWhileActive = false;
+};
+
+}  // namespace platform::controls
