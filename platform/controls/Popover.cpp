@@ -4,6 +4,7 @@
 #include "platform/appkit/Overlay.h"
 #include "platform/controls/ViewController.h"
 
+#include <QFrame>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -42,7 +43,7 @@ Popover::~Popover()
     m_outsidePresses.reset();
     if (m_panel) {
         // The content view belongs to its controller, not to the panel.
-        if (m_content && m_content->isViewLoaded() && m_content->view()->parent() == m_panel)
+        if (m_content && m_content->isViewLoaded() && m_panel->isAncestorOf(m_content->view()))
             m_content->view()->setParent(nullptr);
         delete m_panel;
     }
@@ -81,12 +82,19 @@ void Popover::show(const QRectF &rect, QWidget *view, Edge preferredEdge)
         delete m_panel;
         m_panel = new appkit::Overlay(view);
         m_panel->setAutoFillBackground(true);
-        auto *layout = new QVBoxLayout(m_panel);
-        layout->setContentsMargins(8, 8, 8, 8);
+        auto *outer = new QVBoxLayout(m_panel);
+        outer->setContentsMargins(0, 0, 0, 0);
+        // The frame outlines the panel against what lies around it.
+        auto *frame = new QFrame(m_panel);
+        frame->setFrameShape(QFrame::StyledPanel);
+        outer->addWidget(frame);
+        auto *inner = new QVBoxLayout(frame);
+        inner->setContentsMargins(8, 8, 8, 8);
     }
-    if (content->parentWidget() != m_panel) {
-        content->setParent(m_panel);
-        m_panel->layout()->addWidget(content);
+    auto *outline = m_panel->findChild<QFrame *>(QString(), Qt::FindDirectChildrenOnly);
+    if (content->parentWidget() != outline) {
+        content->setParent(outline);
+        outline->layout()->addWidget(content);
     }
     content->show();
     applyLook();

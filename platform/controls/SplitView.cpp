@@ -48,16 +48,9 @@ void SplitView::removeArrangedSubview(QWidget *pane)
     placePanes(lengths);
 }
 
-QList<double> SplitView::paneLengths() const
-{
-    QList<double> lengths;
-    for (const QWidget *pane : m_panes)
-        lengths.append(lengthOf(pane));
-    return lengths;
-}
-
 void SplitView::placePanes(const QList<double> &lengths)
 {
+    m_lengths = lengths;
     double position = 0;
     for (int i = 0; i < m_panes.size(); ++i) {
         const bool last = i == m_panes.size() - 1;

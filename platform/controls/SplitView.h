@@ -54,10 +54,12 @@ private:
     double total() const { return m_vertical ? width() : height(); }
     // Gives each pane its length, in order, the last taking what is left.
     void placePanes(const QList<double> &lengths);
-    QList<double> paneLengths() const;
+    QList<double> paneLengths() const { return m_lengths; }
 
     bool m_vertical = true;
     QList<QWidget *> m_panes;
+    // The length each pane asks for; the last pane's is used only once another follows it.
+    QList<double> m_lengths;
     int m_draggedDivider = -1;
     double m_grabOffset = 0;
 };

@@ -2,11 +2,13 @@
 
 // The pages. Each is a function in its own file under pages/; add a line here for a new one.
 QWidget *controlsGallery();
+QWidget *containersGallery();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
     static const std::vector<ScreenshotPage> pages = {
         {QStringLiteral("controls"), &controlsGallery},
+        {QStringLiteral("containers"), &containersGallery},
     };
     return pages;
 }
