@@ -21,10 +21,12 @@ struct AnimationContext::Completion {
 
 namespace {
 
+// Never destroyed, for the same reason as the animations: a group left open at exit must not
+// queue its completion then.
 std::vector<std::unique_ptr<AnimationContext>> &openGroups()
 {
-    static std::vector<std::unique_ptr<AnimationContext>> groups;
-    return groups;
+    static auto *groups = new std::vector<std::unique_ptr<AnimationContext>>;
+    return *groups;
 }
 
 AnimationContext &outermost()

@@ -75,10 +75,12 @@ void apply(QWidget *target, Property property, const Values &v, bool final)
 // Runs every view animation on one timer that steps while anything runs.
 class Engine {
 public:
+    // Never destroyed: animations still running at exit must not queue their completions on a
+    // timer system that is already gone.
     static Engine &shared()
     {
-        static Engine engine;
-        return engine;
+        static Engine *engine = new Engine;
+        return *engine;
     }
 
     void start(QWidget *target, Property property, const Values &to)

@@ -260,7 +260,8 @@ QSize StackView::sizeHint() const
             continue;
         along += preferredLength(view);
         const QSize hint = view->sizeHint();
-        across = std::max<double>(across, vertical ? hint.width() : hint.height());
+        const int crossHint = vertical ? hint.width() : hint.height();
+        across = std::max<double>(across, crossHint >= 0 ? crossHint : (vertical ? view->width() : view->height()));
         ++count;
     }
     along += std::max(0, count - 1) * m_spacing;

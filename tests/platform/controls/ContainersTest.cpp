@@ -75,6 +75,12 @@ TEST_F(ContainersTest, StackPlacesItsGravitiesFromAnInterfaceFile)
     EXPECT_EQ(frameOf(stack, "header"), QRect(10, 5, 180, 30));
     EXPECT_EQ(frameOf(stack, "second"), QRect(10, 130, 180, 40));
     EXPECT_EQ(frameOf(stack, "footer"), QRect(10, 275, 180, 20));
+
+    // Its size hint is what the shown views need; hugging keeps it from growing beyond that.
+    EXPECT_EQ(stack->sizeHint(), QSize(20 + 200, 10 + 30 + 40 + 20 + 2 * 4));
+    stack->setHuggingPriority(1000, Qt::Horizontal);
+    EXPECT_EQ(stack->sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
+    EXPECT_EQ(stack->sizePolicy().verticalPolicy(), QSizePolicy::Preferred);
 }
 
 TEST_F(ContainersTest, StackEndsAnAnimatedInsertionWithTheRightFrames)
