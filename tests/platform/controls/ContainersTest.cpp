@@ -77,7 +77,7 @@ TEST_F(ContainersTest, StackPlacesItsGravitiesFromAnInterfaceFile)
     EXPECT_EQ(frameOf(stack, "footer"), QRect(10, 275, 180, 20));
 
     // Its size hint is what the shown views need; hugging keeps it from growing beyond that.
-    EXPECT_EQ(stack->sizeHint(), QSize(20 + 200, 10 + 30 + 40 + 20 + 2 * 4));
+    EXPECT_EQ(stack->sizeHint(), QSize(20 + 180, 10 + 30 + 40 + 20 + 2 * 4));
     stack->setHuggingPriority(1000, Qt::Horizontal);
     EXPECT_EQ(stack->sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
     EXPECT_EQ(stack->sizePolicy().verticalPolicy(), QSizePolicy::Preferred);
