@@ -13,7 +13,8 @@ namespace platform::controls {
 
 namespace {
 
-constexpr int arrowGap = 6;  // between the rectangle and the panel
+constexpr int arrowGap = 6;       // between the rectangle and the panel
+constexpr int contentMargin = 8;  // around the content inside the panel
 
 QPalette paletteFor(ViewLook look, const QPalette &inherited)
 {
@@ -88,17 +89,18 @@ void Popover::show(const QRectF &rect, QWidget *view, Edge preferredEdge)
         auto *frame = new QFrame(m_panel);
         frame->setFrameShape(QFrame::StyledPanel);
         outer->addWidget(frame);
-        auto *inner = new QVBoxLayout(frame);
-        inner->setContentsMargins(8, 8, 8, 8);
     }
+    // The content keeps the size it was given (an interface file's root, say), else takes the
+    // size it asks for.
+    const QSize contentSize = content->testAttribute(Qt::WA_Resized) || !content->sizeHint().isValid()
+        ? content->size()
+        : content->sizeHint();
     auto *outline = m_panel->findChild<QFrame *>(QString(), Qt::FindDirectChildrenOnly);
-    if (content->parentWidget() != outline) {
-        content->setParent(outline);
-        outline->layout()->addWidget(content);
-    }
+    content->setParent(outline);
+    content->setGeometry(QRect(QPoint(contentMargin, contentMargin), contentSize));
     content->show();
     applyLook();
-    m_panel->adjustSize();
+    m_panel->resize(contentSize + QSize(2 * contentMargin, 2 * contentMargin));
 
     // Placed in window coordinates, then clamped inside the window by the overlay.
     QWidget *window = view->window();
@@ -122,10 +124,19 @@ void Popover::show(const QRectF &rect, QWidget *view, Edge preferredEdge)
         }
         return edge;
     };
-    const QRectF windowRect(QPointF(), QSizeF(window->size()));
-    QRectF frame = placed(preferredEdge);
-    if (!windowRect.contains(frame) && windowRect.contains(placed(opposite(preferredEdge))))
-        frame = placed(opposite(preferredEdge));
+    // Room is judged along the edge's own axis; across it the overlay keeps the panel inside.
+    const auto fits = [&](Edge edge) {
+        const QRectF frame = placed(edge);
+        switch (edge) {
+        case Edge::Left: return frame.left() >= 0;
+        case Edge::Right: return frame.right() <= window->width();
+        case Edge::Top: return frame.top() >= 0;
+        case Edge::Bottom: return frame.bottom() <= window->height();
+        }
+        return true;
+    };
+    const Edge edge = !fits(preferredEdge) && fits(opposite(preferredEdge)) ? opposite(preferredEdge) : preferredEdge;
+    const QRectF frame = placed(edge);
     m_panel->setScreenFrame(QRect(window->mapToGlobal(frame.topLeft().toPoint()), frame.size().toSize()));
     m_panel->show();
     m_panel->raise();

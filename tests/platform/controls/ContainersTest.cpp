@@ -6,6 +6,7 @@
 #include "platform/controls/ScrollView.h"
 #include "platform/controls/StackView.h"
 #include "platform/controls/ViewController.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "support/TestData.h"
@@ -133,6 +134,29 @@ TEST_F(ContainersTest, StackMovesAndRemovesViews)
     EXPECT_EQ(first->geometry(), QRect(0, 130, 200, 40));
     stack->removeView(second);  // no longer there: nothing happens
     delete second;
+
+    // Moved and removed with animation: the others slide to their places over the group.
+    auto *third = new View;
+    third->resize(200, 40);
+    stack->addView(third, StackView::Gravity::Center);
+    ASSERT_EQ(first->geometry(), QRect(0, 108, 200, 40));
+    AnimationContext::runAnimationGroup([&](AnimationContext &group) {
+        group.setDuration(0.5);
+        stack->insertView(third, 0, StackView::Gravity::Center, StackView::Change::Animated);
+    });
+    EXPECT_EQ(first->geometry(), QRect(0, 108, 200, 40)) << "not yet moved";
+    advance(0.6);
+    EXPECT_EQ(third->geometry(), QRect(0, 108, 200, 40));
+    EXPECT_EQ(first->geometry(), QRect(0, 152, 200, 40));
+    AnimationContext::runAnimationGroup([&](AnimationContext &group) {
+        group.setDuration(0.5);
+        stack->removeView(third, StackView::Change::Animated);
+    });
+    EXPECT_EQ(third->parent(), nullptr) << "leaves at once";
+    EXPECT_EQ(first->y(), 152);
+    advance(0.6);
+    EXPECT_EQ(first->geometry(), QRect(0, 130, 200, 40));
+    delete third;
 }
 
 TEST_F(ContainersTest, ScrollViewBringsARectangleIntoView)
@@ -202,15 +226,16 @@ TEST_F(ContainersTest, ScrollViewTakesTheWheelFromItsDocumentAndStaysInside)
 
 namespace {
 
+// The popover's content, from an interface file of the fixture bundle.
 class FixturePopoverContent : public ViewController {
-    Q_OBJECT
-protected:
-    void loadView() override
+public:
+    FixturePopoverContent() : ViewController(QStringLiteral("FixtureBaseController"), &bundle()) {}
+
+private:
+    static platform::foundation::Bundle &bundle()
     {
-        auto *content = new QPushButton(QStringLiteral("Inside"));
-        content->setObjectName(QStringLiteral("inside"));
-        content->setFixedSize(80, 30);
-        setView(content);
+        static platform::foundation::Bundle fixtures(testsupport::testDataPath("bundle"));
+        return fixtures;
     }
 };
 
@@ -249,7 +274,7 @@ TEST_F(ContainersTest, TransientPopoverClosesOnAnOutsideClickThatStillArrives)
         ASSERT_TRUE(popover.isShown());
         EXPECT_GE(popover.panel()->x(), anchor->geometry().right()) << "beside the rectangle, on its right";
 
-        QTest::mouseClick(content.view(), Qt::LeftButton);
+        QTest::mouseClick(content.outlet<QWidget>("messageLabel"), Qt::LeftButton);
         EXPECT_TRUE(popover.isShown()) << "a click inside keeps it open";
         const int clicksBefore = otherClicks;
         QTest::mouseClick(other, Qt::LeftButton);

@@ -122,11 +122,12 @@ TEST(WindowControllerTest, LoadsOnDemandAndHearsTheCloseAfterwards)
     EXPECT_FALSE(controller.isWindowLoaded());
 }
 
-TEST(WindowNotifierTest, PostsMovesAndResizesOnce)
+TEST(WindowNotifierTest, PostsTheWindowsChanges)
 {
     QWidget window;
     WindowNotifier::watch(&window);
-    WindowNotifier::watch(&window);
+    WindowNotifier::watch(&window);  // a second watch adds nothing
+    EXPECT_EQ(window.findChildren<WindowNotifier *>().size(), 1);
     window.show();
     QStringList heard;
     auto &center = NotificationCenter::defaultCenter();
@@ -135,9 +136,17 @@ TEST(WindowNotifierTest, PostsMovesAndResizesOnce)
     });
     window.resize(321, 123);
     window.move(40, 50);
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(&window, &deactivate);
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&window, &activate);
+    window.close();
     QCoreApplication::processEvents();
-    EXPECT_EQ(heard.count(WindowNotifier::didResizeNotification()), 1);
-    EXPECT_EQ(heard.count(WindowNotifier::didMoveNotification()), 1);
+    for (const QString &name : {WindowNotifier::didResizeNotification(), WindowNotifier::didMoveNotification(),
+                                WindowNotifier::didResignKeyNotification(), WindowNotifier::didBecomeKeyNotification(),
+                                WindowNotifier::willCloseNotification()})
+        EXPECT_GE(heard.count(name), 1) << name.toStdString();
+    EXPECT_EQ(heard.count(WindowNotifier::willCloseNotification()), 1);
     center.removeObserver(token);
 }
 
