@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QWheelEvent>
 
 namespace platform::appkit {
@@ -122,6 +123,8 @@ QWidget *View::hitTest(const QPointF &)
 
 bool View::forwardPress(QMouseEvent *qtEvent)
 {
+    if (m_forwarding)
+        return true;
     const bool press = qtEvent->type() == QEvent::MouseButtonPress
         || qtEvent->type() == QEvent::MouseButtonDblClick;
     // Left out of the search while the press is found a taker and delivered, so that views
@@ -150,8 +153,11 @@ bool View::forwardPress(QMouseEvent *qtEvent)
     const QPointF local = taker->mapFromGlobal(mapToGlobal(qtEvent->position()));
     QMouseEvent forwarded(qtEvent->type(), local, local, qtEvent->globalPosition(), qtEvent->button(),
                           qtEvent->buttons(), qtEvent->modifiers(), qtEvent->pointingDevice());
-    if (taker != this)
+    if (taker != this) {
+        // A subview that ignores it passes it back up here: it ends with us then.
+        const QScopedValueRollback<bool> forwarding(m_forwarding, true);
         QCoreApplication::sendEvent(taker, &forwarded);
+    }
     if (press)
         setAttribute(Qt::WA_TransparentForMouseEvents, wasTransparent);
     return true;

@@ -129,6 +129,7 @@ private:
     int m_pressClickCount = 0;
     bool m_scrollPassedOn = false;
     QPointer<QWidget> m_pressTaker;
+    bool m_forwarding = false;
     std::vector<TrackingArea> m_trackingAreas;
     QHash<QString, CommandHandler> m_commands;
 };

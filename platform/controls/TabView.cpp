@@ -27,8 +27,9 @@ TabView::~TabView()
 {
     // Views that belong to their controllers leave before the items (and controllers) go.
     for (TabViewItem *item : std::as_const(m_items)) {
-        if (item->viewController() && item->view() && item->view()->parent() == this)
-            item->view()->setParent(nullptr);
+        ViewController *controller = item->viewController();
+        if (controller && controller->isViewLoaded() && controller->view()->parent() == this)
+            controller->view()->setParent(nullptr);
     }
     qDeleteAll(m_items);
 }
@@ -68,7 +69,8 @@ void TabView::removeItem(TabViewItem *item)
         const QScopedValueRollback<bool> changing(m_changing, true);
         m_bar->removeTab(int(index));
     }
-    if (QWidget *view = item->view(); view && view->parent() == this) {
+    const bool loaded = !item->viewController() || item->viewController()->isViewLoaded();
+    if (QWidget *view = loaded ? item->view() : nullptr; view && view->parent() == this) {
         view->hide();
         view->setParent(nullptr);
     }

@@ -239,6 +239,14 @@ private:
     }
 };
 
+// Hands every press to its one subview.
+class DelegatingView : public View {
+public:
+    using View::View;
+    QWidget *taker = nullptr;
+    QWidget *hitTest(const QPointF &) override { return taker; }
+};
+
 // Declines presses on its left half.
 class HalfDecliningView : public View {
 public:
@@ -326,6 +334,20 @@ TEST_F(ContainersTest, DeclinedPressReachesTheViewBelow)
     auto *top = new HalfDecliningView(&window);
     top->setGeometry(50, 50, 200, 100);
     QTest::mouseClick(top, Qt::LeftButton, {}, QPoint(20, 50));
+    EXPECT_EQ(clicks, 2);
+
+    // A view may hand the press to one of its subviews instead.
+    auto *delegating = new DelegatingView(&window);
+    delegating->setGeometry(0, 160, 300, 40);
+    auto *inner = new QPushButton(QStringLiteral("Inner"), delegating);
+    inner->setGeometry(250, 5, 40, 30);
+    delegating->taker = inner;
+    int innerClicks = 0;
+    QObject::connect(inner, &QPushButton::clicked, [&] { ++innerClicks; });
+    delegating->show();
+    QTest::mouseClick(delegating, Qt::LeftButton, {}, QPoint(260, 20));  // on the button itself
+    QTest::mouseClick(delegating, Qt::LeftButton, {}, QPoint(20, 20));    // beside it
+    EXPECT_EQ(innerClicks, 1) << "a press beside the button lands outside it and is no click";
     EXPECT_EQ(clicks, 2);
 }
 
