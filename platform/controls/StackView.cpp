@@ -1,5 +1,6 @@
 #include "platform/controls/StackView.h"
 
+#include "platform/controls/AnimationContext.h"
 #include "platform/controls/Animator.h"
 
 #include <QEvent>
@@ -170,8 +171,11 @@ double StackView::preferredLength(const QWidget *view) const
     const bool vertical = m_orientation == Qt::Vertical;
     const QSize hint = view->sizeHint();
     double length = vertical ? hint.height() : hint.width();
-    if (length < 0)
-        length = vertical ? view->height() : view->width();
+    if (length < 0) {
+        // Its own length, also while an animation is still changing it.
+        const QRectF frame = Animator::targetFrame(view);
+        length = vertical ? frame.height() : frame.width();
+    }
     const double minimum = vertical ? view->minimumHeight() : view->minimumWidth();
     const double maximum = vertical ? view->maximumHeight() : view->maximumWidth();
     return qBound(minimum, length, maximum);
@@ -230,7 +234,15 @@ void StackView::layoutViews(Change change)
         QWidget *view = it.key();
         const QRectF &frame = it.value();
         if (change == Change::Immediate) {
-            view->setGeometry(frame.toRect());
+            if (Animator::isAnimating(view)) {
+                // Ends the running move here, or it would carry the view back to its old target.
+                AnimationContext::runAnimationGroup([&](AnimationContext &group) {
+                    group.setDuration(0);
+                    Animator(view).setFrame(frame);
+                });
+            } else {
+                view->setGeometry(frame.toRect());
+            }
             continue;
         }
         if (m_unplaced.contains(view)) {

@@ -122,6 +122,7 @@ TEST_F(ContainersTest, StackMovesAndRemovesViews)
 {
     auto *stack = load<StackView>("StackPanel.ui", "stack");
     ASSERT_NE(stack, nullptr);
+    window.show();  // so that resizing reaches the stack at once
     QWidget *first = stack->findChild<QWidget *>("first");
     QWidget *second = stack->findChild<QWidget *>("second");
     stack->insertView(second, 0, StackView::Gravity::Center);
@@ -156,7 +157,18 @@ TEST_F(ContainersTest, StackMovesAndRemovesViews)
     EXPECT_EQ(first->y(), 152);
     advance(0.6);
     EXPECT_EQ(first->geometry(), QRect(0, 130, 200, 40));
-    delete third;
+
+    // A resize during a move ends it at the frame the new size gives.
+    AnimationContext::runAnimationGroup([&](AnimationContext &group) {
+        group.setDuration(0.5);
+        stack->insertView(third, 0, StackView::Gravity::Center, StackView::Change::Animated);
+    });
+    advance(0.1);
+    stack->resize(200, 400);
+    EXPECT_EQ(first->geometry(), QRect(0, 202, 200, 40));
+    advance(0.6);
+    EXPECT_EQ(first->geometry(), QRect(0, 202, 200, 40));
+    EXPECT_EQ(third->geometry(), QRect(0, 158, 200, 40));
 }
 
 TEST_F(ContainersTest, ScrollViewBringsARectangleIntoView)
