@@ -1,6 +1,7 @@
 #include "platform/controls/TableView.h"
 
 #include "platform/appkit/ResponderChain.h"
+#include "platform/controls/ClipView.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -46,7 +47,7 @@ void TableView::fitHeight()
 {
     updateGeometry();
     // A table that is a scroll view's document grows and shrinks with its rows.
-    if (parentWidget() && parentWidget()->inherits("platform::controls::ClipView"))
+    if (qobject_cast<ClipView *>(parentWidget()))
         resize(width(), std::max(qRound(m_rowCount * m_rowHeight), parentWidget()->height()));
 }
 
