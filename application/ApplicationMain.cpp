@@ -1,5 +1,7 @@
 #include "application/ApplicationMain.h"
 
+#include "library/help/VXEncodingPopupButton.h"
+#include "platform/controls/ControlClasses.h"
 #include "platform/foundation/TerminationSignals.h"
 #include "platform/gpu/Device.h"
 
@@ -14,6 +16,9 @@ int runQuorvanta(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(QUORVANTA_VERSION));
     // The image engine's device opens while the window comes up, not at the first render.
     platform::gpu::Device::openInBackground();
+    // The classes interface files name, before any is loaded.
+    platform::controls::registerControlClasses();
+    VXEncodingPopupButton::registerInterfaceClass();
 
     QMainWindow mainWindow;
     mainWindow.setWindowTitle(QStringLiteral("Quorvanta"));

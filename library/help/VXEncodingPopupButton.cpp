@@ -1,20 +1,13 @@
 #include "library/help/VXEncodingPopupButton.h"
 
 #include "library/help/VXEncoding.h"
+#include "platform/appkit/InterfaceLoader.h"
 
-#include <QComboBox>
-#include <QHBoxLayout>
+#include <QAction>
 
 VXEncodingPopupButton::VXEncodingPopupButton(QWidget *parent)
-    : Control(parent)
-    , m_menu(new QComboBox(this))
+    : PopUpButton(parent)
 {
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_menu);
-    // Only the person's choices select by tag and send the action; changes made in code do not.
-    connect(m_menu, &QComboBox::activated, this, &VXEncodingPopupButton::entrySelected);
-    connect(this, &Control::objectValueChanged, this, [this](const QVariant &value) { showSelection(value.toULongLong()); });
     setupButton();
 }
 
@@ -24,48 +17,43 @@ VXEncodingPopupButton::VXEncodingPopupButton(const QRectF &frame, QWidget *paren
     setFrame(frame);
 }
 
+void VXEncodingPopupButton::registerInterfaceClass()
+{
+    platform::appkit::InterfaceLoader::registerClass<VXEncodingPopupButton>(QStringLiteral("VXEncodingPopupButton"));
+}
+
 void VXEncodingPopupButton::setupButton()
 {
-    const QSignalBlocker quiet(m_menu);
-    m_menu->clear();
+    removeAllItems();
     for (const std::optional<VXEncoding> &entry : VXEncoding::encodingTable()) {
         if (entry)
-            addItemWithTitle(entry->name(), entry->codePage());
+            addItemWithTitle(entry->name(), qint64(entry->codePage()));
         else
-            m_menu->insertSeparator(m_menu->count());
+            addSeparatorItem();
     }
-    m_menu->setCurrentIndex(0);
-    setObjectValue(m_menu->itemData(0));
+    selectItemAtIndex(0);
 }
 
-void VXEncodingPopupButton::addItemWithTitle(const QString &title, quint64 tag)
+void VXEncodingPopupButton::entrySelected(QAction *item)
 {
-    m_menu->addItem(title, QVariant::fromValue(tag));
-}
-
-void VXEncodingPopupButton::entrySelected(int index)
-{
-    const QVariant tag = m_menu->itemData(index);
-    if (!tag.isValid())
+    if (!item || item->isSeparator() || indexOfItem(item) < 0)
         return;
-    showSelection(tag.toULongLong());
-    userChangedValue(QVariant::fromValue(tag.toULongLong()), true);
+    selectItemWithTag(tag(item));
+    emit clicked();
+    sendAction();
+}
+
+void VXEncodingPopupButton::itemChosen(QAction *item)
+{
+    entrySelected(item);
 }
 
 quint64 VXEncodingPopupButton::selectedEncoding() const
 {
-    return m_menu->currentData().toULongLong();
+    return quint64(tag(selectedItem()));
 }
 
 void VXEncodingPopupButton::selectItemWithEncoding(quint64 encoding)
 {
-    if (m_menu->findData(QVariant::fromValue(encoding)) >= 0)
-        setObjectValue(QVariant::fromValue(encoding));
-}
-
-void VXEncodingPopupButton::showSelection(quint64 encoding)
-{
-    const int index = m_menu->findData(QVariant::fromValue(encoding));
-    if (index >= 0)
-        m_menu->setCurrentIndex(index);
+    selectItemWithTag(qint64(encoding));
 }

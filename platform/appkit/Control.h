@@ -47,7 +47,8 @@ public:
     double doubleValue() const { return m_value.toDouble(); }
 
     // Answers whether someone performed the action (false also when there is no action).
-    bool sendAction();
+    // Subclasses may do something else in its place (open a menu, say) and answer true.
+    virtual bool sendAction();
 
 signals:
     void objectValueChanged(const QVariant &value);

@@ -50,8 +50,8 @@ public:
 
     ButtonCell *buttonCell() const;
 
-    QString title() const { return m_title.text; }
-    void setTitle(const QString &title);
+    virtual QString title() const { return m_title.text; }
+    virtual void setTitle(const QString &title);
     StyledText styledTitle() const { return m_title; }
     void setStyledTitle(const StyledText &title);
     QString alternateTitle() const { return m_alternateTitle; }

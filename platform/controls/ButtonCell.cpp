@@ -48,90 +48,90 @@ Button *ButtonCell::button() const
 
 bool ButtonCell::drawsIndicator() const
 {
-    const Button *b = button();
-    return b && (b->buttonType() == Button::ButtonType::Switch || b->buttonType() == Button::ButtonType::Radio);
+    const Button *control = button();
+    return control && (control->buttonType() == Button::ButtonType::Switch || control->buttonType() == Button::ButtonType::Radio);
 }
 
 QSizeF ButtonCell::indicatorSize() const
 {
-    const Button *b = button();
-    QStyle *style = b->style();
-    const bool radio = b->buttonType() == Button::ButtonType::Radio;
-    return QSizeF(style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr, b),
-                  style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorHeight : QStyle::PM_IndicatorHeight, nullptr, b));
+    const Button *control = button();
+    QStyle *style = control->style();
+    const bool radio = control->buttonType() == Button::ButtonType::Radio;
+    return QSizeF(style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr, control),
+                  style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorHeight : QStyle::PM_IndicatorHeight, nullptr, control));
 }
 
 void ButtonCell::initStyleOption(QStyleOptionButton &option, const QRectF &frame) const
 {
-    const Button *b = button();
-    option.initFrom(b);
+    const Button *control = button();
+    option.initFrom(control);
     option.rect = frame.toAlignedRect();
     option.state &= ~(QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange | QStyle::State_Sunken);
-    if (b->isHighlighted())
+    if (control->isHighlighted())
         option.state |= QStyle::State_Sunken;
     else
         option.state |= QStyle::State_Raised;
-    switch (b->state()) {
+    switch (control->state()) {
     case Button::State::On: option.state |= QStyle::State_On; break;
     case Button::State::Off: option.state |= QStyle::State_Off; break;
     case Button::State::Mixed: option.state |= QStyle::State_NoChange; break;
     }
-    if (b->isDefaultButton())
+    if (control->isDefaultButton())
         option.features |= QStyleOptionButton::DefaultButton;
-    if (!b->isBordered())
+    if (!control->isBordered())
         option.features |= QStyleOptionButton::Flat;
 }
 
 QColor ButtonCell::textColour() const
 {
-    const Button *b = button();
-    if (!b)
+    const Button *control = button();
+    if (!control)
         return Qt::black;
-    if (b->styledTitle().foregroundColour && b->isEnabled())
-        return *b->styledTitle().foregroundColour;
-    const bool onBezel = b->isBordered() && !drawsIndicator();
-    const QPalette::ColorGroup group = b->isEnabled() ? QPalette::Active : QPalette::Disabled;
-    return b->palette().color(group, onBezel ? QPalette::ButtonText : QPalette::WindowText);
+    if (control->styledTitle().foregroundColour && control->isEnabled())
+        return *control->styledTitle().foregroundColour;
+    const bool onBezel = control->isBordered() && !drawsIndicator();
+    const QPalette::ColorGroup group = control->isEnabled() ? QPalette::Active : QPalette::Disabled;
+    return control->palette().color(group, onBezel ? QPalette::ButtonText : QPalette::WindowText);
 }
 
 void ButtonCell::drawBezelWithFrame(QPainter &painter, const QRectF &frame)
 {
-    Button *b = button();
-    if (!b || drawsIndicator())
+    Button *control = button();
+    if (!control || drawsIndicator())
         return;
     // Push buttons that stay in may show their "on" state as pressed.
-    const bool showsOn = b->state() == Button::State::On
-        && (b->buttonType() == Button::ButtonType::PushOnPushOff || b->buttonType() == Button::ButtonType::Toggle);
-    const bool highlightOnly = !b->isBordered();
-    if (highlightOnly && !b->isHighlighted())
+    const bool showsOn = control->state() == Button::State::On
+        && (control->buttonType() == Button::ButtonType::PushOnPushOff || control->buttonType() == Button::ButtonType::Toggle);
+    const bool highlightOnly = !control->isBordered();
+    if (highlightOnly && !control->isHighlighted())
         return;
     QStyleOptionButton option;
     initStyleOption(option, frame);
     if (showsOn)
         option.state |= QStyle::State_Sunken;
-    if (b->bezelStyle() == Button::BezelStyle::Help) {
+    if (control->bezelStyle() == Button::BezelStyle::Help) {
         // A round button with a question mark.
         const double side = std::min(frame.width(), frame.height()) - 1;
         const QRectF circle(frame.center().x() - side / 2, frame.center().y() - side / 2, side, side);
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(b->palette().color(QPalette::Mid));
-        painter.setBrush(b->palette().color(b->isHighlighted() ? QPalette::Mid : QPalette::Button));
+        painter.setPen(control->palette().color(QPalette::Mid));
+        painter.setBrush(control->palette().color(control->isHighlighted() ? QPalette::Mid : QPalette::Button));
         painter.drawEllipse(circle);
         painter.restore();
         return;
     }
     if (highlightOnly) {
-        painter.fillRect(frame, b->palette().color(QPalette::Midlight));
+        painter.fillRect(frame, control->palette().color(QPalette::Midlight));
         return;
     }
-    b->style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, b);
+    control->style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, control);
 }
 
 QRectF ButtonCell::contentRectForBounds(const QRectF &frame) const
 {
-    const Button *b = button();
-    if (!b || !b->isBordered() || drawsIndicator() || b->bezelStyle() == Button::BezelStyle::Help)
+    const Button *control = button();
+    if (!control || !control->isBordered() || drawsIndicator() || control->bezelStyle() == Button::BezelStyle::Help)
         return frame;
     return frame.adjusted(horizontalMargin, verticalMargin, -horizontalMargin, -verticalMargin);
 }
@@ -143,9 +143,9 @@ QFont ButtonCell::titleFont(const StyledText &title) const
 
 QSizeF ButtonCell::titleSize() const
 {
-    const Button *b = button();
-    const StyledText title = b->displayedTitle();
-    if (b->bezelStyle() == Button::BezelStyle::Help && title.isEmpty())
+    const Button *control = button();
+    const StyledText title = control->displayedTitle();
+    if (control->bezelStyle() == Button::BezelStyle::Help && title.isEmpty())
         return QFontMetricsF(titleFont(title)).size(0, QStringLiteral("?"));
     if (title.isEmpty())
         return {};
@@ -154,13 +154,13 @@ QSizeF ButtonCell::titleSize() const
 
 ButtonCell::ContentLayout ButtonCell::layoutContent(const QRectF &content) const
 {
-    const Button *b = button();
+    const Button *control = button();
     ContentLayout layout;
     const QSizeF titleExtent = titleSize();
     const double tw = titleExtent.width(), th = titleExtent.height();
     const double cx = content.x(), cy = content.y(), cw = content.width(), ch = content.height();
-    ImagePosition position = b->resolvedImagePosition();
-    if (b->image().isNull())
+    ImagePosition position = control->resolvedImagePosition();
+    if (control->image().isNull())
         position = ImagePosition::NoImage;
     layout.title = content;
     if (position == ImagePosition::NoImage)
@@ -170,10 +170,10 @@ ButtonCell::ContentLayout ButtonCell::layoutContent(const QRectF &content) const
         available.setWidth(cw - tw - gutter);
     else if (position == ImagePosition::Below || position == ImagePosition::Above)
         available.setHeight(ch - th - gutter);
-    const QSizeF image = scaledImageSize(QSizeF(b->image().size()) / b->image().devicePixelRatio(), available, b->imageScaling());
+    const QSizeF image = scaledImageSize(QSizeF(control->image().size()) / control->image().devicePixelRatio(), available, control->imageScaling());
     const double iw = image.width(), ih = image.height();
     const auto centredImage = [&] { return QRectF(cx + (cw - iw) / 2, cy + (ch - ih) / 2, iw, ih); };
-    const Qt::Alignment horizontal = b->alignment() & Qt::AlignHorizontal_Mask;
+    const Qt::Alignment horizontal = control->alignment() & Qt::AlignHorizontal_Mask;
     switch (position) {
     case ImagePosition::ImageOnly:
         layout.image = centredImage();
@@ -182,7 +182,7 @@ ButtonCell::ContentLayout ButtonCell::layoutContent(const QRectF &content) const
     case ImagePosition::Left: {
         const double groupWidth = std::min(tw + iw + gutter, cw);
         double x0 = cx;
-        if (b->imageHugsTitle()) {
+        if (control->imageHugsTitle()) {
             if (horizontal & Qt::AlignHCenter)
                 x0 = cx + (cw - groupWidth) / 2;
             else if (horizontal & Qt::AlignRight)
@@ -195,7 +195,7 @@ ButtonCell::ContentLayout ButtonCell::layoutContent(const QRectF &content) const
         break;
     }
     case ImagePosition::Right: {
-        if (b->imageHugsTitle()) {
+        if (control->imageHugsTitle()) {
             const double groupWidth = std::min(tw + iw + gutter, cw);
             const double centredTitle = cx + (cw - tw) / 2;
             double x0 = centredTitle;
@@ -214,10 +214,10 @@ ButtonCell::ContentLayout ButtonCell::layoutContent(const QRectF &content) const
     case ImagePosition::Below:
     case ImagePosition::Above: {
         const double groupHeight = th + ih + gutter;
-        const double top = b->imageHugsTitle() ? cy + (ch - groupHeight) / 2 : cy;
+        const double top = control->imageHugsTitle() ? cy + (ch - groupHeight) / 2 : cy;
         const bool imageFirst = position == ImagePosition::Above;
-        const double imageTop = imageFirst ? top : (b->imageHugsTitle() ? top + th + gutter : cy + ch - ih);
-        const double titleTop = imageFirst ? (b->imageHugsTitle() ? top + ih + gutter : cy + ch - th) : top;
+        const double imageTop = imageFirst ? top : (control->imageHugsTitle() ? top + th + gutter : cy + ch - ih);
+        const double titleTop = imageFirst ? (control->imageHugsTitle() ? top + ih + gutter : cy + ch - th) : top;
         layout.image = QRectF(cx + (cw - iw) / 2, imageTop, iw, ih);
         layout.title = QRectF(cx, titleTop, cw, th);
         break;
@@ -231,8 +231,8 @@ ButtonCell::ContentLayout ButtonCell::layoutContent(const QRectF &content) const
 
 void ButtonCell::drawInteriorWithFrame(QPainter &painter, const QRectF &frame)
 {
-    Button *b = button();
-    if (!b)
+    Button *control = button();
+    if (!control)
         return;
     painter.save();
     QRectF content = contentRectForBounds(frame);
@@ -241,20 +241,20 @@ void ButtonCell::drawInteriorWithFrame(QPainter &painter, const QRectF &frame)
         const QSizeF indicator = indicatorSize();
         const QRectF indicatorRect(content.x(), content.center().y() - indicator.height() / 2, indicator.width(), indicator.height());
         initStyleOption(option, indicatorRect);
-        const bool radio = b->buttonType() == Button::ButtonType::Radio;
-        b->style()->drawPrimitive(radio ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox, &option, &painter, b);
-        const double spacing = b->style()->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, nullptr, b);
+        const bool radio = control->buttonType() == Button::ButtonType::Radio;
+        control->style()->drawPrimitive(radio ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox, &option, &painter, control);
+        const double spacing = control->style()->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, nullptr, control);
         content.setLeft(indicatorRect.right() + spacing);
     }
     const ContentLayout layout = layoutContent(content);
     // The title and template images take the palette's disabled colour; other images are dimmed.
     const double opacity = painter.opacity();
-    if (!b->isEnabled() && !b->imageIsTemplate())
+    if (!control->isEnabled() && !control->imageIsTemplate())
         painter.setOpacity(opacity * 0.4);
-    TemplateImage::draw(painter, b->image(), layout.image, b->imageIsTemplate(), textColour());
+    TemplateImage::draw(painter, control->image(), layout.image, control->imageIsTemplate(), textColour());
     painter.setOpacity(opacity);
-    StyledText title = b->displayedTitle();
-    if (title.isEmpty() && b->bezelStyle() == Button::BezelStyle::Help)
+    StyledText title = control->displayedTitle();
+    if (title.isEmpty() && control->bezelStyle() == Button::BezelStyle::Help)
         title.text = QStringLiteral("?");
     if (!layout.title.isEmpty())
         drawTitle(painter, title, layout.title);
@@ -263,21 +263,21 @@ void ButtonCell::drawInteriorWithFrame(QPainter &painter, const QRectF &frame)
 
 void ButtonCell::drawTitle(QPainter &painter, const StyledText &title, const QRectF &rect) const
 {
-    const Button *b = button();
+    const Button *control = button();
     if (title.isEmpty())
         return;
     const QFont font = titleFont(title);
     const QFontMetricsF metrics(font);
-    Qt::Alignment alignment = (b->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
-    if (drawsIndicator() || (!b->image().isNull() && b->resolvedImagePosition() != ImagePosition::NoImage
-                             && (b->resolvedImagePosition() == ImagePosition::Left || b->resolvedImagePosition() == ImagePosition::Right)
-                             && b->imageHugsTitle()))
+    Qt::Alignment alignment = (control->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+    if (drawsIndicator() || (!control->image().isNull() && control->resolvedImagePosition() != ImagePosition::NoImage
+                             && (control->resolvedImagePosition() == ImagePosition::Left || control->resolvedImagePosition() == ImagePosition::Right)
+                             && control->imageHugsTitle()))
         alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    if (b->bezelStyle() == Button::BezelStyle::Help)
+    if (control->bezelStyle() == Button::BezelStyle::Help)
         alignment = Qt::AlignCenter;
     int flags = int(alignment);
     QString text = title.text;
-    switch (b->lineBreakMode()) {
+    switch (control->lineBreakMode()) {
     case Button::LineBreakMode::WordWrapping: flags |= Qt::TextWordWrap; break;
     case Button::LineBreakMode::CharWrapping: flags |= Qt::TextWrapAnywhere; break;
     case Button::LineBreakMode::Clipping: break;
@@ -294,17 +294,17 @@ void ButtonCell::drawTitle(QPainter &painter, const StyledText &title, const QRe
 
 QSizeF ButtonCell::cellSizeForBounds(const QRectF &) const
 {
-    const Button *b = button();
-    if (!b)
+    const Button *control = button();
+    if (!control)
         return {};
     const QSizeF title = titleSize();
-    if (b->bezelStyle() == Button::BezelStyle::Help) {
+    if (control->bezelStyle() == Button::BezelStyle::Help) {
         const double side = std::max(title.height() + 6, 20.0);
         return {side, side};
     }
-    QSizeF image = QSizeF(b->image().size()) / std::max(1.0, b->image().devicePixelRatio());
-    ImagePosition position = b->resolvedImagePosition();
-    if (b->image().isNull())
+    QSizeF image = QSizeF(control->image().size()) / std::max(1.0, control->image().devicePixelRatio());
+    ImagePosition position = control->resolvedImagePosition();
+    if (control->image().isNull())
         position = ImagePosition::NoImage;
     QSizeF content = title;
     switch (position) {
@@ -322,11 +322,11 @@ QSizeF ButtonCell::cellSizeForBounds(const QRectF &) const
     }
     if (drawsIndicator()) {
         const QSizeF indicator = indicatorSize();
-        const bool radio = b->buttonType() == Button::ButtonType::Radio;
-        const double spacing = b->style()->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, nullptr, b);
+        const bool radio = control->buttonType() == Button::ButtonType::Radio;
+        const double spacing = control->style()->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, nullptr, control);
         return {indicator.width() + spacing + content.width() + 1, std::max(indicator.height(), content.height())};
     }
-    if (!b->isBordered())
+    if (!control->isBordered())
         return content;
     return QSizeF(content.width() + 2 * horizontalMargin, content.height() + 2 * verticalMargin + 2 * 2);
 }

@@ -19,7 +19,13 @@ PopUpButton::PopUpButton(QWidget *parent)
     setObjectValue(-1);
     setCell(new PopUpButtonCell);
     setAlignment(Qt::AlignLeft);
-    connect(m_menu, &QMenu::triggered, this, &PopUpButton::chosen);
+    connect(m_menu, &QMenu::triggered, this, [this](QAction *item) {
+        if (item && !item->isSeparator() && indexOfItem(item) >= 0) {
+            m_lastChosen = item;
+            setHighlighted(false);
+            itemChosen(item);
+        }
+    });
     // A value set from outside (a binding, an interface file) selects by index.
     connect(this, &Control::objectValueChanged, this, [this](const QVariant &value) {
         QAction *item = itemAtIndex(value.toInt());
@@ -64,7 +70,7 @@ void PopUpButton::itemsChanged()
     setNeedsDisplay();
 }
 
-QAction *PopUpButton::addItemWithTitle(const QString &title, int tag)
+QAction *PopUpButton::addItemWithTitle(const QString &title, qint64 tag)
 {
     QAction *item = insertItemWithTitle(title, numberOfItems());
     setTag(item, tag);
@@ -98,6 +104,9 @@ QAction *PopUpButton::addItemWithView(const QString &title, QWidget *view)
     auto *item = new QWidgetAction(m_menu);
     item->setText(title);
     item->setDefaultWidget(view);
+    // The menu does not see the pointer over an item's own view; the view tells instead.
+    view->setProperty("popUpItem", QVariant::fromValue<QObject *>(item));
+    view->installEventFilter(this);
     m_menu->addAction(item);
     itemsChanged();
     return item;
@@ -165,7 +174,7 @@ int PopUpButton::indexOfItemWithTitle(const QString &title) const
     return -1;
 }
 
-int PopUpButton::indexOfItemWithTag(int tag) const
+int PopUpButton::indexOfItemWithTag(qint64 tag) const
 {
     const QList<QAction *> items = itemArray();
     for (int index = 0; index < items.size(); ++index) {
@@ -180,12 +189,12 @@ QAction *PopUpButton::itemWithTitle(const QString &title) const
     return itemAtIndex(indexOfItemWithTitle(title));
 }
 
-int PopUpButton::tag(const QAction *item)
+qint64 PopUpButton::tag(const QAction *item)
 {
-    return item ? item->property(tagProperty).toInt() : 0;
+    return item ? item->property(tagProperty).toLongLong() : 0;
 }
 
-void PopUpButton::setTag(QAction *item, int tag)
+void PopUpButton::setTag(QAction *item, qint64 tag)
 {
     if (item)
         item->setProperty(tagProperty, tag);
@@ -248,7 +257,7 @@ void PopUpButton::selectItemWithTitle(const QString &title)
     selectItemAtIndex(indexOfItemWithTitle(title));
 }
 
-bool PopUpButton::selectItemWithTag(int tag)
+bool PopUpButton::selectItemWithTag(qint64 tag)
 {
     const int index = indexOfItemWithTag(tag);
     if (index < 0)
@@ -257,10 +266,15 @@ bool PopUpButton::selectItemWithTag(int tag)
     return true;
 }
 
-void PopUpButton::setTitleSelecting(const QString &title)
+QString PopUpButton::title() const
+{
+    return m_pullsDown ? Button::title() : titleOfSelectedItem();
+}
+
+void PopUpButton::setTitle(const QString &title)
 {
     if (m_pullsDown) {
-        setTitle(title);
+        Button::setTitle(title);
         return;
     }
     if (indexOfItemWithTitle(title) < 0)
@@ -295,20 +309,22 @@ bool PopUpButton::isMenuOpen() const
     return m_menu->isVisible();
 }
 
-void PopUpButton::chosen(QAction *item)
+void PopUpButton::itemChosen(QAction *item)
 {
-    if (!item || item->isSeparator() || indexOfItem(item) < 0)
-        return;
-    m_lastChosen = item;
-    setHighlighted(false);
-    if (m_pullsDown) {
-        emit clicked();
-        sendAction();
-        return;
-    }
-    selectItem(item);
+    if (!m_pullsDown)
+        selectItem(item);
     emit clicked();
     sendAction();
+}
+
+bool PopUpButton::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+        auto *item = qobject_cast<QAction *>(watched->property("popUpItem").value<QObject *>());
+        if (item && indexOfItem(item) >= 0)
+            emit willHighlightItem(event->type() == QEvent::Enter ? item : nullptr);
+    }
+    return Button::eventFilter(watched, event);
 }
 
 void PopUpButton::mouseDown(const appkit::Event &)

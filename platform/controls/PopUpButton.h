@@ -29,7 +29,7 @@ public:
     bool pullsDown() const { return m_pullsDown; }
     void setPullsDown(bool pullsDown);
 
-    QAction *addItemWithTitle(const QString &title, int tag = 0);
+    QAction *addItemWithTitle(const QString &title, qint64 tag = 0);
     void addItemsWithTitles(const QStringList &titles);
     QAction *insertItemWithTitle(const QString &title, int index);
     QAction *addSeparatorItem();
@@ -47,11 +47,11 @@ public:
     void setItemTitles(const QStringList &titles);
     int indexOfItem(const QAction *item) const;
     int indexOfItemWithTitle(const QString &title) const;
-    int indexOfItemWithTag(int tag) const;
+    int indexOfItemWithTag(qint64 tag) const;
     QAction *itemWithTitle(const QString &title) const;
 
-    static int tag(const QAction *item);
-    static void setTag(QAction *item, int tag);
+    static qint64 tag(const QAction *item);
+    static void setTag(QAction *item, qint64 tag);
     static int indentationLevel(const QAction *item);
     static void setIndentationLevel(QAction *item, int level);
 
@@ -63,10 +63,12 @@ public:
     void selectItem(QAction *item);
     void selectItemWithTitle(const QString &title);
     // Answers whether an item has the tag; otherwise the selection stays.
-    bool selectItemWithTag(int tag);
+    bool selectItemWithTag(qint64 tag);
+    // A pull-down's own title; a pop-up's title is that of its selected item.
+    QString title() const override;
     // A pull-down shows the title; a pop-up selects the item with that title, adding one when
     // there is none.
-    void setTitleSelecting(const QString &title);
+    void setTitle(const QString &title) override;
 
     // Opens the menu under the button; the selected item sits over a pop-up's title.
     void popUpMenu();
@@ -80,13 +82,16 @@ signals:
     void willHighlightItem(QAction *item);
 
 protected:
+    // The user chose an item from the menu: a pop-up selects it; both send the action once.
+    virtual void itemChosen(QAction *item);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseDown(const appkit::Event &event) override;
     void mouseDragged(const appkit::Event &event) override;
     void mouseUp(const appkit::Event &event) override;
     void keyDown(const appkit::Event &event, QKeyEvent *qtEvent) override;
 
 private:
-    void chosen(QAction *item);
     void itemsChanged();
     void markSelection();
 

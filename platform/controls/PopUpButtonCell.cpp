@@ -104,7 +104,7 @@ QSizeF PopUpButtonCell::cellSizeForBounds(const QRectF &bounds) const
     if (!button)
         return ButtonCell::cellSizeForBounds(bounds);
     const QFontMetricsF metrics(button->controlFont());
-    double widest = metrics.horizontalAdvance(button->title());
+    double widest = button->pullsDown() ? metrics.horizontalAdvance(button->title()) : 0;
     for (const QAction *item : button->itemArray())
         widest = std::max(widest, metrics.horizontalAdvance(item->text()) + (item->icon().isNull() ? 0 : metrics.height() + gutter));
     QStyleOptionComboBox option = comboOption(*button, QRectF(0, 0, 100, 20));

@@ -180,7 +180,7 @@ std::vector<double> SegmentedControl::segmentWidths() const
     std::vector<double> widths;
     int flexible = 0;
     for (int index = 0; index < segmentCount(); ++index) {
-        const double fixed = m_segments[std::size_t(index)].width;
+        const double fixed = widthForSegment(index);
         widths.push_back(fixed > 0 ? fixed : contentWidth(index));
         if (fixed <= 0)
             ++flexible;
@@ -188,7 +188,7 @@ std::vector<double> SegmentedControl::segmentWidths() const
     const double spare = width() - std::accumulate(widths.begin(), widths.end(), 0.0);
     if (spare > 0 && flexible > 0) {
         for (int index = 0; index < segmentCount(); ++index) {
-            if (m_segments[std::size_t(index)].width <= 0)
+            if (widthForSegment(index) <= 0)
                 widths[std::size_t(index)] += spare / flexible;
         }
     }
@@ -219,7 +219,7 @@ QSizeF SegmentedControl::intrinsicContentSize() const
 {
     double width = 0;
     for (int index = 0; index < segmentCount(); ++index)
-        width += m_segments[std::size_t(index)].width > 0 ? m_segments[std::size_t(index)].width : contentWidth(index);
+        width += widthForSegment(index) > 0 ? widthForSegment(index) : contentWidth(index);
     return {width, std::ceil(QFontMetricsF(controlFont()).height() + 10)};
 }
 

@@ -37,8 +37,8 @@ public:
     void setLabel(const QString &label, int segment);
     QImage imageForSegment(int segment) const;
     void setImage(const QImage &image, int segment);
-    // 0 sizes the segment to its content.
-    double widthForSegment(int segment) const;
+    // 0 sizes the segment to its content; subclasses may answer a width of their own.
+    virtual double widthForSegment(int segment) const;
     void setWidth(double width, int segment);
     bool isEnabledForSegment(int segment) const;
     using Control::setEnabled;
@@ -46,7 +46,7 @@ public:
     bool isSelectedForSegment(int segment) const;
     void setSelected(bool selected, int segment);
 
-    int selectedSegment() const;
+    virtual int selectedSegment() const;
     // -1 deselects every segment.
     void setSelectedSegment(int segment);
     int indexOfSelectedItem() const { return selectedSegment(); }

@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace platform::controls {
@@ -25,7 +26,19 @@ TextField::TextField(QWidget *parent)
         if (!m_editing)
             showValue();
     });
+    m_editor->installEventFilter(this);
     syncEditor();
+}
+
+// Return first commits what is being typed; only a further Return reaches the default button.
+bool TextField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editor && event->type() == QEvent::ShortcutOverride && m_editing) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            event->accept();
+    }
+    return CellControl::eventFilter(watched, event);
 }
 
 TextField *TextField::labelWithString(const QString &text, QWidget *parent)
@@ -160,6 +173,9 @@ void TextField::setFormatter(Formatter *formatter)
     m_formatter = formatter;
     if (formatter)
         formatter->setParent(this);
+    QVariant value;
+    if (objectValue().typeId() == QMetaType::QString && valueForText(objectValue().toString(), value, nullptr))
+        setObjectValue(value);
     showValue();
 }
 
@@ -230,11 +246,6 @@ void TextField::syncEditor()
     setNeedsDisplay();
 }
 
-QSizeF TextField::intrinsicContentSize() const
-{
-    return CellControl::intrinsicContentSize();
-}
-
 void TextField::resizeEvent(QResizeEvent *event)
 {
     CellControl::resizeEvent(event);
@@ -246,11 +257,6 @@ void TextField::changeEvent(QEvent *event)
     CellControl::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange || event->type() == QEvent::FontChange)
         syncEditor();
-}
-
-void TextField::drawRect(QPainter &painter, const QRectF &dirtyRect)
-{
-    CellControl::drawRect(painter, dirtyRect);
 }
 
 }  // namespace platform::controls

@@ -61,7 +61,8 @@ public:
     void setWraps(bool wraps);
 
     Formatter *formatter() const { return m_formatter; }
-    // Takes ownership. The shown text follows the new formatter.
+    // Takes ownership. A value still held as text is read by the new formatter when it can, and
+    // the shown text follows the formatter.
     void setFormatter(Formatter *formatter);
     QString formatterClass() const { return m_formatterClass; }
     void setFormatterClass(const QString &className);
@@ -77,8 +78,6 @@ public:
     // The formatter's reason for the last refused text, empty after an accepted one.
     QString lastFormatError() const { return m_lastError; }
 
-    QSizeF intrinsicContentSize() const override;
-
 signals:
     void textDidBeginEditing();
     void textDidChange();
@@ -86,9 +85,9 @@ signals:
     void didFailToFormat(const QString &string, const QString &errorDescription);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
-    void drawRect(QPainter &painter, const QRectF &dirtyRect) override;
 
 private:
     void edited(const QString &text);

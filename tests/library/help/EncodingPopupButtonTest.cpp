@@ -1,11 +1,14 @@
 #include "library/help/StringEncoding.h"
 #include "library/help/VXEncoding.h"
 #include "library/help/VXEncodingPopupButton.h"
+#include "platform/appkit/InterfaceLoader.h"
 
 #include <gtest/gtest.h>
 
-#include <QComboBox>
-#include <QStandardItemModel>
+#include <QAction>
+#include <QMenu>
+
+#include <memory>
 
 namespace {
 
@@ -19,9 +22,9 @@ public slots:
     void encodingChanged(QObject *sender) { chosen.append(qobject_cast<VXEncodingPopupButton *>(sender)->selectedEncoding()); }
 };
 
-int indexOfTitle(const VXEncodingPopupButton &button, const char *title)
+QAction *itemTitled(const VXEncodingPopupButton &button, const char *title)
 {
-    return button.menu().findText(QString::fromUtf8(title));
+    return button.itemWithTitle(QString::fromUtf8(title));
 }
 
 }  // namespace
@@ -30,25 +33,27 @@ TEST(EncodingPopupButton, ItemsFollowTheEncodingTable)
 {
     VXEncodingPopupButton button(QRectF(0, 0, 200, 26));
     EXPECT_EQ(button.frame(), QRectF(0, 0, 200, 26));
-    const QComboBox &menu = button.menu();
     const auto &table = VXEncoding::encodingTable();
-    ASSERT_EQ(menu.count(), int(table.size()));
-    for (int index = 0; index < menu.count(); ++index) {
+    ASSERT_EQ(button.numberOfItems(), int(table.size()));
+    for (int index = 0; index < button.numberOfItems(); ++index) {
         const auto &entry = table[std::size_t(index)];
+        QAction *item = button.itemAtIndex(index);
         if (!entry) {
             // The separator cannot be chosen.
             EXPECT_EQ(index, 23);
-            const auto *model = qobject_cast<const QStandardItemModel *>(menu.model());
-            ASSERT_NE(model, nullptr);
-            EXPECT_FALSE(model->item(index)->isSelectable());
+            EXPECT_TRUE(item->isSeparator());
+            button.entrySelected(item);
+            EXPECT_EQ(button.indexOfSelectedItem(), 0);
             continue;
         }
-        EXPECT_EQ(menu.itemText(index), entry->name()) << index;
-        EXPECT_EQ(menu.itemData(index).toULongLong(), entry->codePage()) << index;
+        EXPECT_EQ(item->text(), entry->name()) << index;
+        EXPECT_EQ(quint64(VXEncodingPopupButton::tag(item)), entry->codePage()) << index;
     }
-    EXPECT_EQ(menu.itemText(0), QStringLiteral("Automatic"));
-    EXPECT_EQ(menu.itemText(22), QStringLiteral("Non Lossy ASCII"));
-    EXPECT_EQ(menu.itemText(24), QStringLiteral("Chinese GB 18030"));
+    EXPECT_EQ(button.itemAtIndex(0)->text(), QStringLiteral("Automatic"));
+    EXPECT_EQ(button.itemAtIndex(22)->text(), QStringLiteral("Non Lossy ASCII"));
+    EXPECT_EQ(button.itemAtIndex(24)->text(), QStringLiteral("Chinese GB 18030"));
+    // Tags wider than 32 bits are kept whole.
+    EXPECT_GE(button.indexOfItemWithTag(qint64(StringEncoding::utf16LittleEndian)), 0);
     // Nothing chosen yet: "Automatic".
     EXPECT_EQ(button.selectedEncoding(), 0u);
 }
@@ -73,12 +78,11 @@ TEST(EncodingPopupButton, ChoosingAnItemSelectsTheFirstWithItsEncodingAndTellsTh
     };
     for (const auto &entry : cases) {
         // As the person chooses it from the menu.
-        QComboBox &menu = button.menu();
-        menu.setCurrentIndex(indexOfTitle(button, entry.choice));
-        emit menu.activated(menu.currentIndex());
-        EXPECT_EQ(menu.currentText(), QString::fromUtf8(entry.selected)) << entry.choice;
+        QAction *item = itemTitled(button, entry.choice);
+        ASSERT_NE(item, nullptr) << entry.choice;
+        item->trigger();
+        EXPECT_EQ(button.titleOfSelectedItem(), QString::fromUtf8(entry.selected)) << entry.choice;
         EXPECT_EQ(button.selectedEncoding(), entry.encoding) << entry.choice;
-        EXPECT_EQ(button.objectValue().toULongLong(), entry.encoding) << entry.choice;
     }
     // Every choice is reported, also one that leaves the encoding as it was.
     EXPECT_EQ(target.chosen, QList<quint64>({StringEncoding::windowsCP1252, StringEncoding::windowsCP1252,
@@ -94,7 +98,7 @@ TEST(EncodingPopupButton, SelectingInCodeTellsNoOne)
     button.setAction(QStringLiteral("encodingChanged:"));
 
     button.selectItemWithEncoding(StringEncoding::windowsCP1254);
-    EXPECT_EQ(button.menu().currentText(), QStringLiteral("Window Latin 5"));
+    EXPECT_EQ(button.titleOfSelectedItem(), QStringLiteral("Window Latin 5"));
     EXPECT_EQ(button.selectedEncoding(), StringEncoding::windowsCP1254);
     // An encoding no item offers keeps the selection.
     button.selectItemWithEncoding(StringEncoding::ascii);
@@ -102,6 +106,17 @@ TEST(EncodingPopupButton, SelectingInCodeTellsNoOne)
     button.setupButton();
     EXPECT_EQ(button.selectedEncoding(), 0u);
     EXPECT_TRUE(target.chosen.isEmpty());
+}
+
+TEST(EncodingPopupButton, IsMadeFromInterfaceFilesByItsClassName)
+{
+    VXEncodingPopupButton::registerInterfaceClass();
+    platform::appkit::InterfaceLoader loader;
+    std::unique_ptr<QWidget> made(loader.createWidget(QStringLiteral("VXEncodingPopupButton"), nullptr, QStringLiteral("encodings")));
+    auto *button = qobject_cast<VXEncodingPopupButton *>(made.get());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->objectName(), QStringLiteral("encodings"));
+    EXPECT_EQ(button->titleOfSelectedItem(), QStringLiteral("Automatic"));
 }
 
 #include "EncodingPopupButtonTest.moc"

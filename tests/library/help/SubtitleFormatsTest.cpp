@@ -66,7 +66,7 @@ struct EncodingQuestions {
                 request.completion(1);
                 return;
             }
-            encodings->entrySelected(encodings->menu().findData(QVariant::fromValue(answers.takeFirst())));
+            encodings->entrySelected(encodings->itemAtIndex(encodings->indexOfItemWithTag(qint64(answers.takeFirst()))));
             request.completion(0);
         });
     }

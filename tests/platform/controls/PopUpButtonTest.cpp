@@ -3,6 +3,7 @@
 #include "platform/controls/PopUpButton.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -28,11 +29,12 @@ TEST_F(PopUpButtonTest, SelectsByIndexTitleAndTagWithoutSendingTheAction)
     EXPECT_FALSE(sizes->selectItemWithTag(99));
     EXPECT_EQ(sizes->titleOfSelectedItem(), QStringLiteral("Small")) << "an unknown tag keeps the selection";
 
-    sizes->setTitleSelecting(QStringLiteral("Medium"));
+    sizes->setTitle(QStringLiteral("Medium"));
     EXPECT_EQ(sizes->indexOfSelectedItem(), 1);
-    sizes->setTitleSelecting(QStringLiteral("Huge"));
+    sizes->setTitle(QStringLiteral("Huge"));
     EXPECT_EQ(sizes->numberOfItems(), 4) << "a title no item has is added";
     EXPECT_EQ(sizes->titleOfSelectedItem(), QStringLiteral("Huge"));
+    EXPECT_EQ(sizes->title(), QStringLiteral("Huge")) << "a pop-up's title is its selected item's";
 
     sizes->selectItemAtIndex(-1);
     EXPECT_EQ(sizes->selectedItem(), nullptr);
@@ -109,7 +111,7 @@ TEST_F(PopUpButtonTest, APullDownKeepsItsTitleAndReportsTheChosenItem)
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(actions.lastChosenItem(), actions.itemAtIndex(1));
     EXPECT_EQ(actions.title(), QStringLiteral("Actions"));
-    actions.setTitleSelecting(QStringLiteral("More"));
+    actions.setTitle(QStringLiteral("More"));
     EXPECT_EQ(actions.title(), QStringLiteral("More"));
     EXPECT_EQ(actions.numberOfItems(), 2) << "a pull-down's title adds no item";
 }
@@ -121,7 +123,16 @@ TEST_F(PopUpButtonTest, AnItemMayShowAViewOfItsOwn)
     QAction *item = button.addItemWithView(QStringLiteral("Picture"), view);
     EXPECT_EQ(button.indexOfItem(item), 0);
     EXPECT_EQ(button.titleOfSelectedItem(), QStringLiteral("Picture"));
+    QList<QAction *> highlighted;
+    QObject::connect(&button, &PopUpButton::willHighlightItem, [&](QAction *under) { highlighted.append(under); });
     button.popUpMenu();
     EXPECT_EQ(view->parentWidget(), &button.menu()) << "the view is shown in the menu";
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(view, &enter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view, &leave);
     button.cancelTracking();
+    ASSERT_GE(highlighted.size(), 2);
+    EXPECT_EQ(highlighted[0], item) << "the pointer over the view highlights its item";
+    EXPECT_EQ(highlighted[1], nullptr);
 }

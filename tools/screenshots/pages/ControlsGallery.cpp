@@ -68,11 +68,11 @@ Button *button(const QString &title, const std::function<void(Button &)> &setUp 
 
 Button *checkBox(const QString &title, Button::ButtonType type, Button::State state, bool enabled = true)
 {
-    return button(title, [&](Button &b) {
-        b.setButtonType(type);
-        b.setAllowsMixedState(true);
-        b.setState(state);
-        b.setEnabled(enabled);
+    return button(title, [&](Button &made) {
+        made.setButtonType(type);
+        made.setAllowsMixedState(true);
+        made.setState(state);
+        made.setEnabled(enabled);
     });
 }
 
@@ -152,42 +152,42 @@ QWidget *controlsGallery()
 
     gallery.row(QStringLiteral("Push buttons"), {
         button(QStringLiteral("Cancel")),
-        button(QStringLiteral("OK"), [](Button &b) { b.setKeyEquivalent(QStringLiteral("\r")); }),
-        button(QStringLiteral("Pressed"), [](Button &b) { b.setHighlighted(true); }),
-        button(QStringLiteral("Disabled"), [](Button &b) { b.setEnabled(false); }),
-        button(QString(), [](Button &b) { b.setBezelStyle(Button::BezelStyle::Help); }),
+        button(QStringLiteral("OK"), [](Button &made) { made.setKeyEquivalent(QStringLiteral("\r")); }),
+        button(QStringLiteral("Pressed"), [](Button &made) { made.setHighlighted(true); }),
+        button(QStringLiteral("Disabled"), [](Button &made) { made.setEnabled(false); }),
+        button(QString(), [](Button &made) { made.setBezelStyle(Button::BezelStyle::Help); }),
     });
+    // The star as a template image at each position.
+    const auto starred = [&star](const QString &title, Button::ImagePosition position, bool bordered = true) {
+        return button(title, [&](Button &made) {
+            made.setBordered(bordered);
+            made.setImage(star);
+            made.setImageIsTemplate(true);
+            made.setImagePosition(position);
+        });
+    };
     gallery.row(QStringLiteral("Images"), {
-        button(QStringLiteral("Leading"), [&](Button &b) {
-            b.setImage(star);
-            b.setImageIsTemplate(true);
-            b.setImagePosition(Button::ImagePosition::Leading);
+        starred(QStringLiteral("Leading"), Button::ImagePosition::Leading),
+        starred(QStringLiteral("Trailing"), Button::ImagePosition::Trailing),
+        starred(QStringLiteral("Above"), Button::ImagePosition::Above),
+        starred(QString(), Button::ImagePosition::ImageOnly),
+        starred(QStringLiteral("Borderless"), Button::ImagePosition::Left, false),
+        button(QStringLiteral("On"), [](Button &made) {
+            made.setButtonType(Button::ButtonType::PushOnPushOff);
+            made.setAlternateTitle(QStringLiteral("Pushed on"));
+            made.setState(Button::State::On);
         }),
-        button(QStringLiteral("Trailing"), [&](Button &b) {
-            b.setImage(star);
-            b.setImageIsTemplate(true);
-            b.setImagePosition(Button::ImagePosition::Trailing);
-        }),
-        button(QStringLiteral("Above"), [&](Button &b) {
-            b.setImage(star);
-            b.setImageIsTemplate(true);
-            b.setImagePosition(Button::ImagePosition::Above);
-        }),
-        button(QString(), [&](Button &b) {
-            b.setImage(star);
-            b.setImageIsTemplate(true);
-            b.setImagePosition(Button::ImagePosition::ImageOnly);
-        }),
-        button(QStringLiteral("Borderless"), [&](Button &b) {
-            b.setBordered(false);
-            b.setImage(star);
-            b.setImageIsTemplate(true);
-            b.setImagePosition(Button::ImagePosition::Left);
-        }),
-        button(QStringLiteral("On"), [](Button &b) {
-            b.setButtonType(Button::ButtonType::PushOnPushOff);
-            b.setAlternateTitle(QStringLiteral("Pushed on"));
-            b.setState(Button::State::On);
+    });
+    using Size = platform::appkit::Control::ControlSize;
+    gallery.row(QStringLiteral("Control sizes"), {
+        button(QStringLiteral("Large"), [](Button &made) { made.setControlSize(Size::Large); }),
+        button(QStringLiteral("Regular"), [](Button &made) { made.setControlSize(Size::Regular); }),
+        button(QStringLiteral("Small"), [](Button &made) { made.setControlSize(Size::Small); }),
+        button(QStringLiteral("Mini"), [](Button &made) { made.setControlSize(Size::Mini); }),
+        button(QStringLiteral("Small switch"), [](Button &made) {
+            made.setButtonType(Button::ButtonType::Switch);
+            made.setControlSize(Size::Small);
+            made.setState(Button::State::On);
         }),
     });
     gallery.row(QStringLiteral("Switches"), {
