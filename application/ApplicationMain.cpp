@@ -1,6 +1,7 @@
 #include "application/ApplicationMain.h"
 
 #include "library/help/VXEncodingPopupButton.h"
+#include "platform/controls/ContainerClasses.h"
 #include "platform/controls/ControlClasses.h"
 #include "platform/foundation/TerminationSignals.h"
 #include "platform/gpu/Device.h"
@@ -18,6 +19,7 @@ int runQuorvanta(int argc, char **argv)
     platform::gpu::Device::openInBackground();
     // The classes interface files name, before any is loaded.
     platform::controls::registerControlClasses();
+    platform::controls::registerContainerClasses();
     VXEncodingPopupButton::registerInterfaceClass();
 
     QMainWindow mainWindow;
