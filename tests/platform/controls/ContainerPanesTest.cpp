@@ -162,6 +162,15 @@ TEST_F(PanesTest, TableSelectsByClickAsksTheDelegateAndEditsInPlace)
     EXPECT_EQ(table->selectedRow(), -1) << "the selected row is gone";
 }
 
+TEST_F(PanesTest, BackdropTakesItsMaterialFromItsFile)
+{
+    auto *backdrop = outlet<VisualEffectView>("backdrop");
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->material(), VisualEffectView::Material::Dark);
+    EXPECT_EQ(backdrop->blurRadius(), 8);
+    EXPECT_TRUE(backdrop->isDark());
+}
+
 TEST(VisualEffectViewTest, ShowsABlurredTintedCopyOfWhatLiesBehind)
 {
     QWidget window;
