@@ -2,6 +2,7 @@
 
 #include "application/LMDocumentController.h"
 #include "library/help/VXEncodingPopupButton.h"
+#include "platform/controls/ContainerClasses.h"
 #include "platform/controls/ControlClasses.h"
 #include "platform/foundation/TerminationSignals.h"
 #include "platform/gpu/Device.h"
@@ -21,6 +22,7 @@ int runQuorvanta(int argc, char **argv)
     platform::gpu::Device::openInBackground();
     // The classes interface files name, before any is loaded.
     platform::controls::registerControlClasses();
+    platform::controls::registerContainerClasses();
     VXEncodingPopupButton::registerInterfaceClass();
 
     LMDocumentController controller;

@@ -23,6 +23,8 @@ struct Event {
     // Scroll wheel, in points.
     double deltaX = 0;
     double deltaY = 0;
+    // The device gives exact distances (a touchpad) rather than notches of a wheel.
+    bool hasPreciseScrollingDeltas = false;
     // Gestures: relative magnification (0.1 = ten percent larger) and rotation in degrees.
     double magnification = 0;
     double rotation = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/appkit/ResponderChain.h"
 #include "platform/appkit/ValueBinding.h"
+#include "platform/appkit/ValueTransformer.h"
 #include "platform/appkit/View.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
@@ -29,10 +30,20 @@ void connectWidget(QWidget *widget)
     const QString keyPath = widget->property("binding").toString();
     if (!keyPath.isEmpty()) {
         const QMetaProperty userProperty = widget->metaObject()->userProperty();
-        if (userProperty.isValid())
-            ValueBinding::bindToDefaults(widget, userProperty.name(), keyPath);
-        else
+        const QString transformerName = widget->property("valueTransformer").toString();
+        const auto transformer = transformerName.isEmpty() ? nullptr
+                                                           : ValueTransformer::valueTransformerForName(transformerName);
+        if (!transformerName.isEmpty() && !transformer) {
+            // Bound untransformed, the value would be shown and written back wrongly.
+            Log::warning(QStringLiteral("%1 names the unknown value transformer %2; not bound")
+                             .arg(widget->objectName(), transformerName));
+        } else if (userProperty.isValid()) {
+            ValueBinding *binding = ValueBinding::bindToDefaults(widget, userProperty.name(), keyPath);
+            if (binding && transformer)
+                binding->setValueTransformer(transformer);
+        } else {
             Log::warning(QStringLiteral("%1 has no value to bind to %2").arg(widget->objectName(), keyPath));
+        }
     }
     // Our controls send their own actions; plain buttons get theirs here.
     auto *button = qobject_cast<QAbstractButton *>(widget);

@@ -13,7 +13,8 @@ namespace platform::appkit {
 
 // Loads interface files ("<ClassName>.ui" in the bundle's "interfaces" folder) and makes our own
 // widget classes by the class names the files give. After loading, a widget carrying the dynamic
-// property "binding" (a key path "values.<key>") has its user property bound to that default, and
+// property "binding" (a key path "values.<key>") has its user property bound to that default
+// (through the value transformer its property "valueTransformer" names, when it names one), and
 // a button carrying "action" sends that action along the responder chain when clicked. Outlets
 // are the widgets found by object name. Last, every view made from the file is told awakeFromNib().
 class InterfaceLoader : public QUiLoader {

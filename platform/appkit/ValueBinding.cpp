@@ -1,5 +1,7 @@
 #include "platform/appkit/ValueBinding.h"
 
+#include "platform/appkit/ValueTransformer.h"
+
 #include "platform/foundation/DefaultsController.h"
 #include "platform/foundation/Log.h"
 
@@ -85,13 +87,23 @@ ValueBinding *ValueBinding::bindToModel(QObject *object, const QByteArray &prope
     return binding;
 }
 
+void ValueBinding::setValueTransformer(std::shared_ptr<ValueTransformer> transformer)
+{
+    m_transformer = std::move(transformer);
+    if (m_defaults)
+        showValue(m_defaults->value(m_keyPath));
+    else
+        modelChanged();
+}
+
 void ValueBinding::showValue(const QVariant &value)
 {
-    // An absent default leaves the widget as it is rather than forcing a null into it.
-    if (!value.isValid() || m_updating)
+    // An absent default leaves the widget as it is rather than forcing a null into it; a
+    // transformer decides for itself what an absent value shows.
+    if ((!value.isValid() && !m_transformer) || m_updating)
         return;
     m_updating = true;
-    parent()->setProperty(m_property.constData(), value);
+    parent()->setProperty(m_property.constData(), m_transformer ? m_transformer->transformedValue(value) : value);
     m_updating = false;
 }
 
@@ -105,8 +117,12 @@ void ValueBinding::objectChanged()
 {
     if (m_updating)
         return;
+    if (m_transformer && !m_transformer->allowsReverseTransformation())
+        return;
     m_updating = true;
-    const QVariant value = parent()->property(m_property.constData());
+    QVariant value = parent()->property(m_property.constData());
+    if (m_transformer)
+        value = m_transformer->reverseTransformedValue(value);
     if (m_defaults)
         m_defaults->setValue(value, m_keyPath);
     else if (m_model)

@@ -4,11 +4,15 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
 namespace platform::foundation {
 class DefaultsController;
 }
 
 namespace platform::appkit {
+
+class ValueTransformer;
 
 // Keeps a property of a widget equal to a value elsewhere, both ways: a user default through a
 // key path "values.<key>", or a property of a model object. The widget takes the value at once
@@ -24,6 +28,10 @@ public:
     static ValueBinding *bindToModel(QObject *object, const QByteArray &property, QObject *model,
                                      const QByteArray &modelProperty);
     ~ValueBinding() override;
+
+    // Shows the transformed value, and writes back the reverse-transformed one (nothing is
+    // written back when the transformer has no reverse). Shows the current value again.
+    void setValueTransformer(std::shared_ptr<ValueTransformer> transformer);
 
 private slots:
     void objectChanged();
@@ -41,6 +49,7 @@ private:
     QPointer<QObject> m_model;
     QByteArray m_modelProperty;
     bool m_updating = false;
+    std::shared_ptr<ValueTransformer> m_transformer;
 };
 
 }  // namespace platform::appkit

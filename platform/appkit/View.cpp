@@ -5,9 +5,11 @@
 #include "platform/animation/LayerRenderer.h"
 #include "platform/appkit/KeyCommands.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QWheelEvent>
 
 namespace platform::appkit {
@@ -114,6 +116,53 @@ bool View::tryToPerform(const QString &command, QObject *sender)
     return true;
 }
 
+QWidget *View::hitTest(const QPointF &)
+{
+    return this;
+}
+
+bool View::forwardPress(QMouseEvent *qtEvent)
+{
+    if (m_forwarding)
+        return true;
+    const bool press = qtEvent->type() == QEvent::MouseButtonPress
+        || qtEvent->type() == QEvent::MouseButtonDblClick;
+    // Left out of the search while the press is found a taker and delivered, so that views
+    // below that decline it too cannot hand it back up here.
+    const bool wasTransparent = testAttribute(Qt::WA_TransparentForMouseEvents);
+    if (press) {
+        m_pressTaker = nullptr;
+        QWidget *taker = hitTest(qtEvent->position());
+        if (taker == this)
+            return false;
+        setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        if (!taker) {
+            taker = window()->childAt(mapTo(window(), qtEvent->position().toPoint()));
+            if (!taker)
+                taker = window();
+        }
+        m_pressTaker = taker;
+    }
+    if (!m_pressTaker) {
+        setAttribute(Qt::WA_TransparentForMouseEvents, wasTransparent);
+        return false;
+    }
+    QPointer<QWidget> taker = m_pressTaker;
+    if (qtEvent->type() == QEvent::MouseButtonRelease && qtEvent->buttons() == Qt::NoButton)
+        m_pressTaker = nullptr;
+    const QPointF local = taker->mapFromGlobal(mapToGlobal(qtEvent->position()));
+    QMouseEvent forwarded(qtEvent->type(), local, local, qtEvent->globalPosition(), qtEvent->button(),
+                          qtEvent->buttons(), qtEvent->modifiers(), qtEvent->pointingDevice());
+    if (taker != this) {
+        // A subview that ignores it passes it back up here: it ends with us then.
+        const QScopedValueRollback<bool> forwarding(m_forwarding, true);
+        QCoreApplication::sendEvent(taker, &forwarded);
+    }
+    if (press)
+        setAttribute(Qt::WA_TransparentForMouseEvents, wasTransparent);
+    return true;
+}
+
 void View::setAcceptsFirstResponder(bool accepts)
 {
     setFocusPolicy(accepts ? Qt::StrongFocus : Qt::NoFocus);
@@ -126,7 +175,11 @@ void View::mouseUp(const Event &) {}
 void View::mouseMoved(const Event &) {}
 void View::mouseEntered(const Event &) {}
 void View::mouseExited(const Event &) {}
-void View::scrollWheel(const Event &) {}
+// Not handled here: the wheel goes on to the enclosing view, as a scroll view expects.
+void View::scrollWheel(const Event &)
+{
+    m_scrollPassedOn = true;
+}
 void View::magnify(const Event &) {}
 void View::rotate(const Event &) {}
 
@@ -178,6 +231,8 @@ Event View::mouseEvent(Event::Type type, const QPointF &local, Qt::MouseButton b
 
 void View::mousePressEvent(QMouseEvent *qtEvent)
 {
+    if (forwardPress(qtEvent))
+        return;
     Event event = mouseEvent(Event::Type::MouseDown, qtEvent->position(), qtEvent->button(),
                              qtEvent->modifiers());
     m_pressClickCount = m_clicks.press(event.locationInWindow, qtEvent->button());
@@ -195,6 +250,8 @@ void View::mouseDoubleClickEvent(QMouseEvent *event)
 
 void View::mouseMoveEvent(QMouseEvent *qtEvent)
 {
+    if (m_pressTaker && qtEvent->buttons() != Qt::NoButton && forwardPress(qtEvent))
+        return;
     const bool dragging = qtEvent->buttons() != Qt::NoButton;
     Event event = mouseEvent(dragging ? Event::Type::MouseDragged : Event::Type::MouseMoved,
                              qtEvent->position(), dragging ? Qt::MouseButton(int(qtEvent->buttons())) : Qt::NoButton,
@@ -209,6 +266,8 @@ void View::mouseMoveEvent(QMouseEvent *qtEvent)
 
 void View::mouseReleaseEvent(QMouseEvent *qtEvent)
 {
+    if (m_pressTaker && forwardPress(qtEvent))
+        return;
     Event event = mouseEvent(Event::Type::MouseUp, qtEvent->position(), qtEvent->button(),
                              qtEvent->modifiers());
     event.clickCount = m_pressClickCount;
@@ -259,7 +318,20 @@ void View::wheelEvent(QWheelEvent *qtEvent)
         : QPointF(qtEvent->angleDelta()) / 120.0 * 10.0;
     event.deltaX = delta.x();
     event.deltaY = delta.y();
+    event.hasPreciseScrollingDeltas = !qtEvent->pixelDelta().isNull();
+    m_scrollPassedOn = false;
     scrollWheel(event);
+    qtEvent->setAccepted(!m_scrollPassedOn);
+    // Qt carries only the desktop's own wheel events up to the parent; one made by the program
+    // is carried here, so that it reaches the enclosing scroll view the same way.
+    if (m_scrollPassedOn && !qtEvent->spontaneous() && parentWidget() && !isWindow()) {
+        const QPointF inParent = mapToParent(qtEvent->position());
+        QWheelEvent passed(inParent, qtEvent->globalPosition(), qtEvent->pixelDelta(), qtEvent->angleDelta(),
+                           qtEvent->buttons(), qtEvent->modifiers(), qtEvent->phase(), qtEvent->inverted(),
+                           qtEvent->source(), qtEvent->pointingDevice());
+        QCoreApplication::sendEvent(parentWidget(), &passed);
+        qtEvent->accept();
+    }
 }
 
 void View::keyPressEvent(QKeyEvent *qtEvent)

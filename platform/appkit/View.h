@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -75,6 +76,11 @@ public:
     // attributes and bindings are in place.
     virtual void awakeFromNib() {}
 
+    // Which widget takes a press at a point of this view (view coordinates): this view by
+    // default, one of its subviews, or null to let the press through to whatever lies below this
+    // view in its window. The drag and release of that press follow it there.
+    virtual QWidget *hitTest(const QPointF &point);
+
     bool acceptsFirstResponder() const { return focusPolicy() != Qt::NoFocus; }
     void setAcceptsFirstResponder(bool accepts);
 
@@ -88,6 +94,7 @@ protected:
     virtual void mouseMoved(const Event &event);
     virtual void mouseEntered(const Event &event);
     virtual void mouseExited(const Event &event);
+    // The base passes the wheel on to the enclosing widget.
     virtual void scrollWheel(const Event &event);
     virtual void magnify(const Event &event);
     virtual void rotate(const Event &event);
@@ -111,6 +118,8 @@ private:
     void drawLayer(animation::Layer &layer, QPainter &painter) override;
     Event mouseEvent(Event::Type type, const QPointF &local, Qt::MouseButton button,
                      Qt::KeyboardModifiers modifiers) const;
+    // Sends a mouse event to the widget that took the press instead of this view.
+    bool forwardPress(QMouseEvent *event);
     void updateTracking(const QPointF &local, bool pointerInView, Qt::KeyboardModifiers modifiers);
 
     std::shared_ptr<animation::Layer> m_layer;
@@ -120,6 +129,9 @@ private:
     double m_alphaValue = 1;
     ClickCounter m_clicks;
     int m_pressClickCount = 0;
+    bool m_scrollPassedOn = false;
+    QPointer<QWidget> m_pressTaker;
+    bool m_forwarding = false;
     std::vector<TrackingArea> m_trackingAreas;
     QHash<QString, CommandHandler> m_commands;
 };

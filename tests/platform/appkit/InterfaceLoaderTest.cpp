@@ -1,5 +1,7 @@
 #include "platform/appkit/InterfaceLoader.h"
+#include "platform/appkit/ValueTransformer.h"
 #include "platform/appkit/View.h"
+#include "platform/foundation/LogCapture.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/TestData.h"
 
@@ -87,6 +89,46 @@ TEST_F(InterfaceLoaderTest, MissingOrBrokenFilesGiveNothing)
     EXPECT_EQ(loader.loadFile(testsupport::testDataPath("NoSuchPanel.ui")), nullptr);
     EXPECT_EQ(loader.loadFile(testsupport::testDataPath("Truncated.ui")), nullptr);
     EXPECT_EQ(loader.loadInterface("NoSuchInterface"), nullptr);
+}
+
+namespace {
+
+class FixtureNegate : public ValueTransformer {
+public:
+    explicit FixtureNegate(bool reversible) : m_reversible(reversible) {}
+    QVariant transformedValue(const QVariant &value) const override { return !value.toBool(); }
+    bool allowsReverseTransformation() const override { return m_reversible; }
+    QVariant reverseTransformedValue(const QVariant &value) const override { return !value.toBool(); }
+
+private:
+    bool m_reversible;
+};
+
+}  // namespace
+
+TEST_F(InterfaceLoaderTest, BindingGoesThroughTheTransformerItsFileNames)
+{
+    ValueTransformer::setValueTransformer("FixtureNegate", std::make_shared<FixtureNegate>(true));
+    ValueTransformer::setValueTransformer("FixtureOneWayNegate", std::make_shared<FixtureNegate>(false));
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setBool(true, "fixtureHidesRulers");
+    platform::foundation::LogCapture log;
+    QWidget *root = loader.loadFile(testsupport::testDataPath("TransformedPanel.ui"), &host);
+    ASSERT_NE(root, nullptr);
+    auto *box = InterfaceLoader::outlet<QCheckBox>(root, "visibleBox");
+    auto *oneWay = InterfaceLoader::outlet<QCheckBox>(root, "oneWayBox");
+    ASSERT_TRUE(box && oneWay);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(oneWay->isChecked());
+    EXPECT_TRUE(log.contains("FixtureNoSuchTransformer")) << "an unknown name is reported, not bound";
+
+    box->click();  // shows the rulers: the default is written back negated
+    EXPECT_FALSE(defaults.boolForKey("fixtureHidesRulers"));
+    EXPECT_TRUE(oneWay->isChecked()) << "follows the default through its transformer";
+    oneWay->click();  // no reverse: nothing is written back
+    EXPECT_FALSE(defaults.boolForKey("fixtureHidesRulers"));
+    EXPECT_EQ(ValueTransformer::valueTransformerForName("FixtureNoSuchTransformer"), nullptr);
+    defaults.removeObject("fixtureHidesRulers");
 }
 
 #include "InterfaceLoaderTest.moc"

@@ -1,0 +1,208 @@
+#include "platform/controls/Animator.h"
+
+#include "platform/appkit/View.h"
+#include "platform/controls/AnimationContext.h"
+#include "platform/controls/ClipView.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Timer.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace platform::controls {
+
+namespace {
+
+enum class Property { Frame, Alpha, BoundsOrigin };
+using Values = std::array<double, 4>;
+
+struct Running {
+    QPointer<QWidget> target;
+    Property property;
+    Values from;
+    Values to;
+    double start;
+    double duration;
+    animation::TimingFunction timing;
+    std::shared_ptr<AnimationContext::Completion> completion;
+};
+
+Values frameValues(const QRectF &rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
+QRectF frameOf(const Values &v) { return {v[0], v[1], v[2], v[3]}; }
+
+Values currentValues(QWidget *target, Property property)
+{
+    switch (property) {
+    case Property::Frame: return frameValues(QRectF(target->geometry()));
+    case Property::Alpha: {
+        auto *view = qobject_cast<appkit::View *>(target);
+        return {view ? view->alphaValue() : 1.0, 0, 0, 0};
+    }
+    case Property::BoundsOrigin: {
+        auto *clip = qobject_cast<ClipView *>(target);
+        const QPointF origin = clip ? clip->boundsOrigin() : QPointF();
+        return {origin.x(), origin.y(), 0, 0};
+    }
+    }
+    return {};
+}
+
+void apply(QWidget *target, Property property, const Values &v, bool final)
+{
+    switch (property) {
+    case Property::Frame: {
+        // Rounded edges rather than rounded origin and size, so that a growing frame never
+        // jitters by a pixel at its far edge.
+        const QRectF frame = frameOf(v);
+        const QRect pixels = final ? frame.toRect()
+                                   : QRect(QPoint(qRound(frame.left()), qRound(frame.top())),
+                                           QPoint(qRound(frame.right()) - 1, qRound(frame.bottom()) - 1));
+        target->setGeometry(pixels);
+        break;
+    }
+    case Property::Alpha:
+        if (auto *view = qobject_cast<appkit::View *>(target))
+            view->setAlphaValue(v[0]);
+        break;
+    case Property::BoundsOrigin:
+        if (auto *clip = qobject_cast<ClipView *>(target))
+            clip->setBoundsOrigin({v[0], v[1]});
+        break;
+    }
+}
+
+// Runs every view animation on one timer that steps while anything runs.
+class Engine {
+public:
+    // Never destroyed: animations still running at exit must not queue their completions on a
+    // timer system that is already gone.
+    static Engine &shared()
+    {
+        static Engine *engine = new Engine;
+        return *engine;
+    }
+
+    void start(QWidget *target, Property property, const Values &to)
+    {
+        if (!target)
+            return;
+        stop(target, property);
+        const AnimationContext &group = AnimationContext::current();
+        if (group.duration() <= 0) {
+            apply(target, property, to, true);
+            return;
+        }
+        m_running.push_back({target, property, currentValues(target, property), to,
+                             foundation::Clock::current().now(), group.duration(), group.timingFunction(),
+                             group.completionToken()});
+        if (!m_timer || !m_timer->isValid())
+            m_timer = foundation::Timer::schedule(1.0 / 60.0, true, [this](foundation::Timer &) { step(); });
+    }
+
+    const Running *find(const QWidget *target, Property property) const
+    {
+        for (const Running &running : m_running) {
+            if (running.target == target && running.property == property)
+                return &running;
+        }
+        return nullptr;
+    }
+
+private:
+    void stop(QWidget *target, Property property)
+    {
+        std::erase_if(m_running, [&](const Running &r) { return r.target == target && r.property == property; });
+    }
+
+    void step()
+    {
+        const double now = foundation::Clock::current().now();
+        // Taken out first: applying a value may start or replace animations.
+        std::vector<Running> finished;
+        for (auto it = m_running.begin(); it != m_running.end();) {
+            if (!it->target) {
+                it = m_running.erase(it);
+                continue;
+            }
+            const double progress = std::min(1.0, (now - it->start) / it->duration);
+            if (progress >= 1.0) {
+                finished.push_back(std::move(*it));
+                it = m_running.erase(it);
+                continue;
+            }
+            const double eased = it->timing.valueAt(progress);
+            Values value;
+            for (std::size_t i = 0; i < value.size(); ++i)
+                value[i] = it->from[i] + (it->to[i] - it->from[i]) * eased;
+            apply(it->target, it->property, value, false);
+            ++it;
+        }
+        for (const Running &done : finished) {
+            if (done.target)
+                apply(done.target, done.property, done.to, true);
+        }
+        finished.clear();  // lets go of the group tokens: completions are queued now
+        if (m_running.empty() && m_timer) {
+            m_timer->invalidate();
+            m_timer.reset();
+        }
+    }
+
+    std::vector<Running> m_running;
+    std::shared_ptr<foundation::Timer> m_timer;
+};
+
+}  // namespace
+
+void Animator::setFrame(const QRectF &frame)
+{
+    Engine::shared().start(m_target, Property::Frame, frameValues(frame));
+}
+
+void Animator::setFrameOrigin(const QPointF &origin)
+{
+    if (m_target)
+        setFrame(QRectF(origin, targetFrame(m_target).size()));
+}
+
+void Animator::setFrameSize(const QSizeF &size)
+{
+    if (m_target)
+        setFrame(QRectF(targetFrame(m_target).topLeft(), size));
+}
+
+void Animator::setAlphaValue(double alpha)
+{
+    Engine::shared().start(m_target, Property::Alpha, {qBound(0.0, alpha, 1.0), 0, 0, 0});
+}
+
+void Animator::setBoundsOrigin(const QPointF &origin)
+{
+    Engine::shared().start(m_target, Property::BoundsOrigin, {origin.x(), origin.y(), 0, 0});
+}
+
+QRectF Animator::targetFrame(const QWidget *widget)
+{
+    if (const Running *running = Engine::shared().find(widget, Property::Frame))
+        return frameOf(running->to);
+    return QRectF(widget->geometry());
+}
+
+bool Animator::isAnimating(const QWidget *widget)
+{
+    for (Property property : {Property::Frame, Property::Alpha, Property::BoundsOrigin}) {
+        if (Engine::shared().find(widget, property))
+            return true;
+    }
+    return false;
+}
+
+double Animator::resizeTime(const QRectF &from, const QRectF &to)
+{
+    const double travel = std::max({std::abs(from.left() - to.left()), std::abs(from.top() - to.top()),
+                                    std::abs(from.right() - to.right()), std::abs(from.bottom() - to.bottom())});
+    return 0.2 * travel / 150.0;
+}
+
+}  // namespace platform::controls

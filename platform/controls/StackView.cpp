@@ -1,0 +1,313 @@
+#include "platform/controls/StackView.h"
+
+#include "platform/controls/AnimationContext.h"
+#include "platform/controls/Animator.h"
+
+#include <QEvent>
+#include <QScopedValueRollback>
+
+namespace platform::controls {
+
+namespace {
+
+constexpr StackView::Gravity allGravities[] = {StackView::Gravity::Top, StackView::Gravity::Center,
+                                               StackView::Gravity::Bottom};
+
+}  // namespace
+
+StackView::StackView(QWidget *parent)
+    : View(parent)
+{
+}
+
+void StackView::setOrientation(Qt::Orientation orientation)
+{
+    m_orientation = orientation;
+    changed(Change::Immediate);
+}
+
+void StackView::setSpacing(double spacing)
+{
+    m_spacing = spacing;
+    changed(Change::Immediate);
+}
+
+void StackView::setEdgeInsets(const QMarginsF &insets)
+{
+    m_insets = insets;
+    changed(Change::Immediate);
+}
+
+double StackView::huggingPriority(Qt::Orientation orientation) const
+{
+    return m_hugging[orientation == Qt::Horizontal ? 0 : 1];
+}
+
+void StackView::setHuggingPriority(double priority, Qt::Orientation orientation)
+{
+    m_hugging[orientation == Qt::Horizontal ? 0 : 1] = qBound(0.0, priority, 1000.0);
+    QSizePolicy policy = sizePolicy();
+    const auto kind = priority >= 750 ? QSizePolicy::Maximum : QSizePolicy::Preferred;
+    if (orientation == Qt::Horizontal)
+        policy.setHorizontalPolicy(kind);
+    else
+        policy.setVerticalPolicy(kind);
+    setSizePolicy(policy);
+}
+
+QList<QWidget *> StackView::views(Gravity gravity) const
+{
+    QList<QWidget *> result;
+    for (const Entry &entry : m_entries) {
+        if (entry.gravity == gravity && entry.view)
+            result.append(entry.view);
+    }
+    return result;
+}
+
+QList<QWidget *> StackView::arrangedViews() const
+{
+    QList<QWidget *> result;
+    for (Gravity gravity : allGravities)
+        result += views(gravity);
+    return result;
+}
+
+std::optional<StackView::Gravity> StackView::gravityOf(const QWidget *view) const
+{
+    for (const Entry &entry : m_entries) {
+        if (entry.view == view)
+            return entry.gravity;
+    }
+    return std::nullopt;
+}
+
+void StackView::insertView(QWidget *view, int index, Gravity gravity, Change change)
+{
+    if (!view || view == this)
+        return;
+    prune();
+    const bool moving = gravityOf(view).has_value();
+    std::erase_if(m_entries, [view](const Entry &entry) { return entry.view == view; });
+    // The position in m_entries of the index-th view of the gravity, or the end of the gravity.
+    int seen = 0;
+    auto at = m_entries.end();
+    auto afterGravity = m_entries.end();
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        if (it->gravity != gravity)
+            continue;
+        if (seen == std::max(0, index)) {
+            at = it;
+            break;
+        }
+        ++seen;
+        afterGravity = it + 1;
+    }
+    if (at == m_entries.end())
+        at = afterGravity;
+    m_entries.insert(at, Entry{view, gravity});
+    if (!moving) {
+        adopt(view);
+        if (change == Change::Animated)
+            m_unplaced.append(view);
+    }
+    changed(change);
+}
+
+void StackView::addView(QWidget *view, Gravity gravity, Change change)
+{
+    insertView(view, int(views(gravity).size()), gravity, change);
+}
+
+void StackView::removeView(QWidget *view, Change change)
+{
+    if (!gravityOf(view))
+        return;
+    std::erase_if(m_entries, [view](const Entry &entry) { return entry.view == view; });
+    release(view);
+    changed(change);
+}
+
+void StackView::setViews(const QList<QWidget *> &newViews, Gravity gravity)
+{
+    for (QWidget *old : views(gravity)) {
+        if (!newViews.contains(old)) {
+            std::erase_if(m_entries, [old](const Entry &entry) { return entry.view == old; });
+            release(old);
+        }
+    }
+    for (QWidget *view : newViews)
+        insertView(view, int(views(gravity).size()), gravity, Change::Immediate);
+    changed(Change::Immediate);
+}
+
+void StackView::adopt(QWidget *view)
+{
+    const QScopedValueRollback<bool> arranging(m_arranging, true);
+    if (view->parentWidget() != this)
+        view->setParent(this);
+    view->installEventFilter(this);
+    // Shown unless its owner hid it explicitly.
+    if (!view->isHidden() || !view->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        view->show();
+}
+
+void StackView::release(QWidget *view)
+{
+    const QScopedValueRollback<bool> arranging(m_arranging, true);
+    view->removeEventFilter(this);
+    m_unplaced.removeAll(view);
+    if (view->parentWidget() == this)
+        view->setParent(nullptr);
+}
+
+void StackView::prune()
+{
+    std::erase_if(m_entries, [](const Entry &entry) { return entry.view.isNull(); });
+}
+
+double StackView::preferredLength(const QWidget *view) const
+{
+    const bool vertical = m_orientation == Qt::Vertical;
+    const QSize hint = view->sizeHint();
+    double length = vertical ? hint.height() : hint.width();
+    if (length < 0) {
+        // Its own length, also while an animation is still changing it.
+        const QRectF frame = Animator::targetFrame(view);
+        length = vertical ? frame.height() : frame.width();
+    }
+    const double minimum = vertical ? view->minimumHeight() : view->minimumWidth();
+    const double maximum = vertical ? view->maximumHeight() : view->maximumWidth();
+    return qBound(minimum, length, maximum);
+}
+
+QHash<QWidget *, QRectF> StackView::arrangedFrames() const
+{
+    const bool vertical = m_orientation == Qt::Vertical;
+    const double start = vertical ? m_insets.top() : m_insets.left();
+    const double end = vertical ? height() - m_insets.bottom() : width() - m_insets.right();
+    const double crossStart = vertical ? m_insets.left() : m_insets.top();
+    const double crossLength = std::max(0.0, (vertical ? width() - m_insets.right() : height() - m_insets.bottom()) - crossStart);
+
+    struct Group {
+        QList<QWidget *> views;
+        double length = 0;
+    };
+    Group groups[3];
+    for (int g = 0; g < 3; ++g) {
+        for (QWidget *view : views(allGravities[g])) {
+            if (view->isHidden())
+                continue;
+            if (!groups[g].views.isEmpty())
+                groups[g].length += m_spacing;
+            groups[g].views.append(view);
+            groups[g].length += preferredLength(view);
+        }
+    }
+    const auto gap = [&](const Group &a) { return a.views.isEmpty() ? 0.0 : a.length + m_spacing; };
+    double positions[3];
+    positions[0] = start;
+    positions[2] = std::max(end - groups[2].length, start + gap(groups[0]) + gap(groups[1]));
+    const double centreLow = start + gap(groups[0]);
+    const double centreHigh = positions[2] - (groups[2].views.isEmpty() ? 0.0 : m_spacing) - groups[1].length;
+    positions[1] = std::max(centreLow, std::min(start + (end - start - groups[1].length) / 2, centreHigh));
+
+    QHash<QWidget *, QRectF> frames;
+    for (int g = 0; g < 3; ++g) {
+        double position = positions[g];
+        for (QWidget *view : groups[g].views) {
+            const double length = preferredLength(view);
+            frames.insert(view, vertical ? QRectF(crossStart, position, crossLength, length)
+                                         : QRectF(position, crossStart, length, crossLength));
+            position += length + m_spacing;
+        }
+    }
+    return frames;
+}
+
+void StackView::layoutViews(Change change)
+{
+    prune();
+    const QHash<QWidget *, QRectF> frames = arrangedFrames();
+    const bool vertical = m_orientation == Qt::Vertical;
+    for (auto it = frames.cbegin(); it != frames.cend(); ++it) {
+        QWidget *view = it.key();
+        const QRectF &frame = it.value();
+        if (change == Change::Immediate) {
+            if (Animator::isAnimating(view)) {
+                // Ends the running move here, or it would carry the view back to its old target.
+                AnimationContext::runAnimationGroup([&](AnimationContext &group) {
+                    group.setDuration(0);
+                    Animator(view).setFrame(frame);
+                });
+            } else {
+                view->setGeometry(frame.toRect());
+            }
+            continue;
+        }
+        if (m_unplaced.contains(view)) {
+            // Grows from nothing at its own place.
+            view->setGeometry(vertical ? QRectF(frame.x(), frame.y(), frame.width(), 0).toRect()
+                                       : QRectF(frame.x(), frame.y(), 0, frame.height()).toRect());
+        }
+        Animator(view).setFrame(frame);
+    }
+    m_unplaced.clear();
+}
+
+void StackView::changed(Change change)
+{
+    layoutViews(change);
+    updateGeometry();
+}
+
+QSize StackView::sizeHint() const
+{
+    const bool vertical = m_orientation == Qt::Vertical;
+    double along = 0;
+    double across = 0;
+    int count = 0;
+    for (QWidget *view : arrangedViews()) {
+        if (view->isHidden())
+            continue;
+        along += preferredLength(view);
+        const QSize hint = view->sizeHint();
+        const int crossHint = vertical ? hint.width() : hint.height();
+        across = std::max<double>(across, crossHint >= 0 ? crossHint : (vertical ? view->width() : view->height()));
+        ++count;
+    }
+    along += std::max(0, count - 1) * m_spacing;
+    const QSizeF size = vertical
+        ? QSizeF(across + m_insets.left() + m_insets.right(), along + m_insets.top() + m_insets.bottom())
+        : QSizeF(along + m_insets.left() + m_insets.right(), across + m_insets.top() + m_insets.bottom());
+    return size.toSize();
+}
+
+void StackView::awakeFromNib()
+{
+    const QList<QWidget *> children = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *child : children) {
+        if (gravityOf(child))
+            continue;
+        const int gravity = child->property("gravity").toInt();
+        addView(child, gravity >= 1 && gravity <= 3 ? Gravity(gravity) : Gravity::Top);
+    }
+}
+
+void StackView::resizeEvent(QResizeEvent *event)
+{
+    View::resizeEvent(event);
+    layoutViews(Change::Immediate);
+}
+
+bool StackView::eventFilter(QObject *watched, QEvent *event)
+{
+    // A view shown or hidden, or asking for another size, gets the room it now needs.
+    if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent
+         || event->type() == QEvent::LayoutRequest)
+        && !m_arranging && gravityOf(qobject_cast<QWidget *>(watched)))
+        changed(Change::Immediate);
+    return View::eventFilter(watched, event);
+}
+
+}  // namespace platform::controls

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/appkit/View.h"
+
+#include <QMarginsF>
+#include <QPointer>
+
+#include <vector>
+
+namespace platform::controls {
+
+// Lines its views up along one axis in three groups: the top (leading) group from the start,
+// the bottom (trailing) group at the end, the centre group in the middle of the room between
+// them. Each view takes its preferred length along the axis (its size hint, else its current
+// length, within its minimum and maximum) and the stack's whole breadth across it, inside the
+// edge insets; neighbours are `spacing` apart. Hidden views take no room.
+//
+// Insertions, removals and moves made with Change::Animated move the views to their new frames
+// over the current animation group (AnimationContext); a view inserted so grows from nothing at
+// its place. The stack's own size hint is what its views need; with a hugging priority of 750 or
+// more in an orientation it does not grow beyond that in that orientation.
+class StackView : public appkit::View {
+    Q_OBJECT
+    Q_PROPERTY(Qt::Orientation orientation READ orientation WRITE setOrientation)
+    Q_PROPERTY(double spacing READ spacing WRITE setSpacing)
+public:
+    enum class Gravity { Top = 1, Center = 2, Bottom = 3 };
+    static constexpr Gravity Leading = Gravity::Top;
+    static constexpr Gravity Trailing = Gravity::Bottom;
+    enum class Change { Immediate, Animated };
+
+    explicit StackView(QWidget *parent = nullptr);
+
+    Qt::Orientation orientation() const { return m_orientation; }
+    void setOrientation(Qt::Orientation orientation);
+    double spacing() const { return m_spacing; }
+    void setSpacing(double spacing);
+    QMarginsF edgeInsets() const { return m_insets; }
+    void setEdgeInsets(const QMarginsF &insets);
+    // 0 to 1000, per orientation.
+    double huggingPriority(Qt::Orientation orientation) const;
+    void setHuggingPriority(double priority, Qt::Orientation orientation);
+
+    // The views of one gravity, in order from the start of the axis.
+    QList<QWidget *> views(Gravity gravity) const;
+    // Every view, top group first.
+    QList<QWidget *> arrangedViews() const;
+    // Inserts at an index among the gravity's views (clamped to 0…count); a view already in the
+    // stack is moved there.
+    void insertView(QWidget *view, int index, Gravity gravity, Change change = Change::Immediate);
+    void addView(QWidget *view, Gravity gravity, Change change = Change::Immediate);
+    // The view leaves the stack and its parent; nothing happens when it is not in the stack.
+    void removeView(QWidget *view, Change change = Change::Immediate);
+    // Replaces the gravity's views (the old ones leave the stack and their parent).
+    void setViews(const QList<QWidget *> &views, Gravity gravity);
+    std::optional<Gravity> gravityOf(const QWidget *view) const;
+
+    // The frame each arranged view is given now (hidden views are left out).
+    QHash<QWidget *, QRectF> arrangedFrames() const;
+    void layoutViews(Change change = Change::Immediate);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return {0, 0}; }
+    // Views placed inside the stack in an interface file join it, in their order, in the gravity
+    // named by their dynamic property "gravity" (1, 2 or 3; the top group without one).
+    void awakeFromNib() override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Entry {
+        QPointer<QWidget> view;
+        Gravity gravity;
+    };
+    double preferredLength(const QWidget *view) const;
+    void adopt(QWidget *view);
+    void release(QWidget *view);
+    void prune();
+    void changed(Change change);
+
+    Qt::Orientation m_orientation = Qt::Vertical;
+    double m_spacing = 8;
+    QMarginsF m_insets;
+    double m_hugging[2] = {250, 250};
+    std::vector<Entry> m_entries;  // ordered within each gravity
+    QList<QPointer<QWidget>> m_unplaced;
+    bool m_arranging = false;  // adopting or releasing a view: its show and hide are ours  // inserted with animation, not yet given a frame
+};
+
+}  // namespace platform::controls
