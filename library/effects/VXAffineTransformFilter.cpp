@@ -13,7 +13,6 @@ namespace attribute = platform::imaging::attribute;
 namespace extent = platform::imaging::extent;
 
 namespace {
-const QString imageKey = QStringLiteral("inputImage");
 const QString transformKey = QStringLiteral("inputTransform");
 const QString scaleKey = QStringLiteral("inputScale");
 const QString angleKey = QStringLiteral("inputAngle");

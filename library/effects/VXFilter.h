@@ -34,6 +34,13 @@ public:
     static inline const QString settingsNotification = QStringLiteral("vxfilterSettings");
     static inline const QString updateNotification = QStringLiteral("vxfilterupdate");
 
+    // Input names many filters share.
+    static inline const QString imageKey = QStringLiteral("inputImage");
+    static inline const QString backgroundKey = QStringLiteral("inputBackgroundImage");
+    static inline const QString intensityKey = QStringLiteral("inputIntensity");
+    static inline const QString colorKey = QStringLiteral("inputColor");
+    static inline const QString radiusKey = QStringLiteral("inputRadius");
+
     // Kernels are looked up in the bundle given, the program's resources by default.
     explicit VXFilter(const QString &className,
                       const platform::foundation::Bundle &bundle = platform::foundation::Bundle::main());

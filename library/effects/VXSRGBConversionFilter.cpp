@@ -9,13 +9,13 @@ const QString toRGBKey = QStringLiteral("toRGB");
 void VXSRGBConversionFilter::registerClassOnce()
 {
     registerClass<VXSRGBConversionFilter>(className);
-    registerInputKeys(className, {QStringLiteral("inputImage")});
+    registerInputKeys(className, {imageKey});
     registerForCopying(className, {toRGBKey});
 }
 
 VXSRGBConversionFilter::VXSRGBConversionFilter() : VXSingleImageColorFilter(className)
 {
-    declareInput(QStringLiteral("inputImage"), {{attribute::Type, attribute::TypeImage}});
+    declareInput(imageKey, {{attribute::Type, attribute::TypeImage}});
 }
 
 QVariant VXSRGBConversionFilter::valueForKeyPath(const QString &keyPath) const

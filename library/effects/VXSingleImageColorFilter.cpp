@@ -7,9 +7,9 @@ using platform::imaging::Image;
 Image VXSingleImageColorFilter::outputImage() const
 {
     QStringList parameters = inputKeys();
-    parameters.removeAll(QStringLiteral("inputImage"));
+    parameters.removeAll(imageKey);
     storeDefaultsWhereMissing(parameters);
-    const Image input = imageValue(QStringLiteral("inputImage"));
+    const Image input = imageValue(imageKey);
     const auto sampler = QVXExtension::samplerWithNonNilImage(input);
     if (!sampler)
         return {};
