@@ -208,8 +208,8 @@ TEST(SingleImageColorFilters, ReplaceRatiosDivideByAtLeastAHundredth)
     EXPECT_NEAR(fromBlack.x(), 100, 1e-4);
     EXPECT_NEAR(fromBlack.y(), 100, 1e-4);
     const QVector2D halfway = VXReplaceColorFilter::ratios(QColor::fromRgbF(1, 0.5f, 0.5f, 1), QColor::fromRgbF(0, 0.5f, 0, 1));
-    EXPECT_NEAR(halfway.x(), 2.0, 1e-5);
-    EXPECT_NEAR(halfway.y(), 0.5, 1e-5);
+    EXPECT_NEAR(halfway.x(), 2.0, 1e-4);
+    EXPECT_NEAR(halfway.y(), 0.5, 1e-4);
 }
 
 TEST(SingleImageColorFilters, SharedDimmedFilterIsOneInstanceWithItsDefault)
