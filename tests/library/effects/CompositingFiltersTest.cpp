@@ -3,6 +3,7 @@
 #include "library/effects/VXCombineFilter.h"
 #include "library/effects/VXCombineMaskFilter.h"
 #include "library/effects/VXImageOverlayFilter.h"
+#include "library/foundation/NSBundle+ImageLookup.h"
 
 #include "FilterRendering.h"
 
@@ -92,6 +93,32 @@ TEST(VXImageOverlayFilter, ExtentIsTheBackgroundsWhateverTheTurnAndMissingInputs
     alone.setValue(QStringLiteral("inputImage"), image(pattern));
     EXPECT_EQ(alone.outputImage().node(), pattern.node());
     EXPECT_TRUE(VXImageOverlayFilter().outputImage().isNull());
+}
+
+// The holders' overlay: the stripe picture, turned by -30 degrees, lies over part of the
+// background and leaves the rest as it was.
+TEST(VXImageOverlayFilter, ProtectionStripeHatchesAHolder)
+{
+    const QImage stripe = QVXExtension::applicationImageNamed(QStringLiteral("ProtectionStripe"));
+    ASSERT_FALSE(stripe.isNull());
+    const Image background = solid(QRectF(0, 0, 60, 40), QColor::fromRgbF(0.1f, 0.2f, 0.5f, 1));
+    VXImageOverlayFilter filter;
+    set(filter, {{"inputImage", image(Image::fromBitmap(stripe))}, {"inputBackgroundImage", image(background)}, {"inputRotation", -30.0}});
+    const Image output = filter.outputImage();
+    ASSERT_EQ(output.extent(), background.extent());
+    filtertest::saveScreenshot(QStringLiteral("protection-stripe"), output, output.extent());
+    const QImage rendered = filtertest::renderWorking(output, output.extent());
+    const QVector4D plain = platform::imaging::colour::working(QColor::fromRgbF(0.1f, 0.2f, 0.5f, 1));
+    int hatched = 0, untouched = 0;
+    for (int row = 0; row < 40; ++row) {
+        for (int column = 0; column < 60; ++column) {
+            const QVector4D pixel = filtertest::pixelOf(rendered, column, row);
+            EXPECT_NEAR(pixel.w(), 1.0f, 2e-3f);
+            (filtertest::nearVector(pixel, plain) ? untouched : hatched)++;
+        }
+    }
+    EXPECT_GT(hatched, 400);
+    EXPECT_GT(untouched, 800);
 }
 
 // Blended in their mode at full strength over a base, the joined shade gives what the two shades
