@@ -1,3 +1,4 @@
+#include "library/effects/VXEffectsCatalog.h"
 #include "library/effects/VXGaussianBlurFilter.h"
 
 #include "FilterRendering.h"
@@ -96,4 +97,19 @@ TEST(VXGaussianBlurFilter, ForcedInsideKeepsTheEdgesFromFading)
     const QImage rendered = filtertest::renderWorking(blurOf(even, 5.0, true)->outputImage(), QRectF(0, 0, 20, 12));
     for (const auto &[column, row] : {std::pair{0, 0}, {19, 11}, {10, 0}, {0, 6}})
         EXPECT_TRUE(filtertest::nearVector(filtertest::pixelOf(rendered, column, row), expected)) << column << ", " << row;
+}
+
+// An effect resets its filter through the base: the blur's own radius is left to the settings.
+TEST(VXGaussianBlurFilter, EffectsSetOnlyTheOwnedBlursDefaults)
+{
+    const auto bare = VXEffect::make({{QStringLiteral("name"), QStringLiteral("Plain")}, {QStringLiteral("ciName"), VXGaussianBlurFilter::className}});
+    ASSERT_TRUE(bare);
+    EXPECT_FALSE(bare->filter()->value(QStringLiteral("inputRadius")).isValid());
+
+    // The catalogue's soft blur: a relative radius of 0.01, kept inside the picture.
+    const auto soft = VXEffectsCatalog::effectForSettings({{QStringLiteral("name"), QStringLiteral("VXGaussianBlur")}});
+    ASSERT_TRUE(soft);
+    soft->setInputImage(solid(QRectF(0, 0, 400, 300), Qt::red));
+    EXPECT_EQ(soft->outputImage().extent(), QRectF(0, 0, 400, 300));
+    EXPECT_DOUBLE_EQ(soft->filter()->value(QStringLiteral("inputRadius")).toDouble(), 3.0);
 }
