@@ -1,6 +1,7 @@
 #include "application/ApplicationMain.h"
 
 #include "application/LMDocumentController.h"
+#include "library/effects/LibraryFilters.h"
 #include "library/help/VXEncodingPopupButton.h"
 #include "platform/controls/ContainerClasses.h"
 #include "platform/controls/ControlClasses.h"
@@ -24,6 +25,8 @@ int runQuorvanta(int argc, char **argv)
     platform::controls::registerControlClasses();
     platform::controls::registerContainerClasses();
     VXEncodingPopupButton::registerInterfaceClass();
+    // The library's own filters, by name, before any document names them.
+    registerLibraryFilters();
 
     LMDocumentController controller;
     controller.awakeFromNib();
