@@ -23,5 +23,5 @@ VXKeepColorFilter::VXKeepColorFilter() : VXSingleImageColorFilter(className)
 
 QList<platform::imaging::Kernel::Argument> VXKeepColorFilter::kernelArguments() const
 {
-    return {QVXExtension::hsv(colourValue(colorKey))[0], value(intensityKey).toDouble()};
+    return {QVXExtension::hsv(colourInput(colorKey))[0], value(intensityKey).toDouble()};
 }

@@ -29,7 +29,7 @@ VXReplaceColorFilter::VXReplaceColorFilter() : VXSingleImageColorFilter(classNam
                                 {attribute::Type, attribute::TypeDistance}});
 }
 
-QVector2D VXReplaceColorFilter::ratios(const QColor &source, const QColor &target)
+QVector2D VXReplaceColorFilter::ratios(const platform::foundation::Color &source, const platform::foundation::Color &target)
 {
     const auto from = QVXExtension::hsv(source);
     const auto to = QVXExtension::hsv(target);
@@ -39,8 +39,8 @@ QVector2D VXReplaceColorFilter::ratios(const QColor &source, const QColor &targe
 
 QList<platform::imaging::Kernel::Argument> VXReplaceColorFilter::kernelArguments() const
 {
-    const QColor source = colourValue(colorKey);
-    const QColor target = colourValue(targetKey);
-    return {QVXExtension::hsv(source)[0], QVXExtension::hsv(target)[0], target.alphaF(), ratios(source, target),
+    const platform::foundation::Color source = colourInput(colorKey);
+    const platform::foundation::Color target = colourInput(targetKey);
+    return {QVXExtension::hsv(source)[0], QVXExtension::hsv(target)[0], target.alpha(), ratios(source, target),
             value(intensityKey).toDouble()};
 }

@@ -17,7 +17,7 @@ public:
 
     // The kernel's saturation and value factors: the target's over the source's, each divisor
     // at least 0.01.
-    static QVector2D ratios(const QColor &source, const QColor &target);
+    static QVector2D ratios(const platform::foundation::Color &source, const platform::foundation::Color &target);
 
 protected:
     QList<platform::imaging::Kernel::Argument> kernelArguments() const override;

@@ -116,14 +116,19 @@ double Filter::numberValue(const QString &key) const
 }
 
 
-QColor Filter::colourValue(const QString &key) const
+foundation::Color Filter::colourInput(const QString &key) const
 {
     QVariant value = m_values.value(key);
     if (!value.isValid())
         value = attributesForKey(key).value(attribute::Default);
     if (value.metaType() == QMetaType::fromType<foundation::Color>())
-        return toQColor(value.value<foundation::Color>());
-    return value.value<QColor>();
+        return value.value<foundation::Color>();
+    return colorFromQColor(value.value<QColor>());
+}
+
+QColor Filter::colourValue(const QString &key) const
+{
+    return toQColor(colourInput(key));
 }
 
 QTransform Filter::transformValue(const QString &key) const

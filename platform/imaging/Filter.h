@@ -71,8 +71,9 @@ protected:
 
     Image imageValue(const QString &key) const;
     double numberValue(const QString &key) const;
-    // The colour as the kernels take it; the input holds a foundation::Color (a QColor is taken
-    // as well).
+    // The colour as the input holds it, exactly (a QColor given is taken as well).
+    foundation::Color colourInput(const QString &key) const;
+    // The colour as the kernels take it.
     QColor colourValue(const QString &key) const;
     QTransform transformValue(const QString &key) const;
     QRectF rectValue(const QString &key) const;

@@ -34,8 +34,9 @@ QVector3D encodedRampColour(int column, int row)
 {
     const double saturation[] = {0.85, 0.3, 0.7};
     const double value[] = {0.9, 0.8, 0.35};
-    const QColor made = QVXExtension::colorForHSV({double(column) / hueSteps + 0.01, saturation[row % 3], value[row % 3]});
-    return QVector3D(float(made.redF()), float(made.greenF()), float(made.blueF()));
+    const platform::foundation::Color made =
+        QVXExtension::colorForHSV({double(column) / hueSteps + 0.01, saturation[row % 3], value[row % 3]});
+    return QVector3D(float(made.red()), float(made.green()), float(made.blue()));
 }
 
 // Working-space pixels as the engine keeps them (half precision).
@@ -75,13 +76,13 @@ QVector4D exactWorking(const QVector3D &encoded, double alpha)
 QVXExtension::ColorTriple hsvOf(const QVector3D &encoded)
 {
     auto held = [](float v) { return std::clamp(double(v), 0.0, 1.0); };
-    return QVXExtension::hsv(QColor::fromRgbF(float(held(encoded.x())), float(held(encoded.y())), float(held(encoded.z()))));
+    return QVXExtension::hsv(platform::foundation::Color::calibratedRGB(held(encoded.x()), held(encoded.y()), held(encoded.z()), 1));
 }
 
 QVector3D rgbOf(const QVXExtension::ColorTriple &hsv)
 {
-    const QColor made = QVXExtension::colorForHSV(hsv);
-    return QVector3D(float(made.redF()), float(made.greenF()), float(made.blueF()));
+    const platform::foundation::Color made = QVXExtension::colorForHSV(hsv);
+    return QVector3D(float(made.red()), float(made.green()), float(made.blue()));
 }
 
 double hueDistance(double a, double b)
@@ -146,7 +147,8 @@ std::function<std::shared_ptr<VXFilter>()> made(const QVariantMap &inputs = {})
 TEST(SingleImageColorFilters, ColourRampsFollowTheStatedFormulas)
 {
     const QColor tint = QColor::fromRgbF(0.55f, 0.7f, 1.0f, 1.0f);
-    const QColor source = QColor::fromRgbF(1, 0.2f, 0.1f, 1), target = QColor::fromRgbF(0.1f, 0.3f, 0.9f, 0.8f);
+    const platform::foundation::Color source = platform::foundation::Color::calibratedRGB(1, 0.2, 0.1, 1);
+    const platform::foundation::Color target = platform::foundation::Color::calibratedRGB(0.1, 0.3, 0.9, 0.8);
     const ColourCase cases[] = {
         {"dimmed black and white", made<VXDimmedBWFilter>({{"inputBrightness", 0.6}}),
          [](const QVector4D &p) { return QVector4D(luminanceGrey(straightLinear(p)) * 0.6f * p.w(), p.w()); }},
@@ -163,7 +165,7 @@ TEST(SingleImageColorFilters, ColourRampsFollowTheStatedFormulas)
              return exactWorking(luminanceGrey(e) + w * (e - luminanceGrey(e)), p.w());
          }},
         {"red replaced by blue",
-         made<VXReplaceColorFilter>({{"inputColor", source}, {"inputTargetColor", target}, {"inputIntensity", 0.5}}),
+         made<VXReplaceColorFilter>({{"inputColor", QVariant::fromValue(source)}, {"inputTargetColor", QVariant::fromValue(target)}, {"inputIntensity", 0.5}}),
          [source, target](const QVector4D &p) {
              const QVector3D e = encodedOf(p);
              const auto hsv = hsvOf(e), from = QVXExtension::hsv(source), to = QVXExtension::hsv(target);
@@ -171,7 +173,7 @@ TEST(SingleImageColorFilters, ColourRampsFollowTheStatedFormulas)
              const double w = keptShare(hsv[0], from[0], 0.5);
              const QVector3D moved = rgbOf({std::fmod(hsv[0] - from[0] + to[0] + 1, 1.0), std::clamp(hsv[1] * ratios.x(), 0.0, 1.0),
                                             std::clamp(hsv[2] * ratios.y(), 0.0, 1.0)});
-             const QVector4D straight = QVector4D(e, p.w()) + float(w) * (QVector4D(moved, float(p.w() * target.alphaF())) - QVector4D(e, p.w()));
+             const QVector4D straight = QVector4D(e, p.w()) + float(w) * (QVector4D(moved, float(p.w() * target.alpha())) - QVector4D(e, p.w()));
              return exactWorking(straight.toVector3D(), straight.w());
          }},
         {"tinted", made<VXColorMultiplyFilter>(), [tint](const QVector4D &p) { return p * colour::working(tint); }},
@@ -204,10 +206,12 @@ TEST(SingleImageColorFilters, RendersStoreTheDefaultsOfAbsentInputsAndNeedAnImag
 
 TEST(SingleImageColorFilters, ReplaceRatiosDivideByAtLeastAHundredth)
 {
-    const QVector2D fromBlack = VXReplaceColorFilter::ratios(QColor::fromRgbF(0, 0, 0, 1), QColor::fromRgbF(0, 1, 0, 1));
+    const QVector2D fromBlack = VXReplaceColorFilter::ratios(platform::foundation::Color::calibratedRGB(0, 0, 0, 1),
+                                                               platform::foundation::Color::calibratedRGB(0, 1, 0, 1));
     EXPECT_NEAR(fromBlack.x(), 100, 1e-4);
     EXPECT_NEAR(fromBlack.y(), 100, 1e-4);
-    const QVector2D halfway = VXReplaceColorFilter::ratios(QColor::fromRgbF(1, 0.5f, 0.5f, 1), QColor::fromRgbF(0, 0.5f, 0, 1));
+    const QVector2D halfway = VXReplaceColorFilter::ratios(platform::foundation::Color::calibratedRGB(1, 0.5, 0.5, 1),
+                                                            platform::foundation::Color::calibratedRGB(0, 0.5, 0, 1));
     EXPECT_NEAR(halfway.x(), 2.0, 1e-4);
     EXPECT_NEAR(halfway.y(), 0.5, 1e-4);
 }
