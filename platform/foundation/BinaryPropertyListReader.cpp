@@ -54,7 +54,9 @@ BinaryPropertyListReader::BinaryPropertyListReader(const QByteArray &data)
 
 quint64 BinaryPropertyListReader::expansionLimit(quint64 fileSize)
 {
-    return std::max<quint64>(16 * fileSize, 1024 * 1024);
+    const quint64 floor = 1024 * 1024;
+    const quint64 ceiling = 256 * 1024 * 1024;
+    return std::clamp<quint64>(16 * fileSize, floor, ceiling);
 }
 
 bool BinaryPropertyListReader::fail(const QString &reason)
@@ -100,8 +102,10 @@ bool BinaryPropertyListReader::readTrailer()
     m_tableOffset = bigEndian(trailer + 24, 8);
     if (m_offsetSize < 1 || m_offsetSize > 8 || m_referenceSize < 1 || m_referenceSize > 8)
         return fail(QStringLiteral("bad offset or reference size"));
+    // Each object takes at least one byte of its own between the header and the table; more
+    // entries than that would only make the bookkeeping below larger than the file warrants.
     if (m_objectCount == 0 || m_topObject >= m_objectCount || m_tableOffset < headerSize || m_tableOffset > trailer
-        || m_objectCount > (trailer - m_tableOffset) / quint64(m_offsetSize))
+        || m_objectCount > (trailer - m_tableOffset) / quint64(m_offsetSize) || m_objectCount > m_tableOffset - headerSize)
         return fail(QStringLiteral("broken offset table"));
     m_objects.resize(m_objectCount);
     m_values.resize(m_objectCount);

@@ -211,6 +211,10 @@ private:
             m_problem = QStringLiteral("entity \"%1\" refers to itself").arg(QString::fromUtf8(entity));
             return 0;
         }
+        if (m_open.size() >= XmlInputLimits::maximumEntityNesting) {
+            m_problem = QStringLiteral("entities nested deeper than %1 levels").arg(XmlInputLimits::maximumEntityNesting);
+            return 0;
+        }
         m_open.insert(entity, true);
         const QByteArray &text = *declared;
         qint64 total = 0;

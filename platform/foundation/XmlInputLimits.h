@@ -26,6 +26,9 @@ public:
     // Attributes of one element. Elements in the files read here carry a few dozen at most;
     // fifty thousand take the stream reader seconds.
     static constexpr int maximumAttributes = 512;
+    // Entities referring to entities referring to entities: a few levels are plenty, and the
+    // count of the expansion follows them one call per level.
+    static constexpr int maximumEntityNesting = 64;
 
     // Nothing when the document keeps within the limits (or is malformed in a way the reader
     // itself reports), else the reason it is refused.

@@ -50,6 +50,15 @@ QVariant nested(int depth)
     return value;
 }
 
+// Entity e0 refers to e1, which refers to e2, and so on.
+QByteArray entityChain(int length)
+{
+    QByteArray declarations;
+    for (int i = 0; i < length; ++i)
+        declarations += "<!ENTITY e" + QByteArray::number(i) + " \"&e" + QByteArray::number(i + 1) + ";\">";
+    return "<!DOCTYPE plist [" + declarations + "<!ENTITY e" + QByteArray::number(length) + " \"x\">]><plist><string>&e0;</string></plist>";
+}
+
 QByteArray xmlDocument(const QByteArray &body)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body + "</plist>\n";
@@ -425,6 +434,7 @@ TEST(PropertyList, XmlEntitiesAndAttributesStayWithinTheirLimits)
          "parameter"},
         {"an entity referring to itself",
          "<!DOCTYPE plist [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]><plist><string>&a;</string></plist>", "itself"},
+        {"a chain of 100,000 entities", entityChain(100000), "nested deeper"},
     };
     for (const Case &c : cases) {
         QString error;
