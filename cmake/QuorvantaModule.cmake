@@ -78,5 +78,5 @@ function(quorvanta_test name)
     target_link_libraries(${name} PRIVATE ${TEST_LINKS})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUORVANTA_TEST_DATA=${TEST_DIRECTORY}/data")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUORVANTA_TEST_DATA=${TEST_DIRECTORY}/data;${QUORVANTA_SANITIZER_ENVIRONMENT}")
 endfunction()

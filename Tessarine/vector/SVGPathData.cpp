@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace Tessarine {
 
@@ -36,6 +37,20 @@ std::optional<QList<QPointF>> pairs(const QString &parameters, int count)
         points.append(*point);
     }
     return points;
+}
+
+// Whether every point, and its image under the mapping, is finite. Two finite numbers may sum
+// to an infinite one ("M1e308,0l1e308,0"), and a path holding it neither writes text that reads
+// back nor has bounds; such a segment is skipped, as one with a non-finite number is.
+bool finite(std::initializer_list<QPointF> points, const QTransform &mapping)
+{
+    for (const QPointF &point : points) {
+        const QPointF mapped = mapping.map(point);
+        if (!std::isfinite(point.x()) || !std::isfinite(point.y()) || !std::isfinite(mapped.x())
+            || !std::isfinite(mapped.y()))
+            return false;
+    }
+    return true;
 }
 
 QString number(double value) { return ColorNumberText::shortestText(value); }
@@ -80,7 +95,7 @@ GraphicsPath svgPath(const QString &text, const std::optional<QTransform> &trans
         case 'M':
         case 'L': {
             const auto point = pair(parameters);
-            if (!point)
+            if (!point || !finite({origin + *point}, mapping))
                 break;
             current = origin + *point;
             if (letter.toUpper() == QLatin1Char('M'))
@@ -91,7 +106,7 @@ GraphicsPath svgPath(const QString &text, const std::optional<QTransform> &trans
         }
         case 'C': {
             const auto points = pairs(parameters, 3);
-            if (!points)
+            if (!points || !finite({origin + points->at(0), origin + points->at(1), origin + points->at(2)}, mapping))
                 break;
             current = origin + points->at(2);
             path.addCurve(current, origin + points->at(0), origin + points->at(1), mapping);
@@ -99,7 +114,7 @@ GraphicsPath svgPath(const QString &text, const std::optional<QTransform> &trans
         }
         case 'S': {
             const auto points = pairs(parameters, 2);
-            if (!points)
+            if (!points || !finite({origin + points->at(0), origin + points->at(1)}, mapping))
                 break;
             current = origin + points->at(1);
             path.addQuadCurve(current, origin + points->at(0), mapping);

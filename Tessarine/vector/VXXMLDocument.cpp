@@ -1,6 +1,7 @@
 #include "Tessarine/vector/VXXMLDocument.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/XmlInputLimits.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -75,15 +76,16 @@ std::unique_ptr<VXXMLDocument> VXXMLDocument::fromURL(const QUrl &url)
         document->parseErrorOccurred(QStringLiteral("the file is larger than %1 bytes").arg(maximumSize));
         return nullptr;
     }
-    QXmlStreamReader reader(&file);
-    if (!document->parse(reader))
-        return nullptr;
-    return document;
+    return fromData(file.readAll());
 }
 
 std::unique_ptr<VXXMLDocument> VXXMLDocument::fromData(const QByteArray &data)
 {
     std::unique_ptr<VXXMLDocument> document(new VXXMLDocument());
+    if (const std::optional<QString> problem = platform::foundation::XmlInputLimits::check(data)) {
+        document->parseErrorOccurred(*problem);
+        return nullptr;
+    }
     QXmlStreamReader reader(data);
     if (!document->parse(reader))
         return nullptr;

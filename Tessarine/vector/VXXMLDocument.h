@@ -14,8 +14,8 @@ namespace Tessarine {
 
 // Reads an XML file into a tree of VXXMLNode elements, once, when it is made. Comments,
 // processing instructions and CDATA sections never reach the tree. The reading is safe for
-// files from anywhere: no external entity or DTD is ever loaded, entity expansion is limited,
-// and files, decompressed data and element nesting have fixed limits.
+// files from anywhere: no external entity or DTD is ever loaded, entities and attributes are held
+// to XmlInputLimits, and files, decompressed data and element nesting have fixed limits.
 class VXXMLDocument {
 public:
     // Largest file, and largest decompressed "zsvg" content, that is read.

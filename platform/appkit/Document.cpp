@@ -117,6 +117,7 @@ void Document::editStateChanged(bool wasEdited)
 
 std::optional<DocumentError> Document::openContents(const QString &location, const QString &type)
 {
+    SafeSaveLocation::removeLeftovers(location);
     // What reading builds is the saved state, not a change to undo.
     m_undoManager->disableUndoRegistration();
     std::optional<DocumentError> error = readFromLocation(location, type);

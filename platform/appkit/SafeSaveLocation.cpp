@@ -8,9 +8,12 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <vector>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,12 +73,80 @@ void syncTreeToDisk(const QString &path)
     syncToDisk(path);
 }
 
-// The new version gets the old one's access rights, which the user may have set.
-void copyAccessRights(const QString &from, const QString &to)
+// The access rights of an item that is no link, which the new version takes over once it is in
+// place: given before the swap, read-only rights would keep the leftover from being removed.
+std::optional<mode_t> accessRights(const QString &path)
 {
     struct stat old {};
-    if (::lstat(QFile::encodeName(from).constData(), &old) == 0 && !S_ISLNK(old.st_mode))
-        ::chmod(QFile::encodeName(to).constData(), old.st_mode & 07777);
+    if (::lstat(QFile::encodeName(path).constData(), &old) != 0 || S_ISLNK(old.st_mode))
+        return std::nullopt;
+    return old.st_mode & 07777;
+}
+
+// The start of the names of the hidden folders saves of a document are written in; the
+// document's name is cut so that the folder's name stays within the file system's limit.
+QString savingPrefix(const QFileInfo &document)
+{
+    return QStringLiteral(".") + document.fileName().left(64) + QStringLiteral(".saving-");
+}
+constexpr int savingSuffixLength = 6;  // the Xs of the QTemporaryDir pattern
+
+// An open folder locked for this process, or -1 when it cannot be opened or (without waiting)
+// another process holds it.
+int lockedFolder(const QString &path, int mode)
+{
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor < 0)
+        return -1;
+    if (::flock(descriptor, mode) != 0) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+// Runs `work` holding a lock on the folder the document lies in: shared while a save folder is
+// made and locked, exclusive while leftovers are looked for, so that a folder just made and not
+// yet locked is never taken for a leftover. Without a readable folder the work runs unlocked.
+template<typename Work>
+void withFolderLock(const QString &folder, int mode, Work work)
+{
+    const int lock = lockedFolder(folder, mode);
+    work();
+    if (lock >= 0)
+        ::close(lock);
+}
+
+// Gives every folder of a tree owner read, write and search rights, so that it can be emptied.
+void makeOwnerWritable(const QString &root)
+{
+    std::vector<QByteArray> pending{QFile::encodeName(root)};
+    while (!pending.empty()) {
+        const QByteArray path = pending.back();
+        pending.pop_back();
+        struct stat status {};
+        if (::lstat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+            continue;
+        if ((status.st_mode & S_IRWXU) != S_IRWXU)
+            ::chmod(path.constData(), (status.st_mode & 07777) | S_IRWXU);
+        DIR *folder = ::opendir(path.constData());
+        if (!folder)
+            continue;
+        while (const dirent *entry = ::readdir(folder)) {
+            const QByteArray name(entry->d_name);
+            if (name == "." || name == ".." || (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN))
+                continue;
+            pending.push_back(path + '/' + name);
+        }
+        ::closedir(folder);
+    }
+}
+
+bool removeTree(const QString &path)
+{
+    makeOwnerWritable(path);
+    return QDir(path).removeRecursively();
 }
 
 }  // namespace
@@ -83,24 +154,56 @@ void copyAccessRights(const QString &from, const QString &to)
 SafeSaveLocation::SafeSaveLocation(const QString &destination)
     : m_destination(followedPath(destination))
 {
+    removeLeftovers(m_destination);
     const QFileInfo info(m_destination);
-    // Hidden, so that file managers and the open panel do not show a half-written version. The
-    // document's name is cut so that the folder's name stays within the file system's limit.
-    QTemporaryDir folder(info.absolutePath() + QStringLiteral("/.") + info.fileName().left(64)
-                         + QStringLiteral(".saving-XXXXXX"));
-    if (!folder.isValid()) {
-        m_error = folder.errorString();
-        return;
-    }
-    folder.setAutoRemove(false);
-    m_folder = folder.path();
-    m_writingPath = m_folder + QLatin1Char('/') + info.fileName();
+    withFolderLock(info.absolutePath(), LOCK_SH, [&] {
+        // Hidden, so that file managers and the open panel do not show a half-written version.
+        QTemporaryDir folder(info.absolutePath() + QLatin1Char('/') + savingPrefix(info)
+                             + QString(savingSuffixLength, QLatin1Char('X')));
+        if (!folder.isValid()) {
+            m_error = folder.errorString();
+            return;
+        }
+        folder.setAutoRemove(false);
+        m_folder = folder.path();
+        m_lock = lockedFolder(m_folder, LOCK_EX | LOCK_NB);
+    });
+    if (!m_folder.isEmpty())
+        m_writingPath = m_folder + QLatin1Char('/') + info.fileName();
 }
 
 SafeSaveLocation::~SafeSaveLocation()
 {
-    if (!m_folder.isEmpty() && !QDir(m_folder).removeRecursively())
+    if (!m_folder.isEmpty() && !removeTree(m_folder))
         foundation::Log::warning(QStringLiteral("Could not delete %1, left from saving %2").arg(m_folder, m_destination));
+    if (m_lock >= 0)
+        ::close(m_lock);
+}
+
+void SafeSaveLocation::removeLeftovers(const QString &destination)
+{
+    const QFileInfo info(followedPath(destination));
+    const QString prefix = savingPrefix(info);
+    QStringList leftovers;
+    std::vector<int> locks;
+    withFolderLock(info.absolutePath(), LOCK_EX, [&] {
+        const QStringList names = QDir(info.absolutePath()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QString &name : names) {
+            if (!name.startsWith(prefix) || name.size() != prefix.size() + savingSuffixLength)
+                continue;
+            const QString path = info.absolutePath() + QLatin1Char('/') + name;
+            const int lock = lockedFolder(path, LOCK_EX | LOCK_NB);
+            if (lock < 0)
+                continue;  // a living process saves there
+            leftovers.append(path);
+            locks.push_back(lock);
+        }
+    });
+    for (qsizetype i = 0; i < leftovers.size(); ++i) {
+        if (!removeTree(leftovers.at(i)))
+            foundation::Log::warning(QStringLiteral("Could not delete %1, left from an interrupted save").arg(leftovers.at(i)));
+        ::close(locks[size_t(i)]);
+    }
 }
 
 std::optional<QString> SafeSaveLocation::replaceDestination()
@@ -111,12 +214,15 @@ std::optional<QString> SafeSaveLocation::replaceDestination()
         return QStringLiteral("Nothing was written.");
     syncTreeToDisk(m_writingPath);
     const bool replacing = existsOrIsLink(m_destination);
-    if (replacing)
-        copyAccessRights(m_destination, m_writingPath);
+    const std::optional<mode_t> oldRights = replacing ? accessRights(m_destination) : std::nullopt;
     std::optional<QString> error = putInPlace(replacing);
-    if (!error)
-        syncToDisk(QFileInfo(m_destination).absolutePath());
-    return error;
+    if (error)
+        return error;
+    // The new version gets the old one's access rights, which the person may have set.
+    if (oldRights)
+        ::chmod(QFile::encodeName(m_destination).constData(), *oldRights);
+    syncToDisk(QFileInfo(m_destination).absolutePath());
+    return std::nullopt;
 }
 
 // Swaps the new version with the old one in one step, after which the old version lies in the
@@ -153,8 +259,13 @@ std::optional<QString> SafeSaveLocation::replaceFolderInTwoSteps()
         return std::nullopt;
     const QString error = systemError();
     if (::rename(aside.constData(), to.constData()) != 0) {
+        // The old version's only copy: renamed so that no later save takes it for a leftover.
+        QString kept = m_folder;
+        kept.replace(kept.lastIndexOf(QStringLiteral(".saving-")), 8, QStringLiteral(".kept-"));
+        if (::rename(QFile::encodeName(m_folder).constData(), QFile::encodeName(kept).constData()) != 0)
+            kept = m_folder;
         foundation::Log::warning(QStringLiteral("The previous version of %1 is kept in %2")
-                                     .arg(m_destination, QFile::decodeName(aside)));
+                                     .arg(m_destination, kept + QLatin1Char('/') + asideName(QFileInfo(m_destination).fileName())));
         m_folder.clear();
     }
     return error;

@@ -13,7 +13,14 @@ namespace platform::appkit {
 // version or the whole new one, file or folder package alike; where nothing stood, nothing that
 // appeared meanwhile is overwritten. The folder, with whatever is left in it (the new version
 // after a failure, the old one after success), goes when this object does; only an old version
-// that could not be put back after a failed replacement keeps it, so that version is never lost.
+// that could not be put back after a failed replacement keeps it, so that version is never lost;
+// that folder is renamed ".<name>.kept-…" and left for the person.
+//
+// A save killed midway leaves its hidden ".<name>.saving-…" folder behind. Each folder is locked
+// (flock) by the process that made it for as long as it saves, so the lock is gone when the
+// process is; the next save of the document, and its next opening, remove the folders beside it
+// that no living process holds (removeLeftovers). Read-only folders inside a leftover, from the
+// old version or the person's own settings, are made writable for their owner first.
 class SafeSaveLocation {
 public:
     explicit SafeSaveLocation(const QString &destination);
@@ -29,6 +36,10 @@ public:
     // with the old version's access rights; an error text when the destination was left as it was.
     std::optional<QString> replaceDestination();
 
+    // Removes the hidden folders that saves of `destination` were interrupted in and that no
+    // living process holds. Safe to call while another process saves the same document.
+    static void removeLeftovers(const QString &destination);
+
     // True when a new item can be made beside `destination` and an existing one replaced.
     static bool canReplace(const QString &destination);
     // True when new items can be made in `folder`.
@@ -42,6 +53,7 @@ private:
     QString m_folder;
     QString m_writingPath;
     QString m_error;
+    int m_lock = -1;  // the open folder, locked while this object lives
 };
 
 }  // namespace platform::appkit

@@ -10,8 +10,10 @@
 namespace platform::foundation {
 
 // Property lists as QVariant values:
-//   dict → QVariantMap, array → QVariantList, string → QString, integer → qint64,
-//   real → double, true/false → bool, data → QByteArray, date → QDateTime (UTC).
+//   dict → QVariantMap, array → QVariantList, string → QString, integer → qint64 (quint64
+//   above 2^63 − 1), real → double, true/false → bool, data → QByteArray, date → QDateTime (UTC).
+// Both forms keep every 64-bit integer, signed or not, and every date exactly. Outside input is
+// bounded: see BinaryPropertyListReader and XmlInputLimits.
 // Reading accepts the XML and the binary form and is strict: a malformed, truncated or
 // oversized input gives nullopt and an error text, never a partial value. Writing refuses a
 // value it cannot store faithfully (an unsupported type, text with characters XML cannot

@@ -3,6 +3,7 @@
 // The two stored forms behind PropertyList; not for use elsewhere.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
@@ -16,6 +17,8 @@ std::optional<QByteArray> writeXml(const QVariant &value, QString *error);
 bool looksBinary(const QByteArray &data);
 std::optional<QVariant> readBinary(const QByteArray &data, QString *error);
 std::optional<QByteArray> writeBinary(const QVariant &value, QString *error);
+// Binary dates count seconds from 2001-01-01 UTC.
+const QDateTime &binaryDateReference();
 
 // Whether the variant is a list or dictionary type a property list can hold.
 bool isListValue(const QVariant &value);

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/PropertyListFormats.h"
+#include "platform/foundation/XmlInputLimits.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -372,6 +373,10 @@ bool isDictionaryValue(const QVariant &value)
 
 std::optional<QVariant> readXml(const QByteArray &data, QString *error)
 {
+    if (const std::optional<QString> problem = XmlInputLimits::check(data)) {
+        setError(error, *problem);
+        return std::nullopt;
+    }
     return XmlReader(data).readDocument(error);
 }
 

@@ -9,8 +9,9 @@ namespace {
 // Half the largest double, so that x + width never overflows.
 constexpr double half = DBL_MAX / 4;
 constexpr double infiniteThreshold = 1e300;
-// Pixel coordinates beyond this are not rendered; keeps integral() inside int.
-constexpr double pixelLimit = 1 << 30;
+// Pixel coordinates beyond this are not rendered. One below 2^30, so that the width of an
+// infinite extent (twice the limit) fits an int, and QRect's own arithmetic on it too.
+constexpr double pixelLimit = (1 << 30) - 1;
 }  // namespace
 
 QRectF infinite()

@@ -44,7 +44,9 @@ protected:
         second.replaceKey("/BleedBox", QPDFObjectHandle::newFromRectangle({5, 15, 305, 405}));
         second.replaceKey("/TrimBox", QPDFObjectHandle::newFromRectangle({12, 22, 298, 398}));
         const QString boxed = path("boxed.pdf");
-        QPDFWriter writer(document, boxed.toLocal8Bit().constData());
+        // The writer keeps the name's pointer until it writes: the bytes must outlive it.
+        const QByteArray boxedName = boxed.toLocal8Bit();
+        QPDFWriter writer(document, boxedName.constData());
         writer.write();
         return boxed;
     }

@@ -65,6 +65,11 @@ TEST(SVGPathDataTest, ReadsTheDialectAndSkipsWhatDoesNotFit)
         {"M1,e5L2,2", [](GraphicsPath &p) { p.addLine({2, 2}); }},
         // Numbers too large for a double are no coordinates.
         {"M1e999,0L1,1", [](GraphicsPath &p) { p.addLine({1, 1}); }},
+        // Nor are finite numbers whose sum with the current point is not: the segment goes, the
+        // current point stays.
+        {"M1e308,0l1e308,0L1,1", [](GraphicsPath &p) { p.move({1e308, 0}); p.addLine({1, 1}); }},
+        {"M1e308,1e308c1e308,0 0,0 0,0s0,0 0,1e308l1,1",
+         [](GraphicsPath &p) { p.move({1e308, 1e308}); p.addLine({1e308 + 1, 1e308 + 1}); }},
         {"", [](GraphicsPath &) {}},
         {"no commands here", [](GraphicsPath &) {}},
     };
@@ -117,6 +122,13 @@ TEST(SVGPathDataTest, TheTransformMapsEveryPoint)
     expected.addQuadCurve({6, 9}, {4, 6});
     expected.addCurve({12, 18}, {8, 12}, {10, 15});
     EXPECT_EQ(svgPath(QStringLiteral("M1,1s1,1 2,2c1,1 2,2 3,3"), scale), expected);
+
+    // A point that is finite but whose image is not is skipped like any other non-finite point.
+    GraphicsPath kept;
+    kept.move({2, 3});
+    const GraphicsPath mapped = svgPath(QStringLiteral("M1,1L1e308,1e308"), scale);
+    EXPECT_EQ(mapped, kept);
+    EXPECT_EQ(svgPath(svgPathString(mapped)), kept);
 }
 
 TEST(SVGPathDataTest, WritesAbsoluteSegmentsWithShortestNumbers)

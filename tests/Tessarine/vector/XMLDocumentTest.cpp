@@ -1,5 +1,6 @@
 #include "Tessarine/vector/VXXMLDocument.h"
 
+#include "fuzz/CraftedInputs.h"
 #include "platform/foundation/LogCapture.h"
 #include "support/TestData.h"
 
@@ -114,6 +115,14 @@ TEST(XMLDocumentTest, OutsideDataCannotReadFilesOrExhaustMemory)
         laughs += QStringLiteral("<!ENTITY a%1 \"&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;\">").arg(i).arg(i - 1).toUtf8();
     laughs += "]><svg>&a11;</svg>";
     EXPECT_FALSE(VXXMLDocument::fromData(laughs));
+
+    // A hundred thousand references to a 4,000-character entity, and an element with a hundred
+    // thousand attributes, are refused before the stream reader spends seconds on them.
+    EXPECT_FALSE(VXXMLDocument::fromData(crafted::entityBlowupXml("svg", "text", 4000, 100000)));
+    EXPECT_FALSE(VXXMLDocument::fromData(crafted::manyAttributesXml("svg", "rect", 100000)));
+    const auto ordinary = VXXMLDocument::fromData(crafted::entityBlowupXml("svg", "text", 40, 3));
+    ASSERT_TRUE(ordinary);
+    EXPECT_EQ(ordinary->rootNode()->children(QStringLiteral("text")).value(0)->stringValue(), QString(120, u'x'));
 
     const int depth = VXXMLDocument::maximumDepth;
     EXPECT_TRUE(VXXMLDocument::fromData(QByteArray("<g>").repeated(depth) + QByteArray("</g>").repeated(depth)));

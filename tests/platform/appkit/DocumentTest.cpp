@@ -84,7 +84,11 @@ TEST_F(DocumentTest, SavesReopensAndRevertsEachKind)
 
         document->close();
         EXPECT_TRUE(controller->documents().empty());
+        // What a save killed midway left beside the document goes when the document is opened.
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral(".Saved.") + kind.extension + QStringLiteral(".saving-Ab12Cd/x")));
+        ASSERT_EQ(leftovers().size(), 1);
         auto reopened = open(location);
+        EXPECT_TRUE(leftovers().isEmpty());
         ASSERT_TRUE(reopened);
         EXPECT_EQ(reopened->text(), "second words");
         EXPECT_FALSE(reopened->isDocumentEdited());

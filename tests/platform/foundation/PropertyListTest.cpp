@@ -2,6 +2,7 @@
 #include "platform/foundation/ArchiveEncoder.h"
 #include "platform/foundation/PropertyList.h"
 
+#include "fuzz/CraftedInputs.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,15 @@ QVariant nested(int depth)
     for (int i = 0; i < depth; ++i)
         value = QVariantList{value};
     return value;
+}
+
+// Entity e0 refers to e1, which refers to e2, and so on.
+QByteArray entityChain(int length)
+{
+    QByteArray declarations;
+    for (int i = 0; i < length; ++i)
+        declarations += "<!ENTITY e" + QByteArray::number(i) + " \"&e" + QByteArray::number(i + 1) + ";\">";
+    return "<!DOCTYPE plist [" + declarations + "<!ENTITY e" + QByteArray::number(length) + " \"x\">]><plist><string>&e0;</string></plist>";
 }
 
 QByteArray xmlDocument(const QByteArray &body)
@@ -236,7 +246,6 @@ TEST(PropertyList, RefusesValuesItCannotStore)
         {QVariantMap{{QStringLiteral("key\x01"), 1}}, Format::Xml},
         {QString(QChar(0xD800)), Format::Xml},
         {QString(QStringLiteral("nul") + QChar(u'\0')), Format::Binary},
-        {QDateTime(QDate(2200, 1, 1), QTime(0, 0), Qt::UTC), Format::Binary},
         {nested(PropertyList::maxDepth() + 1), Format::Xml},
         {nested(PropertyList::maxDepth() + 1), Format::Binary},
     };
@@ -315,4 +324,127 @@ TEST(PropertyList, DescribesSingleValuesInTheCallersFormAtEveryDepth)
                                {QStringLiteral("rows"), QVariantList{QStringLiteral("a"), 2, QVariant()}}};
     EXPECT_EQ(PropertyList::description(value, quoteTexts),
               QStringLiteral("{name = \"Blur\"; rows = (\"a\", 2, nil)}"));
+}
+
+TEST(PropertyList, UnsignedIntegersAboveTheSignedRangeStayExact)
+{
+    const quint64 values[] = {quint64(1) << 63, 12345678901234567890ull, std::numeric_limits<quint64>::max()};
+    for (quint64 number : values) {
+        const QVariant value = QVariantList{QVariant::fromValue(number), qint64(-1)};
+        for (Format format : bothFormats) {
+            const auto back = PropertyList::read(PropertyList::write(value, format).value());
+            ASSERT_TRUE(back) << formatName(format);
+            EXPECT_EQ(*back, value) << formatName(format) << " " << number;
+        }
+        // Read from XML, written as binary, read again.
+        const auto fromXml = PropertyList::read(xmlDocument("<integer>" + QByteArray::number(number) + "</integer>"));
+        ASSERT_TRUE(fromXml);
+        EXPECT_EQ(PropertyList::read(PropertyList::write(*fromXml, Format::Binary).value()).value(),
+                  QVariant::fromValue(number));
+    }
+    // The sixteen-byte integer of the binary form, as other writers store it.
+    struct Case {
+        QByteArray high, low;
+        std::optional<QVariant> expected;
+    };
+    const Case cases[] = {
+        {crafted::bigEndian(0, 8), crafted::bigEndian(~quint64(0), 8), QVariant::fromValue(~quint64(0))},
+        {crafted::bigEndian(0, 8), crafted::bigEndian(5, 8), QVariant(qint64(5))},
+        {crafted::bigEndian(~quint64(0), 8), crafted::bigEndian(~quint64(0), 8), QVariant(qint64(-1))},
+        {crafted::bigEndian(1, 8), crafted::bigEndian(0, 8), std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const QByteArray data = crafted::binaryPropertyList({QByteArray(1, '\x14') + c.high + c.low}, 1);
+        QString error;
+        const auto value = PropertyList::read(data, &error);
+        EXPECT_EQ(value, c.expected) << data.toHex().toStdString() << " " << error.toStdString();
+    }
+}
+
+TEST(PropertyList, BinaryDatesKeepTheirWholeRange)
+{
+    const QDateTime dates[] = {
+        QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC),
+        QDateTime(QDate(1600, 3, 1), QTime(12, 0, 0, 500), Qt::UTC),
+        QDateTime(QDate(1932, 12, 13), QTime(20, 45, 51), Qt::UTC),
+        QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC),
+        QDateTime(QDate(2069, 1, 19), QTime(3, 14, 8), Qt::UTC),
+        QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC),
+    };
+    for (const QDateTime &date : dates) {
+        const auto back = PropertyList::read(PropertyList::write(QVariantList{date}, Format::Binary).value());
+        ASSERT_TRUE(back) << date.toString(Qt::ISODateWithMs).toStdString();
+        EXPECT_EQ(back->toList().value(0).toDateTime(), date) << date.toString(Qt::ISODateWithMs).toStdString();
+    }
+    const auto fromXml = PropertyList::read(xmlDocument("<date>1900-01-01T00:00:00Z</date>"));
+    ASSERT_TRUE(fromXml);
+    EXPECT_EQ(PropertyList::read(PropertyList::write(*fromXml, Format::Binary).value()).value(),
+              QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC));
+}
+
+TEST(PropertyList, BinaryGraphsAreMeasuredBeforeAnyValueIsMade)
+{
+    struct Case {
+        const char *name;
+        QByteArray data;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"nested 100,000 deep", crafted::nestedBinaryList(100000), "deeper than 256"},
+        {"nested one level too deep", crafted::nestedBinaryList(PropertyList::maxDepth()), "deeper than 256"},
+        {"twenty levels each shared twice", crafted::doublingBinaryList(20), "expand"},
+        {"sixty levels each shared twice", crafted::doublingBinaryList(60), "expand"},
+        {"vector groups listing one child twice", crafted::doublingVectorGroups(40), "expand"},
+        {"an array holding itself", crafted::binaryPropertyList({QByteArray("\xA1\x00", 2)}, 1), "contains itself"},
+        {"a reference past the objects", crafted::binaryPropertyList({QByteArray("\xA1\x05", 2)}, 1), "reference"},
+        {"a length past the end", crafted::binaryPropertyList({QByteArray("\x4F\x13") + crafted::bigEndian(~quint64(0), 8)}, 1),
+         "length"},
+    };
+    for (const Case &c : cases) {
+        QString error;
+        EXPECT_FALSE(PropertyList::read(c.data, &error)) << c.name;
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << c.name << ": " << error.toStdString();
+    }
+    // Sharing within the limit reads, each shared value in every place it is referred to.
+    const auto shared = PropertyList::read(crafted::doublingBinaryList(2));
+    const QVariantList leaf{QStringLiteral("0123456789"), QStringLiteral("0123456789")};
+    EXPECT_EQ(shared.value_or(QVariant()), (QVariantList{leaf, leaf}));
+    EXPECT_EQ(PropertyList::read(crafted::nestedBinaryList(PropertyList::maxDepth() - 1)).value_or(QVariant()),
+              nested(PropertyList::maxDepth() - 1));
+}
+
+TEST(PropertyList, XmlEntitiesAndAttributesStayWithinTheirLimits)
+{
+    struct Case {
+        const char *name;
+        QByteArray data;
+        const char *reason;
+    };
+    const QByteArray blowup = crafted::entityBlowupXml("plist", "string", 4000, 100000);
+    const Case cases[] = {
+        {"a 4,000-character entity referred to 100,000 times", blowup, "expand"},
+        {"the same in UTF-16", QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char *>(QString::fromLatin1(blowup).utf16()), blowup.size() * 2),
+         "expand"},
+        {"an element with 100,000 attributes", crafted::manyAttributesXml("plist", "true", 100000), "attributes"},
+        {"an entity holding an element",
+         "<!DOCTYPE plist [<!ENTITY e \"<string>x</string>\">]><plist>&e;</plist>", "markup"},
+        {"an entity holding an ampersand that would start a reference",
+         "<!DOCTYPE plist [<!ENTITY a \"xx\"><!ENTITY e \"&#38;a;\">]><plist><string>&e;</string></plist>", "markup"},
+        {"a parameter entity", "<!DOCTYPE plist [<!ENTITY % p \"<!ENTITY a 'x'>\"> %p;]><plist><string>&a;</string></plist>",
+         "parameter"},
+        {"an entity referring to itself",
+         "<!DOCTYPE plist [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]><plist><string>&a;</string></plist>", "itself"},
+        {"a chain of 100,000 entities", entityChain(100000), "nested deeper"},
+    };
+    for (const Case &c : cases) {
+        QString error;
+        EXPECT_FALSE(PropertyList::read(c.data, &error)) << c.name;
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << c.name << ": " << error.toStdString();
+    }
+    // Text entities within the limits expand as before, in text and in attribute values.
+    const auto small = PropertyList::read(crafted::entityBlowupXml("plist", "string", 100, 1000));
+    EXPECT_EQ(small.value_or(QVariant()).toString().size(), 100000);
+    EXPECT_EQ(PropertyList::read("<!DOCTYPE plist [<!ENTITY v \"1.0\">]><plist version=\"&v;\"><true/></plist>")
+                  .value_or(QVariant()),
+              QVariant(true));
 }

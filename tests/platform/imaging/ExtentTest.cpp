@@ -44,9 +44,15 @@ TEST(Extent, IntegralCoversEveryTouchedPixel)
         {QRectF(10.7, -3.9, 100.5, 50.25), QRect(10, -4, 102, 51)},
         {QRectF(-0.5, -0.5, 1, 1), QRect(-1, -1, 2, 2)},
         {QRectF(), QRect()},
+        // Infinite and huge extents are cut to what can be rendered, with a width that fits.
+        {extent::infinite(), QRect(QPoint(-(1 << 30) + 1, -(1 << 30) + 1), QPoint((1 << 30) - 2, (1 << 30) - 2))},
+        {QRectF(-1e12, 0, 2e12, 1), QRect(QPoint(-(1 << 30) + 1, 0), QPoint((1 << 30) - 2, 0))},
     };
-    for (const Case &test : cases)
-        EXPECT_EQ(extent::integral(test.rect), test.pixels) << test.rect.x() << "," << test.rect.y();
+    for (const Case &test : cases) {
+        const QRect pixels = extent::integral(test.rect);
+        EXPECT_EQ(pixels, test.pixels) << test.rect.x() << "," << test.rect.y();
+        EXPECT_EQ(qint64(pixels.width()), qint64(pixels.right()) - pixels.left() + 1);
+    }
 }
 
 TEST(Extent, ImageOperationsFollowTheRules)

@@ -1,0 +1,104 @@
+#pragma once
+
+// Hostile inputs with a structure random fuzzing does not build: made here rather than stored,
+// since some are large. The tests read each of them; CraftedSeeds writes them out as seeds for
+// the fuzz targets.
+
+#include <QByteArray>
+#include <QList>
+
+namespace crafted {
+
+// Big-endian bytes of a number.
+inline QByteArray bigEndian(quint64 value, int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = size - 1; i >= 0; --i, value >>= 8)
+        bytes[i] = char(value & 0xFF);
+    return bytes;
+}
+
+// A binary property list of the given encoded objects, with `top` the index of the top one;
+// references inside the objects are `referenceSize` bytes wide.
+inline QByteArray binaryPropertyList(const QList<QByteArray> &objects, int referenceSize, quint64 top = 0)
+{
+    QByteArray out("bplist00");
+    QByteArray table;
+    for (const QByteArray &object : objects) {
+        table += bigEndian(quint64(out.size()), 8);
+        out += object;
+    }
+    const quint64 tableOffset = quint64(out.size());
+    out += table;
+    out += QByteArray(6, '\0');
+    out += char(8);
+    out += char(referenceSize);
+    out += bigEndian(quint64(objects.size()), 8);
+    out += bigEndian(top, 8);
+    out += bigEndian(tableOffset, 8);
+    return out;
+}
+
+// An array marker with the length after it when it does not fit the low four bits.
+inline QByteArray arrayMarker(quint64 count)
+{
+    if (count < 15)
+        return QByteArray(1, char(0xA0 | int(count)));
+    return QByteArray("\xAF\x13", 2) + bigEndian(count, 8);
+}
+
+// Arrays nested `depth` deep around one integer: each array refers to the next object.
+inline QByteArray nestedBinaryList(int depth)
+{
+    QList<QByteArray> objects;
+    for (int i = 0; i < depth; ++i)
+        objects.append(arrayMarker(1) + bigEndian(quint64(i + 1), 4));
+    objects.append(QByteArray("\x10\x01", 2));
+    return binaryPropertyList(objects, 4);
+}
+
+// `levels` arrays, each holding the next one twice: 2^levels leaves from a few hundred bytes.
+inline QByteArray doublingBinaryList(int levels)
+{
+    QList<QByteArray> objects;
+    for (int i = 0; i < levels; ++i)
+        objects.append(arrayMarker(2) + bigEndian(quint64(i + 1), 1).repeated(2));
+    objects.append(QByteArray("\x5A") + "0123456789");
+    return binaryPropertyList(objects, 1);
+}
+
+// Vector groups nested `levels` deep, each listing the same child group twice.
+inline QByteArray doublingVectorGroups(int levels)
+{
+    // Objects: 0 "type", 1 "Group", 2 "childNodes", then one dictionary and one array per level;
+    // the first dictionary is the top.
+    QList<QByteArray> objects{QByteArray("\x54") + "type", QByteArray("\x55") + "Group",
+                              QByteArray("\x5A") + "childNodes"};
+    for (int i = 0; i < levels; ++i) {
+        const quint64 dictionary = quint64(3 + 2 * i);
+        const QByteArray keys = bigEndian(0, 2) + bigEndian(2, 2);
+        objects.append(QByteArray("\xD2") + keys + bigEndian(1, 2) + bigEndian(dictionary + 1, 2));
+        const bool last = i == levels - 1;
+        objects.append(last ? arrayMarker(0) : arrayMarker(2) + bigEndian(dictionary + 2, 2).repeated(2));
+    }
+    return binaryPropertyList(objects, 2, 3);
+}
+
+// An XML document declaring one entity of `length` characters and referring to it `count`
+// times inside `element` (a "string" of a property list, a "text" of a graphic).
+inline QByteArray entityBlowupXml(const QByteArray &root, const QByteArray &element, int length, int count)
+{
+    return "<?xml version=\"1.0\"?>\n<!DOCTYPE " + root + " [<!ENTITY e \"" + QByteArray(length, 'x') + "\">]>\n<"
+           + root + "><" + element + ">" + QByteArray("&e;").repeated(count) + "</" + element + "></" + root + ">\n";
+}
+
+// One element with `count` distinct attributes inside the root element.
+inline QByteArray manyAttributesXml(const QByteArray &root, const QByteArray &element, int count)
+{
+    QByteArray attributes;
+    for (int i = 0; i < count; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"1\"";
+    return "<" + root + "><" + element + attributes + "/></" + root + ">";
+}
+
+}  // namespace crafted
