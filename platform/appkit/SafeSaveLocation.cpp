@@ -91,6 +91,16 @@ QString savingPrefix(const QFileInfo &document)
 }
 constexpr int savingSuffixLength = 6;  // the Xs of the QTemporaryDir pattern
 
+// Whether a folder is the hidden folder of a save: a document written inside one (a package
+// writer's own safe replacement, nested in a document's save) has no leftovers beside it, and its
+// folder is locked by the save around it for as long as that lives.
+bool isSaveFolder(const QString &folder)
+{
+    const QString name = QFileInfo(folder).fileName();
+    const qsizetype marker = name.lastIndexOf(QLatin1String(".saving-"));
+    return name.startsWith(u'.') && marker > 0 && name.size() == marker + 8 + savingSuffixLength;
+}
+
 // An open folder locked for this process, or -1 when it cannot be opened or (without waiting)
 // another process holds it.
 int lockedFolder(const QString &path, int mode)
@@ -112,7 +122,7 @@ int lockedFolder(const QString &path, int mode)
 template<typename Work>
 void withFolderLock(const QString &folder, int mode, Work work)
 {
-    const int lock = lockedFolder(folder, mode);
+    const int lock = isSaveFolder(folder) ? -1 : lockedFolder(folder, mode);
     work();
     if (lock >= 0)
         ::close(lock);
@@ -183,6 +193,8 @@ SafeSaveLocation::~SafeSaveLocation()
 void SafeSaveLocation::removeLeftovers(const QString &destination)
 {
     const QFileInfo info(followedPath(destination));
+    if (isSaveFolder(info.absolutePath()))
+        return;
     const QString prefix = savingPrefix(info);
     QStringList leftovers;
     std::vector<int> locks;

@@ -252,3 +252,17 @@ TEST(SafeSaveLocation, ReadOnlyFoldersOfAPackageLeaveNoHiddenFolderBehind)
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
+
+// A package writer with its own safe replacement, called inside a document's save, writes into the
+// document's locked hidden folder: it must neither wait for that lock nor clean up beside it.
+TEST(SafeSaveLocation, ASaveNestedInAnotherSavesFolderFinishes)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString destination = folder.filePath(QStringLiteral("Album.package"));
+    SafeSaveLocation outer(destination);
+    ASSERT_FALSE(outer.writingPath().isEmpty());
+    ASSERT_TRUE(saveVersion(outer.writingPath(), Kind::Package, 1));
+    EXPECT_FALSE(outer.replaceDestination());
+    EXPECT_EQ(wholeVersion(destination, Kind::Package), 1);
+}
