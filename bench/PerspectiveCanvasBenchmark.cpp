@@ -17,7 +17,9 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QThreadPool>
 
+#include <ctime>
 #include <memory>
 
 using platform::animation::Transaction;
@@ -48,6 +50,13 @@ QImage effectResult(int seed)
     return result;
 }
 
+double processSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 std::shared_ptr<VX3DLayer> canvas()
 {
     Transaction::begin();
@@ -73,10 +82,12 @@ std::shared_ptr<VX3DLayer> canvas()
     return scene;
 }
 
-void BM_TwentyTiltedImageLayersAt4K(benchmark::State &state)
+void renderFrames(benchmark::State &state)
 {
     const auto scene = canvas();
     QImage frame(canvasWidth, canvasHeight, QImage::Format_ARGB32_Premultiplied);
+    // The work of all threads together, which on a busy machine says more than the wall clock.
+    const double cpuBefore = processSeconds();
     for (auto _ : state) {
         QPainter painter(&frame);
         platform::animation::LayerRenderer::render(*scene, painter);
@@ -84,10 +95,27 @@ void BM_TwentyTiltedImageLayersAt4K(benchmark::State &state)
         benchmark::DoNotOptimize(frame.constBits());
     }
     state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["cpu_ms_per_frame"] = (processSeconds() - cpuBefore) * 1000 / double(state.iterations());
     if (QDir(QStringLiteral("screenshots")).exists())
         frame.save(QStringLiteral("screenshots/PerspectiveCanvas.png"));
+}
+
+void BM_TwentyTiltedImageLayersAt4K(benchmark::State &state)
+{
+    renderFrames(state);
+}
+
+// The same on one thread: the cost of a frame apart from how busy the machine is.
+void BM_TwentyTiltedImageLayersAt4KOnOneThread(benchmark::State &state)
+{
+    QThreadPool &pool = *QThreadPool::globalInstance();
+    const int threads = pool.maxThreadCount();
+    pool.setMaxThreadCount(1);
+    renderFrames(state);
+    pool.setMaxThreadCount(threads);
 }
 
 }  // namespace
 
 BENCHMARK(BM_TwentyTiltedImageLayersAt4K)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TwentyTiltedImageLayersAt4KOnOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
