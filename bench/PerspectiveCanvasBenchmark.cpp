@@ -21,6 +21,7 @@
 
 #include <ctime>
 #include <memory>
+#include <vector>
 
 using platform::animation::Transaction;
 using platform::animation::Transform3D;
@@ -70,7 +71,11 @@ std::shared_ptr<VX3DLayer> canvas()
     const double depths[] = {-900, -400, 0, 250};
     for (int i = 0; i < 20; ++i) {
         auto holder = std::make_shared<VXCIImageLayer>();
-        const QImage image = effectResult(i);
+        // Made once: the soft shadow takes longer than the frames.
+        static std::vector<QImage> images;
+        if (images.size() <= std::size_t(i))
+            images.push_back(effectResult(i));
+        const QImage &image = images[i];
         holder->setBounds(QRectF(QPointF(0, 0), QSizeF(image.size())));
         holder->setImage(image);
         holder->setPosition({canvasWidth * (0.12 + 0.19 * (i % 5)), canvasHeight * (0.15 + 0.23 * (i / 5))});

@@ -203,24 +203,45 @@ void drawSpan(const Job &job, quint32 *row, int y, int spanFirst, int spanLast, 
         if (alpha != 0)
             row[x] = alpha == 255 ? pixel : pixel + byteMultiply(row[x], 255 - alpha);
     };
-    // The source point of each pixel centre, exactly: numerators and denominator step along the
-    // row, one division a pixel.
-    const double cy = y + 0.5, cx = spanFirst + 0.5;
-    double numeratorU = m.m11() * cx + m.m21() * cy + m.m31();
-    double numeratorV = m.m12() * cx + m.m22() * cy + m.m32();
-    double denominator = m.m13() * cx + m.m23() * cy + m.m33();
-    for (int x = spanFirst; x <= spanLast; ++x) {
-        // Behind the eye nothing is drawn; far outside only needs to stay far outside and finite.
-        if (denominator > 0) {
-            const double w = 1 / denominator;
-            // Shifted by two texels so that every point of interest is positive.
-            const double u = std::clamp(numeratorU * w - 0.5 + 2, -1e9, 1e9);
-            const double v = std::clamp(numeratorV * w - 0.5 + 2, -1e9, 1e9);
-            drawPixel(x, qint64(u * 65536), qint64(v * 65536));
+    // The source point of the pixel centre x + 0.5, in 16.16 fixed point shifted by two texels
+    // so that every point of interest is positive; false behind the eye. Far outside only needs
+    // to stay far outside and finite.
+    const double cy = y + 0.5;
+    const double rowU = m.m21() * cy + m.m31(), rowV = m.m22() * cy + m.m32(), rowW = m.m23() * cy + m.m33();
+    const auto sourceAt = [&](double x, qint64 &u, qint64 &v) {
+        const double denominator = m.m13() * x + rowW;
+        if (!(denominator > 0))
+            return false;
+        // Single precision is plenty for the reciprocal (a ten-thousandth of a texel) and much
+        // quicker than a double division.
+        const double w = 1.0f / float(denominator);
+        u = qint64(std::clamp((m.m11() * x + rowU) * w - 0.5 + 2, -1e9, 1e9) * 65536);
+        v = qint64(std::clamp((m.m12() * x + rowV) * w - 0.5 + 2, -1e9, 1e9) * 65536);
+        return true;
+    };
+    // Stretches of sixteen pixels on a fixed grid (so that a pixel comes out the same whichever
+    // span it is drawn in): where the exact points at the ends and the middle agree with a
+    // straight line to within 1/64 texel, the pixels in between step along that line.
+    constexpr int stretch = 16;
+    constexpr qint64 tolerance = 65536 / 64;
+    for (int start = spanFirst - (((spanFirst % stretch) + stretch) % stretch); start <= spanLast; start += stretch) {
+        const int first = std::max(start, spanFirst), last = std::min(start + stretch - 1, spanLast);
+        qint64 u0, v0, u1, v1, um, vm;
+        const bool straight = sourceAt(start + 0.5, u0, v0) && sourceAt(start + stretch + 0.5, u1, v1)
+                              && sourceAt(start + stretch / 2 + 0.5, um, vm)
+                              && std::abs((u0 + u1) / 2 - um) < tolerance && std::abs((v0 + v1) / 2 - vm) < tolerance;
+        if (straight) {
+            const qint64 stepU = (u1 - u0) / stretch, stepV = (v1 - v0) / stretch;
+            qint64 u = u0 + (first - start) * stepU, v = v0 + (first - start) * stepV;
+            for (int x = first; x <= last; ++x, u += stepU, v += stepV)
+                drawPixel(x, u, v);
+        } else {
+            for (int x = first; x <= last; ++x) {
+                qint64 u, v;
+                if (sourceAt(x + 0.5, u, v))
+                    drawPixel(x, u, v);
+            }
         }
-        numeratorU += m.m11();
-        numeratorV += m.m12();
-        denominator += m.m13();
     }
 }
 
@@ -307,8 +328,10 @@ QRect opaqueRect(const QImage &image)
     }
     const int width = image.width(), height = image.height();
     const int cx = width / 2, cy = height / 2;
-    const auto opaque = [&](int x, int y) {
-        return (reinterpret_cast<const quint32 *>(image.constScanLine(y))[x] >> 24) == 255;
+    const uchar *bits = image.constBits();
+    const qsizetype stride = image.bytesPerLine();
+    const auto opaque = [bits, stride](int x, int y) {
+        return (reinterpret_cast<const quint32 *>(bits + y * stride)[x] >> 24) == 255;
     };
     QRect rect;
     if (width > 0 && height > 0 && opaque(cx, cy)) {
