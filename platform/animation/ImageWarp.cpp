@@ -177,8 +177,20 @@ bool opaqueExtent(const Job &job, int y, int &first, int &last)
     return first <= last;
 }
 
-// Draws pixels [spanFirst, spanLast] of row y. Inside the picture's opaque outline every sample
-// is opaque and its texels lie within the source, so they are written without any test.
+// Pixels of a straight stretch inside a picture's opaque outline: every sample is opaque and its
+// texels lie within the source, so they are written without a test. Kept to local values, which
+// lets the compiler hold everything in registers.
+void drawOpaqueRun(quint32 *row, int first, int last, qint64 u, qint64 v, qint64 stepU, qint64 stepV,
+                   const uchar *bits, qsizetype stride)
+{
+    for (int x = first; x <= last; ++x, u += stepU, v += stepV) {
+        const uchar *top = bits + (int(v >> 16) - 2) * stride + (int(u >> 16) - 2) * 4;
+        row[x] = bilinear(reinterpret_cast<const quint32 *>(top), reinterpret_cast<const quint32 *>(top + stride),
+                          quint32(u >> 8) & 0xff, quint32(v >> 8) & 0xff);
+    }
+}
+
+// Draws pixels [spanFirst, spanLast] of row y, all inside the picture's opaque outline or not.
 void drawSpan(const Job &job, quint32 *row, int y, int spanFirst, int spanLast, bool insideOpaque)
 {
     const QTransform &m = job.targetToSource;
@@ -187,10 +199,7 @@ void drawSpan(const Job &job, quint32 *row, int y, int spanFirst, int spanLast, 
     const qint64 minV = qint64(job.sourcePixels.top() + 1) << 16, maxV = qint64(job.sourcePixels.bottom() + 3) << 16;
     const auto drawPixel = [&](int x, qint64 u, qint64 v) {
         if (insideOpaque) {
-            const int x0 = int(u >> 16) - 2, y0 = int(v >> 16) - 2;
-            const auto *top = reinterpret_cast<const quint32 *>(job.sourceBits + y0 * job.sourceStride) + x0;
-            const auto *bottom = reinterpret_cast<const quint32 *>(job.sourceBits + (y0 + 1) * job.sourceStride) + x0;
-            row[x] = bilinear(top, bottom, quint32(u >> 8) & 0xff, quint32(v >> 8) & 0xff);
+            drawOpaqueRun(row, x, x, u, v, 0, 0, job.sourceBits, job.sourceStride);
             return;
         }
         if (u <= minU || u >= maxU || v <= minV || v >= maxV)
@@ -233,6 +242,10 @@ void drawSpan(const Job &job, quint32 *row, int y, int spanFirst, int spanLast, 
         if (straight) {
             const qint64 stepU = (u1 - u0) / stretch, stepV = (v1 - v0) / stretch;
             qint64 u = u0 + (first - start) * stepU, v = v0 + (first - start) * stepV;
+            if (insideOpaque) {
+                drawOpaqueRun(row, first, last, u, v, stepU, stepV, job.sourceBits, job.sourceStride);
+                continue;
+            }
             for (int x = first; x <= last; ++x, u += stepU, v += stepV)
                 drawPixel(x, u, v);
         } else {
