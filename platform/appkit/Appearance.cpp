@@ -61,7 +61,7 @@ void Appearance::usePortalConnection(const QString &connectionName)
         QDBusConnection previous = m_connectionName.isEmpty() ? QDBusConnection::sessionBus()
                                                               : QDBusConnection(m_connectionName);
         previous.disconnect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
-                            SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
+                            SLOT(portalSettingChanged(QDBusMessage)));
     }
     m_connectionName = connectionName;
     followPortal();
@@ -79,7 +79,7 @@ void Appearance::followPortal()
     if (!bus.isConnected())
         return;
     bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
-                SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
+                SLOT(portalSettingChanged(QDBusMessage)));
     m_portalDark = portalIsDark();
 }
 
@@ -94,11 +94,12 @@ std::optional<bool> Appearance::portalIsDark() const
     return darkFromScheme(reply.arguments().constFirst());
 }
 
-void Appearance::portalSettingChanged(const QString &group, const QString &key, const QDBusVariant &value)
+void Appearance::portalSettingChanged(const QDBusMessage &message)
 {
-    if (group != appearanceGroup || key != colorSchemeKey)
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() != 3 || arguments[0].toString() != appearanceGroup || arguments[1].toString() != colorSchemeKey)
         return;
-    m_portalDark = darkFromScheme(value.variant());
+    m_portalDark = darkFromScheme(arguments[2]);
     setDark(m_portalDark.value_or(paletteIsDark()));
 }
 

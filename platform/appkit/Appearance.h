@@ -6,7 +6,7 @@
 
 #include <optional>
 
-class QDBusVariant;
+class QDBusMessage;
 
 namespace platform::appkit {
 
@@ -37,11 +37,12 @@ public:
     // The palette rule alone: dark when the window colour is darker than mid-grey.
     static bool paletteIsDark();
 
+public slots:
+    // The portal's SettingChanged signal (group, key, value).
+    void portalSettingChanged(const QDBusMessage &message);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-private slots:
-    void portalSettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
 
 private:
     Appearance();
