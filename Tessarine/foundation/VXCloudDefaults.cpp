@@ -5,8 +5,8 @@
 #include "platform/foundation/Notification.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <algorithm>
 #include <atomic>
-#include <mutex>
 
 using platform::foundation::DefaultsController;
 using platform::foundation::Log;
@@ -125,7 +125,8 @@ QVariant VXCloudDefaults::objectForKey(const QString &key) const
 QVariantList VXCloudDefaults::arrayOfType(const QString &key, QMetaType type) const
 {
     const auto allOfType = [type](const QVariant &value) {
-        if (value.metaType() != QMetaType::fromType<QVariantList>())
+        // Lists of text may be held as a QStringList.
+        if (value.metaType() != QMetaType::fromType<QVariantList>() && value.metaType() != QMetaType::fromType<QStringList>())
             return false;
         const QVariantList list = value.toList();
         return std::all_of(list.begin(), list.end(), [type](const QVariant &element) { return element.metaType() == type; });
