@@ -121,6 +121,21 @@ std::unique_ptr<QVXPalette> QVXPalette::makeSharedPalette()
     return palette;
 }
 
+const QStringList &QVXPalette::colorNames()
+{
+    static const QStringList names = PaletteColorTables::baseNames() + QStringList{
+        QStringLiteral("disabledControlUI"), QStringLiteral("alternateSelectedControl"),
+        QStringLiteral("selectedControl"), QStringLiteral("selectedControlActive"), QStringLiteral("controlAccent"),
+        QStringLiteral("selectedContentBackground"), QStringLiteral("secondaryUIAccent"),
+        QStringLiteral("selectedSecondaryUIAccent"), QStringLiteral("uiGrid"), QStringLiteral("controlUIStroke"),
+        QStringLiteral("uiLabel"), QStringLiteral("secondaryUILabel"), QStringLiteral("tertiaryUILabel"),
+        QStringLiteral("quaternaryUILabel"), QStringLiteral("tintedWindowBackground"), QStringLiteral("shadedBackground"),
+        QStringLiteral("primaryAccentBase"), QStringLiteral("secondaryAccentBase"),
+        QStringLiteral("unemphasizedSelectedContentBackground"),
+    };
+    return names;
+}
+
 Color QVXPalette::color(const QString &name) const
 {
     const QHash<QString, Color> colors = colorByName();

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -102,6 +103,9 @@ public:
     static QString customAccentColorKey() { return QStringLiteral("PaletteCustomAccentColor"); }
     static QString customSecondaryAccentKey() { return QStringLiteral("PaletteCustomSecondaryAccent"); }
     static QString customSecondaryAccentColorKey() { return QStringLiteral("PaletteCustomSecondaryAccentColor"); }
+
+    // The names of the 37 colour getters, in their order (the last one never has a colour).
+    static const QStringList &colorNames();
 
     // The current colours by name, rebuilt as a whole by updateColors().
     virtual QHash<QString, platform::foundation::Color> colorByName() const { return m_colorByName; }

@@ -3,12 +3,14 @@
 // The pages. Each is a function in its own file under pages/; add a line here for a new one.
 QWidget *controlsGallery();
 QWidget *documentWindow();
+QWidget *paletteColours();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
     static const std::vector<ScreenshotPage> pages = {
         {QStringLiteral("controls"), &controlsGallery},
         {QStringLiteral("document-window"), &documentWindow},
+        {QStringLiteral("palette-colours"), &paletteColours},
     };
     return pages;
 }

@@ -228,6 +228,12 @@ TEST_F(QVXPaletteTest, ColoursAndSettingsAreReachableByName)
     EXPECT_TRUE(palette.property("isDarkMode").toBool());
     EXPECT_EQ(changes.count(), 1);
 
+    // Every named colour is a property; all but the last are filled.
+    ASSERT_EQ(QVXPalette::colorNames().size(), 37);
+    for (const QString &name : QVXPalette::colorNames())
+        EXPECT_EQ(palette.metaObject()->indexOfProperty(name.toLatin1().constData()) >= 0, true) << name.toStdString();
+    EXPECT_EQ(palette.colorByName().size(), 36);
+
     Color byName;
     QMetaObject::invokeMethod(&palette, "color", Q_RETURN_ARG(platform::foundation::Color, byName),
                               Q_ARG(QString, QStringLiteral("uiGrid")));
