@@ -61,12 +61,17 @@ void observePalette(const std::shared_ptr<Layer> &layer, const QVXPalette &palet
     NotificationCenter &center = NotificationCenter::defaultCenter();
     const void *owner = layer.get();
     center.removeObserver(owner, QVXPalette::modeDidChangeNotification());
-    center.addObserver(QVXPalette::modeDidChangeNotification(), NotificationObject(static_cast<const QObject *>(&palette)),
-                       [weak = std::weak_ptr<Layer>(layer)](const Notification &notification) {
-                           if (const std::shared_ptr<Layer> alive = weak.lock())
-                               paletteNeedsRedrawWithNotification(*alive, &notification);
-                       },
-                       owner);
+    // The registration ends itself at the first change after its layer is gone.
+    auto token = std::make_shared<platform::foundation::ObserverToken>();
+    *token = center.addObserver(
+        QVXPalette::modeDidChangeNotification(), NotificationObject(static_cast<const QObject *>(&palette)),
+        [weak = std::weak_ptr<Layer>(layer), token](const Notification &notification) {
+            if (const std::shared_ptr<Layer> alive = weak.lock())
+                paletteNeedsRedrawWithNotification(*alive, &notification);
+            else
+                NotificationCenter::defaultCenter().removeObserver(*token);
+        },
+        owner);
     paletteNeedsRedrawWithNotification(*layer);
 }
 

@@ -40,7 +40,7 @@ void paletteNeedsRedrawWithNotification(platform::animation::Layer &layer,
 // dropped first, so that it hears only the palette it uses now), and once at once.
 void observePalette(platform::appkit::View &view);
 // The same for a layer drawn with the given palette. The layer is held weakly: once it is gone
-// its registration does nothing (a later call for a new layer at the same address replaces it).
+// its registration ends at the palette's next change.
 void observePalette(const std::shared_ptr<platform::animation::Layer> &layer, const QVXPalette &palette);
 
 }  // namespace Tessarine
