@@ -55,13 +55,21 @@ bool Appearance::paletteIsDark()
     return QGuiApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
 }
 
+bool Appearance::hasBus() const
+{
+    return !m_connectionName.isEmpty() || !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS");
+}
+
+QDBusConnection Appearance::bus() const
+{
+    return m_connectionName.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(m_connectionName);
+}
+
 void Appearance::usePortalConnection(const QString &connectionName)
 {
-    if (!m_connectionName.isEmpty() || !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
-        QDBusConnection previous = m_connectionName.isEmpty() ? QDBusConnection::sessionBus()
-                                                              : QDBusConnection(m_connectionName);
-        previous.disconnect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
-                            SLOT(portalSettingChanged(QDBusMessage)));
+    if (hasBus()) {
+        bus().disconnect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
+                         SLOT(portalSettingChanged(QDBusMessage)));
     }
     m_connectionName = connectionName;
     followPortal();
@@ -73,22 +81,18 @@ void Appearance::usePortalConnection(const QString &connectionName)
 void Appearance::followPortal()
 {
     m_portalDark.reset();
-    if (m_connectionName.isEmpty() && qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+    if (!hasBus() || !bus().isConnected())
         return;
-    QDBusConnection bus = m_connectionName.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(m_connectionName);
-    if (!bus.isConnected())
-        return;
-    bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
-                SLOT(portalSettingChanged(QDBusMessage)));
+    bus().connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
+                  SLOT(portalSettingChanged(QDBusMessage)));
     m_portalDark = portalIsDark();
 }
 
 std::optional<bool> Appearance::portalIsDark() const
 {
-    QDBusConnection bus = m_connectionName.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(m_connectionName);
     QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, QStringLiteral("Read"));
     call << appearanceGroup << colorSchemeKey;
-    const QDBusMessage reply = bus.call(call, QDBus::Block, portalTimeoutMs);
+    const QDBusMessage reply = bus().call(call, QDBus::Block, portalTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return std::nullopt;
     return darkFromScheme(reply.arguments().constFirst());
@@ -105,10 +109,7 @@ void Appearance::portalSettingChanged(const QDBusMessage &message)
 
 void Appearance::refresh()
 {
-    if (!m_connectionName.isEmpty() || !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        m_portalDark = portalIsDark();
-    else
-        m_portalDark.reset();
+    m_portalDark = hasBus() ? portalIsDark() : std::nullopt;
     setDark(m_portalDark.value_or(paletteIsDark()));
 }
 

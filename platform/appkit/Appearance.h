@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QDBusConnection;
 class QDBusMessage;
 
 namespace platform::appkit {
@@ -46,6 +47,9 @@ protected:
 
 private:
     Appearance();
+    // Whether there is a bus to ask: a named connection, or a session bus address.
+    bool hasBus() const;
+    QDBusConnection bus() const;
     void followPortal();
     std::optional<bool> portalIsDark() const;
     void setDark(bool dark);
