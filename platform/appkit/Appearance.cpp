@@ -24,7 +24,7 @@ constexpr int portalTimeoutMs = 1000;
 // the palette). Read answers the value wrapped in one variant more than the signal does.
 std::optional<bool> darkFromScheme(QVariant value)
 {
-    while (value.canConvert<QDBusVariant>() && value.metaType() == QMetaType::fromType<QDBusVariant>())
+    while (value.metaType() == QMetaType::fromType<QDBusVariant>())
         value = value.value<QDBusVariant>().variant();
     bool ok = false;
     const uint scheme = value.toUInt(&ok);
