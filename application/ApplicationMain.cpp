@@ -1,5 +1,6 @@
 #include "application/ApplicationMain.h"
 
+#include "library/effects/LibraryFilters.h"
 #include "platform/foundation/TerminationSignals.h"
 #include "platform/gpu/Device.h"
 
@@ -14,6 +15,7 @@ int runQuorvanta(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(QUORVANTA_VERSION));
     // The image engine's device opens while the window comes up, not at the first render.
     platform::gpu::Device::openInBackground();
+    registerLibraryFilters();
 
     QMainWindow mainWindow;
     mainWindow.setWindowTitle(QStringLiteral("Quorvanta"));
