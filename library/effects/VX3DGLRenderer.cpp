@@ -1,6 +1,7 @@
 #include "library/effects/VX3DGLRenderer.h"
 
 #include "library/effects/ProjectionFunctions.h"
+#include "library/effects/VXSRGBConversionFilter.h"
 #include "platform/animation/Transform3D.h"
 #include "platform/foundation/Log.h"
 #include "platform/gpu/Device.h"
@@ -374,7 +375,10 @@ private:
     SpriteTexture m_backgroundTexture;
 };
 
-VX3DGLRenderer::VX3DGLRenderer() = default;
+VX3DGLRenderer::VX3DGLRenderer()
+    : m_sRGBFilter(std::make_shared<VXSRGBConversionFilter>())
+{
+}
 
 VX3DGLRenderer::~VX3DGLRenderer() = default;
 
@@ -392,8 +396,19 @@ Image VX3DGLRenderer::imageWithSize(const QSizeF& size, const Image& background,
     }
     std::vector<ScenePainter::Sprite> sprites;
     for (const QVariantMap& description : spriteDescriptions())
-        sprites.push_back({description, spriteImage(description)});
+        sprites.push_back({description, converted(spriteImage(description), true)});
     auto painter = std::make_shared<ScenePainter>(
-        std::move(sprites), background, depthFactor(), size.width() * 0.5, width, height);
-    return Image::fromRegionPainter(QRectF(0, 0, width, height), std::move(painter));
+        std::move(sprites), converted(background, true), depthFactor(), size.width() * 0.5, width, height);
+    return converted(Image::fromRegionPainter(QRectF(0, 0, width, height), std::move(painter)), false);
+}
+
+Image VX3DGLRenderer::converted(const Image& image, bool toRGB) const
+{
+    if (image.isNull())
+        return image;
+    m_sRGBFilter->setToRGB(toRGB);
+    m_sRGBFilter->setValue(QStringLiteral("inputImage"), QVariant::fromValue(image));
+    const Image result = m_sRGBFilter->outputImage();
+    m_sRGBFilter->setValue(QStringLiteral("inputImage"), QVariant());
+    return result;
 }

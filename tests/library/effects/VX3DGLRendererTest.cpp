@@ -181,14 +181,25 @@ TEST_F(GLRendererTest, TranslucentOverlapIsBlendedInListOrderAndTheResultIsOpaqu
     const QImage bitmap = render(renderer, Image::fromBitmap(halfTransparent));
     ASSERT_FALSE(bitmap.isNull());
 
-    using platform::imaging::colour::working;
-    auto over = [](const QVector4D& top, const QVector4D& below) { return top + (1 - top.w()) * below; };
-    auto expected = [](const QVector4D& value) {
-        return platform::imaging::colour::fromWorking(value).rgba();
+    // The pictures are blended after the renderer's sRGB-to-linear conversion of their
+    // (already linear) values, and the blend converted back.
+    using platform::imaging::colour::linearFromSrgb;
+    using platform::imaging::colour::srgbFromLinear;
+    auto curve = [](const QVector4D& premultiplied, double (*f)(double)) {
+        const float a = premultiplied.w();
+        return QVector4D(float(f(premultiplied.x() / a) * a), float(f(premultiplied.y() / a) * a),
+            float(f(premultiplied.z() / a) * a), a);
     };
-    const QVector4D redLayer = working(QColor::fromRgbF(1, 0, 0, 128 / 255.0));
-    const QVector4D greenLayer = working(QColor::fromRgbF(0, 1, 0, 128 / 255.0));
-    const QVector4D whiteBelow(1, 1, 1, 1), blueBelow = working(QColor(blue));
+    auto layer = [&](const QColor& colour) {
+        return curve(platform::imaging::colour::working(colour), linearFromSrgb);
+    };
+    auto over = [](const QVector4D& top, const QVector4D& below) { return top + (1 - top.w()) * below; };
+    auto expected = [&](const QVector4D& blended) {
+        return platform::imaging::colour::fromWorking(curve(blended, srgbFromLinear)).rgba();
+    };
+    const QVector4D redLayer = layer(QColor::fromRgbF(1, 0, 0, 128 / 255.0));
+    const QVector4D greenLayer = layer(QColor::fromRgbF(0, 1, 0, 128 / 255.0));
+    const QVector4D whiteBelow(1, 1, 1, 1), blueBelow = layer(QColor(blue));
     // Left: red alone over blue; overlap over blue: red then green; right: green over white.
     EXPECT_TRUE(near(pixelAt(bitmap, 60, 50), expected(over(redLayer, blueBelow))));
     EXPECT_TRUE(near(pixelAt(bitmap, 90, 50), expected(over(greenLayer, over(redLayer, blueBelow)))));
