@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QPainter>
 #include <QTest>
 
@@ -166,4 +167,23 @@ TEST_F(VX3DViewTest, HoversEnterMoveAndLeaveTheRightSubview)
     QTest::mouseMove(perspective, QPoint(200, 150));
     EXPECT_EQ(right->count(Event::Type::MouseExited), 1);
     EXPECT_EQ(left->count(Event::Type::MouseEntered), 1);
+}
+
+// With QUORVANTA_SCREENSHOTS naming a folder: the view with its two turned subviews, in a
+// light and in a dark palette, for people to look at.
+TEST_F(VX3DViewTest, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("QUORVANTA_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set QUORVANTA_SCREENSHOTS to a folder to write the pictures";
+    QDir().mkpath(folder);
+    for (auto [name, dark] : {std::pair{"light", false}, std::pair{"dark", true}}) {
+        left->colour = dark ? QColor(70, 110, 160) : QColor(120, 170, 230);
+        right->colour = dark ? QColor(150, 80, 120) : QColor(230, 150, 190);
+        perspective->layer().setBackgroundColor(dark ? QColor(40, 40, 44) : QColor(236, 236, 236));
+        left->setNeedsDisplay();
+        right->setNeedsDisplay();
+        perspective->setNeedsDisplay();
+        EXPECT_TRUE(root->grab().save(QDir(folder).filePath(QString("perspective-view-%1.png").arg(name))));
+    }
 }

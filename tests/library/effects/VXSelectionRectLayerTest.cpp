@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 
@@ -148,4 +149,37 @@ TEST(VXSelectionRectLayerTest, BoundsAndStyleRedrawWithoutAnimating)
     EXPECT_EQ(layer.actionForKey("opacity"), nullptr);
     layer.setImageArea(QRectF(1, 2, 3, 4));
     EXPECT_EQ(layer.imageArea(), QRectF(1, 2, 3, 4));
+}
+
+// With QUORVANTA_SCREENSHOTS naming a folder: the four styles (the last with a subtitle) on a
+// light and on a dark window, for people to look at.
+TEST(VXSelectionRectLayerTest, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("QUORVANTA_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set QUORVANTA_SCREENSHOTS to a folder to write the pictures";
+    QDir().mkpath(folder);
+    for (auto [name, window] : {std::pair{"light", QColor(236, 236, 236)}, std::pair{"dark", QColor(40, 40, 44)}}) {
+        QImage sheet(4 * 190 + 10, 140, QImage::Format_ARGB32_Premultiplied);
+        sheet.fill(window);
+        QPainter painter(&sheet);
+        for (int style = 0; style < 4; ++style) {
+            VXSelectionRectLayer layer;
+            layer.setBounds(QRectF(0, 0, 180, 120));
+            layer.setSelectionStyle(style);
+            if (style == 0)
+                layer.updateAnimation();
+            if (style == 3) {
+                layer.setSubTitle("Drop here");
+                layer.textLayer()->setFrame(QRectF(0, 40, 180, 40));
+                layer.textLayer()->setFontSize(22);
+            }
+            painter.save();
+            painter.translate(10 + style * 190, 10);
+            layer.renderInContext(painter);
+            painter.restore();
+        }
+        painter.end();
+        EXPECT_TRUE(sheet.save(QDir(folder).filePath(QString("selection-rect-styles-%1.png").arg(name))));
+    }
 }
