@@ -3,7 +3,7 @@
 # process, on the same input files into the same output format, and prints time and
 # peak-memory ratios.
 #   usage: bench/compare_imagemagick.sh [build folder] [runs] [workloads]
-#   (defaults: build, 3, "blur warp layers perspective")
+#   (defaults: build, 3, "blur warp layers shadow perspective")
 # Needs ImageMagick's convert and compare, GNU time (/usr/bin/time) and python3.
 # Goal: each workload at least 5 times faster than ImageMagick, with at most a third of its
 # peak memory.
@@ -19,9 +19,13 @@ set -eu
 
 build=${1:-build}
 runs=${2:-3}
-workloads=${3:-blur warp layers perspective}
+workloads=${3:-blur warp layers shadow perspective}
 workload="$build/bench/ImagingWorkload"
 [ -x "$workload" ] || { echo "no $workload: build the target ImagingWorkload first" >&2; exit 1; }
+effects="$build/bench/EffectsWorkload"
+case " $workloads " in *" shadow "*)
+    [ -x "$effects" ] || { echo "no $effects: build the target EffectsWorkload first" >&2; exit 1; }
+esac
 perspective="$build/bench/PerspectiveWorkload"
 case " $workloads " in *" perspective "*)
     [ -x "$perspective" ] || { echo "no $perspective: build the target PerspectiveWorkload first" >&2; exit 1; }
@@ -109,6 +113,36 @@ case " $workloads " in *" layers "*)
     theirs="convert $work/canvas.jpg $layers -compress none $work/theirs.tif"
     set -- $(side_by_side)
     report "20 layers onto 4K" "$@" "$(difference "$work/ours.tif" "$work/theirs.tif")"
+esac
+
+# The drop shadow (sigma 20, 10 pixels to the right, black at 75 %) under a photo, uncompressed
+# TIFF in and out, at 24 and at 6 megapixels. Goal: at least 10 times faster at 24 megapixels,
+# and a peak memory growth per pixel (the 24-megapixel peak minus the 6-megapixel one, over the
+# difference in pixels) at most a third of ImageMagick's. The outputs' margins differ (ours
+# reaches three sigma beyond the photo, ImageMagick's two), so the RMSE is taken over the photo.
+case " $workloads " in *" shadow "*)
+    convert "$work/photo.jpg" -depth 8 -compress none "$work/photo24.tif"
+    convert "$work/photo.jpg" -resize 3000x2000 -depth 8 -compress none "$work/photo6.tif"
+    for size in 24 6; do
+        ours="$effects shadow $work/photo$size.tif $work/ours.tif"
+        theirs="convert $work/photo$size.tif ( +clone -background black -shadow 75x20+10+0 ) +swap -background none -layers merge +repage -compress none $work/theirs.tif"
+        side_by_side > "$work/shadow$size"
+    done
+    rmse=$(compare -metric RMSE "$work/ours.tif[3000x2000+50+60]" "$work/theirs.tif[3000x2000+30+40]" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+    python3 - "$work/shadow24" "$work/shadow6" "$rmse" << 'PYTHON'
+import sys
+big, small = ([float(x) for x in open(path).read().split()] for path in sys.argv[1:3])
+pixels = 6000 * 4000 - 3000 * 2000
+ours_s, ours_kb, their_s, their_kb = big
+speed = their_s / ours_s
+ours_growth = (big[1] - small[1]) * 1024 / pixels
+their_growth = (big[3] - small[3]) * 1024 / pixels
+ratio = ours_growth / their_growth if their_growth > 0 else float("inf")
+print(f"{'shadow sigma 20, 24 MP':22} ours {ours_s:6.2f} s {ours_kb / 1024:5.0f} MiB   ImageMagick {their_s:6.2f} s {their_kb / 1024:5.0f} MiB"
+      f"   {speed:5.2f}x faster ({'met' if speed >= 10 else 'NOT met'}),"
+      f" memory growth {ours_growth:.1f} against {their_growth:.1f} bytes a pixel, {ratio:4.2f} of theirs"
+      f" ({'met' if ratio <= 1 / 3 else 'NOT met'}), 6 MP outputs differ over the photo by RMSE {sys.argv[3]}")
+PYTHON
 esac
 
 # The export renderer: a photo as one sprite over the whole width, turned 25 degrees about y

@@ -2,6 +2,7 @@
 
 #include "platform/imaging/Context.h"
 #include "platform/imaging/Image.h"
+#include "platform/imaging/WorkingColour.h"
 
 #include <gtest/gtest.h>
 

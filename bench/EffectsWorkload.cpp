@@ -1,0 +1,52 @@
+// A workload of the library's filters as a whole program: read the input file, filter, write the
+// output file. bench/compare_imagemagick.sh times it and ImageMagick doing the same work on the
+// same files, process against process.
+//   usage: EffectsWorkload shadow <picture> <output>
+#include "library/effects/VXSimpleShadowFilter.h"
+#include "platform/gpu/Device.h"
+#include "platform/imaging/Context.h"
+#include "platform/imaging/Image.h"
+#include "platform/imaging/ImageFile.h"
+
+#include <QColor>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+using namespace platform::imaging;
+
+namespace {
+
+// A drop shadow of blur radius (sigma) 20, 10 pixels to the right, black at 75 % opacity, under
+// the picture, over the union of both.
+Image shadowed(const Image &picture)
+{
+    VXSimpleShadowFilter shadow;
+    shadow.setDefaults();
+    shadow.setValue(QStringLiteral("inputImage"), QVariant::fromValue(picture));
+    shadow.setValue(QStringLiteral("inputRadius"), 20.0);
+    shadow.setValue(QStringLiteral("inputDistance"), 10.0);
+    shadow.setValue(QStringLiteral("inputDirection"), 90.0);
+    shadow.setValue(QStringLiteral("inputColor"), QColor::fromRgbF(0, 0, 0, 0.75f));
+    return shadow.outputImage();
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    // As the application does at launch: the device opens while the input decodes.
+    platform::gpu::Device::openInBackground();
+    if (argc != 4 || QByteArray(argv[1]) != "shadow") {
+        std::fprintf(stderr, "usage: %s shadow <picture> <output>\n", argv[0]);
+        return 2;
+    }
+    const Image picture = Image::fromBitmap(ImageFile::decode(QString::fromLocal8Bit(argv[2])));
+    if (picture.isNull())
+        return 1;
+    const Image result = shadowed(picture);
+    if (result.isNull())
+        return 1;
+    return Context().write(result, result.extent(), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
+}
