@@ -11,10 +11,6 @@ class QPainter;
 // Soft shadows for drawing code, as the layer renderer draws them for layers.
 namespace platform::animation::shadow {
 
-// Three box blurs in a row, close to a Gaussian of the given standard deviation (premultiplied
-// 32-bit pixels).
-void blur(QImage &image, double sigma);
-
 // Runs the drawing twice: first as a shadow (its coverage in the colour, blurred by sigma,
 // moved by the offset), then as it is. The shadow is made at the painter's own units over the
 // area (where the drawing may reach), so keep the painter unscaled for a sharp result.
