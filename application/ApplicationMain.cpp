@@ -1,6 +1,7 @@
 #include "application/ApplicationMain.h"
 
 #include "library/effects/LibraryFilters.h"
+#include "library/effects/VX3DView.h"
 #include "platform/foundation/TerminationSignals.h"
 #include "platform/gpu/Device.h"
 
@@ -16,6 +17,8 @@ int runQuorvanta(int argc, char **argv)
     // The image engine's device opens while the window comes up, not at the first render.
     platform::gpu::Device::openInBackground();
     registerLibraryFilters();
+    // Interface files name the perspective view by class.
+    VX3DView::registerClassOnce();
 
     QMainWindow mainWindow;
     mainWindow.setWindowTitle(QStringLiteral("Quorvanta"));

@@ -11,7 +11,7 @@
 #include "platform/imaging/RegionPainter.h"
 #include "platform/imaging/Renderer.h"
 
-#include <QHash>
+#include <QTransform>
 
 #include <cmath>
 #include <mutex>
@@ -86,8 +86,6 @@ public:
         for (const SpriteTexture& texture : m_textures)
             if (texture.name)
                 names.push_back(texture.name);
-        if (m_backgroundTexture.name)
-            names.push_back(m_backgroundTexture.name);
         platform::gpu::Device* device = platform::gpu::Device::shared();
         if (!names.empty() && device && device->makeCurrent())
             glDeleteTextures(GLsizei(names.size()), names.data());
@@ -95,7 +93,7 @@ public:
 
     bool paint(Renderer& renderer, const QRect& region, GLuint target) override
     {
-        if (!texturesMade(renderer))
+        if (!texturesMade(renderer) || !placeBackground(renderer, region, target))
             return false;
         dropPendingErrors();
         glUseProgram(0);
@@ -129,8 +127,8 @@ private:
             if (!bindTexture(renderer, m_sprites[index].image, m_textures[index]))
                 return false;
         }
-        m_texturesMade = bindTexture(renderer, m_background, m_backgroundTexture);
-        return m_texturesMade;
+        m_texturesMade = true;
+        return true;
     }
 
     // A rectangle texture holding the image's extent, rendered by the engine into half floats.
@@ -160,7 +158,7 @@ private:
         if (!stepSucceeded("creating texture"))
             return false;
         const QRect pixels(int(std::floor(extent.x())), int(std::floor(extent.y())), width, height);
-        const Source rendered = renderer.materialise(renderer.render(image.node(), pixels), pixels);
+        const Source rendered = renderer.writable(renderer.render(image.node(), pixels), pixels);
         if (!rendered.texture) {
             Log::error(QStringLiteral("the picture of a sprite could not be rendered"));
             return false;
@@ -236,17 +234,15 @@ private:
         if (!stepSucceeded("setting up view/model matrices"))
             return false;
 
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The colour buffer already holds the background over white; it leaves no depth
+        // behind, so sprites below the canvas stay visible.
+        glClear(GL_DEPTH_BUFFER_BIT);
         if (!stepSucceeded("clearing color and depth buffer"))
             return false;
 
-        placeBackground();
-
         // Opaque pass: only fragments at least nearly opaque are drawn, and they write depth.
-        // The background leaves no depth behind, so sprites below the canvas stay visible.
         glEnable(GL_ALPHA_TEST);
         glAlphaFunc(GL_GEQUAL, opaqueAlpha);
-        glClear(GL_DEPTH_BUFFER_BIT);
         glDepthFunc(GL_LEQUAL);
         for (size_t index = 0; index < m_sprites.size(); ++index)
             placeSprite(index);
@@ -312,19 +308,20 @@ private:
         glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
     }
 
-    // The background's quad fills the view's width when it is as wide as the output: its own
-    // extent sets the quad, in the plane where one unit is one output pixel.
-    void placeBackground() const
+    // The background over white, straight from the engine into the region's colour buffer:
+    // drawn flat in the plane where one unit is one output pixel, its quad is only scaled and
+    // centred, so no texture of the whole background is needed.
+    bool placeBackground(Renderer& renderer, const QRect& region, GLuint target) const
     {
-        const double width = m_background.extent().width(), height = m_background.extent().height();
-        const float z = float(-0.5 * width * m_depthFactor);
-        const float top = float(m_backgroundTexture.height);
-        const float bottom = float(m_backgroundTexture.height - height);
-        const Vertex vertices[4] = {{{float(-width / 2), float(-height / 2), z}, {0, bottom}},
-            {{float(-width / 2), float(height / 2), z}, {0, top}},
-            {{float(width / 2), float(height / 2), z}, {float(width), top}},
-            {{float(width / 2), float(-height / 2), z}, {float(width), bottom}}};
-        drawFan(m_backgroundTexture.name, vertices);
+        const Source drawn = renderer.writable(renderer.render(m_background.node(), region), region);
+        if (!drawn.texture) {
+            Log::error(QStringLiteral("the background could not be rendered"));
+            return false;
+        }
+        dropPendingErrors();
+        glCopyImageSubData(drawn.texture->id, GL_TEXTURE_2D, 0, 0, 0, 0, target, GL_TEXTURE_2D, 0, 0, 0, 0,
+            region.width(), region.height(), 1);
+        return stepSucceeded("drawing the background");
     }
 
     // A sprite's quad: turned about its anchor (about z, then y, then x, fixed axes), moved
@@ -372,7 +369,6 @@ private:
     bool m_texturesTried = false;
     bool m_texturesMade = false;
     std::vector<SpriteTexture> m_textures;
-    SpriteTexture m_backgroundTexture;
 };
 
 VX3DGLRenderer::VX3DGLRenderer()
@@ -397,8 +393,19 @@ Image VX3DGLRenderer::imageWithSize(const QSizeF& size, const Image& background,
     std::vector<ScenePainter::Sprite> sprites;
     for (const QVariantMap& description : spriteDescriptions())
         sprites.push_back({description, converted(spriteImage(description), true)});
+    // The background's quad lies where one unit is one output pixel: scaled to the output width
+    // and centred, over the white the framebuffer is cleared to.
+    Image placedBackground = Image::fromColour(Qt::white).cropped(QRectF(0, 0, width, height));
+    const Image convertedBackground = converted(background, true);
+    const QRectF extent = convertedBackground.extent();
+    if (!convertedBackground.isNull() && extent.width() > 0 && !platform::imaging::extent::isInfinite(extent)) {
+        const double scale = width / extent.width();
+        const QTransform placement = QTransform::fromTranslate(-extent.center().x(), -extent.center().y())
+            * QTransform::fromScale(scale, scale) * QTransform::fromTranslate(width / 2.0, height / 2.0);
+        placedBackground = convertedBackground.transformed(placement).composited(placedBackground);
+    }
     auto painter = std::make_shared<ScenePainter>(
-        std::move(sprites), converted(background, true), depthFactor(), size.width() * 0.5, width, height);
+        std::move(sprites), placedBackground, depthFactor(), size.width() * 0.5, width, height);
     return converted(Image::fromRegionPainter(QRectF(0, 0, width, height), std::move(painter)), false);
 }
 
