@@ -163,7 +163,7 @@ case " $workloads " in *" perspective "*)
         corners=$("$perspective" corners $width $height)
         ours="$perspective perspective $work/photo$size.tif $work/background$size.tif $work/ours.tif"
         # Run through sh so that the corners stay one argument.
-        printf '%s\n' "convert $work/background$size.tif ( $work/photo$size.tif -alpha set -virtual-pixel transparent -filter point -interpolate bilinear +distort Perspective '$corners' ) -flatten -compress none $work/theirs.tif" > "$work/theirs.sh"
+        printf '%s\n' "convert $work/background$size.tif \\( $work/photo$size.tif -alpha set -virtual-pixel transparent -filter point -interpolate bilinear +distort Perspective '$corners' \\) -flatten -compress none $work/theirs.tif" > "$work/theirs.sh"
         theirs="sh $work/theirs.sh"
         side_by_side > "$work/perspective$size"
     done

@@ -1,5 +1,6 @@
 #include "library/effects/VX3DView.h"
 #include "library/foundation/VX3DLayer.h"
+#include "platform/animation/Transaction.h"
 #include "platform/animation/Transform3D.h"
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -93,6 +94,9 @@ protected:
         ASSERT_TRUE(perspective && left && right);
         root->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(root.get()));
+        // Turned at once, not animated there.
+        platform::animation::Transaction::begin();
+        platform::animation::Transaction::setDisableActions(true);
         for (auto [probe, degrees] : {std::pair{left, 40.0}, std::pair{right, -40.0}}) {
             probe->layer().setAnchorPoint({0.5, 0.5});
             // Moved away and back: the layer is placed again about its new anchor.
@@ -100,6 +104,7 @@ protected:
             probe->move(probe->pos() - QPoint(1, 0));
             probe->layer().setTransform(Transform3D::rotation(degrees / 180 * 3.141592653589793, 0, 1, 0));
         }
+        platform::animation::Transaction::commit();
         right->colour = Qt::darkMagenta;
     }
 
@@ -180,7 +185,10 @@ TEST_F(VX3DViewTest, Screenshots)
     for (auto [name, dark] : {std::pair{"light", false}, std::pair{"dark", true}}) {
         left->colour = dark ? QColor(70, 110, 160) : QColor(120, 170, 230);
         right->colour = dark ? QColor(150, 80, 120) : QColor(230, 150, 190);
+        platform::animation::Transaction::begin();
+        platform::animation::Transaction::setDisableActions(true);
         perspective->layer().setBackgroundColor(dark ? QColor(40, 40, 44) : QColor(236, 236, 236));
+        platform::animation::Transaction::commit();
         left->setNeedsDisplay();
         right->setNeedsDisplay();
         perspective->setNeedsDisplay();
