@@ -3,7 +3,9 @@
 #include "platform/animation/Transform3D.h"
 #include "platform/gpu/Device.h"
 #include "platform/imaging/Context.h"
+#include "platform/imaging/ImageFile.h"
 #include "platform/imaging/WorkingColour.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,20 @@ QRgb pixelAt(const QImage& bitmap, double x, double y)
             if (a.pixel(column, row) != b.pixel(column, row))
                 return ::testing::AssertionFailure() << "pixel " << column << ", " << row << " differs";
     return ::testing::AssertionSuccess();
+}
+
+// The largest difference of a colour channel between two bitmaps of one size.
+int worstDifference(const QImage& a, const QImage& b)
+{
+    int worst = 0;
+    for (int row = 0; row < a.height(); ++row) {
+        for (int column = 0; column < a.width(); ++column) {
+            const QRgb x = a.pixel(column, row), y = b.pixel(column, row);
+            worst = std::max({worst, std::abs(qRed(x) - qRed(y)), std::abs(qGreen(x) - qGreen(y)),
+                std::abs(qBlue(x) - qBlue(y))});
+        }
+    }
+    return worst;
 }
 
 const QRgb white = qRgb(255, 255, 255);
@@ -222,15 +238,33 @@ TEST_F(GLRendererTest, AFullFrameSpriteComesBackWithinOneStep)
         {"image", QVariant::fromValue(Image::fromBitmap(picture))}});
     const QImage bitmap = render(renderer, background);
     ASSERT_FALSE(bitmap.isNull());
-    int worst = 0;
-    for (int row = 0; row < outputHeight; ++row) {
-        for (int column = 0; column < outputWidth; ++column) {
-            const QRgb a = bitmap.pixel(column, row), b = picture.pixel(column, row);
-            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                std::abs(qBlue(a) - qBlue(b))});
-        }
-    }
-    EXPECT_LE(worst, 1);
+    EXPECT_LE(worstDifference(bitmap, picture), 1);
+}
+
+// A real photo over the whole frame comes back as it went in; turned, it still renders whole.
+TEST_F(GLRendererTest, ARealPhotoComesBackWithinOneStep)
+{
+    const QImage photo = platform::imaging::ImageFile::decode(testsupport::testDataPath("photo.jpg"))
+                             .convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(photo.isNull());
+    const int width = photo.width(), height = photo.height();
+    QVariantMap full{{"size.width", 2.0}, {"size.height", 2.0 * height / width},
+        {"image", QVariant::fromValue(Image::fromBitmap(photo))}};
+    renderer.addSprite(full);
+    const Image image = renderer.imageWithSize(QSizeF(width, height), solid(width, height, blue), false);
+    const QImage bitmap = Context().render(image, QRectF(0, 0, width, height));
+    ASSERT_FALSE(bitmap.isNull());
+    EXPECT_LE(worstDifference(bitmap, photo), 1);
+
+    VX3DGLRenderer turned;
+    turned.setDepthFactor(2);
+    full.insert("rotation.y", 25.0);
+    turned.addSprite(full);
+    const QImage tilted
+        = Context().render(turned.imageWithSize(QSizeF(width, height), solid(width, height, blue), false),
+            QRectF(0, 0, width, height));
+    ASSERT_FALSE(tilted.isNull());
+    EXPECT_NE(tilted.pixel(width / 2, height / 2), qRgb(0, 0, 255));
 }
 
 // Regions drawn one by one (strips of a file, parts of a render) join into the whole picture.
