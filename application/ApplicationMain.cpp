@@ -2,6 +2,7 @@
 
 #include "application/LMDocumentController.h"
 #include "library/effects/LibraryFilters.h"
+#include "library/effects/VX3DView.h"
 #include "library/help/VXEncodingPopupButton.h"
 #include "platform/controls/ContainerClasses.h"
 #include "platform/controls/ControlClasses.h"
@@ -27,6 +28,8 @@ int runQuorvanta(int argc, char **argv)
     VXEncodingPopupButton::registerInterfaceClass();
     // The library's own filters, by name, before any document names them.
     registerLibraryFilters();
+    // Interface files name the perspective view by class.
+    VX3DView::registerClassOnce();
 
     LMDocumentController controller;
     controller.awakeFromNib();

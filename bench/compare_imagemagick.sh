@@ -3,7 +3,7 @@
 # process, on the same input files into the same output format, and prints time and
 # peak-memory ratios.
 #   usage: bench/compare_imagemagick.sh [build folder] [runs] [workloads]
-#   (defaults: build, 3, "blur warp layers shadow")
+#   (defaults: build, 3, "blur warp layers shadow perspective")
 # Needs ImageMagick's convert and compare, GNU time (/usr/bin/time) and python3.
 # Goal: each workload at least 5 times faster than ImageMagick, with at most a third of its
 # peak memory.
@@ -19,12 +19,16 @@ set -eu
 
 build=${1:-build}
 runs=${2:-3}
-workloads=${3:-blur warp layers shadow}
+workloads=${3:-blur warp layers shadow perspective}
 workload="$build/bench/ImagingWorkload"
 [ -x "$workload" ] || { echo "no $workload: build the target ImagingWorkload first" >&2; exit 1; }
 effects="$build/bench/EffectsWorkload"
 case " $workloads " in *" shadow "*)
     [ -x "$effects" ] || { echo "no $effects: build the target EffectsWorkload first" >&2; exit 1; }
+esac
+perspective="$build/bench/PerspectiveWorkload"
+case " $workloads " in *" perspective "*)
+    [ -x "$perspective" ] || { echo "no $perspective: build the target PerspectiveWorkload first" >&2; exit 1; }
 esac
 command -v convert > /dev/null || { echo "ImageMagick's convert is missing (apt-get install imagemagick)" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "GNU time is missing (apt-get install time)" >&2; exit 1; }
@@ -138,5 +142,44 @@ print(f"{'shadow sigma 20, 24 MP':22} ours {ours_s:6.2f} s {ours_kb / 1024:5.0f}
       f"   {speed:5.2f}x faster ({'met' if speed >= 10 else 'NOT met'}),"
       f" memory growth {ours_growth:.1f} against {their_growth:.1f} bytes a pixel, {ratio:4.2f} of theirs"
       f" ({'met' if ratio <= 1 / 3 else 'NOT met'}), 6 MP outputs differ over the photo by RMSE {sys.argv[3]}")
+PYTHON
+esac
+
+# The export renderer: a photo as one sprite over the whole width, turned 25 degrees about y
+# under a depth factor of 2, over a background of the same size; ImageMagick distorts the photo
+# to the same corners (bilinear, transparent outside) and flattens it over the background.
+# Uncompressed TIFF in and out, at 24 and at 6 megapixels. Goal: at least 10 times faster at
+# 24 megapixels, and a peak memory growth per input pixel (the 24-megapixel peak minus the
+# 6-megapixel one, over the difference in input pixels, photo and background) at most a third
+# of ImageMagick's.
+case " $workloads " in *" perspective "*)
+    convert -size 6000x4000 gradient:'#402010-#a0c0e0' -attenuate 1.5 +noise Gaussian -blur 0x0.7 -depth 8 \
+        -compress none "$work/background24.tif"
+    convert "$work/photo.jpg" -depth 8 -compress none "$work/photo24.tif"
+    convert "$work/photo.jpg" -resize 3000x2000 -depth 8 -compress none "$work/photo6.tif"
+    convert "$work/background24.tif" -resize 3000x2000 -depth 8 -compress none "$work/background6.tif"
+    for size in 24 6; do
+        case $size in 24) width=6000 height=4000 ;; 6) width=3000 height=2000 ;; esac
+        corners=$("$perspective" corners $width $height)
+        ours="$perspective perspective $work/photo$size.tif $work/background$size.tif $work/ours.tif"
+        # Run through sh so that the corners stay one argument.
+        printf '%s\n' "convert $work/background$size.tif \\( $work/photo$size.tif -alpha set -virtual-pixel transparent -filter point -interpolate bilinear +distort Perspective '$corners' \\) -flatten -compress none $work/theirs.tif" > "$work/theirs.sh"
+        theirs="sh $work/theirs.sh"
+        side_by_side > "$work/perspective$size"
+    done
+    rmse=$(difference "$work/ours.tif" "$work/theirs.tif")
+    python3 - "$work/perspective24" "$work/perspective6" "$rmse" << 'PYTHON'
+import sys
+big, small = ([float(x) for x in open(path).read().split()] for path in sys.argv[1:3])
+pixels = 2 * (6000 * 4000 - 3000 * 2000)
+ours_s, ours_kb, their_s, their_kb = big
+speed = their_s / ours_s
+ours_growth = (big[1] - small[1]) * 1024 / pixels
+their_growth = (big[3] - small[3]) * 1024 / pixels
+ratio = ours_growth / their_growth if their_growth > 0 else float("inf")
+print(f"{'perspective, 24 MP':22} ours {ours_s:6.2f} s {ours_kb / 1024:5.0f} MiB   ImageMagick {their_s:6.2f} s {their_kb / 1024:5.0f} MiB"
+      f"   {speed:5.2f}x faster ({'met' if speed >= 10 else 'NOT met'}),"
+      f" memory growth {ours_growth:.1f} against {their_growth:.1f} bytes an input pixel, {ratio:4.2f} of theirs"
+      f" ({'met' if ratio <= 1 / 3 else 'NOT met'}), 6 MP outputs differ by RMSE {sys.argv[3]}")
 PYTHON
 esac

@@ -2,6 +2,7 @@
 
 #include "platform/imaging/Extent.h"
 #include "platform/imaging/ImageNode.h"
+#include "platform/imaging/RegionPainterNode.h"
 #include "platform/imaging/Renderer.h"
 #include "platform/imaging/WorkingColour.h"
 
@@ -175,8 +176,13 @@ public:
     {
         Source target = renderer.writable(renderer.render(m_background.node(), region), region);
         const QRect area = extent::integral(extent::intersected(QRectF(region), m_top.extent()));
-        if (!area.isEmpty())
-            renderer.drawOver(target, region, renderer.render(m_top.node(), area.adjusted(-1, -1, 1, 1)), area);
+        if (!area.isEmpty()) {
+            const Source top = renderer.render(m_top.node(), area.adjusted(-1, -1, 1, 1));
+            // A top that failed to render fails the whole composite, not just its own area.
+            if (!top.texture)
+                return {};
+            renderer.drawOver(target, region, top, area);
+        }
         return target;
     }
 
@@ -197,6 +203,13 @@ Image Image::fromBitmap(const QImage &bitmap)
 Image Image::fromColour(const QColor &colour)
 {
     return Image(std::make_shared<ColourNode>(colour));
+}
+
+Image Image::fromRegionPainter(const QRectF &extent, std::shared_ptr<RegionPainter> painter)
+{
+    if (!painter || extent::isInfinite(extent) || extent::isEmpty(extent))
+        return {};
+    return Image(std::make_shared<RegionPainterNode>(extent, std::move(painter)));
 }
 
 QRectF Image::extent() const

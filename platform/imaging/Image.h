@@ -12,6 +12,7 @@
 namespace platform::imaging {
 
 class ImageNode;
+class RegionPainter;
 
 // An immutable recipe for an image: a bitmap, a colour or a kernel's output, with operations
 // applied on top. Nothing is computed until a Context renders it, and a recipe may be shared
@@ -26,6 +27,9 @@ public:
     static Image fromBitmap(const QImage &bitmap);
     // An endless image of one colour.
     static Image fromColour(const QColor &colour);
+    // An image of the extent whose pixels the painter draws with OpenGL, region by region, as
+    // renders ask for them (see RegionPainter). Endless or empty extents give a null image.
+    static Image fromRegionPainter(const QRectF &extent, std::shared_ptr<RegionPainter> painter);
 
     bool isNull() const { return !m_node; }
     QRectF extent() const;

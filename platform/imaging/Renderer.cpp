@@ -231,6 +231,11 @@ Source Renderer::runPass(const KernelProgram &kernel, const std::vector<PassArgu
     gpu::ShaderProgram *program = state.program(kernel);
     if (!program || rect.isEmpty())
         return {};
+    // An input that failed to render fails the pass, and so the render that asked for it.
+    for (const PassArgument &argument : arguments) {
+        if (const auto *sampler = std::get_if<SamplerArgument>(&argument); sampler && !sampler->source.texture)
+            return {};
+    }
     auto texture = gpu.texturePool().acquire(rect.width(), rect.height(), target.format);
     const GLuint framebuffer = gpu.framebufferPool().bindTarget(texture->id);
     if (!framebuffer)
@@ -289,7 +294,7 @@ Source Renderer::writable(Source source, const QRect &rect)
 void Renderer::drawOver(const Source &target, const QRect &rect, const Source &top, const QRect &area)
 {
     const QRect inside = area.intersected(rect);
-    if (inside.isEmpty() || !target.texture)
+    if (inside.isEmpty() || !target.texture || !top.texture)
         return;
     gpu::Device &gpu = device();
     PassState &state = gpu.contextLocal<PassState>();

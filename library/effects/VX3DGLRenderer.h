@@ -1,0 +1,39 @@
+#pragma once
+
+#include "library/effects/VX3DRenderer.h"
+
+#include <memory>
+
+class VXSRGBConversionFilter;
+
+// The export renderer: every sprite is drawn as a textured quad in perspective with OpenGL's
+// fixed-function pipeline over the background, opaque parts first with depth, then each
+// sprite's translucent parts blended where it is the nearest surface, in list order.
+//
+// The image it answers is lazy: each region a render asks for is drawn on its own, into a
+// framebuffer of that region with the same eye and the frustum cut to it, so an export is
+// written strip by strip and never held whole. The textures are made once per image, on the
+// first region, and shared by all regions. The pictures go through the sRGB conversion filter
+// towards linear values before they are drawn and the drawn picture back, so sprites blend as
+// they always have. Linear light is never stored in 8 bits (textures and
+// the colour buffer hold half floats). A region that cannot be drawn whole (a GL error, an
+// incomplete framebuffer, a texture that cannot be made) fails the render that asked for it:
+// no image, never one that silently lacks a sprite.
+class VX3DGLRenderer : public VX3DRenderer {
+public:
+    VX3DGLRenderer();
+    ~VX3DGLRenderer() override;
+
+    // The sprites over the background, w x h pixels (the size truncated), opaque; null when no
+    // OpenGL device can be had. isPreview chooses nothing here: every render uses the device.
+    platform::imaging::Image imageWithSize(const QSizeF &size, const platform::imaging::Image &background,
+        bool isPreview) override;
+
+private:
+    class ScenePainter;
+    // sRGB-encoded to linear for the textures, and the drawn picture back; reused for every
+    // conversion.
+    platform::imaging::Image converted(const platform::imaging::Image &image, bool toRGB) const;
+
+    std::shared_ptr<VXSRGBConversionFilter> m_sRGBFilter;
+};

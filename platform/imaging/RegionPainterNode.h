@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/imaging/ImageNode.h"
+#include "platform/imaging/RegionPainter.h"
+
+#include <memory>
+
+namespace platform::imaging {
+
+// The step of a recipe whose pixels a region painter draws: each region asked of it becomes a
+// texture of that region's size that the painter draws into. A region the painter fails to
+// draw yields no texture, which fails the render that asked for it.
+class RegionPainterNode final : public ImageNode {
+public:
+    RegionPainterNode(const QRectF &extent, std::shared_ptr<RegionPainter> painter)
+        : ImageNode(extent), m_painter(std::move(painter)) {}
+
+    Source render(Renderer &renderer, const QRect &region) const override;
+
+private:
+    std::shared_ptr<RegionPainter> m_painter;
+};
+
+}  // namespace platform::imaging

@@ -1,0 +1,320 @@
+#include "library/effects/ProjectionFunctions.h"
+#include "library/effects/VX3DGLRenderer.h"
+#include "platform/animation/Transform3D.h"
+#include "platform/gpu/Device.h"
+#include "platform/imaging/Context.h"
+#include "platform/imaging/ImageFile.h"
+#include "platform/imaging/WorkingColour.h"
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+using platform::animation::Transform3D;
+using platform::imaging::Context;
+using platform::imaging::Image;
+
+namespace {
+
+constexpr int outputWidth = 200;
+constexpr int outputHeight = 100;
+
+Image solid(int width, int height, QRgb premultiplied)
+{
+    QImage bitmap(width, height, QImage::Format_ARGB32_Premultiplied);
+    bitmap.fill(premultiplied);
+    return Image::fromBitmap(bitmap);
+}
+
+// A sprite whose picture is exactly as large as its quad at the output width.
+QVariantMap sprite(double x, double y, double z, double width, double height, QRgb colour)
+{
+    const int pixelsWide = int(std::lround(width * outputWidth / 2));
+    const int pixelsHigh = int(std::lround(height * outputWidth / 2));
+    return {{"location.x", x}, {"location.y", y}, {"location.z", z}, {"size.width", width},
+        {"size.height", height}, {"image", QVariant::fromValue(solid(pixelsWide, pixelsHigh, colour))}};
+}
+
+// The render as an 8-bit bitmap (top row first); null when the render failed.
+QImage render(VX3DRenderer& renderer, const Image& background, int width = outputWidth,
+    int height = outputHeight)
+{
+    const Image image = renderer.imageWithSize(QSizeF(width, height), background, false);
+    return image.isNull() ? QImage() : Context().render(image, QRectF(0, 0, width, height));
+}
+
+// The pixel at (x, y) with y counted up from the bottom, as the renderer places things.
+QRgb pixelAt(const QImage& bitmap, double x, double y)
+{
+    return bitmap.pixel(int(std::floor(x)), bitmap.height() - 1 - int(std::floor(y)));
+}
+
+::testing::AssertionResult near(QRgb actual, QRgb expected, int tolerance = 2)
+{
+    for (int shift : {0, 8, 16, 24}) {
+        if (std::abs(int((actual >> shift) & 0xff) - int((expected >> shift) & 0xff)) > tolerance)
+            return ::testing::AssertionFailure() << std::hex << "0x" << actual << " is not near 0x" << expected;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Pixel for pixel, whatever colour space the bitmaps are tagged with.
+::testing::AssertionResult samePixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return ::testing::AssertionFailure() << "sizes differ";
+    for (int row = 0; row < a.height(); ++row)
+        for (int column = 0; column < a.width(); ++column)
+            if (a.pixel(column, row) != b.pixel(column, row))
+                return ::testing::AssertionFailure() << "pixel " << column << ", " << row << " differs";
+    return ::testing::AssertionSuccess();
+}
+
+// The largest difference of a colour channel between two bitmaps of one size.
+int worstDifference(const QImage& a, const QImage& b)
+{
+    int worst = 0;
+    for (int row = 0; row < a.height(); ++row) {
+        for (int column = 0; column < a.width(); ++column) {
+            const QRgb x = a.pixel(column, row), y = b.pixel(column, row);
+            worst = std::max({worst, std::abs(qRed(x) - qRed(y)), std::abs(qGreen(x) - qGreen(y)),
+                std::abs(qBlue(x) - qBlue(y))});
+        }
+    }
+    return worst;
+}
+
+const QRgb white = qRgb(255, 255, 255);
+const QRgb blue = qRgb(0, 0, 255);
+const QRgb red = qRgb(255, 0, 0);
+const QRgb green = qRgb(0, 255, 0);
+
+class GLRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!platform::gpu::Device::shared())
+            GTEST_SKIP() << "no OpenGL device";
+        renderer.setDepthFactor(2);
+    }
+
+    VX3DGLRenderer renderer;
+    Image background = solid(outputWidth, outputHeight, blue);
+};
+
+}  // namespace
+
+TEST(VX3DRendererTest, TheBaseAnswersTheBackgroundItself)
+{
+    VX3DRenderer renderer;
+    EXPECT_EQ(renderer.depthFactor(), 0);
+    renderer.addSprite(sprite(0, 0, 0, 1, 1, red));
+    renderer.addSprite({});
+    EXPECT_EQ(renderer.spriteDescriptions().size(), 2);
+    const Image background = solid(4, 4, blue);
+    EXPECT_EQ(renderer.imageWithSize(QSizeF(4, 4), background, false).node(), background.node());
+}
+
+// The corners of a turned, anchored sprite land where the canvas's projection puts them.
+TEST_F(GLRendererTest, CornersLandWhereTheProjectionPutsThem)
+{
+    QVariantMap turned = sprite(0.1, 0.05, -0.2, 0.8, 0.5, red);
+    turned.insert({{"rotation.x", 20.0}, {"rotation.y", 35.0}, {"rotation.z", 10.0}, {"anchorPoint.x", 0.5},
+        {"anchorPoint.y", -0.5}});
+    renderer.addSprite(turned);
+    const QImage bitmap = render(renderer, background);
+    ASSERT_FALSE(bitmap.isNull());
+
+    const double radians = 3.141592653589793 / 180;
+    const Transform3D rotation = Transform3D::rotation(20 * radians, 1, 0, 0)
+                                     .rotated(35 * radians, 0, 1, 0)
+                                     .rotated(10 * radians, 0, 0, 1);
+    const double width = 0.8, height = 0.5, a = 0.5, b = -0.5;
+    const VXPoint3D pivot{0.1 + width * a / 2, 0.05 + height * b / 2, -0.2};
+    const double ratio = double(outputWidth) / outputHeight;
+    std::vector<QPointF> corners;
+    for (auto [su, sv] : {std::pair{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}) {
+        const VXPoint3D offset = VXTransformPlaneVector(rotation, width * (su - a) / 2, height * (sv - b) / 2);
+        const QPointF unit = VXProjectPoint({pivot.x + offset.x, pivot.y + offset.y, pivot.z + offset.z}, 2, ratio);
+        corners.push_back({unit.x() * outputWidth, unit.y() * outputHeight});
+    }
+    const QPointF centre = (corners[0] + corners[1] + corners[2] + corners[3]) / 4;
+    for (const QPointF& corner : corners) {
+        const QPointF towardCentre = corner - centre;
+        const double length = std::hypot(towardCentre.x(), towardCentre.y());
+        const QPointF inside = corner - towardCentre / length * 3, outside = corner + towardCentre / length * 3;
+        EXPECT_TRUE(near(pixelAt(bitmap, inside.x(), inside.y()), red)) << corner.x() << ", " << corner.y();
+        EXPECT_TRUE(near(pixelAt(bitmap, outside.x(), outside.y()), blue)) << corner.x() << ", " << corner.y();
+    }
+}
+
+// Depth decides between sprites, the background never hides one, and a sprite seen edge-on or
+// without a picture draws nothing.
+TEST_F(GLRendererTest, DepthOrderAndInvisibleSprites)
+{
+    renderer.addSprite(sprite(-0.5, 0, 0.2, 0.6, 0.6, green));   // nearer, listed first
+    renderer.addSprite(sprite(-0.3, 0, 0.0, 0.6, 0.6, red));
+    renderer.addSprite(sprite(0.5, 0, -0.5, 0.4, 0.4, red));     // behind the canvas plane
+    QVariantMap edgeOn = sprite(0, 0.3, 0.3, 0.4, 0.2, green);
+    edgeOn.insert("rotation.y", 90.0);
+    renderer.addSprite(edgeOn);
+    QVariantMap pictureless = sprite(0.5, 0, 0.5, 0.4, 0.4, green);
+    pictureless.remove("image");
+    renderer.addSprite(pictureless);
+    const QImage bitmap = render(renderer, background);
+    ASSERT_FALSE(bitmap.isNull());
+
+    // Where the two left sprites overlap (x 40 to 77) the nearer one wins, though listed first.
+    EXPECT_TRUE(near(pixelAt(bitmap, 60, 50), green));
+    // Below the canvas, still over the background, and smaller by d / (d - z) = 0.8: centred
+    // on x = 140, 16 pixels to either side.
+    EXPECT_TRUE(near(pixelAt(bitmap, 140, 50), red));
+    EXPECT_TRUE(near(pixelAt(bitmap, 154, 50), red));
+    EXPECT_TRUE(near(pixelAt(bitmap, 158, 50), blue));
+    // Nothing of the edge-on sprite (its plane holds the eye; centred on 100, 85) shows, nor
+    // of the sprite without a picture (which would cover x 140 to 193).
+    EXPECT_TRUE(near(pixelAt(bitmap, 100, 85), blue));
+    EXPECT_TRUE(near(pixelAt(bitmap, 175, 50), blue));
+}
+
+// Translucent parts are blended where their sprite is in front, in list order, over the
+// background; the result is opaque, white where the background is transparent.
+TEST_F(GLRendererTest, TranslucentOverlapIsBlendedInListOrderAndTheResultIsOpaque)
+{
+    const QRgb halfRed = qRgba(128, 0, 0, 128), halfGreen = qRgba(0, 128, 0, 128);
+    renderer.addSprite(sprite(-0.2, 0, 0.1, 0.8, 0.6, halfRed));
+    renderer.addSprite(sprite(0.2, 0, 0.0, 0.8, 0.6, halfGreen));
+    QImage halfTransparent(outputWidth, outputHeight, QImage::Format_ARGB32_Premultiplied);
+    halfTransparent.fill(Qt::transparent);
+    for (int row = 0; row < outputHeight; ++row)
+        for (int column = 0; column < outputWidth / 2; ++column)
+            halfTransparent.setPixel(column, row, blue);
+    const QImage bitmap = render(renderer, Image::fromBitmap(halfTransparent));
+    ASSERT_FALSE(bitmap.isNull());
+
+    // The pictures are blended after the renderer's sRGB-to-linear conversion of their
+    // (already linear) values, and the blend converted back.
+    using platform::imaging::colour::linearFromSrgb;
+    using platform::imaging::colour::srgbFromLinear;
+    auto curve = [](const QVector4D& premultiplied, double (*f)(double)) {
+        const float a = premultiplied.w();
+        return QVector4D(float(f(premultiplied.x() / a) * a), float(f(premultiplied.y() / a) * a),
+            float(f(premultiplied.z() / a) * a), a);
+    };
+    auto layer = [&](const QColor& colour) {
+        return curve(platform::imaging::colour::working(colour), linearFromSrgb);
+    };
+    auto over = [](const QVector4D& top, const QVector4D& below) { return top + (1 - top.w()) * below; };
+    auto expected = [&](const QVector4D& blended) {
+        return platform::imaging::colour::fromWorking(curve(blended, srgbFromLinear)).rgba();
+    };
+    const QVector4D redLayer = layer(QColor::fromRgbF(1, 0, 0, 128 / 255.0));
+    const QVector4D greenLayer = layer(QColor::fromRgbF(0, 1, 0, 128 / 255.0));
+    const QVector4D whiteBelow(1, 1, 1, 1), blueBelow = layer(QColor(blue));
+    // Left: red alone over blue; overlap over blue: red then green; right: green over white.
+    EXPECT_TRUE(near(pixelAt(bitmap, 60, 50), expected(over(redLayer, blueBelow))));
+    EXPECT_TRUE(near(pixelAt(bitmap, 90, 50), expected(over(greenLayer, over(redLayer, blueBelow)))));
+    EXPECT_TRUE(near(pixelAt(bitmap, 140, 50), expected(over(greenLayer, whiteBelow))));
+    EXPECT_TRUE(near(pixelAt(bitmap, 190, 5), white));
+    for (int row = 0; row < bitmap.height(); row += 7)
+        for (int column = 0; column < bitmap.width(); column += 7)
+            ASSERT_EQ(qAlpha(bitmap.pixel(column, row)), 255) << column << ", " << row;
+}
+
+// A sprite over the whole frame, unturned, gives back its own pixels, the darkest included:
+// nothing on the way holds linear light in 8 bits.
+TEST_F(GLRendererTest, AFullFrameSpriteComesBackWithinOneStep)
+{
+    QImage picture(outputWidth, outputHeight, QImage::Format_RGB32);
+    for (int row = 0; row < outputHeight; ++row)
+        for (int column = 0; column < outputWidth; ++column)
+            picture.setPixel(column, row, qRgb((column + row) % 256, column % 64, (255 - column) % 256));
+    renderer.addSprite({{"size.width", 2.0}, {"size.height", 2.0 * outputHeight / outputWidth},
+        {"image", QVariant::fromValue(Image::fromBitmap(picture))}});
+    const QImage bitmap = render(renderer, background);
+    ASSERT_FALSE(bitmap.isNull());
+    EXPECT_LE(worstDifference(bitmap, picture), 1);
+}
+
+// A real photo over the whole frame comes back as it went in; turned, it still renders whole.
+TEST_F(GLRendererTest, ARealPhotoComesBackWithinOneStep)
+{
+    const QImage photo = platform::imaging::ImageFile::decode(testsupport::testDataPath("photo.jpg"))
+                             .convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(photo.isNull());
+    const int width = photo.width(), height = photo.height();
+    QVariantMap full{{"size.width", 2.0}, {"size.height", 2.0 * height / width},
+        {"image", QVariant::fromValue(Image::fromBitmap(photo))}};
+    renderer.addSprite(full);
+    const Image image = renderer.imageWithSize(QSizeF(width, height), solid(width, height, blue), false);
+    const QImage bitmap = Context().render(image, QRectF(0, 0, width, height));
+    ASSERT_FALSE(bitmap.isNull());
+    EXPECT_LE(worstDifference(bitmap, photo), 1);
+
+    VX3DGLRenderer turned;
+    turned.setDepthFactor(2);
+    full.insert("rotation.y", 25.0);
+    turned.addSprite(full);
+    const QImage tilted
+        = Context().render(turned.imageWithSize(QSizeF(width, height), solid(width, height, blue), false),
+            QRectF(0, 0, width, height));
+    ASSERT_FALSE(tilted.isNull());
+    EXPECT_NE(tilted.pixel(width / 2, height / 2), qRgb(0, 0, 255));
+}
+
+// Regions drawn one by one (strips of a file, parts of a render) join into the whole picture.
+TEST_F(GLRendererTest, AStripWiseWriteEqualsAWholeRender)
+{
+    const int width = 300, height = 2600;
+    QVariantMap turned{{"location.x", 0.1}, {"location.y", -0.4}, {"size.width", 1.2}, {"size.height", 1.6},
+        {"rotation.y", 30.0}, {"rotation.z", 12.0},
+        {"image", QVariant::fromValue(solid(int(1.2 * width / 2), int(1.6 * width / 2), qRgba(0, 90, 0, 180)))}};
+    renderer.addSprite(turned);
+    const Image image = renderer.imageWithSize(QSizeF(width, height), solid(width, height, blue), false);
+    ASSERT_FALSE(image.isNull());
+    const QImage whole = Context().render(image, QRectF(0, 0, width, height));
+    ASSERT_FALSE(whole.isNull());
+    QTemporaryDir folder;
+    const QString path = folder.filePath("strips.tif");
+    ASSERT_TRUE(Context().write(image, QRectF(0, 0, width, height), path));
+    QImage written(path);
+    ASSERT_FALSE(written.isNull());
+    EXPECT_TRUE(samePixels(written, whole));
+    // Cut elsewhere than the strips: the upper and lower part rendered on their own.
+    const QImage upper = Context().render(image, QRectF(0, 1300, width, 1300));
+    const QImage lower = Context().render(image, QRectF(0, 0, width, 1300));
+    EXPECT_TRUE(samePixels(upper, whole.copy(0, 0, width, 1300)));
+    EXPECT_TRUE(samePixels(lower, whole.copy(0, 1300, width, 1300)));
+}
+
+// A render whose GL steps fail gives no picture, nor does anything built on it, and no file.
+TEST_F(GLRendererTest, AGLErrorEndsTheRenderWithNoImage)
+{
+    renderer.setDepthFactor(0);   // the near plane at 0 is refused by the GL
+    renderer.addSprite(sprite(0, 0, 0, 0.5, 0.5, red));
+    const Image image = renderer.imageWithSize(QSizeF(outputWidth, outputHeight), background, false);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(Context().render(image, QRectF(0, 0, outputWidth, outputHeight)).isNull());
+    EXPECT_TRUE(Context().render(solid(10, 10, red).composited(image), QRectF(0, 0, outputWidth, outputHeight))
+                    .isNull());
+    QTemporaryDir folder;
+    const QString path = folder.filePath("failed.tif");
+    EXPECT_FALSE(Context().write(image, QRectF(0, 0, outputWidth, outputHeight), path));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(GLRendererTest, WithoutSpritesTheBackgroundShowsOverWhite)
+{
+    const QImage bitmap = render(renderer, solid(outputWidth, outputHeight / 2, blue));
+    ASSERT_FALSE(bitmap.isNull());
+    // A background half as high fills the middle band, centred; white above and below.
+    EXPECT_TRUE(near(pixelAt(bitmap, 100, 50), blue));
+    EXPECT_TRUE(near(pixelAt(bitmap, 100, 10), white));
+    EXPECT_TRUE(near(pixelAt(bitmap, 100, 90), white));
+    EXPECT_TRUE(renderer.imageWithSize(QSizeF(0.5, 10), background, false).isNull());
+}
