@@ -1,6 +1,7 @@
 #include "application/ApplicationMain.h"
 
 #include "application/LMDocumentController.h"
+#include "library/effects/LibraryFilters.h"
 
 #include "platform/foundation/TerminationSignals.h"
 #include "platform/gpu/Device.h"
@@ -18,6 +19,7 @@ int runQuorvanta(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     // The image engine's device opens while the window comes up, not at the first render.
     platform::gpu::Device::openInBackground();
+    registerLibraryFilters();
 
     LMDocumentController controller;
     controller.awakeFromNib();

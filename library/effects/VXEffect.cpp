@@ -39,6 +39,8 @@ const QString inputImageKey = QStringLiteral("inputImage");
 const QString gradientKey = QStringLiteral("inputGradient");
 const QStringList colourKeys = {QStringLiteral("inputColor"), QStringLiteral("inputTargetColor")};
 const QString effectSettingsTable = QStringLiteral("EffectSettings");
+// Inputs measured in pixels, held to VXFilter::maximumLength whatever the filter declares.
+const QStringList lengthKeys = {QStringLiteral("inputRadius"), QStringLiteral("inputDistance")};
 
 std::atomic<bool> accumulatorOn{false};
 
@@ -493,7 +495,11 @@ void VXEffect::setFilterInput(const QString &key, const QVariant &value, double 
     if (!isSettableKey(key))
         return;
     const bool relative = m_relative.contains(key) && PropertyList::isNumber(value);
-    const auto fitting = fittingInputValue(m_filter->attributesForKey(key), relative ? QVariant(value.toDouble() * length) : value);
+    QVariant given = relative ? QVariant(value.toDouble() * length) : value;
+    // A radius or distance from a document could ask for a render that never ends.
+    if (lengthKeys.contains(key) && PropertyList::isNumber(given) && std::isfinite(given.toDouble()))
+        given = VXFilter::boundedLength(given.toDouble());
+    const auto fitting = fittingInputValue(m_filter->attributesForKey(key), given);
     if (!fitting) {
         Log::warning(QStringLiteral("Effect '%1' ignores %2 for the input '%3' of filter '%4'")
                          .arg(m_name, PropertyList::description(value), key, m_filter->name()));

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <optional>
@@ -181,6 +182,23 @@ std::shared_ptr<platform::imaging::Filter> VXFilter::copy() const
     return copied;
 }
 
+QStringList VXFilter::kernelNames() const
+{
+    QStringList names;
+    if (const auto entry = kernelsOf(name())) {
+        for (const auto &[routine, kernel] : entry->kernels)
+            names.append(routine);
+    }
+    return names;
+}
+
+double VXFilter::boundedLength(double length)
+{
+    if (std::isnan(length))
+        return 0;
+    return std::clamp(length, -maximumLength, maximumLength);
+}
+
 QVariantList VXFilter::arrayForRect(const QRectF &rect)
 {
     return {static_cast<qint64>(std::trunc(rect.x())), static_cast<qint64>(std::trunc(rect.y())),
@@ -197,6 +215,28 @@ QRectF VXFilter::rectFromArray(const QVariantList &array)
 QVector4D VXFilter::vectorForRect(const QRectF &rect)
 {
     return QVector4D(float(rect.x()), float(rect.y()), float(rect.width()), float(rect.height()));
+}
+
+void VXFilter::storeDefaultsWhereMissing(const QStringList &keys) const
+{
+    for (const QString &key : keys)
+        storeWhereMissing(key, attributesForKey(key).value(platform::imaging::attribute::Default));
+}
+
+void VXFilter::storeWhereMissing(const QString &key, const QVariant &fallback) const
+{
+    if (value(key).isValid() || !fallback.isValid())
+        return;
+    // One thread configures and renders a filter at a time, so a render may complete its inputs.
+    const_cast<VXFilter *>(this)->setValue(key, fallback);
+}
+
+platform::imaging::Image VXFilter::applyKernel(const std::shared_ptr<const Kernel> &kernel, const QRectF &extent,
+                                               const QList<Kernel::Argument> &arguments, const Kernel::ApplyOptions &options)
+{
+    if (!kernel)
+        return {};
+    return kernel->apply(rectFromArray(arrayForRect(extent)), arguments, options);
 }
 
 void VXFilter::postSettingsChanged() const

@@ -24,9 +24,22 @@
 // with declareInput too and left out of the registered input keys: effects set nothing else.
 class VXFilter : public platform::imaging::Filter {
 public:
+    // The largest radius or distance in pixels any filter works with: beyond every full-size
+    // export, and small enough that a blur's taps per pixel stay bounded.
+    static constexpr double maximumLength = 1000;
+    // The length held to plus or minus maximumLength; not a number counts as 0.
+    static double boundedLength(double length);
+
     // Posted with the filter (as a platform::imaging::Filter pointer) as object.
     static inline const QString settingsNotification = QStringLiteral("vxfilterSettings");
     static inline const QString updateNotification = QStringLiteral("vxfilterupdate");
+
+    // Input names many filters share.
+    static inline const QString imageKey = QStringLiteral("inputImage");
+    static inline const QString backgroundKey = QStringLiteral("inputBackgroundImage");
+    static inline const QString intensityKey = QStringLiteral("inputIntensity");
+    static inline const QString colorKey = QStringLiteral("inputColor");
+    static inline const QString radiusKey = QStringLiteral("inputRadius");
 
     // Kernels are looked up in the bundle given, the program's resources by default.
     explicit VXFilter(const QString &className,
@@ -52,6 +65,8 @@ public:
     // The class's only kernel; null when it has none.
     std::shared_ptr<const platform::imaging::Kernel> kernel() const;
     std::shared_ptr<const platform::imaging::Kernel> kernelWithName(const QString &name) const;
+    // The routine names of the class's kernel text, in text order; empty when it has none.
+    QStringList kernelNames() const;
 
     // Inputs plus copies of the registered key paths.
     std::shared_ptr<platform::imaging::Filter> copy() const override;
@@ -74,4 +89,16 @@ public:
 protected:
     void postSettingsChanged() const;
     void postOutputChanged() const;
+
+    // Stores each key's attribute default where the input holds nothing. Renders fill absent
+    // inputs this way and the values stay, although a render changes nothing else.
+    void storeDefaultsWhereMissing(const QStringList &keys) const;
+    void storeWhereMissing(const QString &key, const QVariant &value) const;
+
+    // Applies the kernel over the extent in its array form (arrayForRect); a null image without
+    // a kernel.
+    static platform::imaging::Image applyKernel(const std::shared_ptr<const platform::imaging::Kernel> &kernel,
+                                                const QRectF &extent,
+                                                const QList<platform::imaging::Kernel::Argument> &arguments,
+                                                const platform::imaging::Kernel::ApplyOptions &options = {});
 };

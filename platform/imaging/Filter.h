@@ -51,8 +51,8 @@ public:
     // Input key → its attribute dictionary (see namespace attribute).
     virtual QVariantMap attributes() const;
     QVariantMap attributesForKey(const QString &key) const;
-    // Every input with a default takes it.
-    void setDefaults();
+    // Every input with a default takes it; a filter made of other filters may set theirs instead.
+    virtual void setDefaults();
 
     // An input's value, or "outputImage"; an unknown key is logged and answers a null QVariant.
     virtual QVariant value(const QString &key) const;

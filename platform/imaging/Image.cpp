@@ -5,6 +5,8 @@
 #include "platform/imaging/Renderer.h"
 #include "platform/imaging/WorkingColour.h"
 
+#include <cmath>
+
 namespace platform::imaging {
 
 namespace {
@@ -104,7 +106,10 @@ public:
     Source render(Renderer &renderer, const QRect &region) const override
     {
         Source source = renderer.render(m_input.node(), region);
-        const bool aligned = source.wrap == Source::Wrap::Transparent && source.isAxisAligned() && !source.crop;
+        // The clip cuts along texels and fades over half a texel there: the pixel's edge only for
+        // texels no larger than pixels. A magnified source is cut in working space instead.
+        const bool aligned = source.wrap == Source::Wrap::Transparent && source.isAxisAligned() && !source.crop
+                             && std::abs(source.toTexel.m11()) >= 1 && std::abs(source.toTexel.m22()) >= 1;
         // Constant colours have no texels to cut along: they are copied over the region first.
         if (aligned || !source.toTexel.isInvertible())
             return limitedTo(renderer, source, region, m_rect, Source::Wrap::Transparent);

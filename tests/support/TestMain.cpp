@@ -15,6 +15,10 @@ using TestApplication = QApplication;
 using TestApplication = QCoreApplication;
 #endif
 
+// A test program whose module registers classes at start-up defines this to do the same, once
+// the application object exists.
+void registerModuleForTests() __attribute__((weak));
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -26,5 +30,7 @@ int main(int argc, char **argv)
         qputenv(variable, (userFolders.path() + QLatin1Char('/') + QLatin1String(variable)).toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication application(argc, argv);
+    if (registerModuleForTests)
+        registerModuleForTests();
     return RUN_ALL_TESTS();
 }

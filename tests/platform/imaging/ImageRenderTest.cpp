@@ -104,6 +104,18 @@ TEST(ImageRender, ScalingUpReadsLinearlyAndFadesTheOuterHalfPixel)
     EXPECT_NEAR(qAlpha(rendered.pixel(11, 4)), 170, 1);
 }
 
+// A crop inside an enlarged image cuts at the crop's pixel edges: the pixels beside the cut keep
+// their full coverage, however large the source's texels are.
+TEST(ImageRender, CropOfAnEnlargedImageKeepsTheEdgePixelsWhole)
+{
+    QImage even(4, 4, QImage::Format_RGB32);
+    even.fill(qRgb(60, 160, 220));
+    const Image enlarged = Image::fromBitmap(even).transformed(QTransform::fromScale(2, 2));
+    const QImage rendered = Context().render(enlarged.cropped(QRectF(2, 2, 4, 4)), QRectF(2, 2, 4, 4));
+    for (const auto &[column, row] : {std::pair{0, 0}, {3, 3}, {0, 2}, {2, 0}})
+        EXPECT_TRUE(nearPixel(rendered.pixel(column, row), qRgb(60, 160, 220))) << column << "," << row;
+}
+
 TEST(ImageRender, CropClampAndTile)
 {
     const QImage bitmap = imagingtest::gradientBitmap(4, 4);

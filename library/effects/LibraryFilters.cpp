@@ -1,0 +1,39 @@
+#include "library/effects/LibraryFilters.h"
+
+#include "library/effects/VXAdjustableBlendFilter.h"
+#include "library/effects/VXAffineTransformFilter.h"
+#include "library/effects/VXBlendWithMaskFilter.h"
+#include "library/effects/VXColorMultiplyFilter.h"
+#include "library/effects/VXCombineFilter.h"
+#include "library/effects/VXCombineMaskFilter.h"
+#include "library/effects/VXDimmedBWFilter.h"
+#include "library/effects/VXGaussianBlurFilter.h"
+#include "library/effects/VXImageOverlayFilter.h"
+#include "library/effects/VXKeepColorFilter.h"
+#include "library/effects/VXReplaceColorFilter.h"
+#include "library/effects/VXRotateColorFilter.h"
+#include "library/effects/VXSRGBConversionFilter.h"
+#include "library/effects/VXSimpleShadowFilter.h"
+
+#include <mutex>
+
+void registerLibraryFilters()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        VXAdjustableBlendFilter::registerClassOnce();
+        VXAffineTransformFilter::registerClassOnce();
+        VXBlendWithMaskFilter::registerClassOnce();
+        VXColorMultiplyFilter::registerClassOnce();
+        VXCombineFilter::registerClassOnce();
+        VXCombineMaskFilter::registerClassOnce();
+        VXDimmedBWFilter::registerClassOnce();
+        VXGaussianBlurFilter::registerClassOnce();
+        VXImageOverlayFilter::registerClassOnce();
+        VXKeepColorFilter::registerClassOnce();
+        VXReplaceColorFilter::registerClassOnce();
+        VXRotateColorFilter::registerClassOnce();
+        VXSRGBConversionFilter::registerClassOnce();
+        VXSimpleShadowFilter::registerClassOnce();
+    });
+}

@@ -1,0 +1,220 @@
+#include "library/effects/CIColor+QVXExtension.h"
+#include "library/effects/VXColorMultiplyFilter.h"
+#include "library/effects/VXDimmedBWFilter.h"
+#include "library/effects/VXKeepColorFilter.h"
+#include "library/effects/VXReplaceColorFilter.h"
+#include "library/effects/VXRotateColorFilter.h"
+
+#include "FilterRendering.h"
+
+#include "platform/imaging/WorkingColour.h"
+
+#include <gtest/gtest.h>
+
+#include <QFloat16>
+#include <QVector3D>
+
+#include <cmath>
+#include <functional>
+
+using platform::imaging::Image;
+namespace colour = platform::imaging::colour;
+
+namespace {
+
+float half(double value)
+{
+    return float(qfloat16(float(value)));
+}
+
+// Ramp of 24 hues across; rows: vivid, pale and dark colours, opaque, then the same half covered.
+constexpr int hueSteps = 24;
+constexpr int rows = 6;
+QVector3D encodedRampColour(int column, int row)
+{
+    const double saturation[] = {0.85, 0.3, 0.7};
+    const double value[] = {0.9, 0.8, 0.35};
+    const QColor made = QVXExtension::colorForHSV({double(column) / hueSteps + 0.01, saturation[row % 3], value[row % 3]});
+    return QVector3D(float(made.redF()), float(made.greenF()), float(made.blueF()));
+}
+
+// Working-space pixels as the engine keeps them (half precision).
+QVector4D workingFromEncoded(const QVector3D &encoded, double alpha)
+{
+    QVector4D pixel(0, 0, 0, half(alpha));
+    for (int channel = 0; channel < 3; ++channel)
+        pixel[channel] = half(colour::linearFromSrgb(std::clamp(double(encoded[channel]), 0.0, 1.0)) * alpha);
+    return pixel;
+}
+
+QVector4D rampPixel(int column, int row)
+{
+    return workingFromEncoded(encodedRampColour(column, row), row < 3 ? 1.0 : 0.5);
+}
+
+QVector3D straightLinear(const QVector4D &pixel)
+{
+    return pixel.w() > 0 ? pixel.toVector3D() / pixel.w() : QVector3D();
+}
+
+QVector3D encodedOf(const QVector4D &pixel)
+{
+    const QVector3D c = straightLinear(pixel);
+    return QVector3D(float(colour::srgbFromLinear(c.x())), float(colour::srgbFromLinear(c.y())), float(colour::srgbFromLinear(c.z())));
+}
+
+// Premultiplied linear from a straight encoded colour, at full precision.
+QVector4D exactWorking(const QVector3D &encoded, double alpha)
+{
+    QVector4D pixel(0, 0, 0, float(alpha));
+    for (int channel = 0; channel < 3; ++channel)
+        pixel[channel] = float(colour::linearFromSrgb(std::clamp(double(encoded[channel]), 0.0, 1.0)) * alpha);
+    return pixel;
+}
+
+QVXExtension::ColorTriple hsvOf(const QVector3D &encoded)
+{
+    auto held = [](float v) { return std::clamp(double(v), 0.0, 1.0); };
+    return QVXExtension::hsv(QColor::fromRgbF(float(held(encoded.x())), float(held(encoded.y())), float(held(encoded.z()))));
+}
+
+QVector3D rgbOf(const QVXExtension::ColorTriple &hsv)
+{
+    const QColor made = QVXExtension::colorForHSV(hsv);
+    return QVector3D(float(made.redF()), float(made.greenF()), float(made.blueF()));
+}
+
+double hueDistance(double a, double b)
+{
+    const double d = std::abs(a - b);
+    return std::min(d, 1 - d);
+}
+
+double keptShare(double hue, double kept, double intensity)
+{
+    return std::clamp(1 - hueDistance(hue, kept) / std::max(intensity / 2, 1e-5), 0.0, 1.0);
+}
+
+QVector3D luminanceGrey(const QVector3D &c)
+{
+    const float y = 0.2126f * c.x() + 0.7152f * c.y() + 0.0722f * c.z();
+    return QVector3D(y, y, y);
+}
+
+struct ColourCase {
+    const char *what;
+    std::function<std::shared_ptr<VXFilter>()> filter;
+    std::function<QVector4D(const QVector4D &)> expected;
+};
+
+void expectRampMatches(const ColourCase &c)
+{
+    SCOPED_TRACE(c.what);
+    const Image ramp = filtertest::workingImage(hueSteps, rows, rampPixel);
+    auto filter = c.filter();
+    filter->setValue(QStringLiteral("inputImage"), QVariant::fromValue(ramp));
+    const Image output = filter->outputImage();
+    ASSERT_EQ(output.extent(), ramp.extent());
+    filtertest::saveScreenshot(QStringLiteral("colour-ramp-%1").arg(QString::fromLatin1(c.what).replace(u' ', u'-')), output,
+                               output.extent());
+    const QImage rendered = filtertest::renderWorking(output, output.extent());
+    int wrong = 0;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < hueSteps; ++column) {
+            const auto verdict = filtertest::nearVector(filtertest::pixelOf(rendered, column, row), c.expected(rampPixel(column, row)));
+            if (!verdict && ++wrong <= 3)
+                ADD_FAILURE() << "column " << column << " row " << row << ": " << verdict.message();
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+template <class FilterClass>
+std::function<std::shared_ptr<VXFilter>()> made(const QVariantMap &inputs = {})
+{
+    return [inputs] {
+        auto filter = std::make_shared<FilterClass>();
+        filter->setDefaults();
+        for (auto input = inputs.cbegin(); input != inputs.cend(); ++input)
+            filter->setValue(input.key(), input.value());
+        return filter;
+    };
+}
+
+}  // namespace
+
+TEST(SingleImageColorFilters, ColourRampsFollowTheStatedFormulas)
+{
+    const QColor tint = QColor::fromRgbF(0.55f, 0.7f, 1.0f, 1.0f);
+    const QColor source = QColor::fromRgbF(1, 0.2f, 0.1f, 1), target = QColor::fromRgbF(0.1f, 0.3f, 0.9f, 0.8f);
+    const ColourCase cases[] = {
+        {"dimmed black and white", made<VXDimmedBWFilter>({{"inputBrightness", 0.6}}),
+         [](const QVector4D &p) { return QVector4D(luminanceGrey(straightLinear(p)) * 0.6f * p.w(), p.w()); }},
+        {"hue turned a quarter", made<VXRotateColorFilter>({{"inputAngle", 0.25}}),
+         [](const QVector4D &p) {
+             auto hsv = hsvOf(encodedOf(p));
+             hsv[0] = std::fmod(hsv[0] + 0.25, 1.0);
+             return exactWorking(rgbOf(hsv), p.w());
+         }},
+        {"red kept", made<VXKeepColorFilter>({{"inputIntensity", 0.4}}),
+         [](const QVector4D &p) {
+             const QVector3D e = encodedOf(p);
+             const float w = float(keptShare(hsvOf(e)[0], 0, 0.4));
+             return exactWorking(luminanceGrey(e) + w * (e - luminanceGrey(e)), p.w());
+         }},
+        {"red replaced by blue",
+         made<VXReplaceColorFilter>({{"inputColor", source}, {"inputTargetColor", target}, {"inputIntensity", 0.5}}),
+         [source, target](const QVector4D &p) {
+             const QVector3D e = encodedOf(p);
+             const auto hsv = hsvOf(e), from = QVXExtension::hsv(source), to = QVXExtension::hsv(target);
+             const QVector2D ratios = VXReplaceColorFilter::ratios(source, target);
+             const double w = keptShare(hsv[0], from[0], 0.5);
+             const QVector3D moved = rgbOf({std::fmod(hsv[0] - from[0] + to[0] + 1, 1.0), std::clamp(hsv[1] * ratios.x(), 0.0, 1.0),
+                                            std::clamp(hsv[2] * ratios.y(), 0.0, 1.0)});
+             const QVector4D straight = QVector4D(e, p.w()) + float(w) * (QVector4D(moved, float(p.w() * target.alphaF())) - QVector4D(e, p.w()));
+             return exactWorking(straight.toVector3D(), straight.w());
+         }},
+        {"tinted", made<VXColorMultiplyFilter>(), [tint](const QVector4D &p) { return p * colour::working(tint); }},
+    };
+    for (const ColourCase &c : cases)
+        expectRampMatches(c);
+}
+
+TEST(SingleImageColorFilters, RendersStoreTheDefaultsOfAbsentInputsAndNeedAnImage)
+{
+    struct Case {
+        std::shared_ptr<VXFilter> filter;
+        QVariantMap stored;
+    };
+    const Case cases[] = {
+        {std::make_shared<VXDimmedBWFilter>(), {{"inputBrightness", 0.6}}},
+        {std::make_shared<VXRotateColorFilter>(), {{"inputAngle", 0.5}}},
+        {std::make_shared<VXKeepColorFilter>(), {{"inputColor", QColor::fromRgbF(1, 0, 0, 1)}, {"inputIntensity", 0.4}}},
+        {std::make_shared<VXReplaceColorFilter>(),
+         {{"inputColor", QColor::fromRgbF(1, 0, 0, 1)}, {"inputTargetColor", QColor::fromRgbF(0, 1, 0, 1)}, {"inputIntensity", 0.4}}},
+        {std::make_shared<VXColorMultiplyFilter>(), {{"inputColor", QColor::fromRgbF(0.55f, 0.7f, 1.0f, 1.0f)}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.filter->name().toStdString());
+        EXPECT_TRUE(c.filter->outputImage().isNull());
+        for (auto entry = c.stored.cbegin(); entry != c.stored.cend(); ++entry)
+            EXPECT_EQ(c.filter->value(entry.key()), entry.value()) << entry.key().toStdString();
+    }
+}
+
+TEST(SingleImageColorFilters, ReplaceRatiosDivideByAtLeastAHundredth)
+{
+    const QVector2D fromBlack = VXReplaceColorFilter::ratios(QColor::fromRgbF(0, 0, 0, 1), QColor::fromRgbF(0, 1, 0, 1));
+    EXPECT_NEAR(fromBlack.x(), 100, 1e-4);
+    EXPECT_NEAR(fromBlack.y(), 100, 1e-4);
+    const QVector2D halfway = VXReplaceColorFilter::ratios(QColor::fromRgbF(1, 0.5f, 0.5f, 1), QColor::fromRgbF(0, 0.5f, 0, 1));
+    EXPECT_NEAR(halfway.x(), 2.0, 1e-4);
+    EXPECT_NEAR(halfway.y(), 0.5, 1e-4);
+}
+
+TEST(SingleImageColorFilters, SharedDimmedFilterIsOneInstanceWithItsDefault)
+{
+    VXDimmedBWFilter &shared = VXDimmedBWFilter::sharedDimmedBWFilter();
+    EXPECT_EQ(&shared, &VXDimmedBWFilter::sharedDimmedBWFilter());
+    EXPECT_EQ(shared.value(QStringLiteral("inputBrightness")).toDouble(), 0.6);
+}

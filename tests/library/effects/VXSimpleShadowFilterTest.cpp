@@ -1,0 +1,154 @@
+#include "library/effects/VXEffectsCatalog.h"
+#include "library/effects/VXSimpleShadowFilter.h"
+
+#include "FilterRendering.h"
+
+#include "platform/foundation/PropertyList.h"
+
+#include <gtest/gtest.h>
+
+#include <QFloat16>
+
+#include <cmath>
+
+using platform::imaging::Image;
+namespace colour = platform::imaging::colour;
+
+namespace {
+
+Image solid(const QRectF &rect, const QColor &colour)
+{
+    return Image::fromColour(colour).cropped(rect);
+}
+
+bool sameRect(const QRectF &a, const QRectF &b, double tolerance = 1e-3)
+{
+    return std::abs(a.x() - b.x()) < tolerance && std::abs(a.y() - b.y()) < tolerance && std::abs(a.width() - b.width()) < tolerance
+           && std::abs(a.height() - b.height()) < tolerance;
+}
+
+std::shared_ptr<VXSimpleShadowFilter> shadowOf(const Image &input, const QVariantMap &inputs = {})
+{
+    auto filter = std::make_shared<VXSimpleShadowFilter>();
+    filter->setDefaults();
+    filter->setValue(QStringLiteral("inputImage"), QVariant::fromValue(input));
+    for (auto entry = inputs.cbegin(); entry != inputs.cend(); ++entry)
+        filter->setValue(entry.key(), entry.value());
+    return filter;
+}
+
+float half(double value)
+{
+    return float(qfloat16(float(value)));
+}
+
+// An object: opaque in the middle, soft towards its right edge, transparent around it.
+constexpr int objectSize = 16;
+QVector4D objectPixel(int column, int row)
+{
+    if (column < 3 || column > 12 || row < 3 || row > 12)
+        return {};
+    const double alpha = column < 9 ? 1.0 : 1.0 - 0.2 * (column - 8);
+    return QVector4D(half(0.8 * alpha), half(0.5 * alpha), half(0.1 * alpha), half(alpha));
+}
+
+}  // namespace
+
+TEST(VXSimpleShadowFilter, ExtentsFollowRadiusDistanceAndDirection)
+{
+    struct Case {
+        const char *what;
+        QVariantMap inputs;
+        QRectF expected;
+    };
+    const double d = 2 / std::sqrt(2.0);
+    const Case cases[] = {
+        {"defaults", {}, {-15 + d, -15 - d, 130, 130}},
+        {"straight up", {{"inputDirection", 0.0}, {"inputDistance", 10.0}}, {-15, -5, 130, 130}},
+        {"to the right", {{"inputDirection", 90.0}, {"inputDistance", 10.0}}, {-5, -15, 130, 130}},
+        {"straight down", {{"inputDirection", 180.0}, {"inputDistance", 10.0}}, {-15, -25, 130, 130}},
+        {"no distance", {{"inputDistance", 0.0}}, {-15, -15, 130, 130}},
+        {"hard edge", {{"inputRadius", 0.0}, {"inputDistance", 0.0}}, {0, 0, 100, 100}},
+        {"a document's endless distance is held", {{"inputRadius", 0.0}, {"inputDistance", 1e9}, {"inputDirection", 90.0}}, {0, 0, 1100, 100}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRectF extent = shadowOf(solid(QRectF(0, 0, 100, 100), Qt::red), c.inputs)->outputImage().extent();
+        EXPECT_TRUE(sameRect(extent, c.expected)) << extent.x() << " " << extent.y() << " " << extent.width() << " " << extent.height();
+    }
+    const QPointF offset = VXSimpleShadowFilter::offsetFor(2, 135);
+    EXPECT_NEAR(offset.x(), 1.41421, 1e-4);
+    EXPECT_NEAR(offset.y(), -1.41421, 1e-4);
+}
+
+TEST(VXSimpleShadowFilter, AskingWithoutAnImageStoresTheDefaults)
+{
+    VXSimpleShadowFilter filter;
+    EXPECT_TRUE(filter.outputImage().isNull());
+    EXPECT_EQ(filter.value(QStringLiteral("inputRadius")).toDouble(), 5.0);
+    EXPECT_EQ(filter.value(QStringLiteral("inputDistance")).toDouble(), 2.0);
+    EXPECT_EQ(filter.value(QStringLiteral("inputDirection")).toDouble(), 135.0);
+    EXPECT_EQ(filter.value(QStringLiteral("inputColor")).value<QColor>(), QColor::fromRgbF(0, 0, 0, 0.75f));
+}
+
+// With a hard edge and a whole-pixel offset every pixel is the object over its silhouette moved
+// by the offset, the silhouette being the object's coverage in the linearised shadow colour.
+TEST(VXSimpleShadowFilter, SilhouetteInTheLinearisedColourLiesUnderTheImage)
+{
+    const Image object = filtertest::workingImage(objectSize, objectSize, objectPixel);
+    const QColor shadowColour = QColor::fromRgbF(0.2f, 0.4f, 0.6f, 0.75f);
+    const auto filter = shadowOf(object, {{"inputRadius", 0.0}, {"inputDistance", 2.0}, {"inputDirection", 180.0}, {"inputColor", shadowColour}});
+    const Image output = filter->outputImage();
+    ASSERT_TRUE(sameRect(output.extent(), QRectF(0, -2, objectSize, objectSize + 2)));
+    const QImage rendered = filtertest::renderWorking(output, output.extent());
+    const QVector4D tint(float(colour::linearFromSrgb(0.2) * 0.75), float(colour::linearFromSrgb(0.4) * 0.75),
+                         float(colour::linearFromSrgb(0.6) * 0.75), 0.75f);
+    for (int row = 0; row < objectSize + 2; ++row) {
+        for (int column = 0; column < objectSize; ++column) {
+            const QVector4D top = row < objectSize ? objectPixel(column, row) : QVector4D();
+            const QVector4D shadow = row >= 2 ? tint * objectPixel(column, row - 2).w() : QVector4D();
+            EXPECT_TRUE(filtertest::nearVector(filtertest::pixelOf(rendered, column, row), top + (1 - top.w()) * shadow))
+                << column << ", " << row;
+        }
+    }
+}
+
+// The object holders' stored shadow effect restores, renders with the filter's defaults and
+// stores the same settings again.
+TEST(VXSimpleShadowFilter, StoredHolderShadowRestoresRendersAndRoundTrips)
+{
+    const QVariantMap stored = {{QStringLiteral("name"), QStringLiteral("VXSimpleShadow")}};
+    const auto effect = VXEffectsCatalog::effectForSettings(stored);
+    ASSERT_TRUE(effect);
+    ASSERT_EQ(effect->filter()->name(), VXSimpleShadowFilter::className);
+    effect->setInputImage(solid(QRectF(0, 0, 100, 100), Qt::red));
+    const Image output = effect->outputImage();
+    EXPECT_TRUE(sameRect(output.extent(), QRectF(-15 + std::sqrt(2.0), -15 - std::sqrt(2.0), 130, 130)));
+    EXPECT_FALSE(filtertest::renderWorking(output, output.extent()).isNull());
+
+    const QVariantMap settings = effect->settings();
+    const auto written = platform::foundation::PropertyList::write(settings);
+    ASSERT_TRUE(written);
+    const auto throughFile = platform::foundation::PropertyList::read(*written);
+    ASSERT_TRUE(throughFile);
+    const auto restored = VXEffectsCatalog::effectForSettings(throughFile->toMap());
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->settings(), settings);
+}
+
+TEST(VXSimpleShadowFilter, DocumentLengthsAreHeldToTheMaximum)
+{
+    const QVariantMap stored = {{QStringLiteral("name"), QStringLiteral("VXSimpleShadow")},
+                                {QStringLiteral("inputRadius"), 1e9},
+                                {QStringLiteral("inputDistance"), -1e12}};
+    const auto effect = VXEffectsCatalog::effectForSettings(stored);
+    ASSERT_TRUE(effect);
+    EXPECT_EQ(effect->filter()->value(QStringLiteral("inputRadius")).toDouble(), VXFilter::maximumLength);
+    EXPECT_EQ(effect->filter()->value(QStringLiteral("inputDistance")).toDouble(), -VXFilter::maximumLength);
+
+    // The catalogue's blur is the engine's own filter: its radius is relative, and held after scaling.
+    const auto blur = VXEffectsCatalog::effectForSettings({{QStringLiteral("name"), QStringLiteral("Blur")}, {QStringLiteral("inputRadius"), 1e6}});
+    ASSERT_TRUE(blur);
+    blur->setInputImage(solid(QRectF(0, 0, 200, 100), Qt::red));
+    EXPECT_LE(blur->filter()->value(QStringLiteral("inputRadius")).toDouble(), VXFilter::maximumLength);
+}
