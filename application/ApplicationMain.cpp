@@ -1,5 +1,6 @@
 #include "application/ApplicationMain.h"
 
+#include "application/LMBasicImageholderView.h"
 #include "application/LMDocumentController.h"
 #include "library/effects/LibraryFilters.h"
 
@@ -20,6 +21,7 @@ int runQuorvanta(int argc, char **argv)
     // The image engine's device opens while the window comes up, not at the first render.
     platform::gpu::Device::openInBackground();
     registerLibraryFilters();
+    LMBasicImageholderView::registerWithFactory();
 
     LMDocumentController controller;
     controller.awakeFromNib();
