@@ -16,6 +16,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/imaging/Filter.h"
 #include "platform/imaging/ImageFile.h"
@@ -28,6 +29,7 @@
 
 using platform::foundation::Log;
 using platform::foundation::NotificationCenter;
+using platform::foundation::PropertyList;
 using platform::foundation::Timer;
 using platform::imaging::Image;
 
@@ -343,7 +345,7 @@ void LMBasicImageholderView::loadImage(VXCachedImage::Pointer image, const QStri
     if (!image) {
         image = VXCachedImage::cachedImageFile(path, imageStrategy);
         if (!image) {
-            Log::warning(QStringLiteral("Warning: Could not load the image %1 through VXCachedImage")
+            Log::warning(QStringLiteral("Could not load the image %1 through VXCachedImage")
                              .arg(path.value_or(QString())));
             const QImage bitmap = path ? platform::imaging::ImageFile::decode(*path) : QImage();
             image = bitmap.isNull() ? nullptr : VXCachedImage::cachedNSImage(bitmap, imageStrategy);
@@ -367,7 +369,7 @@ void LMBasicImageholderView::loadImage(VXCachedImage::Pointer image, const QStri
         if (location != LMImageLocator::outside) {
             newName = LMImageLocator::nameBehindResourceFolder(*path);
             if (newName.isEmpty()) {
-                Log::warning(QStringLiteral("Warning: No Name for: %1 %2 %3")
+                Log::warning(QStringLiteral("No Name for: %1 %2 %3")
                                  .arg(name, path.value_or(QString()), objectName()));
                 newName = QFileInfo(*path).fileName();
             }
@@ -555,7 +557,7 @@ void LMBasicImageholderView::setupEffects(const QVariantList &settings)
         if (effect)
             addEffect(std::move(effect));
         else
-            Log::warning(QStringLiteral("Warning: No effect for dict: %1").arg(QVariant(dictionary).toString()));
+            Log::warning(QStringLiteral("No effect for dict: %1").arg(PropertyList::description(dictionary)));
     }
     updateCrop(4);
     if (manager)
@@ -594,7 +596,8 @@ void LMBasicImageholderView::moveEffectFromIndex(qsizetype from, qsizetype to)
 {
     const qsizetype count = qsizetype(m_effects.size());
     if (from < 0 || from >= count || to < 0 || to >= count) {
-        Log::warning(QStringLiteral("Warning tried to move effect #%1 -> #%2 (count = %3)").arg(from).arg(to).arg(count));
+        Log::line(QStringLiteral("Warning tried to move effect #%1 -> #%2 (count = %3)").arg(from).arg(to).arg(count),
+                  Log::Level::Warning);
         return;
     }
     std::unique_ptr<VXEffect> effect = std::move(m_effects[from]);
@@ -608,7 +611,7 @@ void LMBasicImageholderView::removeEffectAtIndex(qsizetype index)
 {
     const qsizetype count = qsizetype(m_effects.size());
     if (index < 0 || index >= count) {
-        Log::warning(QStringLiteral("Warning: Tried to remove Effect %1 out of Range %2").arg(index).arg(count));
+        Log::warning(QStringLiteral("Tried to remove Effect %1 out of Range %2").arg(index).arg(count));
         return;
     }
     NotificationCenter::defaultCenter().removeObserver(static_cast<const void *>(this), VXEffect::needsUpdateNotification,
@@ -706,7 +709,7 @@ void LMBasicImageholderView::copyAllEffects()
 {
     const QVariantList settings = effectsSettings();
     if (!platform::appkit::Pasteboard::general().setPropertyList(settings, effectsPasteboardType))
-        Log::warning(QStringLiteral("Warning: Pasteboard did not accept: %1").arg(QVariant(settings).toString()));
+        Log::warning(QStringLiteral("Pasteboard did not accept: %1").arg(PropertyList::description(settings)));
 }
 
 bool LMBasicImageholderView::acceptsPasteboard() const
@@ -728,7 +731,7 @@ void LMBasicImageholderView::copyEffectSettings(qsizetype index)
     QVariantMap settings = m_effects[index]->settings();
     settings.insert(QStringLiteral("name"), m_effects[index]->name());
     if (!platform::appkit::Pasteboard::general().setPropertyList(settings, effectSettingsPasteboardType))
-        Log::warning(QStringLiteral("Warning: Pasteboard did not accept: %1").arg(QVariant(settings).toString()));
+        Log::warning(QStringLiteral("Pasteboard did not accept: %1").arg(PropertyList::description(settings)));
 }
 
 bool LMBasicImageholderView::acceptPasteForEffect(qsizetype index) const
