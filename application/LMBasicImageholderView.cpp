@@ -708,6 +708,8 @@ void LMBasicImageholderView::activateEffectsChain()
 void LMBasicImageholderView::copyAllEffects()
 {
     const QVariantList settings = effectsSettings();
+    // Each copy declares only its own type, so a copied chain and a copied effect never mix.
+    platform::appkit::Pasteboard::general().clearContents();
     if (!platform::appkit::Pasteboard::general().setPropertyList(settings, effectsPasteboardType))
         Log::warning(QStringLiteral("Pasteboard did not accept: %1").arg(PropertyList::description(settings)));
 }
@@ -730,6 +732,7 @@ void LMBasicImageholderView::copyEffectSettings(qsizetype index)
         return;
     QVariantMap settings = m_effects[index]->settings();
     settings.insert(QStringLiteral("name"), m_effects[index]->name());
+    platform::appkit::Pasteboard::general().clearContents();
     if (!platform::appkit::Pasteboard::general().setPropertyList(settings, effectSettingsPasteboardType))
         Log::warning(QStringLiteral("Pasteboard did not accept: %1").arg(PropertyList::description(settings)));
 }
