@@ -295,3 +295,17 @@ TEST_F(HolderTest, EditsDuringOnePressAreOneUndoStep)
     EXPECT_EQ(holder->imagePosition(), QPointF(0.5, 0.5));
     EXPECT_FALSE(undo.canUndo());
 }
+
+// The image cache copies a file before reading it: a device or a pipe would never end.
+TEST_F(HolderTest, ChosenFilesThatAreNoRegularFilesLoadNothing)
+{
+    const QString fifo = inPackage(QStringLiteral("pipe.jpg"));
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    for (const QString &path : {fifo, QStringLiteral("/dev/zero"), package.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_FALSE(VXCachedImage::cachedImageURL(path, 3));
+        holder->loadImage(nullptr, path);
+        EXPECT_EQ(holder->image(), LMBasicImageholderView::emptyImage());
+        EXPECT_EQ(holder->imageName(), QStringLiteral("NoImage.jpg"));
+    }
+}
