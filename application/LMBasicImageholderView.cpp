@@ -2,6 +2,7 @@
 
 #include "application/LMDescriptionValues.h"
 #include "application/LMEnvironment.h"
+#include "application/LMImageLoad.h"
 #include "application/LMImageLocator.h"
 #include "application/LMPlaceholderFactory.h"
 #include "application/LMTextureRenderer.h"
@@ -193,8 +194,50 @@ bool LMBasicImageholderView::isEditable() const
     return !(m_theme && !m_theme->isEditable() && m_isProtected);
 }
 
+VXCachedImage::Pointer LMBasicImageholderView::image()
+{
+    finishLoad();
+    return m_image;
+}
+
+void LMBasicImageholderView::startLoad(const QString &path)
+{
+    const std::optional<LMImageLoad::Header> header = LMImageLoad::readHeader(path);
+    if (!header) {
+        setImage(VXCachedImage::cachedImageFile(path, imageStrategy));
+        return;
+    }
+    m_load.reset();
+    m_image = nullptr;
+    m_imageExtent = QRectF(QPointF(), header->size);
+    m_transform.inside = header->hasAlpha;
+    m_colorSpace = QColorSpace(QColorSpace::SRgb);
+    const int generation = ++m_loadGeneration;
+    m_load = std::make_unique<LMImageLoad>(path, [this, generation] {
+        if (generation == m_loadGeneration)
+            finishLoad();
+    }, this);
+}
+
+void LMBasicImageholderView::finishLoad()
+{
+    if (!m_load)
+        return;
+    const VXCachedImage::Pointer loaded = m_load->wait();
+    m_load.reset();
+    const bool undo = m_undoEnabled;
+    m_undoEnabled = false;
+    setImage(loaded);
+    m_undoEnabled = undo;
+}
+
 void LMBasicImageholderView::setImage(VXCachedImage::Pointer image)
 {
+    // A newer image replaces one still being read.
+    if (m_load) {
+        m_load.reset();
+        ++m_loadGeneration;
+    }
     if (m_image && undoManager())
         registerUndo(QStringLiteral("image"), QVariant::fromValue(m_image));
     m_image = image ? std::move(image) : emptyImage();
@@ -426,15 +469,15 @@ void LMBasicImageholderView::setupWithDictionary(const QVariantMap &description)
     if (const std::optional<bool> inside = LMDescriptionValues::flag(description, keyInside))
         m_transform.inside = *inside;
 
-    VXCachedImage::Pointer image = cachedImageOf(description.value(keyImage));
-    if (!image && path) {
-        image = VXCachedImage::cachedImageFile(path, imageStrategy);
-        if (image) {
-            m_imageName = m_imageLocation == LMImageLocator::resource ? LMImageLocator::nameBehindResourceFolder(*path)
-                                                                       : QFileInfo(*path).fileName();
-        }
+    // A file is read in the background: opening a document waits for no picture.
+    const VXCachedImage::Pointer image = cachedImageOf(description.value(keyImage));
+    if (image || !path) {
+        setImage(image);
+    } else {
+        m_imageName = m_imageLocation == LMImageLocator::resource ? LMImageLocator::nameBehindResourceFolder(*path)
+                                                                   : QFileInfo(*path).fileName();
+        startLoad(*path);
     }
-    setImage(image);
 
     m_displayName.clear();
     setDisplayName(LMDescriptionValues::text(description, keyDisplayName).value_or(QString()));
@@ -530,6 +573,7 @@ QVariantMap LMBasicImageholderView::describe(QVariantMap *resources, bool suppre
         description.insert(keyOverlayName, m_overlay.value(keyOverlayName));
     }
 
+    finishLoad();
     if (m_image) {
         if (!resources)
             description.insert(keyImage, QVariant::fromValue(m_image));
@@ -1090,6 +1134,7 @@ QRectF LMBasicImageholderView::relativeExtent(const QRectF &output, const QRectF
 
 Image LMBasicImageholderView::ciImageForSize(QSizeF global)
 {
+    finishLoad();
     const QSizeF relative = sizeForGlobalSize(global);
     const QSizeF pixels(relative.width() * global.width(), relative.height() * global.height());
     const int keptMode = m_drawMode;

@@ -19,6 +19,7 @@
 #include <vector>
 
 class LMEnvironment;
+class LMImageLoad;
 class LMTextureRenderer;
 class LMThemeController;
 
@@ -62,7 +63,10 @@ public:
     static VXCachedImage::Pointer emptyImage();
 
     // --- Content ---
-    VXCachedImage::Pointer image() const { return m_image; }
+    // Waits for an image still being read from the package.
+    VXCachedImage::Pointer image();
+    // True while the image named by the description is read in the background.
+    bool isLoadingImage() const { return m_load != nullptr; }
     void setImage(VXCachedImage::Pointer image);
     QString imageName() const { return m_imageName; }
     void setImageName(const QString &name);
@@ -276,6 +280,12 @@ private:
     platform::imaging::Image m_preNewEffect;
     int m_effectRuns = 0;
     bool m_wasInWindow = false;
+
+    // The package's image being read; its header already gave extent and alpha.
+    std::unique_ptr<LMImageLoad> m_load;
+    int m_loadGeneration = 0;
+    void startLoad(const QString &path);
+    void finishLoad();
 
     std::unique_ptr<LMTextureRenderer> m_renderer;
     QImage m_texture;

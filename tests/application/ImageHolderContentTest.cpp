@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <QThread>
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -308,4 +309,41 @@ TEST_F(HolderTest, ChosenFilesThatAreNoRegularFilesLoadNothing)
         EXPECT_EQ(holder->image(), LMBasicImageholderView::emptyImage());
         EXPECT_EQ(holder->imageName(), QStringLiteral("NoImage.jpg"));
     }
+}
+
+// Opening a document waits for no picture: the header gives size and alpha, the pixels follow.
+TEST_F(HolderTest, APackagesPictureIsReadInTheBackground)
+{
+    QFile::copy(testsupport::testDataPath(QStringLiteral("turned6.jpg")), inPackage(QStringLiteral("QRX-I#001#UserImage.jpg")));
+    writePicture(inPackage(QStringLiteral("QRX-I#002#UserImage.png")), QSize(30, 20), QColor(255, 0, 0, 128));
+    struct Case {
+        QString name;
+        QSizeF size;
+        bool inside;
+    } cases[] = {{QStringLiteral("QRX-I#001#UserImage.jpg"), QSizeF(60, 40), false},
+                 {QStringLiteral("QRX-I#002#UserImage.png"), QSizeF(30, 20), true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        auto opened = makeHolder();
+        opened->setupWithDictionary({{nameKey, c.name}});
+        EXPECT_TRUE(opened->isLoadingImage());
+        EXPECT_EQ(opened->imageExtent().size(), c.size);
+        EXPECT_EQ(opened->imageInside(), c.inside);
+        // Saving meanwhile stores the picture itself.
+        QVariantMap resources;
+        opened->saveDictionaryWithResources(resources, false);
+        const auto stored = resources.value(c.name).value<VXCachedImage::Pointer>();
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(QSizeF(stored->nsImage().size()), c.size);
+        EXPECT_FALSE(opened->isLoadingImage());
+    }
+    // Left alone, the load finishes on the main loop.
+    holder->setupWithDictionary({{nameKey, cases[0].name}});
+    for (int round = 0; round < 2000 && holder->isLoadingImage(); ++round) {
+        QThread::msleep(1);
+        pump();
+    }
+    EXPECT_FALSE(holder->isLoadingImage());
+    EXPECT_EQ(holder->imageExtent().size(), QSizeF(60, 40));
+    EXPECT_FALSE(undo.canUndo());
 }
