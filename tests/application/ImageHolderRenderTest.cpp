@@ -263,3 +263,22 @@ TEST_F(RenderTest, TexturesArePhotographed)
         EXPECT_TRUE(holder->texture().save(folder + QStringLiteral("/holder-%1.png").arg(shot.name)));
     }
 }
+
+TEST_F(RenderTest, ClosingThePickerWithoutAChoiceShowsThePreviousResultAgain)
+{
+    const QImage before = holder->texture();
+    ASSERT_FALSE(before.isNull());
+    const QPoint middle(before.width() / 2, before.height() / 2);
+    std::unique_ptr<VXEffect> preview = effectNamed(QStringLiteral("Invert"));
+    ASSERT_TRUE(preview);
+    holder->effectPickerPreviewing(preview.get());
+    finishRenders();
+    EXPECT_LT(qRed(holder->texture().pixel(middle)), 60);  // red inverted
+    EXPECT_GT(qGreen(holder->texture().pixel(middle)), 200);
+    holder->effectPickerPreviewing(nullptr);
+    finishRenders();
+    const QRgb shown = holder->texture().pixel(middle);
+    EXPECT_NEAR(qRed(shown), qRed(before.pixel(middle)), 2);
+    EXPECT_NEAR(qGreen(shown), qGreen(before.pixel(middle)), 2);
+    EXPECT_TRUE(holder->effectsChain().empty());
+}
