@@ -282,3 +282,33 @@ TEST_F(RenderTest, ClosingThePickerWithoutAChoiceShowsThePreviousResultAgain)
     EXPECT_NEAR(qGreen(shown), qGreen(before.pixel(middle)), 2);
     EXPECT_TRUE(holder->effectsChain().empty());
 }
+
+TEST_F(RenderTest, ReducedResolutionHighQualityAndTheControlKeyShapeTheCrop)
+{
+    holder->setImageScale(1.3);
+    const QRectF plain = holder->cropToSize({120, 80}, {1200, 800}, 2.0).extent();
+    holder->setHighQualityScaling(true);
+    const QRectF fine = holder->cropToSize({120, 80}, {1200, 800}, 2.0).extent();
+    holder->setHighQualityScaling(false);
+    EXPECT_EQ(plain, QRectF(0, 0, 240, 160));
+    EXPECT_NEAR(fine.width(), plain.width(), 1.0);
+    EXPECT_NEAR(fine.height(), plain.height(), 1.0);
+
+    // Slow renders: a quarter of the screen resolution, unless Control is held.
+    holder->setRenderTimeFactor(4.0);
+    holder->updateCrop(1);
+    EXPECT_EQ(holder->drawMode(), 0);
+    EXPECT_EQ(holder->cropExtent(), QRectF(0, 0, 30, 20));
+    holder->setControlKeyHeld(true);
+    holder->updateCrop(1);
+    holder->setControlKeyHeld(false);
+    EXPECT_EQ(holder->cropExtent(), QRectF(0, 0, 120, 80));
+    // A moment after the last reduced render the holder returns to full resolution.
+    holder->updateCrop(1);
+    holder->updateDrawMode();
+    pump(0.35);
+    EXPECT_EQ(holder->drawMode(), 1);
+    EXPECT_DOUBLE_EQ(holder->renderTimeFactor(), 1.0);
+    EXPECT_EQ(holder->cropExtent(), QRectF(0, 0, 120, 80));
+    finishRenders();
+}
