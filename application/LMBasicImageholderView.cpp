@@ -425,10 +425,8 @@ void LMBasicImageholderView::loadImage(VXCachedImage::Pointer image, const QStri
     m_transform.inside = inside;
     m_imageLocation = location;
     QString display;
-    if (!info.name.isEmpty() && info.type) {
+    if (!info.name.isEmpty()) {
         display = info.name;
-    } else if (!info.name.isEmpty() && location == LMImageLocator::outside) {
-        display = baseNameFor(name);
     } else {
         const VXResourceInfo stored = QVXExtension::resourceInfo(QFileInfo(newName).fileName());
         if (stored.options)
