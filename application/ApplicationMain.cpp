@@ -1,5 +1,6 @@
 #include "application/ApplicationMain.h"
 
+#include "application/LMBasicImageholderView.h"
 #include "application/LMDocumentController.h"
 #include "library/effects/LibraryFilters.h"
 #include "library/effects/VX3DView.h"
@@ -30,6 +31,8 @@ int runQuorvanta(int argc, char **argv)
     registerLibraryFilters();
     // Interface files name the perspective view by class.
     VX3DView::registerClassOnce();
+    // Image holders of themes are made as image holders, not kept as they were read.
+    LMBasicImageholderView::registerWithFactory();
 
     LMDocumentController controller;
     controller.awakeFromNib();

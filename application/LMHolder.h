@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointF>
+#include <QSizeF>
 #include <QString>
 #include <QVariantMap>
 
@@ -24,6 +26,16 @@ public:
 
     virtual bool isTextHolder() const = 0;
     virtual bool isEditable() const { return true; }
+
+    // Starting values of a new holder. Registration of undo steps is off while they are set.
+    virtual void setUndoEnabled(bool) {}
+    virtual void setIsProtected(bool) {}
+    // Placement on the canvas, for holders that are placed: centre and size in canvas fractions
+    // (the size may be limited, so read it back), and whether resizing keeps the proportions.
+    virtual void setPosition(QPointF) {}
+    virtual void setPlacementSize(QSizeF) {}
+    virtual QSizeF placementSize() const { return {}; }
+    virtual void setProportional(bool) {}
 
     // Place among the theme's holders, from 0 at the back.
     int index() const { return m_index; }

@@ -3,6 +3,8 @@
 #include "application/LMDescriptionValues.h"
 #include "application/LMExtraResources.h"
 #include "application/LMHolder.h"
+#include "application/LMBasicImageholderView.h"
+#include "application/LMHolderGeometry.h"
 #include "application/LMKeptHolder.h"
 #include "application/LMPlaceholderFactory.h"
 
@@ -14,6 +16,7 @@
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UndoManager.h"
 
@@ -206,6 +209,102 @@ QString LMThemeController::displayName() const
     if (m_nameProvider)
         return m_nameProvider->displayName();
     return QVXExtension::localizedForTable(QFileInfo(m_loadBundle).completeBaseName(), QStringLiteral("Themes"));
+}
+
+QVariantMap LMThemeController::builtInObjectHolder()
+{
+    const QVariantMap shadow = {{QStringLiteral("name"), QStringLiteral("VXSimpleShadow")}};
+    return {{QStringLiteral("effects"), QVariantList{shadow}}, {QStringLiteral("image.name"), QStringLiteral("NoImage")}};
+}
+
+QVariantMap LMThemeController::builtInWatermark()
+{
+    return {{QStringLiteral("effects"), QVariantList()},
+            {QStringLiteral("image.name"), QStringLiteral("Objects/QVX-O#141#Tech - Logo Watermark")}};
+}
+
+namespace {
+
+// A default holder's description as a copy in memory: image holders give their image objects.
+QVariantMap copiedDescription(LMHolder *holder, const QVariantMap &builtIn)
+{
+    if (!holder)
+        return builtIn;
+    if (auto *imageHolder = dynamic_cast<LMBasicImageholderView *>(holder))
+        return imageHolder->saveDictionary();
+    QVariantMap ignored;
+    return holder->saveDictionaryWithResources(ignored, true);
+}
+
+}  // namespace
+
+LMHolder *LMThemeController::addHolder(const QVariantMap &description, bool selectAtOnce,
+                                       const std::function<void(LMHolder &)> &start)
+{
+    std::shared_ptr<LMHolder> holder = LMPlaceholderFactory::placeholderWithSettings(description, m_loadBundle, this);
+    holder->setUndoEnabled(false);
+    start(*holder);
+    holder->setIsProtected(false);
+    holder->setUndoEnabled(true);
+    insertHolder(holder, fixed + static_cast<qsizetype>(m_holders.size()));
+    if (selectAtOnce) {
+        selectPlaceholder(holder.get());
+    } else {
+        QPointer<LMThemeController> self(this);
+        std::weak_ptr<LMHolder> added = holder;
+        platform::foundation::MainQueue::async([self, added] {
+            if (const std::shared_ptr<LMHolder> alive = added.lock(); alive && self && self->indexForPlaceholder(alive.get()) != notFound)
+                self->selectPlaceholder(alive.get());
+        }, this);
+    }
+    return holder.get();
+}
+
+LMHolder *LMThemeController::addImageForToolbar()
+{
+    return addHolder(copiedDescription(m_markedImageholder.get(), builtInImageHolder()), true, [](LMHolder &holder) {
+        if (auto *imageHolder = dynamic_cast<LMBasicImageholderView *>(&holder)) {
+            imageHolder->loadImage(nullptr, QStringLiteral("NoImage.jpg"));
+            imageHolder->setImageType(0);
+        }
+        holder.setPosition({0.5, 0.5});
+    });
+}
+
+LMHolder *LMThemeController::addTextForToolbar()
+{
+    return addHolder(copiedDescription(m_markedTextholder.get(), builtInTextHolder()), false,
+                     [](LMHolder &holder) { holder.setPosition({0.5, 0.5}); });
+}
+
+LMHolder *LMThemeController::addObjectForToolbar()
+{
+    // The image catalogue opens for the new object once it is selected.
+    return addHolder(builtInObjectHolder(), false, [](LMHolder &holder) {
+        holder.setPosition({0.5, 0.5});
+        if (auto *imageHolder = dynamic_cast<LMBasicImageholderView *>(&holder))
+            imageHolder->setImageType(2);
+    });
+}
+
+LMHolder *LMThemeController::addWatermarkForToolbar()
+{
+    const double ratio = m_aspectRatio;
+    LMHolder *added = addHolder(builtInWatermark(), false, [ratio](LMHolder &holder) {
+        QSizeF image(1, 1);
+        if (auto *imageHolder = dynamic_cast<LMBasicImageholderView *>(&holder)) {
+            imageHolder->setImageType(2);
+            image = imageHolder->imageExtent().size();
+        }
+        const LMHolderGeometry::Watermark mark = LMHolderGeometry::watermark(ratio, image);
+        holder.setPlacementSize(mark.size);
+        const double height = holder.placementSize().isValid() ? holder.placementSize().height() : mark.size.height();
+        holder.setPosition(LMHolderGeometry::watermarkPosition(mark, ratio, height));
+    });
+    added->setUndoEnabled(false);
+    added->setProportional(true);
+    added->setUndoEnabled(true);
+    return added;
 }
 
 LMHolder *LMThemeController::addPlaceHolderWithSettings(const QVariantMap &settings, const QString &bundle)

@@ -93,6 +93,16 @@ public:
     LMHolder *selectedHolder() const { return m_selectedHolder; }
     void selectPlaceholder(LMHolder *holder) { m_selectedHolder = holder; }
 
+    // Additions from the editing tool bar and the menu. Each new holder starts from the default
+    // holder of its kind (image, text) or a built-in description (object, watermark), goes on top
+    // of all others and is selected; its starting values are no undo steps of their own.
+    LMHolder *addImageForToolbar();
+    LMHolder *addTextForToolbar();
+    LMHolder *addObjectForToolbar();
+    LMHolder *addWatermarkForToolbar();
+    static QVariantMap builtInObjectHolder();
+    static QVariantMap builtInWatermark();
+
     double aspectRatio() const { return m_aspectRatio; }
     void setAspectRatio(double ratio);
     QString descriptionString() const { return m_descriptionString; }
@@ -132,6 +142,9 @@ signals:
     void themeChanged();
 
 private:
+    // Makes the holder, lets `start` set its starting values with undo off, puts it on top and
+    // selects it (on the next pass of the main loop unless `selectAtOnce`).
+    LMHolder *addHolder(const QVariantMap &description, bool selectAtOnce, const std::function<void(LMHolder &)> &start);
     void setMarked(std::shared_ptr<LMHolder> &slot, const std::shared_ptr<LMHolder> &holder, const QString &actionName,
                    void (LMThemeController::*setter)(const std::shared_ptr<LMHolder> &));
     std::shared_ptr<LMHolder> sharedHolder(LMHolder *holder) const;

@@ -114,6 +114,11 @@ VXCachedImage::Pointer VXCachedImage::cachedNSImage(const QImage &image, int str
 
 VXCachedImage::Pointer VXCachedImage::cachedImageURL(const QString &path, int strategy)
 {
+    // The file is copied before it is read: a device or a pipe would be copied for ever.
+    if (const QFileInfo file(path); file.exists() && !file.isFile()) {
+        Log::warning(QStringLiteral("Not a regular file, not loaded: %1").arg(path));
+        return nullptr;
+    }
     auto cached = std::make_shared<VXCachedImage>(Private{});
     LiveImages::shared().add(cached);
     return cached->loadFromURL(path, strategy) ? cached : nullptr;

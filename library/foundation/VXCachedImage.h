@@ -32,7 +32,8 @@ public:
     // Stores the image and writes its disk copy at once (PNG with alpha, else JPEG). None for a
     // null image.
     static Pointer cachedNSImage(const QImage &image, int strategy);
-    // Copies the file; none when it cannot be loaded (with strategy 1 loading waits until first use).
+    // Copies the file; none when it cannot be loaded or is no regular file (with strategy 1
+    // loading waits until first use).
     static Pointer cachedImageURL(const QString &path, int strategy);
     static Pointer cachedImageFile(const std::optional<QString> &path, int strategy);
 

@@ -1,0 +1,295 @@
+#pragma once
+
+#include "application/LMHolder.h"
+#include "application/LMHolderGeometry.h"
+
+#include "library/effects/VXEffect.h"
+#include "library/effects/VXEffectSuccessor.h"
+#include "library/foundation/VXCachedImage.h"
+#include "library/foundation/VXKeyValueCoding.h"
+#include "platform/appkit/View.h"
+#include "platform/foundation/Timer.h"
+#include "platform/imaging/Image.h"
+
+#include <QColorSpace>
+#include <QPointer>
+#include <QSizeF>
+
+#include <memory>
+#include <vector>
+
+class LMEnvironment;
+class LMImageLoad;
+class LMTextureRenderer;
+class LMThemeController;
+
+namespace platform::foundation {
+class UndoManager;
+}
+
+// One image on a theme's canvas: which image it shows and under which name, where that image
+// lies, how it is moved, zoomed, turned and mirrored inside the holder, the chain of effects it
+// passes through, and the texture the result is rendered into off the main thread. The base of
+// the canvas, the placed holders and the text holders.
+//
+// It saves itself as a holder description and reads one back so that both give an equal holder.
+// Names from descriptions are only ever looked up inside the package, the copied resources and
+// the application's resources (LMImageLocator). Every change the person makes is undoable
+// through the theme's undo manager, the edits of one drag forming one step. Crops and chain runs
+// are coalesced on timers of the current clock; the texture belongs to the newest finished render.
+// Main thread only.
+class LMBasicImageholderView : public platform::appkit::View,
+                               public LMHolder,
+                               public VXEffectSuccessor,
+                               public VXKeyValueCoding {
+    Q_OBJECT
+
+public:
+    static inline const QString imageViewChangedNotification = QStringLiteral("ImageViewChanged");
+    static inline const QString effectsPasteboardType = QStringLiteral("qvx.effects");
+    static inline const QString effectSettingsPasteboardType = QStringLiteral("qvx.effect.settings");
+    static constexpr double effectUpdateDelay = 0.1;
+    static constexpr double effectReleaseDelay = 60.0;
+    static constexpr double cropDelay = 0.3;
+
+    // A holder made for a theme (`initForTheme:`); without one it has size and canvas (1, 1).
+    explicit LMBasicImageholderView(LMThemeController *theme = nullptr);
+    ~LMBasicImageholderView() override;
+
+    // Makes this class the theme's image holder.
+    static void registerWithFactory();
+
+    // The shared empty image ("NoImage").
+    static VXCachedImage::Pointer emptyImage();
+
+    // --- Content ---
+    // Waits for an image still being read from the package.
+    VXCachedImage::Pointer image();
+    // True while the image named by the description is read in the background.
+    bool isLoadingImage() const { return m_load != nullptr; }
+    void setImage(VXCachedImage::Pointer image);
+    QString imageName() const { return m_imageName; }
+    void setImageName(const QString &name);
+    QString displayName() const { return m_displayName; }
+    void setDisplayName(const QString &name);
+    QString cloudIdentifier() const { return m_cloudIdentifier; }
+    void setCloudIdentifier(const QString &identifier);
+    int imageLocation() const { return m_imageLocation; }
+    void setImageLocation(int location);
+    int imageType() const { return m_imageType; }
+    void setImageType(int type);
+    bool imageInside() const { return m_transform.inside; }
+    void setImageInside(bool inside);
+    bool isProtected() const { return m_isProtected; }
+    void setIsProtected(bool isProtected) override;
+    bool isEditable() const override;
+    void removeImage();
+
+    LMThemeController *theme() const { return m_theme; }
+    void setTheme(LMThemeController *theme) { m_theme = theme; }
+    LMEnvironment *environment() const { return m_environment; }
+    void setEnvironment(LMEnvironment *environment) { m_environment = environment; }
+    bool undoEnabled() const { return m_undoEnabled; }
+    void setUndoEnabled(bool enabled) override { m_undoEnabled = enabled; }
+    platform::foundation::UndoManager *undoManager() const;
+    // Set while a trackpad gesture edits the holder, so that its edits form one step.
+    void setGestureRunning(bool running) { m_gestureRunning = running; }
+
+    QColorSpace colorSpace() const { return m_colorSpace; }
+    QRectF imageExtent() const { return m_imageExtent; }
+    QSizeF holderSize() const { return m_size; }
+    void setHolderSize(QSizeF size) { m_size = size; }
+    QSizeF canvasSize() const { return m_canvasSize; }
+    void setCanvasSize(QSizeF size);
+
+    // Makes the image (or the file found for the name) the holder's image, in one undo group.
+    void loadImage(VXCachedImage::Pointer image, const QString &name);
+    std::optional<QString> pathForImageName(const QString &name) const;
+    static int imageLocationForPath(const std::optional<QString> &path);
+    static int imageTypeForImageLocation(int location);
+    static QString baseNameFor(const QString &path);
+    // A name not among `names`: no name gives 8 random characters; a missing extension is "png".
+    static QString uniqueName(const std::optional<QString> &name, const QStringList &names);
+
+    // --- Description ---
+    void setupWithDictionary(const QVariantMap &description) override;
+    QVariantMap saveDictionaryWithResources(QVariantMap &resources, bool suppressImages) override;
+    // A copy in memory: images as objects, the location included.
+    QVariantMap saveDictionary();
+    bool isTextHolder() const override { return false; }
+
+    // --- Effect chain ---
+    const std::vector<std::unique_ptr<VXEffect>> &effectsChain() const { return m_effects; }
+    void setupEffects(const QVariantList &settings);
+    void addEffect(std::unique_ptr<VXEffect> effect);
+    void insertEffect(std::unique_ptr<VXEffect> effect, qsizetype index);
+    void moveEffectFromIndex(qsizetype from, qsizetype to);
+    void removeEffectAtIndex(qsizetype index);
+    QVariantList effectsSettings() const;
+    bool canCopyEffects() const { return !m_effects.empty(); }
+    void updateEffectSuccessors();
+    void updateEffectsInstantly(bool now);
+    void updateEffectsTimed();
+    QVariantMap globalEffectSettings();
+    void setGlobalEffectSettings(const QVariantMap &globals);
+    void activateEffectsChain();
+    // How many times the chain has run (one per coalesced update).
+    int effectRuns() const { return m_effectRuns; }
+
+    void copyAllEffects();
+    void pasteAllEffects();
+    bool acceptsPasteboard() const;
+    void copyEffectSettings(qsizetype index);
+    bool acceptPasteForEffect(qsizetype index) const;
+    void pasteEffectSettings(qsizetype index);
+
+    // The effect picker's preview: an effect shown on top of the current result, none to end.
+    void effectPickerPreviewing(VXEffect *effect);
+    void effectPickerDidSelectEffect(std::unique_ptr<VXEffect> effect);
+
+    // --- Crop and transform ---
+    platform::imaging::Image cropToSize(QSizeF area, QSizeF global, double scale);
+    virtual platform::imaging::Image inputImageForSize(QSizeF size);
+    void updateCrop(int mode);
+    void updateCropTimed();
+    void updateScreenCropTimed();
+    void updateDrawMode();
+    void adaptToRenderTime(double seconds);
+    void updateImageArea();
+    platform::imaging::Image croppedImage();
+    QRectF cropExtent() const { return m_cropExtent; }
+    QVariantMap globalsForSize(QSizeF size, double scale) const;
+    virtual QSizeF sizeForGlobalSize(QSizeF global) const { return m_size; }
+    double screenScale() const { return m_screenScale; }
+    void setScreenScale(double scale);
+    int drawMode() const { return m_drawMode; }
+    double renderTimeFactor() const { return m_renderTimeFactor; }
+    void setRenderTimeFactor(double factor) { m_renderTimeFactor = factor; }
+    bool highQualityScaling() const { return m_highQualityScaling; }
+    void setHighQualityScaling(bool on) { m_highQualityScaling = on; }
+    // True while the person holds Control: crops are then made at full resolution.
+    void setControlKeyHeld(bool held) { m_controlHeld = held; }
+
+    QPointF imagePosition() const { return m_transform.position; }
+    void setImagePosition(QPointF position);
+    double imagePosX() const { return m_transform.position.x(); }
+    double imagePosY() const { return m_transform.position.y(); }
+    void setImagePosX(double x) { setImagePosition({x, m_transform.position.y()}); }
+    void setImagePosY(double y) { setImagePosition({m_transform.position.x(), y}); }
+    double imageScale() const { return m_transform.scale; }
+    void setImageScale(double scale);
+    double imageRotation() const { return m_transform.rotation; }
+    void setImageRotation(double degrees);
+    bool imageFlipped() const { return m_transform.flipped; }
+    void setImageFlipped(bool flipped);
+    void flipImage() { setImageFlipped(!m_transform.flipped); }
+    double aspectRatio() const { return m_aspectRatio; }
+    virtual void setAspectRatio(double ratio);
+
+    LMHolderGeometry::Snap snapAt(QPointF position, double scale) const;
+    QPointF snapImageCenter(QPointF position) const;
+    double snapImageScale(double scale) const;
+    double maxCanvasWidth() const;
+
+    // --- Rendering ---
+    void setInputImage(const platform::imaging::Image &image) override;
+    void setGlobalSettings(const QVariantMap &) override {}
+    void removeImageInput() override {}
+    void addResourcesToArray(QStringList &) override {}
+    void renderImage(const platform::imaging::Image &image);
+    QImage texture() const { return m_texture; }
+    virtual void setTexture(const QImage &texture) { m_texture = texture; }
+    QRectF effectExtent() const { return m_effectExtent; }
+    virtual void setEffectExtent(const QRectF &extent) { m_effectExtent = extent; }
+    platform::imaging::Image ciImageForSize(QSizeF global);
+    QImage imageForSize(QSizeF global);
+    QRectF printExtent() const { return m_printExtent; }
+    const LMTextureRenderer &renderer() const { return *m_renderer; }
+    // Blocks until the texture job in flight has run; its completion still needs the main loop.
+    void waitForRender();
+
+    void setValue(const QString &key, const QVariant &value) override;
+
+signals:
+    // A bound property changed; "imageScale" is announced a pass late when a value was limited.
+    void valueChanged(const QString &key);
+
+protected:
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // Without resources: a copy in memory, images as objects and the location included.
+    QVariantMap describe(QVariantMap *resources, bool suppressImages);
+    void generalSetup();
+    void setDefaults();
+    bool isInWindow() const { return parentWidget() != nullptr; }
+    void windowChanged();
+    void cleanEffectsChainTimed();
+    void registerUndo(const QString &key, const QVariant &value);
+    VXEffectSuccessor *firstSuccessor();
+    void startUpdateTimer();
+    void observe(VXEffect &effect);
+    // Where an output lies relative to the crop it was made from, in crop widths and heights.
+    static QRectF relativeExtent(const QRectF &output, const QRectF &crop);
+    QString newImageName(const QString &forName);
+    QString fallbackDisplayName() const;
+
+    LMThemeController *m_theme = nullptr;
+    LMEnvironment *m_environment = nullptr;
+    VXCachedImage::Pointer m_image;
+    QString m_imageName;
+    QString m_displayName;
+    QString m_cloudIdentifier;
+    int m_imageLocation = 0;
+    int m_imageType = 0;
+    bool m_isProtected = false;
+    bool m_undoEnabled = true;
+    bool m_gestureRunning = false;
+    QColorSpace m_colorSpace;
+    QRectF m_imageExtent;
+    QSizeF m_size{1, 1};
+    QSizeF m_canvasSize{1, 1};
+    // Overlay values are kept as read and written back.
+    QVariantMap m_overlay;
+    // Keys of the description this class does not read (the placement of a placed holder),
+    // written back unchanged.
+    QVariantMap m_otherKeys;
+
+    LMHolderGeometry::ImageTransform m_transform;
+    double m_aspectRatio = 0;
+    QRectF m_imageArea;
+    platform::imaging::Image m_croppedImage;
+    QRectF m_cropExtent;
+    double m_screenScale = 1.0;
+    int m_drawMode = 1;
+    double m_renderTimeFactor = 1.0;
+    double m_lastRenderTime = 0;
+    bool m_highQualityScaling = false;
+    bool m_controlHeld = false;
+    bool m_updatingCrop = false;
+    std::shared_ptr<platform::foundation::Timer> m_updateCropTimer;
+    std::shared_ptr<platform::foundation::Timer> m_updateScreenCropTimer;
+
+    std::vector<std::unique_ptr<VXEffect>> m_effects;
+    bool m_effectChainNeedsUpdate = true;
+    QVariantMap m_globalEffectSettings;
+    bool m_hasGlobalSettings = false;
+    std::shared_ptr<platform::foundation::Timer> m_updateEffectsTimer;
+    std::shared_ptr<platform::foundation::Timer> m_cleanEffectsTimer;
+    platform::imaging::Image m_preNewEffect;
+    int m_effectRuns = 0;
+    bool m_wasInWindow = false;
+
+    // The package's image being read; its header already gave extent and alpha.
+    std::unique_ptr<LMImageLoad> m_load;
+    int m_loadGeneration = 0;
+    void startLoad(const QString &path);
+    void finishLoad();
+
+    std::unique_ptr<LMTextureRenderer> m_renderer;
+    QImage m_texture;
+    QRectF m_effectExtent{0, 0, 1, 1};
+    platform::imaging::Image m_printImage;
+    QRectF m_printExtent;
+};

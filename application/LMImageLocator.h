@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Finds the file behind a holder's image name and says where it lies. Names come from theme
+// descriptions and pasted holders, which anyone may have written, so a name is looked up only
+// inside the holder's package, the folder of copied resources and the application's resources:
+// an absolute name, a ".." component, an escape sequence meant to be decoded, or a link leading
+// out of those folders finds nothing, and only regular files are found (a FIFO would hang the
+// load). The person's own choices (drop, open panel, catalogue) are taken as paths elsewhere.
+class LMImageLocator {
+public:
+    // Image locations.
+    static constexpr int outside = 0;
+    static constexpr int resource = 1;
+    static constexpr int background = 2;
+    static constexpr int object = 3;
+
+    // `bundle` is the holder's package folder (empty for none).
+    explicit LMImageLocator(QString bundle);
+
+    // The regular file for a stored name, resolved through its links; none when there is none
+    // inside the allowed folders.
+    std::optional<QString> pathForImageName(const QString &name) const;
+
+    // 1 to 3 for a file inside the application's resources (by the resource type of its file
+    // name), else 0. The test compares cleaned, link-resolved paths by whole folders.
+    static int imageLocationForPath(const std::optional<QString> &path);
+    // The holder category a location implies: 1 for backgrounds, 2 for objects, else 0.
+    static int imageTypeForImageLocation(int location);
+    // The path behind the application's resource folder; empty when it is not inside or nothing
+    // follows it.
+    static QString nameBehindResourceFolder(const QString &path);
+    // A regular file the person chose: its resolved path, none for anything else.
+    static std::optional<QString> chosenFile(const QString &path);
+
+private:
+    std::optional<QString> inside(const QString &root, const QString &name) const;
+
+    QString m_bundle;
+};

@@ -1,0 +1,97 @@
+#include "HolderFixtures.h"
+
+#include "application/LMPlaceholderFactory.h"
+
+#include "ApplicationFixtures.h"
+
+using namespace holdertest;
+
+namespace {
+
+// The theme's image holders are this program's image holders while the test runs.
+class AdditionsTest : public HolderTest {
+protected:
+    void SetUp() override
+    {
+        HolderTest::SetUp();
+        LMBasicImageholderView::registerWithFactory();
+    }
+    void TearDown() override
+    {
+        theme.loadThemeDescription({});
+        LMPlaceholderFactory::setImageHolderMaker({});
+        HolderTest::TearDown();
+    }
+    LMBasicImageholderView *top() const
+    {
+        return dynamic_cast<LMBasicImageholderView *>(theme.holders().back().get());
+    }
+};
+
+}  // namespace
+
+TEST_F(AdditionsTest, ANewImageHolderCopiesTheDefaultAndShowsTheEmptyPictureOnTop)
+{
+    theme.loadThemeDescription({{QStringLiteral("Placeholders"),
+                                 QVariantList{QVariantMap{{QStringLiteral("image.name"), QStringLiteral("NoImage")},
+                                                          {QStringLiteral("image.type"), 4},
+                                                          {QStringLiteral("isProtected"), true},
+                                                          {QStringLiteral("effects"),
+                                                           QVariantList{QVariantMap{{QStringLiteral("name"),
+                                                                                     QStringLiteral("Invert")}}}}}}},
+                                {QStringLiteral("DefaultImageholder"), 0}});
+    undo.removeAllActions();
+    LMHolder *added = theme.addImageForToolbar();
+    ASSERT_EQ(theme.holders().size(), 2u);
+    EXPECT_EQ(theme.holders().back().get(), added);
+    EXPECT_EQ(theme.selectedHolder(), added);
+    LMBasicImageholderView *holder = top();
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(holder->imageName(), QStringLiteral("NoImage.jpg"));
+    EXPECT_EQ(holder->imageType(), 0);
+    EXPECT_FALSE(holder->isProtected());
+    ASSERT_EQ(holder->effectsChain().size(), 1u);
+    EXPECT_EQ(holder->effectsChain().front()->name(), QStringLiteral("Invert"));
+    pump();
+    EXPECT_FALSE(undo.canUndo());
+}
+
+TEST_F(AdditionsTest, ObjectsAndTheWatermarkAreObjectsSelectedOnTheNextPass)
+{
+    theme.setAspectRatio(16.0 / 9.0);
+    struct Case {
+        LMHolder *(LMThemeController::*add)();
+        QString effect;
+        QString image;
+    } cases[] = {{&LMThemeController::addObjectForToolbar, QStringLiteral("VXSimpleShadow"), QStringLiteral("NoImage.jpg")},
+                 {&LMThemeController::addWatermarkForToolbar, QString(),
+                  QStringLiteral("QVX-O#141#Tech - Logo Watermark.png")}};
+    for (const Case &c : cases) {
+        LMHolder *added = (theme.*c.add)();
+        EXPECT_NE(theme.selectedHolder(), added);
+        pump();
+        EXPECT_EQ(theme.selectedHolder(), added);
+        LMBasicImageholderView *holder = top();
+        ASSERT_TRUE(holder);
+        EXPECT_EQ(holder->imageType(), 2);
+        EXPECT_FALSE(holder->isProtected());
+        EXPECT_EQ(holder->imageName(), c.image);
+        EXPECT_EQ(holder->effectsChain().empty(), c.effect.isEmpty());
+    }
+}
+
+TEST_F(AdditionsTest, ImageHoldersOfAPackageKeepThePlacementTheyDoNotReadYet)
+{
+    const QVariantMap placed = {{QStringLiteral("image.name"), QStringLiteral("NoImage")},
+                                {QStringLiteral("location.x"), 0.25},
+                                {QStringLiteral("size.width"), 0.4},
+                                {QStringLiteral("proportional"), true}};
+    theme.loadThemeDescription({{QStringLiteral("Placeholders"), QVariantList{placed}}});
+    ASSERT_TRUE(top());
+    QVariantMap resources;
+    const QVariantMap saved = theme.saveDescriptionWithResources(resources, false);
+    const QVariantMap holder = saved.value(QStringLiteral("Placeholders")).toList().value(0).toMap();
+    for (const QString &key : {QStringLiteral("location.x"), QStringLiteral("size.width"), QStringLiteral("proportional")})
+        EXPECT_EQ(holder.value(key), placed.value(key)) << key.toStdString();
+    EXPECT_EQ(holder.value(QStringLiteral("image.name")).toString(), QStringLiteral("NoImage.jpg"));
+}

@@ -1,0 +1,314 @@
+#include "HolderFixtures.h"
+
+#include "application/LMEnvironment.h"
+
+#include "library/effects/VXEffectsCatalog.h"
+#include "platform/foundation/LogCapture.h"
+#include "platform/imaging/Context.h"
+
+#include <QDir>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QFileInfo>
+
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+using namespace holdertest;
+using platform::imaging::Image;
+
+namespace {
+
+// Renders like the standard environment, remembering each image's width; the first render can
+// be held until the test lets it go.
+class RecordingEnvironment : public LMEnvironment {
+public:
+    QImage textureWithCiImage(const Image &image, const QColorSpace &colorSpace) const override
+    {
+        std::unique_lock lock(mutex);
+        widths.push_back(image.extent().width());
+        changed.wait(lock, [this] { return !holding; });
+        lock.unlock();
+        return LMEnvironment::textureWithCiImage(image, colorSpace);
+    }
+    void hold()
+    {
+        std::lock_guard lock(mutex);
+        holding = true;
+    }
+    void release()
+    {
+        {
+            std::lock_guard lock(mutex);
+            holding = false;
+        }
+        changed.notify_all();
+    }
+    std::vector<double> recorded() const
+    {
+        std::lock_guard lock(mutex);
+        return widths;
+    }
+
+private:
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    mutable std::vector<double> widths;
+    bool holding = false;
+};
+
+Image patch(const QRectF &rect)
+{
+    return Image::fromColour(Qt::red).cropped(rect);
+}
+
+QImage rendered(const Image &image)
+{
+    return platform::imaging::Context().render(image, image.extent());
+}
+
+std::unique_ptr<VXEffect> effectNamed(const QString &name)
+{
+    return VXEffectsCatalog::effectForSettings({{QStringLiteral("name"), name}});
+}
+
+}  // namespace
+
+class RenderTest : public HolderTest {
+protected:
+    void SetUp() override
+    {
+        HolderTest::SetUp();
+        holder->setEnvironment(&environment);
+        holder->loadImage(nullptr, writePicture(inPackage(QStringLiteral("p.png")), QSize(60, 40), Qt::red));
+        showHolder(QSize(120, 80));
+        pump(1.0);
+        finishRenders();
+    }
+    void TearDown() override
+    {
+        environment.release();
+        holder.reset();
+        HolderTest::TearDown();
+    }
+    RecordingEnvironment environment;
+};
+
+TEST_F(RenderTest, OfThreeQuickResultsTheFirstAndTheThirdAreRendered)
+{
+    ASSERT_FALSE(holder->renderer().isBusy());
+    const size_t before = environment.recorded().size();
+    environment.hold();
+    holder->renderImage(patch({0, 0, 11, 5}));
+    holder->renderImage(patch({0, 0, 12, 5}));
+    holder->renderImage(patch({0, 0, 13, 5}));
+    EXPECT_TRUE(holder->renderer().isBusy());
+    EXPECT_EQ(holder->renderer().waitingImage().extent().width(), 13);
+    environment.release();
+    finishRenders();
+    const std::vector<double> widths = environment.recorded();
+    ASSERT_EQ(widths.size(), before + 2);
+    EXPECT_EQ(widths[before], 11);
+    EXPECT_EQ(widths[before + 1], 13);
+    // The texture belongs to the newest render.
+    EXPECT_EQ(holder->texture().width(), 13);
+}
+
+TEST_F(RenderTest, TheEffectExtentSaysWhereTheOutputLiesAroundTheCrop)
+{
+    const QRectF crop = holder->cropExtent();
+    ASSERT_EQ(crop, QRectF(0, 0, 120, 80));
+    holder->renderImage(patch({-24, -16, 168, 112}));
+    finishRenders();
+    const QRectF extent = holder->effectExtent();
+    EXPECT_DOUBLE_EQ(extent.x(), 0.2);
+    EXPECT_DOUBLE_EQ(extent.y(), 0.2);
+    EXPECT_DOUBLE_EQ(extent.width(), 1.4);
+    EXPECT_DOUBLE_EQ(extent.height(), 1.4);
+}
+
+TEST_F(RenderTest, TheExportImageIsFreshEachTimeAndLeavesTheScreenAlone)
+{
+    holder->setHolderSize({0.5, 0.5});
+    const qint64 texture = holder->texture().cacheKey();
+    const int mode = holder->drawMode();
+    const Image plain = holder->ciImageForSize({400, 300});
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_EQ(plain.extent(), QRectF(0, 0, 200, 150));
+    EXPECT_EQ(holder->texture().cacheKey(), texture);
+    EXPECT_EQ(holder->drawMode(), mode);
+
+    holder->addEffect(effectNamed(QStringLiteral("VXSimpleShadow")));
+    holder->addEffect(effectNamed(QStringLiteral("Invert")));
+    pump(0.2);
+    finishRenders();
+    const QRectF ownInput = holder->effectsChain().front()->inputImage().extent();
+    const Image first = holder->ciImageForSize({400, 300});
+    const Image second = holder->ciImageForSize({400, 300});
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first.extent(), second.extent());
+    EXPECT_EQ(rendered(first), rendered(second));
+    EXPECT_EQ(holder->effectsChain().front()->inputImage().extent(), ownInput);
+    EXPECT_EQ(holder->printExtent().width(), first.extent().width() / 200);
+}
+
+// The person's own pictures as cameras, phones and programs write them.
+TEST_F(RenderTest, RealPicturesShowUpright)
+{
+    for (const QString &name : {QStringLiteral("turned6.jpg"), QStringLiteral("turned8.jpg")}) {
+        SCOPED_TRACE(name.toStdString());
+        holder->loadImage(nullptr, testsupport::testDataPath(name));
+        ASSERT_NE(holder->image(), LMBasicImageholderView::emptyImage());
+        EXPECT_EQ(holder->imageExtent().size(), QSizeF(60, 40));
+        holder->setImageInside(false);
+        holder->resize(60, 40);
+        pump(1.0);
+        finishRenders();
+        const QImage texture = holder->texture();
+        ASSERT_EQ(texture.size(), QSize(60, 40));
+        EXPECT_GT(qRed(texture.pixel(30, 5)), 180);  // red on top
+        EXPECT_GT(qBlue(texture.pixel(30, 35)), 180);
+    }
+}
+
+TEST_F(RenderTest, PicturesOfEveryKindLoadAndBrokenOnesShowTheEmptyImage)
+{
+    struct Case {
+        QString path;
+        bool loads;
+        std::optional<bool> inside;  // none: as the decoder reports the file's alpha channel
+    } cases[] = {{imagingData(QStringLiteral("orientation6.jpg")), true, false},
+                 {imagingData(QStringLiteral("alpha.png")), true, true},
+                 {imagingData(QStringLiteral("page500x250.pdf")), true, true},
+                 {imagingData(QStringLiteral("halves.heic")), true, std::nullopt},
+                 {imagingData(QStringLiteral("truncated.jpg")), false, false},
+                 {imagingData(QStringLiteral("oversized.png")), false, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ASSERT_TRUE(QFileInfo::exists(c.path));
+        platform::foundation::LogCapture log;
+        auto made = makeHolder();
+        made->loadImage(nullptr, c.path);
+        if (c.loads) {
+            EXPECT_NE(made->image(), LMBasicImageholderView::emptyImage());
+            EXPECT_EQ(made->imageLocation(), 0);
+            if (c.inside)
+                EXPECT_EQ(made->imageInside(), *c.inside);
+        } else {
+            EXPECT_EQ(made->image(), LMBasicImageholderView::emptyImage());
+            EXPECT_EQ(made->imageName(), QStringLiteral("NoImage.jpg"));
+            EXPECT_EQ(made->imageLocation(), 1);
+            EXPECT_TRUE(log.contains(QStringLiteral("Could not load the image")));
+        }
+    }
+    // A soft edge stays soft in the texture.
+    holder->loadImage(nullptr, imagingData(QStringLiteral("alpha.png")));
+    pump(1.0);
+    finishRenders();
+    const QImage texture = holder->texture();
+    bool soft = false;
+    for (int y = 0; y < texture.height() && !soft; ++y)
+        for (int x = 0; x < texture.width() && !soft; ++x)
+            soft = qAlpha(texture.pixel(x, y)) > 0 && qAlpha(texture.pixel(x, y)) < 255;
+    EXPECT_TRUE(soft);
+}
+
+// Writes the textures of typical holders for people to look at.
+TEST_F(RenderTest, TexturesArePhotographed)
+{
+    const QString folder = QStringLiteral(QUORVANTA_SCREENSHOT_FOLDER);
+    QDir().mkpath(folder);
+    // A picture whose mirror and turn are plain to see: a marked corner and a letter.
+    QImage picture(400, 300, QImage::Format_RGB32);
+    {
+        QPainter painter(&picture);
+        QLinearGradient sky(0, 0, 0, 300);
+        sky.setColorAt(0, QColor(90, 150, 220));
+        sky.setColorAt(1, QColor(240, 200, 120));
+        painter.fillRect(picture.rect(), sky);
+        painter.fillRect(QRect(0, 0, 90, 70), QColor(200, 40, 40));
+        QFont font;
+        font.setPixelSize(180);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("F"));
+    }
+    const QString photo = inPackage(QStringLiteral("shot.jpg"));
+    ASSERT_TRUE(picture.save(photo));
+    struct Shot {
+        QString name;
+        bool inside, flipped;
+        double rotation;
+        QStringList effects;
+    } shots[] = {{QStringLiteral("fit"), true, false, 0, {}},
+                 {QStringLiteral("fill"), false, false, 0, {}},
+                 {QStringLiteral("flipped"), false, true, 0, {}},
+                 {QStringLiteral("turned"), true, false, 30, {}},
+                 {QStringLiteral("two-effects"), true, false, 0, {QStringLiteral("VXSimpleShadow"), QStringLiteral("VXDimmedBW")}}};
+    for (const Shot &shot : shots) {
+        SCOPED_TRACE(shot.name.toStdString());
+        holder->setupEffects({});
+        holder->loadImage(nullptr, photo);
+        holder->resize(320, 200);
+        holder->setImageInside(shot.inside);
+        holder->setImageFlipped(shot.flipped);
+        holder->setImageRotation(shot.rotation);
+        for (const QString &effect : shot.effects)
+            holder->addEffect(effectNamed(effect));
+        pump(1.0);
+        finishRenders();
+        ASSERT_FALSE(holder->texture().isNull());
+        EXPECT_TRUE(holder->texture().save(folder + QStringLiteral("/holder-%1.png").arg(shot.name)));
+    }
+}
+
+TEST_F(RenderTest, ClosingThePickerWithoutAChoiceShowsThePreviousResultAgain)
+{
+    const QImage before = holder->texture();
+    ASSERT_FALSE(before.isNull());
+    const QPoint middle(before.width() / 2, before.height() / 2);
+    std::unique_ptr<VXEffect> preview = effectNamed(QStringLiteral("Invert"));
+    ASSERT_TRUE(preview);
+    holder->effectPickerPreviewing(preview.get());
+    finishRenders();
+    EXPECT_LT(qRed(holder->texture().pixel(middle)), 60);  // red inverted
+    EXPECT_GT(qGreen(holder->texture().pixel(middle)), 200);
+    holder->effectPickerPreviewing(nullptr);
+    finishRenders();
+    const QRgb shown = holder->texture().pixel(middle);
+    EXPECT_NEAR(qRed(shown), qRed(before.pixel(middle)), 2);
+    EXPECT_NEAR(qGreen(shown), qGreen(before.pixel(middle)), 2);
+    EXPECT_TRUE(holder->effectsChain().empty());
+}
+
+TEST_F(RenderTest, ReducedResolutionHighQualityAndTheControlKeyShapeTheCrop)
+{
+    holder->setImageScale(1.3);
+    const QRectF plain = holder->cropToSize({120, 80}, {1200, 800}, 2.0).extent();
+    holder->setHighQualityScaling(true);
+    const QRectF fine = holder->cropToSize({120, 80}, {1200, 800}, 2.0).extent();
+    holder->setHighQualityScaling(false);
+    EXPECT_EQ(plain, QRectF(0, 0, 240, 160));
+    EXPECT_NEAR(fine.width(), plain.width(), 1.0);
+    EXPECT_NEAR(fine.height(), plain.height(), 1.0);
+
+    // Slow renders: a quarter of the screen resolution, unless Control is held.
+    holder->setRenderTimeFactor(4.0);
+    holder->updateCrop(1);
+    EXPECT_EQ(holder->drawMode(), 0);
+    EXPECT_EQ(holder->cropExtent(), QRectF(0, 0, 30, 20));
+    holder->setControlKeyHeld(true);
+    holder->updateCrop(1);
+    holder->setControlKeyHeld(false);
+    EXPECT_EQ(holder->cropExtent(), QRectF(0, 0, 120, 80));
+    // A moment after the last reduced render the holder returns to full resolution.
+    holder->updateCrop(1);
+    holder->updateDrawMode();
+    pump(0.35);
+    EXPECT_EQ(holder->drawMode(), 1);
+    EXPECT_DOUBLE_EQ(holder->renderTimeFactor(), 1.0);
+    EXPECT_EQ(holder->cropExtent(), QRectF(0, 0, 120, 80));
+    finishRenders();
+}
