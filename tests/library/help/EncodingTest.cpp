@@ -124,6 +124,45 @@ TEST(EncodingDetection, RecognisesUnicodeFormsOnly)
     EXPECT_FALSE(TextEncodingConverter::decodeDetecting("Gr\xFC\xDF" "e").has_value());
 }
 
+TEST(EncodingDetection, ReadsDamagedAndUnmarkedUnicodeAndISO2022)
+{
+    const QString russian = QStringLiteral("1\n00:00:01,000 --> 00:00:02,000\nПривет, как дела?\n");
+    const QString japanese = QStringLiteral("君の隣でずっと変わらずに護るだろう");
+    QByteArray manyLetters;
+    for (int repeat = 0; repeat < 60; ++repeat)
+        manyLetters += QStringLiteral("é").toUtf8();
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        std::optional<quint64> encoding;
+        QString text;
+    } cases[] = {
+        {"UTF-16LE, no mark", *TextEncodingConverter::encode(russian, StringEncoding::utf16LittleEndian),
+         StringEncoding::utf16LittleEndian, russian},
+        {"UTF-16BE, no mark", *TextEncodingConverter::encode(russian, StringEncoding::utf16BigEndian),
+         StringEncoding::utf16BigEndian, russian},
+        {"UTF-16 with mark and an odd last byte",
+         *TextEncodingConverter::encode(QChar(0xFEFF) + russian, StringEncoding::utf16LittleEndian) + QByteArray(1, 'x'),
+         StringEncoding::unicode, russian},
+        {"ISO-2022-JP", *TextEncodingConverter::encode(japanese, StringEncoding::iso2022JP), StringEncoding::iso2022JP,
+         japanese},
+        {"UTF-8 cut inside its last letter", QStringLiteral("Привет, как дела").toUtf8().chopped(1), StringEncoding::utf8,
+         QStringLiteral("Привет, как дел") + QChar(0xFFFD)},
+        {"UTF-8 with one damaged byte in sixty letters", manyLetters + QByteArray(1, char(0xE9)) + manyLetters, StringEncoding::utf8,
+         QString(60, QChar(0xE9)) + QChar(0xFFFD) + QString(60, QChar(0xE9))},
+        {"Latin 1 letters", QByteArray(10, 'é'), std::nullopt, {}},
+        {"NUL characters", QByteArray("ab\0\0cd", 6), std::nullopt, {}},
+    };
+    for (const auto &entry : cases) {
+        const auto detected = TextEncodingConverter::decodeDetecting(entry.bytes);
+        ASSERT_EQ(detected.has_value(), entry.encoding.has_value()) << entry.name;
+        if (!detected)
+            continue;
+        EXPECT_EQ(detected->encoding, *entry.encoding) << entry.name;
+        EXPECT_EQ(detected->text, entry.text) << entry.name;
+    }
+}
+
 TEST(EncodingTester, ReadsDescriptions)
 {
     const auto western = tester(westernDescription);
@@ -173,7 +212,8 @@ TEST(EncodingTester, ScoresGoodMinusBadCharacters)
     LogCapture log;
     const QString withBad = helptest::writeFile(folder.path(), QStringLiteral("bad.txt"), "\xE9\xE9\x99");
     EXPECT_DOUBLE_EQ(western->testFile(withBad), 2.0 - 5.0);
-    EXPECT_TRUE(log.contains(QStringLiteral("Character '\u2122'")));
+    // One line for the file, however many characters count against it.
+    EXPECT_EQ(log.lines(), QStringList({QStringLiteral("Characters against 'Western' in '%1': 1").arg(withBad)}));
 
     western->setGoodFactor(2);
     western->setBadFactor(0.5);
