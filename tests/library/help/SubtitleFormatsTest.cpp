@@ -227,7 +227,7 @@ TEST(SubtitleFileLoading, TheUserIsAskedWhenNoEncodingFits)
 {
     QTemporaryDir folder;
     // Bytes that are not UTF-8 and that no encoding description rates as text.
-    const QByteArray garbled("\xA4\xFF\xA4\xFF\xA4\xFF", 6);
+    const QByteArray garbled("\xB1\x95\xB1\x95\xB1\x95", 6);
     const QString path = helptest::writeFile(folder.path(), QStringLiteral("garbled.srt"), garbled);
     {
         LogCapture log;
