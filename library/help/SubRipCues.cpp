@@ -2,6 +2,7 @@
 
 #include "library/help/StringEncoding.h"
 #include "library/help/TextFile.h"
+#include "library/help/TextLines.h"
 #include "library/help/TextNumbers.h"
 #include "library/help/VXTimeValueTransformer.h"
 #include "platform/foundation/Log.h"
@@ -39,7 +40,12 @@ public:
                 readTiming(line);
             } else if (m_state == State::afterTiming) {
                 appendText(line);
+            } else if (m_dialect == Dialect::chapters && isWebVTTHeaderOrIdentifier(lines, index)) {
+                continue;
             } else if (!readOtherLine(line, index + 1)) {
+                // A file cut short inside the timing line of its last cue keeps the cues before.
+                if (m_hasPending && isLastLine(lines, index) && isStartOfTimingLine(line))
+                    break;
                 return std::nullopt;
             }
         }
@@ -49,6 +55,40 @@ public:
     }
 
 private:
+    static bool isLastLine(const QStringList &lines, qsizetype index)
+    {
+        for (qsizetype later = index + 1; later < lines.size(); ++later) {
+            if (!lines[later].trimmed().isEmpty())
+                return false;
+        }
+        return true;
+    }
+
+    static bool isStartOfTimingLine(const QString &line)
+    {
+        static const QString timingCharacters = QStringLiteral("0123456789:,.->! ");
+        for (const QChar character : line) {
+            if (!timingCharacters.contains(character))
+                return false;
+        }
+        return true;
+    }
+
+    // WebVTT allows header lines ("Kind: chapters") after its first line, up to the first blank
+    // line, and an identifier of any words before a cue's timing line: neither is a cue number.
+    bool isWebVTTHeaderOrIdentifier(const QStringList &lines, qsizetype index)
+    {
+        if (index == 0 && lines[0].trimmed().startsWith(QLatin1String("WEBVTT")))
+            m_inWebVTTHeader = true;
+        else if (m_inWebVTTHeader && index > 0 && lines[index - 1].trimmed().isEmpty())
+            m_inWebVTTHeader = false;
+        if (m_inWebVTTHeader)
+            return index > 0;
+        const bool beforeTiming = index + 1 < lines.size() && lines[index + 1].contains(timingArrow);
+        return beforeTiming && !lines[index].contains(QLatin1String("chapter"), Qt::CaseInsensitive)
+            && TextNumbers::integerValue(lines[index].trimmed()) <= 0;
+    }
+
     void skipBlank()
     {
         if (m_state == State::afterNumber)
@@ -142,6 +182,7 @@ private:
     double m_previousEnd = 0.0;
     qint64 m_lastNumber = 0;
     qsizetype m_extraLines = 0;
+    bool m_inWebVTTHeader = false;
     QList<Cue> m_cues;
 };
 
@@ -159,10 +200,7 @@ const VXTimeValueTransformer &subtitleTimes()
 
 std::optional<QList<Cue>> read(const QString &text, const VXTimeValueTransformer &times, Dialect dialect)
 {
-    QStringList lines = text.split(u'\n');
-    if (dialect == Dialect::subRip && lines.size() == 1)
-        lines = text.split(u'\r');
-    return Reader(times, dialect).read(lines);
+    return Reader(times, dialect).read(TextLines::split(text));
 }
 
 bool write(QString text, const QUrl &url, quint64 encoding, bool useWindowsLineBreak)

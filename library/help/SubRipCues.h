@@ -20,10 +20,10 @@ struct Cue {
     bool forced = false;
 };
 
+// In both, "\r\n", "\n" and "\r" end lines.
 enum class Dialect {
-    // Lines end at "\n", or at "\r" when the text has no "\n" at all.
     subRip,
-    // Lines end at "\n" only; "Chapter n" is a cue number.
+    // WebVTT chapters: "Chapter n" is a cue number; header lines and cue identifiers are skipped.
     chapters,
 };
 
@@ -31,7 +31,8 @@ enum class Dialect {
 const VXTimeValueTransformer &subtitleTimes();
 
 // The cues in reading order (empty when none); nothing when a cue number is followed by a line
-// that is neither a number nor a timing line.
+// that is neither a number nor a timing line, unless that line ends a file cut short: then the
+// cues before it.
 std::optional<QList<Cue>> read(const QString &text, const VXTimeValueTransformer &times, Dialect dialect);
 
 // The cues as subtitles of the given class; empty when the text was rejected.

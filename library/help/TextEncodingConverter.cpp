@@ -1,6 +1,7 @@
 #include "library/help/TextEncodingConverter.h"
 
 #include "library/help/StringEncoding.h"
+#include "library/help/TextByteSniffer.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
@@ -78,7 +79,9 @@ struct ConverterCloser {
 };
 using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 
-Converter openStrictConverter(quint64 encoding)
+enum class Damage { fails, isReplaced };
+
+Converter openConverter(quint64 encoding, Damage damage = Damage::fails)
 {
     const char *name = converterName(encoding);
     if (!name)
@@ -87,11 +90,26 @@ Converter openStrictConverter(quint64 encoding)
     Converter converter(ucnv_open(name, &status));
     if (U_FAILURE(status))
         return nullptr;
-    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    if (damage == Damage::fails) {
+        ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+        ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    }
     if (U_FAILURE(status))
         return nullptr;
     return converter;
+}
+
+// The bytes that make whole code units: a file cut after an odd byte of UTF-16 (or inside a
+// unit of UTF-32) still reads, without its last incomplete character.
+QByteArray wholeCodeUnits(const QByteArray &bytes, quint64 encoding)
+{
+    using namespace StringEncoding;
+    int unitSize = 1;
+    if (encoding == unicode || encoding == utf16BigEndian || encoding == utf16LittleEndian)
+        unitSize = 2;
+    else if (encoding == utf32 || encoding == utf32BigEndian || encoding == utf32LittleEndian)
+        unitSize = 4;
+    return bytes.first(bytes.size() - bytes.size() % unitSize);
 }
 
 int hexDigitValue(char character)
@@ -166,15 +184,14 @@ QByteArray encodeNonLossyASCII(const QString &text)
     return bytes;
 }
 
-}  // namespace
-
-std::optional<QString> TextEncodingConverter::decode(const QByteArray &bytes, quint64 encoding)
+std::optional<QString> decodeWith(const QByteArray &wholeBytes, quint64 encoding, Damage damage)
 {
     if (encoding == StringEncoding::nonLossyASCII)
-        return decodeNonLossyASCII(bytes);
-    if (bytes.size() > std::numeric_limits<int32_t>::max() / 2)
+        return decodeNonLossyASCII(wholeBytes);
+    if (wholeBytes.size() > std::numeric_limits<int32_t>::max() / 2)
         return std::nullopt;
-    Converter converter = openStrictConverter(encoding);
+    const QByteArray bytes = wholeCodeUnits(wholeBytes, encoding);
+    Converter converter = openConverter(encoding, damage);
     if (!converter)
         return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
@@ -198,13 +215,20 @@ std::optional<QString> TextEncodingConverter::decode(const QByteArray &bytes, qu
     return text;
 }
 
+}  // namespace
+
+std::optional<QString> TextEncodingConverter::decode(const QByteArray &bytes, quint64 encoding)
+{
+    return decodeWith(bytes, encoding, Damage::fails);
+}
+
 std::optional<QByteArray> TextEncodingConverter::encode(const QString &text, quint64 encoding)
 {
     if (encoding == StringEncoding::nonLossyASCII)
         return encodeNonLossyASCII(text);
     if (text.size() > std::numeric_limits<int32_t>::max() / 4)
         return std::nullopt;
-    Converter converter = openStrictConverter(encoding);
+    Converter converter = openConverter(encoding);
     if (!converter)
         return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
@@ -226,17 +250,40 @@ std::optional<QByteArray> TextEncodingConverter::encode(const QString &text, qui
 std::optional<TextEncodingConverter::Detected> TextEncodingConverter::decodeDetecting(const QByteArray &bytes)
 {
     auto tryEncoding = [&bytes](quint64 encoding) -> std::optional<Detected> {
-        if (std::optional<QString> text = decode(bytes, encoding))
-            return Detected{*text, encoding};
-        return std::nullopt;
+        std::optional<QString> text = decodeWith(bytes, encoding, Damage::fails);
+        // A text that holds NUL characters was read in the wrong encoding.
+        if (!text || text->contains(QChar(0)))
+            return std::nullopt;
+        return Detected{*text, encoding};
+    };
+    const auto readUTF8 = [&] {
+        if (auto detected = tryEncoding(StringEncoding::utf8))
+            return detected;
+        if (!TextByteSniffer::isMostlyUTF8(bytes))
+            return std::optional<Detected>();
+        // A character cut off by the end of the file is replaced like a damaged one.
+        const qsizetype whole = TextByteSniffer::lengthBeforeCutUTF8Character(bytes);
+        std::optional<QString> text = decodeWith(bytes.first(whole), StringEncoding::utf8, Damage::isReplaced);
+        if (!text || text->contains(QChar(0)))
+            return std::optional<Detected>();
+        if (whole < bytes.size())
+            *text += QChar(0xFFFD);
+        return std::optional<Detected>(Detected{*text, StringEncoding::utf8});
     };
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return tryEncoding(StringEncoding::utf8);
+        return readUTF8();
     if (bytes.startsWith(QByteArray("\xFF\xFE\x00\x00", 4)) || bytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4))) {
         if (auto detected = tryEncoding(StringEncoding::utf32))
             return detected;
     }
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
         return tryEncoding(StringEncoding::unicode);
-    return tryEncoding(StringEncoding::utf8);
+    if (const std::optional<quint64> utf16 = TextByteSniffer::unmarkedUTF16(bytes))
+        return tryEncoding(*utf16);
+    // Seven-bit, so it would pass for UTF-8 with its escape bytes left in the text.
+    if (TextByteSniffer::hasISO2022Escapes(bytes)) {
+        if (auto detected = tryEncoding(StringEncoding::iso2022JP))
+            return detected;
+    }
+    return readUTF8();
 }

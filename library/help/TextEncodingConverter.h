@@ -16,11 +16,14 @@ public:
         quint64 encoding = 0;
     };
 
-    // Without the encoding (0) or an unknown one, nothing decodes.
+    // Without the encoding (0) or an unknown one, nothing decodes. An odd last byte of UTF-16 (or
+    // a partial unit of UTF-32) is dropped.
     static std::optional<QString> decode(const QByteArray &bytes, quint64 encoding);
     static std::optional<QByteArray> encode(const QString &text, quint64 encoding);
 
-    // Recognises the Unicode forms only: a byte-order mark (UTF-8, UTF-16, UTF-32), or else text
-    // that is valid UTF-8. Legacy 8-bit encodings are left to the statistical chooser.
+    // Recognises the Unicode forms and ISO 2022: a byte-order mark (UTF-8, UTF-16, UTF-32), UTF-16
+    // by its zero bytes, ISO-2022-JP by its escape sequences, or else UTF-8, also when a few of its
+    // sequences are damaged (they are replaced). A text holding NUL characters is never a reading.
+    // Legacy 8-bit encodings are left to the statistical chooser.
     static std::optional<Detected> decodeDetecting(const QByteArray &bytes);
 };

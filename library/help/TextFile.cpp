@@ -13,7 +13,9 @@ void report(std::optional<TextFileError> *error, TextFileError value)
         *error = std::move(value);
 }
 
-std::optional<QByteArray> readBytes(const QString &path, std::optional<TextFileError> *error)
+}  // namespace
+
+std::optional<QByteArray> TextFile::readBytes(const QString &path, std::optional<TextFileError> *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -29,14 +31,15 @@ std::optional<QByteArray> readBytes(const QString &path, std::optional<TextFileE
     return bytes;
 }
 
-}  // namespace
-
 std::optional<QString> TextFile::read(const QString &path, quint64 encoding, std::optional<TextFileError> *error)
 {
     const std::optional<QByteArray> bytes = readBytes(path, error);
     if (!bytes)
         return std::nullopt;
     std::optional<QString> text = TextEncodingConverter::decode(*bytes, encoding);
+    // Text files hold no NUL characters: a text that has them was read in the wrong encoding.
+    if (text && text->contains(QChar(0)))
+        text.reset();
     if (!text)
         report(error, {TextFileError::readInapplicableStringEncoding, path, encoding, {}});
     return text;

@@ -10,6 +10,8 @@
 // the old content stays whole when the write fails.
 class TextFile {
 public:
+    static std::optional<QByteArray> readBytes(const QString &path, std::optional<TextFileError> *error = nullptr);
+    // Fails also for a text that decodes into NUL characters: it was read in the wrong encoding.
     static std::optional<QString> read(const QString &path, quint64 encoding, std::optional<TextFileError> *error = nullptr);
     // Reads with the encoding detection of TextEncodingConverter and tells which encoding it used.
     static std::optional<QString> readDetecting(const QString &path, quint64 *usedEncoding,

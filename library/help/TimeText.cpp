@@ -59,8 +59,13 @@ double read(QStringView text, QStringView decimalSymbol, QStringView alternateSy
     if (decimalPosition < 0 || symbolLength == 0) {
         decimalPosition = length;
     } else {
-        const QStringView fractionText =
-            trimmedBlanksAndTabs(text.sliced(qMin(length, decimalPosition + symbolLength)));
+        // The fraction is the digits after the symbol; what follows them (the coordinates some
+        // SubRip files put after the end time) is not part of the time.
+        QStringView fractionText = trimmedBlanksAndTabs(text.sliced(qMin(length, decimalPosition + symbolLength)));
+        qsizetype digits = 0;
+        while (digits < fractionText.size() && fractionText[digits].isDigit() && fractionText[digits].unicode() < 0x80)
+            ++digits;
+        fractionText = fractionText.first(digits);
         for (qsizetype index = fractionText.size() - 1; index >= 0; --index)
             fraction = (fraction + (fractionText[index].unicode() - u'0')) / 10.0;
     }

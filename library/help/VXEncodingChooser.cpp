@@ -1,16 +1,43 @@
 #include "library/help/VXEncodingChooser.h"
 
 #include "library/help/TextFile.h"
+#include "library/help/VXEncoding.h"
 #include "platform/foundation/Bundle.h"
 
+#include <algorithm>
+
 using platform::foundation::Bundle;
+
+namespace {
+
+// The position of an encoding in the encoding table; encodings the table lacks come last.
+qsizetype tableRank(quint64 encoding)
+{
+    const auto &table = VXEncoding::encodingTable();
+    for (qsizetype index = 0; index < qsizetype(table.size()); ++index) {
+        if (table[index] && table[index]->codePage() == encoding)
+            return index;
+    }
+    return qsizetype(table.size());
+}
+
+}  // namespace
 
 VXEncodingChooser &VXEncodingChooser::sharedEncodingChooser()
 {
     static VXEncodingChooser *chooser = [] {
         auto *shared = new VXEncodingChooser;
-        for (const QString &path : Bundle::main().pathsForResources(QStringLiteral("encoding"), QStringLiteral("Encodings")))
-            shared->addEncodingTester(VXEncodingTester::encodingTesterFor(path));
+        QList<std::shared_ptr<VXEncodingTester>> testers;
+        for (const QString &path : Bundle::main().pathsForResources(QStringLiteral("encoding"), QStringLiteral("Encodings"))) {
+            if (std::shared_ptr<VXEncodingTester> tester = VXEncodingTester::encodingTesterFor(path))
+                testers.append(std::move(tester));
+        }
+        // Equal scores go to the tester added first: the encoding the table offers first.
+        std::stable_sort(testers.begin(), testers.end(), [](const auto &one, const auto &other) {
+            return tableRank(one->stringEncoding()) < tableRank(other->stringEncoding());
+        });
+        for (std::shared_ptr<VXEncodingTester> &tester : testers)
+            shared->addEncodingTester(std::move(tester));
         return shared;
     }();
     return *chooser;

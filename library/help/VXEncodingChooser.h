@@ -13,8 +13,9 @@
 // and its reading is accepted only when the score is high for the text's length.
 class VXEncodingChooser {
 public:
-    // One tester per "encoding" resource in the application's "Encodings" folder, in file-name
-    // order (which breaks ties between equal scores).
+    // One tester per "encoding" resource in the application's "Encodings" folder (one per language
+    // and encoding), in the order of the encoding table, then of the file names: of two equal
+    // scores, the encoding the table offers first wins.
     static VXEncodingChooser &sharedEncodingChooser();
 
     void addEncodingTester(std::shared_ptr<VXEncodingTester> tester);

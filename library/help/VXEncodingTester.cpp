@@ -106,14 +106,18 @@ double VXEncodingTester::testFile(const QString &path) const
         return 0.0;
     double goodSum = 0.0;
     double badSum = 0.0;
+    qsizetype badCount = 0;
     for (const QChar character : *text) {
         goodSum += m_good.value(character.unicode()) * m_goodFactor;
         const auto badEntry = m_bad.constFind(character.unicode());
         if (badEntry != m_bad.cend()) {
             badSum += *badEntry * m_badFactor;
-            Log::line(QStringLiteral("Character '%1'").arg(character));
+            ++badCount;
         }
     }
+    // One line per description and file: a line per character flooded the log with millions.
+    if (badCount > 0)
+        Log::line(QStringLiteral("Characters against '%1' in '%2': %3").arg(m_name, path).arg(badCount));
     return goodSum - badSum;
 }
 

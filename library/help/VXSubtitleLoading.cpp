@@ -4,7 +4,9 @@
 
 #include "library/foundation/VXAlert.h"
 #include "library/help/SubRipCues.h"
+#include "library/help/TextByteSniffer.h"
 #include "library/help/TextFile.h"
+#include "library/help/TextLines.h"
 #include "library/help/TextNumbers.h"
 #include "library/help/VXEncoding.h"
 #include "library/help/VXEncodingChooser.h"
@@ -39,7 +41,8 @@ bool isLineEnd(QChar character)
     return (unit >= u'\n' && unit <= u'\r') || unit == 0x85 || unit == 0x2028 || unit == 0x2029;
 }
 
-// Matches of "Dialogue\s*:\s*([^,]*),…(nine commas)…,(.*)\r?\n", found by hand: with a regular
+// Matches of "Dialogue\s*:\s*([^,]*),…(nine commas)…,(.*)\n" in a text with "\n" line ends (the
+// last line may have none), found by hand: with a regular
 // expression, a file of many Dialogue lines short of commas costs time quadratic in its length.
 class DialogueLines {
 public:
@@ -88,11 +91,12 @@ private:
             fields.append(QStringView(m_text).sliced(position, comma - position));
             position = comma + 1;
         }
+        // The last line of a file counts without a line end.
         const qsizetype lineEnd = m_nextLineEnd[position];
-        if (lineEnd < size && m_text[lineEnd] == u'\n')
+        if (lineEnd == size)
+            matchEnd = size;
+        else if (m_text[lineEnd] == u'\n')
             matchEnd = lineEnd + 1;
-        else if (lineEnd + 1 < size && m_text[lineEnd] == u'\r' && m_text[lineEnd + 1] == u'\n')
-            matchEnd = lineEnd + 2;
         else
             return std::nullopt;
         fields.append(QStringView(m_text).sliced(position, lineEnd - position));
@@ -116,6 +120,12 @@ private:
 std::optional<QString> VXSubtitle::stringWithContentsOfURL(const QUrl &url, quint64 encoding, bool encodingIsOptional)
 {
     const QString path = url.toLocalFile();
+    // No encoding makes text of a binary file: refuse it before the encodings are tried and the
+    // person is asked for one.
+    if (const std::optional<QByteArray> bytes = TextFile::readBytes(path); bytes && !TextByteSniffer::looksLikeText(*bytes)) {
+        Log::warning(QStringLiteral("Could not load subtitle '%1', because: the file holds no text").arg(path));
+        return std::nullopt;
+    }
     quint64 currentEncoding = encoding;
     for (;;) {
         std::optional<TextFileError> lastError;
@@ -199,7 +209,7 @@ VXSubtitleList VXSubtitle::subtitlesFromSubViewerString(const QString &text)
 VXSubtitleList VXSubtitle::subtitlesFromMicroDVDString(const QString &text, double fps)
 {
     VXSubtitleList subtitles;
-    for (const QString &rawLine : text.split(u'\n')) {
+    for (const QString &rawLine : TextLines::split(text)) {
         const QString line = rawLine.trimmed();
         if (line.isEmpty())
             continue;
@@ -225,8 +235,10 @@ VXSubtitleList VXSubtitle::subtitlesFromMicroDVDString(const QString &text, doub
     return subtitles;
 }
 
-VXSubtitleList VXSubtitle::subtitlesFromSubStationAlphaString(const QString &text)
+VXSubtitleList VXSubtitle::subtitlesFromSubStationAlphaString(const QString &anyLineEnds)
 {
+    // Files written with "\r" line ends read like the others.
+    const QString text = TextLines::withLineFeeds(anyLineEnds);
     const qsizetype events = text.indexOf(QLatin1String("[Events]"));
     if (events < 0)
         return {};
@@ -272,10 +284,7 @@ VXSubtitleList VXSubtitle::subtitlesFromSubStationAlphaString(const QString &tex
 
 VXSubtitleList VXSubtitle::subtitlesFromText(const QString &text, double length)
 {
-    QStringList lines = text.split(u'\n');
-    // The line break that ends the last line starts no line of its own.
-    if (lines.size() > 1 && lines.last().isEmpty())
-        lines.removeLast();
+    const QStringList lines = TextLines::split(text);
     const double lineDuration = length > 0 ? length / double(lines.size()) : 4.0;
     VXSubtitleList subtitles;
     for (qsizetype index = 0; index < lines.size(); ++index)

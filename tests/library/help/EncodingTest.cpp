@@ -7,9 +7,11 @@
 #include "library/help/VXEncodingTester.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/LogCapture.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QTemporaryDir>
 
 using platform::foundation::LogCapture;
@@ -124,6 +126,45 @@ TEST(EncodingDetection, RecognisesUnicodeFormsOnly)
     EXPECT_FALSE(TextEncodingConverter::decodeDetecting("Gr\xFC\xDF" "e").has_value());
 }
 
+TEST(EncodingDetection, ReadsDamagedAndUnmarkedUnicodeAndISO2022)
+{
+    const QString russian = QStringLiteral("1\n00:00:01,000 --> 00:00:02,000\nПривет, как дела?\n");
+    const QString japanese = QStringLiteral("君の隣でずっと変わらずに護るだろう");
+    QByteArray manyLetters;
+    for (int repeat = 0; repeat < 60; ++repeat)
+        manyLetters += QStringLiteral("é").toUtf8();
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        std::optional<quint64> encoding;
+        QString text;
+    } cases[] = {
+        {"UTF-16LE, no mark", *TextEncodingConverter::encode(russian, StringEncoding::utf16LittleEndian),
+         StringEncoding::utf16LittleEndian, russian},
+        {"UTF-16BE, no mark", *TextEncodingConverter::encode(russian, StringEncoding::utf16BigEndian),
+         StringEncoding::utf16BigEndian, russian},
+        {"UTF-16 with mark and an odd last byte",
+         *TextEncodingConverter::encode(QChar(0xFEFF) + russian, StringEncoding::utf16LittleEndian) + QByteArray(1, 'x'),
+         StringEncoding::unicode, russian},
+        {"ISO-2022-JP", *TextEncodingConverter::encode(japanese, StringEncoding::iso2022JP), StringEncoding::iso2022JP,
+         japanese},
+        {"UTF-8 cut inside its last letter", QStringLiteral("Привет, как дела").toUtf8().chopped(1), StringEncoding::utf8,
+         QStringLiteral("Привет, как дел") + QChar(0xFFFD)},
+        {"UTF-8 with one damaged byte in sixty letters", manyLetters + QByteArray(1, char(0xE9)) + manyLetters, StringEncoding::utf8,
+         QString(60, QChar(0xE9)) + QChar(0xFFFD) + QString(60, QChar(0xE9))},
+        {"Latin 1 letters", QByteArray(10, 'é'), std::nullopt, {}},
+        {"NUL characters", QByteArray("ab\0\0cd", 6), std::nullopt, {}},
+    };
+    for (const auto &entry : cases) {
+        const auto detected = TextEncodingConverter::decodeDetecting(entry.bytes);
+        ASSERT_EQ(detected.has_value(), entry.encoding.has_value()) << entry.name;
+        if (!detected)
+            continue;
+        EXPECT_EQ(detected->encoding, *entry.encoding) << entry.name;
+        EXPECT_EQ(detected->text, entry.text) << entry.name;
+    }
+}
+
 TEST(EncodingTester, ReadsDescriptions)
 {
     const auto western = tester(westernDescription);
@@ -173,7 +214,8 @@ TEST(EncodingTester, ScoresGoodMinusBadCharacters)
     LogCapture log;
     const QString withBad = helptest::writeFile(folder.path(), QStringLiteral("bad.txt"), "\xE9\xE9\x99");
     EXPECT_DOUBLE_EQ(western->testFile(withBad), 2.0 - 5.0);
-    EXPECT_TRUE(log.contains(QStringLiteral("Character '\u2122'")));
+    // One line for the file, however many characters count against it.
+    EXPECT_EQ(log.lines(), QStringList({QStringLiteral("Characters against 'Western' in '%1': 1").arg(withBad)}));
 
     western->setGoodFactor(2);
     western->setBadFactor(0.5);
@@ -240,6 +282,67 @@ TEST(EncodingDescriptions, EveryShippedDescriptionIsWellFormed)
         EXPECT_FALSE(description->good().isEmpty());
     }
     EXPECT_EQ(VXEncodingChooser::sharedEncodingChooser().encodingTesters().size(), files.size());
+}
+
+// Dialogue in 31 languages, each saved in every 8-bit encoding its script has here, must come back
+// exactly: the issue of mixed-up legacy encodings was measured with such a table.
+TEST(EncodingDescriptions, LabelledSamplesAreReadInTheirOwnEncoding)
+{
+    const struct {
+        quint64 encoding;
+        const char *languages;
+    } encodings[] = {
+        {StringEncoding::windowsCP1252, "en fr de es it pt nl sv da no fi is"},
+        {StringEncoding::isoLatin1, "en fr de es it pt nl sv da no fi is"},
+        {StringEncoding::macOSRoman, "en fr de es it pt nl sv da no fi"},
+        {StringEncoding::windowsCP1250, "pl cs sk hu sl hr ro"},
+        {StringEncoding::isoLatin2, "pl cs sk hu sl hr ro"},
+        {StringEncoding::windowsCP1251, "ru uk bg sr"},
+        {StringEncoding::fromCoreFoundation(0x0205), "ru uk bg sr"},
+        {StringEncoding::fromCoreFoundation(0x0007), "ru uk bg sr"},
+        {StringEncoding::fromCoreFoundation(0x0413), "ru uk bg sr"},
+        {StringEncoding::windowsCP1253, "el"},
+        {StringEncoding::fromCoreFoundation(0x0207), "el"},
+        {StringEncoding::fromCoreFoundation(0x0006), "el"},
+        {StringEncoding::fromCoreFoundation(0x0405), "el"},
+        {StringEncoding::fromCoreFoundation(0x0505), "he"},
+        {StringEncoding::fromCoreFoundation(0x0208), "he"},
+        {StringEncoding::fromCoreFoundation(0x0417), "he"},
+        {StringEncoding::windowsCP1254, "tr"},
+        {StringEncoding::fromCoreFoundation(0x0209), "tr"},
+        {StringEncoding::fromCoreFoundation(0x0203), "mt eo"},
+        {StringEncoding::fromCoreFoundation(0x0204), "et lv lt"},
+    };
+    QHash<QString, QString> samples;
+    for (const QString &line : QString::fromUtf8(helptest::readFile(testsupport::testDataPath(QStringLiteral("language-samples.txt")))).split(u'\n')) {
+        if (!line.isEmpty() && !line.startsWith(u'#'))
+            samples.insert(line.section(u'\t', 0, 0), line.section(u'\t', 1));
+    }
+    ASSERT_EQ(samples.size(), 31);
+    QTemporaryDir folder;
+    const VXEncodingChooser &chooser = VXEncodingChooser::sharedEncodingChooser();
+    int tried = 0;
+    QStringList misses;
+    for (const auto &entry : encodings) {
+        for (const QString &language : QString::fromLatin1(entry.languages).split(u' ')) {
+            QString text = QStringLiteral("1\r\n00:00:01,000 --> 00:00:04,000\r\n") + samples.value(language)
+                + QStringLiteral("\r\n\r\n");
+            // Typographic apostrophes where the encoding has them.
+            if (!TextEncodingConverter::encode(text, entry.encoding))
+                text.replace(u'\u2019', u'\'');
+            const std::optional<QByteArray> bytes = TextEncodingConverter::encode(text, entry.encoding);
+            ASSERT_TRUE(bytes.has_value()) << language.toStdString() << " " << entry.encoding;
+            const QString path = helptest::writeFile(folder.path(), QString::number(++tried), *bytes);
+            LogCapture quiet;
+            if (chooser.contentOfFile(path, 0.6, nullptr) != text) {
+                const auto chosen = chooser.chooseEncodingFor(path);
+                misses << QStringLiteral("%1 in %2 read as %3").arg(language, VXEncoding::nameForEncoding(entry.encoding),
+                                                                    chosen ? chosen->name() : QStringLiteral("nothing"));
+            }
+        }
+    }
+    EXPECT_EQ(tried, 79);
+    EXPECT_TRUE(misses.isEmpty()) << misses.size() << " of " << tried << " misread:\n" << misses.join(u'\n').toStdString();
 }
 
 TEST(EncodingDescriptions, ShortSubtitlesInLegacyEncodingsAreReadBack)

@@ -281,3 +281,19 @@ TEST(SubRipWriting, FailuresAreReportedAndLeaveTheOldFile)
     EXPECT_FALSE(VXSubtitle::writeSubtitles(subtitles, helptest::urlOf(path), StringEncoding::isoLatin1, false));
     EXPECT_EQ(helptest::readFile(path), QByteArray("old"));
 }
+
+TEST(SubRipReading, DamagedFilesKeepWhatCanBeRead)
+{
+    LogCapture quiet;
+    // Cut inside the timing line of the third cue: the two before it stay.
+    for (const char *cut : {"00:00:0", "00:00:05,000 --", "00:00:05,000 -"}) {
+        expectSubtitles(VXSubtitle::subtitlesFromSubRipString(lines({"1", "00:00:01,000 --> 00:00:02,000", "One", "",
+                                                                     "2", "00:00:03,000 --> 00:00:04,000", "Two", "",
+                                                                     "3", cut})),
+                        {{1, 2, "One"}, {3, 4, "Two"}});
+    }
+    // Carriage returns with one final line feed, and coordinates after the end time.
+    expectSubtitles(VXSubtitle::subtitlesFromSubRipString(QStringLiteral(
+                        "1\r00:02:05,500 --> 00:02:07,12 X1:40 X2:600 Y1:20 Y2:50\rHi\r\r2\r00:02:08,000 --> 00:02:09,000\rThere\n")),
+                    {{125.5, 127.12, "Hi"}, {128, 129, "There"}});
+}

@@ -119,10 +119,13 @@ TEST(SubStationAlphaReading, FieldsAreFoundThroughTheFormatLine)
     expectSubtitles(VXSubtitle::subtitlesFromSubStationAlphaString(
                         ssaHeader + QStringLiteral("Dialogue: 0,0:00:01.50,0:00:04.00,Default,,0,0,0,,{\\i1}Hi\n")),
                     {{1.5, 4.0, "{\\i1}Hi"}});
-    // A last Dialogue line without a line break is not read.
-    EXPECT_TRUE(VXSubtitle::subtitlesFromSubStationAlphaString(
-                    ssaHeader + QStringLiteral("Dialogue: 0,0:00:01.50,0:00:04.00,Default,,0,0,0,,{\\i1}Hi"))
-                    .isEmpty());
+    // The last Dialogue line counts without a line break, and every kind of line end ends a line.
+    for (const QString &lineEnd : {QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r")}) {
+        QString text = ssaHeader + QStringLiteral("Dialogue: 0,0:00:01.50,0:00:04.00,Default,,0,0,0,,{\\i1}Hi\n")
+            + QStringLiteral("Dialogue: 0,0:00:05.00,0:00:06.00,Default,,0,0,0,,Last");
+        text.replace(QStringLiteral("\n"), lineEnd);
+        expectSubtitles(VXSubtitle::subtitlesFromSubStationAlphaString(text), {{1.5, 4.0, "{\\i1}Hi"}, {5, 6, "Last"}});
+    }
     // Styles, override tags, commas in the text, another field order, CRLF line ends.
     expectSubtitles(readFixture("styled.ssa"),
                     {{1.5, 4.0, "{\\i1}Hello{\\i0}, world"}, {62.25, 65.0, "Line one\\NLine two"}});
@@ -224,7 +227,7 @@ TEST(SubtitleFileLoading, TheUserIsAskedWhenNoEncodingFits)
 {
     QTemporaryDir folder;
     // Bytes that are not UTF-8 and that no encoding description rates as text.
-    const QByteArray garbled("\x01\x02\x03\xFF\x04\x05", 6);
+    const QByteArray garbled("\xB1\x95\xB1\x95\xB1\x95", 6);
     const QString path = helptest::writeFile(folder.path(), QStringLiteral("garbled.srt"), garbled);
     {
         LogCapture log;
@@ -262,6 +265,19 @@ TEST(SubtitleFileLoading, TheUserIsAskedWhenNoEncodingFits)
         ASSERT_EQ(questions.asked.size(), 2);
         EXPECT_TRUE(questions.asked[1].request.informativeText.contains(QStringLiteral("'UTF-8'")));
         EXPECT_EQ(questions.asked[1].shownEncoding, StringEncoding::utf8);
+    }
+    {
+        // A file that is no text is refused before any encoding is tried: nobody is asked.
+        EncodingQuestions questions;
+        LogCapture log;
+        QByteArray binary;
+        for (int byte = 0; byte < 4096; ++byte)
+            binary += char((byte * 7919) % 251);
+        const QString binaryPath = helptest::writeFile(folder.path(), QStringLiteral("binary.srt"), binary);
+        EXPECT_FALSE(VXSubtitle::stringWithContentsOfURL(helptest::urlOf(binaryPath), 0, true).has_value());
+        EXPECT_TRUE(questions.asked.isEmpty());
+        EXPECT_EQ(log.lines(), QStringList({QStringLiteral("Warning: Could not load subtitle '%1', because: the file holds no text")
+                                                .arg(binaryPath)}));
     }
     // An alert closed without a choice counts as "Cancel"; a missing file is asked about too.
     VXSetAlertPresenter([](const VXAlertRequest &) {});

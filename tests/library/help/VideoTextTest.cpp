@@ -43,9 +43,9 @@ TEST(ChapterMarks, ReadChapterNumbersAndEitherDecimalSymbol)
                              "chapter 1\n00:00:00,000 --> 00:01:00,000\nIntro\n"}) {
         expectMarks(VXVideoText::chapterMarksFromVideoTextTracks(QString::fromUtf8(text)), {{0, 60, "Intro"}});
     }
-    // Only "\n" ends lines here, so a carriage-return file is one line with no timing.
-    EXPECT_TRUE(VXVideoText::chapterMarksFromVideoTextTracks(QStringLiteral("Chapter 1\r00:00:00.000 --> 00:01:00.000\rIntro"))
-                    .isEmpty());
+    // Carriage returns end lines too.
+    expectMarks(VXVideoText::chapterMarksFromVideoTextTracks(QStringLiteral("Chapter 1\r00:00:00.000 --> 00:01:00.000\rIntro")),
+                {{0, 60, "Intro"}});
     LogCapture log;
     EXPECT_TRUE(VXVideoText::chapterMarksFromVideoTextTracks(QStringLiteral("Chapter 1\nIntro\n")).isEmpty());
     EXPECT_TRUE(log.contains(QStringLiteral("Warning: Parsing SRT fails in line (2) 'Intro'")));
@@ -115,4 +115,14 @@ TEST(ChapterMarks, AFileWithoutMarksGivesNothing)
     const QString path = helptest::writeFile(folder.path(), QStringLiteral("empty.vtt"), "WEBVTT\n\n");
     LogCapture log;
     EXPECT_TRUE(VXVideoText::videoTextsFromFileAtURL(helptest::urlOf(path), 100, 0, true).isEmpty());
+}
+
+TEST(ChapterMarks, WebVTTHeadersAndCueIdentifiersAreSkipped)
+{
+    LogCapture quiet;
+    expectMarks(VXVideoText::chapterMarksFromVideoTextTracks(QStringLiteral(
+                    "WEBVTT\nKind: chapters\nLanguage: en\n\n"
+                    "Opening titles\n00:00:00.000 --> 00:00:30.000\nIntro\n\n"
+                    "Chapter 2\n00:00:30.000 --> 00:01:00.000\nMain part\n")),
+                {{0, 30, "Intro"}, {30, 60, "Main part"}});
 }
