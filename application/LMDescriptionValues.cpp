@@ -1,5 +1,6 @@
 #include "application/LMDescriptionValues.h"
 
+#include "Tessarine/foundation/CollectionExtensions.h"
 #include "platform/foundation/Log.h"
 
 #include <algorithm>
@@ -11,20 +12,7 @@ namespace LMDescriptionValues {
 
 namespace {
 
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
+using Tessarine::isNumber;
 
 bool isInteger(const QVariant &value)
 {
