@@ -4,7 +4,7 @@
 #include "library/effects/VXFilter.h"
 #include "library/foundation/NSGradient+QVXExtension.h"
 #include "library/foundation/NSString+Localization.h"
-#include "platform/appkit/EventMonitor.h"
+#include "library/foundation/NSUndoManager+QVXExtension.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
@@ -12,9 +12,9 @@
 #include "platform/imaging/ImageAccumulator.h"
 #include "platform/imaging/QColorBridge.h"
 
+#include <QGradientStops>
 #include <QGuiApplication>
 #include <QMetaMethod>
-#include <QMouseEvent>
 #include <QRectF>
 #include <QTransform>
 
@@ -22,7 +22,6 @@
 #include <atomic>
 #include <cmath>
 
-using platform::appkit::EventMonitor;
 using platform::foundation::Log;
 using platform::foundation::NotificationCenter;
 using platform::foundation::PropertyList;
@@ -103,73 +102,6 @@ std::optional<QVariant> fittingInputValue(const QVariantMap &attributes, const Q
     return number == value.toDouble() ? value : QVariant(number);
 }
 
-// Repeated changes of one effect while the left button stays down make one undo step per key,
-// holding the value from before the drag; the next left press or release, or leaving the
-// program, ends the gesture. Without a pressed button every change is a step of its own.
-class MouseGesture {
-public:
-    static MouseGesture &shared()
-    {
-        static MouseGesture gesture;
-        return gesture;
-    }
-
-    // Whether this change folds into a step the running gesture already registered.
-    bool folds(const void *target, const QString &key)
-    {
-        const bool folded = m_target == target && m_keys.contains(key);
-        if (!folded) {
-            if (m_target != target) {
-                end();
-                m_target = target;
-            }
-            m_keys.append(key);
-        }
-        if (isLeftButtonDown())
-            watchForTheEnd();
-        else
-            end();
-        return folded;
-    }
-
-    void endFor(const void *target)
-    {
-        if (m_target == target)
-            end();
-    }
-
-private:
-    static bool isLeftButtonDown()
-    {
-        return qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-               && (QGuiApplication::mouseButtons() & Qt::LeftButton);
-    }
-
-    void watchForTheEnd()
-    {
-        if (m_localMonitor)
-            return;
-        m_localMonitor = EventMonitor::addLocalMonitor({QEvent::MouseButtonPress, QEvent::MouseButtonRelease}, [this](QEvent *event) {
-            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-                end();
-        });
-        m_globalMonitor = EventMonitor::addGlobalMonitor([this](QEvent *) { end(); });
-    }
-
-    void end()
-    {
-        m_localMonitor.reset();
-        m_globalMonitor.reset();
-        m_target = nullptr;
-        m_keys.clear();
-    }
-
-    const void *m_target = nullptr;
-    QStringList m_keys;
-    std::unique_ptr<EventMonitor> m_localMonitor;
-    std::unique_ptr<EventMonitor> m_globalMonitor;
-};
-
 }  // namespace
 
 bool VXEffect::accumulatorFlag()
@@ -233,9 +165,9 @@ VXEffect::VXEffect(const QVariantMap &description, std::shared_ptr<Filter> filte
 VXEffect::~VXEffect()
 {
     NotificationCenter::defaultCenter().removeObserver(static_cast<const QObject *>(this));
-    MouseGesture::shared().endFor(this);
+    QVXExtension::gestureEndedFor(this);
     if (m_undoManager)
-        m_undoManager->removeAllActionsWithTarget(this);
+        m_undoManager->removeAllActionsWithTarget(static_cast<QObject *>(this));
     m_successor = nullptr;
 }
 
@@ -527,12 +459,5 @@ void VXEffect::observeFilterSettings(bool observe)
 
 bool VXEffect::registerUndo(const QString &key, const QVariant &oldValue)
 {
-    if (!m_undoManager || MouseGesture::shared().folds(this, key))
-        return false;
-    QPointer<VXEffect> self(this);
-    m_undoManager->registerUndo(this, [self, key, oldValue] {
-        if (self)
-            self->setValue(key, oldValue);
-    });
-    return true;
+    return m_undoManager && QVXExtension::registerMouseAwareUndoWithTarget(*m_undoManager, this, oldValue, key, false);
 }

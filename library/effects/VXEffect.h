@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/effects/VXEffectSuccessor.h"
+#include "library/foundation/VXKeyValueCoding.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/imaging/Filter.h"
 
@@ -21,7 +22,7 @@
 // Settings from documents reach only the filter's declared inputs, and only with values those
 // inputs can take (numbers finite and within the input's limits); other keys and values are kept
 // in the working settings but never set on the filter.
-class VXEffect : public QObject, public VXEffectSuccessor {
+class VXEffect : public QObject, public VXEffectSuccessor, public VXKeyValueCoding {
     Q_OBJECT
 public:
     // Posted with the effect as object when it is asked to render without an input image.
@@ -65,7 +66,7 @@ public:
 
     // "settings", "enabled" and the inputs of the settings rows, as the panel and undo set them;
     // every change is undoable.
-    void setValue(const QString &key, const QVariant &value);
+    void setValue(const QString &key, const QVariant &value) override;
     // The working setting, else the filter's current value.
     QVariant settingsValueForKey(const QString &key) const;
     // The filter with its relative inputs set for an image of that size.

@@ -1,6 +1,7 @@
 #include "library/foundation/NSImage+QVXExtension.h"
 
 #include "library/foundation/NSFileManager+Compatibility.h"
+#include "platform/foundation/Log.h"
 
 namespace QVXExtension {
 
@@ -12,6 +13,15 @@ QImage imageNamed(const QString &name, const QString &folder)
             return image;
     }
     return QImage();
+}
+
+platform::imaging::Image ciImage(const QImage &image)
+{
+    if (image.isNull()) {
+        platform::foundation::Log::warning(QStringLiteral("Warning: NSImage does not create an CGImage"));
+        return {};
+    }
+    return platform::imaging::Image::fromBitmap(image);
 }
 
 }  // namespace QVXExtension

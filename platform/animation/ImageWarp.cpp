@@ -4,9 +4,18 @@
 #include <QRunnable>
 #include <QThreadPool>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <atomic>
 #include <latch>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace platform::animation::imageWarp {
 
@@ -36,16 +45,44 @@ inline quint32 mix256(quint32 x, quint32 a, quint32 y, quint32 b)
 }
 
 struct Job {
-    uchar *targetBits;
-    qsizetype targetStride;
     const uchar *sourceBits;
     qsizetype sourceStride;
     QRect sourcePixels;       // the texels that may be read
     QTransform targetToSource;
     QPolygonF quad;           // the picture's outline on the target
+    QPolygonF opaqueQuad;     // where every pixel comes out opaque; empty when nowhere
     QRect area;               // target pixels to visit
     quint32 opacity;          // 0...256
 };
+
+// A run of pixels [first, last] of one row.
+struct Span {
+    int first;
+    int last;
+};
+
+// The mix of two texel pairs, top[0..1] over bottom[0..1], at fractions dx and dy (0...255).
+inline quint32 bilinear(const quint32 *top, const quint32 *bottom, quint32 dx, quint32 dy)
+{
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i upper = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(top)), zero);
+    const __m128i lower = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(bottom)), zero);
+    // Each channel times at most 256 stays within 16 bits.
+    const __m128i vertical = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(upper, _mm_set1_epi16(short(256 - dy))), _mm_mullo_epi16(lower, _mm_set1_epi16(short(dy)))),
+        8);
+    const __m128i weights = _mm_set_epi16(short(dx), short(dx), short(dx), short(dx), short(256 - dx), short(256 - dx),
+                                          short(256 - dx), short(256 - dx));
+    const __m128i products = _mm_mullo_epi16(vertical, weights);
+    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(products, _mm_srli_si128(products, 8)), 8);
+    return quint32(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+#else
+    const quint32 upper = mix256(top[0], 256 - dx, top[1], dx);
+    const quint32 lower = mix256(bottom[0], 256 - dx, bottom[1], dx);
+    return mix256(upper, 256 - dy, lower, dy);
+#endif
+}
 
 quint32 texel(const Job &job, int x, int y)
 {
@@ -74,9 +111,9 @@ inline quint32 sample(const Job &job, int x0, int y0, quint32 dx, quint32 dy)
         bottomLeft = texel(job, x0, y0 + 1);
         bottomRight = texel(job, x0 + 1, y0 + 1);
     }
-    const quint32 top = mix256(topLeft, 256 - dx, topRight, dx);
-    const quint32 bottom = mix256(bottomLeft, 256 - dx, bottomRight, dx);
-    return mix256(top, 256 - dy, bottom, dy);
+    const quint32 top[2] = {topLeft, topRight};
+    const quint32 bottom[2] = {bottomLeft, bottomRight};
+    return bilinear(top, bottom, dx, dy);
 }
 
 // The columns of a row that the picture's outline crosses, a pixel wider on each side.
@@ -99,134 +136,305 @@ bool rowSpan(const QPolygonF &quad, double y, int &first, int &last)
     return true;
 }
 
-void drawRows(const Job &job, int firstRow, int endRow)
+// The columns of row y that the picture may touch, clipped to its area.
+bool rowExtent(const Job &job, int y, int &spanFirst, int &spanLast)
+{
+    int first, last;
+    // Rows near the outline's corners are tested a pixel above and below as well.
+    spanFirst = job.area.right() + 1;
+    spanLast = job.area.left() - 1;
+    for (double probe : {y - 0.5, y + 0.5, y + 1.5}) {
+        if (rowSpan(job.quad, probe, first, last)) {
+            spanFirst = std::min(spanFirst, first);
+            spanLast = std::max(spanLast, last);
+        }
+    }
+    spanFirst = std::max(spanFirst, job.area.left());
+    spanLast = std::min(spanLast, job.area.right());
+    return spanFirst <= spanLast;
+}
+
+// The columns of row y whose pixel centres lie inside the opaque outline.
+bool opaqueExtent(const Job &job, int y, int &first, int &last)
+{
+    if (job.opaqueQuad.isEmpty())
+        return false;
+    double low = 1e300, high = -1e300;
+    const double cy = y + 0.5;
+    const QPolygonF &quad = job.opaqueQuad;
+    for (int i = 0; i < 4; ++i) {
+        const QPointF a = quad[i], b = quad[(i + 1) % 4];
+        if (a.y() == b.y() || !((a.y() <= cy && b.y() >= cy) || (b.y() <= cy && a.y() >= cy)))
+            continue;
+        const double x = a.x() + (cy - a.y()) * (b.x() - a.x()) / (b.y() - a.y());
+        low = std::min(low, x);
+        high = std::max(high, x);
+    }
+    if (low > high)
+        return false;
+    first = std::max(int(std::ceil(low - 0.5)), job.area.left());
+    last = std::min(int(std::floor(high - 0.5)), job.area.right());
+    return first <= last;
+}
+
+// Draws pixels [spanFirst, spanLast] of row y. Inside the picture's opaque outline every sample
+// is opaque and its texels lie within the source, so they are written without any test.
+void drawSpan(const Job &job, quint32 *row, int y, int spanFirst, int spanLast, bool insideOpaque)
 {
     const QTransform &m = job.targetToSource;
     // Sample points whose four texels all lie outside the source, in the shifted fixed point below.
     const qint64 minU = qint64(job.sourcePixels.left() + 1) << 16, maxU = qint64(job.sourcePixels.right() + 3) << 16;
     const qint64 minV = qint64(job.sourcePixels.top() + 1) << 16, maxV = qint64(job.sourcePixels.bottom() + 3) << 16;
+    const auto drawPixel = [&](int x, qint64 u, qint64 v) {
+        if (insideOpaque) {
+            const int x0 = int(u >> 16) - 2, y0 = int(v >> 16) - 2;
+            const auto *top = reinterpret_cast<const quint32 *>(job.sourceBits + y0 * job.sourceStride) + x0;
+            const auto *bottom = reinterpret_cast<const quint32 *>(job.sourceBits + (y0 + 1) * job.sourceStride) + x0;
+            row[x] = bilinear(top, bottom, quint32(u >> 8) & 0xff, quint32(v >> 8) & 0xff);
+            return;
+        }
+        if (u <= minU || u >= maxU || v <= minV || v >= maxV)
+            return;
+        const int x0 = int(u >> 16) - 2, y0 = int(v >> 16) - 2;
+        quint32 pixel = sample(job, x0, y0, quint32(u >> 8) & 0xff, quint32(v >> 8) & 0xff);
+        if (job.opacity < 256)
+            pixel = byteMultiply(pixel, job.opacity * 255 / 256);
+        const quint32 alpha = pixel >> 24;
+        if (alpha != 0)
+            row[x] = alpha == 255 ? pixel : pixel + byteMultiply(row[x], 255 - alpha);
+    };
+    // The source point of each pixel centre, exactly: numerators and denominator step along the
+    // row, one division a pixel.
+    const double cy = y + 0.5, cx = spanFirst + 0.5;
+    double numeratorU = m.m11() * cx + m.m21() * cy + m.m31();
+    double numeratorV = m.m12() * cx + m.m22() * cy + m.m32();
+    double denominator = m.m13() * cx + m.m23() * cy + m.m33();
+    for (int x = spanFirst; x <= spanLast; ++x) {
+        // Behind the eye nothing is drawn; far outside only needs to stay far outside and finite.
+        if (denominator > 0) {
+            const double w = 1 / denominator;
+            // Shifted by two texels so that every point of interest is positive.
+            const double u = std::clamp(numeratorU * w - 0.5 + 2, -1e9, 1e9);
+            const double v = std::clamp(numeratorV * w - 0.5 + 2, -1e9, 1e9);
+            drawPixel(x, qint64(u * 65536), qint64(v * 65536));
+        }
+        numeratorU += m.m11();
+        numeratorV += m.m12();
+        denominator += m.m13();
+    }
+}
+
+// Removes [first, last] from the sorted, disjoint spans it is cut out of.
+void subtract(std::vector<Span> &pieces, const Span &cut)
+{
+    std::vector<Span> kept;
+    for (const Span &piece : pieces) {
+        if (cut.last < piece.first || cut.first > piece.last) {
+            kept.push_back(piece);
+            continue;
+        }
+        if (piece.first < cut.first)
+            kept.push_back({piece.first, cut.first - 1});
+        if (piece.last > cut.last)
+            kept.push_back({cut.last + 1, piece.last});
+    }
+    pieces = std::move(kept);
+}
+
+// Draws the pictures' rows, the first picture at the back. Pixels under an opaque part of a
+// later picture are left out, since that picture covers them whatever was there.
+void drawRows(uchar *targetBits, qsizetype targetStride, const std::vector<Job> &jobs, int firstRow, int endRow)
+{
+    std::vector<std::vector<Span>> visible(jobs.size());
+    std::vector<std::optional<Span>> ownOpaque(jobs.size());
+    std::vector<Span> opaqueInFront;
     for (int y = firstRow; y < endRow; ++y) {
-        int first, last;
-        // Rows near the outline's corners are tested a pixel above and below as well.
-        int spanFirst = job.area.right() + 1, spanLast = job.area.left() - 1;
-        for (double probe : {y - 0.5, y + 0.5, y + 1.5}) {
-            if (rowSpan(job.quad, probe, first, last)) {
-                spanFirst = std::min(spanFirst, first);
-                spanLast = std::max(spanLast, last);
+        opaqueInFront.clear();
+        for (std::size_t i = jobs.size(); i-- > 0;) {
+            visible[i].clear();
+            ownOpaque[i].reset();
+            const Job &job = jobs[i];
+            int first, last;
+            if (y < job.area.top() || y > job.area.bottom() || !rowExtent(job, y, first, last))
+                continue;
+            visible[i].push_back({first, last});
+            for (const Span &cover : opaqueInFront) {
+                subtract(visible[i], cover);
+                if (visible[i].empty())
+                    break;
+            }
+            if (opaqueExtent(job, y, first, last)) {
+                opaqueInFront.push_back({first, last});
+                ownOpaque[i] = Span{first, last};
             }
         }
-        spanFirst = std::max(spanFirst, job.area.left());
-        spanLast = std::min(spanLast, job.area.right());
-        if (spanFirst > spanLast)
-            continue;
-        quint32 *row = reinterpret_cast<quint32 *>(job.targetBits + y * job.targetStride);
-        const double cy = y + 0.5;
-        // The exact source point every 16 pixels and straight steps in between, which saves a
-        // division a pixel; where the perspective bends a stretch by more than a tenth of a
-        // texel (checked at its middle), every pixel of it is placed exactly.
-        const auto sourceAt = [&m, cy](double x, double &su, double &sv) {
-            const double w = m.m13() * x + m.m23() * cy + m.m33();
-            // Far outside (or at the horizon) only needs to stay far outside and finite.
-            su = std::clamp((m.m11() * x + m.m21() * cy + m.m31()) / w - 0.5 + 2, -1e9, 1e9);
-            sv = std::clamp((m.m12() * x + m.m22() * cy + m.m32()) / w - 0.5 + 2, -1e9, 1e9);
-            if (!(w > 0))
-                su = sv = -1e9;
-        };
-        const auto drawPixel = [&](int x, qint64 u, qint64 v) {
-            if (u <= minU || u >= maxU || v <= minV || v >= maxV)
-                return;
-            const int x0 = int(u >> 16) - 2, y0 = int(v >> 16) - 2;
-            quint32 pixel = sample(job, x0, y0, quint32(u >> 8) & 0xff, quint32(v >> 8) & 0xff);
-            if (job.opacity < 256)
-                pixel = byteMultiply(pixel, job.opacity * 255 / 256);
-            const quint32 alpha = pixel >> 24;
-            if (alpha != 0)
-                row[x] = alpha == 255 ? pixel : pixel + byteMultiply(row[x], 255 - alpha);
-        };
-        double startU, startV;
-        sourceAt(spanFirst + 0.5, startU, startV);
-        for (int segment = spanFirst; segment <= spanLast; segment += 16) {
-            const int segmentEnd = std::min(segment + 16, spanLast + 1);
-            const int length = segmentEnd - segment;
-            double endU, endV, middleU, middleV;
-            sourceAt(segmentEnd + 0.5, endU, endV);
-            sourceAt(segment + length / 2.0 + 0.5, middleU, middleV);
-            const bool straight = std::abs((startU + endU) / 2 - middleU) < 0.1
-                                  && std::abs((startV + endV) / 2 - middleV) < 0.1;
-            if (straight) {
-                // 16.16 fixed point, shifted by two texels so that every point of interest is positive.
-                qint64 u = qint64(startU * 65536), v = qint64(startV * 65536);
-                const qint64 stepU = qint64((endU - startU) * 65536 / length);
-                const qint64 stepV = qint64((endV - startV) * 65536 / length);
-                for (int x = segment; x < segmentEnd; ++x, u += stepU, v += stepV)
-                    drawPixel(x, u, v);
-            } else {
-                for (int x = segment; x < segmentEnd; ++x) {
-                    double u, v;
-                    sourceAt(x + 0.5, u, v);
-                    drawPixel(x, qint64(u * 65536), qint64(v * 65536));
+        quint32 *row = reinterpret_cast<quint32 *>(targetBits + y * targetStride);
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            for (const Span &span : visible[i]) {
+                if (!ownOpaque[i]) {
+                    drawSpan(jobs[i], row, y, span.first, span.last, false);
+                    continue;
                 }
+                // The part inside the picture's own opaque outline, and the edges around it.
+                const Span inside{std::max(span.first, ownOpaque[i]->first), std::min(span.last, ownOpaque[i]->last)};
+                if (inside.first > inside.last) {
+                    drawSpan(jobs[i], row, y, span.first, span.last, false);
+                    continue;
+                }
+                if (span.first < inside.first)
+                    drawSpan(jobs[i], row, y, span.first, inside.first - 1, false);
+                drawSpan(jobs[i], row, y, inside.first, inside.last, true);
+                if (inside.last < span.last)
+                    drawSpan(jobs[i], row, y, inside.last + 1, span.last, false);
             }
-            startU = endU;
-            startV = endV;
         }
     }
 }
 
-}  // namespace
-
-bool drawImage(QImage &target, const QImage &source, const QRectF &sourceRect,
-               const QTransform &sourceToTarget, double opacity, const QRect &clip)
+// The largest rectangle of fully opaque pixels found by growing out from the image's centre:
+// exact for a photo framed by a soft shadow, smaller (never wrong) for other shapes. Cached by
+// the image's key, since contents stay the same from frame to frame.
+QRect opaqueRect(const QImage &image)
 {
-    if (target.format() != QImage::Format_ARGB32_Premultiplied)
-        return false;
+    if (!image.hasAlphaChannel())
+        return image.rect();
+    static std::mutex mutex;
+    static std::unordered_map<qint64, QRect> cache;
+    {
+        std::lock_guard lock(mutex);
+        if (const auto found = cache.find(image.cacheKey()); found != cache.end())
+            return found->second;
+    }
+    const int width = image.width(), height = image.height();
+    const int cx = width / 2, cy = height / 2;
+    const auto opaque = [&](int x, int y) {
+        return (reinterpret_cast<const quint32 *>(image.constScanLine(y))[x] >> 24) == 255;
+    };
+    QRect rect;
+    if (width > 0 && height > 0 && opaque(cx, cy)) {
+        int top = cy, bottom = cy;
+        while (top > 0 && opaque(cx, top - 1))
+            --top;
+        while (bottom < height - 1 && opaque(cx, bottom + 1))
+            ++bottom;
+        int left = 0, right = width - 1;
+        for (int y = top; y <= bottom; ++y) {
+            int l = cx, r = cx;
+            while (l > left && opaque(l - 1, y))
+                --l;
+            while (r < right && opaque(r + 1, y))
+                ++r;
+            left = l;
+            right = r;
+        }
+        rect = QRect(QPoint(left, top), QPoint(right, bottom));
+    }
+    std::lock_guard lock(mutex);
+    if (cache.size() > 512)
+        cache.clear();
+    cache.emplace(image.cacheKey(), rect);
+    return rect;
+}
+
+// The job for one picture; none when the picture cannot be drawn here.
+std::optional<Job> prepare(const Picture &picture, const QRect &clip, const QRect &targetRect)
+{
+    const QImage &source = *picture.source;
     if (source.format() != QImage::Format_ARGB32_Premultiplied && source.format() != QImage::Format_RGB32)
-        return false;
+        return std::nullopt;
+    const QRectF &sourceRect = picture.sourceRect;
+    const QTransform &sourceToTarget = picture.sourceToTarget;
     QPolygonF quad;
     for (const QPointF corner : {sourceRect.topLeft(), sourceRect.topRight(), sourceRect.bottomRight(), sourceRect.bottomLeft()}) {
         const double w = sourceToTarget.m13() * corner.x() + sourceToTarget.m23() * corner.y() + sourceToTarget.m33();
         if (w <= 1e-6)
-            return false;
+            return std::nullopt;
         quad << sourceToTarget.map(corner);
     }
+    Job job{};
     bool invertible = false;
-    Job job;
     job.targetToSource = sourceToTarget.inverted(&invertible);
     if (!invertible)
-        return true;  // a picture seen edge-on covers nothing
-    // Taken once here: scanLine() on the worker threads would touch the image's shared state.
-    job.targetBits = target.bits();
-    job.targetStride = target.bytesPerLine();
+        return job;  // a picture seen edge-on covers nothing: its area stays empty
     job.sourceBits = source.constBits();
     job.sourceStride = source.bytesPerLine();
     job.sourcePixels = sourceRect.toAlignedRect() & source.rect();
     job.quad = quad;
-    job.area = quad.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1) & clip & target.rect();
-    job.opacity = quint32(std::lround(std::clamp(opacity, 0.0, 1.0) * 256));
-    if (job.area.isEmpty() || job.sourcePixels.isEmpty() || job.opacity == 0)
-        return true;
+    job.area = quad.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1) & clip & targetRect;
+    job.opacity = quint32(std::lround(std::clamp(picture.opacity, 0.0, 1.0) * 256));
+    if (job.area.isEmpty() || job.sourcePixels.isEmpty() || job.opacity == 0) {
+        job.area = QRect();
+        return job;
+    }
+    if (job.opacity == 256) {
+        // A texel and a half inside the opaque texels, every bilinear sample is opaque.
+        const QRectF opaque = QRectF(opaqueRect(source) & job.sourcePixels).adjusted(1.5, 1.5, -1.5, -1.5);
+        if (opaque.isValid() && !opaque.isEmpty())
+            job.opaqueQuad = sourceToTarget.map(QPolygonF(opaque).mid(0, 4));
+    }
+    return job;
+}
 
-    // Bands of rows on the thread pool; small pictures are not worth the hand-over.
-    const int rows = job.area.height();
-    const qint64 pixels = qint64(rows) * job.area.width();
+}  // namespace
+
+bool drawImages(QImage &target, const std::vector<Picture> &pictures, const QRect &clip)
+{
+    if (target.format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    std::vector<Job> jobs;
+    QRect area;
+    for (const Picture &picture : pictures) {
+        std::optional<Job> job = prepare(picture, clip, target.rect());
+        if (!job)
+            return false;
+        if (job->area.isEmpty())
+            continue;
+        area |= job->area;
+        jobs.push_back(std::move(*job));
+    }
+    if (jobs.empty())
+        return true;
+    // Taken once here: scanLine() on the worker threads would touch the image's shared state.
+    uchar *targetBits = target.bits();
+    const qsizetype targetStride = target.bytesPerLine();
+
+    // Bands of rows taken in turn by the threads of the pool; small areas are not worth the
+    // hand-over.
+    qint64 pixels = 0;
+    for (const Job &job : jobs)
+        pixels += qint64(job.area.width()) * job.area.height();
+    const int rows = area.height();
     const int threads = std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, 16);
-    const int bands = pixels < 65536 ? 1 : std::min(threads, std::max(1, rows / 16));
-    if (bands == 1) {
-        drawRows(job, job.area.top(), job.area.bottom() + 1);
+    constexpr int bandHeight = 8;
+    const int bands = (rows + bandHeight - 1) / bandHeight;
+    if (pixels < 65536 || threads == 1 || bands < 2) {
+        drawRows(targetBits, targetStride, jobs, area.top(), area.bottom() + 1);
         return true;
     }
-    std::latch done(bands - 1);
-    for (int band = 1; band < bands; ++band) {
-        const int first = job.area.top() + rows * band / bands;
-        const int end = job.area.top() + rows * (band + 1) / bands;
-        QThreadPool::globalInstance()->start([&job, &done, first, end] {
-            drawRows(job, first, end);
+    std::atomic<int> nextBand{0};
+    const auto work = [&] {
+        for (int band = nextBand++; band < bands; band = nextBand++) {
+            const int first = area.top() + band * bandHeight;
+            drawRows(targetBits, targetStride, jobs, first, std::min(first + bandHeight, area.bottom() + 1));
+        }
+    };
+    const int helpers = std::min(threads, bands) - 1;
+    std::latch done(helpers);
+    for (int helper = 0; helper < helpers; ++helper) {
+        QThreadPool::globalInstance()->start([&work, &done] {
+            work();
             done.count_down();
         });
     }
-    drawRows(job, job.area.top(), job.area.top() + rows / bands);
+    work();
     done.wait();
     return true;
+}
+
+bool drawImage(QImage &target, const QImage &source, const QRectF &sourceRect,
+               const QTransform &sourceToTarget, double opacity, const QRect &clip)
+{
+    return drawImages(target, {Picture{&source, sourceRect, sourceToTarget, opacity}}, clip);
 }
 
 }  // namespace platform::animation::imageWarp

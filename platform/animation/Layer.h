@@ -146,6 +146,10 @@ public:
     double contentsScale() const { return m_contentsScale; }
     virtual void setContentsScale(double scale);
 
+    // A new layer of this layer's class carrying its properties, as the copy constructor copies
+    // them (no sublayers, animations or delegate).
+    std::shared_ptr<Layer> copyOfSameClass() const { return makePresentationCopy(); }
+
     QString name() const { return m_name; }
     void setName(const QString &name) { m_name = name; }
     LayerDelegate *delegate() const { return m_delegate; }

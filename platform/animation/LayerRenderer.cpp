@@ -3,12 +3,14 @@
 #include "platform/animation/ImageWarp.h"
 #include "platform/animation/Layer.h"
 #include "platform/animation/LayerGeometry.h"
+#include "platform/animation/ShadowBlur.h"
 
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <vector>
 
@@ -123,87 +125,76 @@ void drawNinePart(QPainter &painter, const QImage &image, const QRectF &source, 
         }
 }
 
-// Image contents drawn straight into the painter's image, much faster than QPainter's own
-// projective drawing; false when the painter's state asks for QPainter.
-bool drawContentsDirectly(QPainter &painter, const Clip &clip, const QImage &image, const QRectF &source,
-                          const QRectF &target)
-{
-    if (!clip.exact || painter.device()->devType() != QInternal::Image
-        || painter.compositionMode() != QPainter::CompositionMode_SourceOver
-        || painter.deviceTransform() != painter.worldTransform())
-        return false;
-    auto &destination = *static_cast<QImage *>(painter.device());
-    const QTransform sourceToLayer = QTransform::fromTranslate(-source.x(), -source.y())
-                                     * QTransform::fromScale(target.width() / source.width(), target.height() / source.height())
-                                     * QTransform::fromTranslate(target.x(), target.y());
-    return imageWarp::drawImage(destination, image, source, sourceToLayer * painter.worldTransform(), painter.opacity(),
-                                clip.rect);
-}
+// Where a layer's contents go: the part of the image shown and the rectangle of the bounds it
+// fills, and the stretchable centre when the image is stretched in nine parts.
+struct ContentsPlacement {
+    QImage image;
+    QRectF source;
+    QRectF target;
+    std::optional<QRectF> centre;
+};
 
-void drawContents(QPainter &painter, const Clip &clip, const Layer &layer, const Layer &model)
+std::optional<ContentsPlacement> contentsPlacement(const Layer &layer, const Layer &model)
 {
     // A recipe is rendered once, by the model layer, unless an animation shows another one.
     const bool sameRecipe = layer.contentsImage().node() == model.contentsImage().node();
     const QImage image = sameRecipe ? model.contents() : layer.contents();
     if (image.isNull())
-        return;
+        return std::nullopt;
     const QRectF unit = layer.contentsRect();
     const double width = image.width(), height = image.height();
     const QRectF source = QRectF(unit.x() * width, unit.y() * height, unit.width() * width, unit.height() * height)
                               .intersected(QRectF(0, 0, width, height));
     if (source.isEmpty())
-        return;
+        return std::nullopt;
     const double scale = layer.contentsScale();
     const ContentsGravity gravity = layer.contentsGravity();
-    const QRectF target = gravityRect(layer.bounds(), source.size() / scale, gravity);
+    ContentsPlacement placement{image, source, gravityRect(layer.bounds(), source.size() / scale, gravity), {}};
     const QRectF centreUnit = layer.contentsCenter();
     const bool stretches = gravity == ContentsGravity::Resize || gravity == ContentsGravity::ResizeAspect
                            || gravity == ContentsGravity::ResizeAspectFill;
     if (stretches && centreUnit != QRectF(0, 0, 1, 1)) {
         const QRectF centre(source.x() + centreUnit.x() * source.width(), source.y() + centreUnit.y() * source.height(),
                             centreUnit.width() * source.width(), centreUnit.height() * source.height());
-        drawNinePart(painter, image, source, centre.intersected(source), target, scale);
-        return;
+        placement.centre = centre.intersected(source);
     }
-    if (!drawContentsDirectly(painter, clip, image, source, target))
-        painter.drawImage(target, image, source);
+    return placement;
 }
 
-// Three box blurs in a row, close to a Gaussian of the given standard deviation.
-void blur(QImage &image, double sigma)
+QTransform sourceToLayer(const ContentsPlacement &placement)
 {
-    if (sigma < 0.5)
+    const QRectF &source = placement.source, &target = placement.target;
+    return QTransform::fromTranslate(-source.x(), -source.y())
+           * QTransform::fromScale(target.width() / source.width(), target.height() / source.height())
+           * QTransform::fromTranslate(target.x(), target.y());
+}
+
+// Whether drawing may go straight into the painter's image, bypassing QPainter.
+bool drawsStraightIntoImage(const QPainter &painter, const Clip &clip)
+{
+    return clip.exact && painter.device()->devType() == QInternal::Image
+           && painter.compositionMode() == QPainter::CompositionMode_SourceOver
+           && painter.deviceTransform() == painter.worldTransform();
+}
+
+void drawContents(QPainter &painter, const Clip &clip, const Layer &layer, const Layer &model)
+{
+    const std::optional<ContentsPlacement> placement = contentsPlacement(layer, model);
+    if (!placement)
         return;
-    const int radius = std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
-    const int width = image.width(), height = image.height();
-    std::vector<quint32> line(std::max(width, height));
-    const auto pass = [&](quint32 *first, int count, int stride) {
-        for (int i = 0; i < count; ++i)
-            line[i] = first[i * stride];
-        const int window = 2 * radius + 1;
-        for (int channel = 0; channel < 32; channel += 8) {
-            int sum = 0;
-            for (int i = -radius; i <= radius; ++i)
-                sum += i >= 0 && i < count ? (line[i] >> channel) & 0xff : 0;
-            for (int i = 0; i < count; ++i) {
-                quint32 &out = first[i * stride];
-                out = (out & ~(0xffu << channel)) | (quint32(sum / window) << channel);
-                const int leaving = i - radius, entering = i + radius + 1;
-                if (leaving >= 0)
-                    sum -= (line[leaving] >> channel) & 0xff;
-                if (entering < count)
-                    sum += (line[entering] >> channel) & 0xff;
-            }
-        }
-    };
-    const int stride = image.bytesPerLine() / 4;
-    quint32 *bits = reinterpret_cast<quint32 *>(image.bits());
-    for (int round = 0; round < 3; ++round) {
-        for (int y = 0; y < height; ++y)
-            pass(bits + y * stride, width, 1);
-        for (int x = 0; x < width; ++x)
-            pass(bits + x, height, stride);
+    if (placement->centre) {
+        drawNinePart(painter, placement->image, placement->source, *placement->centre, placement->target,
+                     layer.contentsScale());
+        return;
     }
+    // Image contents drawn straight into the painter's image are much faster than QPainter's
+    // own projective drawing.
+    const bool drawn = drawsStraightIntoImage(painter, clip)
+                       && imageWarp::drawImage(*static_cast<QImage *>(painter.device()), placement->image,
+                                               placement->source, sourceToLayer(*placement) * painter.worldTransform(),
+                                               painter.opacity(), clip.rect);
+    if (!drawn)
+        painter.drawImage(placement->target, placement->image, placement->source);
 }
 
 void drawLayerTree(const Shown &shown, QPainter &painter, const QTransform &toDevice, const Clip &clip);
@@ -240,6 +231,63 @@ void drawPlanesByDepth(std::vector<Plane> planes, QPainter &painter, const QTran
         drawLayerTree(plane.shown, painter, plane.toContainer * toDevice, clip);
 }
 
+// Sibling layers that only show an image, drawn together in one pass of the image warp, which
+// leaves out what opaque pictures in front hide. Layers of any other kind end a batch.
+class PictureBatch {
+public:
+    PictureBatch(QPainter &painter, const Clip &clip) : m_painter(painter), m_clip(clip) {}
+
+    // False when the layer needs the full drawing; then the caller flushes first.
+    bool add(const Shown &shown, const QTransform &toDevice)
+    {
+        if (!drawsStraightIntoImage(m_painter, m_clip) || shown.model->preservesDepth() || !shown.model->sublayers().empty())
+            return false;
+        shown.model->displayIfNeeded();
+        const Layer &layer = shown.values();
+        if (layer.isHidden() || layer.opacity() <= 0)
+            return true;
+        const bool hasShadow = layer.shadowOpacity() > 0 && layer.shadowColor().isValid() && layer.shadowColor().alpha() > 0;
+        const bool hasBackground = layer.backgroundColor().isValid() && layer.backgroundColor().alpha() > 0;
+        const bool hasBorder = layer.borderWidth() > 0 && layer.borderColor().isValid();
+        if (layer.mask() || hasShadow || hasBackground || hasBorder || layer.masksToBounds() || layer.drawsDirectly())
+            return false;
+        std::optional<ContentsPlacement> placement = contentsPlacement(layer, *shown.model);
+        if (!placement)
+            return true;  // nothing to draw
+        if (placement->centre)
+            return false;
+        const QTransform transform = sourceToLayer(*placement) * toDevice;
+        m_members.push_back({shown, toDevice, std::move(*placement), transform, m_painter.opacity() * layer.opacity()});
+        return true;
+    }
+
+    void flush()
+    {
+        if (m_members.empty())
+            return;
+        std::vector<imageWarp::Picture> pictures;
+        for (const Member &member : m_members)
+            pictures.push_back({&member.placement.image, member.placement.source, member.sourceToDevice, member.opacity});
+        if (!imageWarp::drawImages(*static_cast<QImage *>(m_painter.device()), pictures, m_clip.rect)) {
+            for (const Member &member : m_members)
+                drawLayerTree(member.shown, m_painter, member.toDevice, m_clip);
+        }
+        m_members.clear();
+    }
+
+private:
+    struct Member {
+        Shown shown;
+        QTransform toDevice;
+        ContentsPlacement placement;
+        QTransform sourceToDevice;
+        double opacity;
+    };
+    QPainter &m_painter;
+    const Clip &m_clip;
+    std::vector<Member> m_members;
+};
+
 void drawSublayers(const Shown &shown, QPainter &painter, const QTransform &toDevice, const Clip &clip)
 {
     if (shown.model->sublayers().empty())
@@ -257,8 +305,12 @@ void drawSublayers(const Shown &shown, QPainter &painter, const QTransform &toDe
         return a.values().zPosition() < b.values().zPosition();
     });
     const Transform3D sublayers = layerGeometry::sublayerMatrix(shown.values());
+    PictureBatch batch(painter, clip);
     for (const Shown &sublayer : order) {
         const Transform3D matrix = layerGeometry::placementMatrix(sublayer.values()).concatenated(sublayers);
+        if (batch.add(sublayer, matrix.planeTransform() * toDevice))
+            continue;
+        batch.flush();
         if (sublayer.model->preservesDepth()) {
             sublayer.model->displayIfNeeded();
             if (sublayer.values().isHidden())
@@ -270,6 +322,7 @@ void drawSublayers(const Shown &shown, QPainter &painter, const QTransform &toDe
             drawLayerTree(sublayer, painter, matrix.planeTransform() * toDevice, clip);
         }
     }
+    batch.flush();
 }
 
 // Background, contents, own drawing, sublayers and border, clipped to the bounds if asked.
@@ -341,7 +394,7 @@ void drawShadow(QPainter &painter, const Layer &layer, const QImage &layerImage,
     QColor colour = layer.shadowColor();
     shadowPainter.fillRect(shadow.rect(), colour);
     shadowPainter.end();
-    blur(shadow, sigma);
+    blurShadow(shadow, sigma);
     painter.save();
     painter.setOpacity(painter.opacity() * std::clamp(layer.shadowOpacity(), 0.0, 1.0));
     painter.drawImage(QPointF(region.x() - margin, region.y() - margin) + offset, shadow);

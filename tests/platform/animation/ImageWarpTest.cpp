@@ -103,3 +103,47 @@ TEST(ImageWarp, OpacityClipAndRefusals)
     EXPECT_FALSE(imageWarp::drawImage(rgb888, picture, picture.rect(), scaleUp, 1, rgb888.rect()));
     EXPECT_EQ(target, before);
 }
+
+// A batch must give exactly what drawing its pictures one after the other gives: pixels under
+// the opaque parts of later pictures are skipped, never drawn differently.
+TEST(ImageWarp, ABatchLeavesOutOnlyWhatOpaquePicturesInFrontHide)
+{
+    // A photo framed by a soft transparent margin, as effect results are.
+    QImage framed(180, 140, QImage::Format_ARGB32_Premultiplied);
+    framed.fill(Qt::transparent);
+    {
+        QPainter painter(&framed);
+        painter.fillRect(QRect(0, 0, 180, 140), QColor(0, 0, 0, 60));
+        painter.drawImage(10, 10, testPicture());
+    }
+    Transform3D perspective;
+    perspective.m34 = -1.0 / 500;
+    const auto tilted = [&](double angle, double x, double y) {
+        return (Transform3D::translation(-90, -70).concatenated(Transform3D::rotation(angle, 0, 1, 0))
+                    .concatenated(Transform3D::rotation(angle / 2, 1, 0, 0)).concatenated(perspective)
+                    .concatenated(Transform3D::translation(x, y)))
+            .planeTransform();
+    };
+    const QImage opaque = testPicture();
+    const std::vector<imageWarp::Picture> pictures = {
+        {&framed, framed.rect(), tilted(0.5, 120, 130), 1},
+        {&opaque, opaque.rect(), tilted(-0.3, 150, 150), 1},
+        {&framed, QRectF(20, 20, 120, 90), tilted(0.2, 170, 160), 0.6},
+        {&framed, framed.rect(), tilted(-0.6, 160, 140), 1},
+    };
+    const QRect clip(20, 10, 260, 270);
+    QImage batched = blankTarget(), oneByOne = blankTarget();
+    ASSERT_TRUE(imageWarp::drawImages(batched, pictures, clip));
+    for (const imageWarp::Picture &picture : pictures)
+        ASSERT_TRUE(imageWarp::drawImage(oneByOne, *picture.source, picture.sourceRect, picture.sourceToTarget,
+                                         picture.opacity, clip));
+    EXPECT_EQ(batched, oneByOne);
+
+    // One picture it cannot serve refuses the whole batch, drawing nothing.
+    const QImage indexed = QImage(10, 10, QImage::Format_Indexed8);
+    std::vector<imageWarp::Picture> refused = pictures;
+    refused.push_back({&indexed, indexed.rect(), QTransform(), 1});
+    QImage untouched = blankTarget();
+    EXPECT_FALSE(imageWarp::drawImages(untouched, refused, clip));
+    EXPECT_EQ(untouched, blankTarget());
+}

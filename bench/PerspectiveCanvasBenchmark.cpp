@@ -1,0 +1,121 @@
+// Frames per second of the canvas at 3840 x 2160: a perspective layer set up as the canvas sets
+// it (reference height, field of view 60 degrees) holding twenty image layers tilted about x and
+// y at several depths. Each shows an effect result at its shown size: a 1280 x 960 photo with a
+// soft shadow margin, so with alpha. Frames go into a premultiplied ARGB32 image; the last frame
+// is written to screenshots/PerspectiveCanvas.png under the working folder when that folder
+// exists.
+#include "library/foundation/VX3DLayer.h"
+#include "library/foundation/VXCIImageLayer.h"
+
+#include "platform/animation/LayerRenderer.h"
+#include "platform/animation/ShadowBlur.h"
+#include "platform/animation/Transaction.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QThreadPool>
+
+#include <ctime>
+#include <memory>
+
+using platform::animation::Transaction;
+using platform::animation::Transform3D;
+
+namespace {
+
+constexpr int canvasWidth = 3840, canvasHeight = 2160;
+constexpr int photoWidth = 1280, photoHeight = 960, shadowMargin = 48;
+
+// A photo with a soft shadow around it, as the shadow effect leaves it.
+QImage effectResult(int seed)
+{
+    QImage result(photoWidth + 2 * shadowMargin, photoHeight + 2 * shadowMargin, QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.fillRect(QRect(shadowMargin + 12, shadowMargin + 16, photoWidth, photoHeight), QColor(0, 0, 0, 140));
+    painter.end();
+    platform::animation::blurShadow(result, 14);
+    painter.begin(&result);
+    QLinearGradient gradient(0, 0, photoWidth, photoHeight);
+    gradient.setColorAt(0, QColor::fromHsv((seed * 37) % 360, 200, 230));
+    gradient.setColorAt(1, QColor::fromHsv((seed * 37 + 120) % 360, 180, 120));
+    const QRect photo(shadowMargin, shadowMargin, photoWidth, photoHeight);
+    painter.fillRect(photo, gradient);
+    painter.setPen(QPen(Qt::white, 12));
+    painter.drawEllipse(photo.adjusted(250, 180, -250, -180));
+    return result;
+}
+
+double processSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+std::shared_ptr<VX3DLayer> canvas()
+{
+    Transaction::begin();
+    Transaction::setDisableActions(true);
+    auto scene = std::make_shared<VX3DLayer>();
+    scene->setUseHeight(true);
+    scene->setFov(60);
+    scene->setBounds({0, 0, canvasWidth, canvasHeight});
+    scene->setPosition({canvasWidth / 2.0, canvasHeight / 2.0});
+    scene->setBackgroundColor(Qt::white);
+    const double depths[] = {-900, -400, 0, 250};
+    for (int i = 0; i < 20; ++i) {
+        auto holder = std::make_shared<VXCIImageLayer>();
+        const QImage image = effectResult(i);
+        holder->setBounds(QRectF(QPointF(0, 0), QSizeF(image.size())));
+        holder->setImage(image);
+        holder->setPosition({canvasWidth * (0.12 + 0.19 * (i % 5)), canvasHeight * (0.15 + 0.23 * (i / 5))});
+        holder->setZPosition(depths[i % 4]);
+        holder->setTransform(Transform3D::rotation(0.45 - 0.045 * i, 0, 1, 0).rotated(0.3 - 0.03 * i, 1, 0, 0));
+        scene->addSublayer(holder);
+    }
+    Transaction::commit();
+    return scene;
+}
+
+void renderFrames(benchmark::State &state)
+{
+    const auto scene = canvas();
+    QImage frame(canvasWidth, canvasHeight, QImage::Format_ARGB32_Premultiplied);
+    // The work of all threads together, which on a busy machine says more than the wall clock.
+    const double cpuBefore = processSeconds();
+    for (auto _ : state) {
+        QPainter painter(&frame);
+        platform::animation::LayerRenderer::render(*scene, painter);
+        painter.end();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["cpu_ms_per_frame"] = (processSeconds() - cpuBefore) * 1000 / double(state.iterations());
+    if (QDir(QStringLiteral("screenshots")).exists())
+        frame.save(QStringLiteral("screenshots/PerspectiveCanvas.png"));
+}
+
+void BM_TwentyTiltedImageLayersAt4K(benchmark::State &state)
+{
+    renderFrames(state);
+}
+
+// The same on one thread: the cost of a frame apart from how busy the machine is.
+void BM_TwentyTiltedImageLayersAt4KOnOneThread(benchmark::State &state)
+{
+    QThreadPool &pool = *QThreadPool::globalInstance();
+    const int threads = pool.maxThreadCount();
+    pool.setMaxThreadCount(1);
+    renderFrames(state);
+    pool.setMaxThreadCount(threads);
+}
+
+}  // namespace
+
+BENCHMARK(BM_TwentyTiltedImageLayersAt4K)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TwentyTiltedImageLayersAt4KOnOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,0 +1,10 @@
+#include "library/foundation/NSData+QVXExtension.h"
+
+namespace QVXExtension {
+
+QString hexString(const QByteArray &data)
+{
+    return QString::fromLatin1(data.toHex());
+}
+
+}  // namespace QVXExtension
