@@ -53,7 +53,7 @@ void VXSingleButtonPanel::viewDidLoad()
         connect(m_button, &QAbstractButton::clicked, this, &VXSingleButtonPanel::buttonClicked);
     }
     m_resignObserver = platform::foundation::NotificationCenter::defaultCenter().addObserver(
-        platform::controls::WindowNotifier::didResignKeyNotification(), m_window,
+        platform::controls::WindowNotifier::didResignKeyNotification(), m_window.data(),
         [this](const platform::foundation::Notification &) { windowDidResignKey(); }, this);
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "library/foundation/VXChildSupportWindow.h"
 #include "library/foundation/VXViewController.h"
 
 #include "platform/foundation/NotificationCenter.h"
 
-#include <QPointer>
-
 #include <QAbstractButton>
 #include <QLabel>
-class VXChildSupportWindow;
+#include <QPointer>
+
 class VXSingleButtonPanelDelegate;
 
 // The one shared message panel with a text and one button, shown at a point of a window for an
@@ -47,7 +47,7 @@ private:
     QPointer<QLabel> m_label;
     QPointer<QAbstractButton> m_button;
     QPointer<QWidget> m_background;
-    VXChildSupportWindow *m_window = nullptr;
+    QPointer<VXChildSupportWindow> m_window;
     double m_windowWidth = 0;
     double m_labelY = 0;  // the label's distance from the bottom edge at load time
     double m_buttonY = 0;  // likewise for the button's top

@@ -8,6 +8,7 @@
 #include "platform/foundation/Timer.h"
 
 #include <QLabel>
+#include <QLayout>
 
 using platform::foundation::NotificationCenter;
 
@@ -49,6 +50,9 @@ VXChildSupportWindow *VXToolTipController::tipWindow() const
 void VXToolTipController::windowDidLoad()
 {
     m_toolTipLabel = outlet<QLabel>(QStringLiteral("toolTipLabel"));
+    // A laid-out file places the label only when its layout runs.
+    if (QLayout *layout = window()->layout())
+        layout->activate();
     if (m_toolTipLabel)
         m_extraSize = window()->size() - m_toolTipLabel->size();
 }

@@ -4,12 +4,12 @@
 
 #include "platform/foundation/NotificationCenter.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QSize>
 
 #include <memory>
 
-#include <QLabel>
 class VXChildSupportWindow;
 namespace platform::foundation {
 class Timer;
