@@ -8,7 +8,6 @@
 #include "platform/foundation/Timer.h"
 
 #include <QLabel>
-#include <QLayout>
 
 using platform::foundation::NotificationCenter;
 
@@ -50,10 +49,13 @@ VXChildSupportWindow *VXToolTipController::tipWindow() const
 void VXToolTipController::windowDidLoad()
 {
     m_toolTipLabel = outlet<QLabel>(QStringLiteral("toolTipLabel"));
-    // A laid-out file places the label only when its layout runs.
-    if (QLayout *layout = window()->layout())
-        layout->activate();
-    if (m_toolTipLabel)
+    if (!m_toolTipLabel)
+        return;
+    // A laid-out file places the label only when its layout runs: its margins are then what
+    // the window wants beyond what the label wants.
+    if (window()->layout())
+        m_extraSize = window()->sizeHint() - m_toolTipLabel->sizeHint();
+    else
         m_extraSize = window()->size() - m_toolTipLabel->size();
 }
 

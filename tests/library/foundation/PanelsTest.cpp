@@ -144,6 +144,10 @@ TEST_F(Panels, ToolTipStaysInsideTheWindowAndGoesAfterThirtySeconds)
     EXPECT_TRUE(document.rect().contains(frame)) << "pushed back inside";
     EXPECT_EQ(frame.right(), document.width() - 1);
     EXPECT_EQ(frame.bottom(), document.height() - 1);
+    QApplication::processEvents();
+    const QLabel *label = tips.toolTipLabel();
+    EXPECT_GE(label->width(), label->sizeHint().width()) << "the whole text fits";
+    EXPECT_GE(label->height(), label->sizeHint().height());
 
     tips.showTooltip(QStringLiteral("Near the top left"), QPoint(40, 30), canvas);
     EXPECT_EQ(tips.tipWindow()->pos(), QPoint(40, 30)) << "its top left corner at the point";
