@@ -5,20 +5,18 @@
 #include "platform/controls/PopUpButton.h"
 
 #include <QAction>
+#include <QApplication>
 
 namespace QVXExtension {
 
 QAction *addEntryWithTitle(platform::controls::PopUpButton &popUp, const QString &title, const QString &category)
 {
-    // Added under a placeholder and retitled: adding by title would replace an item of that title.
-    QAction *item = popUp.addItemWithTitle(QStringLiteral("12345678"));
-    if (category.isEmpty()) {
-        item->setText(title);
-    } else {
-        item->setText(title + QLatin1Char(' ') + category);
-        item->setProperty("categoryStart", int(title.size() + 1));
-    }
-    return item;
+    if (category.isEmpty())
+        return popUp.addItemWithTitle(title);
+    QFont font = QApplication::font();
+    font.setPointSizeF(QFont().pointSizeF());
+    return popUp.addItemWithStyledTitle({{title + QLatin1Char(' '), font, std::nullopt},
+                                         {category, font, QColor(Qt::lightGray)}});
 }
 
 void addEntries(platform::controls::PopUpButton &popUp, const QStringList &entries)

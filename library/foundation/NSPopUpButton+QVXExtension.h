@@ -17,8 +17,8 @@ namespace QVXExtension {
 // category; an entry that starts with the open category's name and is longer adds an indented
 // item titled with the rest and the category; any other entry adds a plain item and closes it.
 void addEntries(platform::controls::PopUpButton &popUp, const QStringList &entries);
-// An item titled "title category" when a category is given, whose property "categoryStart"
-// marks where the category (drawn light grey) begins; else titled "title".
+// An item titled "title category", the category drawn light grey, when a category is given;
+// else titled "title". Items of the same title stay side by side.
 QAction *addEntryWithTitle(platform::controls::PopUpButton &popUp, const QString &title, const QString &category);
 
 }  // namespace QVXExtension

@@ -3,6 +3,7 @@
 #include "library/foundation/VXShadowCatalog.h"
 
 #include "platform/animation/Layer.h"
+#include "platform/appkit/View.h"
 #include "platform/controls/LayoutConstraint.h"
 #include "platform/imaging/QColorBridge.h"
 
@@ -50,6 +51,11 @@ double globalLayerRotation(const platform::animation::Layer &layer)
     const double distance = std::hypot(dx, dy);
     const double angle = std::acos(std::clamp(dx / std::max(distance, 1.0), -1.0, 1.0));
     return (dy < 0 ? -angle : angle) * 180.0 / std::numbers::pi;
+}
+
+double contentsScale(const platform::appkit::View &view)
+{
+    return view.layer().contentsScale();
 }
 
 double ratio(const QWidget *view)

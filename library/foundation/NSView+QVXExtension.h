@@ -7,6 +7,9 @@ class QWidget;
 namespace platform::animation {
 class Layer;
 }
+namespace platform::appkit {
+class View;
+}
 namespace platform::controls {
 class LayoutConstraint;
 }
@@ -21,6 +24,8 @@ void setShadowName(QWidget *view, const QString &name);
 // The layer's rotation in degrees against its root layer, counter-clockwise on screen positive:
 // the direction of its x axis seen from the root.
 double globalLayerRotation(const platform::animation::Layer &layer);
+// The contents scale of the view's layer, for layers made to match it.
+double contentsScale(const platform::appkit::View &view);
 // Width over height: the multiplier of the view's first width-to-height constraint on itself
 // (its inverse for a height-to-width one), else the frame's, 1 for a view of no height.
 double ratio(const QWidget *view);

@@ -7,6 +7,7 @@
 
 #include "platform/animation/Layer.h"
 #include "platform/animation/Transform3D.h"
+#include "platform/appkit/View.h"
 #include "platform/controls/ClipView.h"
 #include "platform/controls/LayoutConstraint.h"
 #include "platform/controls/PopUpButton.h"
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
+#include <QWidgetAction>
 #include <QCoreApplication>
 
 #include <numbers>
@@ -79,7 +82,11 @@ TEST(Categories, PopUpHeadersIndentTheirEntriesUntilAPlainOne)
     EXPECT_EQ(items[0]->text(), QStringLiteral("Blur"));
     EXPECT_TRUE(items[0]->property("isCategoryHeader").toBool());
     EXPECT_EQ(items[1]->text(), QStringLiteral("Gaussian Blur"));
-    EXPECT_EQ(items[1]->property("categoryStart").toInt(), 9);
+    auto *styled = qobject_cast<QWidgetAction *>(items[1]);
+    ASSERT_NE(styled, nullptr);
+    auto *label = qobject_cast<QLabel *>(styled->defaultWidget());
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().contains(QColor(Qt::lightGray).name(QColor::HexArgb))) << "the category in grey";
     EXPECT_EQ(PopUpButton::indentationLevel(items[1]), 1);
     EXPECT_EQ(items[2]->text(), QStringLiteral("Motion Blur"));
     EXPECT_TRUE(items[3]->isSeparator());
@@ -138,6 +145,10 @@ TEST(Categories, RatioAndGlobalLayerRotation)
     LayoutConstraint *copied = QVXExtension::copy(*aspect);
     EXPECT_EQ(copied->multiplier(), 0.25);
     EXPECT_FALSE(copied->isActive());
+
+    platform::appkit::View view;
+    view.layer().setContentsScale(2);
+    EXPECT_EQ(QVXExtension::contentsScale(view), 2);
 
     auto root = std::make_shared<platform::animation::Layer>();
     auto child = std::make_shared<platform::animation::Layer>();
