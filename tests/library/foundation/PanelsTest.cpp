@@ -25,6 +25,8 @@ class PanelOwner : public QObject, public VXSingleButtonPanelDelegate {
 public:
     int hides = 0;
     int clicks = 0;
+    QList<bool> hovers;
+    void panelChangedHovered(VXSingleButtonPanel *, bool hovered) override { hovers << hovered; }
     void panelWasClicked(VXSingleButtonPanel *) override { ++clicks; }
     void panelDidHide(VXSingleButtonPanel *) override { ++hides; }
 };
@@ -104,6 +106,14 @@ TEST_F(Panels, PanelTellsOnlyThePreviousOwnerAndIsAsTallAsItsMessage)
     EXPECT_EQ(second.hides, 0) << "the same owner again is not told";
     EXPECT_GT(panel.panelWindow()->height(), shortHeight);
     EXPECT_EQ(panel.panelWindow()->width(), panel.view()->width());
+
+    QWidget *background = panel.view()->findChild<QWidget *>(QStringLiteral("background"));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(background, &enter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(background, &leave);
+    EXPECT_EQ(second.hovers, QList<bool>({true, false}));
+    EXPECT_TRUE(first.hovers.isEmpty());
 
     button->click();
     EXPECT_EQ(second.clicks, 1);
@@ -199,8 +209,18 @@ TEST_F(Panels, DrawerSlidesOutOfTheViewsRightEdgeFollowsItsParentAndAutohides)
     EXPECT_FALSE(drawer.drawerWindow()->isVisible());
     EXPECT_EQ(owner.hides, 1);
 
-    // Shown again, then the parent closes: shut at once.
+    // Shown again while sliding shut: it opens again and stays open.
     drawer.showOverView(canvas);
+    advance(0.3);
+    drawer.hideDrawer();
+    EXPECT_EQ(owner.hides, 2);
+    drawer.showOverView(canvas);
+    EXPECT_FALSE(drawer.isClosing());
+    advance(0.5);
+    EXPECT_TRUE(drawer.drawerWindow()->isVisible());
+    EXPECT_EQ(drawer.drawerWindow()->width(), 150);
+
+    // The parent closes: shut at once.
     document.close();
     EXPECT_FALSE(drawer.drawerWindow()->isVisible());
     EXPECT_FALSE(drawer.isClosing());
