@@ -8,10 +8,11 @@ function(quorvanta_precompile target header)
     target_precompile_headers(${target} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/${header}" ${ARGN})
 endfunction()
 
-# quorvanta_rescan_headers_when_added(<target> <headers>)
+# quorvanta_rescan_headers_when_added(<target> <files>)
 #
-# moc's step does not notice a header added to a folder that was built before, so a new class with
-# signals would not link. When the list of headers changes, its stamp is removed and it runs again.
+# moc's step does not notice a header (or a source that includes its moc file) added to a folder
+# that was built before, so a new class with signals would not link. When the list of files
+# changes, its stamp is removed and it runs again.
 function(quorvanta_rescan_headers_when_added target headers)
     string(SHA1 listed "${headers}")
     set(record "${CMAKE_CURRENT_BINARY_DIR}/${target}_headers.sha1")
@@ -68,6 +69,9 @@ function(quorvanta_test name)
         return()
     endif()
     add_executable(${name} ${sources})
+    # Test files with signals include their own moc output; a file added to a built folder needs
+    # moc's step to run again as well.
+    quorvanta_rescan_headers_when_added(${name} "${sources}")
     if(TEST_GUI)
         target_link_libraries(${name} PRIVATE test_main_gui)
         quorvanta_precompile(${name} PrecompiledGui.h <gtest/gtest.h>)
