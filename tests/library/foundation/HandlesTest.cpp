@@ -154,6 +154,14 @@ TEST(ResizeView, HoverShowsTheArrowAlongTheSideUnderThePointer)
     EXPECT_TRUE(sameImage(*view.currentCursor(), VXResizeView::cursorForAngle(135)));
     EXPECT_EQ(host.window.cursor().pixmap().toImage(), view.currentCursor()->pixmap().toImage());
 
+    // Along one side the cursor built once is reused.
+    move.locationInView = onScreen(view, 195, 40);
+    view.mouseMoved(move);
+    const qint64 built = view.currentCursor()->pixmap().cacheKey();
+    move.locationInView = onScreen(view, 195, 60);
+    view.mouseMoved(move);
+    EXPECT_EQ(view.currentCursor()->pixmap().cacheKey(), built);
+
     view.updateCursorForLocation({5, 50}, 30);
     EXPECT_DOUBLE_EQ(view.lastCursorAngle(), 210) << "the left side of a view turned by 30 degrees";
 
