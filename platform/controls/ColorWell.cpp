@@ -119,6 +119,11 @@ void ColorWell::deactivate()
 
 void ColorWell::panelChanged(const QColor &colour)
 {
+    changeColor(colour);
+}
+
+void ColorWell::changeColor(const QColor &colour)
+{
     QColor chosen = colour;
     if (!m_supportsAlpha)
         chosen.setAlphaF(1);

@@ -40,6 +40,9 @@ protected:
     void drawRect(QPainter &painter, const QRectF &dirtyRect) override;
     void mouseDown(const appkit::Event &event) override;
     void mouseUp(const appkit::Event &event) override;
+    // A colour picked in the panel while this well is active; the well takes it and tells its
+    // target. Subclasses that show the panel something else take it their own way.
+    virtual void changeColor(const QColor &colour);
 
 private slots:
     // The panel's colour, while this well is active.

@@ -6,6 +6,8 @@ QWidget *documentWindow();
 QWidget *containersGallery();
 QWidget *paletteColours();
 QWidget *panelsGallery();
+QWidget *handlesGallery();
+QWidget *slidersAndWellsGallery();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -15,6 +17,8 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("containers"), &containersGallery},
         {QStringLiteral("palette-colours"), &paletteColours},
         {QStringLiteral("panels"), &panelsGallery},
+        {QStringLiteral("handles"), &handlesGallery},
+        {QStringLiteral("sliders-wells"), &slidersAndWellsGallery},
     };
     return pages;
 }

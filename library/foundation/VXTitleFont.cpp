@@ -1,0 +1,13 @@
+#include "library/foundation/VXTitleFont.h"
+
+QString VXTitleFont::familyName()
+{
+    return QStringLiteral("DejaVu Sans");
+}
+
+QFont VXTitleFont::font(double points)
+{
+    QFont font(familyName());
+    font.setPointSizeF(points);
+    return font;
+}
