@@ -1,0 +1,98 @@
+#include "ManualClockFixture.h"
+#include "support/TestData.h"
+
+#include "Tessarine/views/VXImageAnimation.h"
+
+#include "platform/foundation/Bundle.h"
+
+#include <QFileInfo>
+
+using Tessarine::VXImageAnimation;
+
+namespace {
+
+class ImageAnimationTest : public ManualClockFixture {
+protected:
+    void SetUp() override
+    {
+        ManualClockFixture::SetUp();
+        view.setLookupBundle(&bundle);
+    }
+    void TearDown() override
+    {
+        view.stop();
+        ManualClockFixture::TearDown();
+    }
+    QStringList frameNames() const
+    {
+        QStringList names;
+        for (const QString &path : view.framePaths())
+            names.append(QFileInfo(path).fileName());
+        return names;
+    }
+
+    platform::foundation::Bundle bundle{testsupport::testDataPath(QString())};
+    VXImageAnimation view;
+};
+
+TEST_F(ImageAnimationTest, FramesPlayInPathOrderAtTheFrameRate)
+{
+    view.setAnimationName(QStringLiteral("Sample"));
+    EXPECT_EQ(frameNames(), (QStringList{"frame1.png", "frame10.png", "frame2.png"}))
+        << "character order, lower-case png only";
+    EXPECT_TRUE(view.isPlaying());
+    EXPECT_DOUBLE_EQ(view.timerInterval(), 0.04);
+    EXPECT_EQ(view.intrinsicContentSize(), QSizeF(8, 6));
+
+    QList<qint64> shown;
+    for (int step = 0; step < 4; ++step) {
+        advance(0.04);
+        shown.append(view.imageIndex());
+    }
+    EXPECT_EQ(shown, (QList<qint64>{1, 2, 0, 1})) << "the frames loop";
+
+    view.start();
+    EXPECT_EQ(view.imageIndex(), 1) << "starting while playing changes nothing";
+    view.stop();
+    advance(0.2);
+    EXPECT_EQ(view.imageIndex(), 1) << "stopped on the frame it showed";
+    view.setFps(10);
+    view.start();
+    EXPECT_EQ(view.imageIndex(), 0);
+    EXPECT_DOUBLE_EQ(view.timerInterval(), 0.1);
+}
+
+TEST_F(ImageAnimationTest, AMissingFolderKeepsPlayingAndAnEmptyOneStopsAtTheStart)
+{
+    view.setAnimationName(QStringLiteral("Sample"));
+    advance(0.04);
+    view.setAnimationName(QStringLiteral("NoSuchAnimation"));
+    EXPECT_TRUE(view.isPlaying());
+    EXPECT_EQ(view.framePaths().size(), 3);
+    EXPECT_EQ(view.imageIndex(), 1);
+
+    view.setAnimationName(QStringLiteral("Empty"));
+    EXPECT_TRUE(view.framePaths().isEmpty());
+    EXPECT_FALSE(view.isPlaying()) << "nothing to step through";
+    advance(0.2);
+    EXPECT_EQ(view.imageIndex(), 0);
+    EXPECT_EQ(view.intrinsicContentSize(), QSizeF(0, 0));
+
+    VXImageAnimation unloaded;
+    unloaded.start();
+    EXPECT_FALSE(unloaded.isPlaying()) << "starting before any load";
+    unloaded.drawNextFrame();
+    EXPECT_EQ(unloaded.imageIndex(), 0);
+}
+
+TEST_F(ImageAnimationTest, TheFrameShownCoversTheBounds)
+{
+    view.resize(16, 12);
+    view.setAnimationName(QStringLiteral("Sample"));
+    advance(0.04);
+    const QImage drawn = view.grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(1, 1), QColor(0, 0, 255)) << "frame10 is second";
+    EXPECT_EQ(drawn.pixelColor(15, 11), QColor(0, 0, 255));
+}
+
+}  // namespace
