@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/animation/AnimationScheduler.h"
 #include "platform/foundation/Clock.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,7 @@
 #include <QCoreApplication>
 
 // A test on a clock that moves only when the test moves it; due timers and animations run at
-// the next pass of the event loop.
+// the next pass of the event loop, animations at the next step of the scheduler.
 class ManualClockFixture : public ::testing::Test {
 protected:
     void SetUp() override { platform::foundation::Clock::setCurrent(&clock); }
@@ -17,6 +18,7 @@ protected:
     {
         clock.advance(seconds);
         QCoreApplication::processEvents();
+        platform::animation::AnimationScheduler::shared().advance();
         QCoreApplication::processEvents();
     }
 
