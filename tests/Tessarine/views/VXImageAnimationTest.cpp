@@ -2,6 +2,11 @@
 #include "support/TestData.h"
 
 #include "Tessarine/views/VXImageAnimation.h"
+#include "Tessarine/views/VXImageButton.h"
+#include "Tessarine/views/VXTranslatedTabView.h"
+#include "Tessarine/views/WindowViewClasses.h"
+
+#include "platform/appkit/InterfaceLoader.h"
 
 #include "platform/foundation/Bundle.h"
 
@@ -96,3 +101,20 @@ TEST_F(ImageAnimationTest, TheFrameShownCoversTheBounds)
 }
 
 }  // namespace
+
+TEST(WindowViewClasses, InterfaceFilesPlaceTheViewsAndSetTheirFields)
+{
+    Tessarine::registerWindowViewClasses();
+    platform::appkit::InterfaceLoader loader;
+    std::unique_ptr<QWidget> root(loader.loadFile(testsupport::testDataPath(QStringLiteral("WindowViews.ui"))));
+    ASSERT_NE(root, nullptr);
+    auto *animation = root->findChild<VXImageAnimation *>(QStringLiteral("spinner"));
+    ASSERT_NE(animation, nullptr);
+    EXPECT_DOUBLE_EQ(animation->fps(), 12.5);
+    auto *button = root->findChild<Tessarine::VXImageButton *>(QStringLiteral("removeButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->image().isNull()) << "the framework's Remove image";
+    auto *tabs = root->findChild<Tessarine::VXTranslatedTabView *>(QStringLiteral("tabs"));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_TRUE(tabs->isLocalized()) << "translated when the file was loaded";
+}
