@@ -5,6 +5,9 @@ QWidget *controlsGallery();
 QWidget *documentWindow();
 QWidget *containersGallery();
 QWidget *paletteColours();
+QWidget *windowOverlays();
+QWidget *visualGuide();
+QWidget *framelessWindow();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -13,6 +16,9 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("document-window"), &documentWindow},
         {QStringLiteral("containers"), &containersGallery},
         {QStringLiteral("palette-colours"), &paletteColours},
+        {QStringLiteral("window-overlays"), &windowOverlays},
+        {QStringLiteral("visual-guide"), &visualGuide},
+        {QStringLiteral("frameless-window"), &framelessWindow},
     };
     return pages;
 }
