@@ -1,0 +1,27 @@
+#include "Tessarine/controls/VXControlClasses.h"
+
+#include "Tessarine/controls/VXColorButton.h"
+#include "Tessarine/controls/VXColorLabel.h"
+#include "Tessarine/controls/VXPaddedButtonCell.h"
+#include "Tessarine/controls/VXPlainButton.h"
+#include "Tessarine/controls/VXPlainButtonCell.h"
+
+#include "platform/appkit/InterfaceLoader.h"
+#include "platform/controls/ControlClasses.h"
+
+namespace Tessarine {
+
+using platform::appkit::InterfaceLoader;
+using platform::controls::Cell;
+
+void registerControlClasses()
+{
+    platform::controls::registerControlClasses();
+    InterfaceLoader::registerClass<VXColorButton>(QStringLiteral("VXColorButton"));
+    InterfaceLoader::registerClass<VXColorLabel>(QStringLiteral("VXColorLabel"));
+    InterfaceLoader::registerClass<VXPlainButton>(QStringLiteral("VXPlainButton"));
+    Cell::registerClass<VXPaddedButtonCell>(QStringLiteral("VXPaddedButtonCell"));
+    Cell::registerClass<VXPlainButtonCell>(QStringLiteral("VXPlainButtonCell"));
+}
+
+}  // namespace Tessarine
