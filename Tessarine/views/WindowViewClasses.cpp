@@ -1,6 +1,7 @@
 #include "WindowViewClasses.h"
 
 #include "MenuItemLabel.h"
+#include "VXConnectingTabs.h"
 #include "VXFramelessWindow.h"
 #include "VXHighlightView.h"
 #include "VXImageAnimation.h"
@@ -19,6 +20,7 @@ void registerWindowViewClasses()
 {
     using platform::appkit::InterfaceLoader;
     VXImageButton::registerClass();
+    InterfaceLoader::registerClass<VXConnectingTabs>(QStringLiteral("VXConnectingTabs"));
     InterfaceLoader::registerClass<VXHighlightView>(QStringLiteral("VXHighlightView"));
     InterfaceLoader::registerClass<VXImageAnimation>(QStringLiteral("VXImageAnimation"));
     InterfaceLoader::registerClass<VXFramelessWindow>(QStringLiteral("VXFramelessWindow"));
