@@ -8,6 +8,7 @@ QWidget *paletteColours();
 QWidget *windowOverlays();
 QWidget *visualGuide();
 QWidget *framelessWindow();
+QWidget *tabStrips();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -19,6 +20,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("window-overlays"), &windowOverlays},
         {QStringLiteral("visual-guide"), &visualGuide},
         {QStringLiteral("frameless-window"), &framelessWindow},
+        {QStringLiteral("tab-strips"), &tabStrips},
     };
     return pages;
 }
