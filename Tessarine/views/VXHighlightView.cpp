@@ -31,6 +31,15 @@ VXHighlightView::VXHighlightView(QWidget *parent)
     layer().addSublayer(m_shapeLayer);
 }
 
+VXHighlightView::~VXHighlightView()
+{
+    // Completions of running steps must not reach a view being taken apart: a new identifier
+    // turns them away, and ending the animations here runs them while the view is still whole.
+    ++m_currentId;
+    m_shapeLayer->removeAllAnimations();
+    m_shapeLayer->removeFromSuperlayer();
+}
+
 void VXHighlightView::highlight(const QRectF &rect)
 {
     ++m_currentId;

@@ -25,6 +25,7 @@ public:
     enum class Phase { none = 0, hidden = 1, closingIn = 2, staying = 3, fadingOut = 4 };
 
     explicit VXHighlightView(QWidget *parent = nullptr);
+    ~VXHighlightView() override;
 
     // Starts a new sequence spotlighting the rectangle (view coordinates); a running one stops
     // advancing.
