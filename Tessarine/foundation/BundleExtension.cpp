@@ -1,5 +1,6 @@
 #include "Tessarine/foundation/BundleExtension.h"
 
+#include "Tessarine/foundation/CGImageExtension.h"
 #include "Tessarine/foundation/FileManagerExtension.h"
 #include "Tessarine/foundation/LocalizedText.h"
 #include "platform/foundation/PrivateTemporaryDirectory.h"
@@ -115,12 +116,12 @@ QString osVersion()
     return QSysInfo::prettyProductName() + QStringLiteral(" (Kernel ") + QSysInfo::kernelVersion() + QLatin1Char(')');
 }
 
-std::optional<QString> urlForImageResource(const Bundle &bundle, const std::optional<QString> &name, bool heicSupported)
+std::optional<QString> urlForImageResource(const Bundle &bundle, const std::optional<QString> &name)
 {
     if (!name)
         return std::nullopt;
     QStringList extensions{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("tiff"), QStringLiteral("gif")};
-    if (heicSupported)
+    if (isHeicSupported())
         extensions.prepend(QStringLiteral("heic"));
     for (const QString &extension : extensions) {
         if (const auto path = bundle.pathForResource(*name, extension))

@@ -44,7 +44,7 @@ QString osVersion();
 // The bundle's image of that name with the first extension found, tried in the order "heic"
 // (only when HEIC images can be written, see `isHeicSupported`), "png", "jpg", "tiff", "gif".
 std::optional<QString> urlForImageResource(const platform::foundation::Bundle &bundle,
-                                           const std::optional<QString> &name, bool heicSupported);
+                                           const std::optional<QString> &name);
 // The bundle's resources with the extension whose name without extension ends with the suffix.
 QStringList urlsForResourceSuffix(const platform::foundation::Bundle &bundle, const QString &suffix,
                                   const QString &extension);

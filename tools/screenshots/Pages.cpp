@@ -8,6 +8,10 @@ QWidget *paletteColours();
 QWidget *panelsGallery();
 QWidget *handlesGallery();
 QWidget *slidersAndWellsGallery();
+QWidget *windowOverlays();
+QWidget *visualGuide();
+QWidget *framelessWindow();
+QWidget *tabStrips();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -19,6 +23,10 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("panels"), &panelsGallery},
         {QStringLiteral("handles"), &handlesGallery},
         {QStringLiteral("sliders-wells"), &slidersAndWellsGallery},
+        {QStringLiteral("window-overlays"), &windowOverlays},
+        {QStringLiteral("visual-guide"), &visualGuide},
+        {QStringLiteral("frameless-window"), &framelessWindow},
+        {QStringLiteral("tab-strips"), &tabStrips},
     };
     return pages;
 }

@@ -1,4 +1,5 @@
 #include "Tessarine/foundation/BundleExtension.h"
+#include "Tessarine/foundation/CGImageExtension.h"
 #include "Tessarine/foundation/FileManagerExtension.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/PrivateTemporaryDirectory.h"
@@ -114,11 +115,15 @@ TEST_F(ProgramBundleTest, ImageResourcesByNameWhateverTheirFormat)
     for (const char *name : {"icon.gif", "icon.png", "icon.heic", "photo.jpg"})
         writeText(folder.filePath(name), "image");
     const Bundle program(folder.path());
-    EXPECT_EQ(urlForImageResource(program, QString("icon"), false), folder.filePath("icon.png"));
-    EXPECT_EQ(urlForImageResource(program, QString("icon"), true), folder.filePath("icon.heic"));
-    EXPECT_EQ(urlForImageResource(program, QString("photo"), true), folder.filePath("photo.jpg"));
-    EXPECT_EQ(urlForImageResource(program, QString("missing"), true), std::nullopt);
-    EXPECT_EQ(urlForImageResource(program, std::nullopt, true), std::nullopt);
+    const bool heicWas = isHeicSupported();
+    setHeicSupported(false);
+    EXPECT_EQ(urlForImageResource(program, QString("icon")), folder.filePath("icon.png"));
+    setHeicSupported(true);
+    EXPECT_EQ(urlForImageResource(program, QString("icon")), folder.filePath("icon.heic"));
+    EXPECT_EQ(urlForImageResource(program, QString("photo")), folder.filePath("photo.jpg"));
+    EXPECT_EQ(urlForImageResource(program, QString("missing")), std::nullopt);
+    EXPECT_EQ(urlForImageResource(program, std::nullopt), std::nullopt);
+    setHeicSupported(heicWas);
 }
 
 TEST_F(ProgramBundleTest, ResourcesByNameSuffix)

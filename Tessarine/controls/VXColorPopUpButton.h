@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Tessarine/controls/VXControlFrame.h"
+
+#include "platform/appkit/Image.h"
+#include "platform/controls/PopUpButton.h"
+
+#include <QMarginsF>
+
+namespace Tessarine {
+
+// The pop-up button in palette colours: a stretchable two-layer face, the selected item's title at
+// the left and an arrow symbol at the right end. Item titles are translated from the "Menu"
+// tables, the tool tip from "Controls", and the selection survives the translation.
+class VXColorPopUpButton : public platform::controls::PopUpButton, public PaletteUser {
+    Q_OBJECT
+    Q_PROPERTY(QColor color READ colorOrInvalid WRITE setColorValue)
+    Q_PROPERTY(bool isInverted READ isInverted WRITE setInverted)
+    Q_PROPERTY(double symbolPadding READ symbolPadding WRITE setSymbolPadding)
+    Q_PROPERTY(QMarginsF padding READ padding WRITE setPadding)
+    Q_PROPERTY(QFont titleFont READ titleFont WRITE setTitleFont)
+    Q_PROPERTY(bool isLocalized READ isLocalized WRITE setLocalized)
+public:
+    explicit VXColorPopUpButton(QWidget *parent = nullptr);
+
+    QVXPalette *palette() const override { return m_frame.palette(); }
+    void setPalette(QVXPalette *palette) { m_frame.setPalette(palette); }
+
+    platform::appkit::Image backgroundImage() const { return m_backgroundImage; }
+    void setBackgroundImage(const platform::appkit::Image &image) { m_backgroundImage = image; }
+    platform::appkit::Image normalImage() const { return m_normalImage; }
+    void setNormalImage(const platform::appkit::Image &image) { m_normalImage = image; }
+    platform::appkit::Image downImage() const { return m_downImage; }
+    void setDownImage(const platform::appkit::Image &image) { m_downImage = image; }
+    platform::appkit::Image popUpSymbol() const { return m_popUpSymbol; }
+    void setPopUpSymbol(const platform::appkit::Image &image) { m_popUpSymbol = image; }
+
+    std::optional<QColor> color() const { return m_color; }
+    void setColor(const std::optional<QColor> &color);
+    bool isInverted() const { return m_inverted; }
+    void setInverted(bool inverted);
+    double symbolPadding() const { return m_symbolPadding; }
+    void setSymbolPadding(double padding) { m_symbolPadding = padding; }
+    // Left, top, right, bottom as QMarginsF holds them.
+    QMarginsF padding() const { return m_padding; }
+    void setPadding(const QMarginsF &padding) { m_padding = padding; }
+    QFont titleFont() const { return m_titleFont; }
+    void setTitleFont(const QFont &font);
+    bool isLocalized() const { return m_localized; }
+    void setLocalized(bool localized) { m_localized = localized; }
+
+    QColor titleColor() const;
+    // The symbol's rectangle in widget coordinates.
+    QRectF symbolRect() const;
+    QSizeF intrinsicContentSize() const override;
+    void awakeFromNib() override;
+
+protected:
+    void drawRect(QPainter &painter, const QRectF &dirtyRect) override;
+
+private:
+    QColor colorOrInvalid() const { return m_color.value_or(QColor()); }
+    void setColorValue(const QColor &color) { setColor(color.isValid() ? std::optional(color) : std::nullopt); }
+    void translateItems();
+
+    VXControlFrame m_frame;
+    platform::appkit::Image m_backgroundImage;
+    platform::appkit::Image m_normalImage;
+    platform::appkit::Image m_downImage;
+    platform::appkit::Image m_popUpSymbol;
+    std::optional<QColor> m_color;
+    bool m_inverted = false;
+    double m_symbolPadding = 4;
+    QMarginsF m_padding{10, 3, 26, 3};
+    QFont m_titleFont;
+    bool m_localized = false;
+};
+
+}  // namespace Tessarine

@@ -1,0 +1,137 @@
+#include "ColorControlsFixture.h"
+
+#include "Tessarine/controls/VXColorHelpButton.h"
+#include "Tessarine/controls/VXColorPopUpButton.h"
+#include "Tessarine/controls/VXColorSymbolButton.h"
+#include "Tessarine/controls/VXColorTextField.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QTest>
+
+#include <cmath>
+
+using namespace Tessarine;
+
+namespace {
+
+void expectNear(const QColor &seen, const QColor &wanted, const char *what)
+{
+    EXPECT_NEAR(seen.red(), wanted.red(), 3) << what;
+    EXPECT_NEAR(seen.green(), wanted.green(), 3) << what;
+    EXPECT_NEAR(seen.blue(), wanted.blue(), 3) << what;
+}
+
+}  // namespace
+
+using VXColorPopUpButtonTest = ColorControlsFixture;
+
+TEST_F(VXColorPopUpButtonTest, ColoursAndIntrinsicWidth)
+{
+    auto *popUp = outlet<VXColorPopUpButton>("sizePopUp");
+    EXPECT_EQ(popUp->titleColor(), named("controlText"));
+    popUp->setColor(QColor(Qt::red));
+    EXPECT_EQ(popUp->titleColor(), QColor(Qt::red));
+    popUp->setEnabled(false);
+    EXPECT_EQ(popUp->titleColor(), named("disabledControlUI")) << "the colour is ignored while disabled";
+    popUp->setEnabled(true);
+    popUp->setColor(std::nullopt);
+    popUp->setInverted(true);
+    EXPECT_EQ(popUp->titleColor(), named("selectedControlText"));
+    popUp->setInverted(false);
+
+    // Widest item rounded up plus the insets 10 and 26, whichever item is selected.
+    const QFontMetricsF metrics(popUp->titleFont());
+    double widest = 0;
+    for (const QString &item : popUp->itemTitles())
+        widest = std::max(widest, std::ceil(metrics.horizontalAdvance(item)));
+    popUp->selectItemAtIndex(0);
+    EXPECT_EQ(popUp->intrinsicContentSize().width(), widest + 36);
+
+    // The face in the accent, the symbol in the control background.
+    popUp->setTitle(popUp->itemTitles().at(0));
+    const QImage image = rendered(popUp);
+    expectNear(image.pixelColor(int(popUp->width() - 40), 3), named("controlAccent"), "face");
+    const QPointF symbolMiddle = popUp->symbolRect().center();
+    expectNear(image.pixelColor(int(symbolMiddle.x()), int(popUp->symbolRect().top()) + 1), named("controlBackground"),
+               "symbol");
+}
+
+TEST_F(VXColorPopUpButtonTest, TranslatesItemsFromMenuAndKeepsTheSelection)
+{
+    load({QStringLiteral("de")});
+    auto *popUp = outlet<VXColorPopUpButton>("sizePopUp");
+    EXPECT_EQ(popUp->itemTitles(), (QStringList{"Klein", "Groß", "Unlisted"}));
+    EXPECT_EQ(popUp->indexOfSelectedItem(), 1);
+    EXPECT_EQ(popUp->toolTip(), QStringLiteral("Hilfe"));
+    EXPECT_EQ(outlet<VXColorHelpButton>("helpButton")->toolTip(), QStringLiteral("Hilfe"));
+    auto *field = outlet<VXColorTextField>("nameField");
+    EXPECT_EQ(field->placeholderString(), QStringLiteral("Sichern"));
+    EXPECT_EQ(field->stringValue(), QStringLiteral("Fertig"));
+}
+
+using VXColorSymbolButtonTest = ColorControlsFixture;
+
+TEST_F(VXColorSymbolButtonTest, FillByStateAndComposition)
+{
+    auto *symbol = outlet<VXColorSymbolButton>("symbolButton");
+    EXPECT_EQ(symbol->intrinsicContentSize(), QSizeF(0, 0));
+    EXPECT_EQ(symbol->colorCompositionRaw(), 2u);
+    EXPECT_FALSE(symbol->colorComposition());
+    EXPECT_EQ(symbol->fillColor(), named("controlAccent"));
+    symbol->setUseSecondaryAccent(true);
+    EXPECT_EQ(symbol->fillColor(), named("secondaryUIAccent"));
+    symbol->setHighlighted(true);
+    EXPECT_EQ(symbol->fillColor(), named("selectedSecondaryUIAccent"));
+    symbol->setColor(QColor(Qt::red));
+    EXPECT_NEAR(symbol->fillColor().alphaF(), 0.7, 0.01);
+    symbol->setHighlighted(false);
+    symbol->setEnabled(false);
+    EXPECT_EQ(symbol->fillColor(), named("disabledControlUI"));
+    symbol->setEnabled(true);
+
+    // Mask only: the blue image shows red; with source-over written, the colour over the image.
+    QImage blue(20, 20, QImage::Format_ARGB32_Premultiplied);
+    blue.fill(Qt::blue);
+    symbol->setImage(blue);
+    EXPECT_EQ(symbol->intrinsicContentSize(), QSizeF(20, 20));
+    expectNear(rendered(symbol).pixelColor(10, 10), Qt::red, "mask only");
+    symbol->setColorCompositionRaw(2);
+    ASSERT_TRUE(symbol->colorComposition());
+    EXPECT_EQ(*symbol->colorComposition(), CompositingOperation::sourceOver);
+    symbol->setColor(QColor(255, 0, 0, 128));
+    const QColor composed = rendered(symbol).pixelColor(10, 10);
+    EXPECT_GT(composed.blue(), 100);
+    EXPECT_GT(composed.red(), 100);
+}
+
+TEST_F(VXColorSymbolButtonTest, HelpButtonsKeepTheirImageSize)
+{
+    auto *help = outlet<VXColorHelpButton>("helpButton");
+    EXPECT_EQ(help->intrinsicContentSize(), QSizeF(21, 21));
+    const QImage image = rendered(help);
+    // 30 × 30 bounds: the 21-point image sits at the lower left.
+    EXPECT_EQ(image.pixelColor(25, 15).alpha(), 0);
+    EXPECT_GT(image.pixelColor(3, 19).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(3, 3).alpha(), 0);
+    expectNear(image.pixelColor(10, 27), named("controlAccent"), "face");
+}
+
+TEST_F(VXColorSymbolButtonTest, TextFieldsKeepTheirTextColourAndTakeTyping)
+{
+    auto *field = outlet<VXColorTextField>("nameField");
+    field->setStringValue(QString());
+    QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Tessa"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(field->stringValue(), QStringLiteral("Tessa"));
+    field->setEnabled(false);
+    EXPECT_EQ(field->textColour(), named("controlText"));
+    expectNear(rendered(field).pixelColor(80, 0), named("disabledControlUI"), "disabled frame");
+
+    QVXPalette dark(std::nullopt, std::nullopt);
+    field->setPalette(&dark);
+    dark.setMode(QVXPalette::Mode::dark);
+    EXPECT_EQ(field->textColour(), named("controlText", dark));
+    field->setPalette(nullptr);
+}
