@@ -170,6 +170,11 @@ Color adjustLuminosity(const Color &color, double hue, double saturate, double l
     return makeColor(toRgba({shiftedHue(hsba.hue, hue), saturation, value, hsba.alpha}), space);
 }
 
+Color calibratedHSB(double hue, double saturation, double brightness, double alpha)
+{
+    return makeColor(toRgba({hue, saturation, brightness, alpha}), Color::Space::calibratedRGB);
+}
+
 QByteArray data(const Color &color)
 {
     if (!color.isValid())

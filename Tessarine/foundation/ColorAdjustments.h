@@ -25,6 +25,9 @@ platform::foundation::Color adjust(const platform::foundation::Color &color, dou
 platform::foundation::Color adjustLuminosity(const platform::foundation::Color &color, double hue, double saturate,
                                              double luminosity);
 
+// The calibrated colour of the hue, saturation and brightness (each 0...1).
+platform::foundation::Color calibratedHSB(double hue, double saturation, double brightness, double alpha);
+
 // The colour's stored form: a binary property list node of type "NSColor" with its red, green,
 // blue and alpha components, each written as the exact double. Empty for no colour or one with
 // components that are not finite.

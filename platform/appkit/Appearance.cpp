@@ -3,13 +3,37 @@
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QEvent>
 #include <QPalette>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 
 namespace platform::appkit {
+
+namespace {
+
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
+const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
+const QString colorSchemeKey = QStringLiteral("color-scheme");
+constexpr int portalTimeoutMs = 1000;
+
+// The portal's colour scheme: 1 for dark, 2 for light, 0 for no preference (which we leave to
+// the palette). Read answers the value wrapped in one variant more than the signal does.
+std::optional<bool> darkFromScheme(QVariant value)
+{
+    while (value.canConvert<QDBusVariant>() && value.metaType() == QMetaType::fromType<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
+    bool ok = false;
+    const uint scheme = value.toUInt(&ok);
+    if (!ok || (scheme != 1 && scheme != 2))
+        return std::nullopt;
+    return scheme == 1;
+}
+
+}  // namespace
 
 Appearance &Appearance::shared()
 {
@@ -19,7 +43,9 @@ Appearance &Appearance::shared()
 
 Appearance::Appearance()
 {
-    m_dark = portalIsDark().value_or(paletteIsDark());
+    m_highlight = QGuiApplication::palette().color(QPalette::Highlight);
+    followPortal();
+    m_dark = m_portalDark.value_or(paletteIsDark());
     if (qApp)
         qApp->installEventFilter(this);
 }
@@ -29,34 +55,64 @@ bool Appearance::paletteIsDark()
     return QGuiApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
 }
 
-// Asks the settings portal through the session bus's command-line client, which is there
-// wherever a portal is; with no client, bus or portal the answer is none. The preference is
-// 1 for dark, 2 for light, 0 for no preference (which we also leave to the palette).
-std::optional<bool> Appearance::portalIsDark()
+void Appearance::usePortalConnection(const QString &connectionName)
 {
-    const QString client = QStandardPaths::findExecutable(QStringLiteral("gdbus"));
-    if (client.isEmpty() || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return std::nullopt;
-    QProcess call;
-    call.start(client, {QStringLiteral("call"), QStringLiteral("--session"),
-                        QStringLiteral("--dest"), QStringLiteral("org.freedesktop.portal.Desktop"),
-                        QStringLiteral("--object-path"), QStringLiteral("/org/freedesktop/portal/desktop"),
-                        QStringLiteral("--method"), QStringLiteral("org.freedesktop.portal.Settings.Read"),
-                        QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme")});
-    if (!call.waitForFinished(1000) || call.exitCode() != 0) {
-        call.kill();
-        call.waitForFinished(100);
-        return std::nullopt;
+    if (!m_connectionName.isEmpty() || !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        QDBusConnection previous = m_connectionName.isEmpty() ? QDBusConnection::sessionBus()
+                                                              : QDBusConnection(m_connectionName);
+        previous.disconnect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
+                            SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
     }
-    const auto match = QRegularExpression(QStringLiteral("uint32 (\\d)")).match(QString::fromUtf8(call.readAllStandardOutput()));
-    if (!match.hasMatch() || match.captured(1) == QLatin1String("0"))
+    m_connectionName = connectionName;
+    followPortal();
+    setDark(m_portalDark.value_or(paletteIsDark()));
+}
+
+// Reads the scheme once and listens for its changes. With no bus (no session address), no
+// portal or no answer within a second, the palette decides.
+void Appearance::followPortal()
+{
+    m_portalDark.reset();
+    if (m_connectionName.isEmpty() && qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    QDBusConnection bus = m_connectionName.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(m_connectionName);
+    if (!bus.isConnected())
+        return;
+    bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
+                SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
+    m_portalDark = portalIsDark();
+}
+
+std::optional<bool> Appearance::portalIsDark() const
+{
+    QDBusConnection bus = m_connectionName.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(m_connectionName);
+    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, QStringLiteral("Read"));
+    call << appearanceGroup << colorSchemeKey;
+    const QDBusMessage reply = bus.call(call, QDBus::Block, portalTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return std::nullopt;
-    return match.captured(1) == QLatin1String("1");
+    return darkFromScheme(reply.arguments().constFirst());
+}
+
+void Appearance::portalSettingChanged(const QString &group, const QString &key, const QDBusVariant &value)
+{
+    if (group != appearanceGroup || key != colorSchemeKey)
+        return;
+    m_portalDark = darkFromScheme(value.variant());
+    setDark(m_portalDark.value_or(paletteIsDark()));
 }
 
 void Appearance::refresh()
 {
-    const bool dark = portalIsDark().value_or(paletteIsDark());
+    if (!m_connectionName.isEmpty() || !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        m_portalDark = portalIsDark();
+    else
+        m_portalDark.reset();
+    setDark(m_portalDark.value_or(paletteIsDark()));
+}
+
+void Appearance::setDark(bool dark)
+{
     if (dark == m_dark)
         return;
     m_dark = dark;
@@ -65,8 +121,15 @@ void Appearance::refresh()
 
 bool Appearance::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
+        const QColor highlight = QGuiApplication::palette().color(QPalette::Highlight);
         refresh();
+        if (highlight != m_highlight) {
+            m_highlight = highlight;
+            foundation::NotificationCenter::defaultCenter().post(accentDidChangeNotification(),
+                                                                 foundation::NotificationObject(this));
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -1,23 +1,38 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
+#include <QString>
 
 #include <optional>
+
+class QDBusVariant;
 
 namespace platform::appkit {
 
 // Whether the desktop asks for a light or a dark look: the freedesktop settings portal's colour
-// scheme where a portal answers, else the lightness of the window colour of the palette.
-// Posts "AppearanceDidChangeNotification" (object: the shared instance) when it changes.
+// scheme where a portal answers, else the lightness of the window colour of the palette. The
+// portal's SettingChanged signal and Qt's palette changes are followed live.
+// Posts "AppearanceDidChangeNotification" (object: the shared instance) when the look changes,
+// and "AppearanceAccentDidChangeNotification" when the desktop's highlight colour changes.
 class Appearance : public QObject {
     Q_OBJECT
 public:
+    // The two looks a view, a window or the desktop can have.
+    enum class Kind { light, dark };
+
     static Appearance &shared();
     static QString didChangeNotification() { return QStringLiteral("AppearanceDidChangeNotification"); }
+    static QString accentDidChangeNotification() { return QStringLiteral("AppearanceAccentDidChangeNotification"); }
 
     bool isDark() const { return m_dark; }
+    Kind kind() const { return m_dark ? Kind::dark : Kind::light; }
     // Looks again; posts the notification when the answer changed.
     void refresh();
+
+    // Follows the portal on the named D-Bus connection instead of the session bus (a private
+    // bus, for instance), and looks again.
+    void usePortalConnection(const QString &connectionName);
 
     // The palette rule alone: dark when the window colour is darker than mid-grey.
     static bool paletteIsDark();
@@ -25,11 +40,19 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+private slots:
+    void portalSettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
+
 private:
     Appearance();
-    static std::optional<bool> portalIsDark();
+    void followPortal();
+    std::optional<bool> portalIsDark() const;
+    void setDark(bool dark);
 
+    QString m_connectionName;  // empty: the session bus
+    std::optional<bool> m_portalDark;
     bool m_dark = false;
+    QColor m_highlight;
 };
 
 }  // namespace platform::appkit
