@@ -18,9 +18,7 @@ View::View(QWidget *parent)
     : QWidget(parent)
     , m_layer(std::make_shared<animation::Layer>())
 {
-    m_layer->setDelegate(this);
-    m_layer->setAnchorPoint({0, 0});
-    m_layer->setNeedsDisplayOnBoundsChange(true);
+    prepareRootLayer(*m_layer);
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
     // Any change in the tree asks the scheduler for a frame; then the cached image is stale.
@@ -34,6 +32,24 @@ View::~View()
 {
     animation::AnimationScheduler::shared().removeFrameObserver(m_frameObserver);
     m_layer->setDelegate(nullptr);
+}
+
+void View::prepareRootLayer(animation::Layer &layer)
+{
+    layer.setDelegate(this);
+    layer.setAnchorPoint({0, 0});
+    layer.setNeedsDisplayOnBoundsChange(true);
+}
+
+void View::setRootLayer(std::shared_ptr<animation::Layer> layer)
+{
+    if (!layer || layer == m_layer)
+        return;
+    m_layer->setDelegate(nullptr);
+    m_layer = std::move(layer);
+    prepareRootLayer(*m_layer);
+    m_layer->setFrame(bounds());
+    setNeedsDisplay();
 }
 
 QPointF View::flipped(const QPointF &point) const

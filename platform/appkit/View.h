@@ -36,6 +36,10 @@ public:
 
     animation::Layer &layer() const { return *m_layer; }
     std::shared_ptr<animation::Layer> layerPointer() const { return m_layer; }
+    // Installs a root layer of another class (one that redirects its sublayers, say). It takes
+    // the view's frame and draws the view's content; the old root layer keeps its sublayers and
+    // is let go. A null layer is refused.
+    void setRootLayer(std::shared_ptr<animation::Layer> layer);
 
     QRectF frame() const { return QRectF(geometry()); }
     void setFrame(const QRectF &frame) { setGeometry(frame.toAlignedRect()); }
@@ -115,6 +119,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    void prepareRootLayer(animation::Layer &layer);
     void drawLayer(animation::Layer &layer, QPainter &painter) override;
     Event mouseEvent(Event::Type type, const QPointF &local, Qt::MouseButton button,
                      Qt::KeyboardModifiers modifiers) const;
