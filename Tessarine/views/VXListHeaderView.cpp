@@ -17,14 +17,12 @@ namespace Tessarine {
 using platform::controls::TextField;
 using platform::foundation::Color;
 
-namespace {
 
-QString markImageName(bool marked)
+
+QString VXListHeaderView::markImageName(bool marked)
 {
     return marked ? QStringLiteral("MarkedHeaderActive") : QStringLiteral("MarkedHeader");
 }
-
-}  // namespace
 
 VXListHeaderView::VXListHeaderView(QWidget *parent)
     : View(parent)
@@ -91,6 +89,8 @@ void VXListHeaderView::setTitleLabel(TextField *field)
     m_titleLabel = field;
     if (m_titleLabel) {
         m_titleLabel->setEditable(bool(m_titleChanged));
+        // Clicks on the title are the header's until a double click starts editing.
+        m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents, true);
         m_titleLabel->editor().installEventFilter(this);
         connect(m_titleLabel, &TextField::textDidEndEditing, this, [this] { controlTextDidEndEditing(); });
     }
@@ -184,6 +184,7 @@ void VXListHeaderView::mouseUp(const platform::appkit::Event &event)
             cancelClickTimer();
             m_titleLabel->setEditable(true);
             m_titleLabel->setBezeled(true);
+            m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents, false);
             if (window())
                 m_titleLabel->setFocus(Qt::MouseFocusReason);
             return;
@@ -253,6 +254,7 @@ void VXListHeaderView::endTitleEditing()
     m_titleLabel->clearFocus();
     m_titleLabel->setEditable(false);
     m_titleLabel->setBezeled(false);
+    m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     if (m_titleChanged)
         m_titleChanged(this, text);
     m_endingEdit = false;

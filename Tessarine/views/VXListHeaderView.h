@@ -88,6 +88,8 @@ public:
 
     void awakeFromNib() override;
 
+    // The mark button's picture for a mark state.
+    static QString markImageName(bool marked);
     static void drawDefault(VXListHeaderView *header, QPainter &painter);
 
 protected:

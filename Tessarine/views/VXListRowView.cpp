@@ -29,11 +29,6 @@ namespace {
 constexpr double openDuration = 0.4;
 const QString hoverAreaName = QStringLiteral("VXListRowView.hover");
 
-QString markImageName(bool marked)
-{
-    return marked ? QStringLiteral("MarkedHeaderActive") : QStringLiteral("MarkedHeader");
-}
-
 }  // namespace
 
 VXListRowView::VXListRowView(QWidget *parent)
@@ -145,7 +140,7 @@ void VXListRowView::setHeader(VXListHeaderView *newHeader)
         return;
     m_header->setMarked(m_isMarked);
     if (m_header->markButton())
-        m_header->markButton()->setImageName(markImageName(m_isMarked));
+        m_header->markButton()->setImageName(VXListHeaderView::markImageName(m_isMarked));
     m_header->setDelegate(this);
     m_stackView->insertView(m_header, 0, StackView::Gravity::Top);
     // The inset keeps the title clear of the corner controls.
@@ -219,7 +214,7 @@ void VXListRowView::setMarked(bool marked)
         return;
     m_header->setMarked(marked);
     if (m_header->markButton())
-        m_header->markButton()->setImageName(markImageName(marked));
+        m_header->markButton()->setImageName(VXListHeaderView::markImageName(marked));
 }
 
 void VXListRowView::setSelected(bool selected)
