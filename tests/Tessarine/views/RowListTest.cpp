@@ -1,3 +1,4 @@
+#include "ClockSteps.h"
 #include "RowListRecorder.h"
 
 #include "Tessarine/views/ViewClasses.h"
@@ -68,18 +69,7 @@ protected:
             list.addRow(makeRow(name));
         recorder.reports.clear();
     }
-    void advance(double seconds)
-    {
-        // In small steps, so that animations and their groups end in order; times from the
-        // start of the steps, so that due times are met exactly.
-        const double from = clock.now();
-        const int steps = qRound(seconds / 0.05);
-        for (int i = 1; i <= steps; ++i) {
-            clock.setNow(from + i * 0.05);
-            QCoreApplication::processEvents();
-        }
-        QCoreApplication::processEvents();
-    }
+    void advance(double seconds) { testsupport::advanceInSteps(clock, seconds); }
 
     ManualClock clock{100};
     QWidget window;

@@ -1,3 +1,4 @@
+#include "ClockSteps.h"
 #include "RowListRecorder.h"
 
 #include "Tessarine/views/ListImageButton.h"
@@ -58,15 +59,7 @@ protected:
     }
     void TearDown() override { Clock::setCurrent(nullptr); }
 
-    void advance(double seconds)
-    {
-        const double from = clock.now();
-        const int steps = qRound(seconds / 0.05);
-        for (int i = 1; i <= steps; ++i) {
-            clock.setNow(from + i * 0.05);
-            QApplication::processEvents();
-        }
-    }
+    void advance(double seconds) { testsupport::advanceInSteps(clock, seconds); }
     void settle() { advance(0.6); }
     QPoint titleSpot(VXListRowView *row) { return QPoint(row->header()->width() / 2, row->header()->height() / 2); }
 
