@@ -4,6 +4,7 @@
 QWidget *controlsGallery();
 QWidget *documentWindow();
 QWidget *containersGallery();
+QWidget *rowList();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -11,6 +12,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("controls"), &controlsGallery},
         {QStringLiteral("document-window"), &documentWindow},
         {QStringLiteral("containers"), &containersGallery},
+        {QStringLiteral("row-list"), &rowList},
     };
     return pages;
 }
