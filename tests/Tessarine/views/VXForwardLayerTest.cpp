@@ -1,4 +1,5 @@
 #include "Tessarine/views/VXForwardLayer.h"
+#include "platform/appkit/View.h"
 
 #include <gtest/gtest.h>
 
@@ -102,4 +103,20 @@ TEST(VXForwardLayerTest, ACopyHasNoTarget)
     VXForwardLayer copy(forward);
     EXPECT_EQ(copy.forwardLayer(), nullptr);
     EXPECT_DOUBLE_EQ(copy.opacity(), 0.5);
+}
+
+TEST(VXForwardLayerTest, AViewTakesItAsItsRootLayer)
+{
+    platform::appkit::View view;
+    view.resize(80, 40);
+    auto forward = std::make_shared<VXForwardLayer>(view.layer());
+    auto image = named("image");
+    forward->setForwardLayer(image);
+    view.setRootLayer(forward);
+    EXPECT_EQ(&view.layer(), forward.get());
+    EXPECT_EQ(view.layer().bounds(), QRectF(0, 0, 80, 40));
+    view.layer().addSublayer(named("controls"));
+    EXPECT_EQ(names(*image), QStringList{"controls"});
+    view.setRootLayer(nullptr);  // refused
+    EXPECT_EQ(&view.layer(), forward.get());
 }
