@@ -76,6 +76,9 @@ struct ListWindow {
         for (VXListRowView *row : rows)
             list.addRow(row);
         finishAnimations();
+        // The document grows to hold every row, as the list's owner sizes it.
+        stack->resize(400, stack->sizeHint().height());
+        QApplication::processEvents();
     }
     void removeAll()
     {

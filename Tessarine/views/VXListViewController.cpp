@@ -62,8 +62,12 @@ StackView *VXListViewController::stackView()
         setView(new platform::appkit::View);
         own = view();
     }
-    if (auto *stack = qobject_cast<StackView *>(own))
+    if (auto *stack = qobject_cast<StackView *>(own)) {
+        // Long lists in a scroll view keep only the rows in sight in the window's widget tree.
+        if (!stack->detachesViewsOutOfSight())
+            stack->setDetachesViewsOutOfSight(true);
         return stack;
+    }
     if (m_ownStackView)
         return m_ownStackView;
     qWarning("Warning: VXListViewController's view is not a NSStackView");
@@ -76,6 +80,7 @@ StackView *VXListViewController::stackView()
     LayoutConstraint::activate(LayoutConstraint::constraintsWithVisualFormat(QStringLiteral("|[stackView]|"), views));
     LayoutConstraint::activate(LayoutConstraint::constraintsWithVisualFormat(QStringLiteral("V:|[stackView]|"), views));
     stack->setHuggingPriority(1000, Qt::Horizontal);
+    stack->setDetachesViewsOutOfSight(true);
     stack->show();
     m_ownStackView = stack;
     return stack;
