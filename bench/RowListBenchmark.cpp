@@ -129,9 +129,12 @@ void removeAllAndAddAgain(benchmark::State &state)
 
 void scrollSelectAndAnimate(benchmark::State &state)
 {
+    const double before = residentMegabytes();
     ListWindow list(static_cast<int>(state.range(0)));
+    state.counters["rows_made_MB"] = residentMegabytes() - before;
     list.addAll();
     list.frame();
+    state.counters["rows_added_MB"] = residentMegabytes() - before;
     int scrolled = 0;
     double scrollTime = 0, selectTime = 0, frameTime = 0;
     int frames = 0;

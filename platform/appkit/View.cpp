@@ -7,10 +7,13 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QWheelEvent>
+
+#include <cmath>
 
 namespace platform::appkit {
 
@@ -211,18 +214,32 @@ void View::drawLayer(animation::Layer &, QPainter &painter)
     drawRect(painter, bounds());
 }
 
-void View::paintEvent(QPaintEvent *)
+void View::paintEvent(QPaintEvent *event)
 {
     const double scale = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * scale).toSize();
-    if (!m_cacheValid || m_layer->needsDisplay() || m_cache.size() != pixels) {
-        m_cache = animation::LayerRenderer::renderToImage(*m_layer, scale);
+    // Only the part asked for and in sight is drawn and kept: a tall document view in a scroll
+    // view would otherwise hold, and draw again, a picture of its whole height.
+    const QRect part = event->rect().united(visibleRegion().boundingRect()).intersected(rect());
+    if (part.isEmpty())
+        return;
+    if (!m_cacheValid || m_layer->needsDisplay() || m_cacheScale != scale || !m_cacheRect.contains(part)) {
+        const QSize pixels(int(std::ceil(part.width() * scale)), int(std::ceil(part.height() * scale)));
+        m_cache = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_cache.fill(Qt::transparent);
+        {
+            QPainter layerPainter(&m_cache);
+            layerPainter.scale(scale, scale);
+            layerPainter.translate(-QPointF(part.topLeft()) - m_layer->bounds().topLeft());
+            animation::LayerRenderer::render(*m_layer, layerPainter);
+        }
         m_cache.setDevicePixelRatio(scale);
+        m_cacheRect = part;
+        m_cacheScale = scale;
         m_cacheValid = true;
     }
     QPainter painter(this);
     painter.setOpacity(m_alphaValue);
-    painter.drawImage(QPointF(), m_cache);
+    painter.drawImage(QPointF(m_cacheRect.topLeft()), m_cache);
 }
 
 void View::resizeEvent(QResizeEvent *event)

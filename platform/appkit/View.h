@@ -128,7 +128,9 @@ private:
     void updateTracking(const QPointF &local, bool pointerInView, Qt::KeyboardModifiers modifiers);
 
     std::shared_ptr<animation::Layer> m_layer;
-    QImage m_cache;
+    QImage m_cache;  // the part m_cacheRect of the view
+    QRect m_cacheRect;
+    double m_cacheScale = 1;
     bool m_cacheValid = false;
     int m_frameObserver = 0;
     double m_alphaValue = 1;
