@@ -400,6 +400,12 @@ void View::changeEvent(QEvent *event)
 
 bool View::event(QEvent *qtEvent)
 {
+    // A view out of sight keeps no picture of itself; it draws again when it comes back.
+    if (qtEvent->type() == QEvent::Hide || qtEvent->type() == QEvent::ParentChange) {
+        m_cache = QImage();
+        m_cacheRect = QRect();
+        m_cacheValid = false;
+    }
     if (qtEvent->type() == QEvent::NativeGesture) {
         auto *gesture = static_cast<QNativeGestureEvent *>(qtEvent);
         Event event = mouseEvent(Event::Type::Magnify, gesture->position(), Qt::NoButton,
