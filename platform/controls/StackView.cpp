@@ -169,6 +169,7 @@ void StackView::release(QWidget *view)
     view->removeEventFilter(this);
     m_unplaced.removeAll(view);
     m_detached.remove(view);
+    std::erase_if(m_laidOutFrames, [view](const PlacedFrame &placed) { return placed.view == view; });
     if (view->parentWidget() == this)
         view->setParent(nullptr);
 }
@@ -242,8 +243,10 @@ void StackView::layoutViews(Change change)
     prune();
     const QHash<QWidget *, QRectF> frames = arrangedFrames();
     const bool vertical = m_orientation == Qt::Vertical;
-    if (m_detachesOutOfSight)
-        placeInSight(frames);
+    if (m_detachesOutOfSight) {
+        m_laidOutFrames = placedFrames(frames);
+        placeInSight(m_laidOutFrames);
+    }
     for (auto it = frames.cbegin(); it != frames.cend(); ++it) {
         QWidget *view = it.key();
         const QRectF &frame = it.value();
@@ -349,30 +352,42 @@ void StackView::detach(QWidget *view)
     view->setParent(nullptr);
 }
 
-void StackView::placeInSight(const QHash<QWidget *, QRectF> &frames)
+std::vector<StackView::PlacedFrame> StackView::placedFrames(const QHash<QWidget *, QRectF> &frames)
+{
+    std::vector<PlacedFrame> placed;
+    placed.reserve(frames.size());
+    for (auto it = frames.cbegin(); it != frames.cend(); ++it)
+        placed.push_back({it.key(), it.value()});
+    return placed;
+}
+
+void StackView::placeInSight(const std::vector<PlacedFrame> &frames)
 {
     const std::optional<QRectF> sight = sightRect();
-    for (auto it = frames.cbegin(); it != frames.cend(); ++it) {
-        if (!sight || it.value().intersects(*sight))
-            attach(it.key());
+    for (const PlacedFrame &placed : frames) {
+        if (!placed.view)  // gone since the layout
+            continue;
+        if (!sight || placed.frame.intersects(*sight))
+            attach(placed.view);
         else
-            detach(it.key());
+            detach(placed.view);
     }
 }
 
 void StackView::moveEvent(QMoveEvent *event)
 {
     View::moveEvent(event);
-    // Scrolling moves the stack inside its clip view.
+    // Scrolling moves the stack inside its clip view; the frames are the last layout's unless a
+    // change is still waiting for its layout.
     if (sightRect())
-        placeInSight(arrangedFrames());
+        placeInSight(m_layoutPending ? placedFrames(arrangedFrames()) : m_laidOutFrames);
 }
 
 void StackView::showEvent(QShowEvent *event)
 {
     View::showEvent(event);
     if (sightRect())
-        placeInSight(arrangedFrames());
+        placeInSight(placedFrames(arrangedFrames()));
 }
 
 QSize StackView::sizeHint() const

@@ -97,8 +97,13 @@ private:
     // The part of the stack worth having in the tree, or none when every view belongs there.
     std::optional<QRectF> sightRect() const;
     bool defersLayout() const { return m_detachesOutOfSight && sightRect().has_value(); }
+    struct PlacedFrame {
+        QPointer<QWidget> view;
+        QRectF frame;
+    };
+    static std::vector<PlacedFrame> placedFrames(const QHash<QWidget *, QRectF> &frames);
     // Puts the views in sight into the tree and the others out of it.
-    void placeInSight(const QHash<QWidget *, QRectF> &frames);
+    void placeInSight(const std::vector<PlacedFrame> &frames);
     void attach(QWidget *view);
     void detach(QWidget *view);
 
@@ -112,7 +117,8 @@ private:
     bool m_layoutPending = false;
     bool m_pendingAnimated = false;
     double m_pendingDuration = 0;
-    QSet<const QWidget *> m_detached;  // arranged views the stack took out of the tree
+    QSet<const QWidget *> m_detached;
+    std::vector<PlacedFrame> m_laidOutFrames;  // the last layout's, for scrolling  // arranged views the stack took out of the tree
     bool m_arranging = false;  // adopting or releasing a view: its show and hide are ours  // inserted with animation, not yet given a frame
 };
 
