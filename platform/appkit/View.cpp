@@ -209,6 +209,14 @@ void View::keyDown(const Event &, QKeyEvent *qtEvent)
         qtEvent->ignore();
 }
 
+bool View::displayLayer(animation::Layer &layer)
+{
+    if (drawsOwnContent() || &layer != m_layer.get())
+        return false;
+    layer.setContents(QImage());
+    return true;
+}
+
 void View::drawLayer(animation::Layer &, QPainter &painter)
 {
     drawRect(painter, bounds());

@@ -91,6 +91,9 @@ public:
 protected:
     // The view's own content, in view coordinates.
     virtual void drawRect(QPainter &painter, const QRectF &dirtyRect);
+    // False for views that draw nothing of their own (containers): their layer then keeps no
+    // picture of their bounds, which for a tall document view would be very large.
+    virtual bool drawsOwnContent() const { return true; }
 
     virtual void mouseDown(const Event &event);
     virtual void mouseDragged(const Event &event);
@@ -120,6 +123,7 @@ protected:
 
 private:
     void prepareRootLayer(animation::Layer &layer);
+    bool displayLayer(animation::Layer &layer) override;
     void drawLayer(animation::Layer &layer, QPainter &painter) override;
     Event mouseEvent(Event::Type type, const QPointF &local, Qt::MouseButton button,
                      Qt::KeyboardModifiers modifiers) const;

@@ -77,6 +77,8 @@ public:
     void awakeFromNib() override;
 
 protected:
+    // A stack draws only its views.
+    bool drawsOwnContent() const override { return false; }
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void showEvent(QShowEvent *event) override;
