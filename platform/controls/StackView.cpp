@@ -170,6 +170,7 @@ void StackView::release(QWidget *view)
     m_unplaced.removeAll(view);
     m_detached.remove(view);
     std::erase_if(m_laidOutFrames, [view](const PlacedFrame &placed) { return placed.view == view; });
+    m_laidOutLengths.remove(view);
     if (view->parentWidget() == this)
         view->setParent(nullptr);
 }
@@ -245,6 +246,9 @@ void StackView::layoutViews(Change change)
     const bool vertical = m_orientation == Qt::Vertical;
     if (m_detachesOutOfSight) {
         m_laidOutFrames = placedFrames(frames);
+        m_laidOutLengths.clear();
+        for (auto it = frames.cbegin(); it != frames.cend(); ++it)
+            m_laidOutLengths.insert(it.key(), vertical ? it.value().height() : it.value().width());
         placeInSight(m_laidOutFrames);
     }
     for (auto it = frames.cbegin(); it != frames.cend(); ++it) {
@@ -374,6 +378,16 @@ void StackView::placeInSight(const std::vector<PlacedFrame> &frames)
     }
 }
 
+bool StackView::keepsItsLength(const QEvent *event, const QWidget *view) const
+{
+    // A view coming back into the tree lays itself out again without changing its length; a
+    // long stack need not follow with a layout of all its views.
+    if (!m_detachesOutOfSight || event->type() != QEvent::LayoutRequest || !view)
+        return false;
+    const auto laidOut = m_laidOutLengths.constFind(view);
+    return laidOut != m_laidOutLengths.constEnd() && qFuzzyCompare(*laidOut, preferredLength(view));
+}
+
 void StackView::moveEvent(QMoveEvent *event)
 {
     View::moveEvent(event);
@@ -434,7 +448,8 @@ bool StackView::eventFilter(QObject *watched, QEvent *event)
     // A view shown or hidden, or asking for another size, gets the room it now needs.
     if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent
          || event->type() == QEvent::LayoutRequest)
-        && !m_arranging && gravityOf(qobject_cast<QWidget *>(watched)))
+        && !m_arranging && !keepsItsLength(event, qobject_cast<QWidget *>(watched))
+        && gravityOf(qobject_cast<QWidget *>(watched)))
         changed(Change::Immediate);
     return View::eventFilter(watched, event);
 }

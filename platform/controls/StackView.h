@@ -98,6 +98,7 @@ private:
     bool isHiddenByOwner(const QWidget *view) const;
     // The part of the stack worth having in the tree, or none when every view belongs there.
     std::optional<QRectF> sightRect() const;
+    bool keepsItsLength(const QEvent *event, const QWidget *view) const;
     bool defersLayout() const { return m_detachesOutOfSight && sightRect().has_value(); }
     struct PlacedFrame {
         QPointer<QWidget> view;
@@ -120,7 +121,8 @@ private:
     bool m_pendingAnimated = false;
     double m_pendingDuration = 0;
     QSet<const QWidget *> m_detached;
-    std::vector<PlacedFrame> m_laidOutFrames;  // the last layout's, for scrolling  // arranged views the stack took out of the tree
+    std::vector<PlacedFrame> m_laidOutFrames;  // the last layout's, for scrolling
+    QHash<const QWidget *, double> m_laidOutLengths;  // arranged views the stack took out of the tree
     bool m_arranging = false;  // adopting or releasing a view: its show and hide are ours  // inserted with animation, not yet given a frame
 };
 
