@@ -7,10 +7,13 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QWheelEvent>
+
+#include <cmath>
 
 namespace platform::appkit {
 
@@ -18,9 +21,7 @@ View::View(QWidget *parent)
     : QWidget(parent)
     , m_layer(std::make_shared<animation::Layer>())
 {
-    m_layer->setDelegate(this);
-    m_layer->setAnchorPoint({0, 0});
-    m_layer->setNeedsDisplayOnBoundsChange(true);
+    prepareRootLayer(*m_layer);
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
     // Any change in the tree asks the scheduler for a frame; then the cached image is stale.
@@ -34,6 +35,24 @@ View::~View()
 {
     animation::AnimationScheduler::shared().removeFrameObserver(m_frameObserver);
     m_layer->setDelegate(nullptr);
+}
+
+void View::prepareRootLayer(animation::Layer &layer)
+{
+    layer.setDelegate(this);
+    layer.setAnchorPoint({0, 0});
+    layer.setNeedsDisplayOnBoundsChange(true);
+}
+
+void View::setRootLayer(std::shared_ptr<animation::Layer> layer)
+{
+    if (!layer || layer == m_layer)
+        return;
+    m_layer->setDelegate(nullptr);
+    m_layer = std::move(layer);
+    prepareRootLayer(*m_layer);
+    m_layer->setFrame(bounds());
+    setNeedsDisplay();
 }
 
 QPointF View::flipped(const QPointF &point) const
@@ -190,23 +209,45 @@ void View::keyDown(const Event &, QKeyEvent *qtEvent)
         qtEvent->ignore();
 }
 
+bool View::displayLayer(animation::Layer &layer)
+{
+    if (drawsOwnContent() || &layer != m_layer.get())
+        return false;
+    layer.setContents(QImage());
+    return true;
+}
+
 void View::drawLayer(animation::Layer &, QPainter &painter)
 {
     drawRect(painter, bounds());
 }
 
-void View::paintEvent(QPaintEvent *)
+void View::paintEvent(QPaintEvent *event)
 {
     const double scale = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * scale).toSize();
-    if (!m_cacheValid || m_layer->needsDisplay() || m_cache.size() != pixels) {
-        m_cache = animation::LayerRenderer::renderToImage(*m_layer, scale);
+    // Only the part asked for and in sight is drawn and kept: a tall document view in a scroll
+    // view would otherwise hold, and draw again, a picture of its whole height.
+    const QRect part = event->rect().united(visibleRegion().boundingRect()).intersected(rect());
+    if (part.isEmpty())
+        return;
+    if (!m_cacheValid || m_layer->needsDisplay() || m_cacheScale != scale || !m_cacheRect.contains(part)) {
+        const QSize pixels(int(std::ceil(part.width() * scale)), int(std::ceil(part.height() * scale)));
+        m_cache = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_cache.fill(Qt::transparent);
+        {
+            QPainter layerPainter(&m_cache);
+            layerPainter.scale(scale, scale);
+            layerPainter.translate(-QPointF(part.topLeft()) - m_layer->bounds().topLeft());
+            animation::LayerRenderer::render(*m_layer, layerPainter);
+        }
         m_cache.setDevicePixelRatio(scale);
+        m_cacheRect = part;
+        m_cacheScale = scale;
         m_cacheValid = true;
     }
     QPainter painter(this);
     painter.setOpacity(m_alphaValue);
-    painter.drawImage(QPointF(), m_cache);
+    painter.drawImage(QPointF(m_cacheRect.topLeft()), m_cache);
 }
 
 void View::resizeEvent(QResizeEvent *event)
@@ -367,6 +408,12 @@ void View::changeEvent(QEvent *event)
 
 bool View::event(QEvent *qtEvent)
 {
+    // A view out of sight keeps no picture of itself; it draws again when it comes back.
+    if (qtEvent->type() == QEvent::Hide || qtEvent->type() == QEvent::ParentChange) {
+        m_cache = QImage();
+        m_cacheRect = QRect();
+        m_cacheValid = false;
+    }
     if (qtEvent->type() == QEvent::NativeGesture) {
         auto *gesture = static_cast<QNativeGestureEvent *>(qtEvent);
         Event event = mouseEvent(Event::Type::Magnify, gesture->position(), Qt::NoButton,

@@ -36,6 +36,10 @@ public:
 
     animation::Layer &layer() const { return *m_layer; }
     std::shared_ptr<animation::Layer> layerPointer() const { return m_layer; }
+    // Installs a root layer of another class (one that redirects its sublayers, say). It takes
+    // the view's frame and draws the view's content; the old root layer keeps its sublayers and
+    // is let go. A null layer is refused.
+    void setRootLayer(std::shared_ptr<animation::Layer> layer);
 
     QRectF frame() const { return QRectF(geometry()); }
     void setFrame(const QRectF &frame) { setGeometry(frame.toAlignedRect()); }
@@ -87,6 +91,9 @@ public:
 protected:
     // The view's own content, in view coordinates.
     virtual void drawRect(QPainter &painter, const QRectF &dirtyRect);
+    // False for views that draw nothing of their own (containers): their layer then keeps no
+    // picture of their bounds, which for a tall document view would be very large.
+    virtual bool drawsOwnContent() const { return true; }
 
     virtual void mouseDown(const Event &event);
     virtual void mouseDragged(const Event &event);
@@ -115,6 +122,8 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    void prepareRootLayer(animation::Layer &layer);
+    bool displayLayer(animation::Layer &layer) override;
     void drawLayer(animation::Layer &layer, QPainter &painter) override;
     Event mouseEvent(Event::Type type, const QPointF &local, Qt::MouseButton button,
                      Qt::KeyboardModifiers modifiers) const;
@@ -123,7 +132,9 @@ private:
     void updateTracking(const QPointF &local, bool pointerInView, Qt::KeyboardModifiers modifiers);
 
     std::shared_ptr<animation::Layer> m_layer;
-    QImage m_cache;
+    QImage m_cache;  // the part m_cacheRect of the view
+    QRect m_cacheRect;
+    double m_cacheScale = 1;
     bool m_cacheValid = false;
     int m_frameObserver = 0;
     double m_alphaValue = 1;

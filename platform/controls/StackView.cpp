@@ -3,6 +3,8 @@
 #include "platform/controls/AnimationContext.h"
 #include "platform/controls/Animator.h"
 
+#include "platform/controls/ClipView.h"
+
 #include <QEvent>
 #include <QScopedValueRollback>
 
@@ -144,6 +146,15 @@ void StackView::setViews(const QList<QWidget *> &newViews, Gravity gravity)
 void StackView::adopt(QWidget *view)
 {
     const QScopedValueRollback<bool> arranging(m_arranging, true);
+    const bool hiddenByOwner = view->isHidden() && view->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    if (defersLayout() && !hiddenByOwner) {
+        // Enters the tree only once the layout finds it in sight.
+        if (view->parentWidget())
+            view->setParent(nullptr);
+        m_detached.insert(view);
+        view->installEventFilter(this);
+        return;
+    }
     if (view->parentWidget() != this)
         view->setParent(this);
     view->installEventFilter(this);
@@ -157,6 +168,9 @@ void StackView::release(QWidget *view)
     const QScopedValueRollback<bool> arranging(m_arranging, true);
     view->removeEventFilter(this);
     m_unplaced.removeAll(view);
+    m_detached.remove(view);
+    std::erase_if(m_laidOutFrames, [view](const PlacedFrame &placed) { return placed.view == view; });
+    m_laidOutLengths.remove(view);
     if (view->parentWidget() == this)
         view->setParent(nullptr);
 }
@@ -196,7 +210,7 @@ QHash<QWidget *, QRectF> StackView::arrangedFrames() const
     Group groups[3];
     for (int g = 0; g < 3; ++g) {
         for (QWidget *view : views(allGravities[g])) {
-            if (view->isHidden())
+            if (isHiddenByOwner(view))
                 continue;
             if (!groups[g].views.isEmpty())
                 groups[g].length += m_spacing;
@@ -230,9 +244,22 @@ void StackView::layoutViews(Change change)
     prune();
     const QHash<QWidget *, QRectF> frames = arrangedFrames();
     const bool vertical = m_orientation == Qt::Vertical;
+    if (m_detachesOutOfSight) {
+        m_laidOutFrames = placedFrames(frames);
+        m_laidOutLengths.clear();
+        for (auto it = frames.cbegin(); it != frames.cend(); ++it)
+            m_laidOutLengths.insert(it.key(), vertical ? it.value().height() : it.value().width());
+        placeInSight(m_laidOutFrames);
+    }
     for (auto it = frames.cbegin(); it != frames.cend(); ++it) {
         QWidget *view = it.key();
         const QRectF &frame = it.value();
+        if (m_detached.contains(view)) {
+            // Out of sight: no animation to watch, and its place is ready when it comes back.
+            m_unplaced.removeAll(view);
+            view->setGeometry(frame.toRect());
+            continue;
+        }
         if (change == Change::Immediate) {
             if (Animator::isAnimating(view)) {
                 // Ends the running move here, or it would carry the view back to its old target.
@@ -257,8 +284,124 @@ void StackView::layoutViews(Change change)
 
 void StackView::changed(Change change)
 {
-    layoutViews(change);
-    updateGeometry();
+    if (!defersLayout()) {
+        layoutViews(change);
+        updateGeometry();
+        return;
+    }
+    // Many changes in a row (a long list filled or emptied) make one layout.
+    if (change == Change::Animated && !m_pendingAnimated) {
+        m_pendingAnimated = true;
+        m_pendingDuration = AnimationContext::current().duration();
+    }
+    if (m_layoutPending)
+        return;
+    m_layoutPending = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_layoutPending = false;
+        const bool animated = std::exchange(m_pendingAnimated, false);
+        AnimationContext::runAnimationGroup([&](AnimationContext &group) {
+            group.setDuration(m_pendingDuration);
+            layoutViews(animated ? Change::Animated : Change::Immediate);
+        });
+        updateGeometry();
+    }, Qt::QueuedConnection);
+}
+
+void StackView::setDetachesViewsOutOfSight(bool detaches)
+{
+    m_detachesOutOfSight = detaches;
+    if (!detaches) {
+        const auto detached = m_detached;
+        for (const QWidget *view : detached)
+            attach(const_cast<QWidget *>(view));
+    }
+    changed(Change::Immediate);
+}
+
+bool StackView::isHiddenByOwner(const QWidget *view) const
+{
+    return view->isHidden() && !m_detached.contains(view);
+}
+
+std::optional<QRectF> StackView::sightRect() const
+{
+    if (!m_detachesOutOfSight)
+        return std::nullopt;
+    for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (auto *clip = qobject_cast<ClipView *>(ancestor)) {
+            const QRectF visible(mapFrom(clip, QPoint(0, 0)), QSizeF(clip->size()));
+            // A screenful above and below, so that short scrolls find their views in place.
+            return visible.adjusted(-visible.width(), -visible.height(), visible.width(), visible.height());
+        }
+    }
+    return std::nullopt;
+}
+
+void StackView::attach(QWidget *view)
+{
+    const QScopedValueRollback<bool> arranging(m_arranging, true);
+    if (view->parentWidget() != this)
+        view->setParent(this);
+    if (m_detached.remove(view))
+        view->show();
+}
+
+void StackView::detach(QWidget *view)
+{
+    if (view->parentWidget() != this || view->isHidden())
+        return;
+    const QScopedValueRollback<bool> arranging(m_arranging, true);
+    m_detached.insert(view);
+    view->setParent(nullptr);
+}
+
+std::vector<StackView::PlacedFrame> StackView::placedFrames(const QHash<QWidget *, QRectF> &frames)
+{
+    std::vector<PlacedFrame> placed;
+    placed.reserve(frames.size());
+    for (auto it = frames.cbegin(); it != frames.cend(); ++it)
+        placed.push_back({it.key(), it.value()});
+    return placed;
+}
+
+void StackView::placeInSight(const std::vector<PlacedFrame> &frames)
+{
+    const std::optional<QRectF> sight = sightRect();
+    for (const PlacedFrame &placed : frames) {
+        if (!placed.view)  // gone since the layout
+            continue;
+        if (!sight || placed.frame.intersects(*sight))
+            attach(placed.view);
+        else
+            detach(placed.view);
+    }
+}
+
+bool StackView::keepsItsLength(const QEvent *event, const QWidget *view) const
+{
+    // A view coming back into the tree lays itself out again without changing its length; a
+    // long stack need not follow with a layout of all its views.
+    if (!m_detachesOutOfSight || event->type() != QEvent::LayoutRequest || !view)
+        return false;
+    const auto laidOut = m_laidOutLengths.constFind(view);
+    return laidOut != m_laidOutLengths.constEnd() && qFuzzyCompare(*laidOut, preferredLength(view));
+}
+
+void StackView::moveEvent(QMoveEvent *event)
+{
+    View::moveEvent(event);
+    // Scrolling moves the stack inside its clip view; the frames are the last layout's unless a
+    // change is still waiting for its layout.
+    if (sightRect())
+        placeInSight(m_layoutPending ? placedFrames(arrangedFrames()) : m_laidOutFrames);
+}
+
+void StackView::showEvent(QShowEvent *event)
+{
+    View::showEvent(event);
+    if (sightRect())
+        placeInSight(placedFrames(arrangedFrames()));
 }
 
 QSize StackView::sizeHint() const
@@ -268,7 +411,7 @@ QSize StackView::sizeHint() const
     double across = 0;
     int count = 0;
     for (QWidget *view : arrangedViews()) {
-        if (view->isHidden())
+        if (isHiddenByOwner(view))
             continue;
         along += preferredLength(view);
         const QSize hint = view->sizeHint();
@@ -305,7 +448,8 @@ bool StackView::eventFilter(QObject *watched, QEvent *event)
     // A view shown or hidden, or asking for another size, gets the room it now needs.
     if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent
          || event->type() == QEvent::LayoutRequest)
-        && !m_arranging && gravityOf(qobject_cast<QWidget *>(watched)))
+        && !m_arranging && !keepsItsLength(event, qobject_cast<QWidget *>(watched))
+        && gravityOf(qobject_cast<QWidget *>(watched)))
         changed(Change::Immediate);
     return View::eventFilter(watched, event);
 }

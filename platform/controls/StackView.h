@@ -4,6 +4,7 @@
 
 #include <QMarginsF>
 #include <QPointer>
+#include <QSet>
 
 #include <vector>
 
@@ -59,6 +60,16 @@ public:
     QHash<QWidget *, QRectF> arrangedFrames() const;
     void layoutViews(Change change = Change::Immediate);
 
+    // For long lists inside a scroll view: only views in or near the visible part of the clip
+    // view sit in the widget tree (as children of the stack); the others stay arranged, keep
+    // their frames and come back as they scroll into sight. Changes are then laid out once per
+    // pass of the event loop instead of at each call. Without an enclosing clip view, and by
+    // default, every view is a child of the stack.
+    bool detachesViewsOutOfSight() const { return m_detachesOutOfSight; }
+    void setDetachesViewsOutOfSight(bool detaches);
+    // Whether a view of the stack sits in the widget tree now.
+    bool isAttached(const QWidget *view) const { return view && view->parentWidget() == this; }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return {0, 0}; }
     // Views placed inside the stack in an interface file join it, in their order, in the gravity
@@ -66,7 +77,11 @@ public:
     void awakeFromNib() override;
 
 protected:
+    // A stack draws only its views.
+    bool drawsOwnContent() const override { return false; }
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -79,6 +94,21 @@ private:
     void release(QWidget *view);
     void prune();
     void changed(Change change);
+    // Hidden by its owner, not because the stack took it out of the tree.
+    bool isHiddenByOwner(const QWidget *view) const;
+    // The part of the stack worth having in the tree, or none when every view belongs there.
+    std::optional<QRectF> sightRect() const;
+    bool keepsItsLength(const QEvent *event, const QWidget *view) const;
+    bool defersLayout() const { return m_detachesOutOfSight && sightRect().has_value(); }
+    struct PlacedFrame {
+        QPointer<QWidget> view;
+        QRectF frame;
+    };
+    static std::vector<PlacedFrame> placedFrames(const QHash<QWidget *, QRectF> &frames);
+    // Puts the views in sight into the tree and the others out of it.
+    void placeInSight(const std::vector<PlacedFrame> &frames);
+    void attach(QWidget *view);
+    void detach(QWidget *view);
 
     Qt::Orientation m_orientation = Qt::Vertical;
     double m_spacing = 8;
@@ -86,6 +116,13 @@ private:
     double m_hugging[2] = {250, 250};
     std::vector<Entry> m_entries;  // ordered within each gravity
     QList<QPointer<QWidget>> m_unplaced;
+    bool m_detachesOutOfSight = false;
+    bool m_layoutPending = false;
+    bool m_pendingAnimated = false;
+    double m_pendingDuration = 0;
+    QSet<const QWidget *> m_detached;
+    std::vector<PlacedFrame> m_laidOutFrames;  // the last layout's, for scrolling
+    QHash<const QWidget *, double> m_laidOutLengths;  // arranged views the stack took out of the tree
     bool m_arranging = false;  // adopting or releasing a view: its show and hide are ours  // inserted with animation, not yet given a frame
 };
 

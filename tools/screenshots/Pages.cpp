@@ -12,6 +12,7 @@ QWidget *windowOverlays();
 QWidget *visualGuide();
 QWidget *framelessWindow();
 QWidget *tabStrips();
+QWidget *rowList();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -27,6 +28,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("visual-guide"), &visualGuide},
         {QStringLiteral("frameless-window"), &framelessWindow},
         {QStringLiteral("tab-strips"), &tabStrips},
+        {QStringLiteral("row-list"), &rowList},
     };
     return pages;
 }

@@ -1,0 +1,383 @@
+#include "Tessarine/views/VXListRowView.h"
+
+#include "Tessarine/views/ListImageButton.h"
+#include "Tessarine/views/VXColorDragView.h"
+#include "Tessarine/views/VXListHeaderView.h"
+#include "platform/animation/Layer.h"
+#include "platform/appkit/InterfaceLoader.h"
+#include "platform/controls/AnimationContext.h"
+#include "platform/controls/LayoutConstraint.h"
+#include "platform/controls/ScrollView.h"
+#include "platform/controls/StackView.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Timer.h"
+#include "platform/imaging/QColorBridge.h"
+
+#include <QCursor>
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace Tessarine {
+
+using platform::controls::LayoutConstraint;
+using platform::controls::StackView;
+using platform::foundation::Color;
+
+namespace {
+
+constexpr double openDuration = 0.4;
+const QString hoverAreaName = QStringLiteral("VXListRowView.hover");
+
+}  // namespace
+
+VXListRowView::VXListRowView(QWidget *parent)
+    : View(parent)
+    , m_backgroundColor(Color::calibratedWhite(245 / 255.0, 1))
+    , m_stackView(new StackView(this))
+    , m_removeButton(new ListImageButton)
+    , m_dragView(new VXColorDragView)
+    , m_buttonStackView(new StackView)
+    , m_optionsStackView(new StackView(this))
+{
+    m_stackView->setOrientation(Qt::Vertical);
+    m_stackView->setSpacing(0);
+    m_stackView->setHuggingPriority(1000, Qt::Horizontal);
+    m_stackView->setHuggingPriority(1000, Qt::Vertical);
+    const QHash<QString, QWidget *> views{{QStringLiteral("view"), this}, {QStringLiteral("stackView"), m_stackView}};
+    LayoutConstraint::activate(LayoutConstraint::constraintsWithVisualFormat(QStringLiteral("|[stackView]|"), views));
+    LayoutConstraint::activate(LayoutConstraint::constraintsWithVisualFormat(QStringLiteral("V:|[stackView]|"), views));
+
+    m_optionsStackView->setOrientation(Qt::Horizontal);
+    m_optionsStackView->setSpacing(4);
+    m_buttonStackView->setOrientation(Qt::Vertical);
+    m_buttonStackView->setSpacing(4);
+    m_buttonStackView->addView(m_removeButton, StackView::Gravity::Top);
+    m_buttonStackView->addView(m_dragView, StackView::Gravity::Top);
+    m_optionsStackView->addView(m_buttonStackView, StackView::Trailing);
+
+    m_removeButton->setImageName(QStringLiteral("Remove"));
+    connect(m_removeButton, &ListImageButton::clicked, this, [this] { removeWithSender(m_removeButton); });
+    m_dragView->setDelegate(this);
+    // The header comes later, on first use; only the buttons follow the options now.
+    m_removeButton->setVisible(m_options & canRemove);
+    m_dragView->setVisible(m_options & canDrag);
+    applyControlsVisibility();
+    placeOptionsStack();
+}
+
+VXListRowView::~VXListRowView()
+{
+    if (m_header && m_header->delegate() == this)
+        m_header->setDelegate(nullptr);
+}
+
+VXListRowView *VXListRowView::clickableRow(QWidget *content, QObject *context)
+{
+    auto *row = new VXListRowView;
+    row->setContentView(content);
+    row->setContext(context);
+    return row;
+}
+
+VXListRowView *VXListRowView::basicRow(QWidget *content, QObject *context)
+{
+    auto *row = new VXListRowView;
+    row->setCornerRadius(3);
+    row->setBorderColor(Color::calibratedWhite(218 / 255.0, 1));
+    row->setHeaderNibName({});
+    row->setContentView(content);
+    row->setContext(context);
+    return row;
+}
+
+void VXListRowView::setCornerRadius(double radius)
+{
+    m_cornerRadius = radius;
+    setNeedsDisplay();
+}
+
+void VXListRowView::setBackgroundColor(const Color &colour)
+{
+    m_backgroundColor = colour;
+    setNeedsDisplay();
+}
+
+void VXListRowView::setBorderColor(const Color &colour)
+{
+    m_borderColor = colour;
+    setNeedsDisplay();
+}
+
+VXListHeaderView *VXListRowView::header()
+{
+    if (m_header || m_headerNibName.isEmpty())
+        return m_header;
+    platform::appkit::InterfaceLoader loader;
+    QWidget *root = loader.loadInterface(m_headerNibName, this, &platform::foundation::Bundle::framework());
+    if (!root)
+        root = loader.loadInterface(m_headerNibName, this, nullptr);
+    auto *loaded = qobject_cast<VXListHeaderView *>(root);
+    if (!loaded) {
+        delete root;
+        return nullptr;
+    }
+    setHeader(loaded);
+    return m_header;
+}
+
+void VXListRowView::setHeader(VXListHeaderView *newHeader)
+{
+    if (m_header == newHeader)
+        return;
+    if (m_header) {
+        if (m_header->delegate() == this)
+            m_header->setDelegate(nullptr);
+        m_stackView->removeView(m_header);
+    }
+    m_header = newHeader;
+    if (!m_header)
+        return;
+    m_header->setMarked(m_isMarked);
+    if (m_header->markButton())
+        m_header->markButton()->setImageName(VXListHeaderView::markImageName(m_isMarked));
+    m_header->setDelegate(this);
+    m_stackView->insertView(m_header, 0, StackView::Gravity::Top);
+    // The inset keeps the title clear of the corner controls.
+    applyOptions();
+    m_optionsStackView->raise();
+}
+
+void VXListRowView::setHeaderNibName(const QString &name)
+{
+    if (m_header)
+        qWarning("Warning: Trying to set header nib name, after already loaded!");
+    m_headerNibName = name;
+}
+
+void VXListRowView::setContentView(QWidget *content)
+{
+    if (m_contentView)
+        m_stackView->removeView(m_contentView);
+    m_contentView = content;
+    if (!content)
+        return;
+    content->setVisible(!(m_autoCloses && !m_isSelected));
+    m_stackView->addView(content, StackView::Gravity::Center);
+    if (VXListHeaderView *loaded = header()) {
+        m_stackView->removeView(loaded);
+        loaded->setParent(this);
+        m_stackView->insertView(loaded, 0, StackView::Gravity::Top);
+    }
+    m_optionsStackView->raise();
+    updateGeometry();
+}
+
+void VXListRowView::setOptionsView(QWidget *view)
+{
+    if (m_optionsView)
+        m_optionsStackView->removeView(m_optionsView);
+    m_optionsView = view;
+    if (view)
+        m_optionsStackView->addView(view, StackView::Gravity::Center);
+    placeOptionsStack();
+}
+
+void VXListRowView::setOptionsRaw(int options)
+{
+    m_options = options;
+    applyOptions();
+}
+
+void VXListRowView::applyOptions()
+{
+    m_removeButton->setVisible(m_options & canRemove);
+    m_dragView->setVisible(m_options & canDrag);
+    placeOptionsStack();
+    // Before the header exists only the buttons change; loading it applies the inset.
+    VXListHeaderView *loaded = m_header ? m_header.data() : (m_headerNibName.isEmpty() ? nullptr : header());
+    if (loaded && loaded->optionsConstraints())
+        loaded->optionsConstraints()->setConstant((m_options & (canRemove | canDrag)) ? 38 : 8);
+}
+
+bool VXListRowView::isMarked()
+{
+    if (m_header)
+        m_isMarked = m_header->isMarked();
+    return m_isMarked;
+}
+
+void VXListRowView::setMarked(bool marked)
+{
+    m_isMarked = marked;
+    if (!m_header)
+        return;
+    m_header->setMarked(marked);
+    if (m_header->markButton())
+        m_header->markButton()->setImageName(VXListHeaderView::markImageName(marked));
+}
+
+void VXListRowView::setSelected(bool selected)
+{
+    m_isSelected = selected;
+    if (VXListHeaderView *loaded = header())
+        loaded->setSelected(selected);
+    updateOpenState();
+    if (m_selectionDidChange)
+        m_selectionDidChange(this);
+}
+
+void VXListRowView::setAutoCloses(bool autoCloses)
+{
+    m_autoCloses = autoCloses;
+    updateOpenState();
+}
+
+void VXListRowView::updateOpenState()
+{
+    if (!m_autoCloses || !m_contentView)
+        return;
+    // The opening row is drawn under its neighbours and may overflow while it grows.
+    if (auto *parentView = qobject_cast<platform::appkit::View *>(parentWidget())) {
+        auto &parentLayer = parentView->layer();
+        if (!parentLayer.sublayers().empty() && parentLayer.sublayers().front().get() != &layer()
+            && layer().superlayer() == &parentLayer)
+            parentLayer.insertSublayer(layerPointer(), 0);
+    }
+    layer().setMasksToBounds(false);
+    platform::controls::AnimationContext::runAnimationGroup([this](platform::controls::AnimationContext &group) {
+        group.setDuration(openDuration);
+        m_contentView->setVisible(m_isSelected);
+        updateGeometry();
+        // The stacks up to the enclosing scroll view (or the window) take the new size now.
+        for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+            if (qobject_cast<platform::controls::ScrollView *>(ancestor))
+                break;
+            if (auto *stack = qobject_cast<StackView *>(ancestor))
+                stack->layoutViews(StackView::Change::Animated);
+        }
+    });
+    // The report comes when the group's time is over, also when nothing had to move.
+    platform::foundation::Timer::schedule(openDuration, false, [this](platform::foundation::Timer &) {
+        if (VXListRowViewDelegate *receiver = delegate())
+            receiver->rowDidOpen(this, m_contentView && !m_contentView->isHidden());
+    }, this);
+}
+
+void VXListRowView::removeWithSender(QObject *)
+{
+    if (VXListRowViewDelegate *receiver = delegate())
+        receiver->removeRow(this);
+}
+
+void VXListRowView::toggleMarkWithHeader(VXListHeaderView *)
+{
+    if (VXListRowViewDelegate *receiver = delegate())
+        receiver->toggleMarkWithRow(this);
+}
+
+void VXListRowView::headerClicked(VXListHeaderView *)
+{
+    if (VXListRowViewDelegate *receiver = delegate())
+        receiver->rowWasClicked(this);
+}
+
+void VXListRowView::drag(VXColorDragView *grip, int phase)
+{
+    m_isBeingDragged = phase != static_cast<int>(VXColorDragView::Phase::ended);
+    if (VXListRowViewDelegate *receiver = delegate())
+        receiver->rowDrag(this, grip, phase);
+}
+
+QSizeF VXListRowView::intrinsicContentSize() const
+{
+    return QSizeF(m_stackView->sizeHint());
+}
+
+bool VXListRowView::pointerInside() const
+{
+    return window() && isVisible() && rect().contains(mapFromGlobal(QCursor::pos()));
+}
+
+void VXListRowView::updateTrackingAreas()
+{
+    View::updateTrackingAreas();
+    if (m_hasHoverArea)
+        removeTrackingArea(hoverAreaName);
+    m_hasHoverArea = false;
+    const bool inside = pointerInside();
+    if (m_options & autohideControls) {
+        platform::appkit::TrackingArea area;
+        area.rect = bounds();
+        area.name = hoverAreaName;
+        area.options = platform::appkit::TrackingArea::Options(platform::appkit::TrackingArea::MouseEnteredAndExited)
+                       | platform::appkit::TrackingArea::ActiveInKeyWindow;
+        if (inside)
+            area.options |= platform::appkit::TrackingArea::AssumeInside;
+        addTrackingArea(area);
+        m_hasHoverArea = true;
+    }
+    m_isMouseHovered = inside;
+    applyControlsVisibility();
+}
+
+void VXListRowView::applyControlsVisibility()
+{
+    const bool hide = (m_options & autohideControls) && !m_isMouseHovered && !m_isBeingDragged && !m_isSelected;
+    m_optionsStackView->setVisible(!hide);
+}
+
+void VXListRowView::mouseEntered(const platform::appkit::Event &)
+{
+    m_isMouseHovered = true;
+    applyControlsVisibility();
+}
+
+void VXListRowView::mouseExited(const platform::appkit::Event &)
+{
+    m_isMouseHovered = false;
+    applyControlsVisibility();
+}
+
+void VXListRowView::placeOptionsStack()
+{
+    const QSize wanted = m_optionsStackView->sizeHint();
+    m_optionsStackView->setGeometry(width() - 8 - wanted.width(), 8, wanted.width(), wanted.height());
+    m_optionsStackView->raise();
+}
+
+void VXListRowView::resizeEvent(QResizeEvent *event)
+{
+    View::resizeEvent(event);
+    placeOptionsStack();
+}
+
+bool VXListRowView::event(QEvent *event)
+{
+    // Loading the header before the row first shows keeps its first picture whole.
+    if (event->type() == QEvent::ParentAboutToChange || event->type() == QEvent::Polish)
+        header();
+    if (event->type() == QEvent::ParentChange)
+        updateTrackingAreas();
+    if (event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return View::event(event);
+}
+
+void VXListRowView::drawRect(QPainter &painter, const QRectF &)
+{
+    using platform::imaging::toQColor;
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_backgroundColor.isValid()) {
+        QPainterPath fill;
+        fill.addRoundedRect(bounds(), m_cornerRadius, m_cornerRadius);
+        painter.fillPath(fill, toQColor(m_backgroundColor));
+    }
+    if (m_borderColor.isValid()) {
+        painter.setPen(QPen(toQColor(m_borderColor), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(bounds().adjusted(0.5, 0.5, -0.5, -0.5), m_cornerRadius, m_cornerRadius);
+    }
+}
+
+}  // namespace Tessarine

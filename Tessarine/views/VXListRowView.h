@@ -1,0 +1,140 @@
+#pragma once
+
+#include "Tessarine/views/VXColorDragViewDelegate.h"
+#include "Tessarine/views/VXListHeaderView.h"
+#include "Tessarine/views/VXListHeaderViewDelegate.h"
+#include "Tessarine/views/VXListRowViewDelegate.h"
+#include "Tessarine/views/WeakInterface.h"
+#include "platform/appkit/View.h"
+#include "platform/foundation/Color.h"
+
+#include <QPointer>
+
+#include <functional>
+
+namespace platform::controls {
+class StackView;
+}
+
+namespace Tessarine {
+
+
+class VXColorDragView;
+
+
+// One row of the row list: a header (from an interface file, loaded on first use) above the
+// caller's content, with a remove button and a grip in its top-right corner. While autoCloses
+// holds, the content shows only while the row is selected; each change of selection opens or
+// closes it over 0.4 s and tells the delegate when done. Everything the person does on the row
+// goes to the delegate, which decides.
+class VXListRowView : public platform::appkit::View,
+                      public VXListHeaderViewDelegate,
+                      public VXColorDragViewDelegate {
+    Q_OBJECT
+    Q_PROPERTY(int optionsRaw READ optionsRaw WRITE setOptionsRaw)
+public:
+    enum Option { canRemove = 1, canDrag = 2, autohideControls = 4, autoClosesOption = 8 };
+    static constexpr int allOptions = canRemove | canDrag | autohideControls | autoClosesOption;
+    static constexpr int noOption = 0;
+
+    explicit VXListRowView(QWidget *parent = nullptr);
+    ~VXListRowView() override;
+
+    // A row with the clickable header file; a basic row has no header and a light border.
+    static VXListRowView *clickableRow(QWidget *content, QObject *context);
+    static VXListRowView *basicRow(QWidget *content, QObject *context);
+
+    VXListRowViewDelegate *delegate() const { return m_delegate.get(); }
+    void setDelegate(VXListRowViewDelegate *delegate) { m_delegate = delegate; }
+    QObject *context() const { return m_context; }
+    void setContext(QObject *context) { m_context = context; }
+
+    double cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(double radius);
+    platform::foundation::Color backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(const platform::foundation::Color &colour);
+    platform::foundation::Color borderColor() const { return m_borderColor; }
+    void setBorderColor(const platform::foundation::Color &colour);
+
+    // The header, loaded from headerNibName on first use; null when there is none.
+    VXListHeaderView *header();
+    VXListHeaderView *loadedHeader() const { return m_header; }
+    void setHeader(VXListHeaderView *header);
+    QString headerNibName() const { return m_headerNibName; }
+    void setHeaderNibName(const QString &name);
+
+    QWidget *contentView() const { return m_contentView; }
+    void setContentView(QWidget *content);
+    QWidget *optionsView() const { return m_optionsView; }
+    void setOptionsView(QWidget *view);
+
+    int optionsRaw() const { return m_options; }
+    void setOptionsRaw(int options);
+    bool isCanDrag() const { return m_options & canDrag; }
+
+    using SelectionDidChange = std::function<void(VXListRowView *)>;
+    void setSelectionDidChange(SelectionDidChange callback) { m_selectionDidChange = std::move(callback); }
+    bool isSelected() const { return m_isSelected; }
+    // Every assignment, also of the current value, runs the open or close step.
+    void setSelected(bool selected);
+    bool autoCloses() const { return m_autoCloses; }
+    void setAutoCloses(bool autoCloses);
+    bool isMarked();
+    void setMarked(bool marked);
+    bool isMouseHovered() const { return m_isMouseHovered; }
+    bool isBeingDragged() const { return m_isBeingDragged; }
+
+    platform::controls::StackView *stackView() const { return m_stackView; }
+    platform::controls::StackView *optionsStackView() const { return m_optionsStackView; }
+    ListImageButton *removeButton() const { return m_removeButton; }
+    VXColorDragView *dragView() const { return m_dragView; }
+
+    // Shows or hides the content as the selection says, over 0.4 s, then reports to the delegate.
+    void updateOpenState();
+    void removeWithSender(QObject *sender);
+
+    void toggleMarkWithHeader(VXListHeaderView *header) override;
+    void headerClicked(VXListHeaderView *header) override;
+    void drag(VXColorDragView *grip, int phase) override;
+
+    QSizeF intrinsicContentSize() const override;
+    void updateTrackingAreas() override;
+
+protected:
+    void drawRect(QPainter &painter, const QRectF &dirtyRect) override;
+    void mouseEntered(const platform::appkit::Event &event) override;
+    void mouseExited(const platform::appkit::Event &event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void applyOptions();
+    void applyControlsVisibility();
+    void placeOptionsStack();
+    bool pointerInside() const;
+
+    WeakInterface<VXListRowViewDelegate> m_delegate;
+    QPointer<QObject> m_context;
+    double m_cornerRadius = 0;
+    platform::foundation::Color m_backgroundColor;
+    platform::foundation::Color m_borderColor;
+    bool m_isMarked = false;
+    platform::controls::StackView *m_stackView;
+    QPointer<VXListHeaderView> m_header;
+    ListImageButton *m_removeButton;
+    VXColorDragView *m_dragView;
+    platform::controls::StackView *m_buttonStackView;
+    platform::controls::StackView *m_optionsStackView;
+    int m_options = allOptions;
+    QPointer<QWidget> m_optionsView;
+    QString m_headerNibName = QStringLiteral("VXListClickableHeader");
+    QPointer<QWidget> m_contentView;
+    SelectionDidChange m_selectionDidChange;
+    bool m_isSelected = false;
+    bool m_autoCloses = true;
+    bool m_hasHoverArea = false;
+    bool m_isMouseHovered = true;
+    bool m_isBeingDragged = false;
+};
+
+}  // namespace Tessarine

@@ -1,0 +1,26 @@
+#include "Tessarine/views/ViewClasses.h"
+
+#include "Tessarine/views/ListImageButton.h"
+#include "Tessarine/views/VXColorDragView.h"
+#include "Tessarine/views/VXListEntryHeader.h"
+#include "Tessarine/views/VXListHeaderView.h"
+#include "Tessarine/views/VXListRowView.h"
+#include "platform/appkit/InterfaceLoader.h"
+#include "platform/controls/ContainerClasses.h"
+#include "platform/controls/ControlClasses.h"
+
+namespace Tessarine {
+
+void registerViewClasses()
+{
+    using platform::appkit::InterfaceLoader;
+    platform::controls::registerControlClasses();
+    platform::controls::registerContainerClasses();
+    InterfaceLoader::registerClass<ListImageButton>(QStringLiteral("ListImageButton"));
+    InterfaceLoader::registerClass<VXColorDragView>(QStringLiteral("VXColorDragView"));
+    InterfaceLoader::registerClass<VXListEntryHeader>(QStringLiteral("VXListEntryHeader"));
+    InterfaceLoader::registerClass<VXListHeaderView>(QStringLiteral("VXListHeaderView"));
+    InterfaceLoader::registerClass<VXListRowView>(QStringLiteral("VXListRowView"));
+}
+
+}  // namespace Tessarine

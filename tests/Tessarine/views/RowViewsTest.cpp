@@ -1,0 +1,300 @@
+#include "ClockSteps.h"
+#include "RowListRecorder.h"
+
+#include "Tessarine/views/ListImageButton.h"
+#include "Tessarine/views/VXColorDragView.h"
+#include "Tessarine/views/VXListHeaderView.h"
+#include "Tessarine/views/ViewClasses.h"
+#include "platform/animation/Layer.h"
+#include "platform/controls/StackView.h"
+#include "platform/controls/TextField.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using platform::controls::StackView;
+using platform::foundation::Clock;
+using platform::foundation::ManualClock;
+using testsupport::RowListRecorder;
+using Tessarine::VXColorDragView;
+using Tessarine::VXListHeaderView;
+using Tessarine::VXListRowView;
+using Tessarine::VXListViewController;
+
+namespace {
+
+// Takes releases with a chosen click count, as the desktop's double-click rules would count them.
+struct ReleasableHeader : VXListHeaderView {
+    void releaseMouse(const platform::appkit::Event &event) { mouseUp(event); }
+};
+
+// Rows made as the application makes them, with the header from the framework's interface file,
+// in a shown window, driven by QTest's events.
+class RowViewsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { Tessarine::registerViewClasses(); }
+    void SetUp() override
+    {
+        Clock::setCurrent(&clock);
+        window.resize(320, 400);
+        stack = new StackView(&window);
+        stack->setGeometry(0, 0, 320, 400);
+        stack->setSpacing(0);
+        list.setView(stack);
+        list.setDelegate(&recorder);
+        for (const char *name : {"A", "B", "C"}) {
+            auto *content = new QWidget;
+            content->setMinimumHeight(60);
+            VXListRowView *row = VXListRowView::clickableRow(content, nullptr);
+            row->setObjectName(QString::fromLatin1(name));
+            list.addRow(row);
+        }
+        window.show();
+        settle();
+        recorder.reports.clear();
+        recorder.start = clock.now();
+    }
+    void TearDown() override { Clock::setCurrent(nullptr); }
+
+    void advance(double seconds) { testsupport::advanceInSteps(clock, seconds); }
+    void settle() { advance(0.6); }
+    QPoint titleSpot(VXListRowView *row) { return QPoint(row->header()->width() / 2, row->header()->height() / 2); }
+
+    ManualClock clock{100};
+    QWidget window;
+    StackView *stack = nullptr;
+    VXListViewController list;
+    RowListRecorder recorder;
+};
+
+TEST_F(RowViewsTest, TheHeaderFileGivesEveryOutletAndRowsFollowTheirOptions)
+{
+    VXListRowView *row = list.at(0);
+    VXListHeaderView *header = row->header();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->delegate(), row);
+    ASSERT_NE(header->titleLabel(), nullptr);
+    ASSERT_NE(header->subtitleLabel(), nullptr);
+    ASSERT_NE(header->markButton(), nullptr);
+    ASSERT_NE(header->optionsConstraints(), nullptr);
+    EXPECT_NE(header->imageView(), nullptr);
+    EXPECT_NE(header->labelStack(), nullptr);
+    EXPECT_EQ(header->optionsConstraints()->constant(), 38);
+
+    struct Case {
+        int headerOptions;
+        bool subtitleShown;
+        bool markShown;
+    };
+    for (const Case &c : {Case{16, false, false}, Case{19, true, false}, Case{83, true, true}}) {
+        header->setOptionsRaw(c.headerOptions);
+        EXPECT_EQ(!header->subtitleLabel()->isHidden(), c.subtitleShown) << c.headerOptions;
+        EXPECT_EQ(!header->markButton()->isHidden(), c.markShown) << c.headerOptions;
+    }
+
+    // The export drawer's rows: no corner buttons, the narrow inset, yet they still open.
+    row->setOptionsRaw(VXListRowView::autoClosesOption);
+    row->updateTrackingAreas();
+    EXPECT_TRUE(row->trackingAreas().empty());
+    EXPECT_TRUE(row->removeButton()->isHidden());
+    EXPECT_TRUE(row->dragView()->isHidden());
+    EXPECT_EQ(header->optionsConstraints()->constant(), 8);
+    EXPECT_FALSE(row->optionsStackView()->isHidden());
+
+    // A mark set before the header exists reaches it once loaded.
+    auto *fresh = new VXListRowView;
+    fresh->setMarked(true);
+    EXPECT_EQ(fresh->loadedHeader(), nullptr);
+    ASSERT_NE(fresh->header(), nullptr);
+    EXPECT_TRUE(fresh->header()->isMarked());
+    EXPECT_EQ(fresh->header()->markButton()->imageName(), "MarkedHeaderActive");
+    delete fresh;
+
+    // A basic row never loads a header.
+    VXListRowView *basic = VXListRowView::basicRow(nullptr, nullptr);
+    EXPECT_EQ(basic->header(), nullptr);
+    delete basic;
+}
+
+TEST_F(RowViewsTest, ClicksOnTheHeaderSelectAndDeselectAndTheMarkButtonToggles)
+{
+    VXListRowView *a = list.at(0);
+    QTest::mouseClick(a->header(), Qt::LeftButton, {}, titleSpot(a));
+    EXPECT_EQ(list.selectedRow(), a);
+    settle();
+    QTest::mouseClick(a->header(), Qt::LeftButton, {}, titleSpot(a));
+    EXPECT_EQ(list.selectedRow(), nullptr);
+    settle();
+    EXPECT_EQ(recorder.text(), "0.0 canSelect A | 0.0 select A | 0.4 open A | 0.6 deselect A | 1.0 close A");
+    recorder.reports.clear();
+
+    QTest::mouseClick(a->header()->markButton(), Qt::LeftButton);
+    EXPECT_TRUE(a->isMarked());
+    EXPECT_EQ(a->header()->markButton()->imageName(), "MarkedHeaderActive");
+    EXPECT_EQ(recorder.reports.size(), 1);
+    EXPECT_TRUE(recorder.reports.front().endsWith("mark A on"));
+}
+
+TEST_F(RowViewsTest, AnEditableTitleWaitsForADoubleClickAndEndsWithReturn)
+{
+    VXListRowView *b = list.at(1);
+    VXListHeaderView *header = b->header();
+    QStringList titles;
+    header->setTitleChanged([&](VXListHeaderView *, const QString &title) { titles << title; });
+    header->setTitleLabel(header->titleLabel());  // the field becomes editable now
+    header->titleLabel()->setStringValue("Old");
+
+    // A single click is reported after half the double-click interval.
+    QTest::mouseClick(header, Qt::LeftButton, {}, titleSpot(b));
+    EXPECT_TRUE(recorder.reports.isEmpty());
+    EXPECT_TRUE(header->hasPendingClick());
+    advance(QApplication::doubleClickInterval() / 1000.0);
+    EXPECT_EQ(list.selectedRow(), b);
+    settle();
+    recorder.reports.clear();
+
+    // A double click edits in place without a report; Escape keeps editing; Return delivers.
+    // Two clicks at one moment of the clock make a double click.
+    QTest::mouseClick(header, Qt::LeftButton, {}, titleSpot(b));
+    QTest::mouseClick(header, Qt::LeftButton, {}, titleSpot(b));
+    advance(QApplication::doubleClickInterval() / 1000.0);
+    QLineEdit &editor = header->titleLabel()->editor();
+    EXPECT_TRUE(header->titleLabel()->isEditable());
+    EXPECT_TRUE(header->titleLabel()->isBezeled());
+    editor.setFocus();
+    editor.selectAll();
+    QTest::keyClicks(&editor, "New");
+    QTest::keyClick(&editor, Qt::Key_Escape);
+    EXPECT_TRUE(header->titleLabel()->isEditable());
+    EXPECT_TRUE(titles.isEmpty());
+    QTest::keyClick(&editor, Qt::Key_Return);
+    EXPECT_EQ(titles, QStringList{"New"});
+    EXPECT_FALSE(header->titleLabel()->isEditable());
+    EXPECT_FALSE(header->titleLabel()->isBezeled());
+    EXPECT_EQ(header->titleLabel()->stringValue(), "New");
+    EXPECT_EQ(list.selectedRow(), b);  // no click was reported
+    EXPECT_TRUE(recorder.reports.isEmpty());
+}
+
+TEST_F(RowViewsTest, HeaderClickRulesFollowClickabilityAndEditability)
+{
+    struct Case {
+        int options;
+        bool editable;
+        QList<int> clickCounts;
+        int immediate;  // clicks reported at once
+        int later;      // clicks reported once the timer fired
+    };
+    const Case cases[] = {
+        {16, false, {1, 2}, 2, 0},  // every release is a click, also both of a double click
+        {16, true, {1}, 0, 1},      // a single click waits
+        {16, true, {1, 2}, 0, 0},   // a double click in time edits instead
+        {16, true, {3}, 1, 0},      // a third click counts at once
+        {0, true, {1}, 0, 0},       // not clickable: no clicks
+    };
+    struct Counter : Tessarine::VXListHeaderViewDelegate {
+        int clicks = 0;
+        void toggleMarkWithHeader(VXListHeaderView *) override {}
+        void headerClicked(VXListHeaderView *) override { ++clicks; }
+    };
+    for (const Case &c : cases) {
+        ReleasableHeader header;
+        auto *title = new platform::controls::TextField(&header);
+        Counter counter;
+        header.setDelegate(&counter);
+        header.setOptionsRaw(c.options);
+        if (c.editable)
+            header.setTitleChanged([](VXListHeaderView *, const QString &) {});
+        header.setTitleLabel(title);
+        for (int count : c.clickCounts) {
+            platform::appkit::Event release;
+            release.type = platform::appkit::Event::Type::MouseUp;
+            release.clickCount = count;
+            header.releaseMouse(release);
+        }
+        EXPECT_EQ(counter.clicks, c.immediate) << c.options << " " << c.clickCounts.size();
+        advance(QApplication::doubleClickInterval() / 1000.0);
+        EXPECT_EQ(counter.clicks, c.immediate + c.later) << c.options;
+    }
+}
+
+TEST_F(RowViewsTest, AGripDragLiftsTheRowReordersAndReports)
+{
+    VXListRowView *a = list.at(0);
+    VXListRowView *b = list.at(1);
+    VXColorDragView *grip = a->dragView();
+    ASSERT_FALSE(grip->isHidden());
+    const QPoint grab(4, 4);
+    QTest::mousePress(grip, Qt::LeftButton, {}, grab);
+    EXPECT_TRUE(grip->isActive());
+    EXPECT_DOUBLE_EQ(a->layer().shadowOpacity(), 0.75);
+    EXPECT_DOUBLE_EQ(a->layer().shadowRadius(), 5);
+    ASSERT_NE(list.liftedSnapshot(), nullptr);
+
+    // Below the middle of B: A goes between B and C.
+    const QPoint belowB = grip->mapFrom(stack, QPoint(10, b->geometry().center().y() + 5));
+    QTest::mouseMove(grip, belowB);
+    EXPECT_EQ(recorder.text(), "0.0 move A 0 1");
+    settle();
+    EXPECT_EQ(list.rows().indexOf(a), 1);
+    // The row follows the pointer, drawn as a snapshot over the others.
+    EXPECT_FALSE(a->layer().transform().isIdentity());
+    EXPECT_EQ(stack->children().last(), list.liftedSnapshot());
+
+    // Far below the last row: never below it, so A stays.
+    QTest::mouseMove(grip, grip->mapFrom(stack, QPoint(10, 399)));
+    settle();
+    EXPECT_EQ(list.rows().indexOf(a), 1);
+    QTest::mouseRelease(grip, Qt::LeftButton, {}, grip->mapFrom(stack, QPoint(10, 399)));
+    EXPECT_FALSE(grip->isActive());
+    EXPECT_TRUE(a->layer().transform().isIdentity());
+    EXPECT_TRUE(a->layer().masksToBounds());
+    EXPECT_EQ(list.liftedSnapshot(), nullptr);
+    EXPECT_EQ(recorder.reports.size(), 1);
+}
+
+TEST_F(RowViewsTest, ARowThatCannotBeDraggedIsNeverPassed)
+{
+    VXListRowView *a = list.at(0);
+    VXListRowView *b = list.at(1);
+    list.at(2)->setOptionsRaw(VXListRowView::canRemove);
+    VXColorDragView *grip = a->dragView();
+    QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseMove(grip, grip->mapFrom(stack, QPoint(10, b->geometry().center().y() + 5)));
+    QTest::mouseRelease(grip, Qt::LeftButton);
+    EXPECT_TRUE(recorder.reports.isEmpty());
+    EXPECT_EQ(list.rows().indexOf(a), 0);
+
+    // Dragging C up above the middle of A takes it to the top.
+    VXListRowView *c = list.at(2);
+    c->setOptionsRaw(VXListRowView::allOptions);
+    settle();
+    recorder.start = clock.now();
+    QTest::mousePress(c->dragView(), Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseMove(c->dragView(), c->dragView()->mapFrom(stack, QPoint(10, a->geometry().center().y() - 5)));
+    QTest::mouseRelease(c->dragView(), Qt::LeftButton);
+    EXPECT_EQ(recorder.text(), "0.0 move C 2 0");
+}
+
+TEST(ColorDragViewTest, LinesEveryThreePointsInTheStateColour)
+{
+    EXPECT_EQ(VXColorDragView::lineOffsets(8), (std::vector<double>{7.5, 4.5, 1.5}));
+    EXPECT_EQ(VXColorDragView::lineOffsets(10), (std::vector<double>{9.5, 6.5, 3.5, 0.5}));
+
+    VXColorDragView grip;
+    const auto &palette = grip.usedPalette();
+    EXPECT_EQ(grip.lineColor(), palette.controlAccent());
+    QTest::mousePress(&grip, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(grip.lineColor(), palette.selectedControlActive());
+    EXPECT_EQ(grip.dragOffset(), QPointF(3, 3));
+    QTest::mouseRelease(&grip, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(grip.lineColor(), palette.controlAccent());
+    grip.setEnabled(false);
+    EXPECT_EQ(grip.lineColor(), palette.disabledControlUI());
+    EXPECT_EQ(VXColorDragView::phaseFromRaw(3), std::nullopt);
+}
+
+}  // namespace
