@@ -75,30 +75,42 @@ Image VXArtisticExtend::outputImage() const
         return {};
     const QRectF canvasRect(QPointF(0, 0), canvas);
     const double s = sizeFactor(canvas);
-    const QRectF rim = rimRect(canvas, pictureSize);
     const double dx = (canvas.width() - pictureSize.width()) / 2;
     const double dy = (canvas.height() - pictureSize.height()) / 2;
+    const Image placed = picture.transformed(QTransform::fromTranslate(dx, dy));
+
+    // Everything under the sharp picture is soft (the smallest blur is 5 s), so it is composed on
+    // a copy reduced by a power of two up to 2 s and read back up once: a large screen then costs
+    // a sixteenth of the blurring and blending.
+    double reduction = 1;
+    while (2 * reduction <= 2 * s)
+        reduction *= 2;
+    const QTransform down = QTransform::fromScale(1 / reduction, 1 / reduction);
+    const QSizeF small = canvas / reduction;
+    const QRectF smallRect(QPointF(0, 0), small);
+    const double smallS = s / reduction;
+    const QRectF rim = down.mapRect(rimRect(canvas, pictureSize));
 
     QTransform turn;
     if (value(rotateKey).toBool())
-        turn = QTransform(-1, 0, 0, -1, canvas.width(), canvas.height());
-    const Image clampedBackground = background.transformed(turn).clampedToExtent();
+        turn = QTransform(-1, 0, 0, -1, small.width(), small.height());
+    const Image clampedBackground = background.transformed(down).transformed(turn).clampedToExtent();
 
-    Image outer = blurred(clampedBackground, std::round(10 * s));
+    Image outer = blurred(clampedBackground, std::round(10 * s) / reduction);
     if (value(motionBlurKey).toBool()) {
         if (const auto motion = Filter::make(QStringLiteral("CIMotionBlur"))) {
             motion->setValue(imageKey, QVariant::fromValue(outer));
-            motion->setValue(radiusKey, std::round(100 * s));
+            motion->setValue(radiusKey, std::round(100 * s) / reduction);
             motion->setValue(QStringLiteral("inputAngle"), 0.0);
-            outer = motion->outputImage().cropped(canvasRect);
+            outer = motion->outputImage().cropped(smallRect);
         }
     }
-    const Image rimFill = blurred(clampedBackground, 20 * s).cropped(rim);
+    const Image rimFill = blurred(clampedBackground, 20 * smallS).cropped(rim);
 
     // Stretched over the whole canvas and turned by 180 degrees.
-    const QTransform stretchAndTurn(-canvas.width() / pictureSize.width(), 0, 0, -canvas.height() / pictureSize.height(),
-                                    canvas.width(), canvas.height());
-    const Image mirrored = blurred(picture.transformed(stretchAndTurn).clampedToExtent(), std::round(50 * s));
+    const QTransform stretchAndTurn(-small.width() / pictureSize.width(), 0, 0, -small.height() / pictureSize.height(),
+                                    small.width(), small.height());
+    const Image mirrored = blurred(picture.transformed(stretchAndTurn).clampedToExtent(), std::round(50 * s) / reduction);
 
     VXAdjustableBlendFilter burn;
     burn.setDefaults();
@@ -106,9 +118,12 @@ Image VXArtisticExtend::outputImage() const
     burn.setValue(imageKey, QVariant::fromValue(mirrored));
     burn.setValue(backgroundKey, QVariant::fromValue(outer));
     burn.setValue(intensityKey, 0.7);
-    const Image burned = burn.outputImage().cropped(canvasRect);
+    const Image burned = burn.outputImage().cropped(smallRect);
 
-    const Image shadow = blurred(Image::fromColour(QColor(0, 0, 0)).cropped(rim), 15 * s);
-    const Image placed = picture.transformed(QTransform::fromTranslate(dx, dy));
-    return placed.composited(rimFill.composited(shadow.composited(burned))).cropped(canvasRect);
+    const Image shadow = blurred(Image::fromColour(QColor(0, 0, 0)).cropped(rim), 15 * smallS);
+    const Image backdrop = rimFill.composited(shadow.composited(burned))
+                               .cropped(smallRect)
+                               .clampedToExtent()
+                               .transformed(QTransform::fromScale(reduction, reduction));
+    return placed.composited(backdrop).cropped(canvasRect);
 }
