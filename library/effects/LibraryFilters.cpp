@@ -13,6 +13,9 @@
 #include "library/effects/VXGradientMultiplyFilter.h"
 #include "library/effects/VXImageOverlayFilter.h"
 #include "library/effects/VXKeepColorFilter.h"
+#include "library/effects/VXMaskImageFilter.h"
+#include "library/effects/VXPictureFrameFilter.h"
+#include "library/effects/VXPictureShadowFilter.h"
 #include "library/effects/VXReflectionFilter.h"
 #include "library/effects/VXReplaceColorFilter.h"
 #include "library/effects/VXRotateColorFilter.h"
@@ -38,6 +41,9 @@ void registerLibraryFilters()
         VXGradientMultiplyFilter::registerClassOnce();
         VXImageOverlayFilter::registerClassOnce();
         VXKeepColorFilter::registerClassOnce();
+        VXMaskImageFilter::registerClassOnce();
+        VXPictureFrameFilter::registerClassOnce();
+        VXPictureShadowFilter::registerClassOnce();
         VXReflectionFilter::registerClassOnce();
         VXReplaceColorFilter::registerClassOnce();
         VXRotateColorFilter::registerClassOnce();
