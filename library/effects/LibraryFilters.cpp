@@ -21,6 +21,7 @@
 #include "library/effects/VXRotateColorFilter.h"
 #include "library/effects/VXSRGBConversionFilter.h"
 #include "library/effects/VXSimpleShadowFilter.h"
+#include "library/effects/VXWatermarkFilter.h"
 
 #include <mutex>
 
@@ -49,5 +50,6 @@ void registerLibraryFilters()
         VXRotateColorFilter::registerClassOnce();
         VXSRGBConversionFilter::registerClassOnce();
         VXSimpleShadowFilter::registerClassOnce();
+        VXWatermarkFilter::registerClassOnce();
     });
 }
