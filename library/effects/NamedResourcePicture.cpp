@@ -7,12 +7,21 @@
 
 #include <cmath>
 
+QString NamedResourcePicture::identifierPrefix(const QString &name)
+{
+    VXResourceInfo info = QVXExtension::resourceInfo(name);
+    bool isIndex = false;
+    const quint64 index = info.name.toULongLong(&isIndex);
+    if (info.type && info.index == VXResourceInfo::notFound && info.name.size() == 3 && isIndex && !info.options)
+        info.index = index;
+    return QVXExtension::resourceIDForType(info.type, info.index);
+}
+
 std::optional<NamedResourcePicture> NamedResourcePicture::find(const platform::foundation::Bundle &bundle, const QString &folder,
                                                                const QString &name, const std::optional<QString> &avoiding,
                                                                int numberCount)
 {
-    const VXResourceInfo given = QVXExtension::resourceInfo(name);
-    const QString prefix = QVXExtension::resourceIDForType(given.type, given.index);
+    const QString prefix = identifierPrefix(name);
     if (prefix.isEmpty())
         return std::nullopt;
     const auto path = QVXExtension::pathForImageResourceWithPrefix(bundle, prefix, folder, avoiding);

@@ -20,6 +20,10 @@ struct NamedResourcePicture {
     // The options' parts as found, for messages.
     QStringList parts;
 
+    // "TYPE#NNN" of a resource name, also of one that holds only the type and index ("QVX-F#012",
+    // which the general parser reads as a name "012"); empty when the name has neither.
+    static QString identifierPrefix(const QString &name);
+
     // The first image in the folder whose path holds the name's "TYPE#NNN" and not the avoided
     // text; none when there is none or it cannot be read.
     static std::optional<NamedResourcePicture> find(const platform::foundation::Bundle &bundle, const QString &folder,

@@ -1,6 +1,7 @@
 #include "library/effects/VXMaskImageFilter.h"
 
 #include "library/effects/CISampler+QVXExtension.h"
+#include "library/effects/NamedResourcePicture.h"
 #include "library/effects/ProjectionFunctions.h"
 #include "library/foundation/NSBundle+ResourceFolders.h"
 #include "library/foundation/NSString+ResourceIdentifier.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 
 using platform::imaging::Image;
 namespace attribute = platform::imaging::attribute;
@@ -75,7 +77,7 @@ std::optional<QString> VXMaskImageFilter::maskPath(const platform::foundation::B
 {
     const VXResourceInfo info = QVXExtension::resourceInfo(name);
     const QString folder = maskFolder();
-    const QString identifier = QVXExtension::resourceIDForType(info.type, info.index);
+    const QString identifier = NamedResourcePicture::identifierPrefix(name);
     std::optional<QString> found;
     if (!identifier.isEmpty())
         found = QVXExtension::pathForImageResourceWithPrefix(bundle, identifier, folder, std::nullopt);
@@ -111,7 +113,11 @@ void VXMaskImageFilter::loadMask(const QString &name)
     if (const auto path = maskPath(m_bundle, name)) {
         const QImage bitmap = platform::imaging::ImageFile::decode(*path);
         if (!bitmap.isNull()) {
-            m_hasAlpha = bitmap.hasAlphaChannel();
+            // Decoding may add an alpha channel the file does not have; the file's own format says.
+            const QImage::Format stored = QImageReader(*path).imageFormat();
+            m_hasAlpha = stored == QImage::Format_Invalid
+                             ? bitmap.hasAlphaChannel()
+                             : QImage(1, 1, stored).hasAlphaChannel();
             VXFilter::setValue(maskImageKey, QVariant::fromValue(Image::fromBitmap(bitmap)));
             return;
         }
