@@ -1,3 +1,5 @@
+#include "library/effects/VXEffect.h"
+#include "library/effects/VXEffectsCatalog.h"
 #include "library/effects/VXGradientMapFilter.h"
 #include "library/effects/VXGradientMultiplyFilter.h"
 
@@ -191,4 +193,16 @@ TEST(VXGradientMultiplyFilter, SuppliesDefaultsAndNeedsAPicture)
     EXPECT_EQ(filter.value(QStringLiteral("inputGradient")).value<GradientStops>(), VXGradientMultiplyFilter::defaultGradient());
     EXPECT_DOUBLE_EQ(filter.value(QStringLiteral("inputAngle")).toDouble(), 0.0);
     EXPECT_FALSE(filter.lookupImage().isNull());
+}
+
+// Settings stored under the old colour multiply effect reach the gradient multiply's entry, with
+// its panel rows.
+TEST(VXGradientMultiplyFilter, OldColourMultiplySettingsLandOnIt)
+{
+    const VXEffectsCatalog &shared = VXEffectsCatalog::sharedEffectsCatalog();
+    const auto effect = VXEffectsCatalog::effectForSettings({{QStringLiteral("name"), QStringLiteral("VXColorMultiplyFilter")}}, shared);
+    ASSERT_TRUE(effect);
+    EXPECT_EQ(effect->name(), QStringLiteral("VXGradientMultiplyFilter"));
+    EXPECT_EQ(effect->filter()->name(), QStringLiteral("VXGradientMultiplyFilter"));
+    EXPECT_FALSE(shared.catalog().value(effect->name()).toMap().value(QStringLiteral("settingsUI")).toMap().isEmpty());
 }
