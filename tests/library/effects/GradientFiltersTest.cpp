@@ -206,3 +206,21 @@ TEST(VXGradientMultiplyFilter, OldColourMultiplySettingsLandOnIt)
     EXPECT_EQ(effect->filter()->name(), QStringLiteral("VXGradientMultiplyFilter"));
     EXPECT_FALSE(shared.catalog().value(effect->name()).toMap().value(QStringLiteral("settingsUI")).toMap().isEmpty());
 }
+
+// A gradient as documents store it reaches the filter through its effect: black maps to the
+// first colour, white to the last.
+TEST(VXGradientMapFilter, StoredGradientStringReachesTheFilter)
+{
+    const QString redToBlue = QStringLiteral("0.000000 1.000000 0.000000 0.000000 1.000000 "
+                                             "1.000000 0.000000 0.000000 1.000000 1.000000");
+    const auto effect = VXEffectsCatalog::effectForSettings(
+        {{QStringLiteral("name"), QStringLiteral("VXGradientMap")}, {QStringLiteral("inputGradient"), redToBlue}},
+        VXEffectsCatalog::sharedEffectsCatalog());
+    ASSERT_TRUE(effect);
+    const auto filter = std::dynamic_pointer_cast<VXGradientMapFilter>(effect->filter());
+    ASSERT_TRUE(filter);
+    filter->setValue(QStringLiteral("inputImage"), QVariant::fromValue(greyRamp(2, 1)));
+    const QImage rendered = filtertest::renderWorking(filter->outputImage(), QRectF(0, 0, 2, 1));
+    EXPECT_TRUE(filtertest::nearVector(filtertest::pixelOf(rendered, 0, 0), QVector4D(1, 0, 0, 1), 0.01f));
+    EXPECT_TRUE(filtertest::nearVector(filtertest::pixelOf(rendered, 1, 0), QVector4D(0, 0, 1, 1), 0.01f));
+}
