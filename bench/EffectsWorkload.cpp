@@ -1,7 +1,8 @@
 // A workload of the library's filters as a whole program: read the input file, filter, write the
 // output file. bench/compare_imagemagick.sh times it and ImageMagick doing the same work on the
 // same files, process against process.
-//   usage: EffectsWorkload shadow <picture> <output>
+//   usage: EffectsWorkload shadow|extend <picture> <output>
+#include "library/effects/VXArtisticExtend.h"
 #include "library/effects/VXSimpleShadowFilter.h"
 #include "platform/gpu/Device.h"
 #include "platform/imaging/Context.h"
@@ -11,6 +12,7 @@
 #include <QColor>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace platform::imaging;
@@ -31,6 +33,21 @@ Image shadowed(const Image &picture)
     return shadow.outputImage();
 }
 
+// The desktop-picture export on a 5120 x 2880 screen: the picture fitted inside the screen,
+// extended over it with the picture itself stretched to the screen as background.
+Image extendedToScreen(const Image &picture)
+{
+    const QSizeF screen(5120, 2880);
+    const QRectF extent = picture.extent();
+    const double fit = std::min(screen.width() / extent.width(), screen.height() / extent.height());
+    VXArtisticExtend extend;
+    extend.setValue(QStringLiteral("inputImage"), QVariant::fromValue(picture.transformed(QTransform::fromScale(fit, fit))));
+    extend.setValue(QStringLiteral("inputBackgroundImage"),
+                    QVariant::fromValue(picture.transformed(
+                        QTransform::fromScale(screen.width() / extent.width(), screen.height() / extent.height()))));
+    return extend.outputImage();
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -38,14 +55,15 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     // As the application does at launch: the device opens while the input decodes.
     platform::gpu::Device::openInBackground();
-    if (argc != 4 || QByteArray(argv[1]) != "shadow") {
-        std::fprintf(stderr, "usage: %s shadow <picture> <output>\n", argv[0]);
+    const QByteArray workload = argc == 4 ? QByteArray(argv[1]) : QByteArray();
+    if (workload != "shadow" && workload != "extend") {
+        std::fprintf(stderr, "usage: %s shadow|extend <picture> <output>\n", argv[0]);
         return 2;
     }
     const Image picture = Image::fromBitmap(ImageFile::decode(QString::fromLocal8Bit(argv[2])));
     if (picture.isNull())
         return 1;
-    const Image result = shadowed(picture);
+    const Image result = workload == "shadow" ? shadowed(picture) : extendedToScreen(picture);
     if (result.isNull())
         return 1;
     return Context().write(result, result.extent(), QString::fromLocal8Bit(argv[3])) ? 0 : 1;

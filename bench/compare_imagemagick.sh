@@ -183,3 +183,21 @@ print(f"{'perspective, 24 MP':22} ours {ours_s:6.2f} s {ours_kb / 1024:5.0f} MiB
       f" ({'met' if ratio <= 1 / 3 else 'NOT met'}), 6 MP outputs differ by RMSE {sys.argv[3]}")
 PYTHON
 esac
+
+# The desktop-picture export's artistic extend: the 24-megapixel photo fitted into a 5120 x 2880
+# screen and extended over it, written as uncompressed TIFF. ImageMagick has no counterpart, so
+# only ours is timed; goal: under 3 seconds. Run it by naming it: ... [runs] extend
+case " $workloads " in *" extend "*)
+    [ -x "$effects" ] || { echo "no $effects: build the target EffectsWorkload first" >&2; exit 1; }
+    : > "$work/extend"
+    for run in $(seq "$runs"); do
+        measure "$effects" extend "$work/photo.jpg" "$work/extended.tif" >> "$work/extend"
+    done
+    python3 - "$work/extend" << 'PYTHON'
+import statistics, sys
+runs = [[float(x) for x in line.split()] for line in open(sys.argv[1]) if line.strip()]
+seconds = statistics.median(run[0] for run in runs)
+kilobytes = statistics.median(run[1] for run in runs)
+print(f"{'extend to 5120 x 2880':22} ours {seconds:6.2f} s {kilobytes / 1024:5.0f} MiB   ({'met' if seconds < 3 else 'NOT met'}: under 3 s)")
+PYTHON
+esac

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <QVector2D>
 
 using platform::imaging::Image;
@@ -82,7 +83,20 @@ TEST(FiltersOnRealPictures, EveryFilterRendersThePhoto)
          {{"inputImage", photoValue}, {"inputAngle", 20.0}, {"inputScale", QVector2D(1.3f, 1.3f)}, {"inputCropRect", QRectF(0, 0, 640, 400)}},
          {0, 0, 640, 400}},
         {"VXSimpleShadowFilter", {{"inputImage", objectValue}, {"inputRadius", 8.0}, {"inputDistance", 12.0}}, {380.0 - 24 + 8.485, 120.0 - 24 - 8.485, 208, 208}},
+        {"VXGradientMapFilter", {{"inputImage", photoValue}}, {0, 0, 640, 400}},
+        {"VXGradientMultiplyFilter", {{"inputImage", photoValue}, {"inputAngle", 30.0}}, {0, 0, 640, 400}},
+        // The oval mask with alpha fitted to the photo, and the grey vignette stretched over it.
+        {"VXMaskImageFilter", {{"inputImage", photoValue}, {"inputMaskName", QStringLiteral("QVX-M#001#Oval")}}, {53.333, 0, 533, 400}},
+        {"VXMaskImageFilter", {{"inputImage", photoValue}, {"inputMaskName", QStringLiteral("QVX-M#003#Vignette")}, {"inputScale", true}},
+         {0, 0, 640, 400}},
+        // The oak frame's 480 x 360 window fitted into the photo: scale 10/9, moved by (-13.333, -66.667).
+        {"VXPictureFrameFilter", {{"inputImage", photoValue}, {"inputFrameName", QStringLiteral("QVX-F#001")}}, {-13.333, -66.667, 666.667, 533.333}},
+        {"VXPictureShadowFilter", {{"inputImage", photoValue}, {"inputShadowName", QStringLiteral("QVX-S#001")}}, {-24.615, -24.615, 664.615, 424.615}},
+        {"VXReflectionFilter", {{"inputImage", photoValue}, {"inputDistance", 10.0}}, {0, -210, 640, 610}},
+        {"VXArtisticExtend", {{"inputImage", photoValue}, {"inputBackgroundImage", QVariant::fromValue(photo.transformed(QTransform::fromScale(2, 1.35)))}},
+         {0, 0, 1280, 540}},
     };
+    QSet<QString> saved;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.className);
         const auto filter = made(QString::fromLatin1(c.className), c.inputs);
@@ -94,9 +108,13 @@ TEST(FiltersOnRealPictures, EveryFilterRendersThePhoto)
         // The shadowed object is shown on the photo, as a holder shows it.
         if (QLatin1String(c.className) == QLatin1String("VXSimpleShadowFilter"))
             output = output.composited(photo).cropped(photo.extent());
-        const QImage rendered = platform::imaging::Context().render(output, photo.extent());
+        // Filters that grow the picture are shown whole.
+        const QRectF shown = output.extent().contains(photo.extent()) ? output.extent() : photo.extent();
+        const QImage rendered = platform::imaging::Context().render(output, shown);
         ASSERT_FALSE(rendered.isNull());
-        filtertest::saveScreenshot(QString::fromLatin1(c.className), output, photo.extent());
+        const QString name = QString::fromLatin1(c.className);
+        filtertest::saveScreenshot(saved.contains(name) ? name + QStringLiteral("-2") : name, output, shown);
+        saved.insert(name);
     }
 }
 
