@@ -1,13 +1,15 @@
 #pragma once
 
-// Rectangle arithmetic, interpolation and the canvas's perspective projection, shared by the
-// library's drawing code, filters and holder views.
+// The canvas's perspective projection, shared by the filters and holder views; the rectangle
+// arithmetic and interpolation they use sit with the interface kit's (RectangleFunctions.h).
 //
 // Two coordinate systems: unit-square canvas coordinates (0 to 1 across the canvas, (0.5, 0.5)
 // the centre) and location units (x from -1 to 1 across the width, y from -1/r to 1/r across
 // the height, z towards the viewer, r = width / height). The eye sits at z = d, d being the
 // depth factor (cotangent of half the horizontal field of view). Nothing is checked: callers
 // keep points in front of the eye (z < d), d > 0 and directions not along the line of sight.
+
+#include "library/foundation/RectangleFunctions.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -17,16 +19,6 @@ struct VXPoint3D {
     double y = 0;
     double z = 0;
 };
-
-// Grown by d on every side; a negative d shrinks.
-QRectF VXRectOutset(const QRectF& r, double d);
-inline QRectF VXCGRectOutset(const QRectF& r, double d) { return VXRectOutset(r, d); }
-// The largest square centred in the rectangle.
-QRectF VXCenteredSquareInRect(const QRectF& r);
-inline QRectF VXCenteredSquareInCGRect(const QRectF& r) { return VXCenteredSquareInRect(r); }
-// The largest difference of the four numbers; a nan difference is ignored.
-double VXRectMaxDifference(const QRectF& a, const QRectF& b);
-QPointF VXPointLerp(const QPointF& p, const QPointF& q, double t);
 
 // The perspective projection of a point in location units onto the canvas (unit square).
 QPointF VXProjectPoint(const VXPoint3D& p, double depthFactor, double aspectRatio);

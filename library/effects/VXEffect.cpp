@@ -12,6 +12,8 @@
 #include "platform/imaging/ImageAccumulator.h"
 #include "platform/imaging/QColorBridge.h"
 
+#include <QGradientStops>
+#include <QGuiApplication>
 #include <QMetaMethod>
 #include <QRectF>
 #include <QTransform>

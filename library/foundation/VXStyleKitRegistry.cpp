@@ -62,3 +62,13 @@ std::optional<platform::foundation::GradientStops> VXStyleKitRegistry::gradient(
     const platform::foundation::GradientStops made = maker();
     return made.isEmpty() ? std::nullopt : std::optional(made);
 }
+
+bool VXStyleKitRegistry::hasColor(const QString &kit, const QString &name)
+{
+    return bool(find(entries().colors, kit, name));
+}
+
+bool VXStyleKitRegistry::hasGradient(const QString &kit, const QString &name)
+{
+    return bool(find(entries().gradients, kit, name));
+}

@@ -23,4 +23,7 @@ public:
     // invalid colour, a gradient without stops).
     static std::optional<platform::foundation::Color> color(const QString &kit, const QString &name);
     static std::optional<platform::foundation::GradientStops> gradient(const QString &kit, const QString &name);
+    // Whether the kit registered an entry of that name, without calling it.
+    static bool hasColor(const QString &kit, const QString &name);
+    static bool hasGradient(const QString &kit, const QString &name);
 };

@@ -3,7 +3,7 @@
 namespace platform::appkit {
 
 Overlay::Overlay(QWidget *parentWindow)
-    : QWidget(parentWindow->window())
+    : QWidget(parentWindow ? parentWindow->window() : nullptr)
 {
     setAttribute(Qt::WA_StyledBackground);
 }
@@ -11,6 +11,10 @@ Overlay::Overlay(QWidget *parentWindow)
 void Overlay::setScreenFrame(const QRect &frameOnScreen)
 {
     QWidget *host = parentWidget();
+    if (!host) {
+        setGeometry(frameOnScreen);
+        return;
+    }
     QRect frame(host->mapFromGlobal(frameOnScreen.topLeft()), frameOnScreen.size());
     frame.setSize(frame.size().boundedTo(host->size()));
     frame.moveLeft(qBound(0, frame.left(), host->width() - frame.width()));
@@ -21,7 +25,7 @@ void Overlay::setScreenFrame(const QRect &frameOnScreen)
 
 QRect Overlay::screenFrame() const
 {
-    return QRect(parentWidget()->mapToGlobal(pos()), size());
+    return parentWidget() ? QRect(parentWidget()->mapToGlobal(pos()), size()) : geometry();
 }
 
 }  // namespace platform::appkit

@@ -3,6 +3,7 @@
 #include "platform/controls/PopUpButtonCell.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QWidgetAction>
 
 namespace platform::controls {
@@ -10,6 +11,7 @@ namespace platform::controls {
 namespace {
 const char *tagProperty = "popUpTag";
 const char *indentationProperty = "popUpIndentation";
+const int indentationStep = 12;
 }
 
 PopUpButton::PopUpButton(QWidget *parent)
@@ -112,6 +114,37 @@ QAction *PopUpButton::addItemWithView(const QString &title, QWidget *view)
     return item;
 }
 
+QAction *PopUpButton::addItemWithStyledTitle(const QList<StyledText> &runs)
+{
+    QString title;
+    QString rich;
+    for (const StyledText &run : runs) {
+        title += run.text;
+        QStringList style;
+        if (run.foregroundColour)
+            style << QStringLiteral("color: %1").arg(run.foregroundColour->name(QColor::HexArgb));
+        if (run.font) {
+            style << QStringLiteral("font-family: '%1'").arg(run.font->family());
+            if (run.font->pixelSize() > 0)
+                style << QStringLiteral("font-size: %1px").arg(run.font->pixelSize());
+            else if (run.font->pointSizeF() > 0)
+                style << QStringLiteral("font-size: %1pt").arg(run.font->pointSizeF());
+            style << QStringLiteral("font-weight: %1").arg(run.font->bold() ? 700 : 400);
+            if (run.font->italic())
+                style << QStringLiteral("font-style: italic");
+        }
+        rich += QStringLiteral("<span style=\"%1\">%2</span>").arg(style.join(QStringLiteral("; ")),
+                                                                     run.text.toHtmlEscaped());
+    }
+    auto *label = new QLabel(rich);
+    label->setTextFormat(Qt::RichText);
+    label->setAttribute(Qt::WA_Hover);
+    // Laid out and highlighted as the menu's own items are.
+    label->setContentsMargins(24, 3, 16, 3);
+    label->setStyleSheet(QStringLiteral("QLabel:hover { background: palette(highlight); }"));
+    return addItemWithView(title, label);
+}
+
 void PopUpButton::removeItemAtIndex(int index)
 {
     QAction *item = itemAtIndex(index);
@@ -207,8 +240,18 @@ int PopUpButton::indentationLevel(const QAction *item)
 
 void PopUpButton::setIndentationLevel(QAction *item, int level)
 {
-    if (item)
-        item->setProperty(indentationProperty, qBound(0, level, 15));
+    if (!item)
+        return;
+    const int bounded = qBound(0, level, 15);
+    const int previous = indentationLevel(item);
+    item->setProperty(indentationProperty, bounded);
+    // An item drawn by its own view moves its view's contents.
+    if (auto *widgetItem = qobject_cast<QWidgetAction *>(item); widgetItem && widgetItem->defaultWidget()) {
+        QWidget *view = widgetItem->defaultWidget();
+        QMargins margins = view->contentsMargins();
+        margins.setLeft(margins.left() + (bounded - previous) * indentationStep);
+        view->setContentsMargins(margins);
+    }
 }
 
 QAction *PopUpButton::selectedItem() const

@@ -2,6 +2,7 @@
 
 #include "platform/appkit/Menu.h"
 #include "platform/controls/Button.h"
+#include "platform/controls/StyledText.h"
 
 #include <QPointer>
 
@@ -35,6 +36,9 @@ public:
     QAction *addSeparatorItem();
     // An item whose view is drawn in the menu in place of its title.
     QAction *addItemWithView(const QString &title, QWidget *view);
+    // An item whose title is drawn in runs of their own font and colour (a name, then its
+    // category in grey); its plain title is the runs' text. Its view is the label that draws it.
+    QAction *addItemWithStyledTitle(const QList<StyledText> &runs);
     void removeItemAtIndex(int index);
     void removeAllItems();
 

@@ -29,7 +29,7 @@ QString ViewController::nibName() const
 {
     if (!m_nibName.isEmpty())
         return m_nibName;
-    return interfaceFileName(metaObject(), &ViewController::staticMetaObject, m_nibBundle);
+    return interfaceFileName(metaObject(), interfaceSearchEnd(), m_nibBundle);
 }
 
 QWidget *ViewController::view()
@@ -55,11 +55,16 @@ void ViewController::loadView()
     const QString name = nibName();
     QWidget *root = loader.loadInterface(name, nullptr, m_nibBundle);
     if (!root) {
-        foundation::Log::warning(QStringLiteral("%1 could not load its view from the interface file %2")
-                                     .arg(unqualifiedClassName(metaObject()), name));
+        viewLoadFailed(name);
         return;
     }
     setView(root);
+}
+
+void ViewController::viewLoadFailed(const QString &fileName)
+{
+    foundation::Log::warning(QStringLiteral("%1 could not load its view from the interface file %2")
+                                 .arg(unqualifiedClassName(metaObject()), fileName));
 }
 
 }  // namespace platform::controls

@@ -46,6 +46,11 @@ protected:
     virtual void loadView();
     // Called once the view is loaded.
     virtual void viewDidLoad() {}
+    // The class at which the search for an unnamed interface file ends (see the class comment);
+    // a controller that wants only its own class's file answers its own class.
+    virtual const QMetaObject *interfaceSearchEnd() const { return &ViewController::staticMetaObject; }
+    // Tells of a file that gave no view; logged here.
+    virtual void viewLoadFailed(const QString &fileName);
 
 private:
     QString m_nibName;

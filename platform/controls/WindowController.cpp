@@ -36,7 +36,7 @@ QString WindowController::nibName() const
 {
     if (!m_nibName.isEmpty())
         return m_nibName;
-    return interfaceFileName(metaObject(), &WindowController::staticMetaObject, m_nibBundle);
+    return interfaceFileName(metaObject(), interfaceSearchEnd(), m_nibBundle);
 }
 
 QWidget *WindowController::window()
@@ -71,14 +71,20 @@ void WindowController::loadWindow()
     const QString name = nibName();
     QWidget *root = loader.loadInterface(name, nullptr, m_nibBundle);
     if (!root) {
-        foundation::Log::warning(QStringLiteral("%1 could not load its window from the interface file %2")
-                                     .arg(unqualifiedClassName(metaObject()), name));
+        windowLoadFailed(name);
         return;
     }
     if (!root->isWindow())
         root->setWindowFlag(Qt::Window);
     setWindow(root);
+    prepareLoadedWindow(root);
     windowDidLoad();
+}
+
+void WindowController::windowLoadFailed(const QString &fileName)
+{
+    foundation::Log::warning(QStringLiteral("%1 could not load its window from the interface file %2")
+                                 .arg(unqualifiedClassName(metaObject()), fileName));
 }
 
 void WindowController::showWindow()

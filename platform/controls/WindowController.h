@@ -52,6 +52,12 @@ protected:
     virtual void windowWillLoad() {}
     virtual void windowDidLoad() {}
     virtual void windowDidClose() {}
+    // See ViewController::interfaceSearchEnd().
+    virtual const QMetaObject *interfaceSearchEnd() const { return &WindowController::staticMetaObject; }
+    // Tells of a file that gave no window; logged here.
+    virtual void windowLoadFailed(const QString &fileName);
+    // Runs on a newly loaded window before windowDidLoad().
+    virtual void prepareLoadedWindow(QWidget *) {}
 
 private:
     void windowWillClose();

@@ -136,3 +136,22 @@ TEST_F(PopUpButtonTest, AnItemMayShowAViewOfItsOwn)
     EXPECT_EQ(highlighted[0], item) << "the pointer over the view highlights its item";
     EXPECT_EQ(highlighted[1], nullptr);
 }
+
+TEST_F(PopUpButtonTest, StyledTitlesDrawEachRunInItsColourAndIndentWithTheirLevel)
+{
+    PopUpButton button;
+    QAction *item = button.addItemWithStyledTitle(
+        {{QStringLiteral("Gaussian "), std::nullopt, std::nullopt},
+         {QStringLiteral("Blur & Co"), std::nullopt, QColor(Qt::lightGray)}});
+    EXPECT_EQ(item->text(), QStringLiteral("Gaussian Blur & Co"));
+    EXPECT_EQ(button.titleOfSelectedItem(), QStringLiteral("Gaussian Blur & Co"));
+    auto *label = button.menu().findChild<QLabel *>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().contains(QColor(Qt::lightGray).name(QColor::HexArgb)));
+    EXPECT_TRUE(label->text().contains(QStringLiteral("Blur &amp; Co"))) << "run text is not read as markup";
+    const int left = label->contentsMargins().left();
+    PopUpButton::setIndentationLevel(item, 2);
+    EXPECT_EQ(label->contentsMargins().left(), left + 24);
+    PopUpButton::setIndentationLevel(item, 1);
+    EXPECT_EQ(label->contentsMargins().left(), left + 12);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+class VXWindowDrawer;
+
+// What the owner of a drawer may hear; the call is made only to an owner that implements this
+// interface.
+class VXWindowDrawerDelegate {
+public:
+    virtual ~VXWindowDrawerDelegate() = default;
+    // The drawer starts to slide shut.
+    virtual void windowDrawerDidHide(VXWindowDrawer *drawer) {}
+};

@@ -1,0 +1,81 @@
+// The library's transient windows over a document-like window: an open drawer at the canvas's
+// right edge, the single-button panel of a protected placeholder, and a tool tip with bold text.
+#include "library/foundation/VXSingleButtonPanel.h"
+#include "library/foundation/VXToolTipController.h"
+#include "library/foundation/VXWindowDrawer.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFrame>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+// A canvas of soft colour, so that the transient windows stand out against it.
+class Canvas : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
+        gradient.setColorAt(0, QColor(88, 132, 186));
+        gradient.setColorAt(1, QColor(226, 170, 120));
+        painter.fillRect(rect(), gradient);
+        painter.setPen(QColor(255, 255, 255, 200));
+        painter.drawRect(rect().adjusted(60, 50, -260, -60));
+    }
+};
+
+QWidget *drawerContent()
+{
+    auto *content = new QFrame;
+    content->setFrameShape(QFrame::StyledPanel);
+    content->setAutoFillBackground(true);
+    content->resize(200, 10);
+    auto *layout = new QVBoxLayout(content);
+    for (const char *name : {"Beach.jpg", "Harbour.jpg", "Old town.jpg", "Garden.jpg"})
+        layout->addWidget(new QLabel(QString::fromUtf8(name)));
+    layout->addStretch();
+    return content;
+}
+
+void runFor(double seconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(int(seconds * 1000) + 50, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+}  // namespace
+
+QWidget *panelsGallery()
+{
+    auto *window = new QWidget;
+    window->resize(760, 480);
+    auto *canvas = new Canvas(window);
+    canvas->setGeometry(0, 0, 760, 480);
+    window->show();
+    QApplication::processEvents();
+
+    // The controllers belong to the window, which the program deletes.
+    auto *drawer = new VXWindowDrawer(window);
+    drawer->setContentView(drawerContent());
+    runFor(drawer->showOverView(canvas));
+
+    auto *panel = new VXSingleButtonPanel(window);
+    panel->showOver(window, QPoint(130, 90), window,
+                    QStringLiteral("This placeholder is protected. Unlock it to change its image."),
+                    QStringLiteral("Unlock"));
+
+    auto *tips = new VXToolTipController(window);
+    tips->showTooltip(QStringLiteral("Drop a <b>photo</b> on a placeholder"), QPoint(140, 300), canvas);
+    return window;
+}
