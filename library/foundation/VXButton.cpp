@@ -40,7 +40,7 @@ const std::array<QString, 4> styleKeys = {QStringLiteral("disabled"), QStringLit
 // Colours made from RGB components; they are dimmed by halving their alpha.
 bool isRGB(const QColor &colour)
 {
-    return isRGB(colour) || colour.spec() == QColor::ExtendedRgb;
+    return colour.spec() == QColor::Rgb || colour.spec() == QColor::ExtendedRgb;
 }
 
 double roundHalfAway(double value)
