@@ -59,23 +59,21 @@ void VXToolBarButton::setCutsBar(bool cutsBar)
     if (cutsBar == m_cutsBar)
         return;
     m_cutsBar = cutsBar;
-    if (auto *bar = qobject_cast<VXToolBarView *>(parentWidget())) {
-        if (cutsBar)
-            bar->registerBarButton(this);
-        else
-            bar->removeBarButton(this);
-    }
+    joinBar(cutsBar);
 }
 
+// Leaves the bar it was registered with, then, when asked, registers with the bar it now sits on.
 void VXToolBarButton::joinBar(bool join)
 {
+    if (m_joinedBar) {
+        m_joinedBar->removeBarButton(this);
+        m_joinedBar = nullptr;
+    }
     auto *bar = qobject_cast<VXToolBarView *>(parentWidget());
-    if (!bar || !m_cutsBar)
+    if (!join || !bar || !m_cutsBar)
         return;
-    if (join)
-        bar->registerBarButton(this);
-    else
-        bar->removeBarButton(this);
+    bar->registerBarButton(this);
+    m_joinedBar = bar;
 }
 
 bool VXToolBarButton::event(QEvent *event)

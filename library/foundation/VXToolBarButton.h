@@ -2,6 +2,10 @@
 
 #include "library/foundation/VXButton.h"
 
+#include <QPointer>
+
+class VXToolBarView;
+
 // A button of a tool bar: its folder "<name>.button" lies inside the bar folder
 // "<barName>.barButton" of the main bundle, and with `cutsBar` the tool bar it sits on leaves a
 // gap in its background where it is.
@@ -28,6 +32,7 @@ private:
     void loadButton();
     void joinBar(bool join);
 
+    QPointer<VXToolBarView> m_joinedBar;
     QString m_barName;
     bool m_cutsBar = false;
 };
