@@ -95,6 +95,8 @@ AttributedString VXLabel::stringForDrawing() const
         QFont shrunk = font();
         shrunk.setPointSizeF(font().pointSizeF() * (width() / textWidth) * 0.999);
         attributes.font = shrunk;
+        // Fonts do not scale exactly; a shrunk text stays on its one line.
+        attributes.lineBreakMode = platform::appkit::LineBreakMode::Clipping;
         text.setAttributes(attributes, 0, text.length());
     }
     return text;
