@@ -95,6 +95,7 @@ VXButton::VXButton(QWidget *parent)
     // Made inside a superview: track once the view is set up.
     if (parent)
         scheduleTrackingUpdate();
+    viewDidChangeEffectiveAppearance();
 }
 
 VXButton::~VXButton()

@@ -28,12 +28,16 @@ void VXHoverWindowController::windowDidLoad()
     m_trackView = outlet<QWidget>(QStringLiteral("trackView"));
     m_titleTF = outlet<VXLabel>(QStringLiteral("titleTF"));
     m_descriptionTF = outlet<VXLabel>(QStringLiteral("descriptionTF"));
-    if (m_descriptionTF)
+    const QColor text = panel->palette().color(QPalette::WindowText);
+    if (m_descriptionTF) {
         m_descriptionTF->setAlignment(Qt::AlignLeft);
+        m_descriptionTF->setTextColor(text);
+    }
     if (m_titleTF) {
         QFont bold = m_titleTF->font();
         bold.setBold(true);
         m_titleTF->setFont(bold);
+        m_titleTF->setTextColor(text);
     }
 }
 
@@ -78,7 +82,9 @@ void VXHoverWindowController::shrinkToFit()
     m_descriptionTF->resize(200, m_descriptionTF->height());
     const double description = std::ceil(m_descriptionTF->preferredHeight());
     m_descriptionTF->setFixedHeight(int(description));
-    const int height = int(description) + 20 + 10 + m_imageView->sizeHint().height() + 4;
+    // An empty image view's natural height is the one the file or the shown view gives it.
+    const int image = std::max(m_imageView->sizeHint().height(), m_imageView->minimumHeight());
+    const int height = int(description) + 20 + 10 + image + 4;
     if (m_trackView)
         m_trackView->resize(panel->width(), height);
     panel->resize(panel->width(), height);

@@ -132,5 +132,6 @@ void VXLabel::drawRect(QPainter &painter, const QRectF &)
     const double full = text.sizeForWidth(width(), 3000).height();
     if (full > rect.height())
         rect = QRectF(0, (height() - full) * 0.5, width(), full);
-    text.draw(painter, rect);
+    // A point of slack: the measured height of the last line can fall short of its leading.
+    text.draw(painter, rect.adjusted(0, 0, 0, 1));
 }

@@ -26,6 +26,12 @@ VXToolBarView::VXToolBarView(QWidget *parent)
     setCurrentBar(defaults.stringForKey(currentBarKey()));
 }
 
+VXToolBarView::~VXToolBarView()
+{
+    // Buttons leave their bar as they go: let them go while the bar can still hear it.
+    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+}
+
 void VXToolBarView::registerInterfaceClass()
 {
     if (!platform::appkit::InterfaceLoader::isRegistered(QStringLiteral("VXToolBarView")))

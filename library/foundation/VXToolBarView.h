@@ -24,6 +24,7 @@ public:
     static QString currentBarKey() { return QStringLiteral("ToolBar.CurrentBar"); }
 
     explicit VXToolBarView(QWidget *parent = nullptr);
+    ~VXToolBarView() override;
     static void registerInterfaceClass();
 
     // Registers the bar the default names: "Default" when the descriptions have it, else the first

@@ -6,6 +6,7 @@ QWidget *documentWindow();
 QWidget *containersGallery();
 QWidget *paletteColours();
 QWidget *panelsGallery();
+QWidget *interfaceKitGallery();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -15,6 +16,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("containers"), &containersGallery},
         {QStringLiteral("palette-colours"), &paletteColours},
         {QStringLiteral("panels"), &panelsGallery},
+        {QStringLiteral("interface-kit"), &interfaceKitGallery},
     };
     return pages;
 }

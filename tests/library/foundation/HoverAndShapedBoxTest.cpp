@@ -32,7 +32,7 @@ TEST(HoverWindow, InterfaceFileLoadsAndTheInfoTextsLiveInItsFields)
     button.setInfoDescription(QString(QStringLiteral("A much longer description that wraps over lines. ")).repeated(4));
     VXHoverWindowController &controller = button.hoverWC();
     const int expected = int(std::ceil(controller.descriptionTF()->preferredHeight())) + 20 + 10
-        + controller.imageView()->sizeHint().height() + 4;
+        + controller.imageView()->minimumHeight() + 4;
     EXPECT_EQ(controller.window()->height(), expected);
     EXPECT_GT(expected, shortHeight);
     EXPECT_EQ(controller.window()->width(), 220) << "the width stays";
@@ -44,7 +44,7 @@ TEST(HoverWindow, HoveringTheButtonShowsThePanelAtItsPlaceAndLeavingThePanelClos
     window.resize(400, 300);
     auto *button = new VXInfoHoverButton(&window);
     button->setFrame(QRectF(50, 60, 24, 24));
-    button->setInfoDescription(QStringLiteral("What this does"));
+    button->setInfoDescription(QStringLiteral("Tilts the placeholder in depth. Drag the handle to turn it; hold Shift for finer steps."));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     button->setButtonState(VXButton::hoverState);

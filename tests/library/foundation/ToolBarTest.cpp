@@ -180,6 +180,11 @@ TEST(ToolBar, ButtonsThatCutTheBarLeaveOneBarBeforeJoiningTheNext)
     button->setCutsBar(true);
     delete button;
     EXPECT_TRUE(second.barButtons().isEmpty());
+
+    // A bar going away with its cutting buttons inside.
+    auto *bar = new VXToolBarView;
+    (new VXToolBarButton(bar))->setCutsBar(true);
+    delete bar;
 }
 
 }  // namespace
