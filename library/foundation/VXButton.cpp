@@ -100,6 +100,11 @@ VXButton::VXButton(QWidget *parent)
 
 VXButton::~VXButton()
 {
+    // A button going away while hovered gives back the window's cursor and hint.
+    if (m_cursorPushed)
+        VXCursorStack::popCursorForKey(keyFor(this), m_cursorWindow);
+    if (!m_hint.isEmpty() && m_buttonState > normalState)
+        VXHintController::removeHintForKey(keyFor(this), window());
     if (m_trackingTimer)
         m_trackingTimer->invalidate();
     if (m_insideTimer)

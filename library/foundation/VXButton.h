@@ -151,6 +151,8 @@ public:
     QRectF imageRectIn(const QRectF &rect) const;
     QSizeF intrinsicContentSize() const override;
     QString description() const;
+    // Titles from interface files are localised once the file is loaded.
+    void awakeFromNib() override { setTitle(m_title); }
 
     void mouseEntered(const platform::appkit::Event &event) override;
     void mouseExited(const platform::appkit::Event &event) override;

@@ -1,10 +1,12 @@
 #include "library/foundation/VXButton.h"
+#include "library/foundation/VXHintController.h"
 #include "library/foundation/VXDragButton.h"
 #include "library/foundation/VXPopupButton.h"
 #include "library/foundation/VXToolBarButton.h"
 
 #include "platform/appkit/Menu.h"
 #include "platform/appkit/ViewAppearance.h"
+#include "platform/controls/TextField.h"
 #include "platform/foundation/Clock.h"
 #include "support/TestData.h"
 
@@ -193,9 +195,14 @@ TEST_F(ButtonTest, OnSymbolsSwapNormalAndDownUnlessStateIndependentBothWays)
 
 TEST_F(ButtonTest, PressDragOutAndBackDecidesTheActionAndHoverReportsFollow)
 {
+    platform::controls::TextField hintLine;
+    auto hints = VXHintController::addHintConrollerForWindow(&window, &hintLine);
+    button->setHint(QStringLiteral("Opens a photo"));
     button->mouseEntered(at(5, 5));
     EXPECT_EQ(button->buttonState(), VXButton::hoverState);
     EXPECT_TRUE(button->hasPendingToolTip());
+    EXPECT_EQ(window.cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(hints->hints(), QStringList{QStringLiteral("Opens a photo")});
     button->mouseDown(at(5, 5));
     button->mouseDragged(at(200, 5));
     EXPECT_EQ(button->buttonState(), VXButton::normalState);
@@ -214,6 +221,14 @@ TEST_F(ButtonTest, PressDragOutAndBackDecidesTheActionAndHoverReportsFollow)
     button->mouseExited(at(200, 5));
     EXPECT_FALSE(button->hasPendingToolTip());
     EXPECT_EQ(recorder.calls.last(), QStringLiteral("left"));
+    EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(hints->hints().isEmpty());
+    // Deleted while hovered, the button gives the cursor back.
+    button->mouseEntered(at(5, 5));
+    delete button;
+    button = nullptr;
+    EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+    VXHintController::removeControllerForWindow(&window);
 }
 
 TEST_F(ButtonTest, RealPressesThroughTheWindowSendTheActionOnlyForAReleaseInside)
