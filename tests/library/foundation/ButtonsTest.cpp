@@ -1,5 +1,6 @@
 #include "library/foundation/VXButton.h"
 #include "library/foundation/VXHintController.h"
+#include "library/foundation/VXToolTipController.h"
 #include "library/foundation/VXDragButton.h"
 #include "library/foundation/VXPopupButton.h"
 #include "library/foundation/VXToolBarButton.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 
@@ -269,6 +271,32 @@ TEST_F(ButtonTest, SwitchTogglesBeforeTheActionAndAClickInCodeHoldsTheDownStateF
     clock.advance(0.2);
     QCoreApplication::processEvents();
     EXPECT_EQ(button->buttonState(), VXButton::hoverState);
+    Clock::setCurrent(nullptr);
+}
+
+TEST_F(ButtonTest, TheToolTipShowsAfterTheDelayAndTheDisabledOneWhileDisabled)
+{
+    ManualClock clock(50);
+    Clock::setCurrent(&clock);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    button->setToolTip(QStringLiteral("Opens a photo"));
+    button->setDisabledToolTip(QStringLiteral("Nothing to open"));
+    VXToolTipController &tips = VXToolTipController::sharedController();
+    for (bool enabled : {true, false}) {
+        button->setEnabled(enabled);
+        button->mouseEntered(at(5, 5));
+        clock.advance(0.6);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(tips.isShowing());
+        clock.advance(0.15);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(tips.isShowing());
+        EXPECT_EQ(tips.focusView(), button);
+        EXPECT_TRUE(tips.toolTipLabel()->text().contains(enabled ? QStringLiteral("Opens") : QStringLiteral("Nothing")));
+        button->mouseExited(at(500, 5));
+        EXPECT_FALSE(tips.isShowing());
+    }
     Clock::setCurrent(nullptr);
 }
 
