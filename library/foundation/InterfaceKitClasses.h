@@ -1,5 +1,6 @@
 #pragma once
 
-// Registers the library's handles, guides, sliders, wells and boxes with the interface loader
-// under their class names, once, before interface files that name them are loaded.
+// Makes the library's handles, guides, sliders, wells, boxes, buttons, labels and tool-bar views
+// known to interface files by class name. Run once at start-up, before any interface file is
+// loaded; running it again changes nothing.
 void registerInterfaceKitClasses();

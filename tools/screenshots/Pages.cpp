@@ -13,6 +13,7 @@ QWidget *visualGuide();
 QWidget *framelessWindow();
 QWidget *tabStrips();
 QWidget *rowList();
+QWidget *interfaceKitGallery();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -29,6 +30,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("frameless-window"), &framelessWindow},
         {QStringLiteral("tab-strips"), &tabStrips},
         {QStringLiteral("row-list"), &rowList},
+        {QStringLiteral("interface-kit"), &interfaceKitGallery},
     };
     return pages;
 }
