@@ -210,6 +210,12 @@ const char *const galleryInterface = R"(<?xml version="1.0" encoding="UTF-8"?>
    <property name="title"><string>Padded cell</string></property>
    <property name="cellClass"><string>VXPaddedButtonCell</string></property>
   </widget>
+  <widget class="PopUpButton" name="fixedImage">
+   <property name="geometry"><rect><x>184</x><y>280</y><width>180</width><height>28</height></rect></property>
+   <property name="items"><stringlist><string>Fixed image</string><string>Second</string></stringlist></property>
+   <property name="cellClass"><string>VXFixedImagePopUpButtonCell</string></property>
+   <property name="cell.fixedImageName" stdset="0"><string>ColorPopUpButtonSymbol</string></property>
+  </widget>
  </widget>
 </ui>
 )";
