@@ -28,7 +28,7 @@ QRectF upsideDown(const QRectF &rect, double height)
 }  // namespace
 
 VXColorButton::VXColorButton(QWidget *parent)
-    : Button(parent), m_frame(*this), m_backgroundImage(imageOrEmpty(QStringLiteral("ColorButtonBackground"))),
+    : VXPaletteControl(parent), m_backgroundImage(imageOrEmpty(QStringLiteral("ColorButtonBackground"))),
       m_normalImage(imageOrEmpty(QStringLiteral("ColorButton"))),
       m_invertedNormalImage(imageOrEmpty(QStringLiteral("ColorButtonInverted"))),
       m_popUpSymbol(imageOrEmpty(QStringLiteral("ColorPopUpButtonSymbol")))

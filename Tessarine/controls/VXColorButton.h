@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Tessarine/controls/VXColorButtonLayout.h"
-#include "Tessarine/controls/VXControlFrame.h"
+#include "Tessarine/controls/VXPaletteControl.h"
 
 #include "platform/appkit/Image.h"
 #include "platform/controls/Button.h"
@@ -16,7 +16,7 @@ namespace Tessarine {
 // disabled; an image beside, above, below or behind the title; an optional action menu that pops
 // up in place of the action; and an optional face shown only while the pointer is over it. A
 // default button (key equivalent Return) always draws inverted.
-class VXColorButton : public platform::controls::Button, public PaletteUser {
+class VXColorButton : public VXPaletteControl<platform::controls::Button> {
     Q_OBJECT
     Q_PROPERTY(bool isInverted READ isInverted WRITE setInverted)
     Q_PROPERTY(QSizeF gutter READ gutter WRITE setGutter)
@@ -26,9 +26,6 @@ class VXColorButton : public platform::controls::Button, public PaletteUser {
     Q_PROPERTY(bool borderedOnHover READ borderedOnHover WRITE setBorderedOnHover)
 public:
     explicit VXColorButton(QWidget *parent = nullptr);
-
-    QVXPalette *palette() const override { return m_frame.palette(); }
-    void setPalette(QVXPalette *palette) { m_frame.setPalette(palette); }
 
     platform::appkit::Image backgroundImage() const { return m_backgroundImage; }
     void setBackgroundImage(const platform::appkit::Image &image) { m_backgroundImage = image; }
@@ -81,7 +78,6 @@ private:
     // whether it is tinted.
     std::pair<QImage, bool> shownImage() const;
 
-    VXControlFrame m_frame;
     platform::appkit::Image m_backgroundImage;
     platform::appkit::Image m_normalImage;
     platform::appkit::Image m_invertedNormalImage;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tessarine/controls/VXControlFrame.h"
+#include "Tessarine/controls/VXPaletteControl.h"
 
 #include "platform/appkit/Image.h"
 #include "platform/controls/PopUpButton.h"
@@ -12,7 +12,7 @@ namespace Tessarine {
 // The pop-up button in palette colours: a stretchable two-layer face, the selected item's title at
 // the left and an arrow symbol at the right end. Item titles are translated from the "Menu"
 // tables, the tool tip from "Controls", and the selection survives the translation.
-class VXColorPopUpButton : public platform::controls::PopUpButton, public PaletteUser {
+class VXColorPopUpButton : public VXPaletteControl<platform::controls::PopUpButton> {
     Q_OBJECT
     Q_PROPERTY(QColor color READ colorOrInvalid WRITE setColorValue)
     Q_PROPERTY(bool isInverted READ isInverted WRITE setInverted)
@@ -22,9 +22,6 @@ class VXColorPopUpButton : public platform::controls::PopUpButton, public Palett
     Q_PROPERTY(bool isLocalized READ isLocalized WRITE setLocalized)
 public:
     explicit VXColorPopUpButton(QWidget *parent = nullptr);
-
-    QVXPalette *palette() const override { return m_frame.palette(); }
-    void setPalette(QVXPalette *palette) { m_frame.setPalette(palette); }
 
     platform::appkit::Image backgroundImage() const { return m_backgroundImage; }
     void setBackgroundImage(const platform::appkit::Image &image) { m_backgroundImage = image; }
@@ -63,7 +60,6 @@ private:
     void setColorValue(const QColor &color) { setColor(color.isValid() ? std::optional(color) : std::nullopt); }
     void translateItems();
 
-    VXControlFrame m_frame;
     platform::appkit::Image m_backgroundImage;
     platform::appkit::Image m_normalImage;
     platform::appkit::Image m_downImage;
