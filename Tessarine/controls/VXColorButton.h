@@ -3,6 +3,8 @@
 #include "Tessarine/controls/VXColorButtonLayout.h"
 #include "Tessarine/controls/VXPaletteControl.h"
 
+#include "Tessarine/foundation/ImageDrawing.h"
+
 #include "platform/appkit/Image.h"
 #include "platform/controls/Button.h"
 
@@ -24,6 +26,11 @@ class VXColorButton : public VXPaletteControl<platform::controls::Button> {
     Q_PROPERTY(QFont titleFont READ titleFont WRITE setTitleFont)
     Q_PROPERTY(bool isLocalized READ isLocalized WRITE setLocalized)
     Q_PROPERTY(bool borderedOnHover READ borderedOnHover WRITE setBorderedOnHover)
+    // Interface files replace the images by name.
+    Q_PROPERTY(QString backgroundImageName WRITE setBackgroundImageNamed)
+    Q_PROPERTY(QString normalImageName WRITE setNormalImageNamed)
+    Q_PROPERTY(QString invertedNormalImageName WRITE setInvertedNormalImageNamed)
+    Q_PROPERTY(QString popUpSymbolName WRITE setPopUpSymbolNamed)
 public:
     explicit VXColorButton(QWidget *parent = nullptr);
 
@@ -35,6 +42,11 @@ public:
     void setInvertedNormalImage(const platform::appkit::Image &image) { m_invertedNormalImage = image; }
     platform::appkit::Image popUpSymbol() const { return m_popUpSymbol; }
     void setPopUpSymbol(const platform::appkit::Image &image) { m_popUpSymbol = image; }
+
+    void setBackgroundImageNamed(const QString &name) { m_backgroundImage = imageOrEmpty(name); }
+    void setNormalImageNamed(const QString &name) { m_normalImage = imageOrEmpty(name); }
+    void setInvertedNormalImageNamed(const QString &name) { m_invertedNormalImage = imageOrEmpty(name); }
+    void setPopUpSymbolNamed(const QString &name) { m_popUpSymbol = imageOrEmpty(name); }
 
     bool isInverted() const { return m_inverted; }
     void setInverted(bool inverted) { m_inverted = inverted; }

@@ -2,6 +2,8 @@
 
 #include "Tessarine/controls/VXPaletteControl.h"
 
+#include "Tessarine/foundation/ImageDrawing.h"
+
 #include "platform/appkit/Image.h"
 #include "platform/controls/PopUpButton.h"
 
@@ -20,6 +22,11 @@ class VXColorPopUpButton : public VXPaletteControl<platform::controls::PopUpButt
     Q_PROPERTY(QMarginsF padding READ padding WRITE setPadding)
     Q_PROPERTY(QFont titleFont READ titleFont WRITE setTitleFont)
     Q_PROPERTY(bool isLocalized READ isLocalized WRITE setLocalized)
+    // Interface files replace the images by name.
+    Q_PROPERTY(QString backgroundImageName WRITE setBackgroundImageNamed)
+    Q_PROPERTY(QString normalImageName WRITE setNormalImageNamed)
+    Q_PROPERTY(QString downImageName WRITE setDownImageNamed)
+    Q_PROPERTY(QString popUpSymbolName WRITE setPopUpSymbolNamed)
 public:
     explicit VXColorPopUpButton(QWidget *parent = nullptr);
 
@@ -31,6 +38,11 @@ public:
     void setDownImage(const platform::appkit::Image &image) { m_downImage = image; }
     platform::appkit::Image popUpSymbol() const { return m_popUpSymbol; }
     void setPopUpSymbol(const platform::appkit::Image &image) { m_popUpSymbol = image; }
+
+    void setBackgroundImageNamed(const QString &name) { m_backgroundImage = imageOrEmpty(name); }
+    void setNormalImageNamed(const QString &name) { m_normalImage = imageOrEmpty(name); }
+    void setDownImageNamed(const QString &name) { m_downImage = imageOrEmpty(name); }
+    void setPopUpSymbolNamed(const QString &name) { m_popUpSymbol = imageOrEmpty(name); }
 
     std::optional<QColor> color() const { return m_color; }
     void setColor(const std::optional<QColor> &color);
