@@ -126,7 +126,7 @@ void VXColorButton::drawRect(QPainter &painter, const QRectF &)
     const auto [shown, tinted] = shownImage();
     if (!shown.isNull() && !places.image.isEmpty()) {
         if (tinted)
-            drawTinted(painter, platform::appkit::Image::fromBitmap(shown, shown.devicePixelRatio()), places.image, textColor());
+            Tessarine::draw(painter, platform::appkit::Image::fromBitmap(shown, shown.devicePixelRatio()), places.image, textColor());
         else
             painter.drawImage(places.image, shown);
     }

@@ -52,9 +52,9 @@ void VXFixedImagePopUpButtonCell::drawInteriorWithFrame(QPainter &painter, const
     if (m_fixedImage) {
         const QRectF place = fixedImageRect(frame);
         if (m_fixedImage->isTemplate())
-            drawTinted(painter, *m_fixedImage, place, templateColor());
+            Tessarine::draw(painter, *m_fixedImage, place, templateColor());
         else
-            drawTinted(painter, *m_fixedImage, place, std::nullopt);
+            Tessarine::draw(painter, *m_fixedImage, place, std::nullopt);
     }
     PopUpButtonCell::drawInteriorWithFrame(painter, titleRect(frame));
 }
