@@ -28,7 +28,7 @@ QRectF upsideDown(const QRectF &rect, double height)
 }  // namespace
 
 VXColorButton::VXColorButton(QWidget *parent)
-    : Button(parent), m_frame(*this), m_backgroundImage(imageOrEmpty(QStringLiteral("ColorButtonBackground"))),
+    : VXPaletteControl(parent), m_backgroundImage(imageOrEmpty(QStringLiteral("ColorButtonBackground"))),
       m_normalImage(imageOrEmpty(QStringLiteral("ColorButton"))),
       m_invertedNormalImage(imageOrEmpty(QStringLiteral("ColorButtonInverted"))),
       m_popUpSymbol(imageOrEmpty(QStringLiteral("ColorPopUpButtonSymbol")))
@@ -126,7 +126,7 @@ void VXColorButton::drawRect(QPainter &painter, const QRectF &)
     const auto [shown, tinted] = shownImage();
     if (!shown.isNull() && !places.image.isEmpty()) {
         if (tinted)
-            drawTinted(painter, platform::appkit::Image::fromBitmap(shown, shown.devicePixelRatio()), places.image, textColor());
+            Tessarine::draw(painter, platform::appkit::Image::fromBitmap(shown, shown.devicePixelRatio()), places.image, textColor());
         else
             painter.drawImage(places.image, shown);
     }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Tessarine/controls/VXColorButtonLayout.h"
-#include "Tessarine/controls/VXControlFrame.h"
+#include "Tessarine/controls/VXPaletteControl.h"
+
+#include "Tessarine/foundation/ImageDrawing.h"
 
 #include "platform/appkit/Image.h"
 #include "platform/controls/Button.h"
@@ -16,7 +18,7 @@ namespace Tessarine {
 // disabled; an image beside, above, below or behind the title; an optional action menu that pops
 // up in place of the action; and an optional face shown only while the pointer is over it. A
 // default button (key equivalent Return) always draws inverted.
-class VXColorButton : public platform::controls::Button, public PaletteUser {
+class VXColorButton : public VXPaletteControl<platform::controls::Button> {
     Q_OBJECT
     Q_PROPERTY(bool isInverted READ isInverted WRITE setInverted)
     Q_PROPERTY(QSizeF gutter READ gutter WRITE setGutter)
@@ -24,11 +26,13 @@ class VXColorButton : public platform::controls::Button, public PaletteUser {
     Q_PROPERTY(QFont titleFont READ titleFont WRITE setTitleFont)
     Q_PROPERTY(bool isLocalized READ isLocalized WRITE setLocalized)
     Q_PROPERTY(bool borderedOnHover READ borderedOnHover WRITE setBorderedOnHover)
+    // Interface files replace the images by name.
+    Q_PROPERTY(QString backgroundImageName WRITE setBackgroundImageNamed)
+    Q_PROPERTY(QString normalImageName WRITE setNormalImageNamed)
+    Q_PROPERTY(QString invertedNormalImageName WRITE setInvertedNormalImageNamed)
+    Q_PROPERTY(QString popUpSymbolName WRITE setPopUpSymbolNamed)
 public:
     explicit VXColorButton(QWidget *parent = nullptr);
-
-    QVXPalette *palette() const override { return m_frame.palette(); }
-    void setPalette(QVXPalette *palette) { m_frame.setPalette(palette); }
 
     platform::appkit::Image backgroundImage() const { return m_backgroundImage; }
     void setBackgroundImage(const platform::appkit::Image &image) { m_backgroundImage = image; }
@@ -38,6 +42,11 @@ public:
     void setInvertedNormalImage(const platform::appkit::Image &image) { m_invertedNormalImage = image; }
     platform::appkit::Image popUpSymbol() const { return m_popUpSymbol; }
     void setPopUpSymbol(const platform::appkit::Image &image) { m_popUpSymbol = image; }
+
+    void setBackgroundImageNamed(const QString &name) { m_backgroundImage = imageOrEmpty(name); }
+    void setNormalImageNamed(const QString &name) { m_normalImage = imageOrEmpty(name); }
+    void setInvertedNormalImageNamed(const QString &name) { m_invertedNormalImage = imageOrEmpty(name); }
+    void setPopUpSymbolNamed(const QString &name) { m_popUpSymbol = imageOrEmpty(name); }
 
     bool isInverted() const { return m_inverted; }
     void setInverted(bool inverted) { m_inverted = inverted; }
@@ -81,7 +90,6 @@ private:
     // whether it is tinted.
     std::pair<QImage, bool> shownImage() const;
 
-    VXControlFrame m_frame;
     platform::appkit::Image m_backgroundImage;
     platform::appkit::Image m_normalImage;
     platform::appkit::Image m_invertedNormalImage;

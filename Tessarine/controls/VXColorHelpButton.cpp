@@ -6,7 +6,7 @@ namespace Tessarine {
 
 using platform::appkit::Image;
 
-VXColorHelpButton::VXColorHelpButton(QWidget *parent) : Button(parent), m_frame(*this)
+VXColorHelpButton::VXColorHelpButton(QWidget *parent) : VXPaletteControl(parent)
 {
     setBezelStyle(BezelStyle::Help);
     setButtonType(ButtonType::MomentaryPushIn);

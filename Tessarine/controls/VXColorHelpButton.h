@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tessarine/controls/VXControlFrame.h"
+#include "Tessarine/controls/VXPaletteControl.h"
 
 #include "platform/appkit/Image.h"
 #include "platform/controls/Button.h"
@@ -9,13 +9,10 @@ namespace Tessarine {
 
 // The help button in palette colours, as big as its background image and drawn at the lower left
 // in that size whatever its bounds. Only its tool tip is translated, on every load.
-class VXColorHelpButton : public platform::controls::Button, public PaletteUser {
+class VXColorHelpButton : public VXPaletteControl<platform::controls::Button> {
     Q_OBJECT
 public:
     explicit VXColorHelpButton(QWidget *parent = nullptr);
-
-    QVXPalette *palette() const override { return m_frame.palette(); }
-    void setPalette(QVXPalette *palette) { m_frame.setPalette(palette); }
 
     // The three images, loaded once for all help buttons.
     static const platform::appkit::Image &backgroundImage();
@@ -29,7 +26,6 @@ protected:
     void drawRect(QPainter &painter, const QRectF &dirtyRect) override;
 
 private:
-    VXControlFrame m_frame;
 };
 
 }  // namespace Tessarine

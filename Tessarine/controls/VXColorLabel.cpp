@@ -2,7 +2,7 @@
 
 namespace Tessarine {
 
-VXColorLabel::VXColorLabel(QWidget *parent) : TextField(parent), m_frame(*this, [this] { updateColor(); })
+VXColorLabel::VXColorLabel(QWidget *parent) : VXPaletteControl(parent, [this] { updateColor(); })
 {
     m_frame.observe();
 }

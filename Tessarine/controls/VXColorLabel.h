@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tessarine/controls/VXControlFrame.h"
+#include "Tessarine/controls/VXPaletteControl.h"
 
 #include "platform/controls/TextField.h"
 
@@ -11,7 +11,7 @@ namespace Tessarine {
 // A text field (normally a label) whose text colour comes from the palette: an explicit colour,
 // else a palette colour by name, else one of four label levels. It follows its palette from the
 // moment it is made and applies every change of its colour fields at once.
-class VXColorLabel : public platform::controls::TextField, public PaletteUser {
+class VXColorLabel : public VXPaletteControl<platform::controls::TextField> {
     Q_OBJECT
     Q_PROPERTY(QColor color READ colorOrInvalid WRITE setColorValue)
     Q_PROPERTY(QString colorName READ colorNameOrEmpty WRITE setColorNameValue)
@@ -20,9 +20,6 @@ class VXColorLabel : public platform::controls::TextField, public PaletteUser {
     Q_PROPERTY(bool isLocalized READ isLocalized WRITE setLocalized)
 public:
     explicit VXColorLabel(QWidget *parent = nullptr);
-
-    QVXPalette *palette() const override { return m_frame.palette(); }
-    void setPalette(QVXPalette *palette) { m_frame.setPalette(palette); }
 
     std::optional<QColor> color() const { return m_color; }
     void setColor(const std::optional<QColor> &color);
@@ -50,7 +47,6 @@ private:
     QString colorNameOrEmpty() const { return m_colorName.value_or(QString()); }
     void setColorNameValue(const QString &name) { setColorName(name.isEmpty() ? std::nullopt : std::optional(name)); }
 
-    VXControlFrame m_frame;
     std::optional<QColor> m_color;
     std::optional<QString> m_colorName;
     int m_labelLevel = 0;

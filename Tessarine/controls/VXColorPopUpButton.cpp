@@ -18,7 +18,7 @@ using platform::foundation::Bundle;
 using platform::foundation::Log;
 
 VXColorPopUpButton::VXColorPopUpButton(QWidget *parent)
-    : PopUpButton(parent), m_frame(*this), m_backgroundImage(imageOrEmpty(QStringLiteral("ColorPopUpButtonBackground"))),
+    : VXPaletteControl(parent), m_backgroundImage(imageOrEmpty(QStringLiteral("ColorPopUpButtonBackground"))),
       m_normalImage(imageOrEmpty(QStringLiteral("ColorPopUpButton"))),
       m_downImage(imageOrEmpty(QStringLiteral("ColorPopUpButtonDown"))),
       m_popUpSymbol(imageOrEmpty(QStringLiteral("ColorButtonPopUpSymbol"))), m_titleFont(QApplication::font())

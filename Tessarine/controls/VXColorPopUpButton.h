@@ -1,6 +1,8 @@
 #pragma once
 
-#include "Tessarine/controls/VXControlFrame.h"
+#include "Tessarine/controls/VXPaletteControl.h"
+
+#include "Tessarine/foundation/ImageDrawing.h"
 
 #include "platform/appkit/Image.h"
 #include "platform/controls/PopUpButton.h"
@@ -12,7 +14,7 @@ namespace Tessarine {
 // The pop-up button in palette colours: a stretchable two-layer face, the selected item's title at
 // the left and an arrow symbol at the right end. Item titles are translated from the "Menu"
 // tables, the tool tip from "Controls", and the selection survives the translation.
-class VXColorPopUpButton : public platform::controls::PopUpButton, public PaletteUser {
+class VXColorPopUpButton : public VXPaletteControl<platform::controls::PopUpButton> {
     Q_OBJECT
     Q_PROPERTY(QColor color READ colorOrInvalid WRITE setColorValue)
     Q_PROPERTY(bool isInverted READ isInverted WRITE setInverted)
@@ -20,11 +22,13 @@ class VXColorPopUpButton : public platform::controls::PopUpButton, public Palett
     Q_PROPERTY(QMarginsF padding READ padding WRITE setPadding)
     Q_PROPERTY(QFont titleFont READ titleFont WRITE setTitleFont)
     Q_PROPERTY(bool isLocalized READ isLocalized WRITE setLocalized)
+    // Interface files replace the images by name.
+    Q_PROPERTY(QString backgroundImageName WRITE setBackgroundImageNamed)
+    Q_PROPERTY(QString normalImageName WRITE setNormalImageNamed)
+    Q_PROPERTY(QString downImageName WRITE setDownImageNamed)
+    Q_PROPERTY(QString popUpSymbolName WRITE setPopUpSymbolNamed)
 public:
     explicit VXColorPopUpButton(QWidget *parent = nullptr);
-
-    QVXPalette *palette() const override { return m_frame.palette(); }
-    void setPalette(QVXPalette *palette) { m_frame.setPalette(palette); }
 
     platform::appkit::Image backgroundImage() const { return m_backgroundImage; }
     void setBackgroundImage(const platform::appkit::Image &image) { m_backgroundImage = image; }
@@ -34,6 +38,11 @@ public:
     void setDownImage(const platform::appkit::Image &image) { m_downImage = image; }
     platform::appkit::Image popUpSymbol() const { return m_popUpSymbol; }
     void setPopUpSymbol(const platform::appkit::Image &image) { m_popUpSymbol = image; }
+
+    void setBackgroundImageNamed(const QString &name) { m_backgroundImage = imageOrEmpty(name); }
+    void setNormalImageNamed(const QString &name) { m_normalImage = imageOrEmpty(name); }
+    void setDownImageNamed(const QString &name) { m_downImage = imageOrEmpty(name); }
+    void setPopUpSymbolNamed(const QString &name) { m_popUpSymbol = imageOrEmpty(name); }
 
     std::optional<QColor> color() const { return m_color; }
     void setColor(const std::optional<QColor> &color);
@@ -63,7 +72,6 @@ private:
     void setColorValue(const QColor &color) { setColor(color.isValid() ? std::optional(color) : std::nullopt); }
     void translateItems();
 
-    VXControlFrame m_frame;
     platform::appkit::Image m_backgroundImage;
     platform::appkit::Image m_normalImage;
     platform::appkit::Image m_downImage;

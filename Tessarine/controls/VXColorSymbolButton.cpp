@@ -4,7 +4,7 @@
 
 namespace Tessarine {
 
-VXColorSymbolButton::VXColorSymbolButton(QWidget *parent) : Button(parent), m_frame(*this)
+VXColorSymbolButton::VXColorSymbolButton(QWidget *parent) : VXPaletteControl(parent)
 {
     setBordered(false);
     setBezelStyle(BezelStyle::RegularSquare);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tessarine/controls/VXControlFrame.h"
+#include "Tessarine/controls/VXPaletteControl.h"
 
 #include "Tessarine/foundation/PathsAndBlendModes.h"
 
@@ -10,16 +10,13 @@ namespace Tessarine {
 
 // A borderless button showing only its image, as a template filled with an accent colour (or an
 // explicit one), optionally composed over the image with a compositing operation.
-class VXColorSymbolButton : public platform::controls::Button, public PaletteUser {
+class VXColorSymbolButton : public VXPaletteControl<platform::controls::Button> {
     Q_OBJECT
     Q_PROPERTY(QColor color READ colorOrInvalid WRITE setColorValue)
     Q_PROPERTY(uint colorCompositionRaw READ colorCompositionRaw WRITE setColorCompositionRaw)
     Q_PROPERTY(bool useSecondaryAccent READ useSecondaryAccent WRITE setUseSecondaryAccent)
 public:
     explicit VXColorSymbolButton(QWidget *parent = nullptr);
-
-    QVXPalette *palette() const override { return m_frame.palette(); }
-    void setPalette(QVXPalette *palette) { m_frame.setPalette(palette); }
 
     std::optional<QColor> color() const { return m_color; }
     void setColor(const std::optional<QColor> &color);
@@ -42,7 +39,6 @@ private:
     QColor colorOrInvalid() const { return m_color.value_or(QColor()); }
     void setColorValue(const QColor &color) { setColor(color.isValid() ? std::optional(color) : std::nullopt); }
 
-    VXControlFrame m_frame;
     std::optional<QColor> m_color;
     std::optional<CompositingOperation> m_composition;
     bool m_useSecondaryAccent = false;

@@ -9,7 +9,7 @@ namespace Tessarine {
 using platform::appkit::Image;
 using platform::controls::TextFieldCell;
 
-VXColorTextField::VXColorTextField(QWidget *parent) : TextField(parent), m_frame(*this, [this] { paletteDidChange(); })
+VXColorTextField::VXColorTextField(QWidget *parent) : VXPaletteControl(parent, [this] { paletteDidChange(); })
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tessarine/controls/VXControlFrame.h"
+#include "Tessarine/controls/VXPaletteControl.h"
 
 #include "platform/appkit/Image.h"
 #include "platform/controls/TextField.h"
@@ -10,13 +10,10 @@ namespace Tessarine {
 // An editable text field in palette colours: a stretchable background and frame from two template
 // images, the text drawn by the cell in the palette's control text colour (also while disabled).
 // Placeholder, string value and tool tip are translated on every load.
-class VXColorTextField : public platform::controls::TextField, public PaletteUser {
+class VXColorTextField : public VXPaletteControl<platform::controls::TextField> {
     Q_OBJECT
 public:
     explicit VXColorTextField(QWidget *parent = nullptr);
-
-    QVXPalette *palette() const override { return m_frame.palette(); }
-    void setPalette(QVXPalette *palette) { m_frame.setPalette(palette); }
 
     static const platform::appkit::Image &backgroundImage();
     static const platform::appkit::Image &frameImage();
@@ -29,7 +26,6 @@ protected:
     void drawRect(QPainter &painter, const QRectF &dirtyRect) override;
 
 private:
-    VXControlFrame m_frame;
 };
 
 }  // namespace Tessarine

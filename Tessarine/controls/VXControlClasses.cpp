@@ -6,6 +6,7 @@
 #include "Tessarine/controls/VXColorPopUpButton.h"
 #include "Tessarine/controls/VXColorSymbolButton.h"
 #include "Tessarine/controls/VXColorTextField.h"
+#include "Tessarine/controls/VXFixedImagePopUpButtonCell.h"
 #include "Tessarine/controls/VXPaddedButtonCell.h"
 #include "Tessarine/controls/VXPlainButton.h"
 #include "Tessarine/controls/VXPlainButtonCell.h"
@@ -30,6 +31,7 @@ void registerControlClasses()
     InterfaceLoader::registerClass<VXPlainButton>(QStringLiteral("VXPlainButton"));
     Cell::registerClass<VXPaddedButtonCell>(QStringLiteral("VXPaddedButtonCell"));
     Cell::registerClass<VXPlainButtonCell>(QStringLiteral("VXPlainButtonCell"));
+    Cell::registerClass<VXFixedImagePopUpButtonCell>(QStringLiteral("VXFixedImagePopUpButtonCell"));
 }
 
 }  // namespace Tessarine

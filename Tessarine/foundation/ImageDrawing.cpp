@@ -151,7 +151,7 @@ void drawTemplate(QPainter &painter, const Image &image, const QRectF &rect, con
     painter.drawImage(rect, layer);
 }
 
-void drawTinted(QPainter &painter, const Image &image, const QRectF &rect, const std::optional<QColor> &color,
+void draw(QPainter &painter, const Image &image, const QRectF &rect, const std::optional<QColor> &color,
                 std::optional<CompositingOperation> operation)
 {
     const double ratio = pixelRatioOf(painter);

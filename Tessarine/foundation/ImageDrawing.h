@@ -34,7 +34,7 @@ void drawTemplate(QPainter &painter, const platform::appkit::Image &image, const
 
 // The image in the rectangle: plainly without a colour; else the colour filled through the
 // image's shape, with the image drawn over it by the operation's blend mode when one is given.
-void drawTinted(QPainter &painter, const platform::appkit::Image &image, const QRectF &rect,
+void draw(QPainter &painter, const platform::appkit::Image &image, const QRectF &rect,
                 const std::optional<QColor> &color, std::optional<CompositingOperation> operation = std::nullopt);
 
 // A copy fitting the size in pixels of the primary screen, its size in points; an empty image

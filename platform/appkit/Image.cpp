@@ -5,6 +5,9 @@
 #include "platform/imaging/ImageFile.h"
 
 #include <QBuffer>
+#include <QDateTime>
+#include <QHash>
+#include <QMutex>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,15 +56,24 @@ std::optional<QSizeF> pdfPageSize(const QByteArray &data)
     return document.pagePointSize(0);
 }
 
-// The row of the bundle's image table for the name (read once per bundle path).
+// The row of the bundle's image table for the name. Each table is read once and kept while its
+// file stays unchanged, so that controls loading several images do not parse it again each time.
 QVariantMap tableRow(const Bundle &bundle, const QString &name)
 {
     const auto path = bundle.pathForResource(QFileInfo(Image::imageTableName()).completeBaseName(),
                                              QStringLiteral("plist"));
     if (!path)
         return {};
-    const auto table = PropertyList::readFile(*path);
-    return table ? table->toMap().value(name).toMap() : QVariantMap();
+    static QMutex mutex;
+    static QHash<QString, std::pair<QDateTime, QVariantMap>> tables;
+    const QDateTime modified = QFileInfo(*path).lastModified();
+    QMutexLocker locker(&mutex);
+    auto found = tables.find(*path);
+    if (found == tables.end() || found->first != modified) {
+        const auto table = PropertyList::readFile(*path);
+        found = tables.insert(*path, {modified, table ? table->toMap() : QVariantMap()});
+    }
+    return found->second.value(name).toMap();
 }
 
 }  // namespace

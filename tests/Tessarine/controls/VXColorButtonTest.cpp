@@ -212,6 +212,7 @@ TEST_F(VXColorButtonTest, TranslatesOnceUnlessLocalized)
     EXPECT_EQ(outlet<VXColorButton>("localizedButton")->title(), QStringLiteral("Cancel"));
     EXPECT_EQ(outlet<VXColorButton>("hoverButton")->title(), QStringLiteral("Unknown title"));
     EXPECT_EQ(outlet<VXColorButton>("localizedButton")->padding(), QSizeF(12, 4));
+    EXPECT_EQ(outlet<VXColorButton>("hoverButton")->normalImage().capInsets().left, 5) << "an image set by name";
 }
 
 TEST_F(VXColorButtonTest, AReassignedPaletteStopsRepaintsFromTheOldOne)

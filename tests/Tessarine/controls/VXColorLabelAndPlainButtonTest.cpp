@@ -1,10 +1,12 @@
 #include "ColorControlsFixture.h"
 
 #include "Tessarine/controls/VXColorLabel.h"
+#include "Tessarine/controls/VXFixedImagePopUpButtonCell.h"
 #include "Tessarine/controls/VXPaddedButtonCell.h"
 #include "Tessarine/controls/VXPlainButton.h"
 #include "Tessarine/controls/VXPlainButtonCell.h"
 
+#include "platform/controls/PopUpButton.h"
 #include "platform/imaging/QColorBridge.h"
 
 using namespace Tessarine;
@@ -88,4 +90,28 @@ TEST_F(VXPlainButtonTest, PaddedCellsInsetTheInterior)
     EXPECT_EQ(cell->padding(), QMarginsF(8, 0, 0, 0));
     EXPECT_EQ(VXPaddedButtonCell::insetRect(QRectF(0, 0, 120, 28), cell->padding()), QRectF(8, 0, 112, 28));
     EXPECT_EQ(VXPaddedButtonCell::insetRect(QRectF(0, 0, 120, 28), QMarginsF(8, 2, 4, 3)), QRectF(8, 2, 108, 23));
+}
+
+TEST_F(VXPlainButtonTest, FixedImagePopUpCellsPutTheImageBeforeEveryTitle)
+{
+    auto *popUp = outlet<platform::controls::PopUpButton>("fixedImagePopUp");
+    auto *cell = qobject_cast<VXFixedImagePopUpButtonCell *>(popUp->cell());
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(cell->fixedImage());
+    const QRectF frame(0, 0, 160, 26);
+    // The 21-point image at the left inset, vertically centred; the title after it at full width.
+    EXPECT_EQ(cell->fixedImageRect(frame), QRectF(8, 3, 21, 21));
+    EXPECT_EQ(cell->titleRect(frame), QRectF(8 + 21 + 8, 0, 152, 26));
+    cell->setFixedImage(std::nullopt);
+    EXPECT_EQ(cell->titleRect(frame), QRectF(8, 0, 152, 26));
+    EXPECT_TRUE(cell->fixedImageRect(frame).isEmpty());
+
+    cell->setFixedImageNamed(QStringLiteral("ColorHelpButtonBackground"));
+    const QColor normal = cell->templateColor();
+    popUp->setHighlighted(true);
+    EXPECT_NE(cell->templateColor(), normal);
+    popUp->setHighlighted(false);
+    popUp->selectItemAtIndex(1);
+    const QColor drawn = rendered(popUp).pixelColor(18, 13);
+    EXPECT_EQ(drawn.rgb(), normal.rgb()) << "the template image in the selected control text colour";
 }

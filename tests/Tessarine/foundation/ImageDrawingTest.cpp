@@ -142,9 +142,9 @@ TEST(ImageDrawingTest, CompositingDrawsTheImageUnderTheColour)
     QImage unchanged = canvas({4, 4});
     {
         QPainter painter(&tinted);
-        drawTinted(painter, image, QRectF(0, 0, 4, 4), QColor(Qt::green));
+        draw(painter, image, QRectF(0, 0, 4, 4), QColor(Qt::green));
         QPainter plainPainter(&unchanged);
-        drawTinted(plainPainter, image, QRectF(0, 0, 4, 4), std::nullopt);
+        draw(plainPainter, image, QRectF(0, 0, 4, 4), std::nullopt);
     }
     EXPECT_EQ(tinted.pixelColor(2, 2), QColor(Qt::green));
     EXPECT_EQ(tinted.pixelColor(0, 0).alpha(), 0);
