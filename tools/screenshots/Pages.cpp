@@ -5,6 +5,7 @@ QWidget *controlsGallery();
 QWidget *documentWindow();
 QWidget *containersGallery();
 QWidget *paletteColours();
+QWidget *tiltedCanvas();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -13,6 +14,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("document-window"), &documentWindow},
         {QStringLiteral("containers"), &containersGallery},
         {QStringLiteral("palette-colours"), &paletteColours},
+        {QStringLiteral("tilted-canvas"), &tiltedCanvas},
     };
     return pages;
 }
