@@ -1,5 +1,7 @@
 #include "application/ApplicationMain.h"
 
+#include "application/LMCanvasView.h"
+#include "application/LMLayerHelperView.h"
 #include "application/LMPlaceholderView.h"
 #include "application/LMDocumentController.h"
 #include "library/effects/LibraryFilters.h"
@@ -31,6 +33,8 @@ int runQuorvanta(int argc, char **argv)
     registerLibraryFilters();
     // Interface files name the perspective view by class.
     VX3DView::registerClassOnce();
+    LMCanvasView::registerInterfaceClass();
+    LMLayerHelperView::registerInterfaceClass();
     // Image holders of themes are made as placed holders, not kept as they were read.
     LMPlaceholderView::registerWithFactory();
 

@@ -8,6 +8,7 @@
 #include "library/foundation/NSUndoManager+QVXExtension.h"
 #include "library/foundation/VX3DLayer.h"
 #include "platform/animation/Transaction.h"
+#include "platform/appkit/InterfaceLoader.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/foundation/UserDefaults.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 
 using platform::animation::Layer;
@@ -94,6 +96,12 @@ LMCanvasView::~LMCanvasView()
     m_layer3D->removeFromSuperlayer();
     m_layer3DControls->removeFromSuperlayer();
     delete m_sceneView.data();
+}
+
+void LMCanvasView::registerInterfaceClass()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { platform::appkit::InterfaceLoader::registerClass<LMCanvasView>(QStringLiteral("LMCanvasView")); });
 }
 
 void LMCanvasView::setBackgroundColor(const QColor &colour)

@@ -38,6 +38,9 @@ public:
     explicit LMCanvasView(QWidget *parent = nullptr);
     ~LMCanvasView() override;
 
+    // Makes the class known to interface files, once.
+    static void registerInterfaceClass();
+
     std::shared_ptr<VX3DLayer> layer3D() const { return m_layer3D; }
     std::shared_ptr<VX3DLayer> layer3DControls() const { return m_layer3DControls; }
     std::shared_ptr<platform::animation::Layer> controlsLayer() const { return m_controlsLayer; }

@@ -2,13 +2,24 @@
 
 #include "platform/animation/Layer.h"
 #include "platform/animation/Transaction.h"
+#include "platform/appkit/InterfaceLoader.h"
 #include "platform/foundation/Timer.h"
 
 #include <QEvent>
 
+#include <mutex>
+
 using platform::foundation::Timer;
 
 LMLayerHelperView::LMLayerHelperView(QWidget *parent) : View(parent) {}
+
+void LMLayerHelperView::registerInterfaceClass()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        platform::appkit::InterfaceLoader::registerClass<LMLayerHelperView>(QStringLiteral("LMLayerHelperView"));
+    });
+}
 
 LMLayerHelperView::~LMLayerHelperView()
 {

@@ -21,6 +21,9 @@ public:
     explicit LMLayerHelperView(QWidget *parent = nullptr);
     ~LMLayerHelperView() override;
 
+    // Makes the class known to interface files, once.
+    static void registerInterfaceClass();
+
     std::shared_ptr<platform::animation::Layer> containerLayer() const { return m_containerLayer.lock(); }
     void setContainerLayer(const std::shared_ptr<platform::animation::Layer> &container);
     bool movePending() const { return m_updateTimer != nullptr; }

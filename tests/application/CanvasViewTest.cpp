@@ -1,10 +1,13 @@
 #include "CanvasFixtures.h"
 
 #include "application/LMEnvironment.h"
+#include "application/LMLayerHelperView.h"
 
 #include "library/foundation/VX3DLayer.h"
 #include "library/foundation/VXCachedImage.h"
 #include "platform/animation/Layer.h"
+#include "platform/appkit/InterfaceLoader.h"
+#include "platform/controls/ControlClasses.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/imaging/Image.h"
 #include "tests/support/TestData.h"
@@ -222,4 +225,28 @@ TEST_F(CameraPhotoTest, BadStoredFactorsAndCancelledQuestionsChangeNothing)
     load(holder, "camera-35mm-equivalent.jpg");
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_DOUBLE_EQ(canvas->fov(), 60);
+}
+
+TEST_F(CanvasTest, BothInterfaceFilesLoadWithTheirOutlets)
+{
+    platform::controls::registerControlClasses();
+    LMCanvasView::registerInterfaceClass();
+    LMLayerHelperView::registerInterfaceClass();
+    platform::appkit::InterfaceLoader loader;
+    std::unique_ptr<QWidget> holderInterface(loader.loadInterface(QStringLiteral("LMPlaceholderView")));
+    ASSERT_NE(holderInterface, nullptr);
+    EXPECT_NE(holderInterface->findChild<LMLayerHelperView *>(QStringLiteral("containerView")), nullptr);
+    for (const char *name : {"resizeView", "imageRotationView", "holderRotationView", "contentEditingButton",
+                             "proportionalSettings", "nonProportionalSettings"})
+        EXPECT_NE(holderInterface->findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
+
+    std::unique_ptr<QWidget> canvasInterface(loader.loadInterface(QStringLiteral("LMCanvasView")));
+    ASSERT_NE(canvasInterface, nullptr);
+    auto *loaded = canvasInterface->findChild<LMCanvasView *>(QStringLiteral("canvas"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_DOUBLE_EQ(loaded->fov(), 60);
+    EXPECT_EQ(loaded->sceneView()->parentWidget(), canvasInterface.get());
+    EXPECT_NE(canvasInterface->findChild<QWidget *>(QStringLiteral("descriptionView")), nullptr);
+    EXPECT_EQ(LMCanvasView::settingsTitle(), QStringLiteral("Background"));
+    EXPECT_EQ(LMCanvasView::settingsSubtitle(), QStringLiteral("Canvas Settings"));
 }
