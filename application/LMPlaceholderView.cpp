@@ -389,7 +389,7 @@ void LMPlaceholderView::updateLayout()
     if (inFront) {
         frame = m_imageLayer->convertRectTo(m_clickableRect, m_imageLayer->superlayer());
         if (frame.width() >= 4000)
-            platform::foundation::Log::warning(QStringLiteral("Warning: bounds too big"));
+            platform::foundation::Log::line(QStringLiteral("Warning: bounds too big"), platform::foundation::Log::Level::Warning);
         // A view allocates its frame as an image: it never reaches beyond the canvas.
         frame &= QRectF(QPointF(), canvas);
     }
