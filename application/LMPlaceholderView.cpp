@@ -3,6 +3,7 @@
 #include "application/LMCanvasView.h"
 #include "application/LMDescriptionValues.h"
 #include "application/LMHolderGeometry.h"
+#include "application/LMLayerHelperView.h"
 #include "application/LMPlaceholderFactory.h"
 #include "application/LMUniqueId.h"
 
@@ -51,6 +52,16 @@ Transform3D mirroredVertically(const Transform3D &transform)
 {
     const Transform3D mirror = Transform3D::scale(1, -1, 1);
     return mirror.concatenated(transform).concatenated(mirror);
+}
+
+void copyPlacement(const Layer &from, Layer &to)
+{
+    to.setBounds(from.bounds());
+    to.setPosition(from.position());
+    to.setZPosition(from.zPosition());
+    to.setTransform(from.transform());
+    to.setAnchorPoint(from.anchorPoint());
+    to.setAnchorPointZ(from.anchorPointZ());
 }
 
 bool mousePressed()
@@ -376,6 +387,8 @@ void LMPlaceholderView::updateLayout()
     m_imageLayer->setPosition({std::round(canvas.width() * m_position.x()),
                                std::round(canvas.height() * (1 - m_position.y()))});
     m_imageLayer->setZPosition(canvas.width() * m_positionZ * 0.5);
+    if (m_controlsLayer)
+        copyPlacement(*m_imageLayer, *m_controlsLayer);
     m_clickableRect = VXCGRectOutset(imageArea(), resizeMargin) | m_imageLayer->bounds();
 
     // A layer at or behind the eye has no picture: it is not drawn and takes no clicks.
@@ -394,7 +407,29 @@ void LMPlaceholderView::updateLayout()
         frame &= QRectF(QPointF(), canvas);
     }
     setFrame(frame.isValid() ? frame : QRectF());
+    updateContainer();
     Transaction::commit();
+}
+
+void LMPlaceholderView::updateContainer()
+{
+    if (!m_isActive || !m_containerView)
+        return;
+    m_containerView->setFrame(VXRectOutset(imageArea(), resizeMargin));
+    if (m_controlsLayer)
+        m_containerView->setContainerLayer(m_controlsLayer);
+}
+
+void LMPlaceholderView::setControlsLayer(const std::shared_ptr<Layer> &layer)
+{
+    m_controlsLayer = layer;
+    if (!layer)
+        return;
+    Transaction::begin();
+    Transaction::setDisableActions(true);
+    copyPlacement(*m_imageLayer, *layer);
+    Transaction::commit();
+    updateContainer();
 }
 
 void LMPlaceholderView::setEffectExtent(const QRectF &extent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/LMBasicImageholderView.h"
+#include "application/LMLayerHelperView.h"
 
 #include "platform/animation/Transform3D.h"
 
@@ -96,6 +97,15 @@ public:
     void setHittestThreshold(double threshold) { m_hittestThreshold = threshold; }
     bool isActive() const { return m_isActive; }
     void setIsActive(bool active) { m_isActive = active; }
+    // The selected holder's controls are drawn in the canvas's controls layer, turned exactly
+    // like the image layer; none on the other holders.
+    std::shared_ptr<platform::animation::Layer> controlsLayer() const { return m_controlsLayer; }
+    void setControlsLayer(const std::shared_ptr<platform::animation::Layer> &layer);
+    // The view holding the handles; while the holder is active it frames the image area and its
+    // layer lives in the controls layer.
+    LMLayerHelperView *containerView() const { return m_containerView; }
+    void setContainerView(LMLayerHelperView *view) { m_containerView = view; }
+    void updateContainer();
     void setEffectExtent(const QRectF &extent) override;
     void setTexture(const QImage &texture) override;
     void setShowsLock(bool shows);
@@ -140,4 +150,6 @@ private:
     int m_layoutRuns = 0;
     std::shared_ptr<platform::foundation::Timer> m_updateLayoutTimer;
     QPointer<LMCanvasView> m_canvas;
+    std::shared_ptr<platform::animation::Layer> m_controlsLayer;
+    QPointer<LMLayerHelperView> m_containerView;
 };

@@ -1,5 +1,7 @@
 #include "CanvasFixtures.h"
 
+#include "application/LMLayerHelperView.h"
+
 #include "library/effects/ProjectionFunctions.h"
 #include "library/foundation/VX3DLayer.h"
 #include "platform/animation/Layer.h"
@@ -167,4 +169,24 @@ TEST_F(CanvasTest, ACanvasResizeOfLessThanTwoPixelsInWidthKeepsTheCanvasSize)
     EXPECT_EQ(holder->canvasSize(), QSizeF(990, 700));
     holder->canvasDidResize({1000, 801.5});
     EXPECT_EQ(holder->canvasSize(), QSizeF(1000, 800));
+}
+
+TEST_F(CanvasTest, TheSelectedHoldersControlsTurnWithItsImage)
+{
+    LMPlaceholderView *holder = addHolder({0.4, 0.6}, {0.3, 0.3});
+    auto *container = new LMLayerHelperView(holder);
+    holder->setContainerView(container);
+    holder->setIsActive(true);
+    holder->setControlsLayer(canvas->controlsLayer());
+    holder->setRotationY(30);
+    holder->setPositionZ(0.1);
+    holder->updateLayout();
+    const auto image = holder->imageLayer();
+    const auto controls = canvas->controlsLayer();
+    EXPECT_EQ(controls->transform(), image->transform());
+    EXPECT_EQ(controls->position(), image->position());
+    EXPECT_EQ(controls->zPosition(), image->zPosition());
+    EXPECT_EQ(controls->bounds(), image->bounds());
+    EXPECT_EQ(container->layer().superlayer(), controls.get());
+    EXPECT_EQ(QRectF(container->geometry()), holder->imageArea().adjusted(-5, -5, 5, 5));
 }
