@@ -9,6 +9,7 @@
 #include "library/foundation/VX3DLayer.h"
 #include "platform/animation/Transaction.h"
 #include "platform/appkit/InterfaceLoader.h"
+#include "platform/controls/TextView.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/foundation/UserDefaults.h"
@@ -208,6 +209,28 @@ QVariantMap LMCanvasView::saveDictionaryWithResources(QVariantMap &resources, bo
     description.insert(keyAspectRatio, aspectRatio());
     description.insert(keyDepthFactor, depthFactor());
     return description;
+}
+
+void LMCanvasView::setDescriptionString(const QString &text)
+{
+    m_descriptionString = text;
+    if (m_descriptionView && m_descriptionView->string() != text)
+        m_descriptionView->setString(text);
+}
+
+void LMCanvasView::setDescriptionView(platform::controls::TextView *view)
+{
+    if (m_descriptionView)
+        m_descriptionView->disconnect(this);
+    m_descriptionView = view;
+    if (!view)
+        return;
+    if (!m_descriptionString.isEmpty())
+        view->setString(m_descriptionString);
+    connect(view, &QTextEdit::textChanged, this, [this] {
+        if (m_descriptionView)
+            m_descriptionString = m_descriptionView->string();
+    });
 }
 
 QString LMCanvasView::settingsTitle()

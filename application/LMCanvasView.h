@@ -2,6 +2,8 @@
 
 #include "application/LMBasicImageholderView.h"
 
+#include "platform/controls/TextView.h"
+
 #include <QColor>
 #include <QPointer>
 
@@ -66,8 +68,11 @@ public:
     // --- Description ---
     void setupWithDictionary(const QVariantMap &description) override;
     QVariantMap saveDictionaryWithResources(QVariantMap &resources, bool suppressImages) override;
+    // The theme's description text; the description view shows it and edits it.
     QString descriptionString() const { return m_descriptionString; }
-    void setDescriptionString(const QString &text) { m_descriptionString = text; }
+    void setDescriptionString(const QString &text);
+    platform::controls::TextView *descriptionView() const { return m_descriptionView; }
+    void setDescriptionView(platform::controls::TextView *view);
     static QString settingsTitle();
     static QString settingsSubtitle();
 
@@ -126,6 +131,7 @@ private:
     QPointer<LMPlaceholderView> m_selectedPlaceholder;
     std::shared_ptr<platform::foundation::Timer> m_layerOrderTimer;
     QString m_descriptionString;
+    QPointer<platform::controls::TextView> m_descriptionView;
     QImage m_backdrop;
     std::optional<QString> m_pendingModel;
     double m_pendingFocalLength = 0;

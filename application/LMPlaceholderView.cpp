@@ -182,11 +182,32 @@ void LMPlaceholderView::setProportional(bool proportional)
         manager->beginUndoGrouping();
     registerUndo(QStringLiteral("proportional"), m_proportional);
     m_proportional = proportional;
+    showSettingsOfMode();
     const QSizeF canvas = canvasSize();
     if (proportional && canvas.width() > 10 && canvas.height() > 10 && holderSize().height() > 0)
         setAspectRatio(canvas.width() * holderSize().width() / (canvas.height() * holderSize().height()));
     if (manager)
         manager->endUndoGrouping();
+}
+
+void LMPlaceholderView::setProportionalSettings(QWidget *group)
+{
+    m_proportionalSettings = group;
+    showSettingsOfMode();
+}
+
+void LMPlaceholderView::setNonProportionalSettings(QWidget *group)
+{
+    m_nonProportionalSettings = group;
+    showSettingsOfMode();
+}
+
+void LMPlaceholderView::showSettingsOfMode()
+{
+    if (m_proportionalSettings)
+        m_proportionalSettings->setVisible(m_proportional);
+    if (m_nonProportionalSettings)
+        m_nonProportionalSettings->setVisible(!m_proportional);
 }
 
 void LMPlaceholderView::setAspectRatio(double ratio)

@@ -65,6 +65,9 @@ public:
     void setProportional(bool proportional) override;
     void setAspectRatio(double ratio) override;
     QSizeF sizeForGlobalSize(QSizeF global) const override;
+    // The settings groups of the proportional and the free mode; only the current one shows.
+    void setProportionalSettings(QWidget *group);
+    void setNonProportionalSettings(QWidget *group);
     void setCanvasSize(QSizeF size);
     QString idName() const { return m_idName; }
 
@@ -152,4 +155,7 @@ private:
     QPointer<LMCanvasView> m_canvas;
     std::shared_ptr<platform::animation::Layer> m_controlsLayer;
     QPointer<LMLayerHelperView> m_containerView;
+    QPointer<QWidget> m_proportionalSettings;
+    QPointer<QWidget> m_nonProportionalSettings;
+    void showSettingsOfMode();
 };

@@ -8,6 +8,7 @@
 #include "platform/animation/Layer.h"
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/controls/ControlClasses.h"
+#include "platform/controls/TextView.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/imaging/Image.h"
 #include "tests/support/TestData.h"
@@ -249,4 +250,27 @@ TEST_F(CanvasTest, BothInterfaceFilesLoadWithTheirOutlets)
     EXPECT_NE(canvasInterface->findChild<QWidget *>(QStringLiteral("descriptionView")), nullptr);
     EXPECT_EQ(LMCanvasView::settingsTitle(), QStringLiteral("Background"));
     EXPECT_EQ(LMCanvasView::settingsSubtitle(), QStringLiteral("Canvas Settings"));
+}
+
+TEST_F(CanvasTest, TheDescriptionViewShowsAndEditsTheThemesDescription)
+{
+    canvas->setDescriptionString(QStringLiteral("Summer\nat the lake"));
+    platform::controls::TextView view;
+    canvas->setDescriptionView(&view);
+    EXPECT_EQ(view.string(), QStringLiteral("Summer\nat the lake"));
+    view.setString(QStringLiteral("Winter"));
+    EXPECT_EQ(canvas->descriptionString(), QStringLiteral("Winter"));
+
+    // Only the settings of the holder's present mode show.
+    LMPlaceholderView holder(&theme);
+    QWidget proportional, free;
+    proportional.show();
+    free.show();
+    holder.setProportionalSettings(&proportional);
+    holder.setNonProportionalSettings(&free);
+    EXPECT_TRUE(proportional.isHidden());
+    EXPECT_FALSE(free.isHidden());
+    holder.setProportional(true);
+    EXPECT_FALSE(proportional.isHidden());
+    EXPECT_TRUE(free.isHidden());
 }
