@@ -1,6 +1,8 @@
 #include "application/ApplicationMain.h"
 
-#include "application/LMBasicImageholderView.h"
+#include "application/LMCanvasView.h"
+#include "application/LMLayerHelperView.h"
+#include "application/LMPlaceholderView.h"
 #include "application/LMDocumentController.h"
 #include "library/effects/LibraryFilters.h"
 #include "library/effects/VX3DView.h"
@@ -33,8 +35,10 @@ int runQuorvanta(int argc, char **argv)
     registerLibraryFilters();
     // Interface files name the perspective view by class.
     VX3DView::registerClassOnce();
-    // Image holders of themes are made as image holders, not kept as they were read.
-    LMBasicImageholderView::registerWithFactory();
+    LMCanvasView::registerInterfaceClass();
+    LMLayerHelperView::registerInterfaceClass();
+    // Image holders of themes are made as placed holders, not kept as they were read.
+    LMPlaceholderView::registerWithFactory();
 
     LMDocumentController controller;
     controller.awakeFromNib();

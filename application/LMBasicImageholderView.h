@@ -67,7 +67,7 @@ public:
     VXCachedImage::Pointer image();
     // True while the image named by the description is read in the background.
     bool isLoadingImage() const { return m_load != nullptr; }
-    void setImage(VXCachedImage::Pointer image);
+    virtual void setImage(VXCachedImage::Pointer image);
     QString imageName() const { return m_imageName; }
     void setImageName(const QString &name);
     QString displayName() const { return m_displayName; }
@@ -88,7 +88,7 @@ public:
     LMThemeController *theme() const { return m_theme; }
     void setTheme(LMThemeController *theme) { m_theme = theme; }
     LMEnvironment *environment() const { return m_environment; }
-    void setEnvironment(LMEnvironment *environment) { m_environment = environment; }
+    virtual void setEnvironment(LMEnvironment *environment) { m_environment = environment; }
     bool undoEnabled() const { return m_undoEnabled; }
     void setUndoEnabled(bool enabled) override { m_undoEnabled = enabled; }
     platform::foundation::UndoManager *undoManager() const;
@@ -103,7 +103,7 @@ public:
     void setCanvasSize(QSizeF size);
 
     // Makes the image (or the file found for the name) the holder's image, in one undo group.
-    void loadImage(VXCachedImage::Pointer image, const QString &name);
+    virtual void loadImage(VXCachedImage::Pointer image, const QString &name);
     std::optional<QString> pathForImageName(const QString &name) const;
     static int imageLocationForPath(const std::optional<QString> &path);
     static int imageTypeForImageLocation(int location);
@@ -155,10 +155,12 @@ public:
     void updateScreenCropTimed();
     void updateDrawMode();
     void adaptToRenderTime(double seconds);
-    void updateImageArea();
+    virtual void updateImageArea();
+    // The image's rectangle inside the holder's drawing, in pixels.
+    QRectF imageArea() const { return m_imageArea; }
     platform::imaging::Image croppedImage();
     QRectF cropExtent() const { return m_cropExtent; }
-    QVariantMap globalsForSize(QSizeF size, double scale) const;
+    virtual QVariantMap globalsForSize(QSizeF size, double scale) const;
     virtual QSizeF sizeForGlobalSize(QSizeF global) const { return m_size; }
     double screenScale() const { return m_screenScale; }
     void setScreenScale(double scale);
@@ -217,6 +219,10 @@ signals:
 protected:
     bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // One undoable step of the key back to the value, unless undo is off.
+    void registerUndo(const QString &key, const QVariant &value);
+    bool gestureRunning() const { return m_gestureRunning; }
+    void setImageArea(const QRectF &area) { m_imageArea = area; }
 
 private:
     // Without resources: a copy in memory, images as objects and the location included.
@@ -226,7 +232,6 @@ private:
     bool isInWindow() const { return parentWidget() != nullptr; }
     void windowChanged();
     void cleanEffectsChainTimed();
-    void registerUndo(const QString &key, const QVariant &value);
     VXEffectSuccessor *firstSuccessor();
     void startUpdateTimer();
     void observe(VXEffect &effect);

@@ -15,6 +15,7 @@ QWidget *tabStrips();
 QWidget *rowList();
 QWidget *interfaceKitGallery();
 QWidget *colourControlsGallery();
+QWidget *tiltedCanvas();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -33,6 +34,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("row-list"), &rowList},
         {QStringLiteral("interface-kit"), &interfaceKitGallery},
         {QStringLiteral("colour-controls"), &colourControlsGallery},
+        {QStringLiteral("tilted-canvas"), &tiltedCanvas},
     };
     return pages;
 }

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "application/LMBasicImageholderView.h"
+#include "application/LMLayerHelperView.h"
+
+#include "platform/animation/Transform3D.h"
+
+#include <array>
+#include <memory>
+
+class LMCanvasView;
+
+namespace platform::animation {
+class Layer;
+}
+
+// A holder placed on the canvas in three dimensions: a centre in canvas fractions (x from the
+// left edge, y from the bottom edge), a depth towards the viewer, turns about three axes, a size
+// in canvas fractions and optionally a height that follows the width through an aspect ratio.
+//
+// The holder is shown by its image layer, which lives in the canvas's perspective layer and
+// carries the rendered texture turned, moved and sized by the placement; the view itself draws
+// nothing and is only the screen rectangle around that layer, clipped to the canvas, that takes
+// the mouse. Its hit test goes through the layer's 3D transform, so a press on a transparent part
+// of an inactive holder falls through to whatever lies behind it. Placement edits are undoable,
+// laid out at once while a mouse button is down and coalesced into one layout otherwise.
+// Numbers of a description that are not finite count as missing. Main thread only.
+class LMPlaceholderView : public LMBasicImageholderView {
+    Q_OBJECT
+
+public:
+    static constexpr double minimalSize = 0.02;
+    static constexpr double resizeMargin = 5.0;
+
+    explicit LMPlaceholderView(LMThemeController *theme = nullptr);
+    ~LMPlaceholderView() override;
+
+    // Makes this class the theme's image holder.
+    static void registerWithFactory();
+
+    // --- Placement ---
+    QPointF position() const { return m_position; }
+    void setPosition(QPointF position) override;
+    double positionX() const { return m_position.x(); }
+    double positionY() const { return m_position.y(); }
+    void setPositionX(double x) { setPosition({x, m_position.y()}); }
+    void setPositionY(double y) { setPosition({m_position.x(), y}); }
+    double positionZ() const { return m_positionZ; }
+    void setPositionZ(double z);
+    double rotationX() const { return m_rotation[0]; }
+    double rotationY() const { return m_rotation[1]; }
+    double rotationZ() const { return m_rotation[2]; }
+    void setRotationX(double degrees) { setRotation(0, degrees); }
+    void setRotationY(double degrees) { setRotation(1, degrees); }
+    void setRotationZ(double degrees) { setRotation(2, degrees); }
+    QSizeF size() const { return holderSize(); }
+    void setSize(QSizeF size);
+    void setPlacementSize(QSizeF size) override { setSize(size); }
+    QSizeF placementSize() const override { return holderSize(); }
+    double sizeWidth() const { return holderSize().width(); }
+    double sizeHeight() const { return holderSize().height(); }
+    void setSizeWidth(double width) { setSize({width, holderSize().height()}); }
+    void setSizeHeight(double height) { setSize({holderSize().width(), height}); }
+    bool proportional() const { return m_proportional; }
+    void setProportional(bool proportional) override;
+    void setAspectRatio(double ratio) override;
+    QSizeF sizeForGlobalSize(QSizeF global) const override;
+    // The settings groups of the proportional and the free mode; only the current one shows.
+    void setProportionalSettings(QWidget *group);
+    void setNonProportionalSettings(QWidget *group);
+    void setCanvasSize(QSizeF size);
+    QString idName() const { return m_idName; }
+
+    // Turns about x, then y, then z, for row vectors in a space whose y runs up.
+    platform::animation::Transform3D rotationTransform() const;
+    platform::animation::Transform3D inverseRotationTransform() const;
+
+    // --- Description ---
+    void setupWithDictionary(const QVariantMap &description) override;
+    QVariantMap saveDictionaryWithResources(QVariantMap &resources, bool suppressImages) override;
+    // The sprite the export renderer draws for an output of that many pixels.
+    QVariantMap infoForCanvasSize(QSizeF canvasSize);
+
+    // --- Snapping ---
+    // The centre and the four corners, in canvas fractions, the holder would show at the centre.
+    std::array<QPointF, 5> snapPointsForCenter(QPointF center) const;
+    // The holder's own; (+inf, +inf) while the holder is being dragged, so it never snaps to itself.
+    std::array<QPointF, 5> snapPoints() const;
+    void setDragging(bool dragging) { m_dragging = dragging; }
+
+    // --- Layers and layout ---
+    std::shared_ptr<platform::animation::Layer> imageLayer() const { return m_imageLayer; }
+    LMCanvasView *canvas() const;
+    void updateLayoutInstantly(bool now);
+    void updateLayout();
+    int layoutRuns() const { return m_layoutRuns; }
+    void updateImageArea() override;
+    QRectF clickableRect() const { return m_clickableRect; }
+    double hittestThreshold() const { return m_hittestThreshold; }
+    void setHittestThreshold(double threshold) { m_hittestThreshold = threshold; }
+    bool isActive() const { return m_isActive; }
+    void setIsActive(bool active) { m_isActive = active; }
+    // The selected holder's controls are drawn in the canvas's controls layer, turned exactly
+    // like the image layer; none on the other holders.
+    std::shared_ptr<platform::animation::Layer> controlsLayer() const { return m_controlsLayer; }
+    void setControlsLayer(const std::shared_ptr<platform::animation::Layer> &layer);
+    // The view holding the handles; while the holder is active it frames the image area and its
+    // layer lives in the controls layer.
+    LMLayerHelperView *containerView() const { return m_containerView; }
+    void setContainerView(LMLayerHelperView *view) { m_containerView = view; }
+    void updateContainer();
+    void setEffectExtent(const QRectF &extent) override;
+    void setTexture(const QImage &texture) override;
+    void setShowsLock(bool shows);
+    bool showsLock() const { return m_showsLock; }
+    double opacity() const;
+    void setOpacity(double opacity);
+    // Puts the image layer at the holder's place among the canvas's placeholders.
+    void reorderNode();
+    // The canvas changed size from `oldSize`.
+    void canvasDidResize(QSizeF oldSize);
+    // The image layer's depth at a point of the perspective layer's coordinates.
+    double zForPos(QPointF point) const;
+    // The holder when the point (canvas coordinates) is on it, else null.
+    LMPlaceholderView *holderHitTest(QPointF pointInCanvas);
+    // Presses go through the canvas-level test; null lets them through to what lies below.
+    QWidget *hitTest(const QPointF &point) override;
+
+    void setValue(const QString &key, const QVariant &value) override;
+
+protected:
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void drawRect(QPainter &painter, const QRectF &dirtyRect) override;
+
+private:
+    void setRotation(int axis, double degrees);
+    void enterCanvas(LMCanvasView *canvas);
+    void leaveCanvas();
+
+    QPointF m_position{0.5, 0.5};
+    double m_positionZ = 0;
+    std::array<double, 3> m_rotation{0, 0, 0};
+    bool m_proportional = false;
+    QString m_idName;
+    std::shared_ptr<platform::animation::Layer> m_imageLayer;
+    QRectF m_clickableRect;
+    double m_hittestThreshold = 0.25;
+    bool m_verifyLayerOrder = false;
+    bool m_isActive = false;
+    bool m_showsLock = false;
+    bool m_dragging = false;
+    int m_layoutRuns = 0;
+    std::shared_ptr<platform::foundation::Timer> m_updateLayoutTimer;
+    QPointer<LMCanvasView> m_canvas;
+    std::shared_ptr<platform::animation::Layer> m_controlsLayer;
+    QPointer<LMLayerHelperView> m_containerView;
+    QPointer<QWidget> m_proportionalSettings;
+    QPointer<QWidget> m_nonProportionalSettings;
+    void showSettingsOfMode();
+};

@@ -1,0 +1,192 @@
+// The canvas as the person uses it, through the real holder and canvas views.
+//
+// Drag: a 3840 x 2160 canvas holding twenty photo holders placed in 3D, each showing an effect
+// result (a 1280 x 960 photo with a white frame and a soft shadow margin). One frame moves one
+// holder as a drag does (layout at once) and repaints the canvas: layout and layer rendering.
+// The goal is 60 frames a second or more.
+//
+// Opening: a package of a hundred image holders, each naming a 1600 x 1200 JPEG of the package.
+// "main_thread_ms" is the time until the description is read and every holder is built and
+// placed on the canvas (the pictures are read in the background); the iteration time runs until
+// every holder's texture has arrived from its render queue. The goal is under one second.
+#include "application/LMCanvasView.h"
+#include "application/LMPlaceholderFactory.h"
+#include "application/LMPlaceholderView.h"
+#include "application/LMTextureRenderer.h"
+#include "application/LMThemeController.h"
+
+#include "library/effects/LibraryFilters.h"
+#include "platform/animation/ShadowBlur.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int photoWidth = 1280, photoHeight = 960, shadowMargin = 48;
+
+QApplication &application()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "CanvasDragBenchmark";
+    static char *argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    registerLibraryFilters();
+    return app;
+}
+
+void settle(int passes = 5)
+{
+    for (int i = 0; i < passes; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A framed photo with a soft shadow around it, as the frame and shadow effects leave it.
+QImage effectResult(int seed)
+{
+    QImage result(photoWidth + 2 * shadowMargin, photoHeight + 2 * shadowMargin, QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.fillRect(QRect(shadowMargin + 12, shadowMargin + 16, photoWidth, photoHeight), QColor(0, 0, 0, 140));
+    painter.end();
+    platform::animation::blurShadow(result, 14);
+    painter.begin(&result);
+    QLinearGradient gradient(0, 0, photoWidth, photoHeight);
+    gradient.setColorAt(0, QColor::fromHsv((seed * 37) % 360, 200, 230));
+    gradient.setColorAt(1, QColor::fromHsv((seed * 37 + 120) % 360, 180, 120));
+    const QRect photo(shadowMargin, shadowMargin, photoWidth, photoHeight);
+    painter.fillRect(photo, gradient);
+    painter.setPen(QPen(Qt::white, 24));
+    painter.drawRect(photo.adjusted(12, 12, -12, -12));
+    return result;
+}
+
+void waitForTextures(const std::vector<LMPlaceholderView *> &holders)
+{
+    for (bool busy = true; busy;) {
+        settle();
+        busy = false;
+        for (LMPlaceholderView *holder : holders)
+            if (holder->renderer().isBusy() || holder->isLoadingImage()) {
+                holder->waitForRender();
+                busy = true;
+            }
+    }
+    settle();
+}
+
+void BM_DragOneOfTwentyHoldersOn4KCanvas(benchmark::State &state)
+{
+    application();
+    QWidget window;
+    window.resize(3840, 2160);
+    auto *canvas = new LMCanvasView(&window);
+    canvas->setMargin({0, 0});
+    canvas->setAspectRatio(16.0 / 9.0);
+    window.show();
+    settle();
+    std::vector<LMPlaceholderView *> holders;
+    for (int i = 0; i < 20; ++i) {
+        auto *holder = new LMPlaceholderView;
+        holder->setUndoEnabled(false);
+        holder->setPosition({0.12 + 0.19 * (i % 5), 0.15 + 0.23 * (i / 5)});
+        holder->setSize({0.25, 0.3});
+        holder->setPositionZ(-0.2 + 0.05 * (i % 4));
+        holder->setRotationX(15 - i);
+        holder->setRotationY(25 - 2 * i);
+        holder->setIndex(i);
+        holder->setParent(canvas);
+        holder->show();
+        holders.push_back(holder);
+    }
+    canvas->reorderPlaceholder();
+    waitForTextures(holders);
+    const QRectF extent(double(shadowMargin) / photoWidth, double(shadowMargin) / photoHeight,
+                        double(photoWidth + 2 * shadowMargin) / photoWidth,
+                        double(photoHeight + 2 * shadowMargin) / photoHeight);
+    for (int i = 0; i < 20; ++i) {
+        holders[i]->setEffectExtent(extent);
+        holders[i]->setTexture(effectResult(i));
+    }
+    canvas->repaint();
+
+    LMPlaceholderView *dragged = holders[7];
+    const QPointF start = dragged->position();
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        dragged->setPosition(start + QPointF(0.002 * (step % 100), 0.001 * (step % 50)));
+        dragged->updateLayout();
+        canvas->repaint();
+    }
+    state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_OpenPackageOfHundredImageHolders(benchmark::State &state)
+{
+    application();
+    LMPlaceholderView::registerWithFactory();
+    QTemporaryDir package;
+    QImage picture(1600, 1200, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    QLinearGradient gradient(0, 0, 1600, 1200);
+    gradient.setColorAt(0, Qt::darkCyan);
+    gradient.setColorAt(1, Qt::darkRed);
+    painter.fillRect(picture.rect(), gradient);
+    painter.end();
+    QVariantList placeholders;
+    for (int i = 0; i < 100; ++i) {
+        const QString name = QStringLiteral("photo%1.jpg").arg(i);
+        picture.save(package.filePath(name), "JPEG", 85);
+        placeholders.append(QVariantMap{{QStringLiteral("image.name"), name},
+                                        {QStringLiteral("location.x"), 0.05 + 0.1 * (i % 10)},
+                                        {QStringLiteral("location.y"), 0.05 + 0.1 * (i / 10)},
+                                        {QStringLiteral("size.width"), 0.09},
+                                        {QStringLiteral("size.height"), 0.09},
+                                        {QStringLiteral("rotation.y"), double(i % 30)}});
+    }
+    const QVariantMap description{{QStringLiteral("Placeholders"), placeholders}};
+
+    double mainThreadMs = 0;
+    for (auto _ : state) {
+        QWidget window;
+        window.resize(1600, 900);
+        auto *canvas = new LMCanvasView(&window);
+        window.show();
+        LMThemeController theme;
+        QElapsedTimer timer;
+        timer.start();
+        theme.setLoadBundle(package.path());
+        theme.loadThemeDescription(description);
+        std::vector<LMPlaceholderView *> holders;
+        for (const auto &holder : theme.holders())
+            if (auto *placed = dynamic_cast<LMPlaceholderView *>(holder.get())) {
+                placed->setParent(canvas);
+                placed->show();
+                holders.push_back(placed);
+            }
+        canvas->reorderPlaceholder();
+        mainThreadMs += double(timer.nsecsElapsed()) / 1e6;
+        waitForTextures(holders);
+        // The theme owns its holders.
+        for (LMPlaceholderView *holder : holders)
+            holder->setParent(nullptr);
+    }
+    state.counters["main_thread_ms"] = mainThreadMs / double(state.iterations());
+    LMPlaceholderFactory::setImageHolderMaker({});
+}
+
+}  // namespace
+
+BENCHMARK(BM_DragOneOfTwentyHoldersOn4KCanvas)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenPackageOfHundredImageHolders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

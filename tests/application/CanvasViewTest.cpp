@@ -1,0 +1,276 @@
+#include "CanvasFixtures.h"
+
+#include "application/LMEnvironment.h"
+#include "application/LMLayerHelperView.h"
+
+#include "library/foundation/VX3DLayer.h"
+#include "library/foundation/VXCachedImage.h"
+#include "platform/animation/Layer.h"
+#include "platform/appkit/InterfaceLoader.h"
+#include "platform/controls/ControlClasses.h"
+#include "platform/controls/TextView.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/imaging/Image.h"
+#include "tests/support/TestData.h"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+using namespace canvastest;
+
+namespace {
+
+double cotangent(double degrees)
+{
+    return 1 / std::tan(degrees / 180 * std::numbers::pi);
+}
+
+}  // namespace
+
+TEST_F(CanvasTest, StoredDepthFactorsGiveTheFieldOfViewInSinglePrecision)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        QVariant stored;
+        double fov;
+    } cases[] = {{1.0, 90.0000043}, {2.0, 53.1301104}, {0.0, 60}, {-1.0, 60}, {QVariant(), 60}, {nan, 60}};
+    for (const auto &c : cases) {
+        LMCanvasView fresh;
+        QVariantMap description;
+        if (c.stored.isValid())
+            description.insert(QStringLiteral("depthFactor"), c.stored);
+        fresh.setupWithDictionary(description);
+        EXPECT_NEAR(fresh.fov(), c.fov, 5e-8) << c.stored.toDouble();
+    }
+}
+
+TEST_F(CanvasTest, ANewCanvasSavesItsRatioAndDepthFactor)
+{
+    LMCanvasView fresh;
+    QVariantMap resources;
+    const QVariantMap saved = fresh.saveDictionaryWithResources(resources, true);
+    EXPECT_EQ(saved.value(QStringLiteral("aspectRatio")).toDouble(), 1.3333333333333333);
+    EXPECT_NEAR(saved.value(QStringLiteral("depthFactor")).toDouble(), cotangent(30), 1e-12);
+    // A ratio that is not a number is missing: the canvas keeps its own.
+    fresh.setupWithDictionary({{QStringLiteral("aspectRatio"), std::numeric_limits<double>::infinity()}});
+    EXPECT_EQ(fresh.aspectRatio(), 1.3333333333333333);
+}
+
+TEST_F(CanvasTest, FocalLengthAndFieldOfViewAreOneValue)
+{
+    canvas->setFov(50);
+    canvas->setFocalLength(37.47);
+    EXPECT_NEAR(canvas->fov(), 60, 1e-3);
+    EXPECT_NEAR(canvas->focalLength(), 37.47, 1e-9);
+    EXPECT_NEAR(canvas->layer3D()->fov(), canvas->fov(), 1e-4);
+    // The focal length of a full-frame lens of 50 mm.
+    canvas->setFocalLength(50);
+    EXPECT_NEAR(canvas->fov(), 46.79, 0.005);
+}
+
+TEST_F(CanvasTest, TheSameFieldOfViewTwiceIsOneUndoStep)
+{
+    undo.removeAllActions();
+    canvas->setFov(45);
+    canvas->setFov(45);
+    canvas->setFov(45.00001);
+    ASSERT_TRUE(undo.canUndo());
+    undo.undo();
+    EXPECT_DOUBLE_EQ(canvas->fov(), 60);
+    EXPECT_FALSE(undo.canUndo());
+}
+
+TEST_F(CanvasTest, HoldersAtTheSameRoundedDepthGoToTheOneHigherInTheStack)
+{
+    LMPlaceholderView *lower = addHolder({0.5, 0.5}, {0.4, 0.4}, 0);
+    LMPlaceholderView *upper = addHolder({0.5, 0.5}, {0.4, 0.4}, 1);
+    canvas->reorderPlaceholder();
+    QImage opaque(20, 20, QImage::Format_ARGB32);
+    opaque.fill(Qt::black);
+    showPicture(lower, opaque);
+    showPicture(upper, opaque);
+    const struct {
+        double lowerDepth, upperDepth;
+        LMPlaceholderView *winner;
+    } cases[] = {{0.019, 0.011, upper}, {0.021, 0.011, lower}, {0.0, 0.0, upper}, {-0.02, 0.0, upper}};
+    for (const auto &c : cases) {
+        lower->imageLayer()->setZPosition(c.lowerDepth);
+        upper->imageLayer()->setZPosition(c.upperDepth);
+        EXPECT_EQ(canvas->hitTestInCanvas({500, 400}), c.winner) << c.lowerDepth;
+    }
+}
+
+TEST_F(CanvasTest, StackingPutsPlainViewsFirstAndHoldersByIndex)
+{
+    LMPlaceholderView *two = addHolder({0.5, 0.5}, {0.2, 0.2}, 2);
+    LMPlaceholderView *zero = addHolder({0.5, 0.5}, {0.2, 0.2}, 0);
+    auto *plain = new QWidget(canvas);
+    canvas->reorderPlaceholder();
+    QList<QWidget *> order;
+    for (QObject *child : canvas->children())
+        if (auto *widget = qobject_cast<QWidget *>(child))
+            order.append(widget);
+    EXPECT_EQ(order, (QList<QWidget *>{plain, zero, two}));
+    const auto &layers = canvas->layer3D()->sublayers();
+    ASSERT_EQ(layers.size(), 2u);
+    EXPECT_EQ(layers[0], zero->imageLayer());
+    EXPECT_EQ(layers[1], two->imageLayer());
+    EXPECT_EQ(canvas->layer().sublayers().back().get(), canvas->layer3DControls().get());
+}
+
+TEST_F(CanvasTest, TheSceneViewIsKeptDirectlyBelowTheCanvas)
+{
+    ASSERT_NE(canvas->sceneView(), nullptr);
+    EXPECT_EQ(canvas->sceneView()->parentWidget(), window.get());
+    canvas->sceneView()->raise();
+    pump(1.0);
+    const QObjectList &views = window->children();
+    EXPECT_EQ(views.indexOf(canvas->sceneView()) + 1, views.indexOf(canvas));
+}
+
+TEST_F(CanvasTest, TheBackdropIsMadeFromAPictureOfAtMost1200Pixels)
+{
+    const platform::imaging::Image large = platform::imaging::Image::fromColour(Qt::gray).cropped(QRectF(0, 0, 4000, 3000));
+    EXPECT_EQ(LMCanvasView::backdropForImage(large).size(), QSize(1156, 856));
+    const platform::imaging::Image small = platform::imaging::Image::fromColour(Qt::gray).cropped(QRectF(0, 0, 400, 300));
+    EXPECT_EQ(LMCanvasView::backdropForImage(small).size(), QSize(356, 256));
+}
+
+// --- The camera of the background photo ---
+
+class CameraPhotoTest : public CanvasTest {
+protected:
+    void SetUp() override
+    {
+        CanvasTest::SetUp();
+        defaults().removeObject(LMCanvasView::cropFactorsDefaultsKey);
+        QObject::connect(canvas, &LMCanvasView::cropFactorNeeded, [this](const QString &model, double longest) {
+            asked.append(model);
+            longestFocalLength = longest;
+        });
+    }
+    void TearDown() override
+    {
+        defaults().removeObject(LMCanvasView::cropFactorsDefaultsKey);
+        CanvasTest::TearDown();
+    }
+    static platform::foundation::UserDefaults &defaults() { return platform::foundation::UserDefaults::standard(); }
+    void load(LMBasicImageholderView &holder, const char *photo)
+    {
+        const QString path = testsupport::testDataPath(QString::fromLatin1(photo));
+        holder.loadImage(VXCachedImage::cachedImageURL(path, 3), path);
+    }
+    QStringList asked;
+    double longestFocalLength = -1;
+};
+
+TEST_F(CameraPhotoTest, TheEquivalentFocalLengthIsUsedWithoutAsking)
+{
+    load(*canvas, "camera-35mm-equivalent.jpg");
+    EXPECT_NEAR(canvas->fov(), 2 * std::atan(43.266615305567875 / 100) * 180 / std::numbers::pi, 1e-9);
+    EXPECT_NEAR(canvas->fov(), 46.79, 0.005);
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(CameraPhotoTest, AStoredCropFactorScalesTheFocalLength)
+{
+    defaults().setObject(QVariantMap{{QStringLiteral("Quorvanta Test M"), 1.5}}, LMCanvasView::cropFactorsDefaultsKey);
+    load(*canvas, "camera-focal-and-model.jpg");
+    EXPECT_NEAR(canvas->focalLength(), 27, 1e-6);
+    EXPECT_TRUE(asked.isEmpty());
+    // Undone in one step.
+    ASSERT_TRUE(undo.canUndo());
+}
+
+TEST_F(CameraPhotoTest, AnUnknownModelIsAskedOnceAndItsAnswerRemembered)
+{
+    load(*canvas, "camera-focal-and-model.jpg");
+    ASSERT_EQ(asked, QStringList{QStringLiteral("Quorvanta Test M")});
+    EXPECT_DOUBLE_EQ(canvas->fov(), 60);
+    canvas->didEndCropFactorSheet(1, 1.6);
+    EXPECT_NEAR(canvas->focalLength(), 28.8, 1e-6);
+    EXPECT_EQ(defaults().dictionaryForKey(LMCanvasView::cropFactorsDefaultsKey).value(QStringLiteral("Quorvanta Test M")),
+              QVariant(1.6));
+    canvas->setFov(60);
+    load(*canvas, "camera-focal-and-model.jpg");
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_NEAR(canvas->focalLength(), 28.8, 1e-6);
+}
+
+TEST_F(CameraPhotoTest, BadStoredFactorsAndCancelledQuestionsChangeNothing)
+{
+    // Cancelling stores nothing and keeps the field of view.
+    load(*canvas, "camera-lens-specification.jpg");
+    ASSERT_EQ(asked.size(), 1);
+    canvas->didEndCropFactorSheet(0, 1.6);
+    EXPECT_DOUBLE_EQ(canvas->fov(), 60);
+    EXPECT_TRUE(defaults().dictionaryForKey(LMCanvasView::cropFactorsDefaultsKey).isEmpty());
+
+    // A stored factor that is no positive number is asked again rather than used.
+    for (const QVariant &bad : {QVariant(std::numeric_limits<double>::quiet_NaN()), QVariant(0.0), QVariant(-2.0),
+                                QVariant(QStringLiteral("wide"))}) {
+        defaults().setObject(QVariantMap{{QStringLiteral("Quorvanta Test M"), bad}}, LMCanvasView::cropFactorsDefaultsKey);
+        asked.clear();
+        load(*canvas, "camera-focal-and-model.jpg");
+        EXPECT_EQ(asked.size(), 1) << bad.toString().toStdString();
+        EXPECT_DOUBLE_EQ(canvas->fov(), 60);
+        canvas->didEndCropFactorSheet(1, std::numeric_limits<double>::quiet_NaN());
+        EXPECT_DOUBLE_EQ(canvas->fov(), 60);
+    }
+
+    // Without a model nothing is asked; an ordinary holder never touches the field of view.
+    asked.clear();
+    load(*canvas, "camera-without-model.jpg");
+    LMPlaceholderView holder(&theme);
+    load(holder, "camera-35mm-equivalent.jpg");
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_DOUBLE_EQ(canvas->fov(), 60);
+}
+
+TEST_F(CanvasTest, BothInterfaceFilesLoadWithTheirOutlets)
+{
+    platform::controls::registerControlClasses();
+    LMCanvasView::registerInterfaceClass();
+    LMLayerHelperView::registerInterfaceClass();
+    platform::appkit::InterfaceLoader loader;
+    std::unique_ptr<QWidget> holderInterface(loader.loadInterface(QStringLiteral("LMPlaceholderView")));
+    ASSERT_NE(holderInterface, nullptr);
+    EXPECT_NE(holderInterface->findChild<LMLayerHelperView *>(QStringLiteral("containerView")), nullptr);
+    for (const char *name : {"resizeView", "imageRotationView", "holderRotationView", "contentEditingButton",
+                             "proportionalSettings", "nonProportionalSettings"})
+        EXPECT_NE(holderInterface->findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
+
+    std::unique_ptr<QWidget> canvasInterface(loader.loadInterface(QStringLiteral("LMCanvasView")));
+    ASSERT_NE(canvasInterface, nullptr);
+    auto *loaded = canvasInterface->findChild<LMCanvasView *>(QStringLiteral("canvas"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_DOUBLE_EQ(loaded->fov(), 60);
+    EXPECT_EQ(loaded->sceneView()->parentWidget(), canvasInterface.get());
+    EXPECT_NE(canvasInterface->findChild<QWidget *>(QStringLiteral("descriptionView")), nullptr);
+    EXPECT_EQ(LMCanvasView::settingsTitle(), QStringLiteral("Background"));
+    EXPECT_EQ(LMCanvasView::settingsSubtitle(), QStringLiteral("Canvas Settings"));
+}
+
+TEST_F(CanvasTest, TheDescriptionViewShowsAndEditsTheThemesDescription)
+{
+    canvas->setDescriptionString(QStringLiteral("Summer\nat the lake"));
+    platform::controls::TextView view;
+    canvas->setDescriptionView(&view);
+    EXPECT_EQ(view.string(), QStringLiteral("Summer\nat the lake"));
+    view.setString(QStringLiteral("Winter"));
+    EXPECT_EQ(canvas->descriptionString(), QStringLiteral("Winter"));
+
+    // Only the settings of the holder's present mode show.
+    LMPlaceholderView holder(&theme);
+    QWidget proportional, free;
+    proportional.show();
+    free.show();
+    holder.setProportionalSettings(&proportional);
+    holder.setNonProportionalSettings(&free);
+    EXPECT_TRUE(proportional.isHidden());
+    EXPECT_FALSE(free.isHidden());
+    holder.setProportional(true);
+    EXPECT_FALSE(proportional.isHidden());
+    EXPECT_TRUE(free.isHidden());
+}
