@@ -1,5 +1,8 @@
 #include "application/ApplicationMain.h"
 
+#include "Tessarine/controls/VXControlClasses.h"
+#include "Tessarine/views/ViewClasses.h"
+#include "Tessarine/views/WindowViewClasses.h"
 #include "application/LMCanvasView.h"
 #include "application/LMLayerHelperView.h"
 #include "application/LMPlaceholderView.h"
@@ -29,6 +32,9 @@ int runQuorvanta(int argc, char **argv)
     // The classes interface files name, before any is loaded.
     platform::controls::registerControlClasses();
     platform::controls::registerContainerClasses();
+    Tessarine::registerControlClasses();
+    Tessarine::registerViewClasses();
+    Tessarine::registerWindowViewClasses();
     VXEncodingPopupButton::registerInterfaceClass();
     registerInterfaceKitClasses();
     // The library's own filters, by name, before any document names them.
