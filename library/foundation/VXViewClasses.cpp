@@ -1,0 +1,14 @@
+#include "library/foundation/VXViewClasses.h"
+
+#include "library/foundation/VXDropView.h"
+#include "library/foundation/VXImagePrintView.h"
+#include "library/foundation/VXImageView.h"
+#include "platform/appkit/InterfaceLoader.h"
+
+void registerFoundationViewClasses()
+{
+    using platform::appkit::InterfaceLoader;
+    InterfaceLoader::registerClass<VXImageView>(QStringLiteral("VXImageView"));
+    InterfaceLoader::registerClass<VXDropView>(QStringLiteral("VXDropView"));
+    InterfaceLoader::registerClass<VXImagePrintView>(QStringLiteral("VXImagePrintView"));
+}
