@@ -38,7 +38,7 @@ public:
     QImage image() const { return m_image; }
     // A different image (a null one clears it) drops the recipe, resets the stretch rectangle to
     // the whole image and redraws; the same image again changes nothing.
-    void setImage(const QImage &image);
+    virtual void setImage(const QImage &image);
     platform::imaging::Image ciImage() const { return m_ciImage; }
     void setCIImage(const platform::imaging::Image &image);
     // The named image of the application; the name's options "x-y-width-height" give the

@@ -219,6 +219,7 @@ TEST(ImageViewTest, ReportsSingleClicksAndLetsClicksThroughWhenAsked)
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(recorder.clicks, 1);
     QTest::mouseDClick(&view, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(recorder.clicks, 1) << "the second release of a double click is swallowed";
 
     EXPECT_EQ(view.hitTest(QPointF(10, 10)), &view);
