@@ -1,5 +1,6 @@
 #include "library/foundation/VXAnimator.h"
 
+#include "library/foundation/CALayer+QVXExtension.h"
 #include "platform/animation/Layer.h"
 #include "platform/animation/LayerRenderer.h"
 #include "platform/animation/Transaction.h"
@@ -10,19 +11,6 @@
 
 using platform::animation::Layer;
 using platform::animation::Transaction;
-
-namespace {
-
-// Runs the change with implicit animations switched off.
-template <typename Change> void withoutAnimation(Change &&change)
-{
-    Transaction::begin();
-    Transaction::setDisableActions(true);
-    change();
-    Transaction::commit();
-}
-
-}  // namespace
 
 VXAnimator::VXAnimator(QObject *parent) : QObject(parent) {}
 
@@ -90,7 +78,7 @@ void VXAnimator::recordStartLayers(const LayerList &layers, platform::appkit::Vi
     }
     m_layerGroups.push_back(snapshots);
     m_baseLayers.push_back(base);
-    withoutAnimation([&] {
+    QVXExtension::withoutAnimation([&] {
         m_animationView->layer().addSublayer(base);
         setupLayers(snapshots, layers, *base, view);
     });
@@ -114,7 +102,7 @@ void VXAnimator::animateWithEndStateBlock(std::function<void()> endState, std::f
 
 void VXAnimator::coverAndChange()
 {
-    withoutAnimation([&] {
+    QVXExtension::withoutAnimation([&] {
         for (const auto &base : m_baseLayers)
             base->setOpacity(1);
         for (const auto &layer : m_hideLayers)
@@ -144,7 +132,7 @@ void VXAnimator::animateToEnd()
 void VXAnimator::finish()
 {
     holdWindowSize(false);
-    withoutAnimation([&] {
+    QVXExtension::withoutAnimation([&] {
         for (const auto &layer : m_hideLayers)
             layer->setOpacity(1);
     });

@@ -1,5 +1,6 @@
 #include "library/foundation/VXGridItem.h"
 
+#include "library/foundation/CALayer+QVXExtension.h"
 #include "library/foundation/NSBundle+ImageLookup.h"
 #include "library/foundation/VXGridItemDelegate.h"
 #include "library/foundation/VXVignetteLayer.h"
@@ -37,14 +38,6 @@ const QColor titleBandColour = QColor::fromRgbF(0, 0, 0, 0.6);
 const QColor titleTextColour = QColor::fromRgbF(0.777, 0.777, 0.777, 1);
 constexpr double titleHeight = 25;
 constexpr double dragThreshold = 5;
-
-template <typename Change> void withoutAnimation(Change &&change)
-{
-    Transaction::begin();
-    Transaction::setDisableActions(true);
-    change();
-    Transaction::commit();
-}
 
 // The orientation the file's EXIF data asks for turns the header's size a quarter turn.
 QSize orientedSize(QImageReader &reader)
@@ -186,7 +179,7 @@ void VXGridItem::placeLayers()
 {
     const double width = bounds().width();
     const double height = bounds().height();
-    withoutAnimation([&] {
+    QVXExtension::withoutAnimation([&] {
         if (m_removeLayer)
             m_removeLayer->setFrame(flipped(QRectF(5, height - 25, 20, 20)));
         if (m_pinLayer)
@@ -221,7 +214,7 @@ void VXGridItem::setTitle(const QString &title)
         // The text's box sits 5.5 points below the band's top edge, centred on its height.
         painter.drawText(QRectF(measured.x(), 0, measured.width(), titleHeight), Qt::AlignCenter, title);
     }
-    withoutAnimation([&] {
+    QVXExtension::withoutAnimation([&] {
         m_titleLayer->setBounds(QRectF(0, 0, bounds().width(), titleHeight));
         m_titleLayer->setPosition(flipped(QPointF(bounds().width() / 2, titleHeight / 2)));
         m_titleLayer->setContents(contents);
@@ -259,7 +252,7 @@ void VXGridItem::setStyle(int style)
 
 void VXGridItem::setupVisuals()
 {
-    withoutAnimation([&] {
+    QVXExtension::withoutAnimation([&] {
         if (m_style == 0) {
             const bool alpha = image().hasAlphaChannel();
             layer().setBorderWidth(alpha ? 0 : 1);
@@ -288,7 +281,7 @@ void VXGridItem::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
-    withoutAnimation([&] {
+    QVXExtension::withoutAnimation([&] {
         if (selected) {
             m_selectionLayer = std::make_shared<VXVignetteLayer>(platform::foundation::Color::calibratedRGB(0, 0, 0, 1), 0.95, 3.0);
             m_selectionLayer->setFrame(bounds());
@@ -365,7 +358,7 @@ void VXGridItem::mouseMoved(const Event &event)
 
 void VXGridItem::updateButtonImages(const QPointF &location)
 {
-    withoutAnimation([&] {
+    QVXExtension::withoutAnimation([&] {
         if (m_removeLayer) {
             m_hoverRemove = m_removeLayer->frame().contains(location);
             setLayerImage(*m_removeLayer, !m_hoverRemove ? QStringLiteral("GridItemRemove.png")

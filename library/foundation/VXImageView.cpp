@@ -1,12 +1,12 @@
 #include "library/foundation/VXImageView.h"
 
+#include "library/foundation/CALayer+QVXExtension.h"
 #include "library/foundation/NSBundle+ImageLookup.h"
 #include "library/foundation/NSString+ResourceIdentifier.h"
 #include "library/foundation/RectangleFunctions.h"
 #include "library/foundation/VXColor.h"
 #include "library/foundation/VXViewDelegate.h"
 #include "platform/animation/Layer.h"
-#include "platform/animation/Transaction.h"
 #include "platform/controls/LayoutConstraint.h"
 #include "platform/foundation/Timer.h"
 #include "platform/imaging/Context.h"
@@ -184,12 +184,11 @@ void VXImageView::setFrame(const QRectF &frame)
         View::setFrame(frame);
         return;
     }
-    platform::animation::Transaction::begin();
-    platform::animation::Transaction::setDisableActions(true);
-    const auto transform = layer().transform();
-    View::setFrame(frame);
-    layer().setTransform(transform);
-    platform::animation::Transaction::commit();
+    QVXExtension::withoutAnimation([&] {
+        const auto transform = layer().transform();
+        View::setFrame(frame);
+        layer().setTransform(transform);
+    });
 }
 
 QWidget *VXImageView::hitTest(const QPointF &point)
