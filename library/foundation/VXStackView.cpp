@@ -90,6 +90,8 @@ void VXStackView::addGridItem(VXGridItem *item, bool append)
     if (!item)
         return;
     ensureLayerTree();
+    // The width may have changed while the stack was hidden, before any resize reached it.
+    setAspectRatio(m_aspectRatio);
     removeItemWithContext(item->context());
     if (append)
         m_stackedItems.append(item);
@@ -164,8 +166,6 @@ void VXStackView::updateLayers()
     const QList<VXGridItem *> items = gridItems();
     const int count = int(items.size());
     const int skip = std::max(count - fannedItems, 0);
-    // Sizes below are in the perspective layer, top down: the base rectangle stands on its bottom.
-    const QRectF base(m_baseRect.x(), layer3DHeight - m_baseRect.height(), m_baseRect.width(), m_baseRect.height());
     for (const auto &pileLayer : std::as_const(m_pileLayers))
         pileLayer->removeFromSuperlayer();
     m_pileLayers.clear();
@@ -174,6 +174,10 @@ void VXStackView::updateLayers()
         const quint32 random = generator();
         const double dx = double(float(random % 10000000) / 10000000.0f) * 6 - 3;
         const double dy = std::max(i - skip, 0) * 3 + 18;
+        // Each item keeps the base frame it got when added, standing on the perspective layer's
+        // bottom edge (top down here).
+        const QSizeF size = item->size();
+        const QRectF base(m_baseRect.x(), layer3DHeight - size.height(), size.width(), size.height());
         auto pileLayer = std::make_shared<Layer>();
         pileLayer->setFrame(base);
         // Up is negative here: the rise and the tilt are those of a y-up space seen top down.

@@ -6,6 +6,8 @@ QWidget *documentWindow();
 QWidget *containersGallery();
 QWidget *paletteColours();
 QWidget *panelsGallery();
+QWidget *iconGridPage();
+QWidget *stackAndImageViewPage();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -15,6 +17,8 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("containers"), &containersGallery},
         {QStringLiteral("palette-colours"), &paletteColours},
         {QStringLiteral("panels"), &panelsGallery},
+        {QStringLiteral("icon-grid"), &iconGridPage},
+        {QStringLiteral("stack-and-image-views"), &stackAndImageViewPage},
     };
     return pages;
 }
