@@ -118,12 +118,39 @@ bool VXGridItem::setImageFile(const QString &path, const QSize &pixelSize)
         return false;
     m_fileImageSize = size;
     m_aspectRatio = double(size.width()) / size.height();
-    // A newer file replaces the ticket, so that a late decoding of an older one is dropped.
+    m_imageFile = path;
+    m_decodePixelSize = pixelSize;
+    decodeImageFile();
+    return true;
+}
+
+void VXGridItem::releaseImage()
+{
+    if (m_imageFile.isEmpty())
+        return;
+    m_decodeTicket.reset();
+    VXImageView::setImage(QImage());
+}
+
+void VXGridItem::loadImageIfNeeded()
+{
+    if (!m_imageFile.isEmpty() && image().isNull() && !m_decodeTicket)
+        decodeImageFile();
+}
+
+void VXGridItem::decodeImageFile()
+{
+    // A newer request replaces the ticket, so that a late decoding of an older one is dropped.
     auto ticket = std::make_shared<int>(0);
     m_decodeTicket = ticket;
     std::weak_ptr<int> weakTicket = ticket;
     QPointer<VXGridItem> self(this);
+    const QString path = m_imageFile;
+    const QSize pixelSize = m_decodePixelSize;
+    const QSize size = m_fileImageSize;
     QThreadPool::globalInstance()->start([self, weakTicket, path, pixelSize, size] {
+        if (weakTicket.expired())
+            return;
         QImageReader worker(path);
         worker.setAutoTransform(true);
         if (pixelSize.isValid() && !pixelSize.isEmpty()) {
@@ -138,12 +165,12 @@ bool VXGridItem::setImageFile(const QString &path, const QSize &pixelSize)
             [self, weakTicket, decoded] {
                 if (!self || weakTicket.expired() || decoded.isNull())
                     return;
+                self->m_decodeTicket.reset();
                 self->setImage(decoded);
                 emit self->imageDecoded();
             },
             Qt::QueuedConnection);
     });
-    return true;
 }
 
 QRectF VXGridItem::fittedRect(const QRectF &cell, double ratio)

@@ -47,6 +47,11 @@ public:
     // The file's size is known at once (orientation applied); the pixels follow, decoded on a
     // worker thread at pixelSize (the whole image when empty). False when the header is unreadable.
     bool setImageFile(const QString &path, const QSize &pixelSize = {});
+    QString imageFile() const { return m_imageFile; }
+    // For an item showing a file: drops the decoded pixels (the size stays known), and decodes
+    // them again when they are missing. Far from sight, an item of a long grid holds no pixels.
+    void releaseImage();
+    void loadImageIfNeeded();
     double aspectRatio() const { return m_aspectRatio; }
     // The largest rectangle of the image's proportions inside the cell, centred; animated or not.
     // Nothing without an image.
@@ -109,7 +114,11 @@ private:
     void setHovered(bool hovered);
     void setLayerImage(platform::animation::Layer &layer, const QString &name);
 
+    void decodeImageFile();
+
     unsigned m_settings;
+    QString m_imageFile;
+    QSize m_decodePixelSize;
     double m_aspectRatio = 1;
     QSize m_fileImageSize;
     std::shared_ptr<platform::animation::Layer> m_titleLayer;

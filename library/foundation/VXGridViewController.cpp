@@ -387,6 +387,30 @@ void VXGridViewController::refreshLayout(int mode)
             cursor += title + rowsHeight;
         }
     });
+    updateItemsInSight();
+}
+
+void VXGridViewController::updateItemsInSight()
+{
+    if (!m_scrollView || !m_container)
+        return;
+    const auto *clip = m_scrollView->contentView();
+    const QRectF visible(clip->boundsOrigin(), QSizeF(clip->size()));
+    const QRectF nearby = visible.adjusted(0, -visible.height(), 0, visible.height());
+    m_itemsInSight = 0;
+    for (const auto &section : std::as_const(m_sections))
+        for (VXGridItem *item : section) {
+            // Where a running layout takes the item, so that arriving items count as there.
+            const bool near = nearby.intersects(Animator::targetFrame(item));
+            if (near) {
+                ++m_itemsInSight;
+                item->loadImageIfNeeded();
+                item->show();
+            } else {
+                item->hide();
+                item->releaseImage();
+            }
+        }
 }
 
 void VXGridViewController::setNeedsLayout(bool needs)
@@ -470,6 +494,7 @@ void VXGridViewController::gridItemChangedHoverState(VXGridItem *item, bool hove
 
 void VXGridViewController::viewDidScroll()
 {
+    updateItemsInSight();
     if (platform::controls::SlowMotion::isRequested())
         AnimationContext::current().setDuration(2.5);
 }

@@ -98,6 +98,10 @@ public:
     };
     static Columns columnsFor(double scrollWidth, double scrollerWidth, const QSizeF &margin, const QSizeF &spacing,
                               double iconWidth);
+    // Shows the items whose cells lie within a screen's height of the visible area and hides the
+    // others, which also give up the pixels of their image files; run after layouts and scrolls.
+    void updateItemsInSight();
+    int itemsInSight() const { return m_itemsInSight; }
     // The columns of the last full layout of this grid.
     int lastColumnCount() const { return m_lastColumnCount; }
 
@@ -136,4 +140,5 @@ private:
     QPointer<QWidget> m_gridParentView;
     QMetaObject::Connection m_scrollConnection;
     int m_lastColumnCount = 0;
+    int m_itemsInSight = 0;
 };

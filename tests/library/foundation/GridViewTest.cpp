@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 using platform::foundation::UserDefaults;
@@ -237,4 +238,38 @@ TEST_F(GridViewTest, ScrollPositionRunsFromTopToBottom)
     EXPECT_GT(grid->scrollView()->contentView()->boundsOrigin().y(), 0);
     grid->setScrollPosition(0);
     EXPECT_EQ(grid->scrollView()->contentView()->boundsOrigin().y(), 0);
+}
+
+TEST_F(GridViewTest, OnlyItemsNearSightAreShownAndHoldPixels)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("thumb.png"));
+    photo(64, 48).save(path);
+    const int section = grid->addSectionWithSettings(0);
+    QList<VXGridItem *> items;
+    for (int i = 0; i < 300; ++i) {
+        auto *item = new VXGridItem(0);
+        ASSERT_TRUE(item->setImageFile(path, QSize(200, 150)));
+        item->setContext(i);
+        item->setSortTag(i);
+        grid->addGridItem(item, section);
+        items.append(item);
+    }
+    grid->refreshLayout(0);
+    const int shown = grid->itemsInSight();
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, 60) << "a few rows around the visible area, not the whole grid";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !items.first()->image().isNull(); }, 5000));
+    EXPECT_TRUE(items.last()->isHidden());
+
+    grid->setScrollPosition(1);
+    QTest::qWait(50);
+    EXPECT_TRUE(items.first()->isHidden());
+    EXPECT_TRUE(items.first()->image().isNull()) << "far from sight: the pixels are given up";
+    EXPECT_FALSE(items.last()->isHidden());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !items.last()->image().isNull(); }, 5000));
+    int holding = 0;
+    for (const VXGridItem *item : items)
+        holding += item->image().isNull() ? 0 : 1;
+    EXPECT_LE(holding, grid->itemsInSight());
 }

@@ -1,5 +1,6 @@
 // The icon grid in a window: two titled sections of thumbnails with their title bands, one item
 // selected and one under the pointer with its remove and pin buttons showing.
+#include "SamplePhoto.h"
 #include "library/foundation/VXGridItem.h"
 #include "library/foundation/VXGridViewController.h"
 #include "library/foundation/VXTitledView.h"
@@ -44,12 +45,8 @@ private:
 
 QImage photo(int width, int height, QColor from, QColor to)
 {
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image = samplePhoto(width, height, from, to);
     QPainter painter(&image);
-    QLinearGradient gradient(0, 0, width, height);
-    gradient.setColorAt(0, from);
-    gradient.setColorAt(1, to);
-    painter.fillRect(image.rect(), gradient);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(QColor(255, 255, 255, 90));
     painter.setPen(Qt::NoPen);

@@ -1,24 +1,13 @@
 // A pile of thumbnails in perspective over its shadow strip, beside image views: one fitted with
 // a border, one stretched in nine parts around its corners, one pinned to the top-left corner.
+#include "SamplePhoto.h"
 #include "library/foundation/VXGridItem.h"
 #include "library/foundation/VXImageView.h"
 #include "library/foundation/VXStackView.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 
 namespace {
-
-QImage photo(int width, int height, QColor from, QColor to)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, width, height);
-    gradient.setColorAt(0, from);
-    gradient.setColorAt(1, to);
-    painter.fillRect(image.rect(), gradient);
-    return image;
-}
 
 // A rounded frame whose corners must not stretch.
 QImage frameArt()
@@ -47,13 +36,13 @@ QWidget *stackAndImageViewPage()
                                  {QColor(150, 80, 60), QColor(240, 210, 170)},
                                  {QColor(200, 60, 90), QColor(250, 220, 120)}};
     for (int i = 0; i < 4; ++i)
-        stack->addGridItem(VXGridItem::gridItem(photo(320, 180, colours[i][0], colours[i][1]), QString(), i, 0), false);
+        stack->addGridItem(VXGridItem::gridItem(samplePhoto(320, 180, colours[i][0], colours[i][1]), QString(), i, 0), false);
 
     auto *fitted = new VXImageView(window);
     fitted->setGeometry(400, 30, 160, 160);
     fitted->setGravity(0);
     fitted->setAspectFit(true);
-    fitted->setImage(photo(300, 200, QColor(40, 90, 160), QColor(240, 170, 110)));
+    fitted->setImage(samplePhoto(300, 200, QColor(40, 90, 160), QColor(240, 170, 110)));
     fitted->setBorderColor(platform::foundation::Color::deviceRGB(0.9, 0.5, 0.1, 1));
     fitted->setBorderWidth(2);
     fitted->setBorderedImage(true);
@@ -67,7 +56,7 @@ QWidget *stackAndImageViewPage()
     pinned->setGeometry(400, 220, 340, 170);
     pinned->setGravity(VXImageView::top | VXImageView::left);
     pinned->setBackgroundColor(platform::foundation::Color::deviceRGB(0.5, 0.5, 0.5, 0.25));
-    pinned->setImage(photo(120, 80, QColor(200, 60, 90), QColor(250, 220, 120)));
+    pinned->setImage(samplePhoto(120, 80, QColor(200, 60, 90), QColor(250, 220, 120)));
     window->show();
     return window;
 }
