@@ -4,6 +4,7 @@
 #include "application/LMDocumentController.h"
 #include "library/effects/LibraryFilters.h"
 #include "library/effects/VX3DView.h"
+#include "library/foundation/VXViewClasses.h"
 #include "library/help/VXEncodingPopupButton.h"
 #include "platform/controls/ContainerClasses.h"
 #include "platform/controls/ControlClasses.h"
@@ -27,6 +28,7 @@ int runQuorvanta(int argc, char **argv)
     platform::controls::registerControlClasses();
     platform::controls::registerContainerClasses();
     VXEncodingPopupButton::registerInterfaceClass();
+    registerFoundationViewClasses();
     // The library's own filters, by name, before any document names them.
     registerLibraryFilters();
     // Interface files name the perspective view by class.
