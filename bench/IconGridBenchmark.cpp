@@ -102,10 +102,11 @@ struct Fixture {
     }
 };
 
+// Kept until the process ends: its widgets must not outlive the application object at exit.
 Fixture &fixture()
 {
-    static Fixture shared;
-    return shared;
+    static Fixture *shared = new Fixture;
+    return *shared;
 }
 
 void BM_FullLayout(benchmark::State &state)
