@@ -10,6 +10,7 @@
 #include "library/effects/LibraryFilters.h"
 #include "library/effects/VX3DView.h"
 #include "library/foundation/InterfaceKitClasses.h"
+#include "library/foundation/VXViewClasses.h"
 #include "library/help/VXEncodingPopupButton.h"
 #include "platform/controls/ContainerClasses.h"
 #include "platform/controls/ControlClasses.h"
@@ -37,6 +38,7 @@ int runQuorvanta(int argc, char **argv)
     Tessarine::registerWindowViewClasses();
     VXEncodingPopupButton::registerInterfaceClass();
     registerInterfaceKitClasses();
+    registerFoundationViewClasses();
     // The library's own filters, by name, before any document names them.
     registerLibraryFilters();
     // Interface files name the perspective view by class.

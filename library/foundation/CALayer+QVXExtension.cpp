@@ -20,18 +20,17 @@ std::shared_ptr<Layer> duplicate(const Layer &layer)
     // goes back to the initial values.
     std::shared_ptr<Layer> copy = layer.copyOfSameClass();
     const Layer initial;
-    Transaction::begin();
-    Transaction::setDisableActions(true);
-    copy->setShadowOpacity(initial.shadowOpacity());
-    copy->setShadowPath(initial.shadowPath());
-    copy->setBackgroundColor(initial.backgroundColor());
-    copy->setMasksToBounds(initial.masksToBounds());
-    copy->setMask(nullptr);
-    copy->setHidden(initial.isHidden());
-    copy->setContentsCenter(initial.contentsCenter());
-    copy->setContentsScale(initial.contentsScale());
-    copy->setName({});
-    Transaction::commit();
+    withoutAnimation([&] {
+        copy->setShadowOpacity(initial.shadowOpacity());
+        copy->setShadowPath(initial.shadowPath());
+        copy->setBackgroundColor(initial.backgroundColor());
+        copy->setMasksToBounds(initial.masksToBounds());
+        copy->setMask(nullptr);
+        copy->setHidden(initial.isHidden());
+        copy->setContentsCenter(initial.contentsCenter());
+        copy->setContentsScale(initial.contentsScale());
+        copy->setName({});
+    });
     return copy;
 }
 
@@ -57,6 +56,14 @@ QString fullDescription(const Layer &layer)
              number(frame.x()), number(frame.y()), number(frame.width()), number(frame.height()), number(contents.x()),
              number(contents.y()), number(contents.width()))
         .arg(number(contents.height()));
+}
+
+void withoutAnimation(const std::function<void()> &changes)
+{
+    platform::animation::Transaction::begin();
+    platform::animation::Transaction::setDisableActions(true);
+    changes();
+    platform::animation::Transaction::commit();
 }
 
 }  // namespace QVXExtension

@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // Copies, hit testing and descriptions of layers.
@@ -20,5 +21,7 @@ std::shared_ptr<platform::animation::Layer> duplicate(const platform::animation:
 double transparencyAt(platform::animation::Layer &layer, const QPointF &point);
 // The layer's description followed by its frame and contents rectangle.
 QString fullDescription(const platform::animation::Layer &layer);
+// Runs the layer changes in one transaction with implicit animations switched off.
+void withoutAnimation(const std::function<void()> &changes);
 
 }  // namespace QVXExtension

@@ -1,6 +1,7 @@
 #include "library/foundation/VXImageArray.h"
 
 #include "library/foundation/NSBundle+ImageLookup.h"
+#include "library/foundation/VXDropView.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 
@@ -138,6 +139,22 @@ bool VXImageArray::droppedFiles(const QStringList &paths)
         return false;
     selectLast();
     return true;
+}
+
+void VXImageArray::setDropView(VXDropView *view)
+{
+    m_dropView = view;
+    if (!view)
+        return;
+    view->setSupportedTypes(acceptedFileExtensions());
+    view->setDelegate(this);
+}
+
+VXDropView *VXImageArray::dropView() const { return qobject_cast<VXDropView *>(m_dropView.data()); }
+
+std::optional<bool> VXImageArray::dropViewDroppedFiles(VXDropView *, const QStringList &paths)
+{
+    return droppedFiles(paths);
 }
 
 void VXImageArray::currentChanged()

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "library/foundation/VXCachedImage.h"
+#include "library/foundation/VXDropViewDelegate.h"
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +14,9 @@
 // A browsable list of cached images with a current index and a placeholder shown while the list
 // is empty. Changes of the current image are announced once per pass of the event loop with the
 // notification "VXIACurrentChangedNotification" (object: the list). Main thread only.
-class VXImageArray : public QObject {
+class VXDropView;
+
+class VXImageArray : public QObject, public VXDropViewDelegate {
     Q_OBJECT
 
 public:
@@ -50,6 +54,10 @@ public:
     static QStringList acceptedFileExtensions();
     // Adds the dropped files; when the count changed selects the last image and answers true.
     bool droppedFiles(const QStringList &paths);
+    // Keeps the view, which then takes the accepted extensions and feeds droppedFiles().
+    void setDropView(VXDropView *view);
+    VXDropView *dropView() const;
+    std::optional<bool> dropViewDroppedFiles(VXDropView *view, const QStringList &paths) override;
 
 signals:
     // hasNext() or hasPrevious() may have changed.
@@ -62,5 +70,6 @@ private:
     QList<VXCachedImage::Pointer> m_images;
     int m_currentIndex = 0;
     VXCachedImage::Pointer m_placeholder;
+    QPointer<QObject> m_dropView;
     std::shared_ptr<platform::foundation::Timer> m_timer;
 };

@@ -16,6 +16,8 @@ QWidget *rowList();
 QWidget *interfaceKitGallery();
 QWidget *colourControlsGallery();
 QWidget *tiltedCanvas();
+QWidget *iconGridPage();
+QWidget *stackAndImageViewPage();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -35,6 +37,8 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("interface-kit"), &interfaceKitGallery},
         {QStringLiteral("colour-controls"), &colourControlsGallery},
         {QStringLiteral("tilted-canvas"), &tiltedCanvas},
+        {QStringLiteral("icon-grid"), &iconGridPage},
+        {QStringLiteral("stack-and-image-views"), &stackAndImageViewPage},
     };
     return pages;
 }

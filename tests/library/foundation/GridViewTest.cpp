@@ -1,0 +1,275 @@
+#include "library/foundation/VXGridItem.h"
+#include "library/foundation/VXGridViewController.h"
+#include "library/foundation/VXGridViewDelegate.h"
+#include "library/foundation/VXTitledView.h"
+#include "library/foundation/VXViewClasses.h"
+#include "platform/controls/ClipView.h"
+#include "platform/controls/ContainerClasses.h"
+#include "platform/controls/ScrollView.h"
+#include "platform/foundation/LogCapture.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using platform::foundation::UserDefaults;
+
+namespace {
+
+class GridRecorder : public QObject, public VXGridViewDelegate {
+public:
+    void gridViewSelectedItemWithContext(VXGridViewController *, const QVariant &context) override
+    {
+        selections.append(context);
+    }
+    void gridViewExecuteItemWithContext(VXGridViewController *, const QVariant &context) override
+    {
+        executed.append(context);
+    }
+    void gridViewRemoveItemWithContext(VXGridViewController *, const QVariant &context) override
+    {
+        removed.append(context);
+    }
+
+    QVariantList selections;
+    QVariantList executed;
+    QVariantList removed;
+};
+
+class TitledBackground : public QWidget, public VXTitledView {
+public:
+    QSizeF titleSize() const override { return {100, 30}; }
+};
+
+QImage photo(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkYellow);
+    return image;
+}
+
+class GridViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        platform::controls::registerContainerClasses();
+        registerFoundationViewClasses();
+    }
+
+    void SetUp() override
+    {
+        UserDefaults::standard().removeObject(VXGridViewController::iconWidthKey);
+        window.resize(800, 600);
+        grid = std::make_unique<VXGridViewController>();
+        ASSERT_NE(grid->view(), nullptr) << "the interface file loads";
+        grid->setGridParentView(&window);
+        window.show();
+        ASSERT_NE(grid->scrollView(), nullptr);
+        ASSERT_NE(grid->container(), nullptr);
+    }
+
+    double scrollerWidth() const { return grid->scrollView()->verticalScroller()->width(); }
+
+    QWidget window;
+    std::unique_ptr<VXGridViewController> grid;
+};
+
+}  // namespace
+
+TEST(GridColumnsTest, SpreadsTheFreeWidthBetweenTheColumns)
+{
+    struct Case {
+        double scrollWidth;
+        double scrollerWidth;
+        QList<double> columns;
+    };
+    const Case cases[] = {
+        {800, 15, {20, 302.5, 585}},
+        {150, 15, {20}},
+        {1000, 0, {20, 20 + 256.0 + 2 / 3.0, 20 + 513.0 + 1 / 3.0, 790}},
+    };
+    for (const Case &c : cases) {
+        const auto layout = VXGridViewController::columnsFor(c.scrollWidth, c.scrollerWidth, {5, 35}, {15, 15}, 200);
+        ASSERT_EQ(layout.count, c.columns.size()) << c.scrollWidth;
+        for (int i = 0; i < layout.count; ++i)
+            EXPECT_DOUBLE_EQ(layout.x(i), c.columns[i]) << c.scrollWidth << " column " << i;
+        if (layout.count == 1)
+            EXPECT_EQ(layout.gap, 0);
+    }
+}
+
+TEST_F(GridViewTest, PlacesSectionsTopDownAndRowsFromTheLeft)
+{
+    grid->refreshLayout(0);
+    EXPECT_EQ(grid->container()->height(), grid->scrollView()->height()) << "an empty grid fills the scroll view";
+    auto *background = new TitledBackground;
+    const int first = grid->addSectionWithSettings(0, background);
+    const int second = grid->addSectionWithSettings(0);
+    for (int i = 0; i < 4; ++i)
+        grid->addImage(photo(200, 100), QString(), i, i, first);
+    grid->addImage(photo(100, 200), QString(), 10, 10, second);
+    grid->refreshLayout(0);
+
+    const auto columns = VXGridViewController::columnsFor(grid->scrollView()->width(), scrollerWidth(), {5, 35}, {15, 15}, 200);
+    ASSERT_EQ(columns.count, 3);
+    const auto items = grid->gridItemsInSection(first);
+    // Title band 30 above the first section's rows; a 2:1 image fills its cell's width.
+    EXPECT_NEAR(items[0]->frame().x(), columns.x(0), 1);
+    EXPECT_NEAR(items[0]->frame().center().y(), 35 + 15 + 30 + 100, 1);
+    EXPECT_NEAR(items[2]->frame().x(), columns.x(2), 1);
+    EXPECT_NEAR(items[3]->frame().x(), columns.x(0), 1) << "the fourth item opens the second row";
+    EXPECT_NEAR(items[3]->frame().center().y(), 35 + 15 + 30 + 215 + 100, 1);
+    EXPECT_NEAR(background->geometry().y(), 35 + 7.5, 1);
+    const auto second_items = grid->gridItemsInSection(second);
+    EXPECT_NEAR(second_items[0]->frame().center().y(), 35 + 15 + 30 + 430 + 100, 1);
+    EXPECT_NEAR(second_items[0]->frame().center().x(), columns.x(0) + 100, 1);
+}
+
+TEST_F(GridViewTest, AnItemWithTheSameContextReplacesTheOldOne)
+{
+    const int section = grid->addSectionWithSettings(0);
+    VXGridItem *old = grid->addImage(photo(200, 200), QString(), QStringLiteral("a.jpg"), 1, section);
+    grid->addImage(photo(200, 200), QString(), QStringLiteral("b.jpg"), 2, section);
+    grid->refreshLayout(0);
+    const QRectF oldFrame = old->frame();
+    VXGridItem *fresh = grid->addImage(photo(200, 100), QString(), QStringLiteral("a.jpg"), 1, section);
+    EXPECT_EQ(grid->gridItemsInSection(section).size(), 2);
+    EXPECT_EQ(grid->gridItemForContext(QStringLiteral("a.jpg")), fresh);
+    EXPECT_EQ(fresh->frame(), oldFrame) << "the new thumbnail starts where the old one was";
+    EXPECT_EQ(grid->indexForObjectWithContext(QStringLiteral("missing")),
+              std::make_pair(VXGridViewController::notFound, VXGridViewController::notFound));
+    EXPECT_EQ(grid->gridItemForContext(QStringLiteral("missing")), nullptr);
+    grid->addImage(photo(10, 10), QString(), QStringLiteral("c.jpg"), 3, 7);
+    EXPECT_EQ(grid->gridItemForContext(QStringLiteral("c.jpg")), nullptr) << "no such section";
+}
+
+TEST_F(GridViewTest, SelectionMovesAndTheDelegateHearsNilFirst)
+{
+    GridRecorder recorder;
+    grid->setDelegate(&recorder);
+    const int section = grid->addSectionWithSettings(VXGridItem::selectable | VXGridItem::executable);
+    VXGridItem *a = grid->addImage(photo(200, 200), QString(), QStringLiteral("a"), 1, section);
+    VXGridItem *b = grid->addImage(photo(200, 200), QString(), QStringLiteral("b"), 2, section);
+    grid->refreshLayout(0);
+    QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_FALSE(a->selected());
+    EXPECT_TRUE(b->selected());
+    EXPECT_EQ(recorder.selections, (QVariantList{QStringLiteral("a"), QVariant(), QStringLiteral("b")}));
+    recorder.selections.clear();
+    grid->viewWasClicked(nullptr);
+    EXPECT_FALSE(b->selected());
+    EXPECT_EQ(recorder.selections.last(), QVariant());
+
+    grid->setAllowMultiSelection(true);
+    a->setSelected(true);
+    b->setSelected(true);
+    EXPECT_TRUE(a->selected());
+    grid->deselectAllItems();
+    EXPECT_FALSE(a->selected() || b->selected());
+}
+
+TEST_F(GridViewTest, RemoveButtonTellsTheClientAndRemoves)
+{
+    GridRecorder recorder;
+    grid->setDelegate(&recorder);
+    const int section = grid->addSectionWithSettings(VXGridItem::removeButton);
+    VXGridItem *item = grid->addImage(photo(200, 200), QString(), QStringLiteral("gone"), 1, section);
+    grid->gridItemShouldRemove(item);
+    EXPECT_EQ(recorder.removed, QVariantList{QStringLiteral("gone")});
+    EXPECT_TRUE(grid->gridItemsInSection(section).isEmpty());
+    grid->removeItemWithContext(QStringLiteral("never there"));
+}
+
+TEST_F(GridViewTest, ColumnCountsBelongToEachGrid)
+{
+    VXGridViewController other;
+    QWidget narrowWindow;
+    narrowWindow.resize(300, 400);
+    other.setGridParentView(&narrowWindow);
+    narrowWindow.show();
+    grid->addSectionWithSettings(0);
+    grid->refreshLayout(2);
+    other.refreshLayout(2);
+    EXPECT_EQ(grid->lastColumnCount(), 3);
+    EXPECT_EQ(other.lastColumnCount(), 1);
+    // A mode-1 layout compares with its own count: unchanged here, so the items stay.
+    const int section = grid->addSectionWithSettings(0);
+    VXGridItem *item = grid->addImage(photo(200, 200), QString(), 1, 1, section);
+    item->setFrame(QRectF(1, 1, 10, 10));
+    grid->refreshLayout(1);
+    EXPECT_EQ(item->frame(), QRectF(1, 1, 10, 10));
+}
+
+TEST_F(GridViewTest, AStoredIconWidthSurvivesANewGrid)
+{
+    grid->setIconWidth(120);
+    VXGridViewController next;
+    EXPECT_EQ(next.iconWidth(), 120);
+    EXPECT_EQ(next.iconSize(), QSizeF(120, 120));
+    next.setAspectRatio(2);
+    EXPECT_EQ(next.iconSize(), QSizeF(120, 60));
+}
+
+TEST_F(GridViewTest, RefusesTheHundredAndFirstSection)
+{
+    for (int i = 0; i < VXGridViewController::maximumSections; ++i)
+        ASSERT_EQ(grid->addSectionWithSettings(0), i);
+    platform::foundation::LogCapture log;
+    EXPECT_EQ(grid->addSectionWithSettings(0), 99);
+    EXPECT_TRUE(log.contains(QStringLiteral("Error: more then 100 sections")));
+    EXPECT_EQ(grid->sectionCount(), 100);
+}
+
+TEST_F(GridViewTest, ScrollPositionRunsFromTopToBottom)
+{
+    EXPECT_EQ(grid->scrollPosition(), 0);
+    grid->setScrollPosition(1);
+    EXPECT_EQ(grid->scrollPosition(), 0) << "everything fits";
+    const int section = grid->addSectionWithSettings(0);
+    for (int i = 0; i < 30; ++i)
+        grid->addImage(photo(200, 200), QString(), i, i, section);
+    grid->refreshLayout(0);
+    grid->setScrollPosition(1);
+    EXPECT_DOUBLE_EQ(grid->scrollPosition(), 1);
+    EXPECT_GT(grid->scrollView()->contentView()->boundsOrigin().y(), 0);
+    grid->setScrollPosition(0);
+    EXPECT_EQ(grid->scrollView()->contentView()->boundsOrigin().y(), 0);
+}
+
+TEST_F(GridViewTest, OnlyItemsNearSightAreShownAndHoldPixels)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("thumb.png"));
+    photo(64, 48).save(path);
+    const int section = grid->addSectionWithSettings(0);
+    QList<VXGridItem *> items;
+    for (int i = 0; i < 300; ++i) {
+        auto *item = new VXGridItem(0);
+        ASSERT_TRUE(item->setImageFile(path, QSize(200, 150)));
+        item->setContext(i);
+        item->setSortTag(i);
+        grid->addGridItem(item, section);
+        items.append(item);
+    }
+    grid->refreshLayout(0);
+    const int shown = grid->itemsInSight();
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, 60) << "a few rows around the visible area, not the whole grid";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !items.first()->image().isNull(); }, 5000));
+    EXPECT_TRUE(items.last()->isHidden());
+
+    grid->setScrollPosition(1);
+    QTest::qWait(50);
+    EXPECT_TRUE(items.first()->isHidden());
+    EXPECT_TRUE(items.first()->image().isNull()) << "far from sight: the pixels are given up";
+    EXPECT_FALSE(items.last()->isHidden());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !items.last()->image().isNull(); }, 5000));
+    int holding = 0;
+    for (const VXGridItem *item : items)
+        holding += item->image().isNull() ? 0 : 1;
+    EXPECT_LE(holding, grid->itemsInSight());
+}

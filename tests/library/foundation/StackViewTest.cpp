@@ -1,0 +1,162 @@
+#include "library/foundation/VX3DLayer.h"
+#include "library/foundation/VXGridItem.h"
+#include "library/foundation/VXStackView.h"
+#include "library/foundation/VXStackViewDelegate.h"
+#include "library/foundation/VXViewClasses.h"
+#include "platform/animation/Layer.h"
+#include "platform/appkit/InterfaceLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+namespace {
+
+class StackRecorder : public QObject, public VXStackViewDelegate {
+public:
+    void didSelectStackView(VXStackView *) override { ++selections; }
+    int selections = 0;
+};
+
+VXGridItem *thumbnail(const QVariant &context, QColor colour = Qt::red)
+{
+    QImage image(160, 90, QImage::Format_RGB32);
+    image.fill(colour);
+    return VXGridItem::gridItem(image, QString(), context, 0);
+}
+
+// The rise and sideways jitter of an item in the pile, y up.
+QPointF offset(const VXStackView *stack, const VXGridItem *item)
+{
+    const auto moved = stack->pileLayer(item)->transform().map(0, 0, 0).projected();
+    return {moved.x(), -moved.y()};
+}
+
+class StackViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.resize(400, 400);
+        stack = new VXStackView(&window);
+        stack->setGeometry(0, 100, 320, 300);
+        stack->setSeed(1234);
+        window.show();
+    }
+
+    QWidget window;
+    VXStackView *stack = nullptr;
+};
+
+}  // namespace
+
+TEST_F(StackViewTest, FansOutTheTopTwentyItems)
+{
+    stack->addGridItem(thumbnail(0), false);
+    auto items = stack->gridItems();
+    EXPECT_DOUBLE_EQ(offset(stack, items[0]).y(), 18);
+    EXPECT_EQ(stack->pileLayer(items[0])->shadowOpacity(), 0.5);
+    EXPECT_EQ(stack->baseRect(), QRectF(10, 0, 300, 320 / (16.0 / 9.0)));
+
+    for (int i = 1; i < 25; ++i)
+        stack->addGridItem(thumbnail(i), false);
+    items = stack->gridItems();
+    ASSERT_EQ(items.size(), 25);
+    EXPECT_DOUBLE_EQ(offset(stack, items[0]).y(), 75) << "the top item rises highest";
+    for (int i = 20; i < 25; ++i) {
+        EXPECT_DOUBLE_EQ(offset(stack, items[i]).y(), 18) << i;
+        EXPECT_EQ(stack->pileLayer(items[i])->shadowOpacity(), 0) << i;
+    }
+    for (const VXGridItem *item : items) {
+        EXPECT_GE(offset(stack, item).x(), -3);
+        EXPECT_LT(offset(stack, item).x(), 3);
+        EXPECT_TRUE(item->isHidden()) << "drawn in the pile, not on its own";
+        EXPECT_EQ(item->parentWidget(), stack);
+        EXPECT_EQ(item->layer().superlayer(), stack->pileLayer(item));
+        EXPECT_EQ(stack->pileLayer(item)->superlayer(), &stack->containerLayer());
+    }
+    EXPECT_EQ(stack->containerLayer().sublayers().back().get(), stack->pileLayer(items[0])) << "the top item is drawn last";
+}
+
+TEST_F(StackViewTest, RebuildingKeepsTheJitter)
+{
+    for (int i = 0; i < 5; ++i)
+        stack->addGridItem(thumbnail(i), true);
+    QList<QPointF> first;
+    for (const VXGridItem *item : stack->gridItems())
+        first.append(offset(stack, item));
+    stack->updateLayers();
+    QList<QPointF> second;
+    for (const VXGridItem *item : stack->gridItems())
+        second.append(offset(stack, item));
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first[0].x(), first[1].x());
+}
+
+TEST_F(StackViewTest, AnEqualContextMovesTheItemToTheTop)
+{
+    stack->addGridItem(thumbnail(QStringLiteral("a")), false);
+    stack->addGridItem(thumbnail(QStringLiteral("b")), false);
+    VXGridItem *again = thumbnail(QStringLiteral("a"));
+    stack->addGridItem(again, false);
+    const auto items = stack->gridItems();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0], again);
+    EXPECT_EQ(items[1]->context(), QStringLiteral("b"));
+}
+
+TEST_F(StackViewTest, AnEmptyPileNeedsNoHeightNorPointer)
+{
+    EXPECT_EQ(stack->neededHeight(), 0);
+    EXPECT_TRUE(stack->trackingRect().isNull());
+    EXPECT_EQ(stack->shadowLayer().opacity(), 0);
+    stack->addGridItem(thumbnail(1), false);
+    EXPECT_GT(stack->neededHeight(), 0);
+    EXPECT_FALSE(stack->trackingRect().isNull());
+    EXPECT_EQ(stack->shadowLayer().opacity(), 1) << "made in code: the strip shows at once";
+    stack->removeAllItems();
+    EXPECT_EQ(stack->neededHeight(), 0);
+    EXPECT_EQ(stack->shadowLayer().opacity(), 0);
+}
+
+TEST_F(StackViewTest, OnlyAClickOnThePileIsReported)
+{
+    StackRecorder recorder;
+    stack->setDelegate(&recorder);
+    QTest::mouseClick(stack, Qt::LeftButton, {}, QPoint(160, 290));
+    EXPECT_EQ(recorder.selections, 0) << "no items: nothing to select";
+    stack->addGridItem(thumbnail(1), false);
+    const double top = stack->trackingTop();
+    ASSERT_GT(top, 0);
+    ASSERT_LT(top, 300);
+    QTest::mouseClick(stack, Qt::LeftButton, {}, QPoint(160, 300 - int(top) - 5));
+    EXPECT_EQ(recorder.selections, 0) << "above the pile";
+    QTest::mouseClick(stack, Qt::LeftButton, {}, QPoint(160, 300 - int(top) + 5));
+    EXPECT_EQ(recorder.selections, 1);
+    EXPECT_EQ(stack->hitTest(QPointF(160, 10)), stack);
+    EXPECT_EQ(stack->hitTest(QPointF(400, 10)), nullptr);
+}
+
+TEST_F(StackViewTest, ThePileShowsTheItemsImages)
+{
+    stack->addGridItem(thumbnail(1, Qt::blue), false);
+    const QImage drawn = stack->grab().toImage();
+    bool blue = false;
+    for (int y = 0; y < drawn.height() && !blue; ++y)
+        for (int x = 0; x < drawn.width() && !blue; ++x)
+            blue = drawn.pixelColor(x, y).blue() > 200 && drawn.pixelColor(x, y).red() < 50;
+    EXPECT_TRUE(blue);
+}
+
+TEST(StackViewLoadingTest, AStackFromAnInterfaceFileWaitsToShowItsShadow)
+{
+    registerFoundationViewClasses();
+    platform::appkit::InterfaceLoader loader;
+    std::unique_ptr<QWidget> made(loader.createWidget(QStringLiteral("VXStackView"), nullptr, QStringLiteral("stack")));
+    auto *stack = qobject_cast<VXStackView *>(made.get());
+    ASSERT_NE(stack, nullptr);
+    stack->resize(300, 300);
+    stack->addGridItem(thumbnail(1), false);
+    EXPECT_EQ(stack->shadowLayer().opacity(), 0);
+    stack->setShadowVisible(true);
+    EXPECT_EQ(stack->shadowLayer().opacity(), 1);
+}
