@@ -17,11 +17,11 @@ convert -size 256x256 xc:'#c9c3b4' -seed 12 -attenuate 0.6 +noise Multiplicative
     -seed 13 -attenuate 0.2 +noise Impulse -quality 90 'QVX-T#002#Paper-Recycled#R#44-11-79$3.jpg'
 
 # Woods: grain running along the width, in sections stacked one above the other for frame borders.
-convert -size 512x128 xc:'#b98a55' -seed 21 -attenuate 0.8 +noise Gaussian -motion-blur 0x40+0 \
+convert -size 512x128 xc:'#b98a55' -seed 21 -attenuate 0.8 +noise Gaussian -virtual-pixel tile -motion-blur 0x40+0 \
     -fill '#8a5f33' -draw "ellipse 140,40 18,9 0,360" -draw "ellipse 380,96 14,7 0,360" \
     -fill '#6b4524' -draw "ellipse 140,40 6,3 0,360" -draw "ellipse 380,96 5,2 0,360" \
     -blur 0x1 -quality 90 'QVX-T#010#Wood-Light-Knots#S2#31-54-73.jpg'
-convert -size 512x256 xc:'#5e3b22' -seed 22 -attenuate 0.7 +noise Gaussian -motion-blur 0x60+0 \
+convert -size 512x256 xc:'#5e3b22' -seed 22 -attenuate 0.7 +noise Gaussian -virtual-pixel tile -motion-blur 0x60+0 \
     -quality 90 'QVX-T#011#Wood-Dark#S4#26-64-37.jpg'
 
 # Stone and cloth: a shifted pattern and a plain weave with its own scale.
