@@ -21,6 +21,7 @@
 #include "library/effects/VXRotateColorFilter.h"
 #include "library/effects/VXSRGBConversionFilter.h"
 #include "library/effects/VXSimpleShadowFilter.h"
+#include "library/effects/VXTexturizeFilter.h"
 #include "library/effects/VXWatermarkFilter.h"
 
 #include <mutex>
@@ -50,6 +51,7 @@ void registerLibraryFilters()
         VXRotateColorFilter::registerClassOnce();
         VXSRGBConversionFilter::registerClassOnce();
         VXSimpleShadowFilter::registerClassOnce();
+        VXTexturizeFilter::registerClassOnce();
         VXWatermarkFilter::registerClassOnce();
     });
 }

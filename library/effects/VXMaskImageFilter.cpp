@@ -5,7 +5,7 @@
 #include "library/effects/ProjectionFunctions.h"
 #include "library/foundation/NSBundle+ResourceFolders.h"
 #include "library/foundation/NSString+ResourceIdentifier.h"
-#include "library/foundation/ResourceNameSafety.h"
+#include "library/effects/PrivateTemporaryFile.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PrivateTemporaryDirectory.h"
 #include "platform/imaging/ImageFile.h"
@@ -87,14 +87,7 @@ std::optional<QString> VXMaskImageFilter::maskPath(const platform::foundation::B
         return found;
     // Names come from documents and the pasteboard: only a file the program itself put into its
     // private temporary folder is read, never a path that leaves it or a link out of it.
-    const auto temporary = platform::foundation::PrivateTemporaryDirectory::path();
-    if (!temporary || name.isEmpty() || !ResourceNameSafety::isContained(name))
-        return std::nullopt;
-    const QFileInfo file(QDir(*temporary).filePath(name));
-    const QString root = QFileInfo(*temporary).canonicalFilePath();
-    if (!file.isFile() || file.isSymLink() || root.isEmpty() || !file.canonicalFilePath().startsWith(root + QLatin1Char('/')))
-        return std::nullopt;
-    return file.filePath();
+    return PrivateTemporaryFile::pathFor(name);
 }
 
 void VXMaskImageFilter::setValue(const QString &key, const QVariant &value)
