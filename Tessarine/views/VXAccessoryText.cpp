@@ -1,0 +1,78 @@
+#include "Tessarine/views/VXAccessoryText.h"
+
+#include <QApplication>
+
+#include <cmath>
+
+namespace Tessarine {
+
+namespace {
+
+// The height of the box the wrapped message is measured in.
+constexpr double measuringHeight = 1000.0;
+
+platform::appkit::TextAttributes defaultAttributes()
+{
+    platform::appkit::TextAttributes attributes;
+    QFont font = QApplication::font();
+    font.setPointSizeF(16);
+    font.setWeight(QFont::Bold);
+    attributes.font = font;
+    attributes.foregroundColor = QColor(255, 0, 0);
+    attributes.alignment = Qt::AlignHCenter;
+    attributes.lineBreakMode = platform::appkit::LineBreakMode::WordWrapping;
+    return attributes;
+}
+
+}  // namespace
+
+VXAccessoryText::VXAccessoryText(QWidget *parent)
+    : View(parent)
+    , m_attributes(defaultAttributes())
+{
+}
+
+void VXAccessoryText::setMessage(const std::optional<QString> &message)
+{
+    m_message = message;
+    setNeedsDisplay();
+    updateGeometry();
+}
+
+platform::appkit::AttributedString VXAccessoryText::attributedMessage() const
+{
+    return platform::appkit::AttributedString(m_message.value_or(QString()), m_attributes);
+}
+
+QSizeF VXAccessoryText::intrinsicContentSize() const
+{
+    if (!m_message)
+        return {0, 0};
+    const platform::appkit::AttributedString text = attributedMessage();
+    const QSizeF measured = m_fixedWidth ? text.sizeForWidth(*m_fixedWidth, measuringHeight) : text.size();
+    return {2 * m_padding.width() + measured.width(), 2 * m_padding.height() + measured.height()};
+}
+
+QRectF VXAccessoryText::messageRectFor(const QRectF &bounds, const QSizeF &padding, const QSizeF &measured)
+{
+    const QRectF inner = bounds.adjusted(padding.width(), padding.height(), -padding.width(), -padding.height());
+    // Centred; measured from the bottom edge up, the lower edge is rounded up to a whole point.
+    const double x = inner.x() + (inner.width() - measured.width()) * 0.5;
+    const double fromBottom = std::ceil(padding.height() + (inner.height() - measured.height()) * 0.5);
+    return {x, bounds.bottom() - fromBottom - measured.height(), measured.width(), measured.height()};
+}
+
+QRectF VXAccessoryText::messageRect() const
+{
+    const QSizeF inner(width() - 2 * m_padding.width(), height() - 2 * m_padding.height());
+    return messageRectFor(bounds(), m_padding, attributedMessage().sizeForWidth(inner.width(), inner.height()));
+}
+
+void VXAccessoryText::drawRect(QPainter &painter, const QRectF &)
+{
+    if (!m_message)
+        return;
+    attributedMessage().draw(painter, messageRect());
+}
+
+}  // namespace Tessarine
