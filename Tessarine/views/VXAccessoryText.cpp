@@ -64,15 +64,19 @@ QRectF VXAccessoryText::messageRectFor(const QRectF &bounds, const QSizeF &paddi
 
 QRectF VXAccessoryText::messageRect() const
 {
-    const QSizeF inner(width() - 2 * m_padding.width(), height() - 2 * m_padding.height());
-    return messageRectFor(bounds(), m_padding, attributedMessage().sizeForWidth(inner.width(), inner.height()));
+    // Measured as the intrinsic size is, so that a view of that size shows every line.
+    const double innerWidth = width() - 2 * m_padding.width();
+    return messageRectFor(bounds(), m_padding, attributedMessage().sizeForWidth(innerWidth, measuringHeight));
 }
 
 void VXAccessoryText::drawRect(QPainter &painter, const QRectF &)
 {
     if (!m_message)
         return;
-    attributedMessage().draw(painter, messageRect());
+    // Laid out again at the measured width, rounding could break a line anew: the drawing gets
+    // a hair more width.
+    const QRectF placed = messageRect();
+    attributedMessage().draw(painter, placed.adjusted(0, 0, 0.5, 0.5));
 }
 
 }  // namespace Tessarine
