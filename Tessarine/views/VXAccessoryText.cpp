@@ -1,6 +1,7 @@
 #include "Tessarine/views/VXAccessoryText.h"
 
 #include <QApplication>
+#include <QPainter>
 
 #include <cmath>
 
@@ -74,9 +75,17 @@ void VXAccessoryText::drawRect(QPainter &painter, const QRectF &)
     if (!m_message)
         return;
     // Laid out again at the measured width, rounding could break a line anew: the drawing gets
-    // a hair more width.
-    const QRectF placed = messageRect();
-    attributedMessage().draw(painter, placed.adjusted(0, 0, 0.5, 0.5));
+    // a hair more width. Qt's own wrapping draws the lines (the styled-text drawing keeps only
+    // the first line of a text wrapped into a box of its measured size).
+    const QRectF placed = messageRect().adjusted(0, 0, 0.5, 0.5);
+    painter.save();
+    if (m_attributes.font)
+        painter.setFont(*m_attributes.font);
+    painter.setPen(m_attributes.foregroundColor.value_or(QColor(Qt::black)));
+    const bool wraps = m_attributes.lineBreakMode == platform::appkit::LineBreakMode::WordWrapping
+        || m_attributes.lineBreakMode == platform::appkit::LineBreakMode::CharWrapping;
+    painter.drawText(placed, int(m_attributes.alignment | Qt::AlignTop) | (wraps ? Qt::TextWordWrap : 0), *m_message);
+    painter.restore();
 }
 
 }  // namespace Tessarine

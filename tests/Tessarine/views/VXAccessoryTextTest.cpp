@@ -48,17 +48,31 @@ TEST(AccessoryText, AsksForTheMessageSizePlusPadding)
     EXPECT_EQ(text.message(), QStringLiteral("By name"));
 }
 
-TEST(AccessoryText, DrawsBoldRedText)
+namespace {
+
+int redPixels(const QImage &picture, int fromY, int toY)
 {
-    VXAccessoryText text;
-    text.setMessage(QStringLiteral("WWWW"));
-    text.resize(text.intrinsicContentSize().toSize());
-    const QImage picture = Tessarine::captureImage(&text).cgImage();
     int red = 0;
-    for (int y = 0; y < picture.height(); ++y)
+    for (int y = fromY; y < toY; ++y)
         for (int x = 0; x < picture.width(); ++x)
             if (const QColor c = picture.pixelColor(x, y); c.alpha() > 200 && c.red() > 200 && c.green() < 60)
                 ++red;
-    EXPECT_GT(red, 20);
+    return red;
+}
+
+}  // namespace
+
+TEST(AccessoryText, DrawsEveryLineOfBoldRedTextInItsOwnSize)
+{
+    VXAccessoryText text;
+    QString twoLines;
+    while (platform::appkit::AttributedString(twoLines, text.attributes()).size().width() < 700)
+        twoLines += QStringLiteral("words ");
+    twoLines += QStringLiteral("end");
+    text.setMessage(twoLines);
+    text.resize(text.intrinsicContentSize().toSize());
+    const QImage picture = Tessarine::captureImage(&text).cgImage();
+    EXPECT_GT(redPixels(picture, 0, picture.height() / 2), 20);
+    EXPECT_GT(redPixels(picture, picture.height() / 2, picture.height()), 20);
     EXPECT_TRUE(text.attributes().font->bold());
 }
