@@ -1,5 +1,7 @@
 #include "Tessarine/views/VXListRowView.h"
 
+#include "Tessarine/views/ViewExtension.h"
+
 #include "Tessarine/views/ListImageButton.h"
 #include "Tessarine/views/VXColorDragView.h"
 #include "Tessarine/views/VXListHeaderView.h"
@@ -238,12 +240,7 @@ void VXListRowView::updateOpenState()
     if (!m_autoCloses || !m_contentView)
         return;
     // The opening row is drawn under its neighbours and may overflow while it grows.
-    if (auto *parentView = qobject_cast<platform::appkit::View *>(parentWidget())) {
-        auto &parentLayer = parentView->layer();
-        if (!parentLayer.sublayers().empty() && parentLayer.sublayers().front().get() != &layer()
-            && layer().superlayer() == &parentLayer)
-            parentLayer.insertSublayer(layerPointer(), 0);
-    }
+    makeLayerLowest(this);
     layer().setMasksToBounds(false);
     platform::controls::AnimationContext::runAnimationGroup([this](platform::controls::AnimationContext &group) {
         group.setDuration(openDuration);

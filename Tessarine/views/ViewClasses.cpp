@@ -1,13 +1,18 @@
 #include "Tessarine/views/ViewClasses.h"
 
 #include "Tessarine/views/ListImageButton.h"
+#include "Tessarine/views/VXAccessoryText.h"
+#include "Tessarine/views/VXAutoFullsizeView.h"
 #include "Tessarine/views/VXColorDragView.h"
 #include "Tessarine/views/VXListEntryHeader.h"
 #include "Tessarine/views/VXListHeaderView.h"
 #include "Tessarine/views/VXListRowView.h"
+#include "Tessarine/views/VXRatioFormatter.h"
+#include "Tessarine/views/VXTextLengthFormatter.h"
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/controls/ContainerClasses.h"
 #include "platform/controls/ControlClasses.h"
+#include "platform/controls/Formatter.h"
 
 namespace Tessarine {
 
@@ -21,6 +26,10 @@ void registerViewClasses()
     InterfaceLoader::registerClass<VXListEntryHeader>(QStringLiteral("VXListEntryHeader"));
     InterfaceLoader::registerClass<VXListHeaderView>(QStringLiteral("VXListHeaderView"));
     InterfaceLoader::registerClass<VXListRowView>(QStringLiteral("VXListRowView"));
+    InterfaceLoader::registerClass<VXAccessoryText>(QStringLiteral("VXAccessoryText"));
+    InterfaceLoader::registerClass<VXAutoFullsizeView>(QStringLiteral("VXAutoFullsizeView"));
+    platform::controls::Formatter::registerClass<VXRatioFormatter>(QStringLiteral("VXRatioFormatter"));
+    platform::controls::Formatter::registerClass<VXTextLengthFormatter>(QStringLiteral("VXTextLengthFormatter"));
 }
 
 }  // namespace Tessarine

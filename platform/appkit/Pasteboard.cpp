@@ -63,6 +63,18 @@ QStringList Pasteboard::mimeTypes() const
     return data ? data->formats() : QStringList();
 }
 
+QByteArray Pasteboard::data(const QString &mimeType) const
+{
+    const QMimeData *data = readable();
+    return data ? data->data(mimeType) : QByteArray();
+}
+
+bool Pasteboard::hasFileURLs() const
+{
+    const QMimeData *data = readable();
+    return data && data->hasUrls();
+}
+
 void Pasteboard::setString(const QString &text)
 {
     change([&](QMimeData &data) { data.setText(text); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -28,6 +29,9 @@ public:
 
     void clearContents();
     QStringList mimeTypes() const;
+    // The raw data offered under a MIME type; empty when there is none.
+    QByteArray data(const QString &mimeType) const;
+    bool hasFileURLs() const;
 
     void setString(const QString &text);
     std::optional<QString> string() const;

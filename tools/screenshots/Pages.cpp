@@ -18,6 +18,7 @@ QWidget *colourControlsGallery();
 QWidget *tiltedCanvas();
 QWidget *iconGridPage();
 QWidget *stackAndImageViewPage();
+QWidget *accessoryTextAndWindowPicture();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -39,6 +40,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("tilted-canvas"), &tiltedCanvas},
         {QStringLiteral("icon-grid"), &iconGridPage},
         {QStringLiteral("stack-and-image-views"), &stackAndImageViewPage},
+        {QStringLiteral("accessory-text-window-picture"), &accessoryTextAndWindowPicture},
     };
     return pages;
 }
