@@ -157,6 +157,7 @@ void LMDropView::drawRect(QPainter &painter, const QRectF &)
 
     // "Arial Black" is asked for by family; fontconfig gives its nearest substitute.
     QFont titleFont(QStringLiteral("Arial Black"));
+    titleFont.setWeight(QFont::Black);
     titleFont.setPointSizeF(titleFontSize * m_scale);
     const QString title = QCoreApplication::translate("LMDropView", "Add your photo");
     const double titleWidth = QFontMetricsF(titleFont).horizontalAdvance(title);
