@@ -19,6 +19,7 @@ QWidget *tiltedCanvas();
 QWidget *iconGridPage();
 QWidget *stackAndImageViewPage();
 QWidget *accessoryTextAndWindowPicture();
+QWidget *dropBadge();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -41,6 +42,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("icon-grid"), &iconGridPage},
         {QStringLiteral("stack-and-image-views"), &stackAndImageViewPage},
         {QStringLiteral("accessory-text-window-picture"), &accessoryTextAndWindowPicture},
+        {QStringLiteral("drop-badge"), &dropBadge},
     };
     return pages;
 }

@@ -1,0 +1,81 @@
+#include "application/LMWindowController.h"
+
+#include "application/LMCanvasView.h"
+#include "application/LMPlaceholderView.h"
+#include "application/LMThemeController.h"
+
+#include "platform/foundation/UserDefaults.h"
+
+#include <QScopedValueRollback>
+
+using platform::foundation::Notification;
+using platform::foundation::NotificationCenter;
+
+LMWindowController::LMWindowController(QObject *parent) : QObject(parent) {}
+
+LMWindowController::~LMWindowController()
+{
+    stopObserving();
+}
+
+void LMWindowController::awakeFromNib()
+{
+    stopObserving();
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    m_observers.push_back(center.addObserver(selectionChangedNotification, m_theme.data(),
+                                             [this](const Notification &note) { editSelectionDidChange(note); }));
+    m_observers.push_back(center.addObserver(autoTransparencyChangedNotification, nullptr,
+                                             [this](const Notification &note) { autoTransparencyDidChange(note); }));
+}
+
+void LMWindowController::stopObserving()
+{
+    for (const auto token : m_observers)
+        NotificationCenter::defaultCenter().removeObserver(token);
+    m_observers.clear();
+}
+
+void LMWindowController::setSelectedView(LMBasicImageholderView *view)
+{
+    if (view == m_selectedView || m_isProcessingSelection)
+        return;
+    const QScopedValueRollback<bool> processing(m_isProcessingSelection, true);
+    LMBasicImageholderView *canvasView = m_canvas.data();
+    if (auto *previous = qobject_cast<LMPlaceholderView *>(m_selectedView.data())) {
+        previous->setIsActive(false);
+        previous->setControlsLayer(nullptr);
+    }
+    m_selectedView = view;
+    auto *placeholder = view != canvasView ? qobject_cast<LMPlaceholderView *>(view) : nullptr;
+    if (placeholder) {
+        placeholder->setIsActive(true);
+        if (m_canvas)
+            placeholder->setControlsLayer(m_canvas->controlsLayer());
+    }
+    if (m_canvas)
+        m_canvas->setSelectedPlaceholder(placeholder);
+    updateSelectionTransparencies();
+}
+
+void LMWindowController::editSelectionDidChange(const Notification &notification)
+{
+    QObject *object = notification.userInfo().value(selectedObjectKey).value<QObject *>();
+    setSelectedView(qobject_cast<LMBasicImageholderView *>(object));
+}
+
+void LMWindowController::updateSelectionTransparencies()
+{
+    if (!m_canvas)
+        return;
+    // The placeholders on the canvas are the holder list's entries past the canvas itself.
+    const bool autoTransparency = platform::foundation::UserDefaults::standard().boolForKey(autoTransparencyKey);
+    for (LMPlaceholderView *placeholder : m_canvas->findChildren<LMPlaceholderView *>(Qt::FindDirectChildrenOnly)) {
+        const bool dimmed = autoTransparency && m_selectedView && placeholder != m_selectedView;
+        placeholder->setOpacity(dimmed ? dimmedOpacity : 1.0);
+    }
+}
+
+void LMWindowController::autoTransparencyDidChange(const Notification &)
+{
+    updateSelectionTransparencies();
+}

@@ -1,0 +1,114 @@
+#include "application/LMMiniToolbar.h"
+#include "application/LMMiniToolbarDelegate.h"
+
+#include "library/foundation/VXButton.h"
+#include "platform/controls/LayoutConstraint.h"
+#include "platform/foundation/NotificationCenter.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using platform::controls::LayoutConstraint;
+using platform::foundation::Notification;
+using platform::foundation::NotificationCenter;
+
+namespace {
+
+// Writes down every request the bar makes, in order.
+class RecordingDelegate : public LMMiniToolbarDelegate {
+public:
+    void addImageForToolbar(LMMiniToolbar *) override { calls.push_back("image"); }
+    void addTextForToolbar(LMMiniToolbar *) override { calls.push_back("text"); }
+    void addObjectForToolbar(LMMiniToolbar *) override { calls.push_back("object"); }
+    void addWatermarkForToolbar(LMMiniToolbar *) override { calls.push_back("watermark"); }
+    void toolbarChangedFixed(LMMiniToolbar *, bool open) override { calls.push_back(open ? "open" : "closed"); }
+    std::vector<std::string> calls;
+};
+
+class MiniToolbarTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.resize(300, 100);
+        bar = new QWidget(&window);
+        button = new VXButton(&window);
+        constraint = LayoutConstraint::create(bar, LayoutConstraint::Attribute::Height,
+                                              LayoutConstraint::Relation::Equal, nullptr,
+                                              LayoutConstraint::Attribute::NotAnAttribute, 1, 40);
+        ASSERT_NE(constraint, nullptr);
+        constraint->setActive(true);
+        toolbar.setDelegate(&delegate);
+        toolbar.setOpenCloseButton(button);
+        toolbar.setOpenConstraint(constraint);
+        toolbar.setAnimationContainer(&window);
+        for (const QString &name : {LMMiniToolbar::didOpenNotification, LMMiniToolbar::didCloseNotification})
+            tokens.push_back(NotificationCenter::defaultCenter().addObserver(
+                name, nullptr, [this](const Notification &note) {
+                    posts.push_back(note.name());
+                    postedFor = note.qobject();
+                }));
+    }
+    void TearDown() override
+    {
+        for (const auto token : tokens)
+            NotificationCenter::defaultCenter().removeObserver(token);
+    }
+
+    QWidget window;
+    QWidget *bar = nullptr;
+    VXButton *button = nullptr;
+    LayoutConstraint *constraint = nullptr;
+    RecordingDelegate delegate;
+    LMMiniToolbar toolbar;
+    std::vector<platform::foundation::ObserverToken> tokens;
+    QStringList posts;
+    QObject *postedFor = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MiniToolbarTest, AnUnchangedStatePostsNothingAndTellsNoOne)
+{
+    EXPECT_TRUE(toolbar.isOpen());
+    EXPECT_EQ(button->state(), 1);
+    toolbar.setIsOpen(true);
+    EXPECT_TRUE(posts.isEmpty());
+    EXPECT_TRUE(delegate.calls.empty());
+    EXPECT_TRUE(constraint->isActive());
+}
+
+TEST_F(MiniToolbarTest, ClosingWithoutAVisibleWindowSwitchesAtOnceAndStillAnnounces)
+{
+    ASSERT_FALSE(window.isVisible());
+    toolbar.toggleOpenClose();
+    EXPECT_FALSE(toolbar.isOpen());
+    EXPECT_FALSE(constraint->isActive());
+    EXPECT_EQ(button->state(), 0);
+    EXPECT_EQ(posts, QStringList{LMMiniToolbar::didCloseNotification});
+    EXPECT_EQ(postedFor, &window);
+    EXPECT_EQ(delegate.calls, std::vector<std::string>{"closed"});
+
+    window.show();
+    toolbar.toggleOpenClose();
+    EXPECT_TRUE(constraint->isActive()) << "switched inside the animation group";
+    EXPECT_EQ(posts.last(), LMMiniToolbar::didOpenNotification);
+    EXPECT_EQ(delegate.calls.back(), "open");
+}
+
+TEST_F(MiniToolbarTest, AConstraintGivenToAClosedBarIsSwitchedOffAndAddButtonsReachTheDelegate)
+{
+    toolbar.setIsOpen(false);
+    auto *later = LayoutConstraint::create(bar, LayoutConstraint::Attribute::Width, LayoutConstraint::Relation::Equal,
+                                           nullptr, LayoutConstraint::Attribute::NotAnAttribute, 1, 200);
+    later->setActive(true);
+    toolbar.setOpenConstraint(later);
+    EXPECT_FALSE(later->isActive());
+
+    delegate.calls.clear();
+    toolbar.addImage();
+    toolbar.addText();
+    toolbar.addObject();
+    toolbar.addWatermark();
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"image", "text", "object", "watermark"}));
+}
