@@ -16,6 +16,7 @@ QWidget *rowList();
 QWidget *interfaceKitGallery();
 QWidget *colourControlsGallery();
 QWidget *tiltedCanvas();
+QWidget *textHolders();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -35,6 +36,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("interface-kit"), &interfaceKitGallery},
         {QStringLiteral("colour-controls"), &colourControlsGallery},
         {QStringLiteral("tilted-canvas"), &tiltedCanvas},
+        {QStringLiteral("text-holders"), &textHolders},
     };
     return pages;
 }
