@@ -6,6 +6,7 @@
 #include "application/LMCanvasView.h"
 #include "application/LMLayerHelperView.h"
 #include "application/LMPlaceholderView.h"
+#include "application/LMTextholderView.h"
 #include "application/LMDocumentController.h"
 #include "library/effects/LibraryFilters.h"
 #include "library/effects/VX3DView.h"
@@ -47,6 +48,7 @@ int runQuorvanta(int argc, char **argv)
     LMLayerHelperView::registerInterfaceClass();
     // Image holders of themes are made as placed holders, not kept as they were read.
     LMPlaceholderView::registerWithFactory();
+    LMTextholderView::registerWithFactory();
 
     LMDocumentController controller;
     controller.awakeFromNib();

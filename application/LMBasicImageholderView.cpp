@@ -886,6 +886,11 @@ void LMBasicImageholderView::resizeEvent(QResizeEvent *event)
 
 // --- Crop and transform ---
 
+Image LMBasicImageholderView::emptyCropImage()
+{
+    return minimalCropImage();
+}
+
 Image LMBasicImageholderView::inputImageForSize(QSizeF)
 {
     return m_image ? m_image->ciImage() : Image();

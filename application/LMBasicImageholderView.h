@@ -221,6 +221,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     // One undoable step of the key back to the value, unless undo is off.
     void registerUndo(const QString &key, const QVariant &value);
+    // The stand-in input for a crop that has nothing to show.
+    static platform::imaging::Image emptyCropImage();
     bool gestureRunning() const { return m_gestureRunning; }
     void setImageArea(const QRectF &area) { m_imageArea = area; }
 

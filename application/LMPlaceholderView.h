@@ -54,7 +54,7 @@ public:
     void setRotationY(double degrees) { setRotation(1, degrees); }
     void setRotationZ(double degrees) { setRotation(2, degrees); }
     QSizeF size() const { return holderSize(); }
-    void setSize(QSizeF size);
+    virtual void setSize(QSizeF size);
     void setPlacementSize(QSizeF size) override { setSize(size); }
     QSizeF placementSize() const override { return holderSize(); }
     double sizeWidth() const { return holderSize().width(); }
@@ -68,7 +68,7 @@ public:
     // The settings groups of the proportional and the free mode; only the current one shows.
     void setProportionalSettings(QWidget *group);
     void setNonProportionalSettings(QWidget *group);
-    void setCanvasSize(QSizeF size);
+    virtual void setCanvasSize(QSizeF size);
     QString idName() const { return m_idName; }
 
     // Turns about x, then y, then z, for row vectors in a space whose y runs up.

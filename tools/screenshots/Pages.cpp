@@ -20,6 +20,7 @@ QWidget *iconGridPage();
 QWidget *stackAndImageViewPage();
 QWidget *accessoryTextAndWindowPicture();
 QWidget *dropBadge();
+QWidget *textHolders();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -43,6 +44,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("stack-and-image-views"), &stackAndImageViewPage},
         {QStringLiteral("accessory-text-window-picture"), &accessoryTextAndWindowPicture},
         {QStringLiteral("drop-badge"), &dropBadge},
+        {QStringLiteral("text-holders"), &textHolders},
     };
     return pages;
 }

@@ -1,0 +1,317 @@
+#include "application/LMTextholderView.h"
+
+#include "application/LMDescriptionValues.h"
+#include "application/LMPlaceholderFactory.h"
+
+#include "library/foundation/NSString+Localization.h"
+#include "library/foundation/VXAlert.h"
+#include "library/foundation/VXColor.h"
+#include "platform/foundation/NotificationCenter.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
+
+using platform::foundation::Color;
+using platform::imaging::Image;
+
+namespace {
+
+const QString keyText = QStringLiteral("text");
+const QString keyFont = QStringLiteral("text.font");
+const QString keyColor = QStringLiteral("text.color");
+const QString keyAlign = QStringLiteral("text.align");
+const QString keyAutoAdjust = QStringLiteral("text.autoadjust");
+// The image location of text holders: never a hover or drop target of the canvas.
+constexpr int textLocation = 4;
+
+Qt::Alignment horizontalAlignment(int alignment)
+{
+    switch (alignment) {
+    case 1:
+        return Qt::AlignHCenter;
+    case 2:
+        return Qt::AlignRight;
+    case 3:
+        return Qt::AlignJustify;
+    default:
+        return Qt::AlignLeft;
+    }
+}
+
+QColor qColor(const Color &color)
+{
+    return QColor::fromRgbF(float(color.red()), float(color.green()), float(color.blue()), float(color.alpha()));
+}
+
+}  // namespace
+
+LMTextholderView::LMTextholderView(LMThemeController *theme) : LMPlaceholderView(theme) {}
+
+void LMTextholderView::registerWithFactory()
+{
+    LMPlaceholderFactory::setTextHolderMaker(
+        [](LMThemeController *theme) { return std::make_shared<LMTextholderView>(theme); });
+}
+
+QString LMTextholderView::alignmentWord(int alignment)
+{
+    static const char *const words[] = {"left", "center", "right", "justified", "natural"};
+    return QVXExtension::localized(QString::fromLatin1(words[std::clamp(alignment, 0, 4)]));
+}
+
+// --- Text panel properties ---
+
+void LMTextholderView::changed(const QString &key, const QVariant &old)
+{
+    registerUndo(key, old);
+}
+
+void LMTextholderView::setTextPanelString(const QString &text)
+{
+    const QString value = text.isNull() ? QStringLiteral("Text") : text;
+    if (value == m_text)
+        return;
+    changed(QStringLiteral("textPanelString"), m_text);
+    m_text = value;
+    adaptToFontSize();
+    updateCrop(1);
+    platform::foundation::NotificationCenter::defaultCenter().post(imageViewChangedNotification,
+                                                                    static_cast<const QObject *>(this));
+}
+
+void LMTextholderView::setTextPanelFontName(const QString &name)
+{
+    const QString value = name.isEmpty() ? QStringLiteral("Helvetica") : name;
+    if (value == m_fontName)
+        return;
+    changed(QStringLiteral("textPanelFontName"), m_fontName);
+    m_fontName = value;
+    calcFontSize();
+    updateCrop(2);
+}
+
+void LMTextholderView::setTextPanelColor(const Color &color)
+{
+    if (color == m_color)
+        return;
+    changed(QStringLiteral("textPanelColor"), VXColor::descriptionForNSColor(m_color));
+    m_color = color;
+    updateCrop(1);
+}
+
+void LMTextholderView::setTextPanelAlignment(int alignment)
+{
+    // Codes outside the five known ones read as left.
+    const int value = alignment >= 0 && alignment <= 4 ? alignment : 0;
+    if (value == m_alignment)
+        return;
+    changed(QStringLiteral("textPanelAlignment"), m_alignment);
+    m_alignment = value;
+    updateCrop(2);
+}
+
+void LMTextholderView::setValue(const QString &key, const QVariant &value)
+{
+    if (key == QStringLiteral("textPanelString"))
+        setTextPanelString(value.toString());
+    else if (key == QStringLiteral("textPanelFontName"))
+        setTextPanelFontName(value.toString());
+    else if (key == QStringLiteral("textPanelColor"))
+        setTextPanelColor(VXColor::colorFromDescription(value.toString()));
+    else if (key == QStringLiteral("textPanelAlignment"))
+        setTextPanelAlignment(value.toInt());
+    else
+        LMPlaceholderView::setValue(key, value);
+}
+
+// --- Fonts and sizes ---
+
+bool LMTextholderView::fontExists(const QString &name)
+{
+    if (QFontDatabase::hasFamily(name))
+        return true;
+    const QStringList substitutes = QFont::substitutes(name);
+    return std::any_of(substitutes.begin(), substitutes.end(),
+                       [](const QString &family) { return QFontDatabase::hasFamily(family); });
+}
+
+QFont LMTextholderView::drawingFont(double pointSize) const
+{
+    QFont font = fontExists(m_fontName) ? QFont(m_fontName) : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+QSizeF LMTextholderView::measuredText(const QFont &font) const
+{
+    const QString text = m_text.isEmpty() ? QStringLiteral(" ") : m_text;
+    const QFontMetricsF metrics(font);
+    return metrics.boundingRect(QRectF(0, 0, 1e7, 1e7), int(horizontalAlignment(m_alignment)), text).size();
+}
+
+void LMTextholderView::calcFontSize()
+{
+    if (!undoEnabled())
+        return;
+    const QSizeF canvas = canvasSize();
+    if (canvas.width() <= 0 || canvas.height() <= 0)
+        return;
+    const double width = holderSize().width() * referenceWidth;
+    const double height = canvas.height() * (referenceWidth / canvas.width()) * holderSize().height();
+    const QSizeF measured = measuredText(drawingFont(100));
+    if (measured.width() <= 0 || measured.height() <= 0)
+        return;
+    m_lastFontSize = std::min(width / measured.width() * 100, height / measured.height() * 100);
+}
+
+void LMTextholderView::adaptToFontSize()
+{
+    if (!m_autoAdjust || !undoEnabled())
+        return;
+    if (m_lastFontSize == 0) {
+        calcFontSize();
+        return;
+    }
+    const QSizeF canvas = canvasSize();
+    if (canvas.width() <= 0 || canvas.height() <= 0)
+        return;
+    m_adaptingSize = true;
+    const double a = canvas.width() / canvas.height();
+    const QSizeF measured = measuredText(drawingFont(m_lastFontSize));
+    const double newWidth = std::min(measured.width() / referenceWidth, 1.0);
+    const double newHeight = std::min(measured.height() * a / referenceWidth, 1.0);
+    const QSizeF old = holderSize();
+    // Keep the edge the alignment names (the centre otherwise) and the top edge in place.
+    double dx = 0;
+    if (m_alignment == 0)
+        dx = (newWidth - old.width()) * 0.5;
+    else if (m_alignment == 2)
+        dx = (newWidth - old.width()) * -0.5;
+    const double dy = (newHeight - old.height()) * -0.5 / a;
+    const platform::animation::Transform3D inverse = inverseRotationTransform();
+    const double ox = dx * inverse.m11 + dy * inverse.m12;
+    const double oy = dx * inverse.m21 + dy * inverse.m22;
+    const double oz = dx * inverse.m31 + dy * inverse.m32;
+    setUndoEnabled(false);
+    setSize({newWidth, newHeight});
+    setPosition({position().x() + ox, position().y() + oy * a});
+    setPositionZ(positionZ() + oz);
+    setUndoEnabled(true);
+    m_adaptingSize = false;
+}
+
+void LMTextholderView::setSize(QSizeF size)
+{
+    const QSizeF old = holderSize();
+    LMPlaceholderView::setSize(size);
+    if (holderSize() != old && !m_adaptingSize)
+        calcFontSize();
+}
+
+void LMTextholderView::setCanvasSize(QSizeF size)
+{
+    const QSizeF old = canvasSize();
+    LMPlaceholderView::setCanvasSize(size);
+    const auto aspect = [](QSizeF s) { return s.height() > 0 ? s.width() / s.height() : 0.0; };
+    if (m_lastFontSize == 0 || std::round((aspect(size) - aspect(old)) * 100) != 0)
+        calcFontSize();
+}
+
+// --- Text bitmap ---
+
+QImage LMTextholderView::textBitmap(QSizeF size) const
+{
+    const QSizeF canvas = canvasSize();
+    if (m_text.isNull() || !m_color.isValid() || std::min(canvas.width(), canvas.height()) <= 1 ||
+        std::min(imageArea().width(), imageArea().height()) <= 1)
+        return {};
+    double width = std::max(size.width(), 1.0), height = std::max(size.height(), 1.0);
+    QFont font = drawingFont(100);
+    const QSizeF measured = measuredText(font);
+    if (measured.width() <= 0 || measured.height() <= 0)
+        return {};
+    font.setPointSizeF(std::min(width / measured.width() * 100, height / measured.height() * 100));
+    const int flags = int(horizontalAlignment(m_alignment));
+    const QString text = m_text.isEmpty() ? QStringLiteral(" ") : m_text;
+    QRectF bounds = QFontMetricsF(font).boundingRect(QRectF(0, 0, width, height), flags, text);
+    if (bounds.height() > height) {
+        width = std::ceil(width / height * bounds.height());
+        height = std::ceil(bounds.height());
+    } else if (bounds.bottom() < height) {
+        // The bitmap's origin is at the top: automatic adjustment keeps the text at the top,
+        // otherwise it stands in the middle.
+        if (!m_autoAdjust)
+            bounds.moveTop((height - bounds.height()) / 2);
+        else
+            bounds.moveTop(0);
+    }
+    double left = bounds.left();
+    if (m_alignment == 2)
+        left = width - bounds.width();
+    else if (m_alignment == 1)
+        left = (width - bounds.width()) / 2;
+    QImage bitmap(int(std::ceil(width)), int(std::ceil(height)), QImage::Format_ARGB32_Premultiplied);
+    bitmap.fill(Qt::transparent);
+    QPainter painter(&bitmap);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font);
+    painter.setPen(qColor(m_color));
+    painter.drawText(QRectF(left, bounds.top(), bounds.width(), bounds.height()), flags, text);
+    return bitmap;
+}
+
+Image LMTextholderView::inputImageForSize(QSizeF size)
+{
+    const QImage bitmap = textBitmap(size);
+    return bitmap.isNull() ? emptyCropImage() : Image::fromBitmap(bitmap);
+}
+
+QString LMTextholderView::settingsSubtitle() const
+{
+    return QStringLiteral("%1 • %2").arg(QFontInfo(drawingFont(12)).family(), alignmentWord(m_alignment));
+}
+
+// --- Description ---
+
+void LMTextholderView::setupWithDictionary(const QVariantMap &description)
+{
+    setUndoEnabled(false);
+    setTextPanelString(description.value(keyText).toString());
+    setTextPanelFontName(description.value(keyFont).toString());
+    if (!fontExists(m_fontName)) {
+        // Drawn with the system font, but the name stays so that saving keeps it.
+        const QString substitute = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
+        VXRunAlert(QStringLiteral("Font not found"),
+                   QVXExtension::localized(QStringLiteral("The font '%@' could not be found on your system and is replaced with '%@'!"))
+                       .replace(QStringLiteral("'%@' could"), QStringLiteral("'%1' could"))
+                       .replace(QStringLiteral("'%@'!"), QStringLiteral("'%2'!"))
+                       .arg(m_fontName, substitute));
+    }
+    setTextPanelColor(VXColor::colorFromDescription(description.value(keyColor).toString()));
+    setTextPanelAlignment(LMDescriptionValues::number(description, keyAlign).value_or(0));
+    setAutoAdjust(LMDescriptionValues::flag(description, keyAutoAdjust).value_or(true));
+    setUndoEnabled(true);
+    LMPlaceholderView::setupWithDictionary(description);
+    setUndoEnabled(false);
+    setImageLocation(textLocation);
+    setUndoEnabled(true);
+}
+
+QVariantMap LMTextholderView::saveDictionaryWithResources(QVariantMap &resources, bool suppressImages)
+{
+    QVariantMap description = LMPlaceholderView::saveDictionaryWithResources(resources, suppressImages);
+    // The drawn text is made again on loading; it never goes into the package.
+    resources.remove(imageName());
+    description.insert(keyText, m_text);
+    description.insert(keyFont, m_fontName);
+    description.insert(keyColor, VXColor::descriptionForNSColor(m_color));
+    description.insert(keyAlign, qint64(m_alignment));
+    description.insert(keyAutoAdjust, m_autoAdjust);
+    return description;
+}

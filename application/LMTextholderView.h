@@ -1,0 +1,75 @@
+#pragma once
+
+#include "application/LMPlaceholderView.h"
+
+#include "platform/foundation/Color.h"
+
+#include <QFont>
+#include <QString>
+
+// A placed holder that shows text instead of a photo: the text is drawn into a bitmap of the size
+// the crop step asks for and passed through the effect chain like a photo. The font size follows
+// the box when the box or the font changes; the box follows the text when the text changes and
+// automatic adjustment is on, so typing keeps the letters the same size. A font that is not
+// installed is drawn with the system font but keeps its stored name, so a document opened on a
+// machine without the font keeps naming it; the person is told once per holder and load.
+// Main thread only.
+class LMTextholderView : public LMPlaceholderView {
+    Q_OBJECT
+
+public:
+    // Width of the reference canvas the font size is measured in.
+    static constexpr double referenceWidth = 5000.0;
+
+    explicit LMTextholderView(LMThemeController *theme = nullptr);
+
+    // Makes this class the theme's text holder.
+    static void registerWithFactory();
+    // The localised word for an alignment code (0 left ... 4 natural).
+    static QString alignmentWord(int alignment);
+
+    QString textPanelString() const { return m_text; }
+    void setTextPanelString(const QString &text);
+    QString textPanelFontName() const { return m_fontName; }
+    void setTextPanelFontName(const QString &name);
+    platform::foundation::Color textPanelColor() const { return m_color; }
+    void setTextPanelColor(const platform::foundation::Color &color);
+    int textPanelAlignment() const { return m_alignment; }
+    void setTextPanelAlignment(int alignment);
+    bool autoAdjust() const { return m_autoAdjust; }
+    void setAutoAdjust(bool on) { m_autoAdjust = on; }
+
+    double lastFontSize() const { return m_lastFontSize; }
+    // Whether the font is installed, by family or through the font database's substitutes.
+    static bool fontExists(const QString &name);
+    // The font the text is drawn with at the point size: the stored one or the system font.
+    QFont drawingFont(double pointSize) const;
+
+    void calcFontSize();
+    void adaptToFontSize();
+
+    void setSize(QSizeF size) override;
+    void setCanvasSize(QSizeF size) override;
+    platform::imaging::Image inputImageForSize(QSizeF size) override;
+    // The text bitmap of the size, or a null image when there is nothing to draw.
+    QImage textBitmap(QSizeF size) const;
+    double maxCanvasWidth() const { return 4800.0; }
+    QString settingsSubtitle() const;
+
+    void setupWithDictionary(const QVariantMap &description) override;
+    QVariantMap saveDictionaryWithResources(QVariantMap &resources, bool suppressImages) override;
+    void setValue(const QString &key, const QVariant &value) override;
+
+private:
+    // The size of the text (a blank when empty) drawn with the font, unwrapped.
+    QSizeF measuredText(const QFont &font) const;
+    void changed(const QString &key, const QVariant &old);
+
+    QString m_text = QStringLiteral("Text");
+    QString m_fontName = QStringLiteral("Helvetica");
+    platform::foundation::Color m_color = platform::foundation::Color::calibratedWhite(0, 1);
+    int m_alignment = 0;
+    bool m_autoAdjust = true;
+    double m_lastFontSize = 0;
+    bool m_adaptingSize = false;
+};

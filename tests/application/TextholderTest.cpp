@@ -1,0 +1,139 @@
+#include "CanvasFixtures.h"
+
+#include "application/LMPlaceholderFactory.h"
+#include "application/LMTextholderView.h"
+
+#include "library/foundation/VXAlert.h"
+
+using canvastest::CanvasTest;
+
+namespace {
+
+class TextholderTest : public CanvasTest {
+protected:
+    void SetUp() override
+    {
+        CanvasTest::SetUp();
+        VXSetAlertPresenter([this](const VXAlertRequest &request) { alerts << request.messageText; });
+    }
+    void TearDown() override
+    {
+        VXSetAlertPresenter({});
+        CanvasTest::TearDown();
+    }
+    // A text holder on the canvas, read from the description.
+    LMTextholderView *addTextholder(QVariantMap description)
+    {
+        auto *holder = new LMTextholderView(&theme);
+        holder->setParent(canvas);
+        holder->setupWithDictionary(description);
+        holder->show();
+        settle(holder);
+        return holder;
+    }
+    // The horizontal centre of the drawn letters as a fraction of the bitmap's width.
+    static double inkCentre(const QImage &bitmap)
+    {
+        int first = bitmap.width(), last = -1;
+        for (int y = 0; y < bitmap.height(); ++y)
+            for (int x = 0; x < bitmap.width(); ++x)
+                if (qAlpha(bitmap.pixel(x, y)) > 0) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return last < 0 ? -1 : (first + last) / 2.0 / bitmap.width();
+    }
+
+    QStringList alerts;
+};
+
+}  // namespace
+
+TEST_F(TextholderTest, DescriptionsFillInDefaultsAndKeepAMissingFontsName)
+{
+    LMTextholderView *holder = addTextholder({{QStringLiteral("text.font"), QStringLiteral("Qvx Missing Face")},
+                                              {QStringLiteral("text.align"), 7},
+                                              {QStringLiteral("size.width"), 0.4},
+                                              {QStringLiteral("size.height"), 0.2}});
+    EXPECT_EQ(holder->textPanelString(), QStringLiteral("Text"));
+    EXPECT_EQ(holder->textPanelAlignment(), 0);  // unknown codes read as left
+    EXPECT_TRUE(holder->autoAdjust());
+    EXPECT_EQ(holder->imageLocation(), 4);
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("Font not found")});
+    EXPECT_FALSE(undo.canUndo());
+
+    QVariantMap resources{{holder->imageName(), QVariant(QStringLiteral("drawn text"))}};
+    const QVariantMap saved = holder->saveDictionaryWithResources(resources, false);
+    // The stored name survives, so another machine with the font still finds it.
+    EXPECT_EQ(saved.value(QStringLiteral("text.font")), QStringLiteral("Qvx Missing Face"));
+    EXPECT_EQ(saved.value(QStringLiteral("text.align")).toLongLong(), 0);
+    EXPECT_EQ(saved.value(QStringLiteral("text.autoadjust")), QVariant(true));
+    EXPECT_EQ(saved.value(QStringLiteral("text")), QStringLiteral("Text"));
+    EXPECT_FALSE(resources.contains(holder->imageName()));
+
+    QVariantMap again = saved;
+    again.insert(QStringLiteral("text.autoadjust"), false);
+    again.insert(QStringLiteral("text.font"), QStringLiteral("DejaVu Sans"));
+    LMTextholderView *other = addTextholder(again);
+    EXPECT_FALSE(other->autoAdjust());
+    EXPECT_EQ(alerts.size(), 1);  // an installed font raises no alert
+    QVariantMap otherResources;
+    EXPECT_EQ(other->saveDictionaryWithResources(otherResources, true).value(QStringLiteral("text.autoadjust")),
+              QVariant(false));
+}
+
+TEST_F(TextholderTest, TheFactoryMakesTextHoldersForDescriptionsWithText)
+{
+    LMTextholderView::registerWithFactory();
+    const auto made = LMPlaceholderFactory::placeholderWithSettings({{QStringLiteral("text"), QStringLiteral("Hello")}},
+                                                                    QString(), &theme);
+    auto *text = dynamic_cast<LMTextholderView *>(made.get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->textPanelString(), QStringLiteral("Hello"));
+    LMPlaceholderFactory::setTextHolderMaker({});
+}
+
+TEST_F(TextholderTest, ResizingSetsTheFontSizeAndTypingWidensTheBoxFromItsLeftEdge)
+{
+    LMTextholderView *holder = addTextholder({{QStringLiteral("text"), QStringLiteral("Ab")},
+                                              {QStringLiteral("text.font"), QStringLiteral("DejaVu Sans")},
+                                              {QStringLiteral("location.x"), 0.3},
+                                              {QStringLiteral("size.width"), 0.1},
+                                              {QStringLiteral("size.height"), 0.1}});
+    holder->setSize({0.1, 0.12});
+    const double first = holder->lastFontSize();
+    ASSERT_GT(first, 0);
+    holder->setSize({0.2, 0.24});
+    const double resized = holder->lastFontSize();
+    EXPECT_NEAR(resized, first * 2, first * 0.05);
+
+    const double leftEdge = holder->position().x() - holder->size().width() / 2;
+    holder->setTextPanelString(QStringLiteral("Abcdef"));
+    EXPECT_DOUBLE_EQ(holder->lastFontSize(), resized);  // typing keeps the letter size
+    EXPECT_GT(holder->size().width(), 0.2);
+    EXPECT_LE(holder->size().width(), 1.0);
+    EXPECT_NEAR(holder->position().x() - holder->size().width() / 2, leftEdge, 1e-9);
+    EXPECT_TRUE(undo.canUndo());
+}
+
+TEST_F(TextholderTest, BitmapsPlaceTheTextByItsAlignment)
+{
+    struct Case {
+        int alignment;
+        double low, high;
+    } cases[] = {{0, 0.0, 0.4}, {1, 0.4, 0.6}, {2, 0.6, 1.0}};
+    for (const Case &c : cases) {
+        LMTextholderView *holder = addTextholder({{QStringLiteral("text"), QStringLiteral("a\nwide line")},
+                                                  {QStringLiteral("text.font"), QStringLiteral("DejaVu Sans")},
+                                                  {QStringLiteral("text.align"), c.alignment},
+                                                  {QStringLiteral("size.width"), 0.5},
+                                                  {QStringLiteral("size.height"), 0.3}});
+        // The first, short line shows where the alignment puts text.
+        QImage bitmap = holder->textBitmap({400, 200});
+        ASSERT_FALSE(bitmap.isNull());
+        const QImage firstLine = bitmap.copy(0, 0, bitmap.width(), bitmap.height() / 3);
+        const double centre = inkCentre(firstLine);
+        EXPECT_GT(centre, c.low) << c.alignment;
+        EXPECT_LT(centre, c.high) << c.alignment;
+    }
+}

@@ -1,0 +1,79 @@
+// A canvas with three text holders, left-aligned, centred and right-aligned, one of them turned,
+// their text drawn and rendered through the holders' own render path.
+#include "application/LMCanvasView.h"
+#include "application/LMEnvironment.h"
+#include "application/LMTextholderView.h"
+#include "application/LMTextureRenderer.h"
+
+#include "library/foundation/VXCachedImage.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QThread>
+#include <QWidget>
+
+QWidget *textHolders()
+{
+    auto *window = new QWidget;
+    window->resize(960, 640);
+    auto *canvas = new LMCanvasView(window);
+    // The program ends after its pages; the environment may outlive the window.
+    auto *environment = new LMEnvironment;
+    canvas->setEnvironment(environment);
+    canvas->setAspectRatio(1.5);
+    QImage background(1500, 1000, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&background);
+    QLinearGradient gradient(0, 0, 1500, 1000);
+    gradient.setColorAt(0, QColor(230, 220, 200));
+    gradient.setColorAt(1, QColor(160, 180, 200));
+    painter.fillRect(background.rect(), gradient);
+    painter.end();
+    canvas->setImage(VXCachedImage::cachedNSImage(background, 3));
+
+    const struct {
+        const char *text, *colour;
+        int alignment;
+        double x, y, width, height, turn;
+    } holders[] = {
+        {"Summer\nby the sea", "0.1 0.2 0.5", 0, 0.3, 0.75, 0.4, 0.3, 0},
+        {"Holidays 2026", "0.6 0.1 0.1", 1, 0.5, 0.45, 0.6, 0.15, 0},
+        {"with love,\nAnna", "0.1 0.35 0.15", 2, 0.72, 0.2, 0.35, 0.25, -8},
+    };
+    std::vector<LMTextholderView *> placed;
+    int index = 0;
+    for (const auto &h : holders) {
+        auto *holder = new LMTextholderView;
+        holder->setEnvironment(environment);
+        holder->setIndex(index++);
+        holder->setParent(canvas);
+        holder->setupWithDictionary({{QStringLiteral("text"), QString::fromUtf8(h.text)},
+                                     {QStringLiteral("text.font"), QStringLiteral("DejaVu Sans")},
+                                     {QStringLiteral("text.color"), QString::fromLatin1(h.colour)},
+                                     {QStringLiteral("text.align"), h.alignment},
+                                     {QStringLiteral("text.autoadjust"), false},
+                                     {QStringLiteral("location.x"), h.x},
+                                     {QStringLiteral("location.y"), h.y},
+                                     {QStringLiteral("rotation.z"), h.turn},
+                                     {QStringLiteral("size.width"), h.width},
+                                     {QStringLiteral("size.height"), h.height}});
+        placed.push_back(holder);
+    }
+    canvas->reorderPlaceholder();
+    window->show();
+    // The pictures arrive from the holders' render threads.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 1500) {
+        QCoreApplication::processEvents();
+        for (LMTextholderView *holder : placed)
+            if (holder->renderer().isBusy())
+                holder->waitForRender();
+        if (canvas->renderer().isBusy())
+            canvas->waitForRender();
+        QThread::msleep(20);
+    }
+    return window;
+}
