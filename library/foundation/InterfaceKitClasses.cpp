@@ -9,14 +9,17 @@
 #include "library/foundation/VXInfoHoverButton.h"
 #include "library/foundation/VXLabel.h"
 #include "library/foundation/VXLineView.h"
+#include "library/foundation/VXPointingView.h"
 #include "library/foundation/VXPopupButton.h"
 #include "library/foundation/VXResizeView.h"
 #include "library/foundation/VXRotationView.h"
+#include "library/foundation/VXRoundedRect.h"
 #include "library/foundation/VXScroller.h"
 #include "library/foundation/VXShapedBox.h"
 #include "library/foundation/VXSimpleColorWell.h"
 #include "library/foundation/VXSlider.h"
 #include "library/foundation/VXSymbolButton.h"
+#include "library/foundation/VXTextField.h"
 #include "library/foundation/VXToolBarButton.h"
 #include "library/foundation/VXToolBarView.h"
 
@@ -54,4 +57,7 @@ void registerInterfaceKitClasses()
     VXLabel::registerInterfaceClass();
     VXToolBarView::registerInterfaceClass();
     VXShapedBox::registerInterfaceClass();
+    registerOnce<VXPointingView>("VXPointingView");
+    registerOnce<VXRoundedRect>("VXRoundedRect");
+    registerOnce<VXTextField>("VXTextField");
 }

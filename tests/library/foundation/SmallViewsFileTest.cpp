@@ -1,0 +1,51 @@
+#include "library/foundation/InterfaceKitClasses.h"
+#include "library/foundation/VXPointingView.h"
+#include "library/foundation/VXRoundedRect.h"
+#include "library/foundation/VXTextField.h"
+
+#include "platform/appkit/InterfaceLoader.h"
+#include "platform/controls/ContainerClasses.h"
+#include "platform/controls/ControlClasses.h"
+#include "tests/support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace {
+
+using platform::appkit::InterfaceLoader;
+
+TEST(SmallViewsFile, AFilePlacingEachSmallViewLoads)
+{
+    platform::controls::registerControlClasses();
+    platform::controls::registerContainerClasses();
+    registerInterfaceKitClasses();
+    InterfaceLoader loader;
+    std::unique_ptr<QWidget> root(loader.loadFile(testsupport::testDataPath(QStringLiteral("SmallViews.ui"))));
+    ASSERT_TRUE(root);
+    QCoreApplication::processEvents();
+
+    auto *callout = InterfaceLoader::outlet<VXPointingView>(root.get(), QStringLiteral("callout"));
+    ASSERT_TRUE(callout);
+    EXPECT_EQ(callout->pointingSide(), VXPointingView::Top);
+    EXPECT_EQ(callout->arrowTip(), QPointF(60, 100));
+    auto *inside = InterfaceLoader::outlet<VXTextField>(root.get(), QStringLiteral("calloutField"));
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(inside->parentWidget(), callout->containerView()) << "the file's content goes into the container";
+
+    auto *plate = InterfaceLoader::outlet<VXRoundedRect>(root.get(), QStringLiteral("plate"));
+    ASSERT_TRUE(plate);
+    EXPECT_DOUBLE_EQ(plate->cornerRadius(), 6);
+    EXPECT_GT(plate->topFillColor().blue(), 0.99);
+    EXPECT_NEAR(plate->topFillColor().alpha(), 0.5, 1e-9);
+    EXPECT_NEAR(plate->bottomFillColor().alpha(), 0.2, 1e-9) << "defaults stay for what the file leaves out";
+
+    auto *field = InterfaceLoader::outlet<VXTextField>(root.get(), QStringLiteral("nameField"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->stringValue(), QStringLiteral("Name"));
+}
+
+}  // namespace
