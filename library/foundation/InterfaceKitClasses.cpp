@@ -6,8 +6,13 @@
 #include "library/foundation/VXClassicGradientPicker.h"
 #include "library/foundation/VXColorView.h"
 #include "library/foundation/VXDragButton.h"
+#include "library/foundation/VXFileURLValueTransformer.h"
 #include "library/foundation/VXInfoHoverButton.h"
 #include "library/foundation/VXLabel.h"
+#include "library/foundation/VXNegateValueTransformer.h"
+#include "library/foundation/VXNonNil1NumberValueTransformer.h"
+#include "library/foundation/VXNonNilInftyValueTransformer.h"
+#include "library/foundation/VXNonNilNumberValueTransformer.h"
 #include "library/foundation/VXLineView.h"
 #include "library/foundation/VXPointingView.h"
 #include "library/foundation/VXPopupButton.h"
@@ -18,12 +23,14 @@
 #include "library/foundation/VXShapedBox.h"
 #include "library/foundation/VXSimpleColorWell.h"
 #include "library/foundation/VXSlider.h"
+#include "library/foundation/VXStatusNotInProgressValueTransformer.h"
 #include "library/foundation/VXSymbolButton.h"
 #include "library/foundation/VXTextField.h"
 #include "library/foundation/VXToolBarButton.h"
 #include "library/foundation/VXToolBarView.h"
 
 #include "platform/appkit/InterfaceLoader.h"
+#include "platform/appkit/ValueTransformer.h"
 
 namespace {
 
@@ -32,6 +39,13 @@ template <typename WidgetClass> void registerOnce(const char *name)
     const QString className = QString::fromLatin1(name);
     if (!platform::appkit::InterfaceLoader::isRegistered(className))
         platform::appkit::InterfaceLoader::registerClass<WidgetClass>(className);
+}
+
+template <typename TransformerClass> void registerTransformerOnce(const char *name)
+{
+    const QString transformerName = QString::fromLatin1(name);
+    if (!platform::appkit::ValueTransformer::valueTransformerForName(transformerName))
+        platform::appkit::ValueTransformer::setValueTransformer(transformerName, std::make_shared<TransformerClass>());
 }
 
 }  // namespace
@@ -60,4 +74,11 @@ void registerInterfaceKitClasses()
     registerOnce<VXPointingView>("VXPointingView");
     registerOnce<VXRoundedRect>("VXRoundedRect");
     registerOnce<VXTextField>("VXTextField");
+    // Bindings in interface files name these by class name.
+    registerTransformerOnce<VXNonNilNumberValueTransformer>("VXNonNilNumberValueTransformer");
+    registerTransformerOnce<VXNonNil1NumberValueTransformer>("VXNonNil1NumberValueTransformer");
+    registerTransformerOnce<VXNonNilInftyValueTransformer>("VXNonNilInftyValueTransformer");
+    registerTransformerOnce<VXFileURLValueTransformer>("VXFileURLValueTransformer");
+    registerTransformerOnce<VXStatusNotInProgressValueTransformer>("VXStatusNotInProgressValueTransformer");
+    registerTransformerOnce<VXNegateValueTransformer>("VXNegateValueTransformer");
 }

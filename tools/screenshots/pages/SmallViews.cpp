@@ -1,0 +1,52 @@
+// The small views on the window background: a callout pointing up with a text field in it, one
+// pointing left, a rounded plate with its default fades and a tinted one, and a plain text field.
+#include "Tessarine/foundation/QVXPalette.h"
+#include "library/foundation/VXPointingView.h"
+#include "library/foundation/VXRoundedRect.h"
+#include "library/foundation/VXTextField.h"
+
+#include "platform/animation/Layer.h"
+#include "platform/appkit/View.h"
+#include "platform/imaging/QColorBridge.h"
+
+#include <QLabel>
+
+QWidget *smallViews()
+{
+    auto *page = new platform::appkit::View;
+    page->resize(520, 260);
+
+    auto *upward = new VXPointingView(page);
+    upward->setGeometry(10, 10, 240, 110);
+    upward->setPointingSide(VXPointingView::Top);
+    upward->setDistance(60);
+    auto *inside = new VXTextField;
+    inside->setGeometry(12, 30, 200, 24);
+    inside->setStringValue(QStringLiteral("Caption text"));
+    upward->addSubview(inside);
+
+    auto *leftward = new VXPointingView(page);
+    leftward->setGeometry(270, 10, 240, 110);
+    leftward->setDistance(55);
+    auto *note = new QLabel(QStringLiteral("Points left"));
+    note->setStyleSheet(QStringLiteral("color: white"));
+    note->setGeometry(20, 40, 150, 20);
+    leftward->addSubview(note);
+
+    auto *plate = new VXRoundedRect(page);
+    plate->setGeometry(10, 140, 160, 80);
+    auto *tinted = new VXRoundedRect(page);
+    tinted->setGeometry(190, 140, 160, 80);
+    tinted->setTopFillColorName(QStringLiteral("0.2 0.4 0.9 0.8"));
+    tinted->setBottomFillColorName(QStringLiteral("0.1 0.2 0.5 0.4"));
+    tinted->setTopStrokeColorName(QStringLiteral("1 1 1 0.8"));
+    tinted->setCornerRadius(16);
+
+    auto *field = new VXTextField(page);
+    field->setGeometry(370, 160, 140, 24);
+    field->setStringValue(QStringLiteral("Name"));
+
+    page->layer().setBackgroundColor(
+        platform::imaging::toQColor(Tessarine::QVXPalette::shared().color(QStringLiteral("windowBackground"))));
+    return page;
+}
