@@ -9,6 +9,7 @@
 #include "library/foundation/VXFileURLValueTransformer.h"
 #include "library/foundation/VXInfoHoverButton.h"
 #include "library/foundation/VXLabel.h"
+#include "library/foundation/VXLanguagePopUpButton.h"
 #include "library/foundation/VXNegateValueTransformer.h"
 #include "library/foundation/VXNonNil1NumberValueTransformer.h"
 #include "library/foundation/VXNonNilInftyValueTransformer.h"
@@ -74,6 +75,7 @@ void registerInterfaceKitClasses()
     registerOnce<VXPointingView>("VXPointingView");
     registerOnce<VXRoundedRect>("VXRoundedRect");
     registerOnce<VXTextField>("VXTextField");
+    registerOnce<VXLanguagePopUpButton>("VXLanguagePopUpButton");
     // Bindings in interface files name these by class name.
     registerTransformerOnce<VXNonNilNumberValueTransformer>("VXNonNilNumberValueTransformer");
     registerTransformerOnce<VXNonNil1NumberValueTransformer>("VXNonNil1NumberValueTransformer");

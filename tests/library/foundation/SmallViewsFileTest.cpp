@@ -1,4 +1,5 @@
 #include "library/foundation/InterfaceKitClasses.h"
+#include "library/foundation/VXLanguagePopUpButton.h"
 #include "library/foundation/VXPointingView.h"
 #include "library/foundation/VXRoundedRect.h"
 #include "library/foundation/VXTextField.h"
@@ -46,6 +47,10 @@ TEST(SmallViewsFile, AFilePlacingEachSmallViewLoads)
     auto *field = InterfaceLoader::outlet<VXTextField>(root.get(), QStringLiteral("nameField"));
     ASSERT_TRUE(field);
     EXPECT_EQ(field->stringValue(), QStringLiteral("Name"));
+
+    auto *language = InterfaceLoader::outlet<VXLanguagePopUpButton>(root.get(), QStringLiteral("language"));
+    ASSERT_TRUE(language);
+    EXPECT_EQ(language->itemTitles().first(), QStringLiteral("Unknown"));
 }
 
 }  // namespace

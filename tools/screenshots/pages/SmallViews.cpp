@@ -1,6 +1,8 @@
 // The small views on the window background: a callout pointing up with a text field in it, one
-// pointing left, a rounded plate with its default fades and a tinted one, and a plain text field.
+// pointing left, a rounded plate with its default fades and a tinted one, a plain text field and
+// the language pop-up.
 #include "Tessarine/foundation/QVXPalette.h"
+#include "library/foundation/VXLanguagePopUpButton.h"
 #include "library/foundation/VXPointingView.h"
 #include "library/foundation/VXRoundedRect.h"
 #include "library/foundation/VXTextField.h"
@@ -45,6 +47,9 @@ QWidget *smallViews()
     auto *field = new VXTextField(page);
     field->setGeometry(370, 160, 140, 24);
     field->setStringValue(QStringLiteral("Name"));
+
+    auto *language = new VXLanguagePopUpButton(page);
+    language->setGeometry(370, 200, 140, 24);
 
     page->layer().setBackgroundColor(
         platform::imaging::toQColor(Tessarine::QVXPalette::shared().color(QStringLiteral("windowBackground"))));
