@@ -1,12 +1,14 @@
 #include "library/foundation/InterfaceKitClasses.h"
 
 #include "library/foundation/VXAlphaColorWell.h"
+#include "library/foundation/VXArrowView.h"
 #include "library/foundation/VXBoxView.h"
 #include "library/foundation/VXButton.h"
 #include "library/foundation/VXClassicGradientPicker.h"
 #include "library/foundation/VXColorView.h"
 #include "library/foundation/VXDragButton.h"
 #include "library/foundation/VXFileURLValueTransformer.h"
+#include "library/foundation/VXGlassView.h"
 #include "library/foundation/VXInfoHoverButton.h"
 #include "library/foundation/VXLabel.h"
 #include "library/foundation/VXLanguagePopUpButton.h"
@@ -26,6 +28,8 @@
 #include "library/foundation/VXSlider.h"
 #include "library/foundation/VXStatusNotInProgressValueTransformer.h"
 #include "library/foundation/VXSymbolButton.h"
+#include "library/foundation/VXTabView.h"
+#include "library/foundation/VXTestView.h"
 #include "library/foundation/VXTextField.h"
 #include "library/foundation/VXToolBarButton.h"
 #include "library/foundation/VXToolBarView.h"
@@ -76,6 +80,10 @@ void registerInterfaceKitClasses()
     registerOnce<VXRoundedRect>("VXRoundedRect");
     registerOnce<VXTextField>("VXTextField");
     registerOnce<VXLanguagePopUpButton>("VXLanguagePopUpButton");
+    registerOnce<VXTabView>("VXTabView");
+    registerOnce<VXGlassView>("VXGlassView");
+    registerOnce<VXArrowView>("VXArrowView");
+    registerOnce<VXTestView>("VXTestView");
     // Bindings in interface files name these by class name.
     registerTransformerOnce<VXNonNilNumberValueTransformer>("VXNonNilNumberValueTransformer");
     registerTransformerOnce<VXNonNil1NumberValueTransformer>("VXNonNil1NumberValueTransformer");

@@ -1,7 +1,11 @@
 #include "library/foundation/InterfaceKitClasses.h"
+#include "library/foundation/VXArrowView.h"
+#include "library/foundation/VXGlassView.h"
 #include "library/foundation/VXLanguagePopUpButton.h"
 #include "library/foundation/VXPointingView.h"
 #include "library/foundation/VXRoundedRect.h"
+#include "library/foundation/VXTabView.h"
+#include "library/foundation/VXTestView.h"
 #include "library/foundation/VXTextField.h"
 
 #include "platform/appkit/InterfaceLoader.h"
@@ -51,6 +55,14 @@ TEST(SmallViewsFile, AFilePlacingEachSmallViewLoads)
     auto *language = InterfaceLoader::outlet<VXLanguagePopUpButton>(root.get(), QStringLiteral("language"));
     ASSERT_TRUE(language);
     EXPECT_EQ(language->itemTitles().first(), QStringLiteral("Unknown"));
+
+    EXPECT_EQ(InterfaceLoader::outlet<VXTabView>(root.get(), QStringLiteral("tab"))->position(), 2u);
+    EXPECT_NEAR(InterfaceLoader::outlet<VXGlassView>(root.get(), QStringLiteral("glass"))->color().green(), 0.5, 1e-9);
+    auto *arrow = InterfaceLoader::outlet<VXArrowView>(root.get(), QStringLiteral("arrow"));
+    ASSERT_TRUE(arrow);
+    EXPECT_EQ(arrow->fromDirection(), 3);
+    EXPECT_TRUE(arrow->curved());
+    EXPECT_TRUE(InterfaceLoader::outlet<VXTestView>(root.get(), QStringLiteral("marker")));
 }
 
 }  // namespace

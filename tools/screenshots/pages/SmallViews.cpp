@@ -1,10 +1,14 @@
 // The small views on the window background: a callout pointing up with a text field in it, one
 // pointing left, a rounded plate with its default fades and a tinted one, a plain text field and
-// the language pop-up.
+// the language pop-up; below them a tab, a glass pane, an elbow arrow and the test fill.
 #include "Tessarine/foundation/QVXPalette.h"
+#include "library/foundation/VXArrowView.h"
+#include "library/foundation/VXGlassView.h"
 #include "library/foundation/VXLanguagePopUpButton.h"
 #include "library/foundation/VXPointingView.h"
 #include "library/foundation/VXRoundedRect.h"
+#include "library/foundation/VXTabView.h"
+#include "library/foundation/VXTestView.h"
 #include "library/foundation/VXTextField.h"
 
 #include "platform/animation/Layer.h"
@@ -16,7 +20,7 @@
 QWidget *smallViews()
 {
     auto *page = new platform::appkit::View;
-    page->resize(520, 260);
+    page->resize(520, 330);
 
     auto *upward = new VXPointingView(page);
     upward->setGeometry(10, 10, 240, 110);
@@ -50,6 +54,23 @@ QWidget *smallViews()
 
     auto *language = new VXLanguagePopUpButton(page);
     language->setGeometry(370, 200, 140, 24);
+
+    auto *tab = new VXTabView(page);
+    tab->setGeometry(10, 250, 120, 60);
+    auto *glass = new VXGlassView(page);
+    glass->setGeometry(150, 250, 120, 60);
+    glass->setColorName(QStringLiteral("0.1 0.3 0.6 1"));
+    auto *arrow = new VXArrowView(page);
+    arrow->setGeometry(290, 240, 150, 80);
+    arrow->setColor(platform::foundation::Color::calibratedRGB(0.9, 0.4, 0.1, 1));
+    arrow->setWidth(2);
+    arrow->setHeadSize({10, 8});
+    arrow->setFromDirection(3);
+    arrow->setToDirection(0);
+    arrow->setToPoint({130, 50});
+    arrow->setFromPoint({15, 15});
+    auto *marker = new VXTestView(page);
+    marker->setGeometry(460, 250, 50, 60);
 
     page->layer().setBackgroundColor(
         platform::imaging::toQColor(Tessarine::QVXPalette::shared().color(QStringLiteral("windowBackground"))));
