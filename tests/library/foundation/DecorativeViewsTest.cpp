@@ -3,19 +3,13 @@
 #include "library/foundation/VXTabView.h"
 #include "library/foundation/VXTestView.h"
 
+#include "DrawnView.h"
+
 #include <gtest/gtest.h>
 
 #include <QPainter>
 
 namespace {
-
-QImage drawn(QWidget &view)
-{
-    QImage image(view.size(), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
 
 QList<QPointF> corners(const QPainterPath &path)
 {
@@ -49,7 +43,7 @@ TEST(ArrowView, AnElbowFromARightHeadToAnUpHead)
     EXPECT_EQ(QPointF(endHead.elementAt(0)), QPointF(100, 58));
     EXPECT_TRUE(arrow.headPath(arrow.toPoint(), 4).isEmpty()) << "4 or more: no head";
 
-    const QImage image = drawn(arrow);
+    const QImage image = drawnView(arrow);
     EXPECT_GT(qAlpha(image.pixel(50, 80 - 10 - 1)), 0) << "the white line is drawn, y up";
 }
 
@@ -74,7 +68,7 @@ TEST(TabView, TheDefaultTabRunsOutAtTheTopAndGlowsOnTheOtherSides)
     VXTabView tab;
     tab.resize(100, 40);
     EXPECT_EQ(tab.tabRect(), QRectF(3, 3, 94, 40)) << "3 past the top edge, 3 inside elsewhere";
-    const QImage image = drawn(tab);
+    const QImage image = drawnView(tab);
     EXPECT_EQ(image.pixel(50, 0), qRgba(255, 255, 255, 255)) << "white right up to the top edge";
     for (QPoint glow : {QPoint(1, 20), QPoint(98, 20), QPoint(50, 38)}) {
         const QRgb pixel = image.pixel(glow);
@@ -89,13 +83,13 @@ TEST(PlainFills, TestViewAndGlassPane)
 {
     VXTestView test;
     test.resize(10, 10);
-    const QRgb green = drawn(test).pixel(5, 5);
+    const QRgb green = drawnView(test).pixel(5, 5);
     EXPECT_NEAR(qAlpha(green), 0.3 * 255, 1);
     EXPECT_EQ(qRed(green), 0);
 
     VXGlassView glass;
     glass.resize(10, 100);
-    const QImage image = drawn(glass);
+    const QImage image = drawnView(glass);
     const int low = qRed(image.pixel(5, 99));
     const int middle = qRed(image.pixel(5, 45));
     const int high = qRed(image.pixel(5, 2));

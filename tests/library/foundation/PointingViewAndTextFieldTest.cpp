@@ -5,6 +5,8 @@
 #include "platform/controls/Formatter.h"
 #include "platform/foundation/NotificationCenter.h"
 
+#include "DrawnView.h"
+
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -13,14 +15,6 @@
 #include <memory>
 
 namespace {
-
-QImage drawn(QWidget &view)
-{
-    QImage image(view.size(), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
 
 TEST(PointingView, TheArrowTipIsClampedAlongItsSideAndStandsTenPointsOut)
 {
@@ -41,7 +35,7 @@ TEST(PointingView, TheArrowTipIsClampedAlongItsSideAndStandsTenPointsOut)
 
     // Drawn (y down): the arrow's column is dark right under the top edge, beside it clear.
     view.setDistance(100);
-    const QImage image = drawn(view);
+    const QImage image = drawnView(view);
     EXPECT_GT(qAlpha(image.pixel(100, 3)), 150);
     EXPECT_EQ(qAlpha(image.pixel(40, 3)), 0);
     EXPECT_GT(qAlpha(image.pixel(40, 50)), 150) << "the box is filled at 0.8";
@@ -88,7 +82,7 @@ TEST(RoundedRect, ANewOneDrawsAFadingRimOverAFadingFill)
 {
     VXRoundedRect rect;
     rect.resize(100, 60);
-    const QImage image = drawn(rect);
+    const QImage image = drawnView(rect);
     EXPECT_NEAR(qAlpha(image.pixel(50, 0)), 0.5 * 255, 8) << "rim at the top";
     EXPECT_LT(qAlpha(image.pixel(50, 59)), 6) << "rim fades out at the bottom";
     EXPECT_NEAR(qAlpha(image.pixel(50, 1)), 0.4 * 255, 6) << "fill at the top";
