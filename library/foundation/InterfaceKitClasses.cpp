@@ -1,11 +1,13 @@
 #include "library/foundation/InterfaceKitClasses.h"
 
+#include "library/foundation/VX3PartImageView.h"
 #include "library/foundation/VXAlphaColorWell.h"
 #include "library/foundation/VXArrowView.h"
 #include "library/foundation/VXBoxView.h"
 #include "library/foundation/VXButton.h"
 #include "library/foundation/VXClassicGradientPicker.h"
 #include "library/foundation/VXColorView.h"
+#include "library/foundation/VXColumnView.h"
 #include "library/foundation/VXDragButton.h"
 #include "library/foundation/VXFileURLValueTransformer.h"
 #include "library/foundation/VXGlassView.h"
@@ -17,6 +19,7 @@
 #include "library/foundation/VXNonNilInftyValueTransformer.h"
 #include "library/foundation/VXNonNilNumberValueTransformer.h"
 #include "library/foundation/VXLineView.h"
+#include "library/foundation/VXPatternView.h"
 #include "library/foundation/VXPointingView.h"
 #include "library/foundation/VXPopupButton.h"
 #include "library/foundation/VXResizeView.h"
@@ -84,6 +87,9 @@ void registerInterfaceKitClasses()
     registerOnce<VXGlassView>("VXGlassView");
     registerOnce<VXArrowView>("VXArrowView");
     registerOnce<VXTestView>("VXTestView");
+    registerOnce<VXPatternView>("VXPatternView");
+    registerOnce<VXColumnView>("VXColumnView");
+    registerOnce<VX3PartImageView>("VX3PartImageView");
     // Bindings in interface files name these by class name.
     registerTransformerOnce<VXNonNilNumberValueTransformer>("VXNonNilNumberValueTransformer");
     registerTransformerOnce<VXNonNil1NumberValueTransformer>("VXNonNil1NumberValueTransformer");

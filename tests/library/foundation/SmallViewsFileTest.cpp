@@ -1,4 +1,7 @@
 #include "library/foundation/InterfaceKitClasses.h"
+#include "library/foundation/VX3PartImageView.h"
+#include "library/foundation/VXColumnView.h"
+#include "library/foundation/VXPatternView.h"
 #include "library/foundation/VXArrowView.h"
 #include "library/foundation/VXGlassView.h"
 #include "library/foundation/VXLanguagePopUpButton.h"
@@ -63,6 +66,12 @@ TEST(SmallViewsFile, AFilePlacingEachSmallViewLoads)
     EXPECT_EQ(arrow->fromDirection(), 3);
     EXPECT_TRUE(arrow->curved());
     EXPECT_TRUE(InterfaceLoader::outlet<VXTestView>(root.get(), QStringLiteral("marker")));
+    EXPECT_EQ(InterfaceLoader::outlet<VXColumnView>(root.get(), QStringLiteral("column"))->shade(), 3);
+    auto *pattern = InterfaceLoader::outlet<VXPatternView>(root.get(), QStringLiteral("pattern"));
+    ASSERT_TRUE(pattern);
+    EXPECT_EQ(pattern->rotation(), 45);
+    EXPECT_NEAR(pattern->color().alpha(), 0.25, 1e-9);
+    EXPECT_TRUE(InterfaceLoader::outlet<VX3PartImageView>(root.get(), QStringLiteral("bar")));
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The small views on the window background: a callout pointing up with a text field in it, one
 // pointing left, a rounded plate with its default fades and a tinted one, a plain text field and
-// the language pop-up; below them a tab, a glass pane, an elbow arrow and the test fill.
+// the language pop-up; below them a tab, a glass pane, an elbow arrow and the test fill;
+// last a column background and a turned, tinted noise pattern.
 #include "Tessarine/foundation/QVXPalette.h"
 #include "library/foundation/VXArrowView.h"
+#include "library/foundation/VXColumnView.h"
 #include "library/foundation/VXGlassView.h"
 #include "library/foundation/VXLanguagePopUpButton.h"
+#include "library/foundation/VXPatternView.h"
 #include "library/foundation/VXPointingView.h"
 #include "library/foundation/VXRoundedRect.h"
 #include "library/foundation/VXTabView.h"
@@ -20,7 +23,7 @@
 QWidget *smallViews()
 {
     auto *page = new platform::appkit::View;
-    page->resize(520, 330);
+    page->resize(520, 400);
 
     auto *upward = new VXPointingView(page);
     upward->setGeometry(10, 10, 240, 110);
@@ -71,6 +74,14 @@ QWidget *smallViews()
     arrow->setFromPoint({15, 15});
     auto *marker = new VXTestView(page);
     marker->setGeometry(460, 250, 50, 60);
+
+    auto *column = new VXColumnView(page);
+    column->setGeometry(10, 330, 120, 60);
+    auto *pattern = new VXPatternView(page);
+    pattern->setGeometry(150, 330, 120, 60);
+    pattern->setImageName(QStringLiteral("NoiseFull"));
+    pattern->setRotation(30);
+    pattern->setColorName(QStringLiteral("0.2 0.5 0.2 0.3"));
 
     page->layer().setBackgroundColor(
         platform::imaging::toQColor(Tessarine::QVXPalette::shared().color(QStringLiteral("windowBackground"))));
