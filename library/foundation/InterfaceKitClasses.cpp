@@ -14,6 +14,7 @@
 #include "library/foundation/VXInfoHoverButton.h"
 #include "library/foundation/VXLabel.h"
 #include "library/foundation/VXLanguagePopUpButton.h"
+#include "library/foundation/VXLayoutTranslationView.h"
 #include "library/foundation/VXNegateValueTransformer.h"
 #include "library/foundation/VXNonNil1NumberValueTransformer.h"
 #include "library/foundation/VXNonNilInftyValueTransformer.h"
@@ -90,6 +91,7 @@ void registerInterfaceKitClasses()
     registerOnce<VXPatternView>("VXPatternView");
     registerOnce<VXColumnView>("VXColumnView");
     registerOnce<VX3PartImageView>("VX3PartImageView");
+    registerOnce<VXLayoutTranslationView>("VXLayoutTranslationView");
     // Bindings in interface files name these by class name.
     registerTransformerOnce<VXNonNilNumberValueTransformer>("VXNonNilNumberValueTransformer");
     registerTransformerOnce<VXNonNil1NumberValueTransformer>("VXNonNil1NumberValueTransformer");
