@@ -43,10 +43,19 @@ VXLayoutTranslationView::VXLayoutTranslationView(QWidget *parent)
 void VXLayoutTranslationView::setActive(bool active)
 {
     m_active = active;
+    // A frame given as plain geometry (by an interface file) is taken up before the rules hold it.
+    if (active && geometry() != roundedFrame())
+        setFrame(QRectF(geometry()));
     if (active)
         LayoutConstraint::activate({m_widthConstraint, m_heightConstraint});
     else
         LayoutConstraint::deactivate({m_widthConstraint, m_heightConstraint});
+}
+
+QRect VXLayoutTranslationView::roundedFrame() const
+{
+    // Rounded as the constraints round, so the widget matches them whether active or not.
+    return {qRound(m_frame.x()), qRound(m_frame.y()), qRound(m_frame.width()), qRound(m_frame.height())};
 }
 
 void VXLayoutTranslationView::setFrame(const QRectF &frame)
@@ -56,8 +65,7 @@ void VXLayoutTranslationView::setFrame(const QRectF &frame)
         m_widthConstraint->setConstant(frame.width());
     if (m_heightConstraint)
         m_heightConstraint->setConstant(frame.height());
-    // Rounded as the constraints round, so the widget matches them whether active or not.
-    setGeometry(qRound(frame.x()), qRound(frame.y()), qRound(frame.width()), qRound(frame.height()));
+    setGeometry(roundedFrame());
 }
 
 void VXLayoutTranslationView::resizeWithOldSuperviewSize(const QSizeF &oldSize)
@@ -66,8 +74,7 @@ void VXLayoutTranslationView::resizeWithOldSuperviewSize(const QSizeF &oldSize)
         return;
     const QSizeF newSize = parentWidget()->size();
     // Work from the exact frame when the widget still stands where it was put.
-    const QRect rounded(qRound(m_frame.x()), qRound(m_frame.y()), qRound(m_frame.width()), qRound(m_frame.height()));
-    const QRectF current = geometry() == rounded ? m_frame : QRectF(geometry());
+    const QRectF current = geometry() == roundedFrame() ? m_frame : QRectF(geometry());
     double x = current.x(), w = current.width(), right = oldSize.width() - x - w;
     double bottom = oldSize.height() - current.bottom(), h = current.height(), top = current.top();
     distribute(newSize.width() - oldSize.width(), {{bool(m_autoresizingMask & animation::MinXMargin), &x},

@@ -35,6 +35,7 @@ protected:
 
 private:
     void watchParent();
+    QRect roundedFrame() const;
 
     QPointer<platform::controls::LayoutConstraint> m_widthConstraint;
     QPointer<platform::controls::LayoutConstraint> m_heightConstraint;

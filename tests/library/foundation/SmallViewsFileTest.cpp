@@ -5,6 +5,7 @@
 #include "library/foundation/VXArrowView.h"
 #include "library/foundation/VXGlassView.h"
 #include "library/foundation/VXLanguagePopUpButton.h"
+#include "library/foundation/VXLayoutTranslationView.h"
 #include "library/foundation/VXPointingView.h"
 #include "library/foundation/VXRoundedRect.h"
 #include "library/foundation/VXTabView.h"
@@ -72,6 +73,12 @@ TEST(SmallViewsFile, AFilePlacingEachSmallViewLoads)
     EXPECT_EQ(pattern->rotation(), 45);
     EXPECT_NEAR(pattern->color().alpha(), 0.25, 1e-9);
     EXPECT_TRUE(InterfaceLoader::outlet<VX3PartImageView>(root.get(), QStringLiteral("bar")));
+    auto *translation = InterfaceLoader::outlet<VXLayoutTranslationView>(root.get(), QStringLiteral("translation"));
+    ASSERT_TRUE(translation);
+    EXPECT_TRUE(translation->isActive());
+    EXPECT_EQ(translation->autoresizingMask(), 2);
+    EXPECT_EQ(translation->size(), QSize(100, 20)) << "the file's frame, held by the constraints";
+    EXPECT_DOUBLE_EQ(translation->widthConstraint()->constant(), 100);
 }
 
 }  // namespace
