@@ -33,6 +33,7 @@
 #include "library/foundation/VXStatusNotInProgressValueTransformer.h"
 #include "library/foundation/VXSymbolButton.h"
 #include "library/foundation/VXTabView.h"
+#include "library/foundation/VXTableView.h"
 #include "library/foundation/VXTestView.h"
 #include "library/foundation/VXTextField.h"
 #include "library/foundation/VXToolBarButton.h"
@@ -92,6 +93,7 @@ void registerInterfaceKitClasses()
     registerOnce<VXColumnView>("VXColumnView");
     registerOnce<VX3PartImageView>("VX3PartImageView");
     registerOnce<VXLayoutTranslationView>("VXLayoutTranslationView");
+    registerOnce<VXTableView>("VXTableView");
     // Bindings in interface files name these by class name.
     registerTransformerOnce<VXNonNilNumberValueTransformer>("VXNonNilNumberValueTransformer");
     registerTransformerOnce<VXNonNil1NumberValueTransformer>("VXNonNil1NumberValueTransformer");
