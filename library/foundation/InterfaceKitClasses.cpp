@@ -1,26 +1,46 @@
 #include "library/foundation/InterfaceKitClasses.h"
 
+#include "library/foundation/VX3PartImageView.h"
 #include "library/foundation/VXAlphaColorWell.h"
+#include "library/foundation/VXArrowView.h"
 #include "library/foundation/VXBoxView.h"
 #include "library/foundation/VXButton.h"
 #include "library/foundation/VXClassicGradientPicker.h"
 #include "library/foundation/VXColorView.h"
+#include "library/foundation/VXColumnView.h"
 #include "library/foundation/VXDragButton.h"
+#include "library/foundation/VXFileURLValueTransformer.h"
+#include "library/foundation/VXGlassView.h"
 #include "library/foundation/VXInfoHoverButton.h"
 #include "library/foundation/VXLabel.h"
+#include "library/foundation/VXLanguagePopUpButton.h"
+#include "library/foundation/VXLayoutTranslationView.h"
+#include "library/foundation/VXNegateValueTransformer.h"
+#include "library/foundation/VXNonNil1NumberValueTransformer.h"
+#include "library/foundation/VXNonNilInftyValueTransformer.h"
+#include "library/foundation/VXNonNilNumberValueTransformer.h"
 #include "library/foundation/VXLineView.h"
+#include "library/foundation/VXPatternView.h"
+#include "library/foundation/VXPointingView.h"
 #include "library/foundation/VXPopupButton.h"
 #include "library/foundation/VXResizeView.h"
 #include "library/foundation/VXRotationView.h"
+#include "library/foundation/VXRoundedRect.h"
 #include "library/foundation/VXScroller.h"
 #include "library/foundation/VXShapedBox.h"
 #include "library/foundation/VXSimpleColorWell.h"
 #include "library/foundation/VXSlider.h"
+#include "library/foundation/VXStatusNotInProgressValueTransformer.h"
 #include "library/foundation/VXSymbolButton.h"
+#include "library/foundation/VXTabView.h"
+#include "library/foundation/VXTableView.h"
+#include "library/foundation/VXTestView.h"
+#include "library/foundation/VXTextField.h"
 #include "library/foundation/VXToolBarButton.h"
 #include "library/foundation/VXToolBarView.h"
 
 #include "platform/appkit/InterfaceLoader.h"
+#include "platform/appkit/ValueTransformer.h"
 
 namespace {
 
@@ -29,6 +49,13 @@ template <typename WidgetClass> void registerOnce(const char *name)
     const QString className = QString::fromLatin1(name);
     if (!platform::appkit::InterfaceLoader::isRegistered(className))
         platform::appkit::InterfaceLoader::registerClass<WidgetClass>(className);
+}
+
+template <typename TransformerClass> void registerTransformerOnce(const char *name)
+{
+    const QString transformerName = QString::fromLatin1(name);
+    if (!platform::appkit::ValueTransformer::valueTransformerForName(transformerName))
+        platform::appkit::ValueTransformer::setValueTransformer(transformerName, std::make_shared<TransformerClass>());
 }
 
 }  // namespace
@@ -54,4 +81,24 @@ void registerInterfaceKitClasses()
     VXLabel::registerInterfaceClass();
     VXToolBarView::registerInterfaceClass();
     VXShapedBox::registerInterfaceClass();
+    registerOnce<VXPointingView>("VXPointingView");
+    registerOnce<VXRoundedRect>("VXRoundedRect");
+    registerOnce<VXTextField>("VXTextField");
+    registerOnce<VXLanguagePopUpButton>("VXLanguagePopUpButton");
+    registerOnce<VXTabView>("VXTabView");
+    registerOnce<VXGlassView>("VXGlassView");
+    registerOnce<VXArrowView>("VXArrowView");
+    registerOnce<VXTestView>("VXTestView");
+    registerOnce<VXPatternView>("VXPatternView");
+    registerOnce<VXColumnView>("VXColumnView");
+    registerOnce<VX3PartImageView>("VX3PartImageView");
+    registerOnce<VXLayoutTranslationView>("VXLayoutTranslationView");
+    registerOnce<VXTableView>("VXTableView");
+    // Bindings in interface files name these by class name.
+    registerTransformerOnce<VXNonNilNumberValueTransformer>("VXNonNilNumberValueTransformer");
+    registerTransformerOnce<VXNonNil1NumberValueTransformer>("VXNonNil1NumberValueTransformer");
+    registerTransformerOnce<VXNonNilInftyValueTransformer>("VXNonNilInftyValueTransformer");
+    registerTransformerOnce<VXFileURLValueTransformer>("VXFileURLValueTransformer");
+    registerTransformerOnce<VXStatusNotInProgressValueTransformer>("VXStatusNotInProgressValueTransformer");
+    registerTransformerOnce<VXNegateValueTransformer>("VXNegateValueTransformer");
 }

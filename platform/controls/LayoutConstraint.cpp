@@ -141,8 +141,15 @@ void LayoutConstraint::restoreBounds()
 {
     if (!m_item || !isDimension())
         return;
-    m_item->setMinimumSize(m_savedMinimum);
-    m_item->setMaximumSize(m_savedMaximum);
+    // Only this constraint's own dimension: a width and a height rule on one view each saved
+    // the bounds of both, and restoring the whole size would undo the other rule.
+    if (m_attribute == Attribute::Width) {
+        m_item->setMinimumWidth(m_savedMinimum.width());
+        m_item->setMaximumWidth(m_savedMaximum.width());
+    } else {
+        m_item->setMinimumHeight(m_savedMinimum.height());
+        m_item->setMaximumHeight(m_savedMaximum.height());
+    }
 }
 
 void LayoutConstraint::apply()

@@ -21,6 +21,7 @@ QWidget *stackAndImageViewPage();
 QWidget *accessoryTextAndWindowPicture();
 QWidget *dropBadge();
 QWidget *textHolders();
+QWidget *smallViews();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -45,6 +46,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("accessory-text-window-picture"), &accessoryTextAndWindowPicture},
         {QStringLiteral("drop-badge"), &dropBadge},
         {QStringLiteral("text-holders"), &textHolders},
+        {QStringLiteral("small-views"), &smallViews},
     };
     return pages;
 }

@@ -1,0 +1,6 @@
+#include "library/foundation/ListRowBackground.h"
+
+platform::foundation::Color listRowInactiveBackground()
+{
+    return platform::foundation::Color::calibratedWhite(0.949, 1);
+}

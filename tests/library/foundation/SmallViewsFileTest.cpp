@@ -1,0 +1,84 @@
+#include "library/foundation/InterfaceKitClasses.h"
+#include "library/foundation/VX3PartImageView.h"
+#include "library/foundation/VXColumnView.h"
+#include "library/foundation/VXPatternView.h"
+#include "library/foundation/VXArrowView.h"
+#include "library/foundation/VXGlassView.h"
+#include "library/foundation/VXLanguagePopUpButton.h"
+#include "library/foundation/VXLayoutTranslationView.h"
+#include "library/foundation/VXPointingView.h"
+#include "library/foundation/VXRoundedRect.h"
+#include "library/foundation/VXTabView.h"
+#include "library/foundation/VXTestView.h"
+#include "library/foundation/VXTextField.h"
+
+#include "platform/appkit/InterfaceLoader.h"
+#include "platform/controls/ContainerClasses.h"
+#include "platform/controls/ControlClasses.h"
+#include "tests/support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace {
+
+using platform::appkit::InterfaceLoader;
+
+TEST(SmallViewsFile, AFilePlacingEachSmallViewLoads)
+{
+    platform::controls::registerControlClasses();
+    platform::controls::registerContainerClasses();
+    registerInterfaceKitClasses();
+    InterfaceLoader loader;
+    std::unique_ptr<QWidget> root(loader.loadFile(testsupport::testDataPath(QStringLiteral("SmallViews.ui"))));
+    ASSERT_TRUE(root);
+    QCoreApplication::processEvents();
+
+    auto *callout = InterfaceLoader::outlet<VXPointingView>(root.get(), QStringLiteral("callout"));
+    ASSERT_TRUE(callout);
+    EXPECT_EQ(callout->pointingSide(), VXPointingView::Top);
+    EXPECT_EQ(callout->arrowTip(), QPointF(60, 100));
+    auto *inside = InterfaceLoader::outlet<VXTextField>(root.get(), QStringLiteral("calloutField"));
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(inside->parentWidget(), callout->containerView()) << "the file's content goes into the container";
+
+    auto *plate = InterfaceLoader::outlet<VXRoundedRect>(root.get(), QStringLiteral("plate"));
+    ASSERT_TRUE(plate);
+    EXPECT_DOUBLE_EQ(plate->cornerRadius(), 6);
+    EXPECT_GT(plate->topFillColor().blue(), 0.99);
+    EXPECT_NEAR(plate->topFillColor().alpha(), 0.5, 1e-9);
+    EXPECT_NEAR(plate->bottomFillColor().alpha(), 0.2, 1e-9) << "defaults stay for what the file leaves out";
+
+    auto *field = InterfaceLoader::outlet<VXTextField>(root.get(), QStringLiteral("nameField"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->stringValue(), QStringLiteral("Name"));
+
+    auto *language = InterfaceLoader::outlet<VXLanguagePopUpButton>(root.get(), QStringLiteral("language"));
+    ASSERT_TRUE(language);
+    EXPECT_EQ(language->itemTitles().first(), QStringLiteral("Unknown"));
+
+    EXPECT_EQ(InterfaceLoader::outlet<VXTabView>(root.get(), QStringLiteral("tab"))->position(), 2u);
+    EXPECT_NEAR(InterfaceLoader::outlet<VXGlassView>(root.get(), QStringLiteral("glass"))->color().green(), 0.5, 1e-9);
+    auto *arrow = InterfaceLoader::outlet<VXArrowView>(root.get(), QStringLiteral("arrow"));
+    ASSERT_TRUE(arrow);
+    EXPECT_EQ(arrow->fromDirection(), 3);
+    EXPECT_TRUE(arrow->curved());
+    EXPECT_TRUE(InterfaceLoader::outlet<VXTestView>(root.get(), QStringLiteral("marker")));
+    EXPECT_EQ(InterfaceLoader::outlet<VXColumnView>(root.get(), QStringLiteral("column"))->shade(), 3);
+    auto *pattern = InterfaceLoader::outlet<VXPatternView>(root.get(), QStringLiteral("pattern"));
+    ASSERT_TRUE(pattern);
+    EXPECT_EQ(pattern->rotation(), 45);
+    EXPECT_NEAR(pattern->color().alpha(), 0.25, 1e-9);
+    EXPECT_TRUE(InterfaceLoader::outlet<VX3PartImageView>(root.get(), QStringLiteral("bar")));
+    auto *translation = InterfaceLoader::outlet<VXLayoutTranslationView>(root.get(), QStringLiteral("translation"));
+    ASSERT_TRUE(translation);
+    EXPECT_TRUE(translation->isActive());
+    EXPECT_EQ(translation->autoresizingMask(), 2);
+    EXPECT_EQ(translation->size(), QSize(100, 20)) << "the file's frame, held by the constraints";
+    EXPECT_DOUBLE_EQ(translation->widthConstraint()->constant(), 100);
+}
+
+}  // namespace

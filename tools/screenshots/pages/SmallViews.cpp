@@ -1,0 +1,89 @@
+// The small views on the window background: a callout pointing up with a text field in it, one
+// pointing left, a rounded plate with its default fades and a tinted one, a plain text field and
+// the language pop-up; below them a tab, a glass pane, an elbow arrow and the test fill;
+// last a column background and a turned, tinted noise pattern.
+#include "Tessarine/foundation/QVXPalette.h"
+#include "library/foundation/VXArrowView.h"
+#include "library/foundation/VXColumnView.h"
+#include "library/foundation/VXGlassView.h"
+#include "library/foundation/VXLanguagePopUpButton.h"
+#include "library/foundation/VXPatternView.h"
+#include "library/foundation/VXPointingView.h"
+#include "library/foundation/VXRoundedRect.h"
+#include "library/foundation/VXTabView.h"
+#include "library/foundation/VXTestView.h"
+#include "library/foundation/VXTextField.h"
+
+#include "platform/animation/Layer.h"
+#include "platform/appkit/View.h"
+#include "platform/imaging/QColorBridge.h"
+
+#include <QLabel>
+
+QWidget *smallViews()
+{
+    auto *page = new platform::appkit::View;
+    page->resize(520, 400);
+
+    auto *upward = new VXPointingView(page);
+    upward->setGeometry(10, 10, 240, 110);
+    upward->setPointingSide(VXPointingView::Top);
+    upward->setDistance(60);
+    auto *inside = new VXTextField;
+    inside->setGeometry(12, 30, 200, 24);
+    inside->setStringValue(QStringLiteral("Caption text"));
+    upward->addSubview(inside);
+
+    auto *leftward = new VXPointingView(page);
+    leftward->setGeometry(270, 10, 240, 110);
+    leftward->setDistance(55);
+    auto *note = new QLabel(QStringLiteral("Points left"));
+    note->setStyleSheet(QStringLiteral("color: white"));
+    note->setGeometry(20, 40, 150, 20);
+    leftward->addSubview(note);
+
+    auto *plate = new VXRoundedRect(page);
+    plate->setGeometry(10, 140, 160, 80);
+    auto *tinted = new VXRoundedRect(page);
+    tinted->setGeometry(190, 140, 160, 80);
+    tinted->setTopFillColorName(QStringLiteral("0.2 0.4 0.9 0.8"));
+    tinted->setBottomFillColorName(QStringLiteral("0.1 0.2 0.5 0.4"));
+    tinted->setTopStrokeColorName(QStringLiteral("1 1 1 0.8"));
+    tinted->setCornerRadius(16);
+
+    auto *field = new VXTextField(page);
+    field->setGeometry(370, 160, 140, 24);
+    field->setStringValue(QStringLiteral("Name"));
+
+    auto *language = new VXLanguagePopUpButton(page);
+    language->setGeometry(370, 200, 140, 24);
+
+    auto *tab = new VXTabView(page);
+    tab->setGeometry(10, 250, 120, 60);
+    auto *glass = new VXGlassView(page);
+    glass->setGeometry(150, 250, 120, 60);
+    glass->setColorName(QStringLiteral("0.1 0.3 0.6 1"));
+    auto *arrow = new VXArrowView(page);
+    arrow->setGeometry(290, 240, 150, 80);
+    arrow->setColor(platform::foundation::Color::calibratedRGB(0.9, 0.4, 0.1, 1));
+    arrow->setWidth(2);
+    arrow->setHeadSize({10, 8});
+    arrow->setFromDirection(3);
+    arrow->setToDirection(0);
+    arrow->setToPoint({130, 50});
+    arrow->setFromPoint({15, 15});
+    auto *marker = new VXTestView(page);
+    marker->setGeometry(460, 250, 50, 60);
+
+    auto *column = new VXColumnView(page);
+    column->setGeometry(10, 330, 120, 60);
+    auto *pattern = new VXPatternView(page);
+    pattern->setGeometry(150, 330, 120, 60);
+    pattern->setImageName(QStringLiteral("NoiseFull"));
+    pattern->setRotation(30);
+    pattern->setColorName(QStringLiteral("0.2 0.5 0.2 0.3"));
+
+    page->layer().setBackgroundColor(
+        platform::imaging::toQColor(Tessarine::QVXPalette::shared().color(QStringLiteral("windowBackground"))));
+    return page;
+}
