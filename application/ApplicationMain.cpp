@@ -4,6 +4,7 @@
 #include "application/LMDocumentController.h"
 #include "library/effects/LibraryFilters.h"
 #include "library/effects/VX3DView.h"
+#include "library/effects/VXFilterPreview.h"
 #include "library/foundation/InterfaceKitClasses.h"
 #include "library/help/VXEncodingPopupButton.h"
 #include "platform/controls/ContainerClasses.h"
@@ -33,6 +34,7 @@ int runQuorvanta(int argc, char **argv)
     registerLibraryFilters();
     // Interface files name the perspective view by class.
     VX3DView::registerClassOnce();
+    VXFilterPreview::registerClassOnce();
     // Image holders of themes are made as image holders, not kept as they were read.
     LMBasicImageholderView::registerWithFactory();
 
