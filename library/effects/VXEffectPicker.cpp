@@ -12,6 +12,17 @@
 
 using platform::appkit::Menu;
 
+namespace {
+
+const char *const displayNameProperty = "effectDisplayName";
+
+QString displayName(const QAction *item)
+{
+    return item ? item->property(displayNameProperty).toString() : QString();
+}
+
+}  // namespace
+
 VXEffectPicker &VXEffectPicker::sharedEffectPicker()
 {
     static VXEffectPicker *shared = new VXEffectPicker(VXEffectsCatalog::sharedEffectsCatalog());
@@ -39,8 +50,12 @@ Menu *VXEffectPicker::listMenu()
         return m_listMenu;
     m_listMenu = new Menu();
     m_listMenu->setTarget(this);
-    for (const QString &name : std::as_const(m_effectDisplayNames))
-        m_listMenu->addItem(name, QStringLiteral("itemSelected:"));
+    for (const QString &name : std::as_const(m_effectDisplayNames)) {
+        // "&" would mark a keyboard shortcut in an item's text; the name itself is kept aside.
+        QAction *item = m_listMenu->addItem(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")),
+                                            QStringLiteral("itemSelected:"));
+        item->setProperty(displayNameProperty, name);
+    }
     m_listMenu->setHighlightCallback([this](QAction *item) { itemHighlighted(item); });
     connect(m_listMenu, &QMenu::aboutToHide, this, &VXEffectPicker::menuDidClose);
     // Qt tells of a new highlighted item only; leaving the items is watched for here.
@@ -61,7 +76,7 @@ void VXEffectPicker::itemHighlighted(QAction *item)
 {
     if (!m_delegate)
         return;
-    const QString title = item ? item->text() : QString();
+    const QString title = displayName(item);
     // Qt highlights an item again when it is pressed; the delegate hears of changes only.
     if (title == m_previewedTitle)
         return;
@@ -73,7 +88,7 @@ void VXEffectPicker::itemSelected(QObject *sender)
 {
     if (m_delegate) {
         auto *item = qobject_cast<QAction *>(sender);
-        const QString title = item ? item->text() : QString();
+        const QString title = displayName(item);
         m_delegate->effectPickerDidSelectEffect(this, title.isEmpty() ? nullptr : m_catalog.effectForDisplayName(title));
         m_didSelectEffect = true;
     }

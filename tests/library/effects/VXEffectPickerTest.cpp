@@ -59,7 +59,7 @@ protected:
     static QPoint centreOf(QMenu *menu, int index) { return menu->actionGeometry(menu->actions().at(index)).center(); }
 
     VXEffectsCatalog catalogue{{description(QStringLiteral("blur")), description(QStringLiteral("Sepia")),
-                                description(QStringLiteral("Frame")), description(QStringLiteral("glow"))}};
+                                description(QStringLiteral("Frame")), description(QStringLiteral("glow & shine"))}};
     VXEffectPicker picker{catalogue};
 };
 
@@ -68,10 +68,11 @@ protected:
 TEST_F(EffectPicker, ListsNamesInCaseSensitiveOrder)
 {
     EXPECT_EQ(picker.effectDisplayNames(),
-              (QStringList{QStringLiteral("Frame"), QStringLiteral("Sepia"), QStringLiteral("blur"), QStringLiteral("glow")}));
+              (QStringList{QStringLiteral("Frame"), QStringLiteral("Sepia"), QStringLiteral("blur"), QStringLiteral("glow & shine")}));
     QStringList titles;
     for (QAction *item : picker.listMenu()->actions())
-        titles << item->text();
+        titles << item->iconText();
+    // The shown titles are the names themselves, an ampersand included.
     EXPECT_EQ(titles, picker.effectDisplayNames());
 }
 
@@ -79,10 +80,11 @@ TEST_F(EffectPicker, ChoosingSendsPreviewsThenExactlyOneChoice)
 {
     const QStringList calls = show([](QMenu *menu) {
         QTest::mouseMove(menu, centreOf(menu, 0));
-        QTest::mouseMove(menu, centreOf(menu, 2));
-        QTest::mouseClick(menu, Qt::LeftButton, {}, centreOf(menu, 2));
+        QTest::mouseMove(menu, centreOf(menu, 3));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, centreOf(menu, 3));
     });
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("preview:Frame"), QStringLiteral("preview:blur"), QStringLiteral("select:blur")}));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("preview:Frame"), QStringLiteral("preview:glow & shine"),
+                                  QStringLiteral("select:glow & shine")}));
 }
 
 TEST_F(EffectPicker, DismissingSendsOneEmptyChoiceAndLeavingTheItemsAnEmptyPreview)
