@@ -80,6 +80,10 @@ public:
 
     QString description() const;
 
+    // The rows of the settings panel: row key → row description, and the rows' order.
+    const QVariantMap &settingsUI() const { return m_settingsUIDict; }
+    const QStringList &settingsUIOrder() const { return m_settingsKeys; }
+
 signals:
     // The working settings were read back from the filter; a settings panel shows them.
     void settingsRefreshed();

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/appkit/View.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QVariantMap>
+
+class VXEffect;
+
+// The panel through which the user edits an effect's filter inputs: one labelled control per row
+// of the effect description, 27 points apart from the top, 300 points wide. A control change goes
+// through the effect's setValue (undoable); the controls show the effect's working settings again
+// whenever the effect tells that they were refreshed. Controls keep their distance to the top
+// when the panel's height changes, and the wide ones stretch with its width.
+class VXEffectSettingsPanel : public platform::appkit::View {
+    Q_OBJECT
+public:
+    static constexpr int panelWidth = 300;
+    static constexpr int rowSpacing = 27;
+
+    enum class ControlType { Slider = 0, PopUp = 1, ColorWell = 2, CheckBox = 3, Dial = 4, Gradient = 5 };
+
+    explicit VXEffectSettingsPanel(VXEffect &effect, QWidget *parent = nullptr);
+
+    // The first value found, every key tried in the row description before the filter's.
+    static QVariant valueFromDicts(const QList<QVariantMap> &dicts, const QStringList &keys);
+
+    // Input key of each control, in control order.
+    const QStringList &boundSettings() const { return m_boundSettings; }
+    const QList<QWidget *> &settingsControls() const { return m_settingsControls; }
+    QWidget *controlForInput(const QString &inputKey) const;
+
+    // Shows the effect's current values in the controls.
+    void refresh();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Placed {
+        QPointer<QWidget> widget;
+        int baseWidth;
+        bool followsWidth;
+    };
+
+    QWidget *makeControl(ControlType type, const QVariantMap &row, const QVariantMap &attributes, const QString &input);
+    void place(QWidget *widget, int row, int rowCount, const QRect &frame, bool followsWidth);
+    void controlValueChanged(QObject *sender);
+
+    QPointer<VXEffect> m_effect;
+    QStringList m_boundSettings;
+    QList<QWidget *> m_settingsControls;
+    QHash<QString, QStringList> m_settingsPopupNames;
+    QList<Placed> m_placed;
+    bool m_refreshing = false;
+    int m_lastRow = 0;
+};

@@ -1,0 +1,140 @@
+#include "EffectTestFilter.h"
+
+#include "library/effects/VXEffect.h"
+#include "library/effects/VXEffectSettingsPanel.h"
+#include "library/foundation/VXLabel.h"
+#include "library/foundation/VXSlider.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/PopUpButton.h"
+#include "platform/foundation/LogCapture.h"
+#include "platform/foundation/UndoManager.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using platform::controls::Button;
+using platform::controls::PopUpButton;
+using platform::foundation::UndoManager;
+
+namespace {
+
+QVariantMap row(int type, const QString &input, const QVariantMap &extra = {})
+{
+    QVariantMap description = extra;
+    description.insert(QStringLiteral("type"), type);
+    if (!input.isEmpty())
+        description.insert(QStringLiteral("inputName"), input);
+    return description;
+}
+
+std::unique_ptr<VXEffect> effectWithRows(const QStringList &order, const QVariantMap &rows)
+{
+    EffectTestFilter::registerOnce();
+    return VXEffect::make({{QStringLiteral("name"), QStringLiteral("Panel Test")},
+                           {QStringLiteral("ciName"), EffectTestFilter::className},
+                           {QStringLiteral("settingsUIOrder"), order},
+                           {QStringLiteral("settingsUI"), rows}});
+}
+
+const QStringList modes = {QStringLiteral("plain"), QStringLiteral("bold"), QStringLiteral("soft")};
+
+}  // namespace
+
+TEST(EffectSettingsPanel, RowsStackFromTheTopTwentySevenPointsApart)
+{
+    platform::foundation::LogCapture log;
+    const auto effect = effectWithRows({QStringLiteral("Amount"), QStringLiteral("Mode"), QStringLiteral("Missing")},
+                                       {{QStringLiteral("Amount"), row(0, QStringLiteral("inputAmount"))},
+                                        {QStringLiteral("Mode"), row(1, QStringLiteral("inputMode"),
+                                                                      {{QStringLiteral("choices"), modes}})}});
+    ASSERT_TRUE(effect);
+    VXEffectSettingsPanel panel(*effect);
+    EXPECT_EQ(panel.size(), QSize(300, 76));
+    const QList<VXLabel *> labels = panel.findChildren<VXLabel *>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(labels.size(), 3);
+    EXPECT_EQ(labels[0]->y(), -2);  // the first row's label at the top
+    EXPECT_EQ(labels[1]->y() - labels[0]->y(), 27);
+    // An untranslated row key is its own label; a missing description leaves the label alone.
+    EXPECT_EQ(labels[2]->stringValue(), QStringLiteral("Missing"));
+    EXPECT_EQ(panel.boundSettings(), (QStringList{QStringLiteral("inputAmount"), QStringLiteral("inputMode")}));
+    EXPECT_TRUE(log.contains(QStringLiteral("Warning: settingsUI Description for 'Missing' is missing in Effect 'Panel Test'")));
+    // Wide controls stretch with the panel and keep their distance to its top.
+    QWidget *slider = panel.controlForInput(QStringLiteral("inputAmount"));
+    const int top = slider->y();
+    panel.show();
+    panel.resize(400, 76);
+    EXPECT_EQ(slider->width(), 290);
+    EXPECT_EQ(slider->y(), top);
+
+    const auto empty = effectWithRows({}, {});
+    EXPECT_EQ(VXEffectSettingsPanel(*empty).height(), 0);
+}
+
+TEST(EffectSettingsPanel, SliderCurveFollowsTheExponentialFactor)
+{
+    struct Case {
+        QVariant factor;
+        int curve;
+    };
+    const Case cases[] = {{QVariant(), 0}, {0.5, 0}, {1.0, 3}, {2.0, 3}};
+    for (const Case &entry : cases) {
+        SCOPED_TRACE(entry.factor.toString().toStdString());
+        QVariantMap extra = {{QStringLiteral("minValue"), 0.0}, {QStringLiteral("maxValue"), 10.0}};
+        if (entry.factor.isValid())
+            extra.insert(QStringLiteral("expFactor"), entry.factor);
+        const auto effect = effectWithRows({QStringLiteral("Amount")},
+                                           {{QStringLiteral("Amount"), row(0, QStringLiteral("inputAmount"), extra)}});
+        VXEffectSettingsPanel panel(*effect);
+        auto *slider = qobject_cast<VXSlider *>(panel.controlForInput(QStringLiteral("inputAmount")));
+        ASSERT_NE(slider, nullptr);
+        EXPECT_EQ(slider->sliderCurve(), entry.curve);
+        EXPECT_EQ(slider->maxValue(), 10.0);
+        if (entry.curve == 3)
+            EXPECT_EQ(slider->expFactor(), entry.factor.toDouble());
+    }
+    // Limits fall back to the filter's attributes.
+    const auto effect = effectWithRows({QStringLiteral("Amount")}, {{QStringLiteral("Amount"), row(0, QStringLiteral("inputAmount"))}});
+    VXEffectSettingsPanel panel(*effect);
+    auto *slider = qobject_cast<VXSlider *>(panel.controlForInput(QStringLiteral("inputAmount")));
+    EXPECT_EQ(slider->minValue(), -1000.0);
+    EXPECT_EQ(slider->maxValue(), 1000.0);
+}
+
+TEST(EffectSettingsPanel, ControlChangesAreUndoableAndRefreshesShowTheEffect)
+{
+    const auto effect = effectWithRows({QStringLiteral("Mode"), QStringLiteral("Force")},
+                                       {{QStringLiteral("Mode"), row(1, QStringLiteral("inputMode"), {{QStringLiteral("choices"), modes},
+                                                                                                   {QStringLiteral("customImage"), true}})},
+                                        {QStringLiteral("Force"), row(3, QStringLiteral("forceInside"))}});
+    UndoManager undo;
+    undo.setGroupsByEvent(false);
+    effect->setUndoManager(&undo);
+    VXEffectSettingsPanel panel(*effect);
+    panel.show();
+    auto *popUp = qobject_cast<PopUpButton *>(panel.settingsControls().at(0));
+    ASSERT_NE(popUp, nullptr);
+    // Three choices, a separator and "Custom Image".
+    EXPECT_EQ(popUp->numberOfItems(), 5);
+    EXPECT_EQ(popUp->indexOfSelectedItem(), 0);
+
+    undo.beginUndoGrouping();
+    popUp->selectItemAtIndex(2);
+    popUp->sendAction();
+    undo.endUndoGrouping();
+    EXPECT_EQ(effect->settingsValueForKey(QStringLiteral("inputMode")), QStringLiteral("soft"));
+    undo.undo();
+    EXPECT_EQ(effect->settingsValueForKey(QStringLiteral("inputMode")), QStringLiteral("plain"));
+    EXPECT_EQ(popUp->indexOfSelectedItem(), 0);
+
+    // A value that is no listed choice is a custom image: its item shows selected.
+    effect->setValue(QStringLiteral("inputMode"), QStringLiteral("tmp/EffectResource-abc.png"));
+    EXPECT_EQ(popUp->indexOfSelectedItem(), 4);
+
+    // The check box is clicked as the user does.
+    auto *box = qobject_cast<Button *>(panel.settingsControls().at(1));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->state(), Button::State::Off);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    EXPECT_EQ(effect->settingsValueForKey(QStringLiteral("forceInside")).toBool(), true);
+}
