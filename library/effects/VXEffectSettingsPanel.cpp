@@ -69,8 +69,9 @@ VXEffectSettingsPanel::VXEffectSettingsPanel(VXEffect &effect, QWidget *parent)
 
         auto *label = new VXLabel(this);
         label->setStringValue(localizedForTable(rowKey, QStringLiteral("EffectSettings")));
-        label->setTextColor(QColor(71, 71, 71));
+        // The shadow style brings a text colour of its own: the label's grey is set after it.
         label->setTextShadowName(QStringLiteral("TextWhite0px"));
+        label->setTextColor(QColor(71, 71, 71));
         place(label, index, rowCount, QRect(3, 2, 100, 22), false);
         m_lastRow = index;
 

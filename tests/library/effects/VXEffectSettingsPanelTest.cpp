@@ -57,6 +57,7 @@ TEST(EffectSettingsPanel, RowsStackFromTheTopTwentySevenPointsApart)
     EXPECT_EQ(labels[1]->y() - labels[0]->y(), 27);
     // An untranslated row key is its own label; a missing description leaves the label alone.
     EXPECT_EQ(labels[2]->stringValue(), QStringLiteral("Missing"));
+    EXPECT_EQ(labels[0]->textColor(), QColor(71, 71, 71));
     EXPECT_EQ(panel.boundSettings(), (QStringList{QStringLiteral("inputAmount"), QStringLiteral("inputMode")}));
     EXPECT_TRUE(log.contains(QStringLiteral("Warning: settingsUI Description for 'Missing' is missing in Effect 'Panel Test'")));
     // Wide controls stretch with the panel and keep their distance to its top.

@@ -1,11 +1,15 @@
 // The effect interfaces in one window: the effect picker open under its button, a filter preview
 // of the bundled preview image and the camera crop-factor sheet.
 #include "library/effects/VXCropFactorController.h"
+#include "library/effects/VXEffect.h"
+#include "library/effects/VXEffectSettingsPanel.h"
 #include "library/effects/VXEffectPicker.h"
 #include "library/effects/VXFilterPreview.h"
 #include "platform/appkit/Menu.h"
 
 #include <QApplication>
+
+#include <memory>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -44,6 +48,32 @@ QWidget *effectInterfaceGallery()
         window->setParent(page);
         window->move(540, 20);
         window->show();
+    }
+    // A panel with a row of every control type.
+    static const std::unique_ptr<VXEffect> effect = [] {
+        auto row = [](int type, const char *input, const QVariantMap &extra = {}) {
+            QVariantMap description = extra;
+            description.insert(QStringLiteral("type"), type);
+            description.insert(QStringLiteral("inputName"), QString::fromLatin1(input));
+            return description;
+        };
+        const QStringList order = {QStringLiteral("Radius"), QStringLiteral("Mode"), QStringLiteral("Color"),
+                                   QStringLiteral("Inside"), QStringLiteral("Angle"), QStringLiteral("Gradient")};
+        return VXEffect::make({{QStringLiteral("name"), QStringLiteral("Gallery")},
+                               {QStringLiteral("ciName"), QStringLiteral("CIGaussianBlur")},
+                               {QStringLiteral("settingsUIOrder"), order},
+                               {QStringLiteral("settingsUI"),
+                                QVariantMap{{order[0], row(0, "inputRadius", {{QStringLiteral("minValue"), 0}, {QStringLiteral("maxValue"), 40}})},
+                                            {order[1], row(1, "inputMode", {{QStringLiteral("choices"), QStringList{QStringLiteral("Soft"), QStringLiteral("Hard")}},
+                                                                             {QStringLiteral("customImage"), true}})},
+                                            {order[2], row(2, "inputColor", {{QStringLiteral("hasAlpha"), true}})},
+                                            {order[3], row(3, "inputInside")},
+                                            {order[4], row(4, "inputAngle", {{QStringLiteral("minValue"), 0}, {QStringLiteral("maxValue"), 360}})},
+                                            {order[5], row(5, "inputGradient")}}}});
+    }();
+    if (effect) {
+        auto *panel = new VXEffectSettingsPanel(*effect, page);
+        panel->move(260, 230);
     }
     return page;
 }
