@@ -465,3 +465,11 @@ bool VXEffect::registerUndo(const QString &key, const QVariant &oldValue)
 {
     return m_undoManager && QVXExtension::registerMouseAwareUndoWithTarget(*m_undoManager, this, oldValue, key, false);
 }
+
+void VXEffect::setImageResource(const QString &key, const QVariant &reference)
+{
+    if (reference.isValid())
+        m_imageResources.insert(key, reference);
+    else
+        m_imageResources.remove(key);
+}

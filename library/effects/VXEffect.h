@@ -80,6 +80,11 @@ public:
 
     QString description() const;
 
+    // Custom image references by input key, stored with the settings as "resource". An invalid
+    // reference removes the key's entry.
+    const QVariantMap &imageResources() const { return m_imageResources; }
+    void setImageResource(const QString &key, const QVariant &reference);
+
     // The rows of the settings panel: row key → row description, and the rows' order.
     const QVariantMap &settingsUI() const { return m_settingsUIDict; }
     const QStringList &settingsUIOrder() const { return m_settingsKeys; }

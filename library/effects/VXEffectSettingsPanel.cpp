@@ -1,12 +1,16 @@
 #include "library/effects/VXEffectSettingsPanel.h"
 
 #include "library/effects/VXEffect.h"
+#include "library/foundation/NSBundle+ResourceFolders.h"
+#include "library/foundation/NSBundle+TemporaryFolders.h"
 #include "library/foundation/NSPopUpButton+QVXExtension.h"
 #include "library/foundation/NSString+Localization.h"
 #include "library/foundation/VXAlphaColorWell.h"
 #include "library/foundation/VXClassicGradientPicker.h"
 #include "library/foundation/VXLabel.h"
 #include "library/foundation/VXSlider.h"
+#include "library/foundation/VXTempCleaner.h"
+#include "platform/appkit/OpenSavePanel.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/PopUpButton.h"
 #include "platform/foundation/Color.h"
@@ -30,6 +34,15 @@ const QStringList minimumKeys = {QStringLiteral("minValue"), platform::imaging::
 const QStringList maximumKeys = {QStringLiteral("maxValue"), platform::imaging::attribute::SliderMaximum,
                                  platform::imaging::attribute::Maximum};
 const char *const inputProperty = "settingsInputKey";
+
+std::optional<QString> chooseImageFile(QWidget *parent)
+{
+    platform::appkit::OpenSavePanel panel(platform::appkit::OpenSavePanel::Kind::Open, parent);
+    panel.setAllowedFileTypes(QVXExtension::imageTypes());
+    if (!panel.runModal() || panel.URLs().isEmpty())
+        return std::nullopt;
+    return panel.URLs().constFirst().toLocalFile();
+}
 
 // The slider curve of VXSlider that is exponential.
 constexpr int exponentialCurve = 3;
@@ -199,9 +212,25 @@ void VXEffectSettingsPanel::controlValueChanged(QObject *sender)
     if (auto *popUp = qobject_cast<PopUpButton *>(control)) {
         const QStringList choices = m_settingsPopupNames.value(key);
         const int selected = popUp->indexOfSelectedItem();
-        if (selected < 0 || selected >= choices.size())
-            return;  // the custom image is chosen through its own panel
-        value = choices.at(selected);
+        if (selected >= 0 && selected < choices.size()) {
+            value = choices.at(selected);
+            m_effect->setImageResource(key, QVariant());
+        } else {
+            // "Custom Image": a private copy of the chosen file is the value.
+            const std::optional<QString> file = m_chooseImage ? m_chooseImage() : chooseImageFile(window());
+            if (!file) {
+                refresh();  // cancelled: the pop-up shows the unchanged value again
+                return;
+            }
+            const std::optional<QString> reference =
+                VXTempCleaner::tempCopyFor(*file, QStringLiteral("EffectResource-") + randomStringWithLength(10));
+            if (!reference) {
+                refresh();
+                return;
+            }
+            m_effect->setImageResource(key, *reference);
+            value = *reference;
+        }
     } else if (auto *box = qobject_cast<Button *>(control)) {
         value = box->state() == Button::State::On;
     } else if (auto *picker = qobject_cast<VXClassicGradientPicker *>(control)) {

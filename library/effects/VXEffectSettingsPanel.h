@@ -3,6 +3,9 @@
 #include "platform/appkit/View.h"
 
 #include <QPointer>
+
+#include <functional>
+#include <optional>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -31,6 +34,11 @@ public:
     const QList<QWidget *> &settingsControls() const { return m_settingsControls; }
     QWidget *controlForInput(const QString &inputKey) const;
 
+    // Answers the image file the user chose for "Custom Image", or none when cancelled; by
+    // default a modal open panel for one image file.
+    using ImageChooser = std::function<std::optional<QString>()>;
+    void setCustomImageChooser(ImageChooser chooser) { m_chooseImage = std::move(chooser); }
+
     // Shows the effect's current values in the controls.
     void refresh();
 
@@ -54,5 +62,6 @@ private:
     QHash<QString, QStringList> m_settingsPopupNames;
     QList<Placed> m_placed;
     bool m_refreshing = false;
+    ImageChooser m_chooseImage;
     int m_lastRow = 0;
 };

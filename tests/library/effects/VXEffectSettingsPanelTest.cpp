@@ -8,6 +8,7 @@
 #include "platform/controls/PopUpButton.h"
 #include "platform/foundation/LogCapture.h"
 #include "platform/foundation/UndoManager.h"
+#include "support/TestData.h"
 
 #include <QTest>
 
@@ -138,4 +139,44 @@ TEST(EffectSettingsPanel, ControlChangesAreUndoableAndRefreshesShowTheEffect)
     EXPECT_EQ(box->state(), Button::State::Off);
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
     EXPECT_EQ(effect->settingsValueForKey(QStringLiteral("forceInside")).toBool(), true);
+}
+
+TEST(EffectSettingsPanel, CustomImageIsAPrivateCopyUntilAListedChoiceReplacesIt)
+{
+    const auto effect = effectWithRows({QStringLiteral("Mode")},
+                                       {{QStringLiteral("Mode"), row(1, QStringLiteral("inputMode"), {{QStringLiteral("choices"), modes},
+                                                                                                   {QStringLiteral("customImage"), true}})}});
+    UndoManager undo;
+    undo.setGroupsByEvent(false);
+    effect->setUndoManager(&undo);
+    VXEffectSettingsPanel panel(*effect);
+    auto *popUp = qobject_cast<PopUpButton *>(panel.settingsControls().at(0));
+    ASSERT_NE(popUp, nullptr);
+    const QString resourceKey = QStringLiteral("resource");
+
+    // Cancelled: nothing changes.
+    panel.setCustomImageChooser([] { return std::optional<QString>(); });
+    popUp->selectItemAtIndex(4);
+    popUp->sendAction();
+    EXPECT_EQ(effect->settingsValueForKey(QStringLiteral("inputMode")), QStringLiteral("plain"));
+    EXPECT_TRUE(effect->imageResources().isEmpty());
+    EXPECT_EQ(popUp->indexOfSelectedItem(), 0);
+
+    panel.setCustomImageChooser([] { return std::optional<QString>(testsupport::testDataPath("object.png")); });
+    undo.beginUndoGrouping();
+    popUp->selectItemAtIndex(4);
+    popUp->sendAction();
+    undo.endUndoGrouping();
+    const QString reference = effect->imageResources().value(QStringLiteral("inputMode")).toString();
+    EXPECT_TRUE(reference.contains(QStringLiteral("EffectResource-"))) << reference.toStdString();
+    EXPECT_EQ(effect->settingsValueForKey(QStringLiteral("inputMode")).toString(), reference);
+    EXPECT_EQ(effect->settings().value(resourceKey).toMap().value(QStringLiteral("inputMode")).toString(), reference);
+    EXPECT_EQ(popUp->indexOfSelectedItem(), 4);
+
+    undo.beginUndoGrouping();
+    popUp->selectItemAtIndex(1);
+    popUp->sendAction();
+    undo.endUndoGrouping();
+    EXPECT_EQ(effect->settingsValueForKey(QStringLiteral("inputMode")), QStringLiteral("bold"));
+    EXPECT_FALSE(effect->settings().value(resourceKey).toMap().contains(QStringLiteral("inputMode")));
 }
