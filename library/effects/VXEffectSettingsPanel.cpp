@@ -1,6 +1,7 @@
 #include "library/effects/VXEffectSettingsPanel.h"
 
 #include "library/effects/VXEffect.h"
+#include "library/effects/VXFilter.h"
 #include "library/foundation/NSBundle+ResourceFolders.h"
 #include "library/foundation/NSBundle+TemporaryFolders.h"
 #include "library/foundation/NSPopUpButton+QVXExtension.h"
@@ -17,6 +18,7 @@
 #include "platform/foundation/GradientStop.h"
 #include "platform/imaging/Filter.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 
 #include <QDial>
 
@@ -137,6 +139,12 @@ QWidget *VXEffectSettingsPanel::makeControl(ControlType type, const QVariantMap 
             popUp->addItemWithTitle(localizedForTable(QStringLiteral("Custom Image"), QStringLiteral("Controls")));
         }
         m_settingsPopupNames.insert(input, choices);
+        const QString notification = row.value(QStringLiteral("notification")).toString();
+        if (!notification.isEmpty()) {
+            m_notificationPopUps.insert(notification, popUp);
+            platform::foundation::NotificationCenter::defaultCenter().addObserver(
+                notification, nullptr, [this, notification](const auto &) { updatePopupButton(notification); }, this);
+        }
         place(popUp, labelRow, rowCount, QRect(110, 0, 190, 23), true);
         return popUp;
     }
@@ -245,6 +253,29 @@ void VXEffectSettingsPanel::controlValueChanged(QObject *sender)
         value = minimum + (maximum - minimum) * dial->value() / 1000.0;
     }
     m_effect->setValue(key, value);
+}
+
+void VXEffectSettingsPanel::updatePopupButton(const QString &notificationName)
+{
+    auto *popUp = qobject_cast<PopUpButton *>(m_notificationPopUps.value(notificationName).data());
+    const qsizetype index = m_settingsControls.indexOf(popUp);
+    if (!popUp || index < 0 || !m_effect)
+        return;
+    const QString key = m_boundSettings.at(index);
+    popUp->removeAllItems();
+    // Only a library filter tells its choices; any other leaves the pop-up empty.
+    auto *filter = dynamic_cast<VXFilter *>(m_effect->filter().get());
+    if (!filter)
+        return;
+    const QStringList choices = filter->settingsForKey(key).value(QStringLiteral("choices")).toStringList();
+    m_refreshing = true;
+    addEntries(*popUp, choices);
+    m_settingsPopupNames.insert(key, choices);
+    const qsizetype selected = choices.indexOf(m_effect->settingsValueForKey(key).toString());
+    popUp->selectItemAtIndex(int(qMax<qsizetype>(selected, 0)));
+    m_refreshing = false;
+    if (selected < 0 && !choices.isEmpty())
+        controlValueChanged(popUp);
 }
 
 void VXEffectSettingsPanel::refresh()

@@ -39,6 +39,10 @@ public:
     using ImageChooser = std::function<std::optional<QString>()>;
     void setCustomImageChooser(ImageChooser chooser) { m_chooseImage = std::move(chooser); }
 
+    // Reloads the choices of the pop-up recorded under the notification name from the filter;
+    // when the current value is no longer among them, the first choice is applied (undoably).
+    void updatePopupButton(const QString &notificationName);
+
     // Shows the effect's current values in the controls.
     void refresh();
 
@@ -60,6 +64,7 @@ private:
     QStringList m_boundSettings;
     QList<QWidget *> m_settingsControls;
     QHash<QString, QStringList> m_settingsPopupNames;
+    QHash<QString, QPointer<QWidget>> m_notificationPopUps;
     QList<Placed> m_placed;
     bool m_refreshing = false;
     ImageChooser m_chooseImage;

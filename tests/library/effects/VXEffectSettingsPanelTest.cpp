@@ -7,6 +7,7 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/PopUpButton.h"
 #include "platform/foundation/LogCapture.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UndoManager.h"
 #include "support/TestData.h"
 
@@ -179,4 +180,34 @@ TEST(EffectSettingsPanel, CustomImageIsAPrivateCopyUntilAListedChoiceReplacesIt)
     undo.endUndoGrouping();
     EXPECT_EQ(effect->settingsValueForKey(QStringLiteral("inputMode")), QStringLiteral("bold"));
     EXPECT_FALSE(effect->settings().value(resourceKey).toMap().contains(QStringLiteral("inputMode")));
+}
+
+TEST(EffectSettingsPanel, AReloadedPopUpWithoutTheCurrentValueAppliesItsFirstChoiceUndoably)
+{
+    const QString reload = QStringLiteral("QVXTestModesChanged");
+    const auto effect = effectWithRows({QStringLiteral("Mode")},
+                                       {{QStringLiteral("Mode"), row(1, QStringLiteral("inputMode"), {{QStringLiteral("choices"), modes},
+                                                                                                   {QStringLiteral("notification"), reload}})}});
+    UndoManager undo;
+    undo.setGroupsByEvent(false);
+    effect->setUndoManager(&undo);
+    VXEffectSettingsPanel panel(*effect);
+    auto *popUp = qobject_cast<PopUpButton *>(panel.settingsControls().at(0));
+    auto *filter = static_cast<EffectTestFilter *>(effect->filter().get());
+
+    // The current value stays among the new choices: it stays selected, nothing is applied.
+    filter->setChoices(QStringLiteral("inputMode"), {QStringLiteral("bright"), QStringLiteral("plain")});
+    platform::foundation::NotificationCenter::defaultCenter().post(reload);
+    EXPECT_EQ(popUp->numberOfItems(), 2);
+    EXPECT_EQ(popUp->indexOfSelectedItem(), 1);
+    EXPECT_FALSE(undo.canUndo());
+
+    filter->setChoices(QStringLiteral("inputMode"), {QStringLiteral("dark"), QStringLiteral("dim")});
+    undo.beginUndoGrouping();
+    platform::foundation::NotificationCenter::defaultCenter().post(reload);
+    undo.endUndoGrouping();
+    EXPECT_EQ(popUp->indexOfSelectedItem(), 0);
+    EXPECT_EQ(effect->settingsValueForKey(QStringLiteral("inputMode")), QStringLiteral("dark"));
+    undo.undo();
+    EXPECT_EQ(effect->settingsValueForKey(QStringLiteral("inputMode")), QStringLiteral("plain"));
 }
