@@ -2,6 +2,7 @@
 
 #include "library/effects/VXEffect.h"
 #include "library/effects/VXEffectSettingsPanel.h"
+#include "library/foundation/VXAlphaColorWell.h"
 #include "library/foundation/VXLabel.h"
 #include "library/foundation/VXSlider.h"
 #include "platform/controls/Button.h"
@@ -210,4 +211,22 @@ TEST(EffectSettingsPanel, AReloadedPopUpWithoutTheCurrentValueAppliesItsFirstCho
     EXPECT_EQ(effect->settingsValueForKey(QStringLiteral("inputMode")), QStringLiteral("dark"));
     undo.undo();
     EXPECT_EQ(effect->settingsValueForKey(QStringLiteral("inputMode")), QStringLiteral("plain"));
+}
+
+TEST(EffectSettingsPanel, AGreyInTheColourWellKeepsItsLevelAndAlpha)
+{
+    const auto effect = effectWithRows({QStringLiteral("Color")},
+                                       {{QStringLiteral("Color"), row(2, QStringLiteral("inputColor"), {{QStringLiteral("hasAlpha"), true}})}});
+    VXEffectSettingsPanel panel(*effect);
+    auto *well = qobject_cast<VXAlphaColorWell *>(panel.settingsControls().at(0));
+    ASSERT_NE(well, nullptr);
+    EXPECT_TRUE(well->supportsAlpha());
+    const platform::foundation::Color grey = platform::foundation::Color::calibratedWhite(0.4, 0.5);
+    well->setColor(grey);
+    well->sendAction();
+    // Not turned into white: the stored colour has the grey's level and alpha.
+    const auto stored = effect->settingsValueForKey(QStringLiteral("inputColor")).value<platform::foundation::Color>();
+    for (double component : {stored.red(), stored.green(), stored.blue()})
+        EXPECT_NEAR(component, 0.4, 1e-3);
+    EXPECT_NEAR(stored.alpha(), 0.5, 1e-3);
 }
