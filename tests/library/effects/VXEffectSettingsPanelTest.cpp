@@ -72,7 +72,9 @@ TEST(EffectSettingsPanel, RowsStackFromTheTopTwentySevenPointsApart)
     EXPECT_EQ(slider->y(), top);
 
     const auto empty = effectWithRows({}, {});
-    EXPECT_EQ(VXEffectSettingsPanel(*empty).height(), 0);
+    EXPECT_EQ(empty->settingsView()->height(), 0);
+    // Made once.
+    EXPECT_EQ(empty->settingsView(), empty->settingsView());
 }
 
 TEST(EffectSettingsPanel, SliderCurveFollowsTheExponentialFactor)
