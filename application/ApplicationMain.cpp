@@ -10,6 +10,7 @@
 #include "application/LMDocumentController.h"
 #include "library/effects/LibraryFilters.h"
 #include "library/effects/VX3DView.h"
+#include "library/effects/VXFilterPreview.h"
 #include "library/foundation/InterfaceKitClasses.h"
 #include "library/foundation/VXViewClasses.h"
 #include "library/help/VXEncodingPopupButton.h"
@@ -49,6 +50,9 @@ int runQuorvanta(int argc, char **argv)
     // Image holders of themes are made as placed holders, not kept as they were read.
     LMPlaceholderView::registerWithFactory();
     LMTextholderView::registerWithFactory();
+    VXFilterPreview::registerClassOnce();
+    // Image holders of themes are made as image holders, not kept as they were read.
+    LMBasicImageholderView::registerWithFactory();
 
     LMDocumentController controller;
     controller.awakeFromNib();

@@ -1,6 +1,7 @@
 #include "library/effects/VXEffect.h"
 
 #include "library/effects/CIColor+QVXExtension.h"
+#include "library/effects/VXEffectSettingsPanel.h"
 #include "library/effects/VXFilter.h"
 #include "library/foundation/NSGradient+QVXExtension.h"
 #include "library/foundation/NSString+Localization.h"
@@ -164,6 +165,8 @@ VXEffect::VXEffect(const QVariantMap &description, std::shared_ptr<Filter> filte
 
 VXEffect::~VXEffect()
 {
+    if (m_settingsView && !m_settingsView->parent())
+        delete m_settingsView.data();
     NotificationCenter::defaultCenter().removeObserver(static_cast<const QObject *>(this));
     QVXExtension::gestureEndedFor(this);
     if (m_undoManager)
@@ -464,4 +467,19 @@ void VXEffect::observeFilterSettings(bool observe)
 bool VXEffect::registerUndo(const QString &key, const QVariant &oldValue)
 {
     return m_undoManager && QVXExtension::registerMouseAwareUndoWithTarget(*m_undoManager, this, oldValue, key, false);
+}
+
+void VXEffect::setImageResource(const QString &key, const QVariant &reference)
+{
+    if (reference.isValid())
+        m_imageResources.insert(key, reference);
+    else
+        m_imageResources.remove(key);
+}
+
+VXEffectSettingsPanel *VXEffect::settingsView()
+{
+    if (!m_settingsView)
+        m_settingsView = new VXEffectSettingsPanel(*this);
+    return m_settingsView;
 }

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+class VXEffectSettingsPanel;
+
 // One element of an image holder's effect chain: a filter with its working settings. It takes an
 // input image, runs the filter and hands the result to its successor (a disabled effect hands
 // its input on unchanged). Settings are stored in the form of "Effects.plist" descriptions:
@@ -80,6 +82,19 @@ public:
 
     QString description() const;
 
+    // The effect's settings panel, made on the first call. Whoever places it in a window owns it
+    // from then on; one never placed goes with the effect.
+    VXEffectSettingsPanel *settingsView();
+
+    // Custom image references by input key, stored with the settings as "resource". An invalid
+    // reference removes the key's entry.
+    const QVariantMap &imageResources() const { return m_imageResources; }
+    void setImageResource(const QString &key, const QVariant &reference);
+
+    // The rows of the settings panel: row key → row description, and the rows' order.
+    const QVariantMap &settingsUI() const { return m_settingsUIDict; }
+    const QStringList &settingsUIOrder() const { return m_settingsKeys; }
+
 signals:
     // The working settings were read back from the filter; a settings panel shows them.
     void settingsRefreshed();
@@ -113,4 +128,5 @@ private:
     bool m_enabled = false;
     // Relative input → the reference length its value was last handed to the filter with.
     QHash<QString, double> m_relativeLengths;
+    QPointer<VXEffectSettingsPanel> m_settingsView;
 };

@@ -22,6 +22,7 @@ QWidget *accessoryTextAndWindowPicture();
 QWidget *dropBadge();
 QWidget *textHolders();
 QWidget *smallViews();
+QWidget *effectInterfaceGallery();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -47,6 +48,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("drop-badge"), &dropBadge},
         {QStringLiteral("text-holders"), &textHolders},
         {QStringLiteral("small-views"), &smallViews},
+        {QStringLiteral("effect-interface"), &effectInterfaceGallery},
     };
     return pages;
 }

@@ -53,6 +53,12 @@ public:
         return input.transformed(QTransform::fromTranslate(numberValue(QStringLiteral("inputAmount")), 0));
     }
 
+    // Lets tests give an input a new list of choices.
+    void setChoices(const QString &key, const QStringList &choices)
+    {
+        declareInput(key, {{platform::imaging::attribute::Choices, choices}});
+    }
+
     // Lets tests act as the filter changing its own output or inputs.
     void announceOutputChange() const { postOutputChanged(); }
     void announceSettingsChange() const { postSettingsChanged(); }

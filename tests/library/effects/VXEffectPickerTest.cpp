@@ -1,0 +1,116 @@
+#include "EffectTestFilter.h"
+
+#include "library/effects/VXEffectPicker.h"
+#include "library/effects/VXEffectsCatalog.h"
+#include "platform/appkit/Menu.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Every callback as text: "preview:<name>", "select:<name>", with "-" for none.
+class RecordingDelegate : public VXEffectPickerDelegate {
+public:
+    void effectPickerPreviewing(VXEffectPicker *, std::unique_ptr<VXEffect> effect) override
+    {
+        calls << QStringLiteral("preview:") + (effect ? effect->name() : QStringLiteral("-"));
+    }
+    void effectPickerDidSelectEffect(VXEffectPicker *, std::unique_ptr<VXEffect> effect) override
+    {
+        calls << QStringLiteral("select:") + (effect ? effect->name() : QStringLiteral("-"));
+    }
+    QStringList calls;
+};
+
+QVariantMap description(const QString &name)
+{
+    return {{QStringLiteral("name"), name}, {QStringLiteral("ciName"), EffectTestFilter::className}};
+}
+
+class EffectPicker : public ::testing::Test {
+protected:
+    void SetUp() override { EffectTestFilter::registerOnce(); }
+
+    // Shows the picker over a view and, once the menu is open, runs the steps on it; then lets
+    // the deferred close check run.
+    QStringList show(const std::function<void(QMenu *)> &steps)
+    {
+        QWidget window;
+        window.resize(300, 200);
+        window.show();
+        RecordingDelegate delegate;
+        QTimer::singleShot(50, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            steps(menu);
+        });
+        picker.showPickerOver(&window, &window, &delegate);
+        QTest::qWait(20);
+        return delegate.calls;
+    }
+
+    static QPoint centreOf(QMenu *menu, int index) { return menu->actionGeometry(menu->actions().at(index)).center(); }
+
+    VXEffectsCatalog catalogue{{description(QStringLiteral("blur")), description(QStringLiteral("Sepia")),
+                                description(QStringLiteral("Frame")), description(QStringLiteral("glow & shine"))}};
+    VXEffectPicker picker{catalogue};
+};
+
+}  // namespace
+
+TEST_F(EffectPicker, ListsNamesInCaseSensitiveOrder)
+{
+    EXPECT_EQ(picker.effectDisplayNames(),
+              (QStringList{QStringLiteral("Frame"), QStringLiteral("Sepia"), QStringLiteral("blur"), QStringLiteral("glow & shine")}));
+    QStringList titles;
+    for (QAction *item : picker.listMenu()->actions())
+        titles << item->iconText();
+    // The shown titles are the names themselves, an ampersand included.
+    EXPECT_EQ(titles, picker.effectDisplayNames());
+}
+
+TEST_F(EffectPicker, ChoosingSendsPreviewsThenExactlyOneChoice)
+{
+    const QStringList calls = show([](QMenu *menu) {
+        QTest::mouseMove(menu, centreOf(menu, 0));
+        QTest::mouseMove(menu, centreOf(menu, 3));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, centreOf(menu, 3));
+    });
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("preview:Frame"), QStringLiteral("preview:glow & shine"),
+                                  QStringLiteral("select:glow & shine")}));
+}
+
+TEST_F(EffectPicker, DismissingSendsOneEmptyChoiceAndLeavingTheItemsAnEmptyPreview)
+{
+    const QStringList calls = show([](QMenu *menu) {
+        QTest::mouseMove(menu, centreOf(menu, 1));
+        QTest::mouseMove(menu, QPoint(menu->width() + 40, menu->height() + 40));
+        QTest::qWait(10);
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("preview:Sepia"), QStringLiteral("preview:-"), QStringLiteral("select:-")}));
+}
+
+TEST_F(EffectPicker, AnEmptyCatalogueGivesAnEmptyMenuThatReportsNoChoice)
+{
+    VXEffectsCatalog empty{QVariantList{}};
+    VXEffectPicker emptyPicker{empty};
+    EXPECT_TRUE(emptyPicker.listMenu()->actions().isEmpty());
+    QWidget window;
+    window.show();
+    RecordingDelegate delegate;
+    QTimer::singleShot(50, [] {
+        if (QWidget *menu = QApplication::activePopupWidget())
+            menu->close();
+    });
+    emptyPicker.showPickerOver(&window, &window, &delegate);
+    QTest::qWait(20);
+    EXPECT_EQ(delegate.calls, QStringList{QStringLiteral("select:-")});
+}
