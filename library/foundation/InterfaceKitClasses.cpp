@@ -9,6 +9,7 @@
 #include "library/foundation/VXInfoHoverButton.h"
 #include "library/foundation/VXLabel.h"
 #include "library/foundation/VXLineView.h"
+#include "library/foundation/VXListView.h"
 #include "library/foundation/VXPopupButton.h"
 #include "library/foundation/VXResizeView.h"
 #include "library/foundation/VXRotationView.h"
@@ -38,6 +39,7 @@ void registerInterfaceKitClasses()
     registerOnce<VXResizeView>("VXResizeView");
     registerOnce<VXRotationView>("VXRotationView");
     registerOnce<VXLineView>("VXLineView");
+    registerOnce<VXListView>("VXListView");
     registerOnce<VXClassicGradientPicker>("VXClassicGradientPicker");
     registerOnce<VXSlider>("VXSlider");
     registerOnce<VXScroller>("VXScroller");
