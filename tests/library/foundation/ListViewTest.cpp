@@ -1,19 +1,25 @@
+#include "library/foundation/InterfaceKitClasses.h"
 #include "library/foundation/VXColorView.h"
 #include "library/foundation/VXDragButton.h"
 #include "library/foundation/VXListEntryView.h"
 #include "library/foundation/VXListView.h"
 
+#include "platform/appkit/InterfaceLoader.h"
+#include "platform/controls/ContainerClasses.h"
 #include "platform/controls/SlowMotion.h"
 #include "platform/controls/Animator.h"
 #include "platform/controls/WindowUndo.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UndoManager.h"
+#include "tests/support/TestData.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <memory>
 
 using platform::controls::Animator;
 using platform::controls::SlowMotion;
@@ -368,6 +374,21 @@ TEST(ListEntryView, DragActionsFromAnythingButAHandleAreRefused)
     EXPECT_EQ(list.draggedEntry(), nullptr);
     EXPECT_EQ(entry->preferredHeight(), 58);
     EXPECT_EQ(entry->description(), QStringLiteral("VXListEntryView: "));
+}
+
+TEST(ListViewFile, AListPlacedInAnInterfaceFileLoadsWithItsSettings)
+{
+    platform::controls::registerContainerClasses();
+    registerInterfaceKitClasses();
+    platform::appkit::InterfaceLoader loader;
+    std::unique_ptr<QWidget> root(loader.loadFile(testsupport::testDataPath(QStringLiteral("ListView.ui"))));
+    ASSERT_TRUE(root);
+    auto *list = platform::appkit::InterfaceLoader::outlet<VXListView>(root.get(), QStringLiteral("placeholders"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->entryDenomination(), QStringLiteral("Element"));
+    EXPECT_EQ(list->defaultBehavior(), VXListView::animatedNow);
+    EXPECT_TRUE(list->entries().empty());
+    EXPECT_EQ(list->lastLine()->parentWidget(), list);
 }
 
 }  // namespace
