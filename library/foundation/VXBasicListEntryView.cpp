@@ -86,7 +86,11 @@ VXBasicListEntryView::VXBasicListEntryView(std::uint64_t features, QWidget *pare
             button->setAction(QString::fromLatin1(title).toLower() + QLatin1Char(':'));
         }
     }
-    applyElementVisibility();
+    // The pointer is not over a new entry: its buttons start hidden, without a fade.
+    for (VXButton *button : {static_cast<VXButton *>(m_dragButton), m_removeButton, m_copyButton, m_pasteButton}) {
+        if (button)
+            button->setAlphaValue(0);
+    }
 }
 
 VXBasicListEntryView::~VXBasicListEntryView()

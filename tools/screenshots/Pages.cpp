@@ -14,6 +14,7 @@ QWidget *framelessWindow();
 QWidget *tabStrips();
 QWidget *rowList();
 QWidget *interfaceKitGallery();
+QWidget *animatedList();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -31,6 +32,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("tab-strips"), &tabStrips},
         {QStringLiteral("row-list"), &rowList},
         {QStringLiteral("interface-kit"), &interfaceKitGallery},
+        {QStringLiteral("animated-list"), &animatedList},
     };
     return pages;
 }
