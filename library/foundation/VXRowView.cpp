@@ -26,6 +26,18 @@ QRect fromBottom(const QRectF &frame, double height)
     return QRectF(frame.x(), height - frame.y() - frame.height(), frame.width(), frame.height()).toAlignedRect();
 }
 
+// Drops the button when it is no longer wanted; answers whether a new one must be made.
+template <typename Button> bool needsNewButton(Button *&button, bool wanted)
+{
+    if (wanted == (button != nullptr))
+        return false;
+    if (!wanted) {
+        delete button;
+        button = nullptr;
+    }
+    return wanted;
+}
+
 }  // namespace
 
 VXRowView::VXRowView(bool rightAligned, QWidget *parent) : View(parent), m_rightAligned(rightAligned)
@@ -70,13 +82,8 @@ void VXRowView::setDarkLook(bool dark)
 
 void VXRowView::setDeletable(bool deletable)
 {
-    if (deletable == (m_removeButton != nullptr))
+    if (!needsNewButton(m_removeButton, deletable))
         return;
-    if (!deletable) {
-        delete m_removeButton;
-        m_removeButton = nullptr;
-        return;
-    }
     const double W = width(), H = height();
     m_removeButton = new VXButton(this);
     m_removeButton->setGeometry(fromBottom(m_rightAligned ? QRectF(W - 27, H - 21, 11, 11) : QRectF(6, 5, 11, 11), H));
@@ -88,13 +95,8 @@ void VXRowView::setDeletable(bool deletable)
 
 void VXRowView::setDraggable(bool draggable)
 {
-    if (draggable == (m_dragButton != nullptr))
+    if (!needsNewButton(m_dragButton, draggable))
         return;
-    if (!draggable) {
-        delete m_dragButton;
-        m_dragButton = nullptr;
-        return;
-    }
     const double W = width(), H = height();
     m_dragButton = new VXDragButton(this);
     m_dragButton->setGeometry(fromBottom(QRectF(m_rightAligned ? W - 29 : 8, H / 2 - 4, 16, 8), H));
@@ -104,13 +106,8 @@ void VXRowView::setDraggable(bool draggable)
 
 void VXRowView::setMarkable(bool markable)
 {
-    if (markable == (m_markButton != nullptr))
+    if (!needsNewButton(m_markButton, markable))
         return;
-    if (!markable) {
-        delete m_markButton;
-        m_markButton = nullptr;
-        return;
-    }
     const double W = width(), H = height();
     m_markButton = new VXButton(this);
     m_markButton->setGeometry(fromBottom(QRectF(m_rightAligned ? 20 : W - 38, H - 42, 18, 28), H));
