@@ -45,7 +45,7 @@ public:
 
     int state() const { return m_state; }
     // Acts only on a change, and tells the list which way the entry is going.
-    void setState(int state);
+    virtual void setState(int state);
     bool selected() const { return m_selected; }
     virtual void setSelected(bool selected) { m_selected = selected; }
     bool isHovered() const { return m_hovered; }
