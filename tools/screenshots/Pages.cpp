@@ -15,6 +15,7 @@ QWidget *tabStrips();
 QWidget *rowList();
 QWidget *interfaceKitGallery();
 QWidget *animatedList();
+QWidget *holderList();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -33,6 +34,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("row-list"), &rowList},
         {QStringLiteral("interface-kit"), &interfaceKitGallery},
         {QStringLiteral("animated-list"), &animatedList},
+        {QStringLiteral("holder-list"), &holderList},
     };
     return pages;
 }
