@@ -50,9 +50,8 @@ int runQuorvanta(int argc, char **argv)
     // Image holders of themes are made as placed holders, not kept as they were read.
     LMPlaceholderView::registerWithFactory();
     LMTextholderView::registerWithFactory();
+    // The effect interface's preview, named by class in interface files.
     VXFilterPreview::registerClassOnce();
-    // Image holders of themes are made as image holders, not kept as they were read.
-    LMBasicImageholderView::registerWithFactory();
 
     LMDocumentController controller;
     controller.awakeFromNib();

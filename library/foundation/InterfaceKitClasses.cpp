@@ -22,6 +22,7 @@
 #include "library/foundation/VXLineView.h"
 #include "library/foundation/VXPatternView.h"
 #include "library/foundation/VXPointingView.h"
+#include "library/foundation/VXListView.h"
 #include "library/foundation/VXPopupButton.h"
 #include "library/foundation/VXResizeView.h"
 #include "library/foundation/VXRotationView.h"
@@ -65,6 +66,7 @@ void registerInterfaceKitClasses()
     registerOnce<VXResizeView>("VXResizeView");
     registerOnce<VXRotationView>("VXRotationView");
     registerOnce<VXLineView>("VXLineView");
+    registerOnce<VXListView>("VXListView");
     registerOnce<VXClassicGradientPicker>("VXClassicGradientPicker");
     registerOnce<VXSlider>("VXSlider");
     registerOnce<VXScroller>("VXScroller");

@@ -23,6 +23,8 @@ QWidget *dropBadge();
 QWidget *textHolders();
 QWidget *smallViews();
 QWidget *effectInterfaceGallery();
+QWidget *animatedList();
+QWidget *holderList();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -49,6 +51,8 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("text-holders"), &textHolders},
         {QStringLiteral("small-views"), &smallViews},
         {QStringLiteral("effect-interface"), &effectInterfaceGallery},
+        {QStringLiteral("animated-list"), &animatedList},
+        {QStringLiteral("holder-list"), &holderList},
     };
     return pages;
 }

@@ -1,0 +1,253 @@
+#include "library/foundation/VXBasicListEntryView.h"
+
+#include "library/foundation/NSString+Localization.h"
+#include "library/foundation/VXButton.h"
+#include "library/foundation/VXDragButton.h"
+#include "library/foundation/VXListEntryViewDelegate.h"
+#include "platform/controls/AnimationContext.h"
+#include "platform/controls/Animator.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/SlowMotion.h"
+#include "platform/foundation/Timer.h"
+
+#include <QEnterEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+
+#include <algorithm>
+
+using platform::controls::AnimationContext;
+using platform::controls::Animator;
+using platform::foundation::Timer;
+
+namespace {
+
+const QColor titleColour(17, 62, 91);
+
+// A frame given y up from the entry's bottom edge, in view coordinates.
+QRect fromBottom(double x, double y, double width, double height, double entryHeight)
+{
+    return QRectF(x, entryHeight - y - height, width, height).toAlignedRect();
+}
+
+}  // namespace
+
+VXBasicListEntryView::VXBasicListEntryView(std::uint64_t features, QWidget *parent) : VXListEntryView(features, parent)
+{
+    // The base constructor ran the base container setup; this look places the container itself.
+    setupDetailContainer();
+    const double W = width();
+    const double H = height();
+    if (features & draggable) {
+        m_dragButton = new VXDragButton(this);
+        m_dragButton->setGeometry(fromBottom(W - 34, H - 27, 16, 8, H));
+        m_dragButton->setTarget(this);
+        m_dragButton->setAction(QStringLiteral("dragEntry:"));
+    }
+    if (features & removable) {
+        m_removeButton = new VXButton(this);
+        m_removeButton->setGeometry(fromBottom(W - 31, H - 17, 11, 11, H));
+        m_removeButton->setTitle(QString());
+        m_removeButton->setName(QStringLiteral("Remove"));
+        m_removeButton->setTarget(this);
+        m_removeButton->setAction(QStringLiteral("removeEntry:"));
+    }
+    const double reserve = (m_dragButton || m_removeButton) ? 19 : 0;
+    if (features & enableBox) {
+        m_enabledBox = new platform::controls::Button(this);
+        m_enabledBox->setButtonType(platform::controls::Button::ButtonType::Switch);
+        m_enabledBox->setGeometry(fromBottom(23, H - 26, 12, 22, H));
+        m_enabledBox->setState(platform::controls::Button::State::On);
+        m_enabledBox->setTarget(this);
+        m_enabledBox->setAction(QStringLiteral("enableEntry:"));
+        setCommandHandler(QStringLiteral("enableEntry:"), [this](QObject *sender) {
+            auto *box = qobject_cast<platform::controls::Button *>(sender);
+            const bool on = box && box->state() == platform::controls::Button::State::On;
+            setIsEnabled(on);
+            enableEntry(on);
+            setNeedsDisplay();
+        });
+    }
+    if (features & copyable) {
+        QFont small = font();
+        small.setPointSizeF(11);
+        m_pasteButton = new VXButton(this);
+        m_pasteButton->setGeometry(fromBottom(W - 85 - reserve, H - 26, 65, 18, H));
+        m_copyButton = new VXButton(this);
+        m_copyButton->setGeometry(m_pasteButton->geometry().translated(-69, 0));
+        const std::pair<VXButton *, const char *> buttons[] = {{m_pasteButton, "Paste"}, {m_copyButton, "Copy"}};
+        for (const auto &[button, title] : buttons) {
+            button->setTitleFont(small);
+            button->setName(QStringLiteral("SmallWhite"));
+            button->setTitle(QVXExtension::localized(QString::fromLatin1(title)));
+            button->setTarget(this);
+            button->setAction(QString::fromLatin1(title).toLower() + QLatin1Char(':'));
+        }
+    }
+    // The pointer is not over a new entry: its buttons start hidden, without a fade.
+    for (VXButton *button : {static_cast<VXButton *>(m_dragButton), m_removeButton, m_copyButton, m_pasteButton}) {
+        if (button)
+            button->setAlphaValue(0);
+    }
+}
+
+VXBasicListEntryView::~VXBasicListEntryView()
+{
+    if (m_updateTimer)
+        m_updateTimer->invalidate();
+}
+
+void VXBasicListEntryView::setupDetailContainer()
+{
+    if (!m_detailContainer) {
+        VXListEntryView::setupDetailContainer();
+        return;
+    }
+    resize(width(), int(preferredHeight()));
+    m_detailContainer->setGeometry(fromBottom(21, 13, width() - 40, 0, height()));
+}
+
+double VXBasicListEntryView::preferredHeight() const
+{
+    return titleHeight + (m_contentView ? m_contentView->height() : 0);
+}
+
+void VXBasicListEntryView::setContentView(QWidget *view)
+{
+    if (m_contentView && m_contentView != view)
+        m_contentView->setParent(nullptr);
+    m_contentView = view;
+    if (view) {
+        m_detailContainer->setGeometry(21, 32, width() - 40, view->height());
+        view->setParent(m_detailContainer);
+        view->setGeometry(0, 0, m_detailContainer->width(), view->height());
+        view->show();
+    }
+    if (delegate())
+        delegate()->listEntryNeedUpdate(this, false);
+}
+
+void VXBasicListEntryView::setIsEnabled(bool enabled)
+{
+    m_isEnabled = enabled;
+    if (m_enabledBox)
+        m_enabledBox->setState(enabled ? platform::controls::Button::State::On : platform::controls::Button::State::Off);
+    setNeedsDisplay();
+}
+
+QFont VXBasicListEntryView::titleFont() const
+{
+    QFont titleFont = font();
+    titleFont.setPointSizeF(14);
+    titleFont.setStrikeOut(!m_isEnabled);
+    return titleFont;
+}
+
+double VXBasicListEntryView::titleX() const
+{
+    return m_enabledBox ? 43 : 23;
+}
+
+double VXBasicListEntryView::maximumTitleWidth() const
+{
+    return m_copyButton ? m_copyButton->x() - 5 - titleX() : width() - titleX() - 20;
+}
+
+QRectF VXBasicListEntryView::titleRect() const
+{
+    const QFontMetricsF metrics(titleFont());
+    double titleWidth = metrics.horizontalAdvance(title());
+    if (m_mouseInside)
+        titleWidth = std::min(titleWidth, maximumTitleWidth());
+    const double h = metrics.height();
+    return QRectF(titleX(), height() - (height() - 21) - h, titleWidth, h);
+}
+
+QString VXBasicListEntryView::displayedTitle() const
+{
+    if (!m_mouseInside)
+        return title();
+    return QFontMetricsF(titleFont()).elidedText(title(), Qt::ElideRight, std::floor(maximumTitleWidth()));
+}
+
+void VXBasicListEntryView::drawRect(QPainter &painter, const QRectF &)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(15.5, 1.5, width() - 29, height() - 3), 4, 4);
+    painter.fillPath(frame, QColor(255, 255, 255, 26));
+    painter.setPen(QPen(QColor(198, 198, 198), 1));
+    painter.drawPath(frame);
+
+    const QRectF rect = titleRect();
+    painter.setFont(titleFont());
+    // The title shadow: white, one point right and down.
+    painter.setPen(Qt::white);
+    painter.drawText(rect.translated(1, 1), Qt::AlignLeft | Qt::AlignVCenter, displayedTitle());
+    painter.setPen(titleColour);
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, displayedTitle());
+}
+
+void VXBasicListEntryView::resizeEvent(QResizeEvent *event)
+{
+    VXListEntryView::resizeEvent(event);
+    // The container grows with the entry; the buttons keep their distance to the right edge.
+    if (m_detailContainer)
+        m_detailContainer->setGeometry(21, 32, std::max(0, width() - 40), std::max(0, height() - int(titleHeight)));
+    const int widthChange = event->size().width() - event->oldSize().width();
+    if (event->oldSize().isValid() && widthChange != 0) {
+        for (QWidget *button : {static_cast<QWidget *>(m_dragButton), static_cast<QWidget *>(m_removeButton),
+                                static_cast<QWidget *>(m_copyButton), static_cast<QWidget *>(m_pasteButton)}) {
+            if (button)
+                button->move(button->x() + widthChange, button->y());
+        }
+    }
+}
+
+void VXBasicListEntryView::enterEvent(QEnterEvent *event)
+{
+    VXListEntryView::enterEvent(event);
+    m_mouseInside = true;
+    updateElementVisibility();
+    setNeedsDisplay();
+}
+
+void VXBasicListEntryView::leaveEvent(QEvent *event)
+{
+    VXListEntryView::leaveEvent(event);
+    m_mouseInside = false;
+    updateElementVisibility();
+    setNeedsDisplay();
+}
+
+void VXBasicListEntryView::copy()
+{
+    VXListEntryView::copy();
+    if (m_mouseInside && m_pasteButton && delegate())
+        m_pasteButton->setEnabled(delegate()->acceptPasteForListEntry(this));
+}
+
+void VXBasicListEntryView::updateElementVisibility()
+{
+    if (m_updateTimer && m_updateTimer->isValid())
+        return;
+    m_updateTimer = Timer::schedule(0, false, [this](Timer &) { applyElementVisibility(); }, this);
+}
+
+void VXBasicListEntryView::applyElementVisibility()
+{
+    m_updateTimer.reset();
+    AnimationContext::beginGrouping();
+    AnimationContext::current().setDuration(
+        platform::controls::SlowMotion::duration(AnimationContext::defaultDuration, 2.5));
+    const double alpha = m_mouseInside ? 1 : 0;
+    for (VXButton *button : {static_cast<VXButton *>(m_dragButton), m_removeButton, m_copyButton, m_pasteButton}) {
+        if (button)
+            Animator(button).setAlphaValue(alpha);
+    }
+    AnimationContext::endGrouping();
+    if (m_mouseInside && m_pasteButton && delegate())
+        m_pasteButton->setEnabled(delegate()->acceptPasteForListEntry(this));
+}

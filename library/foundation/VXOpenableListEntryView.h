@@ -1,0 +1,49 @@
+#pragma once
+
+#include "library/foundation/VXListEntryView.h"
+
+#include <QPointer>
+#include <QSizeF>
+#include <memory>
+
+class VXRowView;
+struct VXRowViewDelegate;
+
+// An entry whose top is a row header (icon, title, subtitle, buttons); a click on the header
+// opens it and shows the content view below. Closed it is 58 points high (78 while its header
+// reports hovering), open the content plus 58 plus twice the margin height. The content view
+// enters the entry when it starts opening and leaves only once the closing has settled.
+class VXOpenableListEntryView : public VXListEntryView {
+    Q_OBJECT
+public:
+    static constexpr double hoveredHeight = 78;
+
+    explicit VXOpenableListEntryView(std::uint64_t features, QWidget *parent = nullptr);
+    VXOpenableListEntryView(bool rightAligned, std::uint64_t features, QWidget *parent = nullptr);
+    ~VXOpenableListEntryView() override;
+
+    VXRowView *rowView() const { return m_rowView; }
+    QWidget *contentView() const { return m_contentView; }
+    // The entry keeps the view, in its container only while open or opening.
+    void setContentView(QWidget *view);
+    QSizeF margin() const { return m_margin; }
+    void setMargin(const QSizeF &margin) { m_margin = margin; }
+
+    double preferredHeight() const override;
+    void setState(int state) override;
+    void setSelected(bool selected) override;
+    void setTitle(const QString &title);
+    void setSubtitle(const QString &subtitle);
+    // Asks the list for a layout while selected.
+    void contentChanged(bool instant);
+
+protected:
+    virtual void setupRowView();
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    VXRowView *m_rowView = nullptr;
+    std::shared_ptr<VXRowViewDelegate> m_rowDelegate;
+    QPointer<QWidget> m_contentView;
+    QSizeF m_margin;
+};

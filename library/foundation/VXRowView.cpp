@@ -1,0 +1,276 @@
+#include "library/foundation/VXRowView.h"
+
+#include "library/foundation/VXButton.h"
+#include "library/foundation/VXDragButton.h"
+#include "platform/controls/AnimationContext.h"
+#include "platform/controls/Animator.h"
+#include "platform/controls/SlowMotion.h"
+#include "platform/foundation/Timer.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyleHints>
+
+#include <cmath>
+
+using platform::controls::AnimationContext;
+using platform::controls::Animator;
+using platform::foundation::Timer;
+
+namespace {
+
+QRect fromBottom(const QRectF &frame, double height)
+{
+    return QRectF(frame.x(), height - frame.y() - frame.height(), frame.width(), frame.height()).toAlignedRect();
+}
+
+// Drops the button when it is no longer wanted; answers whether a new one must be made.
+template <typename Button> bool needsNewButton(Button *&button, bool wanted)
+{
+    if (wanted == (button != nullptr))
+        return false;
+    if (!wanted) {
+        delete button;
+        button = nullptr;
+    }
+    return wanted;
+}
+
+}  // namespace
+
+VXRowView::VXRowView(bool rightAligned, QWidget *parent) : View(parent), m_rightAligned(rightAligned)
+{
+    m_renameField = new QLineEdit(this);
+    m_renameField->setGeometry(50, 20, 100, 22);
+    m_renameField->hide();
+    m_renameField->installEventFilter(this);
+}
+
+VXRowView::~VXRowView()
+{
+    if (m_clickTimer)
+        m_clickTimer->invalidate();
+}
+
+void VXRowView::setTitle(const QString &title)
+{
+    m_title = title;
+    setNeedsDisplay();
+}
+
+void VXRowView::setSubtitle(const QString &subtitle)
+{
+    m_subtitle = subtitle;
+    setNeedsDisplay();
+}
+
+void VXRowView::setIsActive(bool active)
+{
+    if (isRenaming())
+        endRenaming(true);
+    m_active = active;
+    setNeedsDisplay();
+}
+
+void VXRowView::setDarkLook(bool dark)
+{
+    m_darkLook = dark;
+    setNeedsDisplay();
+}
+
+void VXRowView::setDeletable(bool deletable)
+{
+    if (!needsNewButton(m_removeButton, deletable))
+        return;
+    const double W = width(), H = height();
+    m_removeButton = new VXButton(this);
+    m_removeButton->setGeometry(fromBottom(m_rightAligned ? QRectF(W - 27, H - 21, 11, 11) : QRectF(6, 5, 11, 11), H));
+    m_removeButton->setTitle(QString());
+    m_removeButton->setName(QStringLiteral("Remove"));
+    m_removeButton->setAlphaValue(0);
+    m_removeButton->show();
+}
+
+void VXRowView::setDraggable(bool draggable)
+{
+    if (!needsNewButton(m_dragButton, draggable))
+        return;
+    const double W = width(), H = height();
+    m_dragButton = new VXDragButton(this);
+    m_dragButton->setGeometry(fromBottom(QRectF(m_rightAligned ? W - 29 : 8, H / 2 - 4, 16, 8), H));
+    m_dragButton->setAlphaValue(0);
+    m_dragButton->show();
+}
+
+void VXRowView::setMarkable(bool markable)
+{
+    if (!needsNewButton(m_markButton, markable))
+        return;
+    const double W = width(), H = height();
+    m_markButton = new VXButton(this);
+    m_markButton->setGeometry(fromBottom(QRectF(m_rightAligned ? 20 : W - 38, H - 42, 18, 28), H));
+    m_markButton->setTitle(QString());
+    m_markButton->setName(m_marked ? QStringLiteral("DefaultStyleActive") : QStringLiteral("DefaultStyle"));
+    m_markButton->setAlphaValue(m_marked ? 1 : 0);
+    m_markButton->show();
+}
+
+void VXRowView::setIsMarked(bool marked)
+{
+    m_marked = marked;
+    if (m_markButton)
+        m_markButton->setName(marked ? QStringLiteral("DefaultStyleActive") : QStringLiteral("DefaultStyle"));
+    updateElementVisibility();
+}
+
+void VXRowView::setShowElements(bool show)
+{
+    m_showElements = show;
+    updateElementVisibility();
+}
+
+void VXRowView::updateElementVisibility()
+{
+    AnimationContext::beginGrouping();
+    AnimationContext::current().setDuration(
+        platform::controls::SlowMotion::duration(AnimationContext::defaultDuration, 2.5));
+    const double alpha = (m_showElements || m_hovered) ? 1 : 0;
+    if (m_removeButton)
+        Animator(m_removeButton).setAlphaValue(alpha);
+    if (m_dragButton)
+        Animator(m_dragButton).setAlphaValue(alpha);
+    if (m_markButton)
+        Animator(m_markButton).setAlphaValue(m_marked ? 1 : alpha);
+    AnimationContext::endGrouping();
+}
+
+QRectF VXRowView::titleRect() const
+{
+    const double H = height();
+    const double y = std::round((H - 18) / 2 + (m_darkLook ? 4 : 3));
+    return QRectF(30, y, width() - 40, 18);
+}
+
+QRect VXRowView::renameFieldFrame() const
+{
+    return fromBottom(titleRect().adjusted(-2, -2, 2, 2), height());
+}
+
+bool VXRowView::isRenaming() const
+{
+    return m_renameField->isVisible();
+}
+
+void VXRowView::drawRect(QPainter &painter, const QRectF &)
+{
+    const double W = width(), H = height();
+    QColor line;
+    if (m_darkLook) {
+        QLinearGradient gradient(0, H, 0, 0);
+        const QColor from = QColor::fromRgbF(m_active ? 38 / 255.0 : 48 / 255.0, m_active ? 38 / 255.0 : 48 / 255.0,
+                                             m_active ? 38 / 255.0 : 48 / 255.0, 0.98);
+        const QColor to = QColor::fromRgbF(m_active ? 30 / 255.0 : 38 / 255.0, m_active ? 30 / 255.0 : 38 / 255.0,
+                                           m_active ? 30 / 255.0 : 38 / 255.0, 0.98);
+        gradient.setColorAt(0, from);
+        gradient.setColorAt(1, to);
+        painter.fillRect(rect(), gradient);
+        line = QColor(59, 59, 59);
+    } else {
+        painter.fillRect(rect(), m_active ? QColor(Qt::white) : QColor(242, 242, 242));
+        line = QColor(205, 205, 205);
+    }
+    painter.setPen(line);
+    painter.drawLine(QPointF(0, 0.5), QPointF(W, 0.5));
+    if (m_active)
+        painter.fillRect(QRectF(0, 0, 3, H), QColor(36, 129, 255));
+
+    QFont font = this->font();
+    QColor colour;
+    if (m_darkLook) {
+        font.setPointSizeF(12);
+        font.setBold(m_active);
+        colour = m_active ? QColor(Qt::white) : QColor(171, 171, 171);
+    } else {
+        font.setPointSizeF(14);
+        colour = m_active ? QColor(0, 103, 177) : QColor(71, 71, 71);
+    }
+    painter.setFont(font);
+    const QRect titleArea = fromBottom(titleRect(), H);
+    const QString shown = QFontMetrics(font).elidedText(m_title, Qt::ElideRight, titleArea.width());
+    painter.setPen(colour);
+    painter.drawText(titleArea, Qt::AlignLeft | Qt::AlignVCenter, shown);
+}
+
+void VXRowView::mouseUp(const platform::appkit::Event &event)
+{
+    const bool onTitle = renameFieldFrame().contains(event.locationInView.toPoint());
+    if (!m_editable) {
+        if (event.clickCount == 1)
+            deliverClick();
+        return;
+    }
+    if (event.clickCount == 1) {
+        if (!onTitle) {
+            deliverClick();
+            return;
+        }
+        if (m_clickTimer)
+            m_clickTimer->invalidate();
+        const double delay = QGuiApplication::styleHints()->mouseDoubleClickInterval() / 2000.0;
+        m_clickTimer = Timer::schedule(delay, false, [this](Timer &) { deliverClick(); }, this);
+    } else if (event.clickCount == 2 && onTitle) {
+        if (m_clickTimer)
+            m_clickTimer->invalidate();
+        m_clickTimer.reset();
+        startRenaming();
+    }
+}
+
+void VXRowView::deliverClick()
+{
+    if (m_clickTimer)
+        m_clickTimer->invalidate();
+    m_clickTimer.reset();
+    if (auto *client = delegate(); client && client->rowWasClicked)
+        client->rowWasClicked(this);
+}
+
+void VXRowView::startRenaming()
+{
+    m_renameField->setText(m_title);
+    m_renameField->setGeometry(renameFieldFrame());
+    m_renameField->show();
+    m_renameField->setFocus();
+}
+
+void VXRowView::endRenaming(bool keep)
+{
+    if (keep) {
+        const QString text = m_renameField->text();
+        if (auto *client = delegate(); client && client->changedTitle)
+            client->changedTitle(this, text);
+        else
+            setTitle(text);
+    } else {
+        m_renameField->setText(m_title);
+    }
+    m_renameField->hide();
+}
+
+bool VXRowView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_renameField && event->type() == QEvent::KeyPress && isRenaming()) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            endRenaming(true);
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            endRenaming(false);
+            return true;
+        }
+    }
+    return View::eventFilter(watched, event);
+}

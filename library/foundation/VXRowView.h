@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/appkit/View.h"
+
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+class VXButton;
+class VXDragButton;
+class VXRowView;
+
+namespace platform::foundation {
+class Timer;
+}
+
+// What a row tells its owner. Every callback is optional and sent only when set.
+struct VXRowViewDelegate {
+    std::function<void(VXRowView *)> rowWasClicked;
+    // Takes the renamed title; without it the row sets its own title.
+    std::function<void(VXRowView *, const QString &)> changedTitle;
+    std::function<void(VXRowView *, bool hovered)> changedHover;
+};
+
+// The 58-point header of an openable list entry: a light or dark background, a title and an
+// optional subtitle, and remove, drag and mark buttons that show while the row is active or marked.
+// A single click is reported; on an editable row a click on the title waits half the desktop's
+// double-click interval, so that a double click there starts renaming instead (Return keeps the
+// new title, Escape the old one).
+class VXRowView : public platform::appkit::View {
+    Q_OBJECT
+public:
+    static constexpr double rowHeight = 58;
+
+    explicit VXRowView(bool rightAligned, QWidget *parent = nullptr);
+    ~VXRowView() override;
+
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+    QString subtitle() const { return m_subtitle; }
+    void setSubtitle(const QString &subtitle);
+
+    bool isActive() const { return m_active; }
+    void setIsActive(bool active);
+    bool darkLook() const { return m_darkLook; }
+    void setDarkLook(bool dark);
+    bool deletable() const { return m_removeButton != nullptr; }
+    void setDeletable(bool deletable);
+    bool draggable() const { return m_dragButton != nullptr; }
+    void setDraggable(bool draggable);
+    bool markable() const { return m_markButton != nullptr; }
+    void setMarkable(bool markable);
+    bool isMarked() const { return m_marked; }
+    void setIsMarked(bool marked);
+    bool showElements() const { return m_showElements; }
+    void setShowElements(bool show);
+    bool editable() const { return m_editable; }
+    void setEditable(bool editable) { m_editable = editable; }
+    bool isHovered() const { return m_hovered; }
+
+    VXButton *removeButton() const { return m_removeButton; }
+    VXDragButton *dragButton() const { return m_dragButton; }
+    VXButton *markButton() const { return m_markButton; }
+    // The rename field, showing only while renaming.
+    QLineEdit *renameField() const { return m_renameField; }
+    bool isRenaming() const;
+
+    VXRowViewDelegate *delegate() const { return m_delegate.lock().get(); }
+    void setDelegate(const std::shared_ptr<VXRowViewDelegate> &delegate) { m_delegate = delegate; }
+
+    // Where the title is drawn, y up from the row's bottom edge.
+    QRectF titleRect() const;
+    void updateElementVisibility();
+
+protected:
+    void drawRect(QPainter &painter, const QRectF &dirtyRect) override;
+    void mouseUp(const platform::appkit::Event &event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void deliverClick();
+    void startRenaming();
+    void endRenaming(bool keep);
+    QRect renameFieldFrame() const;
+
+    bool m_rightAligned;
+    QString m_title;
+    QString m_subtitle;
+    bool m_active = false;
+    bool m_darkLook = false;
+    bool m_marked = false;
+    bool m_showElements = false;
+    bool m_editable = false;
+    // Hover changes are reported only while this is set; nothing sets it.
+    const bool m_hoverable = false;
+    bool m_hovered = false;
+    VXButton *m_removeButton = nullptr;
+    VXDragButton *m_dragButton = nullptr;
+    VXButton *m_markButton = nullptr;
+    QLineEdit *m_renameField = nullptr;
+    std::shared_ptr<platform::foundation::Timer> m_clickTimer;
+    std::weak_ptr<VXRowViewDelegate> m_delegate;
+};

@@ -1,0 +1,53 @@
+// Placeholder lists as the document window shows them: openable entries with row headers, the
+// middle one open with its settings below, one list in the light look and one in the dark look.
+#include "library/foundation/VXButton.h"
+#include "library/foundation/VXDragButton.h"
+#include "library/foundation/VXListView.h"
+#include "library/foundation/VXOpenableListEntryView.h"
+#include "library/foundation/VXRowView.h"
+
+#include <QLabel>
+#include <QWidget>
+
+namespace {
+
+VXListView *holderList(QWidget *page, int x, bool dark)
+{
+    auto *list = new VXListView(page);
+    list->setEntryDenomination(QStringLiteral("Element"));
+    list->setGeometry(x, 10, 349, 0);
+    const std::uint64_t features = VXListEntryView::removable | VXListEntryView::draggable |
+                                   VXListEntryView::markable | VXListEntryView::editable |
+                                   (dark ? VXListEntryView::darkLook : 0);
+    const QString titles[] = {QStringLiteral("Background"), QStringLiteral("Photo 1"), QStringLiteral("Caption")};
+    for (const QString &title : titles) {
+        auto *entry = new VXOpenableListEntryView(features);
+        entry->setTitle(title);
+        list->addListEntry(entry);
+    }
+    auto *open = list->entryAtIndex(1);
+    auto *settings = new QLabel(QStringLiteral("  Position, size and effects of the photo"));
+    settings->resize(349, 90);
+    static_cast<VXOpenableListEntryView *>(open)->setContentView(settings);
+    static_cast<VXOpenableListEntryView *>(list->entryAtIndex(2))->rowView()->setIsMarked(true);
+    list->setDefaultBehavior(VXListView::immediate);
+    list->setSelectedEntry(open);
+    // The page shows the settled look, not the fades.
+    auto *openRow = static_cast<VXOpenableListEntryView *>(open)->rowView();
+    for (platform::appkit::View *button : {static_cast<platform::appkit::View *>(openRow->removeButton()),
+                                           static_cast<platform::appkit::View *>(openRow->dragButton())})
+        button->setAlphaValue(1);
+    static_cast<VXOpenableListEntryView *>(list->entryAtIndex(2))->rowView()->markButton()->setAlphaValue(1);
+    return list;
+}
+
+}  // namespace
+
+QWidget *holderList()
+{
+    auto *page = new QWidget;
+    page->resize(718, 280);
+    holderList(page, 0, false);
+    holderList(page, 369, true);
+    return page;
+}
