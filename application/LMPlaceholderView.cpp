@@ -10,11 +10,16 @@
 #include "library/effects/ProjectionFunctions.h"
 #include "library/foundation/CALayer+QVXExtension.h"
 #include "library/foundation/VX3DLayer.h"
+#include "library/foundation/VXResizeView.h"
+#include "library/foundation/VXRotationView.h"
 #include "platform/animation/Layer.h"
 #include "platform/animation/Transaction.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UndoManager.h"
+#include "platform/appkit/InterfaceLoader.h"
+
+#include "Tessarine/views/VXForwardLayer.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -27,6 +32,7 @@ using platform::animation::Layer;
 using platform::animation::Transaction;
 using platform::animation::Transform3D;
 using platform::foundation::Timer;
+using Tessarine::VXForwardLayer;
 
 namespace {
 
@@ -76,6 +82,11 @@ LMPlaceholderView::LMPlaceholderView(LMThemeController *theme)
 {
     setHolderSize({0.5, 0.5});
     m_imageLayer->setName(m_idName);
+    // The handles must turn and tilt with the image: sublayers given to the view's own layer go
+    // on to the image layer, or to the controls layer while the holder is the selected one.
+    auto forward = std::make_shared<VXForwardLayer>(layer());
+    forward->setForwardLayer(m_imageLayer);
+    setRootLayer(forward);
     setAttribute(Qt::WA_NoSystemBackground);
     const bool undo = undoEnabled();
     setUndoEnabled(false);
@@ -441,16 +452,63 @@ void LMPlaceholderView::updateContainer()
         m_containerView->setContainerLayer(m_controlsLayer);
 }
 
-void LMPlaceholderView::setControlsLayer(const std::shared_ptr<Layer> &layer)
+void LMPlaceholderView::setControlsLayer(const std::shared_ptr<Layer> &controls)
 {
-    m_controlsLayer = layer;
-    if (!layer)
-        return;
+    m_controlsLayer = controls;
     Transaction::begin();
     Transaction::setDisableActions(true);
-    copyPlacement(*m_imageLayer, *layer);
+    if (controls)
+        copyPlacement(*m_imageLayer, *controls);
+    if (auto *forward = dynamic_cast<VXForwardLayer *>(&layer())) {
+        forward->setForwardLayer(controls ? controls : m_imageLayer);
+        if (controls && m_containerView)
+            forward->addSublayer(m_containerView->layerPointer());
+    }
     Transaction::commit();
-    updateContainer();
+    if (controls)
+        updateContainer();
+}
+
+VXResizeView *LMPlaceholderView::resizeView() const
+{
+    return m_resizeView;
+}
+
+VXRotationView *LMPlaceholderView::holderRotationView() const
+{
+    return m_holderRotationView;
+}
+
+VXRotationView *LMPlaceholderView::imageRotationView() const
+{
+    return m_imageRotationView;
+}
+
+void LMPlaceholderView::takeInterfaceOutlets(const QWidget *interface)
+{
+    using platform::appkit::InterfaceLoader;
+    if (!interface)
+        return;
+    if (auto *container = InterfaceLoader::outlet<LMLayerHelperView>(interface, QStringLiteral("containerView")))
+        setContainerView(container);
+    if (auto *group = InterfaceLoader::outlet<QWidget>(interface, QStringLiteral("proportionalSettings")))
+        setProportionalSettings(group);
+    if (auto *group = InterfaceLoader::outlet<QWidget>(interface, QStringLiteral("nonProportionalSettings")))
+        setNonProportionalSettings(group);
+    if (auto *resize = InterfaceLoader::outlet<VXResizeView>(interface, QStringLiteral("resizeView"))) {
+        m_resizeView = resize;
+        resize->setDelegate(this);
+    }
+    const std::pair<QPointer<VXRotationView> *, QString> rings[] = {
+        {&m_holderRotationView, QStringLiteral("holderRotationView")},
+        {&m_imageRotationView, QStringLiteral("imageRotationView")},
+    };
+    for (const auto &[ring, name] : rings) {
+        if (auto *view = InterfaceLoader::outlet<VXRotationView>(interface, name)) {
+            *ring = view;
+            view->setDelegate(this);
+        }
+    }
 }
 
 void LMPlaceholderView::setEffectExtent(const QRectF &extent)

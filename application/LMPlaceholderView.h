@@ -9,6 +9,8 @@
 #include <memory>
 
 class LMCanvasView;
+class VXResizeView;
+class VXRotationView;
 
 namespace platform::animation {
 class Layer;
@@ -108,6 +110,12 @@ public:
     // layer lives in the controls layer.
     LMLayerHelperView *containerView() const { return m_containerView; }
     void setContainerView(LMLayerHelperView *view) { m_containerView = view; }
+    // Takes the container, the handles and the settings groups of a loaded holder interface by
+    // their names and becomes the handles' delegate; missing ones stay as they were.
+    void takeInterfaceOutlets(const QWidget *interface);
+    VXResizeView *resizeView() const;
+    VXRotationView *holderRotationView() const;
+    VXRotationView *imageRotationView() const;
     void updateContainer();
     void setEffectExtent(const QRectF &extent) override;
     void setTexture(const QImage &texture) override;
@@ -155,6 +163,9 @@ private:
     QPointer<LMCanvasView> m_canvas;
     std::shared_ptr<platform::animation::Layer> m_controlsLayer;
     QPointer<LMLayerHelperView> m_containerView;
+    QPointer<VXResizeView> m_resizeView;
+    QPointer<VXRotationView> m_holderRotationView;
+    QPointer<VXRotationView> m_imageRotationView;
     QPointer<QWidget> m_proportionalSettings;
     QPointer<QWidget> m_nonProportionalSettings;
     void showSettingsOfMode();

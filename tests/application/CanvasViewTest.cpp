@@ -3,7 +3,10 @@
 #include "application/LMEnvironment.h"
 #include "application/LMLayerHelperView.h"
 
+#include "library/foundation/InterfaceKitClasses.h"
 #include "library/foundation/VX3DLayer.h"
+#include "library/foundation/VXResizeView.h"
+#include "library/foundation/VXRotationView.h"
 #include "library/foundation/VXCachedImage.h"
 #include "platform/animation/Layer.h"
 #include "platform/appkit/InterfaceLoader.h"
@@ -231,15 +234,32 @@ TEST_F(CameraPhotoTest, BadStoredFactorsAndCancelledQuestionsChangeNothing)
 TEST_F(CanvasTest, BothInterfaceFilesLoadWithTheirOutlets)
 {
     platform::controls::registerControlClasses();
+    registerInterfaceKitClasses();
     LMCanvasView::registerInterfaceClass();
     LMLayerHelperView::registerInterfaceClass();
     platform::appkit::InterfaceLoader loader;
     std::unique_ptr<QWidget> holderInterface(loader.loadInterface(QStringLiteral("LMPlaceholderView")));
     ASSERT_NE(holderInterface, nullptr);
-    EXPECT_NE(holderInterface->findChild<LMLayerHelperView *>(QStringLiteral("containerView")), nullptr);
-    for (const char *name : {"resizeView", "imageRotationView", "holderRotationView", "contentEditingButton",
-                             "proportionalSettings", "nonProportionalSettings"})
+    auto *container = holderInterface->findChild<LMLayerHelperView *>(QStringLiteral("containerView"));
+    ASSERT_NE(container, nullptr);
+    for (const char *name : {"contentEditingButton", "proportionalSettings", "nonProportionalSettings"})
         EXPECT_NE(holderInterface->findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
+
+    // The handles are the real handle classes, inside the container, and report to the holder.
+    LMPlaceholderView holder(&theme);
+    holder.takeInterfaceOutlets(holderInterface.get());
+    EXPECT_EQ(holder.containerView(), container);
+    ASSERT_NE(holder.resizeView(), nullptr);
+    EXPECT_EQ(holder.resizeView()->parentWidget(), container);
+    EXPECT_EQ(holder.resizeView()->delegate(), &holder);
+    for (VXRotationView *ring : {holder.holderRotationView(), holder.imageRotationView()}) {
+        ASSERT_NE(ring, nullptr);
+        EXPECT_EQ(ring->parentWidget(), container);
+    }
+    EXPECT_NE(holder.holderRotationView(), holder.imageRotationView());
+    EXPECT_EQ(holder.holderRotationView()->objectName(), QStringLiteral("holderRotationView"));
+    // The loaded settings groups follow the holder's mode.
+    EXPECT_TRUE(holderInterface->findChild<QWidget *>(QStringLiteral("proportionalSettings"))->isHidden());
 
     std::unique_ptr<QWidget> canvasInterface(loader.loadInterface(QStringLiteral("LMCanvasView")));
     ASSERT_NE(canvasInterface, nullptr);

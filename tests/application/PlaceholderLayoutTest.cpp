@@ -6,6 +6,8 @@
 #include "library/foundation/VX3DLayer.h"
 #include "platform/animation/Layer.h"
 
+#include "Tessarine/views/VXForwardLayer.h"
+
 #include <QTest>
 
 using namespace canvastest;
@@ -189,4 +191,36 @@ TEST_F(CanvasTest, TheSelectedHoldersControlsTurnWithItsImage)
     EXPECT_EQ(controls->bounds(), image->bounds());
     EXPECT_EQ(container->layer().superlayer(), controls.get());
     EXPECT_EQ(QRectF(container->geometry()), holder->imageArea().adjusted(-5, -5, 5, 5));
+}
+
+// The view's own layer hands what it is given to the image layer, or to the controls layer while
+// the holder is selected, so the handles always turn with the picture.
+TEST_F(CanvasTest, TheHoldersOwnLayerForwardsToTheImageOrTheControls)
+{
+    LMPlaceholderView *holder = addHolder({0.5, 0.5}, {0.3, 0.3});
+    auto *forward = dynamic_cast<Tessarine::VXForwardLayer *>(&holder->layer());
+    ASSERT_NE(forward, nullptr);
+    EXPECT_EQ(forward->forwardLayer(), holder->imageLayer());
+
+    auto *container = new LMLayerHelperView(holder);
+    holder->setContainerView(container);
+    holder->setIsActive(true);
+    const auto controls = canvas->controlsLayer();
+    holder->setControlsLayer(controls);
+    EXPECT_EQ(forward->forwardLayer(), controls);
+    EXPECT_EQ(container->layer().superlayer(), controls.get());
+
+    // Deselected: the image layer takes the container back, and the canvas's controls keep nothing of it.
+    holder->setIsActive(false);
+    holder->setControlsLayer(nullptr);
+    EXPECT_EQ(forward->forwardLayer(), holder->imageLayer());
+    EXPECT_EQ(container->layer().superlayer(), holder->imageLayer().get());
+    EXPECT_EQ(holder->controlsLayer(), nullptr);
+    for (const auto &sublayer : controls->sublayers())
+        EXPECT_NE(sublayer.get(), &container->layer());
+
+    // The layout still maps the placement and the view still draws into its own layer.
+    holder->setEffectExtent(QRectF(0, 0, 1, 1));
+    EXPECT_EQ(holder->imageLayer()->bounds(), QRectF(0, 0, 300, 240));
+    EXPECT_EQ(holder->layer().bounds().size(), QSizeF(holder->geometry().size()));
 }
