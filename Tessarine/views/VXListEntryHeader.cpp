@@ -1,7 +1,8 @@
 #include "Tessarine/views/VXListEntryHeader.h"
 
-#include "Tessarine/views/ColorBlend.h"
+#include "Tessarine/foundation/BlendModePainter.h"
 #include "Tessarine/views/QVXMacStyleKit.h"
+#include "platform/imaging/QColorBridge.h"
 
 #include <QPainter>
 
@@ -32,7 +33,13 @@ void VXListEntryHeader::drawRect(QPainter &painter, const QRectF &dirtyRect)
         QPainter barPainter(&bar);
         QVXMacStyleKit::drawListEntryHeader(barPainter, bounds());
     }
-    ColorBlend::apply(bar, dirtyRect.toAlignedRect(), m_overLayColor);
+    // The colour keeps the bar's lightness and gives it its hue and saturation, weighted by its alpha.
+    const QColor tint = platform::imaging::toQColor(m_overLayColor);
+    if (tint.isValid()) {
+        QImage swatch(1, 1, QImage::Format_ARGB32_Premultiplied);
+        swatch.fill(tint);
+        BlendModePainter::draw(bar, dirtyRect, swatch, BlendMode::color);
+    }
     painter.drawImage(QPointF(0, 0), bar);
 }
 

@@ -1,6 +1,6 @@
 #include "Tessarine/views/VXListHeaderView.h"
 
-#include "Tessarine/views/ListImageButton.h"
+#include "Tessarine/views/VXImageButton.h"
 #include "platform/controls/LayoutConstraint.h"
 #include "platform/controls/StackView.h"
 #include "platform/controls/TextField.h"
@@ -17,7 +17,9 @@ namespace Tessarine {
 using platform::controls::TextField;
 using platform::foundation::Color;
 
-
+namespace {
+const QString toggleMarkCommand = QStringLiteral("toggleMarkWithSender:");
+}  // namespace
 
 QString VXListHeaderView::markImageName(bool marked)
 {
@@ -27,6 +29,7 @@ QString VXListHeaderView::markImageName(bool marked)
 VXListHeaderView::VXListHeaderView(QWidget *parent)
     : View(parent)
 {
+    setCommandHandler(toggleMarkCommand, [this](QObject *sender) { toggleMarkWithSender(sender); });
 }
 
 VXListHeaderView::~VXListHeaderView()
@@ -41,7 +44,7 @@ void VXListHeaderView::awakeFromNib()
     if (!m_imageView)
         setImageView(findChild<QWidget *>(QStringLiteral("imageView")));
     if (!m_markButton)
-        setMarkButton(findChild<ListImageButton *>(QStringLiteral("markButton")));
+        setMarkButton(findChild<VXImageButton *>(QStringLiteral("markButton")));
     if (!m_titleLabel)
         setTitleLabel(findChild<TextField *>(QStringLiteral("titleLabel")));
     if (!m_subtitleLabel)
@@ -68,15 +71,18 @@ void VXListHeaderView::setImageView(QWidget *view)
     applyVisibility();
 }
 
-void VXListHeaderView::setMarkButton(ListImageButton *button)
+void VXListHeaderView::setMarkButton(VXImageButton *button)
 {
-    if (m_markButton)
-        disconnect(m_markButton, nullptr, this, nullptr);
+    if (m_markButton && m_markButton->target() == this)
+        m_markButton->setTarget(nullptr);
     m_markButton = button;
     applyVisibility();
     if (m_markButton) {
         m_markButton->setImageName(markImageName(m_isMarked));
-        connect(m_markButton, &ListImageButton::clicked, this, [this] { toggleMarkWithSender(m_markButton); });
+        // The interface file names the action; a button made in code gets the same one.
+        m_markButton->setTarget(this);
+        if (m_markButton->action().isEmpty())
+            m_markButton->setAction(toggleMarkCommand);
     }
 }
 

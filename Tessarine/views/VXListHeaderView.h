@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tessarine/views/ListImageButton.h"
+#include "Tessarine/views/VXImageButton.h"
 #include "Tessarine/views/VXListHeaderViewDelegate.h"
 #include "Tessarine/views/WeakInterface.h"
 #include "platform/appkit/View.h"
@@ -48,8 +48,8 @@ public:
     // labelStack and optionsSpacer (whose width constraint is optionsConstraints).
     QWidget *imageView() const { return m_imageView; }
     void setImageView(QWidget *view);
-    ListImageButton *markButton() const { return m_markButton; }
-    void setMarkButton(ListImageButton *button);
+    VXImageButton *markButton() const { return m_markButton; }
+    void setMarkButton(VXImageButton *button);
     platform::controls::TextField *titleLabel() const { return m_titleLabel; }
     void setTitleLabel(platform::controls::TextField *field);
     platform::controls::TextField *subtitleLabel() const { return m_subtitleLabel; }
@@ -107,7 +107,7 @@ private:
     bool consumesPress() const;
 
     QPointer<QWidget> m_imageView;
-    QPointer<ListImageButton> m_markButton;
+    QPointer<VXImageButton> m_markButton;
     QPointer<platform::controls::TextField> m_titleLabel;
     QPointer<platform::controls::TextField> m_subtitleLabel;
     QPointer<platform::controls::LayoutConstraint> m_optionsConstraints;

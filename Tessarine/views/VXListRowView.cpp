@@ -2,7 +2,7 @@
 
 #include "Tessarine/views/ViewExtension.h"
 
-#include "Tessarine/views/ListImageButton.h"
+#include "Tessarine/views/VXImageButton.h"
 #include "Tessarine/views/VXColorDragView.h"
 #include "Tessarine/views/VXListHeaderView.h"
 #include "platform/animation/Layer.h"
@@ -30,6 +30,7 @@ namespace {
 
 constexpr double openDuration = 0.4;
 const QString hoverAreaName = QStringLiteral("VXListRowView.hover");
+const QString removeCommand = QStringLiteral("removeWithSender:");
 
 }  // namespace
 
@@ -37,7 +38,7 @@ VXListRowView::VXListRowView(QWidget *parent)
     : View(parent)
     , m_backgroundColor(Color::calibratedWhite(245 / 255.0, 1))
     , m_stackView(new StackView(this))
-    , m_removeButton(new ListImageButton)
+    , m_removeButton(new VXImageButton)
     , m_dragView(new VXColorDragView)
     , m_buttonStackView(new StackView)
     , m_optionsStackView(new StackView(this))
@@ -59,7 +60,9 @@ VXListRowView::VXListRowView(QWidget *parent)
     m_optionsStackView->addView(m_buttonStackView, StackView::Trailing);
 
     m_removeButton->setImageName(QStringLiteral("Remove"));
-    connect(m_removeButton, &ListImageButton::clicked, this, [this] { removeWithSender(m_removeButton); });
+    setCommandHandler(removeCommand, [this](QObject *sender) { removeWithSender(sender); });
+    m_removeButton->setTarget(this);
+    m_removeButton->setAction(removeCommand);
     m_dragView->setDelegate(this);
     // The header comes later, on first use; only the buttons follow the options now.
     m_removeButton->setVisible(m_options & canRemove);

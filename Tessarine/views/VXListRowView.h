@@ -86,7 +86,7 @@ public:
 
     platform::controls::StackView *stackView() const { return m_stackView; }
     platform::controls::StackView *optionsStackView() const { return m_optionsStackView; }
-    ListImageButton *removeButton() const { return m_removeButton; }
+    VXImageButton *removeButton() const { return m_removeButton; }
     VXColorDragView *dragView() const { return m_dragView; }
 
     // Shows or hides the content as the selection says, over 0.4 s, then reports to the delegate.
@@ -121,7 +121,7 @@ private:
     bool m_isMarked = false;
     platform::controls::StackView *m_stackView;
     QPointer<VXListHeaderView> m_header;
-    ListImageButton *m_removeButton;
+    VXImageButton *m_removeButton;
     VXColorDragView *m_dragView;
     platform::controls::StackView *m_buttonStackView;
     platform::controls::StackView *m_optionsStackView;

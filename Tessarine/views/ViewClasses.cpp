@@ -1,9 +1,9 @@
 #include "Tessarine/views/ViewClasses.h"
 
-#include "Tessarine/views/ListImageButton.h"
 #include "Tessarine/views/VXAccessoryText.h"
 #include "Tessarine/views/VXAutoFullsizeView.h"
 #include "Tessarine/views/VXColorDragView.h"
+#include "Tessarine/views/VXImageButton.h"
 #include "Tessarine/views/VXListEntryHeader.h"
 #include "Tessarine/views/VXListHeaderView.h"
 #include "Tessarine/views/VXListRowView.h"
@@ -21,7 +21,7 @@ void registerViewClasses()
     using platform::appkit::InterfaceLoader;
     platform::controls::registerControlClasses();
     platform::controls::registerContainerClasses();
-    InterfaceLoader::registerClass<ListImageButton>(QStringLiteral("ListImageButton"));
+    VXImageButton::registerClass();
     InterfaceLoader::registerClass<VXColorDragView>(QStringLiteral("VXColorDragView"));
     InterfaceLoader::registerClass<VXListEntryHeader>(QStringLiteral("VXListEntryHeader"));
     InterfaceLoader::registerClass<VXListHeaderView>(QStringLiteral("VXListHeaderView"));

@@ -1,4 +1,3 @@
-#include "Tessarine/views/ColorBlend.h"
 #include "Tessarine/views/QVXMacStyleKit.h"
 #include "Tessarine/views/VXListEntryHeader.h"
 
@@ -7,7 +6,6 @@
 #include <gtest/gtest.h>
 
 using platform::foundation::Color;
-using Tessarine::ColorBlend;
 using Tessarine::QVXMacStyleKit;
 
 namespace {
@@ -49,25 +47,27 @@ TEST(ListEntryHeaderTest, AFractionalWidthClipsTheGradientToTheNearestWholeWidth
     EXPECT_EQ(qAlpha(wide.pixel(40, 10)), 255);
 }
 
-TEST(ListEntryHeaderTest, TheOverlayTintsOnlyThePixelsDrawnAndKeepsTheirLightness)
+TEST(ListEntryHeaderTest, TheOverlayGivesItsHueAndKeepsTheBarsLightness)
 {
-    QImage bar = barImage(QRectF(0, 0, 60, 20), QSize(60, 20));
-    const QImage plain = bar;
-    ColorBlend::apply(bar, QRect(0, 0, 30, 20), Color::calibratedRGB(1, 0, 0, 1));
-    const QColor tinted = bar.pixelColor(10, 10);
-    const QColor before = plain.pixelColor(10, 10);
-    EXPECT_GT(tinted.red(), tinted.green());
-    EXPECT_EQ(tinted.green(), tinted.blue());
+    const QImage plain = barImage(QRectF(0, 0, 60, 20), QSize(60, 20));
     const auto lightness = [](const QColor &c) { return 0.3 * c.red() + 0.59 * c.green() + 0.11 * c.blue(); };
-    EXPECT_NEAR(lightness(tinted), lightness(before), 1.5);
-    EXPECT_EQ(bar.pixel(45, 10), plain.pixel(45, 10));  // outside the part drawn
 
     // The view: with a colour it draws tinted, and plain again once the colour is cleared.
     Tessarine::VXListEntryHeader header;
     header.resize(60, 20);
-    header.setOverLayColor(Color::calibratedRGB(0, 0, 1, 1));
-    const QImage blue = header.grab().toImage();
-    EXPECT_GT(blue.pixelColor(30, 10).blue(), blue.pixelColor(30, 10).red());
+    header.setOverLayColor(Color::calibratedRGB(1, 0, 0, 1));
+    const QImage red = header.grab().toImage();
+    const QColor tinted = red.pixelColor(30, 10);
+    EXPECT_GT(tinted.red(), tinted.green() + 20);
+    EXPECT_NEAR(tinted.green(), tinted.blue(), 1);
+    EXPECT_NEAR(lightness(tinted), lightness(plain.pixelColor(30, 10)), 1.5);
+
+    // A half-transparent colour tints half as far.
+    header.setOverLayColor(Color::calibratedRGB(1, 0, 0, 0.5));
+    const QColor half = header.grab().toImage().pixelColor(30, 10);
+    const int plainRed = plain.pixelColor(30, 10).red();
+    EXPECT_NEAR(half.red() - plainRed, (tinted.red() - plainRed) / 2.0, 2);
+
     header.setOverLayColor(Color());
     const QImage grey = header.grab().toImage();
     EXPECT_EQ(grey.pixelColor(30, 10).blue(), grey.pixelColor(30, 10).red());

@@ -1,7 +1,7 @@
 #include "ClockSteps.h"
 #include "RowListRecorder.h"
 
-#include "Tessarine/views/ListImageButton.h"
+#include "Tessarine/views/VXImageButton.h"
 #include "Tessarine/views/VXColorDragView.h"
 #include "Tessarine/views/VXListHeaderView.h"
 #include "Tessarine/views/ViewClasses.h"
@@ -110,7 +110,7 @@ TEST_F(RowViewsTest, TheHeaderFileGivesEveryOutletAndRowsFollowTheirOptions)
     EXPECT_EQ(fresh->loadedHeader(), nullptr);
     ASSERT_NE(fresh->header(), nullptr);
     EXPECT_TRUE(fresh->header()->isMarked());
-    EXPECT_EQ(fresh->header()->markButton()->imageName(), "MarkedHeaderActive");
+    EXPECT_EQ(fresh->header()->markButton()->imageName().value_or(QString()), "MarkedHeaderActive");
     delete fresh;
 
     // A basic row never loads a header.
@@ -133,9 +133,21 @@ TEST_F(RowViewsTest, ClicksOnTheHeaderSelectAndDeselectAndTheMarkButtonToggles)
 
     QTest::mouseClick(a->header()->markButton(), Qt::LeftButton);
     EXPECT_TRUE(a->isMarked());
-    EXPECT_EQ(a->header()->markButton()->imageName(), "MarkedHeaderActive");
+    EXPECT_EQ(a->header()->markButton()->imageName().value_or(QString()), "MarkedHeaderActive");
     EXPECT_EQ(recorder.reports.size(), 1);
     EXPECT_TRUE(recorder.reports.front().endsWith("mark A on"));
+    recorder.reports.clear();
+
+    // The remove button is the framework's image button; its action reaches the row.
+    VXListRowView *b = list.at(1);
+    b->setOptionsRaw(VXListRowView::canRemove);
+    settle();
+    EXPECT_EQ(b->removeButton()->currentImage().size(), QSize(16, 16));
+    QTest::mouseClick(b->removeButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(list.rows().size(), 2);
+    ASSERT_FALSE(recorder.reports.empty());
+    EXPECT_TRUE(recorder.reports.back().endsWith("remove B 1")) << recorder.text();
 }
 
 TEST_F(RowViewsTest, AnEditableTitleWaitsForADoubleClickAndEndsWithReturn)
