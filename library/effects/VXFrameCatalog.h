@@ -1,0 +1,69 @@
+#pragma once
+
+#include "library/effects/VXFrameDescription.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace platform::foundation {
+class Timer;
+class UserDefaults;
+}  // namespace platform::foundation
+
+// Picture-frame materials by identifier, read from a catalogue file of material dictionaries.
+// Without a file of its own (the shipped catalogue) it is read-only and its list also carries the
+// group headings. The user catalogue (with a file) takes new, renamed and removed materials and
+// writes itself whole, atomically, 30 s after the first unsaved change and at quit; a write that
+// fails stays pending so that the next save tries again.
+class VXFrameCatalog {
+public:
+    // `catalogFile` empty: the shipped catalogue of the package ("Description.plist", else
+    // "Info.plist").
+    VXFrameCatalog(const QString &packagePath, const QString &catalogFile = {});
+    ~VXFrameCatalog();
+    VXFrameCatalog(const VXFrameCatalog &) = delete;
+    VXFrameCatalog &operator=(const VXFrameCatalog &) = delete;
+
+    // "FRM-U#nnn#" from the stored "CurrentFrameIndex" counter, skipping identifiers `inUse`
+    // already holds (a counter reset would otherwise replace a user's material).
+    static QString nextFrameID(const VXFrameCatalog &inUse, platform::foundation::UserDefaults &defaults);
+
+    bool editable() const { return !m_catalogFile.isEmpty(); }
+    const QStringList &frameIDs() const { return m_frameIDs; }
+    // By identifier, else by display name; null when neither matches.
+    std::shared_ptr<VXFrameDescription> frameWithName(const QString &name) const;
+    std::optional<QString> frameIDForName(const QString &displayName) const;
+    QStringList frameNames() const { return m_frameIDForName.keys(); }
+
+    void addFrame(std::shared_ptr<VXFrameDescription> frame, const QString &frameID);
+    // Takes its identifier from nextFrameID over this catalogue.
+    QString addFrame(std::shared_ptr<VXFrameDescription> frame, platform::foundation::UserDefaults &defaults);
+    // `frame` is an identifier or a display name. False when nothing changed.
+    bool renameFrameID(const QString &frame, const QString &newName);
+    void removeFrameAtIndex(qsizetype index);
+    void removeFrameName(const QString &frame);
+
+    // Tells the catalogue one of its materials changed.
+    void frameDidChange() { saveCatalogInstantly(false); }
+    void saveCatalogInstantly(bool instantly);
+    void applicationWillQuit();
+    bool savePending() const { return m_savePending; }
+
+private:
+    void saveCatalogTimed();
+    void sortFrameNames();
+    QString displayText(const QString &entry) const;
+    void post(const QString &name, const QVariantMap &userInfo = {});
+
+    QString m_catalogFile;
+    QString m_packagePath;
+    QHash<QString, std::shared_ptr<VXFrameDescription>> m_frameDescriptions;
+    QHash<QString, QString> m_frameIDForName;
+    QStringList m_frameIDs;
+    std::shared_ptr<platform::foundation::Timer> m_saveTimer;
+    bool m_savePending = false;
+};

@@ -1,0 +1,188 @@
+#include "library/effects/VXFrameCatalog.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using platform::foundation::Clock;
+using platform::foundation::ManualClock;
+using platform::foundation::NotificationCenter;
+using platform::foundation::PropertyList;
+using platform::foundation::UserDefaults;
+
+namespace {
+
+QVariantMap plainWhite()
+{
+    return {{QStringLiteral("Texture"), QStringLiteral("Plain Color")},
+            {QStringLiteral("Texture.Color"), QStringLiteral("1.0 1.0 1.0 1.0")}};
+}
+
+std::shared_ptr<VXFrameDescription> namedFrame(const QString &name)
+{
+    auto frame = std::make_shared<VXFrameDescription>(plainWhite(), QString(), true);
+    frame->setName(name);
+    return frame;
+}
+
+class VXFrameCatalogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Clock::setCurrent(&clock);
+        defaults.removeObject(QStringLiteral("CurrentFrameIndex"));
+    }
+    void TearDown() override
+    {
+        defaults.removeObject(QStringLiteral("CurrentFrameIndex"));
+        Clock::setCurrent(nullptr);
+    }
+    void advance(double seconds)
+    {
+        clock.advance(seconds);
+        QCoreApplication::processEvents();
+    }
+    QString userFile() const { return folder.filePath(QStringLiteral("UserFrames.plist")); }
+    QVariantMap written() const { return PropertyList::readFile(userFile()).value_or(QVariant()).toMap(); }
+
+    ManualClock clock{50.0};
+    QTemporaryDir folder;
+    UserDefaults defaults{QStringLiteral("FrameCatalogTest")};
+};
+
+}  // namespace
+
+TEST(VXFrameDescription, APlainColourMaterialWritesBackOnlyItsColourFillModeAndInset)
+{
+    VXFrameDescription frame(plainWhite(), QString(), false);
+    EXPECT_FALSE(frame.textureName().has_value());
+    ASSERT_TRUE(frame.textureColor().has_value());
+    EXPECT_EQ(*frame.textureColor(), platform::foundation::Color::deviceRGB(1, 1, 1, 1));
+    const QVariantMap expected{{QStringLiteral("Texture.Color"), QStringLiteral("1 1 1 1")},
+                               {QStringLiteral("TextureFillMode"), 0u},
+                               {QStringLiteral("Inset"), 0.0}};
+    EXPECT_EQ(frame.saveDictionary(), expected);
+
+    // Every key it reads comes back unchanged.
+    QVariantMap full = expected;
+    full.insert(QStringLiteral("Name"), QStringLiteral("Gold"));
+    full.insert(QStringLiteral("TextureFillMode"), 1u);
+    full.insert(QStringLiteral("ExternalMask"), QStringLiteral("FRM-E#001#Round"));
+    full.insert(QStringLiteral("InternalMask"), QStringLiteral("FRM-I#000#Internal-Auto"));
+    full.insert(QStringLiteral("ImageMask"), QStringLiteral("FRM-M#002#Torn"));
+    full.insert(QStringLiteral("Inset"), 0.25);
+    full.insert(QStringLiteral("Shades"),
+                QVariantList{QVariantMap{{QStringLiteral("Shade"), QStringLiteral("FRM-S#001#Bevel")},
+                                         {QStringLiteral("BlendMode"), QStringLiteral("multiply")},
+                                         {QStringLiteral("Intensity"), 0.5}}});
+    EXPECT_EQ(VXFrameDescription(full, QString(), true).saveDictionary(), full);
+}
+
+TEST_F(VXFrameCatalogTest, NewIdentifiersCountUpAndSkipThoseInUse)
+{
+    VXFrameCatalog catalog(QString(), userFile());
+    EXPECT_EQ(catalog.addFrame(namedFrame(QStringLiteral("One")), defaults), QStringLiteral("FRM-U#001#"));
+    EXPECT_EQ(defaults.integerForKey(QStringLiteral("CurrentFrameIndex")), 1);
+    EXPECT_EQ(catalog.addFrame(namedFrame(QStringLiteral("Two")), defaults), QStringLiteral("FRM-U#002#"));
+
+    // After the defaults are reset, the counter must not hand out an identifier a material holds.
+    defaults.removeObject(QStringLiteral("CurrentFrameIndex"));
+    EXPECT_EQ(catalog.addFrame(namedFrame(QStringLiteral("Three")), defaults), QStringLiteral("FRM-U#003#"));
+    EXPECT_EQ(defaults.integerForKey(QStringLiteral("CurrentFrameIndex")), 3);
+    EXPECT_EQ(catalog.frameWithName(QStringLiteral("One")), catalog.frameWithName(QStringLiteral("FRM-U#001#")));
+    EXPECT_EQ(catalog.frameIDs(), (QStringList{"FRM-U#001#", "FRM-U#003#", "FRM-U#002#"}));
+}
+
+TEST_F(VXFrameCatalogTest, ABurstOfChangesIsWrittenOnce30SecondsAfterTheFirst)
+{
+    VXFrameCatalog catalog(QString(), userFile());
+    catalog.addFrame(namedFrame(QStringLiteral("One")), QStringLiteral("FRM-U#001#"));
+    advance(10);
+    catalog.frameDidChange();
+    advance(10);
+    catalog.frameDidChange();
+    advance(9.5);
+    EXPECT_FALSE(QFile::exists(userFile()));
+    advance(1);
+    EXPECT_FALSE(catalog.savePending());
+    EXPECT_EQ(written().keys(), QStringList{"FRM-U#001#"});
+
+    // A change still unsaved at quit is written at once; the reread catalogue has it.
+    catalog.renameFrameID(QStringLiteral("One"), QStringLiteral("First"));
+    advance(10);
+    catalog.applicationWillQuit();
+    EXPECT_FALSE(catalog.savePending());
+    VXFrameCatalog reread(QString(), userFile());
+    EXPECT_EQ(reread.frameIDForName(QStringLiteral("First")), QStringLiteral("FRM-U#001#"));
+}
+
+TEST_F(VXFrameCatalogTest, AFailedWriteStaysPendingForTheQuitSave)
+{
+    const QString missingFolder = folder.filePath(QStringLiteral("later/UserFrames.plist"));
+    VXFrameCatalog catalog(QString(), missingFolder);
+    catalog.addFrame(namedFrame(QStringLiteral("One")), QStringLiteral("FRM-U#001#"));
+    advance(31);
+    EXPECT_TRUE(catalog.savePending());
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("later"))));
+    catalog.applicationWillQuit();
+    EXPECT_FALSE(catalog.savePending());
+    EXPECT_TRUE(QFile::exists(missingFolder));
+}
+
+TEST_F(VXFrameCatalogTest, RenamingAndRemovingFollowTheirRules)
+{
+    VXFrameCatalog catalog(QString(), userFile());
+    catalog.addFrame(namedFrame(QStringLiteral("One")), QStringLiteral("FRM-U#001#"));
+    catalog.addFrame(namedFrame(QStringLiteral("Two")), QStringLiteral("FRM-U#002#"));
+    QVariantMap renamed;
+    const auto token = NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("VXFrameNameChanged"), static_cast<const void *>(&catalog),
+        [&](const platform::foundation::Notification &note) { renamed = note.userInfo(); });
+
+    const struct {
+        const char *frame;
+        const char *newName;
+        bool changed;
+    } renames[] = {
+        {"One", "One", false},       // its own name
+        {"One", "Two", false},       // another frame's name
+        {"One", "", false},          // no name
+        {"Nothing", "New", false},   // no such frame
+        {"FRM-U#001#", "Uno", true}, // by identifier
+        {"Uno", "Primo", true},      // by display name
+    };
+    for (const auto &row : renames)
+        EXPECT_EQ(catalog.renameFrameID(row.frame, row.newName), row.changed) << row.frame << " " << row.newName;
+    EXPECT_EQ(renamed, (QVariantMap{{"Name", "Primo"}, {"ID", "FRM-U#001#"}}));
+    EXPECT_FALSE(catalog.frameIDForName(QStringLiteral("One")));
+    NotificationCenter::defaultCenter().removeObserver(token);
+
+    catalog.removeFrameName(QStringLiteral("Nothing"));
+    EXPECT_EQ(catalog.frameIDs().size(), 2);
+    catalog.removeFrameName(QStringLiteral("Primo"));
+    EXPECT_EQ(catalog.frameIDs(), QStringList{"FRM-U#002#"});
+    EXPECT_FALSE(catalog.frameWithName(QStringLiteral("FRM-U#001#")));
+}
+
+TEST_F(VXFrameCatalogTest, TheShippedCatalogueIsReadOnlyAndCarriesTheHeadings)
+{
+    ASSERT_TRUE(PropertyList::writeFile(folder.filePath(QStringLiteral("Info.plist")),
+                                        QVariantMap{{"FRM-W#001#Oak", QVariantMap{{"Name", "Wood - Oak"}}}}));
+    VXFrameCatalog shipped(folder.path());
+    EXPECT_FALSE(shipped.editable());
+    EXPECT_EQ(shipped.frameIDs(),
+              (QStringList{"Leather -", "Metal -", "Paper -", "Wood -", "FRM-W#001#Oak"}));
+    EXPECT_FALSE(shipped.renameFrameID(QStringLiteral("Wood - Oak"), QStringLiteral("Oak")));
+    shipped.removeFrameAtIndex(0);   // a heading: nothing happens
+    EXPECT_EQ(shipped.frameIDs().size(), 5);
+    shipped.frameDidChange();
+    EXPECT_FALSE(shipped.savePending());
+}
