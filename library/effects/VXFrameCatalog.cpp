@@ -1,5 +1,7 @@
 #include "library/effects/VXFrameCatalog.h"
 
+#include "library/foundation/NSUndoManager+QVXExtension.h"
+
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
@@ -51,6 +53,7 @@ VXFrameCatalog::VXFrameCatalog(const QString &packagePath, const QString &catalo
             m_frameDescriptions.insert(entry.key(), frame);
             m_frameIDForName.insert(name, entry.key());
             m_frameIDs.append(entry.key());
+            listenTo(*frame);
         }
     }
     if (!editable())
@@ -62,6 +65,22 @@ VXFrameCatalog::~VXFrameCatalog()
 {
     if (m_saveTimer)
         m_saveTimer->invalidate();
+    NotificationCenter::defaultCenter().removeObserver(static_cast<const void *>(this));
+    if (m_undoManager)
+        m_undoManager->removeAllActionsWithTarget(this);
+}
+
+void VXFrameCatalog::listenTo(const VXFrameDescription &frame)
+{
+    NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("FrameChanged"), static_cast<const void *>(&frame),
+        [this](const platform::foundation::Notification &) { frameDidChange(); }, static_cast<const void *>(this));
+}
+
+void VXFrameCatalog::registerUndo(const QString &selectorName, std::function<void()> action)
+{
+    if (m_undoManager)
+        QVXExtension::registerUndoWithTarget(*m_undoManager, this, selectorName, std::move(action));
 }
 
 QString VXFrameCatalog::nextFrameID(const VXFrameCatalog &inUse, UserDefaults &defaults)
@@ -94,6 +113,9 @@ std::optional<QString> VXFrameCatalog::frameIDForName(const QString &displayName
 
 void VXFrameCatalog::addFrame(std::shared_ptr<VXFrameDescription> frame, const QString &frameID)
 {
+    registerUndo(QStringLiteral("removeFrameName:"), [this, frameID] { removeFrameName(frameID); });
+    frame->setUndoManager(m_undoManager);
+    listenTo(*frame);
     if (frame->name())
         m_frameIDForName.insert(*frame->name(), frameID);
     m_frameDescriptions.insert(frameID, std::move(frame));
@@ -123,11 +145,14 @@ bool VXFrameCatalog::renameFrameID(const QString &frame, const QString &newName)
     const auto material = m_frameDescriptions.value(frameID);
     if (!editable() || !material || newName.isEmpty() || m_frameIDForName.contains(newName))
         return false;
-    if (material->name())
-        m_frameIDForName.remove(*material->name());
+    const std::optional<QString> oldName = material->name();
+    if (oldName)
+        m_frameIDForName.remove(*oldName);
     m_frameIDForName.insert(newName, frameID);
     material->setName(newName);
     sortFrameNames();
+    registerUndo(QStringLiteral("undoRenameWithDescription:"),
+                 [this, frameID, oldName] { renameFrameID(frameID, oldName.value_or(frameID)); });
     post(QStringLiteral("VXFrameCatalogChanged"));
     post(QStringLiteral("VXFrameNameChanged"), {{QStringLiteral("Name"), newName}, {QStringLiteral("ID"), frameID}});
     saveCatalogInstantly(false);
@@ -142,6 +167,9 @@ void VXFrameCatalog::removeFrameAtIndex(qsizetype index)
     const auto material = m_frameDescriptions.value(frameID);
     if (!material)
         return;
+    registerUndo(QStringLiteral("undoRemoveFrame:"), [this, material, frameID] { addFrame(material, frameID); });
+    NotificationCenter::defaultCenter().removeObserver(static_cast<const void *>(this), QStringLiteral("FrameChanged"),
+                                                       static_cast<const void *>(material.get()));
     if (material->name())
         m_frameIDForName.remove(*material->name());
     m_frameDescriptions.remove(frameID);

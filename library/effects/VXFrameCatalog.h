@@ -9,6 +9,10 @@
 #include <memory>
 #include <optional>
 
+#include "platform/foundation/UndoManager.h"
+
+#include <QPointer>
+
 namespace platform::foundation {
 class Timer;
 class UserDefaults;
@@ -47,8 +51,11 @@ public:
     void removeFrameAtIndex(qsizetype index);
     void removeFrameName(const QString &frame);
 
-    // Tells the catalogue one of its materials changed.
+    // Hears "FrameChanged" of its materials (those with an undo manager announce changes).
     void frameDidChange() { saveCatalogInstantly(false); }
+    // Given to materials added from now on; their adding, renaming and removing register here.
+    platform::foundation::UndoManager *undoManager() const { return m_undoManager; }
+    void setUndoManager(platform::foundation::UndoManager *undoManager) { m_undoManager = undoManager; }
     void saveCatalogInstantly(bool instantly);
     void applicationWillQuit();
     bool savePending() const { return m_savePending; }
@@ -58,6 +65,8 @@ private:
     void sortFrameNames();
     QString displayText(const QString &entry) const;
     void post(const QString &name, const QVariantMap &userInfo = {});
+    void listenTo(const VXFrameDescription &frame);
+    void registerUndo(const QString &selectorName, std::function<void()> action);
 
     QString m_catalogFile;
     QString m_packagePath;
@@ -66,4 +75,5 @@ private:
     QStringList m_frameIDs;
     std::shared_ptr<platform::foundation::Timer> m_saveTimer;
     bool m_savePending = false;
+    QPointer<platform::foundation::UndoManager> m_undoManager;
 };

@@ -186,3 +186,56 @@ TEST_F(VXFrameCatalogTest, TheShippedCatalogueIsReadOnlyAndCarriesTheHeadings)
     shipped.frameDidChange();
     EXPECT_FALSE(shipped.savePending());
 }
+
+TEST_F(VXFrameCatalogTest, EditsOfAMaterialWithAnUndoManagerRequestOneSave)
+{
+    // Read from the file, the material has no undo manager and changes silently.
+    ASSERT_TRUE(PropertyList::writeFile(userFile(), QVariantMap{{"FRM-U#001#", plainWhite()}}));
+    VXFrameCatalog catalog(QString(), userFile());
+    catalog.frameWithName(QStringLiteral("FRM-U#001#"))->setTextureFillMode(1);
+    EXPECT_FALSE(catalog.savePending());
+
+    platform::foundation::UndoManager undo;
+    undo.setGroupsByEvent(false);
+    catalog.setUndoManager(&undo);
+    auto frame = namedFrame(QStringLiteral("Two"));
+    undo.beginUndoGrouping();
+    catalog.addFrame(frame, QStringLiteral("FRM-U#002#"));
+    undo.endUndoGrouping();
+    EXPECT_EQ(frame->undoManager(), &undo);
+    advance(31);
+    ASSERT_FALSE(catalog.savePending());
+
+    QStringList heard;
+    const auto token = NotificationCenter::defaultCenter().addObserver(
+        QString(), static_cast<const void *>(frame.get()),
+        [&](const platform::foundation::Notification &note) { heard.append(note.name()); });
+    for (const qint32 mode : {1, 0, 1}) {
+        undo.beginUndoGrouping();
+        frame->setTextureFillMode(mode);
+        undo.endUndoGrouping();
+        advance(5);
+    }
+    EXPECT_EQ(heard.first(2), (QStringList{"FrameTextureChanged", "FrameChanged"}));
+    advance(16);
+    EXPECT_FALSE(catalog.savePending());
+    EXPECT_EQ(written().value("FRM-U#002#").toMap().value("TextureFillMode").toUInt(), 1u);
+
+    // Undoing the mask change restores the name and says so to the editor.
+    heard.clear();
+    undo.beginUndoGrouping();
+    frame->setExternalMaskName(QStringLiteral("FRM-E#001#Round"));
+    undo.endUndoGrouping();
+    undo.undo();
+    EXPECT_FALSE(frame->externalMaskName());
+    EXPECT_EQ(heard, (QStringList{"FrameMaskChanged", "FrameChanged", "FrameMaskChanged", "FrameChanged", "FrameUndo"}));
+    NotificationCenter::defaultCenter().removeObserver(token);
+
+    // Undoing the removal puts the material back under its identifier.
+    undo.beginUndoGrouping();
+    catalog.removeFrameName(QStringLiteral("Two"));
+    undo.endUndoGrouping();
+    EXPECT_FALSE(catalog.frameWithName(QStringLiteral("FRM-U#002#")));
+    undo.undo();
+    EXPECT_EQ(catalog.frameWithName(QStringLiteral("Two")), frame);
+}
