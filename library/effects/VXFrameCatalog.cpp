@@ -1,6 +1,9 @@
 #include "library/effects/VXFrameCatalog.h"
 
 #include "library/foundation/NSUndoManager+QVXExtension.h"
+#include "library/foundation/VXBundleManager.h"
+
+#include "platform/foundation/Bundle.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -30,7 +33,66 @@ const QStringList &groupHeadings()
     return headings;
 }
 
+const std::optional<QString> &framesPackagePath()
+{
+    static const std::optional<QString> path = [] {
+        auto found = platform::foundation::Bundle::main().pathForResource(QStringLiteral("Frames"),
+                                                                          QStringLiteral("bundle"));
+        if (!found)
+            Log::warning(QStringLiteral("Frames.bundle is missing!"));
+        return found;
+    }();
+    return path;
+}
+
 }  // namespace
+
+VXFrameCatalog &VXFrameCatalog::sharedFrameCatalog()
+{
+    static VXFrameCatalog catalog(framesPackagePath().value_or(QString()));
+    return catalog;
+}
+
+VXFrameCatalog &VXFrameCatalog::sharedUserFrameCatalog()
+{
+    static VXFrameCatalog catalog(framesPackagePath().value_or(QString()), [] {
+        const std::optional<QString> folder = VXBundleManager::applicationSupportDirectory();
+        return QDir(folder.value_or(QDir::homePath())).filePath(QStringLiteral("UserFrames.plist"));
+    }());
+    return catalog;
+}
+
+std::shared_ptr<VXFrameDescription> VXFrameCatalog::plainFrame()
+{
+    static const std::shared_ptr<VXFrameDescription> frame = []() -> std::shared_ptr<VXFrameDescription> {
+        if (!framesPackagePath())
+            return nullptr;
+        const QVariantMap white{{QStringLiteral("Texture"), QStringLiteral("Plain Color")},
+                                {QStringLiteral("Texture.Color"), QStringLiteral("1.0 1.0 1.0 1.0")}};
+        return std::make_shared<VXFrameDescription>(white, *framesPackagePath(), false);
+    }();
+    return frame;
+}
+
+std::shared_ptr<VXFrameDescription> VXFrameCatalog::frameWithName(const QString &name, const VXFrameCatalog &user,
+                                                                  const VXFrameCatalog &system)
+{
+    if (auto frame = user.frameWithName(name))
+        return frame;
+    if (auto frame = system.frameWithName(name))
+        return frame;
+    return plainFrame();
+}
+
+QStringList VXFrameCatalog::frameNames(const VXFrameCatalog &user, const VXFrameCatalog &system)
+{
+    QStringList names{QStringLiteral("Plain Frame")};
+    const QString separator = QStringLiteral("-");
+    if (!user.frameIDs().isEmpty())
+        names << separator << user.frameIDs();
+    names << separator << system.frameIDs();
+    return names;
+}
 
 VXFrameCatalog::VXFrameCatalog(const QString &packagePath, const QString &catalogFile)
     : m_catalogFile(catalogFile)

@@ -36,6 +36,20 @@ public:
     // already holds (a counter reset would otherwise replace a user's material).
     static QString nextFrameID(const VXFrameCatalog &inUse, platform::foundation::UserDefaults &defaults);
 
+    // The package "Frames.bundle" of the application's resources and the user's "UserFrames.plist"
+    // in the application's data folder (created when missing); both built on first use.
+    static VXFrameCatalog &sharedFrameCatalog();
+    static VXFrameCatalog &sharedUserFrameCatalog();
+    // A white frame of no texture, masks or shades; null when the frames package is missing.
+    static std::shared_ptr<VXFrameDescription> plainFrame();
+    // The user's match, else the shipped one, else the plain frame ("Plain Frame" matches no
+    // material, so it selects the plain frame).
+    static std::shared_ptr<VXFrameDescription> frameWithName(const QString &name, const VXFrameCatalog &user,
+                                                             const VXFrameCatalog &system);
+    // The frame pop-up's entries: "Plain Frame", the user's identifiers behind a "-" when there
+    // are any, then "-" and the shipped identifiers and headings.
+    static QStringList frameNames(const VXFrameCatalog &user, const VXFrameCatalog &system);
+
     bool editable() const { return !m_catalogFile.isEmpty(); }
     const QStringList &frameIDs() const { return m_frameIDs; }
     // By identifier, else by display name; null when neither matches.

@@ -239,3 +239,32 @@ TEST_F(VXFrameCatalogTest, EditsOfAMaterialWithAnUndoManagerRequestOneSave)
     undo.undo();
     EXPECT_EQ(catalog.frameWithName(QStringLiteral("Two")), frame);
 }
+
+TEST(VXFrameCatalogShared, ShippedMaterialsReadAndWriteBackUnchanged)
+{
+    const VXFrameCatalog &shipped = VXFrameCatalog::sharedFrameCatalog();
+    const QString package = shipped.frameWithName(QStringLiteral("FRM-F#001#Paper-Cream"))->baseURL();
+    const QVariantMap file = PropertyList::readFile(QDir(package).filePath("Description.plist"))->toMap();
+    ASSERT_FALSE(file.isEmpty());
+    for (auto entry = file.cbegin(); entry != file.cend(); ++entry) {
+        const auto frame = shipped.frameWithName(entry.key());
+        ASSERT_TRUE(frame) << qPrintable(entry.key());
+        EXPECT_TRUE(frame->textureName().has_value()) << qPrintable(entry.key());
+        QVariantMap expected = entry.value().toMap();
+        QVariantMap actual = frame->saveDictionary();
+        actual.remove(QStringLiteral("Texture.Color"));   // written from the texture's own colour
+        EXPECT_EQ(actual, expected) << qPrintable(entry.key());
+    }
+
+    // The pop-up list and the lookup with an empty user catalogue fall back to the plain frame.
+    QTemporaryDir folder;
+    const VXFrameCatalog user(package, folder.filePath(QStringLiteral("UserFrames.plist")));
+    const QStringList names = VXFrameCatalog::frameNames(user, shipped);
+    EXPECT_EQ(names.first(2), (QStringList{"Plain Frame", "-"}));
+    EXPECT_EQ(names.mid(2), shipped.frameIDs());
+    const auto plain = VXFrameCatalog::frameWithName(QStringLiteral("Plain Frame"), user, shipped);
+    ASSERT_EQ(plain, VXFrameCatalog::plainFrame());
+    EXPECT_FALSE(plain->textureName() || plain->externalMaskName() || plain->internalMaskName());
+    EXPECT_EQ(*plain->textureColor(), platform::foundation::Color::deviceRGB(1, 1, 1, 1));
+    EXPECT_TRUE(plain->shadeEntries().isEmpty());
+}
