@@ -11,6 +11,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -98,6 +99,8 @@ VXFrameCatalog::VXFrameCatalog(const QString &packagePath, const QString &catalo
     : m_catalogFile(catalogFile)
     , m_packagePath(packagePath)
 {
+    if (auto *application = QCoreApplication::instance())
+        QObject::connect(application, &QCoreApplication::aboutToQuit, &m_quitContext, [this] { applicationWillQuit(); });
     QString path = catalogFile;
     if (path.isEmpty()) {
         const QDir package(packagePath);

@@ -3,6 +3,7 @@
 #include "library/effects/VXFrameDescription.h"
 
 #include <QHash>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -71,6 +72,7 @@ public:
     platform::foundation::UndoManager *undoManager() const { return m_undoManager; }
     void setUndoManager(platform::foundation::UndoManager *undoManager) { m_undoManager = undoManager; }
     void saveCatalogInstantly(bool instantly);
+    // Writes a pending save at once; called when the application is about to quit.
     void applicationWillQuit();
     bool savePending() const { return m_savePending; }
 
@@ -90,4 +92,6 @@ private:
     std::shared_ptr<platform::foundation::Timer> m_saveTimer;
     bool m_savePending = false;
     QPointer<platform::foundation::UndoManager> m_undoManager;
+    // Ends the quit connection with the catalogue.
+    QObject m_quitContext;
 };
