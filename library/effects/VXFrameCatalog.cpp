@@ -1,5 +1,8 @@
 #include "library/effects/VXFrameCatalog.h"
 
+#include "library/effects/VXFrameShadeSettings.h"
+#include "library/foundation/NSBundle+ResourceFolders.h"
+#include "library/foundation/NSString+ResourceIdentifier.h"
 #include "library/foundation/NSUndoManager+QVXExtension.h"
 #include "library/foundation/VXBundleManager.h"
 
@@ -83,6 +86,36 @@ std::shared_ptr<VXFrameDescription> VXFrameCatalog::frameWithName(const QString 
     if (auto frame = system.frameWithName(name))
         return frame;
     return plainFrame();
+}
+
+QStringList VXFrameCatalog::listForItemsOfType(const QString &packagePath, const QString &typeTag)
+{
+    const std::optional<QString> folder = QVXExtension::directoryForResourceType(typeTag);
+    if (!folder)
+        return {};
+    QStringList names;
+    for (const QString &file : QDir(QDir(packagePath).filePath(*folder)).entryList(QDir::Files))
+        names.append(QVXExtension::resourceIDName(file));
+    names.sort();
+    return names;
+}
+
+QStringList VXFrameCatalog::internalMaskNames(const QString &packagePath)
+{
+    const QString automatic = QStringLiteral("FRM-I#000#Internal-Auto");
+    QStringList names = listForItemsOfType(packagePath, QStringLiteral("FRM-I"));
+    names.removeAll(automatic);
+    names.prepend(automatic);
+    return names;
+}
+
+QStringList VXFrameCatalog::shadeNames(const QString &packagePath)
+{
+    QStringList names = VXFrameShadeSettings::settingsForFolder(QDir(packagePath).filePath(QStringLiteral("Shades"))).keys();
+    names << QStringLiteral("External -") << QStringLiteral("Internal -") << QStringLiteral("Overlay -")
+          << QStringLiteral("Join -");
+    names.sort();
+    return names;
 }
 
 QStringList VXFrameCatalog::frameNames(const VXFrameCatalog &user, const VXFrameCatalog &system)

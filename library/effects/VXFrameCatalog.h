@@ -51,6 +51,14 @@ public:
     // are any, then "-" and the shipped identifiers and headings.
     static QStringList frameNames(const VXFrameCatalog &user, const VXFrameCatalog &system);
 
+    // The resource names of every file in the package's folder for the type tag, sorted; empty
+    // when the folder cannot be read.
+    static QStringList listForItemsOfType(const QString &packagePath, const QString &typeTag);
+    // The "FRM-I" list with "FRM-I#000#Internal-Auto" first, added when the folder lacks it.
+    static QStringList internalMaskNames(const QString &packagePath);
+    // The shade names of the package's "Shades" folder and the shade group headings, sorted.
+    static QStringList shadeNames(const QString &packagePath);
+
     bool editable() const { return !m_catalogFile.isEmpty(); }
     const QStringList &frameIDs() const { return m_frameIDs; }
     // By identifier, else by display name; null when neither matches.

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -267,4 +268,23 @@ TEST(VXFrameCatalogShared, ShippedMaterialsReadAndWriteBackUnchanged)
     EXPECT_FALSE(plain->textureName() || plain->externalMaskName() || plain->internalMaskName());
     EXPECT_EQ(*plain->textureColor(), platform::foundation::Color::deviceRGB(1, 1, 1, 1));
     EXPECT_TRUE(plain->shadeEntries().isEmpty());
+}
+
+TEST(VXFrameCatalogShared, PartListsComeFromThePackageFolders)
+{
+    QTemporaryDir package;
+    const QDir root(package.path());
+    for (const char *file : {"InternalMasks/FRM-I#002#Soft.png", "InternalMasks/FRM-I#000#Internal-Auto.png",
+                             "InternalMasks/FRM-I#001#Hard#4.png", "Shades/FRM-S#001#Bevel#300-40.png"}) {
+        ASSERT_TRUE(root.mkpath(QFileInfo(root.filePath(file)).path()));
+        QFile out(root.filePath(file));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(VXFrameCatalog::internalMaskNames(package.path()),
+              (QStringList{"FRM-I#000#Internal-Auto", "FRM-I#001#Hard", "FRM-I#002#Soft"}));
+    // A folder that cannot be read gives an empty list; the automatic internal mask is still offered.
+    EXPECT_TRUE(VXFrameCatalog::listForItemsOfType(package.path(), QStringLiteral("FRM-E")).isEmpty());
+    EXPECT_EQ(VXFrameCatalog::internalMaskNames(root.filePath("none")), QStringList{"FRM-I#000#Internal-Auto"});
+    EXPECT_EQ(VXFrameCatalog::shadeNames(package.path()),
+              (QStringList{"External -", "FRM-S#001#Bevel", "Internal -", "Join -", "Overlay -"}));
 }
