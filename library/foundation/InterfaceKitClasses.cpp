@@ -3,6 +3,7 @@
 #include "library/foundation/VX3PartImageView.h"
 #include "library/foundation/VXAlphaColorWell.h"
 #include "library/foundation/VXArrowView.h"
+#include "library/foundation/VXBasicListEntryView.h"
 #include "library/foundation/VXBoxView.h"
 #include "library/foundation/VXButton.h"
 #include "library/foundation/VXClassicGradientPicker.h"
@@ -16,6 +17,7 @@
 #include "library/foundation/VXLanguagePopUpButton.h"
 #include "library/foundation/VXLayoutTranslationView.h"
 #include "library/foundation/VXNegateValueTransformer.h"
+#include "library/foundation/VXOpenableListEntryView.h"
 #include "library/foundation/VXNonNil1NumberValueTransformer.h"
 #include "library/foundation/VXNonNilInftyValueTransformer.h"
 #include "library/foundation/VXNonNilNumberValueTransformer.h"
@@ -26,6 +28,7 @@
 #include "library/foundation/VXPopupButton.h"
 #include "library/foundation/VXResizeView.h"
 #include "library/foundation/VXRotationView.h"
+#include "library/foundation/VXRowView.h"
 #include "library/foundation/VXRoundedRect.h"
 #include "library/foundation/VXScroller.h"
 #include "library/foundation/VXShapedBox.h"
@@ -67,6 +70,9 @@ void registerInterfaceKitClasses()
     registerOnce<VXRotationView>("VXRotationView");
     registerOnce<VXLineView>("VXLineView");
     registerOnce<VXListView>("VXListView");
+    registerOnce<VXBasicListEntryView>("VXBasicListEntryView");
+    registerOnce<VXOpenableListEntryView>("VXOpenableListEntryView");
+    registerOnce<VXRowView>("VXRowView");
     registerOnce<VXClassicGradientPicker>("VXClassicGradientPicker");
     registerOnce<VXSlider>("VXSlider");
     registerOnce<VXScroller>("VXScroller");

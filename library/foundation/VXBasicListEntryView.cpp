@@ -38,6 +38,17 @@ VXBasicListEntryView::VXBasicListEntryView(std::uint64_t features, QWidget *pare
 {
     // The base constructor ran the base container setup; this look places the container itself.
     setupDetailContainer();
+    applyFeatures();
+}
+
+void VXBasicListEntryView::applyFeatures()
+{
+    for (QWidget *element : std::initializer_list<QWidget *>{m_dragButton, m_removeButton, m_copyButton, m_pasteButton, m_enabledBox})
+        delete element;
+    m_dragButton = nullptr;
+    m_removeButton = m_copyButton = m_pasteButton = nullptr;
+    m_enabledBox = nullptr;
+    const std::uint64_t features = this->features();
     const double W = width();
     const double H = height();
     if (features & draggable) {

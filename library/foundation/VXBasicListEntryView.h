@@ -26,6 +26,8 @@ public:
     static constexpr double titleHeight = 45;
 
     explicit VXBasicListEntryView(std::uint64_t features, QWidget *parent = nullptr);
+    // For interface files: no features until they are set.
+    explicit VXBasicListEntryView(QWidget *parent = nullptr) : VXBasicListEntryView(std::uint64_t{0}, parent) {}
     ~VXBasicListEntryView() override;
 
     QWidget *contentView() const { return m_contentView; }
@@ -55,6 +57,7 @@ public:
 
 protected:
     void setupDetailContainer() override;
+    void applyFeatures() override;
     void drawRect(QPainter &painter, const QRectF &dirtyRect) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;

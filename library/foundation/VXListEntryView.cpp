@@ -21,6 +21,16 @@ VXListEntryView::VXListEntryView(std::uint64_t features, QWidget *parent) : View
 
 VXListEntryView::~VXListEntryView() = default;
 
+void VXListEntryView::setFeatures(std::uint64_t features)
+{
+    if (features == m_features)
+        return;
+    m_features = features;
+    applyFeatures();
+}
+
+void VXListEntryView::applyFeatures() {}
+
 void VXListEntryView::setupDetailContainer()
 {
     resize(width(), int(preferredHeight()));

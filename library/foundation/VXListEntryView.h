@@ -15,6 +15,8 @@ class VXListEntryViewDelegate;
 // buttons to the list. The list holds the entry; the entry holds the list only weakly.
 class VXListEntryView : public platform::appkit::View {
     Q_OBJECT
+    // Interface files give an entry its features here, after making it with none.
+    Q_PROPERTY(qulonglong features READ features WRITE setFeatures)
 public:
     enum Feature : std::uint64_t {
         removable = 1,
@@ -33,6 +35,8 @@ public:
     ~VXListEntryView() override;
 
     std::uint64_t features() const { return m_features; }
+    // Stores the features and rebuilds the elements they call for.
+    void setFeatures(std::uint64_t features);
     bool rightAligned() const { return m_rightAligned; }
     void setRightAligned(bool rightAligned) { m_rightAligned = rightAligned; }
 
@@ -82,6 +86,8 @@ protected:
     // Makes the detail container, 0 high and as wide as the entry, and gives the entry its
     // preferred height.
     virtual void setupDetailContainer();
+    // Builds the elements of the current features again; the base entry has none.
+    virtual void applyFeatures();
     bool isSettled() const;
 
     platform::appkit::View *m_detailContainer = nullptr;

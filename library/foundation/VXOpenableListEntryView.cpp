@@ -46,6 +46,13 @@ void VXOpenableListEntryView::setupRowView()
             delegate()->listEntryNeedUpdate(this, false);
     };
     m_rowView->setDelegate(m_rowDelegate);
+    applyFeatures();
+}
+
+void VXOpenableListEntryView::applyFeatures()
+{
+    if (!m_rowView)
+        return;
     const auto bits = features();
     m_rowView->setDeletable(bits & removable);
     m_rowView->setDraggable(bits & draggable);

@@ -19,6 +19,8 @@ public:
     static constexpr double hoveredHeight = 78;
 
     explicit VXOpenableListEntryView(std::uint64_t features, QWidget *parent = nullptr);
+    // For interface files: right-aligned, no features until they are set.
+    explicit VXOpenableListEntryView(QWidget *parent = nullptr) : VXOpenableListEntryView(std::uint64_t{0}, parent) {}
     VXOpenableListEntryView(bool rightAligned, std::uint64_t features, QWidget *parent = nullptr);
     ~VXOpenableListEntryView() override;
 
@@ -39,6 +41,8 @@ public:
 
 protected:
     virtual void setupRowView();
+    // Gives the row the buttons, look and editing of the current features.
+    void applyFeatures() override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

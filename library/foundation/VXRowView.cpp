@@ -2,9 +2,11 @@
 
 #include "library/foundation/VXButton.h"
 #include "library/foundation/VXDragButton.h"
+#include "library/foundation/VXTextField.h"
 #include "platform/controls/AnimationContext.h"
 #include "platform/controls/Animator.h"
 #include "platform/controls/SlowMotion.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 
 #include <QApplication>
@@ -42,10 +44,34 @@ template <typename Button> bool needsNewButton(Button *&button, bool wanted)
 
 VXRowView::VXRowView(bool rightAligned, QWidget *parent) : View(parent), m_rightAligned(rightAligned)
 {
-    m_renameField = new QLineEdit(this);
+    m_renameField = new VXTextField(this);
     m_renameField->setGeometry(50, 20, 100, 22);
     m_renameField->hide();
-    m_renameField->installEventFilter(this);
+    // Seen before the field's own handling of Return and Escape.
+    m_renameField->editor().installEventFilter(this);
+    // Giving up the focus ends the renaming as Return does.
+    platform::foundation::NotificationCenter::defaultCenter().addObserver(
+        VXTextField::resignFirstResponderNotification(), m_renameField,
+        [this](const platform::foundation::Notification &) {
+            if (m_renaming)
+                endRenaming(true);
+        },
+        this);
+}
+
+void VXRowView::setRightAligned(bool rightAligned)
+{
+    if (rightAligned == m_rightAligned)
+        return;
+    m_rightAligned = rightAligned;
+    const bool removable = deletable(), dragging = draggable(), marking = markable();
+    setDeletable(false);
+    setDraggable(false);
+    setMarkable(false);
+    setDeletable(removable);
+    setDraggable(dragging);
+    setMarkable(marking);
+    updateElementVisibility();
 }
 
 VXRowView::~VXRowView()
@@ -160,7 +186,7 @@ QRect VXRowView::renameFieldFrame() const
 
 bool VXRowView::isRenaming() const
 {
-    return m_renameField->isVisible();
+    return m_renaming;
 }
 
 void VXRowView::drawRect(QPainter &painter, const QRectF &)
@@ -239,29 +265,34 @@ void VXRowView::deliverClick()
 
 void VXRowView::startRenaming()
 {
-    m_renameField->setText(m_title);
+    m_renameField->setStringValue(m_title);
     m_renameField->setGeometry(renameFieldFrame());
+    m_renaming = true;
     m_renameField->show();
-    m_renameField->setFocus();
+    m_renameField->editor().setFocus(Qt::OtherFocusReason);
+    m_renameField->editor().selectAll();
 }
 
 void VXRowView::endRenaming(bool keep)
 {
+    // Cleared first: hiding the field moves the focus away, which must not end the renaming again.
+    m_renaming = false;
     if (keep) {
-        const QString text = m_renameField->text();
+        const QString text = m_renameField->editor().text();
         if (auto *client = delegate(); client && client->changedTitle)
             client->changedTitle(this, text);
         else
             setTitle(text);
     } else {
-        m_renameField->setText(m_title);
+        m_renameField->abortEditing();
+        m_renameField->setStringValue(m_title);
     }
     m_renameField->hide();
 }
 
 bool VXRowView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_renameField && event->type() == QEvent::KeyPress && isRenaming()) {
+    if (watched == &m_renameField->editor() && event->type() == QEvent::KeyPress && isRenaming()) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             endRenaming(true);

@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-class QLineEdit;
 class VXButton;
+class VXTextField;
 class VXDragButton;
 class VXRowView;
 
@@ -30,12 +30,26 @@ struct VXRowViewDelegate {
 // new title, Escape the old one).
 class VXRowView : public platform::appkit::View {
     Q_OBJECT
+    // Interface files set the frame first: the buttons are placed from it.
+    Q_PROPERTY(bool rightAligned READ rightAligned WRITE setRightAligned)
+    Q_PROPERTY(QString title READ title WRITE setTitle)
+    Q_PROPERTY(QString subtitle READ subtitle WRITE setSubtitle)
+    Q_PROPERTY(bool darkLook READ darkLook WRITE setDarkLook)
+    Q_PROPERTY(bool deletable READ deletable WRITE setDeletable)
+    Q_PROPERTY(bool draggable READ draggable WRITE setDraggable)
+    Q_PROPERTY(bool markable READ markable WRITE setMarkable)
+    Q_PROPERTY(bool editable READ editable WRITE setEditable)
 public:
     static constexpr double rowHeight = 58;
 
     explicit VXRowView(bool rightAligned, QWidget *parent = nullptr);
+    // For interface files: buttons on the right.
+    explicit VXRowView(QWidget *parent = nullptr) : VXRowView(true, parent) {}
     ~VXRowView() override;
 
+    bool rightAligned() const { return m_rightAligned; }
+    // Places the buttons already made on the new side.
+    void setRightAligned(bool rightAligned);
     QString title() const { return m_title; }
     void setTitle(const QString &title);
     QString subtitle() const { return m_subtitle; }
@@ -63,7 +77,7 @@ public:
     VXDragButton *dragButton() const { return m_dragButton; }
     VXButton *markButton() const { return m_markButton; }
     // The rename field, showing only while renaming.
-    QLineEdit *renameField() const { return m_renameField; }
+    VXTextField *renameField() const { return m_renameField; }
     bool isRenaming() const;
 
     VXRowViewDelegate *delegate() const { return m_delegate.lock().get(); }
@@ -98,7 +112,8 @@ private:
     VXButton *m_removeButton = nullptr;
     VXDragButton *m_dragButton = nullptr;
     VXButton *m_markButton = nullptr;
-    QLineEdit *m_renameField = nullptr;
+    VXTextField *m_renameField = nullptr;
+    bool m_renaming = false;
     std::shared_ptr<platform::foundation::Timer> m_clickTimer;
     std::weak_ptr<VXRowViewDelegate> m_delegate;
 };

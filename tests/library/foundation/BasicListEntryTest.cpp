@@ -76,7 +76,7 @@ TEST_F(BasicListEntryTest, HeightIsTheTitleBandPlusTheContentOpenOrNot)
 
 TEST_F(BasicListEntryTest, FeaturesMakeTheirButtonsAndOnlyTheyFadeWithThePointer)
 {
-    auto *bare = new VXBasicListEntryView(0);
+    auto *bare = new VXBasicListEntryView(std::uint64_t{0});
     auto *full = new VXBasicListEntryView(43);
     list->addListEntry(bare);
     list->addListEntry(full);

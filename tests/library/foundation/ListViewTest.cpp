@@ -1,8 +1,12 @@
 #include "library/foundation/InterfaceKitClasses.h"
+#include "library/foundation/VXBasicListEntryView.h"
+#include "library/foundation/VXButton.h"
 #include "library/foundation/VXColorView.h"
 #include "library/foundation/VXDragButton.h"
 #include "library/foundation/VXListEntryView.h"
 #include "library/foundation/VXListView.h"
+#include "library/foundation/VXOpenableListEntryView.h"
+#include "library/foundation/VXRowView.h"
 
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/controls/ContainerClasses.h"
@@ -389,6 +393,27 @@ TEST(ListViewFile, AListPlacedInAnInterfaceFileLoadsWithItsSettings)
     EXPECT_EQ(list->defaultBehavior(), VXListView::animatedNow);
     EXPECT_TRUE(list->entries().empty());
     EXPECT_EQ(list->lastLine()->parentWidget(), list);
+
+    // Entries and rows take their features from the file.
+    using platform::appkit::InterfaceLoader;
+    auto *basic = InterfaceLoader::outlet<VXBasicListEntryView>(root.get(), QStringLiteral("effectEntry"));
+    ASSERT_TRUE(basic);
+    EXPECT_EQ(basic->features(), VXListEntryView::removable | VXListEntryView::draggable | VXListEntryView::copyable |
+                                     VXListEntryView::enableBox);
+    EXPECT_TRUE(basic->removeButton() && basic->dragButton() && basic->entryCopyButton() && basic->enabledBox());
+    auto *openable = InterfaceLoader::outlet<VXOpenableListEntryView>(root.get(), QStringLiteral("holderEntry"));
+    ASSERT_TRUE(openable);
+    EXPECT_TRUE(openable->rowView()->deletable());
+    EXPECT_FALSE(openable->rowView()->draggable());
+    EXPECT_TRUE(openable->rowView()->editable());
+    EXPECT_TRUE(openable->rowView()->darkLook());
+    auto *row = InterfaceLoader::outlet<VXRowView>(root.get(), QStringLiteral("header"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->title(), QStringLiteral("Photo 1"));
+    EXPECT_TRUE(row->darkLook() && row->editable());
+    EXPECT_FALSE(row->rightAligned());
+    ASSERT_TRUE(row->removeButton());
+    EXPECT_EQ(row->removeButton()->geometry().topLeft(), QPoint(6, 58 - 5 - 11)) << "on the left, from the frame";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "library/foundation/VXButton.h"
 #include "library/foundation/VXRowView.h"
+#include "library/foundation/VXTextField.h"
 
 #include "platform/foundation/Clock.h"
 
@@ -97,9 +98,9 @@ TEST_F(RowViewTest, DoubleClickOnTheTitleRenamesWithReturnAndEscapeKeepsTheTitle
     pass(1);
     EXPECT_TRUE(row->isRenaming());
     EXPECT_EQ(clicks, 0) << "a double click on the title reports no click";
-    EXPECT_EQ(row->renameField()->text(), QStringLiteral("Photo 1"));
-    row->renameField()->setText(QStringLiteral("Beach"));
-    QTest::keyClick(row->renameField(), Qt::Key_Escape);
+    EXPECT_EQ(row->renameField()->editor().text(), QStringLiteral("Photo 1"));
+    row->renameField()->editor().setText(QStringLiteral("Beach"));
+    QTest::keyClick(&row->renameField()->editor(), Qt::Key_Escape);
     EXPECT_FALSE(row->isRenaming());
     EXPECT_EQ(row->title(), QStringLiteral("Photo 1"));
 
@@ -107,8 +108,8 @@ TEST_F(RowViewTest, DoubleClickOnTheTitleRenamesWithReturnAndEscapeKeepsTheTitle
     delegate->changedTitle = [&reported](VXRowView *, const QString &title) { reported = title; };
     pass(1);
     doubleClick(onTitle());
-    row->renameField()->setText(QStringLiteral("Beach"));
-    QTest::keyClick(row->renameField(), Qt::Key_Return);
+    row->renameField()->editor().setText(QStringLiteral("Beach"));
+    QTest::keyClick(&row->renameField()->editor(), Qt::Key_Return);
     EXPECT_EQ(reported, QStringLiteral("Beach")) << "the delegate takes the new title";
     EXPECT_EQ(row->title(), QStringLiteral("Photo 1"));
 
@@ -117,6 +118,28 @@ TEST_F(RowViewTest, DoubleClickOnTheTitleRenamesWithReturnAndEscapeKeepsTheTitle
     pass(1);
     EXPECT_FALSE(row->isRenaming());
     EXPECT_EQ(clicks, 1) << "outside the title only the first click of the pair counts";
+}
+
+TEST_F(RowViewTest, GivingUpTheFocusEndsTheRenamingAndKeepsTheText)
+{
+    auto *other = new QLineEdit(&window);
+    other->setGeometry(0, 0, 20, 10);
+    other->show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    row->setEditable(true);
+    doubleClick(onTitle());
+    pass(1);
+    ASSERT_TRUE(row->isRenaming());
+    EXPECT_TRUE(row->renameField()->editor().hasFocus());
+    row->renameField()->editor().selectAll();
+    QTest::keyClicks(&row->renameField()->editor(), QStringLiteral("Harbour"));
+    other->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(row->isRenaming());
+    EXPECT_FALSE(row->renameField()->isVisible());
+    EXPECT_EQ(row->title(), QStringLiteral("Harbour"));
+    EXPECT_EQ(clicks, 0);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "library/foundation/VXListView.h"
 #include "library/foundation/VXOpenableListEntryView.h"
 #include "library/foundation/VXRowView.h"
+#include "platform/controls/AnimationContext.h"
+#include "platform/controls/Animator.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -32,12 +34,18 @@ VXListView *holderList(QWidget *page, int x, bool dark)
     static_cast<VXOpenableListEntryView *>(list->entryAtIndex(2))->rowView()->setIsMarked(true);
     list->setDefaultBehavior(VXListView::immediate);
     list->setSelectedEntry(open);
-    // The page shows the settled look, not the fades.
-    auto *openRow = static_cast<VXOpenableListEntryView *>(open)->rowView();
-    for (platform::appkit::View *button : {static_cast<platform::appkit::View *>(openRow->removeButton()),
-                                           static_cast<platform::appkit::View *>(openRow->dragButton())})
-        button->setAlphaValue(1);
-    static_cast<VXOpenableListEntryView *>(list->entryAtIndex(2))->rowView()->markButton()->setAlphaValue(1);
+    // The page shows the settled look: the fades the selection started are replaced by their end
+    // values (a change made in a group without duration stops a running fade of that property).
+    platform::controls::AnimationContext::beginGrouping();
+    platform::controls::AnimationContext::current().setDuration(0);
+    for (std::size_t index = 0; index < std::size(titles); ++index) {
+        const VXRowView *row = static_cast<VXOpenableListEntryView *>(list->entryAtIndex(index))->rowView();
+        const double shown = row->showElements() ? 1 : 0;
+        platform::controls::Animator(row->removeButton()).setAlphaValue(shown);
+        platform::controls::Animator(row->dragButton()).setAlphaValue(shown);
+        platform::controls::Animator(row->markButton()).setAlphaValue(row->isMarked() ? 1 : shown);
+    }
+    platform::controls::AnimationContext::endGrouping();
     return list;
 }
 
