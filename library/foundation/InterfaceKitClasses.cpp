@@ -11,6 +11,7 @@
 #include "library/foundation/VXDragButton.h"
 #include "library/foundation/VXFileURLValueTransformer.h"
 #include "library/foundation/VXGlassView.h"
+#include "library/foundation/VXHoverSupportView.h"
 #include "library/foundation/VXInfoHoverButton.h"
 #include "library/foundation/VXLabel.h"
 #include "library/foundation/VXLanguagePopUpButton.h"
@@ -34,6 +35,7 @@
 #include "library/foundation/VXStatusNotInProgressValueTransformer.h"
 #include "library/foundation/VXSymbolButton.h"
 #include "library/foundation/VXTabView.h"
+#include "library/foundation/VXTableRowView.h"
 #include "library/foundation/VXTableView.h"
 #include "library/foundation/VXTestView.h"
 #include "library/foundation/VXTextField.h"
@@ -96,6 +98,8 @@ void registerInterfaceKitClasses()
     registerOnce<VX3PartImageView>("VX3PartImageView");
     registerOnce<VXLayoutTranslationView>("VXLayoutTranslationView");
     registerOnce<VXTableView>("VXTableView");
+    registerOnce<VXHoverSupportView>("VXHoverSupportView");
+    registerOnce<VXTableRowView>("VXTableRowView");
     // Bindings in interface files name these by class name.
     registerTransformerOnce<VXNonNilNumberValueTransformer>("VXNonNilNumberValueTransformer");
     registerTransformerOnce<VXNonNil1NumberValueTransformer>("VXNonNil1NumberValueTransformer");

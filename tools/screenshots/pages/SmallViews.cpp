@@ -6,6 +6,7 @@
 #include "library/foundation/VXArrowView.h"
 #include "library/foundation/VXColumnView.h"
 #include "library/foundation/VXGlassView.h"
+#include "library/foundation/VXHoverSupportView.h"
 #include "library/foundation/VXLanguagePopUpButton.h"
 #include "library/foundation/VXPatternView.h"
 #include "library/foundation/VXPointingView.h"
@@ -82,6 +83,16 @@ QWidget *smallViews()
     pattern->setImageName(QStringLiteral("NoiseFull"));
     pattern->setRotation(30);
     pattern->setColorName(QStringLiteral("0.2 0.5 0.2 0.3"));
+
+    // Shown with its overlay in sight, as after the pointer moved over it.
+    auto *hover = new VXHoverSupportView(page);
+    hover->setGeometry(290, 330, 220, 60);
+    auto *hoverBar = new VXRoundedRect(hover);
+    hoverBar->setGeometry(10, 8, 200, 24);
+    hoverBar->setTopFillColorName(QStringLiteral("1 1 1 0.5"));
+    hoverBar->setBottomFillColorName(QStringLiteral("1 1 1 0.3"));
+    hoverBar->setCornerRadius(6);
+    hover->setHoverView(hoverBar);
 
     page->layer().setBackgroundColor(
         platform::imaging::toQColor(Tessarine::QVXPalette::shared().color(QStringLiteral("windowBackground"))));
