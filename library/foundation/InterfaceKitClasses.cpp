@@ -25,6 +25,7 @@
 #include "library/foundation/VXPointingView.h"
 #include "library/foundation/VXListView.h"
 #include "library/foundation/VXPopupButton.h"
+#include "library/foundation/VXProgressTextCell.h"
 #include "library/foundation/VXResizeView.h"
 #include "library/foundation/VXRotationView.h"
 #include "library/foundation/VXRoundedRect.h"
@@ -100,6 +101,8 @@ void registerInterfaceKitClasses()
     registerOnce<VXTableView>("VXTableView");
     registerOnce<VXHoverSupportView>("VXHoverSupportView");
     registerOnce<VXTableRowView>("VXTableRowView");
+    // Cells are named by a control's "cellClass".
+    platform::controls::Cell::registerClass<VXProgressTextCell>(QStringLiteral("VXProgressTextCell"));
     // Bindings in interface files name these by class name.
     registerTransformerOnce<VXNonNilNumberValueTransformer>("VXNonNilNumberValueTransformer");
     registerTransformerOnce<VXNonNil1NumberValueTransformer>("VXNonNil1NumberValueTransformer");

@@ -10,6 +10,7 @@
 #include "library/foundation/VXLanguagePopUpButton.h"
 #include "library/foundation/VXPatternView.h"
 #include "library/foundation/VXPointingView.h"
+#include "library/foundation/VXProgressTextCell.h"
 #include "library/foundation/VXRoundedRect.h"
 #include "library/foundation/VXTabView.h"
 #include "library/foundation/VXTestView.h"
@@ -17,6 +18,7 @@
 
 #include "platform/animation/Layer.h"
 #include "platform/appkit/View.h"
+#include "platform/controls/TextField.h"
 #include "platform/imaging/QColorBridge.h"
 
 #include <QLabel>
@@ -24,7 +26,7 @@
 QWidget *smallViews()
 {
     auto *page = new platform::appkit::View;
-    page->resize(520, 400);
+    page->resize(520, 440);
 
     auto *upward = new VXPointingView(page);
     upward->setGeometry(10, 10, 240, 110);
@@ -93,6 +95,15 @@ QWidget *smallViews()
     hoverBar->setBottomFillColorName(QStringLiteral("1 1 1 0.3"));
     hoverBar->setCornerRadius(6);
     hover->setHoverView(hoverBar);
+
+    auto *progressField = new platform::controls::TextField(page);
+    progressField->setGeometry(10, 405, 160, 22);
+    progressField->setEditable(false);
+    auto *progressCell = new VXProgressTextCell;
+    progressCell->setProgressColor(QColor(90, 160, 230));
+    progressCell->setProgress(0.6);
+    progressField->setCell(progressCell);
+    progressField->setStringValue(QStringLiteral("Exporting 60 %"));
 
     page->layer().setBackgroundColor(
         platform::imaging::toQColor(Tessarine::QVXPalette::shared().color(QStringLiteral("windowBackground"))));
