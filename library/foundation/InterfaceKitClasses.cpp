@@ -10,6 +10,7 @@
 #include "library/foundation/VXColumnView.h"
 #include "library/foundation/VXDragButton.h"
 #include "library/foundation/VXFileURLValueTransformer.h"
+#include "library/foundation/VXFittedTextCell.h"
 #include "library/foundation/VXGlassView.h"
 #include "library/foundation/VXHoverSupportView.h"
 #include "library/foundation/VXInfoHoverButton.h"
@@ -103,6 +104,7 @@ void registerInterfaceKitClasses()
     registerOnce<VXTableRowView>("VXTableRowView");
     // Cells are named by a control's "cellClass".
     platform::controls::Cell::registerClass<VXProgressTextCell>(QStringLiteral("VXProgressTextCell"));
+    platform::controls::Cell::registerClass<VXFittedTextCell>(QStringLiteral("VXFittedTextCell"));
     // Bindings in interface files name these by class name.
     registerTransformerOnce<VXNonNilNumberValueTransformer>("VXNonNilNumberValueTransformer");
     registerTransformerOnce<VXNonNil1NumberValueTransformer>("VXNonNil1NumberValueTransformer");
