@@ -11,6 +11,7 @@
 #include "library/foundation/VXDragButton.h"
 #include "library/foundation/VXFileURLValueTransformer.h"
 #include "library/foundation/VXFittedTextCell.h"
+#include "library/foundation/VXFontTextCell.h"
 #include "library/foundation/VXGlassView.h"
 #include "library/foundation/VXHoverSupportView.h"
 #include "library/foundation/VXInfoHoverButton.h"
@@ -105,6 +106,7 @@ void registerInterfaceKitClasses()
     // Cells are named by a control's "cellClass".
     platform::controls::Cell::registerClass<VXProgressTextCell>(QStringLiteral("VXProgressTextCell"));
     platform::controls::Cell::registerClass<VXFittedTextCell>(QStringLiteral("VXFittedTextCell"));
+    platform::controls::Cell::registerClass<VXFontTextCell>(QStringLiteral("VXFontTextCell"));
     // Bindings in interface files name these by class name.
     registerTransformerOnce<VXNonNilNumberValueTransformer>("VXNonNilNumberValueTransformer");
     registerTransformerOnce<VXNonNil1NumberValueTransformer>("VXNonNil1NumberValueTransformer");

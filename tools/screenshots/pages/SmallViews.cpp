@@ -5,6 +5,8 @@
 #include "Tessarine/foundation/QVXPalette.h"
 #include "library/foundation/VXArrowView.h"
 #include "library/foundation/VXColumnView.h"
+#include "library/foundation/VXFittedTextCell.h"
+#include "library/foundation/VXFontTextCell.h"
 #include "library/foundation/VXGlassView.h"
 #include "library/foundation/VXHoverSupportView.h"
 #include "library/foundation/VXLanguagePopUpButton.h"
@@ -104,6 +106,29 @@ QWidget *smallViews()
     progressCell->setProgress(0.6);
     progressField->setCell(progressCell);
     progressField->setStringValue(QStringLiteral("Exporting 60 %"));
+
+    auto *fittedField = new platform::controls::TextField(page);
+    fittedField->setGeometry(190, 400, 120, 34);
+    fittedField->setEditable(false);
+    fittedField->setBezeled(false);
+    fittedField->setCell(new VXFittedTextCell);
+    fittedField->setStringValue(QStringLiteral("Fitted"));
+
+    auto *fontField = new platform::controls::TextField(page);
+    fontField->setGeometry(330, 400, 180, 34);
+    fontField->setEditable(false);
+    fontField->setBezeled(false);
+    auto *fontCell = new VXFontTextCell;
+    fontField->setCell(fontCell);
+    platform::appkit::TextAttributes sans;
+    sans.font = QFont(QStringLiteral("DejaVu Sans"));
+    sans.font->setPixelSize(16);
+    platform::appkit::TextAttributes serif = sans;
+    serif.font = QFont(QStringLiteral("DejaVu Serif"));
+    serif.font->setPixelSize(16);
+    platform::appkit::AttributedString fonts(QStringLiteral("Sans, "), sans);
+    fonts.append(platform::appkit::AttributedString(QStringLiteral("Serif"), serif));
+    fontCell->setAttributedStringValue(fonts);
 
     page->layer().setBackgroundColor(
         platform::imaging::toQColor(Tessarine::QVXPalette::shared().color(QStringLiteral("windowBackground"))));
