@@ -32,6 +32,7 @@
 #include "library/foundation/VXRotationView.h"
 #include "library/foundation/VXRoundedRect.h"
 #include "library/foundation/VXScroller.h"
+#include "library/foundation/VXShadowedScrollView.h"
 #include "library/foundation/VXShapedBox.h"
 #include "library/foundation/VXSimpleColorWell.h"
 #include "library/foundation/VXSlider.h"
@@ -103,6 +104,7 @@ void registerInterfaceKitClasses()
     registerOnce<VXTableView>("VXTableView");
     registerOnce<VXHoverSupportView>("VXHoverSupportView");
     registerOnce<VXTableRowView>("VXTableRowView");
+    registerOnce<VXShadowedScrollView>("VXShadowedScrollView");
     // Cells are named by a control's "cellClass".
     platform::controls::Cell::registerClass<VXProgressTextCell>(QStringLiteral("VXProgressTextCell"));
     platform::controls::Cell::registerClass<VXFittedTextCell>(QStringLiteral("VXFittedTextCell"));

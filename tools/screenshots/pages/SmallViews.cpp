@@ -14,6 +14,7 @@
 #include "library/foundation/VXPointingView.h"
 #include "library/foundation/VXProgressTextCell.h"
 #include "library/foundation/VXRoundedRect.h"
+#include "library/foundation/VXShadowedScrollView.h"
 #include "library/foundation/VXTabView.h"
 #include "library/foundation/VXTestView.h"
 #include "library/foundation/VXTextField.h"
@@ -28,7 +29,7 @@
 QWidget *smallViews()
 {
     auto *page = new platform::appkit::View;
-    page->resize(520, 440);
+    page->resize(520, 560);
 
     auto *upward = new VXPointingView(page);
     upward->setGeometry(10, 10, 240, 110);
@@ -129,6 +130,16 @@ QWidget *smallViews()
     platform::appkit::AttributedString fonts(QStringLiteral("Sans, "), sans);
     fonts.append(platform::appkit::AttributedString(QStringLiteral("Serif"), serif));
     fontCell->setAttributedStringValue(fonts);
+
+    // Scrolled part way, so that both strips show.
+    auto *shadowed = new VXShadowedScrollView(page);
+    shadowed->setGeometry(10, 445, 240, 105);
+    auto *lines = new QLabel(QStringLiteral("First line\nSecond line\nThird line\nFourth line\nFifth line\n"
+                                            "Sixth line\nSeventh line\nEighth line\nNinth line\nTenth line"));
+    lines->setContentsMargins(8, 4, 8, 4);
+    lines->resize(240, lines->sizeHint().height());
+    shadowed->setDocumentView(lines);
+    shadowed->scrollBy(QPointF(0, 20));
 
     page->layer().setBackgroundColor(
         platform::imaging::toQColor(Tessarine::QVXPalette::shared().color(QStringLiteral("windowBackground"))));
