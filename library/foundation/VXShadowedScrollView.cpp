@@ -33,8 +33,18 @@ VXShadowedScrollView::VXShadowedScrollView(QWidget *parent)
 VXShadowedScrollView::~VXShadowedScrollView()
 {
     disconnect(m_scrollObservation);
-    delete m_topShadow;
-    delete m_bottomShadow;
+    // A strip in the superview may be its sibling that the superview is about to delete too, so
+    // it goes on the next pass; a hidden strip has no other owner.
+    for (VXImageView *strip : {m_topShadow.data(), m_bottomShadow.data()}) {
+        if (!strip)
+            continue;
+        if (strip->parentWidget()) {
+            strip->hide();
+            strip->deleteLater();
+        } else {
+            delete strip;
+        }
+    }
 }
 
 bool VXShadowedScrollView::event(QEvent *event)

@@ -2,6 +2,8 @@
 
 #include "library/foundation/VXImageView.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -63,6 +65,27 @@ TEST_F(ShadowedScrollViewTest, HidingAStripTakesItOutAndShowingItPutsItAboveTheS
     later->raise();
     scrollView->pushShadowsToFront();
     EXPECT_EQ(window.children().last(), scrollView->topShadow());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShadowedScrollViewTeardown, TheSuperviewAndTheScrollViewMayGoInEitherOrder)
+{
+    for (const bool superviewFirst : {true, false}) {
+        SCOPED_TRACE(superviewFirst);
+        auto *window = new QWidget;
+        auto *scrollView = new VXShadowedScrollView(window);
+        scrollView->setShowBottomShadow(false);
+        QPointer<VXImageView> top = scrollView->topShadow();
+        if (!superviewFirst)
+            delete scrollView;
+        delete window;
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(top.isNull());
+    }
 }
 
 }  // namespace
