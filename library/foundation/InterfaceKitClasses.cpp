@@ -11,7 +11,10 @@
 #include "library/foundation/VXColumnView.h"
 #include "library/foundation/VXDragButton.h"
 #include "library/foundation/VXFileURLValueTransformer.h"
+#include "library/foundation/VXFittedTextCell.h"
+#include "library/foundation/VXFontTextCell.h"
 #include "library/foundation/VXGlassView.h"
+#include "library/foundation/VXHoverSupportView.h"
 #include "library/foundation/VXInfoHoverButton.h"
 #include "library/foundation/VXLabel.h"
 #include "library/foundation/VXLanguagePopUpButton.h"
@@ -26,17 +29,20 @@
 #include "library/foundation/VXPointingView.h"
 #include "library/foundation/VXListView.h"
 #include "library/foundation/VXPopupButton.h"
+#include "library/foundation/VXProgressTextCell.h"
 #include "library/foundation/VXResizeView.h"
 #include "library/foundation/VXRotationView.h"
 #include "library/foundation/VXRowView.h"
 #include "library/foundation/VXRoundedRect.h"
 #include "library/foundation/VXScroller.h"
+#include "library/foundation/VXShadowedScrollView.h"
 #include "library/foundation/VXShapedBox.h"
 #include "library/foundation/VXSimpleColorWell.h"
 #include "library/foundation/VXSlider.h"
 #include "library/foundation/VXStatusNotInProgressValueTransformer.h"
 #include "library/foundation/VXSymbolButton.h"
 #include "library/foundation/VXTabView.h"
+#include "library/foundation/VXTableRowView.h"
 #include "library/foundation/VXTableView.h"
 #include "library/foundation/VXTestView.h"
 #include "library/foundation/VXTextField.h"
@@ -102,6 +108,13 @@ void registerInterfaceKitClasses()
     registerOnce<VX3PartImageView>("VX3PartImageView");
     registerOnce<VXLayoutTranslationView>("VXLayoutTranslationView");
     registerOnce<VXTableView>("VXTableView");
+    registerOnce<VXHoverSupportView>("VXHoverSupportView");
+    registerOnce<VXTableRowView>("VXTableRowView");
+    registerOnce<VXShadowedScrollView>("VXShadowedScrollView");
+    // Cells are named by a control's "cellClass".
+    platform::controls::Cell::registerClass<VXProgressTextCell>(QStringLiteral("VXProgressTextCell"));
+    platform::controls::Cell::registerClass<VXFittedTextCell>(QStringLiteral("VXFittedTextCell"));
+    platform::controls::Cell::registerClass<VXFontTextCell>(QStringLiteral("VXFontTextCell"));
     // Bindings in interface files name these by class name.
     registerTransformerOnce<VXNonNilNumberValueTransformer>("VXNonNilNumberValueTransformer");
     registerTransformerOnce<VXNonNil1NumberValueTransformer>("VXNonNil1NumberValueTransformer");

@@ -9,6 +9,7 @@
 #include "platform/appkit/ViewAppearance.h"
 #include "platform/controls/TextField.h"
 #include "platform/foundation/Clock.h"
+#include "support/MouseEvents.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
@@ -39,11 +40,7 @@ QString fileOf(const std::shared_ptr<VXButtonImage> &image)
 
 Event at(double x, double y, int clicks = 1)
 {
-    Event event;
-    event.locationInView = QPointF(x, y);
-    event.locationInWindow = QPointF(x, y);
-    event.clickCount = clicks;
-    return event;
+    return mouseEventAt(x, y, clicks);
 }
 
 // Records actions and hover reports; reads the sender's state inside the action, as targets do.

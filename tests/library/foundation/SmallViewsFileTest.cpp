@@ -3,11 +3,17 @@
 #include "library/foundation/VXColumnView.h"
 #include "library/foundation/VXPatternView.h"
 #include "library/foundation/VXArrowView.h"
+#include "library/foundation/VXFittedTextCell.h"
+#include "library/foundation/VXFontTextCell.h"
 #include "library/foundation/VXGlassView.h"
+#include "library/foundation/VXHoverSupportView.h"
 #include "library/foundation/VXLanguagePopUpButton.h"
 #include "library/foundation/VXLayoutTranslationView.h"
 #include "library/foundation/VXPointingView.h"
+#include "library/foundation/VXProgressTextCell.h"
 #include "library/foundation/VXRoundedRect.h"
+#include "library/foundation/VXShadowedScrollView.h"
+#include "library/foundation/VXTableRowView.h"
 #include "library/foundation/VXTabView.h"
 #include "library/foundation/VXTestView.h"
 #include "library/foundation/VXTextField.h"
@@ -15,6 +21,7 @@
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/controls/ContainerClasses.h"
 #include "platform/controls/ControlClasses.h"
+#include "platform/controls/TextField.h"
 #include "tests/support/TestData.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +86,27 @@ TEST(SmallViewsFile, AFilePlacingEachSmallViewLoads)
     EXPECT_EQ(translation->autoresizingMask(), 2);
     EXPECT_EQ(translation->size(), QSize(100, 20)) << "the file's frame, held by the constraints";
     EXPECT_DOUBLE_EQ(translation->widthConstraint()->constant(), 100);
+
+    auto *hover = InterfaceLoader::outlet<VXHoverSupportView>(root.get(), QStringLiteral("hover"));
+    ASSERT_TRUE(hover);
+    EXPECT_TRUE(hover->onlyClicks());
+    auto *row = InterfaceLoader::outlet<VXTableRowView>(root.get(), QStringLiteral("row"));
+    ASSERT_TRUE(row);
+    EXPECT_NEAR(row->selectColor().green(), 0.4, 1e-9);
+    auto *shadowed = InterfaceLoader::outlet<VXShadowedScrollView>(root.get(), QStringLiteral("shadowed"));
+    ASSERT_TRUE(shadowed && shadowed->bottomShadow());
+    EXPECT_FALSE(shadowed->showTopShadow());
+    EXPECT_EQ(shadowed->bottomShadow()->parentWidget(), shadowed->parentWidget());
+
+    auto cellOf = [&](const char *name) {
+        auto *field = InterfaceLoader::outlet<platform::controls::TextField>(root.get(), QString::fromLatin1(name));
+        return field ? field->cell() : nullptr;
+    };
+    auto *progress = qobject_cast<VXProgressTextCell *>(cellOf("progressField"));
+    ASSERT_TRUE(progress);
+    EXPECT_DOUBLE_EQ(progress->progress(), 0.5);
+    EXPECT_TRUE(qobject_cast<VXFittedTextCell *>(cellOf("fittedField")));
+    EXPECT_TRUE(qobject_cast<VXFontTextCell *>(cellOf("fontField")));
 }
 
 }  // namespace

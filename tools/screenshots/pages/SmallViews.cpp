@@ -5,17 +5,23 @@
 #include "Tessarine/foundation/QVXPalette.h"
 #include "library/foundation/VXArrowView.h"
 #include "library/foundation/VXColumnView.h"
+#include "library/foundation/VXFittedTextCell.h"
+#include "library/foundation/VXFontTextCell.h"
 #include "library/foundation/VXGlassView.h"
+#include "library/foundation/VXHoverSupportView.h"
 #include "library/foundation/VXLanguagePopUpButton.h"
 #include "library/foundation/VXPatternView.h"
 #include "library/foundation/VXPointingView.h"
+#include "library/foundation/VXProgressTextCell.h"
 #include "library/foundation/VXRoundedRect.h"
+#include "library/foundation/VXShadowedScrollView.h"
 #include "library/foundation/VXTabView.h"
 #include "library/foundation/VXTestView.h"
 #include "library/foundation/VXTextField.h"
 
 #include "platform/animation/Layer.h"
 #include "platform/appkit/View.h"
+#include "platform/controls/TextField.h"
 #include "platform/imaging/QColorBridge.h"
 
 #include <QLabel>
@@ -23,7 +29,7 @@
 QWidget *smallViews()
 {
     auto *page = new platform::appkit::View;
-    page->resize(520, 400);
+    page->resize(520, 560);
 
     auto *upward = new VXPointingView(page);
     upward->setGeometry(10, 10, 240, 110);
@@ -82,6 +88,58 @@ QWidget *smallViews()
     pattern->setImageName(QStringLiteral("NoiseFull"));
     pattern->setRotation(30);
     pattern->setColorName(QStringLiteral("0.2 0.5 0.2 0.3"));
+
+    // Shown with its overlay in sight, as after the pointer moved over it.
+    auto *hover = new VXHoverSupportView(page);
+    hover->setGeometry(290, 330, 220, 60);
+    auto *hoverBar = new VXRoundedRect(hover);
+    hoverBar->setGeometry(10, 8, 200, 24);
+    hoverBar->setTopFillColorName(QStringLiteral("1 1 1 0.5"));
+    hoverBar->setBottomFillColorName(QStringLiteral("1 1 1 0.3"));
+    hoverBar->setCornerRadius(6);
+    hover->setHoverView(hoverBar);
+
+    auto *progressField = new platform::controls::TextField(page);
+    progressField->setGeometry(10, 405, 160, 22);
+    progressField->setEditable(false);
+    auto *progressCell = new VXProgressTextCell;
+    progressCell->setProgressColor(QColor(90, 160, 230));
+    progressCell->setProgress(0.6);
+    progressField->setCell(progressCell);
+    progressField->setStringValue(QStringLiteral("Exporting 60 %"));
+
+    auto *fittedField = new platform::controls::TextField(page);
+    fittedField->setGeometry(190, 400, 120, 34);
+    fittedField->setEditable(false);
+    fittedField->setBezeled(false);
+    fittedField->setCell(new VXFittedTextCell);
+    fittedField->setStringValue(QStringLiteral("Fitted"));
+
+    auto *fontField = new platform::controls::TextField(page);
+    fontField->setGeometry(330, 400, 180, 34);
+    fontField->setEditable(false);
+    fontField->setBezeled(false);
+    auto *fontCell = new VXFontTextCell;
+    fontField->setCell(fontCell);
+    platform::appkit::TextAttributes sans;
+    sans.font = QFont(QStringLiteral("DejaVu Sans"));
+    sans.font->setPixelSize(16);
+    platform::appkit::TextAttributes serif = sans;
+    serif.font = QFont(QStringLiteral("DejaVu Serif"));
+    serif.font->setPixelSize(16);
+    platform::appkit::AttributedString fonts(QStringLiteral("Sans, "), sans);
+    fonts.append(platform::appkit::AttributedString(QStringLiteral("Serif"), serif));
+    fontCell->setAttributedStringValue(fonts);
+
+    // Scrolled part way, so that both strips show.
+    auto *shadowed = new VXShadowedScrollView(page);
+    shadowed->setGeometry(10, 445, 240, 105);
+    auto *lines = new QLabel(QStringLiteral("First line\nSecond line\nThird line\nFourth line\nFifth line\n"
+                                            "Sixth line\nSeventh line\nEighth line\nNinth line\nTenth line"));
+    lines->setContentsMargins(8, 4, 8, 4);
+    lines->resize(240, lines->sizeHint().height());
+    shadowed->setDocumentView(lines);
+    shadowed->scrollBy(QPointF(0, 20));
 
     page->layer().setBackgroundColor(
         platform::imaging::toQColor(Tessarine::QVXPalette::shared().color(QStringLiteral("windowBackground"))));
