@@ -609,7 +609,10 @@ void LMThemeController::buildCanvasView()
     delete m_canvasView.data();
     auto *canvas = new LMCanvasView(aspect);
     canvas->setObjectName(QStringLiteral("canvasView"));
+    canvas->setTheme(this);
     canvas->setUndoEnabled(false);
+    // The aspect container keeps the margin; the canvas fills it.
+    canvas->setMargin({0, 0});
     canvas->setBundle(m_loadBundle);
     canvas->setupWithDictionary(m_canvasSetting);
     canvas->setAspectRatio(m_aspectRatio);
