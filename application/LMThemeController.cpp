@@ -609,7 +609,6 @@ void LMThemeController::buildCanvasView()
     delete m_canvasView.data();
     auto *canvas = new LMCanvasView(aspect);
     canvas->setObjectName(QStringLiteral("canvasView"));
-    canvas->setTheme(this);
     canvas->setUndoEnabled(false);
     // The aspect container keeps the margin; the canvas fills it.
     canvas->setMargin({0, 0});
@@ -617,6 +616,8 @@ void LMThemeController::buildCanvasView()
     canvas->setupWithDictionary(m_canvasSetting);
     canvas->setAspectRatio(m_aspectRatio);
     canvas->setUndoEnabled(true);
+    // Only after reading: the stored picture keeps its name and takes no new one from the theme.
+    canvas->setTheme(this);
     m_canvasView = canvas;
     aspect->setAspectRatio(m_aspectRatio);
     canvas->show();
