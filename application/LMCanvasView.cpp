@@ -93,6 +93,9 @@ LMCanvasView::~LMCanvasView()
 {
     if (m_layerOrderTimer)
         m_layerOrderTimer->invalidate();
+    for (QObject *child : children())
+        if (auto *holder = qobject_cast<QWidget *>(child); holder && holder->property(sharedOwnerProperty).toBool())
+            holder->setParent(nullptr);
     NoActions noActions;
     m_layer3D->removeFromSuperlayer();
     m_layer3DControls->removeFromSuperlayer();

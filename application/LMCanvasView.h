@@ -36,6 +36,8 @@ class LMCanvasView : public LMBasicImageholderView {
 
 public:
     static inline const QString cropFactorsDefaultsKey = QStringLiteral("CameraCropFactors");
+    // Marks a holder another owner keeps alive: the canvas shows it but lets it go when it closes.
+    static constexpr const char *sharedOwnerProperty = "LMSharedOwner";
 
     explicit LMCanvasView(QWidget *parent = nullptr);
     ~LMCanvasView() override;

@@ -3,10 +3,15 @@
 #include "application/LMDescriptionValues.h"
 #include "application/LMExtraResources.h"
 #include "application/LMHolder.h"
+#include "application/LMAspectRatioView.h"
 #include "application/LMBasicImageholderView.h"
+#include "application/LMCanvasView.h"
 #include "application/LMHolderGeometry.h"
 #include "application/LMKeptHolder.h"
 #include "application/LMPlaceholderFactory.h"
+#include "application/LMPlaceholderView.h"
+#include "application/LMShadowView.h"
+#include "application/LMWindowController.h"
 
 #include "library/foundation/NSBundle+ImageLookup.h"
 #include "library/foundation/NSString+Localization.h"
@@ -25,6 +30,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QVBoxLayout>
 #include <QPainter>
 #include <QWidget>
 
@@ -79,6 +85,7 @@ LMThemeController::~LMThemeController()
 {
     m_markedImageholder.reset();
     m_markedTextholder.reset();
+    m_holders.clear();
     delete m_view.data();
 }
 
@@ -164,6 +171,8 @@ void LMThemeController::loadThemeDescription(const QVariantMap &description)
 
     m_canvas->setBundle(m_loadBundle);
     m_canvas->setupWithDictionary(canvasSetting);
+    m_canvasSetting = canvasSetting;
+    buildCanvasView();
     m_isProtected = Values::flag(description, QStringLiteral("ThemeProtected")).value_or(true);
     if (std::optional<double> number = Values::number(description, QStringLiteral("MaxImageNumber")))
         m_maxImageNumber = static_cast<quint64>(std::clamp(*number, 1.0, 1e15));
@@ -559,6 +568,20 @@ QWidget *LMThemeController::view()
     if (!m_view)
         m_view = new QWidget;
     m_list = m_view->findChild<QListWidget *>(QStringLiteral("placeholdersList"));
+    if (QWidget *area = m_view->findChild<QWidget *>(QStringLiteral("canvas"))) {
+        auto *layout = new QVBoxLayout(area);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *shadow = new LMShadowView(area);
+        shadow->setObjectName(QStringLiteral("shadowView"));
+        shadow->setContext(this);
+        layout->addWidget(shadow);
+        auto *aspect = new LMAspectRatioView(shadow);
+        aspect->setObjectName(QStringLiteral("aspectRatioView"));
+        m_windowController = new LMWindowController(this);
+        m_windowController->setTheme(this);
+        m_windowController->awakeFromNib();
+        buildCanvasView();
+    }
     if (auto *lock = m_view->findChild<QAbstractButton *>(QStringLiteral("lockButton"))) {
         lock->setChecked(m_isProtected);
         connect(lock, &QAbstractButton::toggled, this, [this](bool on) { m_isProtected = on; });
@@ -567,10 +590,62 @@ QWidget *LMThemeController::view()
     return m_view;
 }
 
+LMCanvasView *LMThemeController::canvasView() const
+{
+    return m_canvasView;
+}
+
+LMWindowController *LMThemeController::windowController() const
+{
+    return m_windowController;
+}
+
+// A new canvas for every loaded description, so that nothing of the previous theme stays on it.
+void LMThemeController::buildCanvasView()
+{
+    auto *aspect = m_view ? m_view->findChild<LMAspectRatioView *>(QStringLiteral("aspectRatioView")) : nullptr;
+    if (!aspect)
+        return;
+    delete m_canvasView.data();
+    auto *canvas = new LMCanvasView(aspect);
+    canvas->setObjectName(QStringLiteral("canvasView"));
+    canvas->setUndoEnabled(false);
+    // The aspect container keeps the margin; the canvas fills it.
+    canvas->setMargin({0, 0});
+    canvas->setBundle(m_loadBundle);
+    canvas->setupWithDictionary(m_canvasSetting);
+    canvas->setAspectRatio(m_aspectRatio);
+    canvas->setUndoEnabled(true);
+    // Only after reading: the stored picture keeps its name and takes no new one from the theme.
+    canvas->setTheme(this);
+    m_canvasView = canvas;
+    aspect->setAspectRatio(m_aspectRatio);
+    canvas->show();
+    if (m_windowController)
+        m_windowController->setCanvas(canvas);
+    placeHoldersOnCanvas();
+}
+
+void LMThemeController::placeHoldersOnCanvas()
+{
+    if (!m_canvasView)
+        return;
+    for (const std::shared_ptr<LMHolder> &holder : m_holders) {
+        auto *placed = dynamic_cast<LMPlaceholderView *>(holder.get());
+        if (!placed || placed->parentWidget() == m_canvasView)
+            continue;
+        placed->setProperty(LMCanvasView::sharedOwnerProperty, true);
+        placed->setParent(m_canvasView);
+        placed->show();
+    }
+    m_canvasView->reorderPlaceholder();
+}
+
 void LMThemeController::refreshView()
 {
     if (!m_view)
         return;
+    placeHoldersOnCanvas();
     if (auto *hint = m_view->findChild<QLabel *>(QStringLiteral("hintsTF")))
         hint->setText(m_descriptionString);
     if (!m_list)

@@ -15,8 +15,10 @@
 #include <optional>
 #include <vector>
 
+class LMCanvasView;
 class LMHolder;
 class LMKeptHolder;
+class LMWindowController;
 
 Q_DECLARE_OPAQUE_POINTER(LMHolder *)
 Q_DECLARE_METATYPE(LMHolder *)
@@ -33,8 +35,10 @@ class UndoManager;
 // description saved and read again gives the same theme. Main thread only.
 //
 // The holder list is row 0 for the canvas and rows 1… for the holders (`fixed` is 1); until the
-// row list and the canvas view arrive, the canvas is kept as its stored description and the rows
-// are shown in a plain list.
+// row list arrives the rows are shown in a plain list. The canvas is saved from its stored
+// description; the view shows a canvas built from that description, with the placed holders as
+// its subviews. The holder list owns the holders (shared): the canvas only shows them and lets
+// them go when it closes, never deleting them.
 class LMThemeController : public QObject, public LMNameProvider {
     Q_OBJECT
 
@@ -135,8 +139,12 @@ public:
     using Render = std::function<QImage()>;
     Render imageWithSize(const QSize &size, bool isPreview, const std::function<void()> &unblock);
 
-    // The theme's view from its interface file, made on first use.
+    // The theme's view from its interface file, made on first use: the canvas inside its aspect
+    // container and shadow backdrop, the row list and the hints.
     QWidget *view();
+    // The canvas shown in the view; none before view().
+    LMCanvasView *canvasView() const;
+    LMWindowController *windowController() const;
 
 signals:
     void themeChanged();
@@ -156,6 +164,8 @@ private:
     void clearTheme();
     void forgetUndoSteps();
     void refreshView();
+    void buildCanvasView();
+    void placeHoldersOnCanvas();
 
     QString m_loadBundle;
     std::vector<std::shared_ptr<LMHolder>> m_holders;
@@ -174,4 +184,7 @@ private:
     bool m_toolbarOpen = true;
     QPointer<QWidget> m_view;
     QPointer<QListWidget> m_list;
+    QPointer<LMCanvasView> m_canvasView;
+    QPointer<LMWindowController> m_windowController;
+    QVariantMap m_canvasSetting;
 };

@@ -1,22 +1,59 @@
-// The document window of a theme made from the blank widescreen template, with an image holder
-// and a text holder in its list.
+// The document window of a theme made from the blank widescreen template: the canvas in its
+// backdrop with two placed image holders showing photos, and a text holder in its list.
+#include "SamplePhoto.h"
+
 #include "application/LMDocument.h"
+#include "application/LMPlaceholderView.h"
 #include "application/LMThemeController.h"
 
+#include <QCoreApplication>
+#include <QSplitter>
 #include <QWidget>
+
+namespace {
+
+QVariantMap placedImageHolder(double x, double y, double width, double height, double turn)
+{
+    return {{QStringLiteral("image.name"), QStringLiteral("NoImage")},
+            {QStringLiteral("location.x"), x},
+            {QStringLiteral("location.y"), y},
+            {QStringLiteral("size.width"), width},
+            {QStringLiteral("size.height"), height},
+            {QStringLiteral("rotation.z"), turn}};
+}
+
+}  // namespace
 
 QWidget *documentWindow()
 {
+    // Image holders as the program makes them: placed, not kept as they were read.
+    LMPlaceholderView::registerWithFactory();
     std::shared_ptr<LMDocument> document =
         LMDocument::documentWithTemplate(LMThemeController::blankWidescreenTemplate(), nullptr);
     if (!document)
         return nullptr;
     LMThemeController &theme = *document->theme();
-    theme.addPlaceHolderWithSettings({{QStringLiteral("image.name"), QStringLiteral("NoImage")}}, theme.loadBundle());
-    theme.addPlaceHolderWithSettings({{QStringLiteral("text"), QStringLiteral("Summer")}}, theme.loadBundle());
+    const QString bundle = theme.loadBundle();
+    LMHolder *back = theme.addPlaceHolderWithSettings(placedImageHolder(0.32, 0.55, 0.4, 0.55, 8), bundle);
+    LMHolder *front = theme.addPlaceHolderWithSettings(placedImageHolder(0.68, 0.45, 0.35, 0.5, 352), bundle);
+    theme.addPlaceHolderWithSettings({{QStringLiteral("text"), QStringLiteral("Summer")}}, bundle);
     document->makeWindows();
     QWidget *window = document->window();
     window->resize(1100, 720);
+    if (auto *splitter = window->findChild<QSplitter *>(QStringLiteral("splitter")))
+        splitter->setSizes({800, 300});
+    const std::pair<LMHolder *, std::pair<QColor, QColor>> photos[] = {
+        {back, {QColor(0x2f, 0x6f, 0xb5), QColor(0xf2, 0xc1, 0x4e)}},
+        {front, {QColor(0xc4, 0x3d, 0x5a), QColor(0x6c, 0xc2, 0x8e)}}};
+    for (const auto &[holder, colours] : photos) {
+        if (auto *placed = dynamic_cast<LMPlaceholderView *>(holder)) {
+            placed->setEffectExtent(QRectF(0, 0, 1, 1));
+            placed->setTexture(samplePhoto(600, 400, colours.first, colours.second)
+                                   .convertToFormat(QImage::Format_ARGB32_Premultiplied));
+            placed->updateLayout();
+        }
+    }
+    QCoreApplication::processEvents();
     // The screenshot program deletes the window; the document stays until the program ends.
     new std::shared_ptr<LMDocument>(document);
     return window;
