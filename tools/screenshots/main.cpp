@@ -6,6 +6,9 @@
 #include "ScreenshotAppearance.h"
 #include "ScreenshotPage.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <QApplication>
 #include <QDir>
 #include <QStyleFactory>
@@ -87,5 +90,11 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "no page named " << unknown << '\n';
         failed = true;
     }
-    return failed ? 1 : 0;
+    // Leave without tearing the program down: render threads that still hold GL contexts can race
+    // the EGL library's unloading at exit and corrupt the heap. The pictures are written; nothing
+    // else needs saving.
+    out.flush();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(failed ? 1 : 0);
 }
