@@ -9,6 +9,7 @@
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QFontDatabase>
+#include <QHash>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -132,12 +133,31 @@ void LMTextholderView::setValue(const QString &key, const QVariant &value)
 
 // --- Fonts and sizes ---
 
+namespace {
+
+// Families drawn with the same metrics as the classic printer fonts that templates name; the
+// desktop's font configuration maps those names onto whichever of them is installed.
+QStringList metricCompatibleFamilies(const QString &name)
+{
+    static const QHash<QString, QStringList> families = {
+        {QStringLiteral("helvetica"), {QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans")}},
+        {QStringLiteral("arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans")}},
+        {QStringLiteral("times"), {QStringLiteral("Nimbus Roman"), QStringLiteral("Liberation Serif")}},
+        {QStringLiteral("times new roman"), {QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman")}},
+        {QStringLiteral("courier"), {QStringLiteral("Nimbus Mono PS"), QStringLiteral("Liberation Mono")}},
+        {QStringLiteral("courier new"), {QStringLiteral("Liberation Mono"), QStringLiteral("Nimbus Mono PS")}},
+    };
+    return families.value(name.toLower());
+}
+
+}  // namespace
+
 bool LMTextholderView::fontExists(const QString &name)
 {
-    if (QFontDatabase::hasFamily(name))
-        return true;
-    const QStringList substitutes = QFont::substitutes(name);
-    return std::any_of(substitutes.begin(), substitutes.end(),
+    QStringList candidates{name};
+    candidates += QFont::substitutes(name);
+    candidates += metricCompatibleFamilies(name);
+    return std::any_of(candidates.begin(), candidates.end(),
                        [](const QString &family) { return QFontDatabase::hasFamily(family); });
 }
 

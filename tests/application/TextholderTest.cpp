@@ -77,6 +77,10 @@ TEST_F(TextholderTest, DescriptionsFillInDefaultsAndKeepAMissingFontsName)
     LMTextholderView *other = addTextholder(again);
     EXPECT_FALSE(other->autoAdjust());
     EXPECT_EQ(alerts.size(), 1);  // an installed font raises no alert
+    // The templates' default font is found through its metric-compatible family (URW's, installed
+    // with the program), so opening a blank template asks nothing.
+    EXPECT_TRUE(LMTextholderView::fontExists(QStringLiteral("Helvetica")));
+    EXPECT_FALSE(LMTextholderView::fontExists(QStringLiteral("Qvx Missing Face")));
     QVariantMap otherResources;
     EXPECT_EQ(other->saveDictionaryWithResources(otherResources, true).value(QStringLiteral("text.autoadjust")),
               QVariant(false));
