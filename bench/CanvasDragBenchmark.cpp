@@ -18,6 +18,8 @@
 #include "library/effects/LibraryFilters.h"
 #include "platform/animation/ShadowBlur.h"
 
+#include "ShadowedPhoto.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -31,7 +33,9 @@
 
 namespace {
 
-constexpr int photoWidth = 1280, photoHeight = 960, shadowMargin = 48;
+using benchphoto::photoHeight;
+using benchphoto::photoWidth;
+using benchphoto::shadowMargin;
 
 QApplication &application()
 {
@@ -54,20 +58,10 @@ void settle(int passes = 5)
 // A framed photo with a soft shadow around it, as the frame and shadow effects leave it.
 QImage effectResult(int seed)
 {
-    QImage result(photoWidth + 2 * shadowMargin, photoHeight + 2 * shadowMargin, QImage::Format_ARGB32_Premultiplied);
-    result.fill(Qt::transparent);
+    QImage result = benchphoto::shadowedPhoto(seed);
     QPainter painter(&result);
-    painter.fillRect(QRect(shadowMargin + 12, shadowMargin + 16, photoWidth, photoHeight), QColor(0, 0, 0, 140));
-    painter.end();
-    platform::animation::blurShadow(result, 14);
-    painter.begin(&result);
-    QLinearGradient gradient(0, 0, photoWidth, photoHeight);
-    gradient.setColorAt(0, QColor::fromHsv((seed * 37) % 360, 200, 230));
-    gradient.setColorAt(1, QColor::fromHsv((seed * 37 + 120) % 360, 180, 120));
-    const QRect photo(shadowMargin, shadowMargin, photoWidth, photoHeight);
-    painter.fillRect(photo, gradient);
     painter.setPen(QPen(Qt::white, 24));
-    painter.drawRect(photo.adjusted(12, 12, -12, -12));
+    painter.drawRect(benchphoto::photoRect().adjusted(12, 12, -12, -12));
     return result;
 }
 

@@ -11,11 +11,12 @@
 #include "platform/animation/ShadowBlur.h"
 #include "platform/animation/Transaction.h"
 
+#include "ShadowedPhoto.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QImage>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QThreadPool>
 
@@ -29,25 +30,14 @@ using platform::animation::Transform3D;
 namespace {
 
 constexpr int canvasWidth = 3840, canvasHeight = 2160;
-constexpr int photoWidth = 1280, photoHeight = 960, shadowMargin = 48;
 
 // A photo with a soft shadow around it, as the shadow effect leaves it.
 QImage effectResult(int seed)
 {
-    QImage result(photoWidth + 2 * shadowMargin, photoHeight + 2 * shadowMargin, QImage::Format_ARGB32_Premultiplied);
-    result.fill(Qt::transparent);
+    QImage result = benchphoto::shadowedPhoto(seed);
     QPainter painter(&result);
-    painter.fillRect(QRect(shadowMargin + 12, shadowMargin + 16, photoWidth, photoHeight), QColor(0, 0, 0, 140));
-    painter.end();
-    platform::animation::blurShadow(result, 14);
-    painter.begin(&result);
-    QLinearGradient gradient(0, 0, photoWidth, photoHeight);
-    gradient.setColorAt(0, QColor::fromHsv((seed * 37) % 360, 200, 230));
-    gradient.setColorAt(1, QColor::fromHsv((seed * 37 + 120) % 360, 180, 120));
-    const QRect photo(shadowMargin, shadowMargin, photoWidth, photoHeight);
-    painter.fillRect(photo, gradient);
     painter.setPen(QPen(Qt::white, 12));
-    painter.drawEllipse(photo.adjusted(250, 180, -250, -180));
+    painter.drawEllipse(benchphoto::photoRect().adjusted(250, 180, -250, -180));
     return result;
 }
 

@@ -204,7 +204,7 @@ TEST_F(CameraPhotoTest, AnUnknownModelIsAskedOnceAndItsAnswerRemembered)
 TEST_F(CameraPhotoTest, BadStoredFactorsAndCancelledQuestionsChangeNothing)
 {
     // Cancelling stores nothing and keeps the field of view.
-    load(*canvas, "camera-lens-specification.jpg");
+    load(*canvas, "camera-lens-range.jpg");
     ASSERT_EQ(asked.size(), 1);
     canvas->didEndCropFactorSheet(0, 1.6);
     EXPECT_DOUBLE_EQ(canvas->fov(), 60);

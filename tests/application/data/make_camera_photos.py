@@ -52,7 +52,7 @@ base = without_app1(open('turned6.jpg', 'rb').read())
 photos = {
     'camera-35mm-equivalent.jpg': exif(model='Quorvanta Test M', focal=35, focal35=50),
     'camera-focal-and-model.jpg': exif(model='Quorvanta Test M', focal=18),
-    'camera-lens-specification.jpg': exif(model='Quorvanta Test L', focal=18, lens=(18, 55, 3.5, 5.6)),
+    'camera-lens-range.jpg': exif(model='Quorvanta Test L', focal=18, lens=(18, 55, 3.5, 5.6)),
     'camera-without-model.jpg': exif(focal=18),
 }
 for name, segment in photos.items():

@@ -111,7 +111,7 @@ TEST(CropFactorSheet, InputsThatWouldDivideByZeroLeaveTheFactorUnchanged)
 {
     VXCropFactorController controller;
     controller.setCropFactor(1.6);
-    // No lens specification: the longest focal length is 0.
+    // No lens focal range: the longest focal length is 0.
     controller.setMaxFocal35(50.0);
     controller.setSensorDiagInch(QStringLiteral("0"));
     controller.setSensorWidthMM(0.0);
