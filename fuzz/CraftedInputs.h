@@ -84,6 +84,31 @@ inline QByteArray doublingVectorGroups(int levels)
     return binaryPropertyList(objects, 2, 3);
 }
 
+// A saved vector document (XML property list) holding one node of every kind, so that the
+// readers of each kind are reached from the first run.
+inline QByteArray everyVectorKind()
+{
+    const QByteArray style = "<key>style</key><dict><key>fillStyle</key><dict><key>type</key><integer>2</integer><key>color</key><string>#FF8000</string></dict></dict>";
+    const QByteArray font = "<key>fontStyle</key><dict><key>families</key><array><string>DejaVu Sans</string></array>"
+                            "<key>size</key><real>12</real><key>color</key><array><real>0</real><real>0</real>"
+                            "<real>0</real><real>1</real></array></dict>";
+    const QByteArray point = "<array><real>1</real><real>2</real></array>";
+    const QByteArray nodes =
+        "<dict><key>type</key><string>Node</string></dict>"
+        "<dict><key>type</key><string>Path</string><key>path</key><string>M0,0L1,1</string>" + style + "</dict>"
+        "<dict><key>type</key><string>Rect</string>" + style + "<key>rect</key><array>" + point + point + "</array></dict>"
+        "<dict><key>type</key><string>Ellipse</string>" + style + "<key>center</key>" + point + "<key>radii</key>" + point + "</dict>"
+        "<dict><key>type</key><string>Text</string><key>text</key><string>a</string>" + font + "<key>position</key>" + point + "</dict>"
+        "<dict><key>type</key><string>Use</string><key>name</key><string>i</string><key>opacity</key><real>0.5</real></dict>"
+        "<dict><key>type</key><string>Clip</string><key>childNodes</key><array/></dict>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>type</key><string>Document</string>"
+           "<key>definitions</key><dict><key>gradients</key><dict/><key>images</key><dict/><key>fillRule</key>"
+           "<integer>1</integer><key>clipRule</key><integer>1</integer><key>lineCap</key><integer>1</integer>"
+           "<key>lineJoin</key><integer>1</integer><key>clipPathById</key><dict/></dict>"
+           "<key>childNodes</key><array><dict><key>type</key><string>Group</string><key>childNodes</key><array>"
+           + nodes + "</array></dict></array></dict></plist>\n";
+}
+
 // An XML document declaring one entity of `length` characters and referring to it `count`
 // times inside `element` (a "string" of a property list, a "text" of a graphic).
 inline QByteArray entityBlowupXml(const QByteArray &root, const QByteArray &element, int length, int count)

@@ -1,7 +1,8 @@
-// Feeds arbitrary bytes, read as a property list, to the readers of saved vector trees and
-// definitions: a damaged archive must give an error, never a crash, and whatever reads must
-// save and read back.
+// Feeds arbitrary bytes, read as a property list, to the readers of saved vector documents,
+// trees and definitions: a damaged archive must give an error, never a crash, and whatever reads
+// must save and read back.
 #include "Tessarine/vector/VXVectorDefinitions.h"
+#include "Tessarine/vector/VXVectorDocument.h"
 #include "Tessarine/vector/VXVectorNode.h"
 
 #include "platform/foundation/ArchiveDecoder.h"
@@ -44,6 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             != node->typeName())
             std::abort();
     } catch (const ArchiveError &) {
+    }
+    try {
+        const auto document = VXVectorDocument::fromArchive(ArchiveDecoder(value->toMap()));
+        const QVariant saved = document->encodedValue();
+        if (VXVectorDocument::fromArchive(ArchiveDecoder(saved.toMap()))->encodedValue() != saved)
+            std::abort();
+    } catch (const ArchiveError &) {
+    } catch (const VXVectorEmbeddedImage::CodeError &) {
     }
     return 0;
 }

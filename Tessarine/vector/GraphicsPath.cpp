@@ -49,6 +49,32 @@ void GraphicsPath::closeSubpath()
     m_elements.append({ElementKind::closeSubpath, {}});
 }
 
+void GraphicsPath::addRect(const QRectF &rect)
+{
+    move(rect.topLeft());
+    addLine(rect.topRight());
+    addLine(rect.bottomRight());
+    addLine(rect.bottomLeft());
+    closeSubpath();
+}
+
+void GraphicsPath::addEllipse(const QRectF &rect)
+{
+    // The control distance that makes a quarter of a unit circle from one cubic curve.
+    constexpr double kappa = 0.5522847498307936;
+    const QPointF c = rect.center();
+    const double rx = rect.width() / 2;
+    const double ry = rect.height() / 2;
+    const double kx = rx * kappa;
+    const double ky = ry * kappa;
+    move({c.x() + rx, c.y()});
+    addCurve({c.x(), c.y() + ry}, {c.x() + rx, c.y() + ky}, {c.x() + kx, c.y() + ry});
+    addCurve({c.x() - rx, c.y()}, {c.x() - kx, c.y() + ry}, {c.x() - rx, c.y() + ky});
+    addCurve({c.x(), c.y() - ry}, {c.x() - rx, c.y() - ky}, {c.x() - kx, c.y() - ry});
+    addCurve({c.x() + rx, c.y()}, {c.x() + kx, c.y() - ry}, {c.x() + rx, c.y() - ky});
+    closeSubpath();
+}
+
 void GraphicsPath::addPath(const GraphicsPath &other, const QTransform &transform)
 {
     m_elements.reserve(m_elements.size() + other.m_elements.size());

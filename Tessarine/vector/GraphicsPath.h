@@ -33,6 +33,10 @@ public:
     void addQuadCurve(QPointF to, QPointF control, const QTransform &transform = QTransform());
     void addCurve(QPointF to, QPointF control1, QPointF control2, const QTransform &transform = QTransform());
     void closeSubpath();
+    // One closed subpath around the rectangle.
+    void addRect(const QRectF &rect);
+    // One closed subpath of four cubic curves for the ellipse inscribed in the rectangle.
+    void addEllipse(const QRectF &rect);
     // Appends every element of the other path, mapped by the transform.
     void addPath(const GraphicsPath &other, const QTransform &transform = QTransform());
 

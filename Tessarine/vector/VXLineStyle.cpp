@@ -65,6 +65,14 @@ double plainNumber(const std::optional<QString> &text, double fallback)
     return text ? plainNumber(QStringView(*text)).value_or(fallback) : fallback;
 }
 
+std::optional<double> pixelNumber(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    const qsizetype px = text->indexOf(QLatin1String("px"));
+    return plainNumber(px < 0 ? QStringView(*text) : QStringView(*text).left(px));
+}
+
 QList<double> cgFloat(const QStringList &texts)
 {
     QList<double> numbers;

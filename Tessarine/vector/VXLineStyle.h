@@ -53,6 +53,9 @@ struct VXLineStyle {
 std::optional<double> plainNumber(QStringView text);
 // The plain number of the text; the fallback for no text or a text that is not one.
 double plainNumber(const std::optional<QString> &text, double fallback);
+// The plain number before the first "px" of the text, or of the whole text when it has none
+// ("10px" and "10" give 10, "10em" and " 10" none); none for no text.
+std::optional<double> pixelNumber(const std::optional<QString> &text);
 // The entries that are plain numbers, in order.
 QList<double> cgFloat(const QStringList &texts);
 

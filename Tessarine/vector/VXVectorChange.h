@@ -6,6 +6,11 @@
 
 #include <optional>
 
+namespace platform::foundation {
+class ArchiveDecoder;
+class ArchiveEncoder;
+}  // namespace platform::foundation
+
 namespace Tessarine {
 
 // One entry of a change list: nothing changed at this position, the changes inside a group
@@ -23,6 +28,18 @@ public:
     const QList<VXVectorChange> &changes() const { return m_changes; }
     // The colour of a colour change.
     const std::optional<VXRGBColor> &colorValue() const { return m_color; }
+
+    // The coded form: a keyed object with one key, "none" (true), "group" (the list of entries)
+    // or "color" (a signed 32-bit integer whose bytes are red, green, blue and alpha, each
+    // times 255, held to 0 to 255 and cut toward zero). Reading tries "group", then "color", and
+    // gives none when neither reads: a change that is a keyed object always decodes.
+    void encode(platform::foundation::ArchiveEncoder &encoder) const;
+    static VXVectorChange decode(const platform::foundation::ArchiveDecoder &decoder);
+    // The colour packed as the coded form writes it.
+    static qint32 packedColor(const VXRGBColor &color);
+    // A readable outline: "Group {" with the entries indented by two blanks and "}" on lines of
+    // their own, "Color(#RRGGBB)" without a line feed, "-" for no change.
+    QString debugDescription(const QString &prefix = QString()) const;
 
 private:
     VXVectorChange(Kind kind, const QList<VXVectorChange> &changes, const std::optional<VXRGBColor> &color)

@@ -42,16 +42,6 @@ QString indexPathText(const VXIndexPath &indexPath)
     return QLatin1Char('[') + positions.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
-// Maps the source rectangle onto the target, as the node's drawing entry does.
-void mapSourceOntoTarget(QPainter &painter, const QRectF &target, const QRectF &source)
-{
-    painter.translate(target.x(), target.y());
-    painter.scale(target.width() / source.width(), target.height() / source.height());
-    painter.translate(-source.x(), -source.y());
-}
-
-bool isDrawableMapping(const QRectF &source) { return source.width() > 0 && source.height() > 0; }
-
 }  // namespace
 
 VXVectorGroup::VXVectorGroup(const VXXMLNode &svgNode, const VXVectorDefinitions &definitions)
@@ -178,21 +168,17 @@ bool VXVectorGroup::drawAfter(QPainter &painter, bool applyParentTransforms, con
 void VXVectorGroup::drawUpTo(QPainter &painter, const QRectF &target, const QRectF &source, const VXVectorNode *upTo,
                              bool onlyModified)
 {
-    if (!isDrawableMapping(source))
-        return;
     painter.save();
-    mapSourceOntoTarget(painter, target, source);
-    drawUpTo(painter, !isFlattened(), upTo, onlyModified);
+    if (VectorPainting::mapSourceOntoTarget(painter, target, source))
+        drawUpTo(painter, !isFlattened(), upTo, onlyModified);
     painter.restore();
 }
 
 void VXVectorGroup::drawAfter(QPainter &painter, const QRectF &target, const QRectF &source, const VXVectorNode *after)
 {
-    if (!isDrawableMapping(source))
-        return;
     painter.save();
-    mapSourceOntoTarget(painter, target, source);
-    drawAfter(painter, !isFlattened(), after);
+    if (VectorPainting::mapSourceOntoTarget(painter, target, source))
+        drawAfter(painter, !isFlattened(), after);
     painter.restore();
 }
 
@@ -212,11 +198,9 @@ void VXVectorGroup::enumerate(QPainter &painter, bool applyParentTransforms,
 void VXVectorGroup::enumerate(QPainter &painter, const QRectF &target, const QRectF &source,
                               const std::function<void(VXVectorNode &)> &run)
 {
-    if (!isDrawableMapping(source))
-        return;
     painter.save();
-    mapSourceOntoTarget(painter, target, source);
-    enumerate(painter, !isFlattened(), run);
+    if (VectorPainting::mapSourceOntoTarget(painter, target, source))
+        enumerate(painter, !isFlattened(), run);
     painter.restore();
 }
 
@@ -343,8 +327,7 @@ std::optional<GraphicsPath> VXVectorGroup::linePath(std::optional<GraphicsPath> 
 
 std::shared_ptr<VXVectorNode> VXVectorGroup::flattened(const std::optional<QTransform> &parentTransform)
 {
-    if (parentTransform)
-        setTransform(transform() ? *transform() * *parentTransform : *parentTransform);
+    foldParentTransform(parentTransform);
     QList<std::shared_ptr<VXVectorNode>> remaining;
     for (const auto &child : m_childNodes) {
         if (auto flat = child->flattened(transform()))

@@ -5,8 +5,13 @@
 #include "Tessarine/vector/VXLineStyle.h"
 #include "Tessarine/vector/VXVectorDefinitions.h"
 #include "Tessarine/vector/VXVectorGroup.h"
+#include "Tessarine/vector/VXVectorEllipse.h"
 #include "Tessarine/vector/VXVectorPath.h"
+#include "Tessarine/vector/VXVectorRect.h"
+#include "Tessarine/vector/VXVectorText.h"
+#include "Tessarine/vector/VXVectorUse.h"
 #include "Tessarine/vector/VXXMLNode.h"
+#include "Tessarine/vector/VectorPainting.h"
 #include "platform/foundation/ArchiveDecoder.h"
 #include "platform/foundation/ArchiveEncoder.h"
 #include "platform/foundation/Log.h"
@@ -58,6 +63,14 @@ std::shared_ptr<VXVectorNode> VXVectorNode::node(const VXXMLNode &svgNode, VXVec
         return VXVectorGroup::fromSVG(svgNode, definitions);
     if (name == QLatin1String("path"))
         return std::make_shared<VXVectorPath>(svgNode, definitions);
+    if (name == QLatin1String("rect"))
+        return std::make_shared<VXVectorRect>(svgNode, definitions);
+    if (name == QLatin1String("ellipse") || name == QLatin1String("circle"))
+        return std::make_shared<VXVectorEllipse>(svgNode, definitions);
+    if (name == QLatin1String("text"))
+        return VXVectorText::fromSVG(svgNode, definitions);
+    if (name == QLatin1String("use"))
+        return VXVectorUse::fromSVG(svgNode, definitions);
     return nullptr;
 }
 
@@ -111,14 +124,9 @@ void VXVectorNode::draw(QPainter &painter, const QRectF &target)
 
 void VXVectorNode::draw(QPainter &painter, const QRectF &target, const QRectF &source)
 {
-    if (!(source.width() > 0) || !(source.height() > 0))
-        return;
     painter.save();
-    // The source's corner lands on the target's corner at any position of the target.
-    painter.translate(target.x(), target.y());
-    painter.scale(target.width() / source.width(), target.height() / source.height());
-    painter.translate(-source.x(), -source.y());
-    draw(painter, !m_isFlattened);
+    if (VectorPainting::mapSourceOntoTarget(painter, target, source))
+        draw(painter, !m_isFlattened);
     painter.restore();
 }
 
@@ -148,6 +156,20 @@ std::optional<GraphicsPath> VXVectorNode::linePath(std::optional<GraphicsPath> p
 std::shared_ptr<VXVectorNode> VXVectorNode::flattened(const std::optional<QTransform> &)
 {
     return nullptr;
+}
+
+void VXVectorNode::concatTransform(QPainter &painter, bool applyParentTransforms) const
+{
+    if (applyParentTransforms)
+        painter.setWorldTransform(fullTransform(), true);
+    else if (m_transform)
+        painter.setWorldTransform(*m_transform, true);
+}
+
+void VXVectorNode::foldParentTransform(const std::optional<QTransform> &parentTransform)
+{
+    if (parentTransform)
+        m_transform = m_transform ? *m_transform * *parentTransform : *parentTransform;
 }
 
 QRectF VXVectorNode::computeBounds()
@@ -197,6 +219,14 @@ std::shared_ptr<VXVectorNode> VXVectorNode::node(const ArchiveDecoder &decoder, 
         node = std::make_shared<VXVectorClip>();
     else if (type == QLatin1String("Path"))
         node = std::make_shared<VXVectorPath>();
+    else if (type == QLatin1String("Ellipse"))
+        node = std::make_shared<VXVectorEllipse>();
+    else if (type == QLatin1String("Rect"))
+        node = std::make_shared<VXVectorRect>();
+    else if (type == QLatin1String("Text"))
+        node = std::make_shared<VXVectorText>();
+    else if (type == QLatin1String("Use"))
+        node = std::make_shared<VXVectorUse>();
     if (!node) {
         Log::warning(QStringLiteral("Unknown Node type '") + type + QLatin1Char('\''));
         node.reset(new VXVectorNode());

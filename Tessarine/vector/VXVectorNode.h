@@ -49,8 +49,9 @@ public:
     VXVectorNode(const VXVectorNode &) = delete;
     VXVectorNode &operator=(const VXVectorNode &) = delete;
 
-    // The node that the element's name selects ("g", "path"; case does not matter), or none for
-    // an element that is no node of its own.
+    // The node that the element's name selects ("g", "path", "rect", "ellipse", "circle", "text",
+    // "use"; case does not matter), or none for an element that is no node of its own or that
+    // its kind cannot read.
     static std::shared_ptr<VXVectorNode> node(const VXXMLNode &svgNode, VXVectorDefinitions &definitions);
 
     const std::shared_ptr<VXVectorClip> &clip() const { return m_clip; }
@@ -126,6 +127,14 @@ protected:
 
     // The cached bounds, for subclasses that know them without computing.
     std::optional<QRectF> cachedBounds() const { return m_bounds; }
+    // Concatenates to the painter the node's full transform with the flag, else its own when it
+    // has one.
+    void concatTransform(QPainter &painter, bool applyParentTransforms) const;
+    // Folds the parent's transform into the node's own, after it (the parent's alone when the
+    // node has none); nothing changes without a parent transform.
+    void foldParentTransform(const std::optional<QTransform> &parentTransform);
+    // Sets or clears the cached bounds, for subclasses whose bounds are given or have changed.
+    void setCachedBounds(const std::optional<QRectF> &bounds) { m_bounds = bounds; }
 
 private:
     std::shared_ptr<VXVectorClip> m_clip;

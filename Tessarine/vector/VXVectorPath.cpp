@@ -38,12 +38,8 @@ void VXVectorPath::setStyle(const VXDrawStyle &style)
 
 void VXVectorPath::draw(QPainter &painter, bool applyParentTransforms)
 {
-    bool saved = false;
-    if (applyParentTransforms || transform()) {
-        painter.save();
-        painter.setWorldTransform(applyParentTransforms ? fullTransform() : *transform(), true);
-        saved = true;
-    }
+    painter.save();
+    concatTransform(painter, applyParentTransforms);
     const VXDrawStyle style = m_style;
     const GraphicsPath outline = path();
     switch (style.fillStyle.kind()) {
@@ -61,8 +57,7 @@ void VXVectorPath::draw(QPainter &painter, bool applyParentTransforms)
     }
     if (style.lineStyle)
         VectorPainting::stroke(painter, outline, *style.lineStyle);
-    if (saved)
-        painter.restore();
+    painter.restore();
 }
 
 std::optional<GraphicsPath> VXVectorPath::linePath(std::optional<GraphicsPath> result, const std::optional<QTransform> &,
@@ -80,8 +75,7 @@ std::shared_ptr<VXVectorNode> VXVectorPath::flattened(const std::optional<QTrans
 {
     if (m_style.fillStyle.kind() == VXFillStyle::Kind::none && !m_style.lineStyle)
         return nullptr;
-    if (parentTransform)
-        setTransform(transform() ? *transform() * *parentTransform : *parentTransform);
+    foldParentTransform(parentTransform);
     setFlattened(true);
     return shared_from_this();
 }

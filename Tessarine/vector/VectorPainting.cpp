@@ -12,8 +12,6 @@
 
 namespace Tessarine::VectorPainting {
 
-namespace {
-
 // QPen wants an even number of positive lengths in units of the pen width; an odd pattern
 // repeats once more, as on the original platform. No usable pattern means a solid line.
 QList<qreal> dashesInWidths(const QList<double> &lengths, double width)
@@ -34,7 +32,15 @@ QList<qreal> dashesInWidths(const QList<double> &lengths, double width)
     return dashes;
 }
 
-}  // namespace
+bool mapSourceOntoTarget(QPainter &painter, const QRectF &target, const QRectF &source)
+{
+    if (!(source.width() > 0) || !(source.height() > 0))
+        return false;
+    painter.translate(target.x(), target.y());
+    painter.scale(target.width() / source.width(), target.height() / source.height());
+    painter.translate(-source.x(), -source.y());
+    return true;
+}
 
 QPen pen(const VXLineStyle &line)
 {

@@ -24,6 +24,14 @@ namespace Tessarine::VectorPainting {
 
 // The pen that strokes a line of this style.
 QPen pen(const VXLineStyle &line);
+// Dash lengths in model units as QPen counts them, in widths: an odd pattern repeats once more;
+// empty (a solid line) when no length is usable.
+QList<qreal> dashesInWidths(const QList<double> &lengths, double width);
+
+// Maps the source rectangle onto the target: the source's corner lands on the target's corner,
+// scaled by the ratio of their sizes. False, with the painter untouched, for a source without
+// area, which no scale can map.
+bool mapSourceOntoTarget(QPainter &painter, const QRectF &target, const QRectF &source);
 
 void fillEvenOdd(QPainter &painter, const GraphicsPath &path, const VXRGBColor &color);
 // Fills the inside (non-zero winding) with the gradient: a linear one continues its end colours
