@@ -71,10 +71,10 @@ TEST(LinePatternTest, DrawsPreviewsInWholeRepetitions)
         const QImage image = VXLinePattern::imageForPattern(c.lengths);
         EXPECT_EQ(image.size(), QSize(144, 72)) << c.what;
         EXPECT_EQ(bands(image), c.bands) << c.what;
-        if (!c.bands.isEmpty())
+        if (!c.bands.isEmpty()) {
             EXPECT_EQ(inkRect(image).top(), 33) << c.what;
-        if (!c.bands.isEmpty())
             EXPECT_EQ(inkRect(image).height(), 6) << c.what;
+        }
     }
 }
 
@@ -122,8 +122,9 @@ TEST(LinePatternTest, DashesAPenInUnitsOfItsWidth)
         QPen pen(Qt::black, 4);
         VXLinePattern(0, c.lengths).applyPatternToPen(pen);
         EXPECT_EQ(pen.style(), c.style);
-        if (c.style == Qt::CustomDashLine)
+        if (c.style == Qt::CustomDashLine) {
             EXPECT_EQ(pen.dashPattern(), c.dashes);
+        }
     }
 }
 
