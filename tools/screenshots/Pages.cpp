@@ -26,6 +26,7 @@ QWidget *effectInterfaceGallery();
 QWidget *animatedList();
 QWidget *holderList();
 QWidget *colourPickers();
+QWidget *paletteColourViews();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -55,6 +56,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("animated-list"), &animatedList},
         {QStringLiteral("holder-list"), &holderList},
         {QStringLiteral("colour-pickers"), &colourPickers},
+        {QStringLiteral("palette-colour-views"), &paletteColourViews},
     };
     return pages;
 }
