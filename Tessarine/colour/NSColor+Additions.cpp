@@ -49,7 +49,9 @@ Color calibratedColor(double red, double green, double blue, double alpha)
                                 std::clamp(finiteOrZero(alpha), 0.0, 1.0));
 }
 
-Color roundTrip(const Color &color, const QColorSpace &colorSpace)
+namespace {
+
+Color roundTripThrough(const Color &color, const QColorSpace &colorSpace, bool inGamut)
 {
     if (!color.isValid() || color.isPattern() || !colorSpace.isValid()) {
         QString ownSpace = workingSpace().description();
@@ -67,9 +69,37 @@ Color roundTrip(const Color &color, const QColorSpace &colorSpace)
         return rgb;
     // The float mapping keeps components outside 0 to 1 and the alpha.
     const QRgbaFloat32 inWorking{float(rgb.red()), float(rgb.green()), float(rgb.blue()), float(rgb.alpha())};
-    const QRgbaFloat32 inTarget = workingSpace().transformationToColorSpace(colorSpace).map(inWorking);
+    QRgbaFloat32 inTarget = workingSpace().transformationToColorSpace(colorSpace).map(inWorking);
+    if (inGamut) {
+        inTarget.r = std::clamp(inTarget.r, 0.0f, 1.0f);
+        inTarget.g = std::clamp(inTarget.g, 0.0f, 1.0f);
+        inTarget.b = std::clamp(inTarget.b, 0.0f, 1.0f);
+    }
     const QRgbaFloat32 back = colorSpace.transformationToColorSpace(workingSpace()).map(inTarget);
     return calibratedColor(back.r, back.g, back.b, rgb.alpha());
+}
+
+}  // namespace
+
+Color roundTrip(const Color &color, const QColorSpace &colorSpace)
+{
+    return roundTripThrough(color, colorSpace, false);
+}
+
+Color roundTripInGamut(const Color &color, const QColorSpace &colorSpace)
+{
+    return roundTripThrough(color, colorSpace, true);
+}
+
+Color blended(const Color &color, double fraction, const Color &other)
+{
+    if (!color.isValid() || color.isPattern() || !other.isValid() || other.isPattern())
+        return {};
+    const Color from = color.converted(Color::Space::calibratedRGB);
+    const Color to = other.converted(Color::Space::calibratedRGB);
+    auto mix = [fraction](double a, double b) { return (1 - fraction) * a + fraction * b; };
+    return calibratedColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()),
+                           mix(from.alpha(), to.alpha()));
 }
 
 const Color &checkerboardPattern()

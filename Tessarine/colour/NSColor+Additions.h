@@ -23,6 +23,14 @@ platform::foundation::Color calibratedColor(double red, double green, double blu
 // working space itself the components come back exactly. A colour without components (a pattern,
 // no colour) or an unusable colour space logs one warning and gives the colour unchanged.
 platform::foundation::Color roundTrip(const platform::foundation::Color &color, const QColorSpace &colorSpace);
+// The same, but held to the colour space's gamut: the components are limited to 0 to 1 inside
+// the colour space before they are converted back.
+platform::foundation::Color roundTripInGamut(const platform::foundation::Color &color, const QColorSpace &colorSpace);
+
+// (1 - fraction) * color + fraction * other, component by component in the working RGB space;
+// no colour when either has no components (a pattern, no colour).
+platform::foundation::Color blended(const platform::foundation::Color &color, double fraction,
+                                    const platform::foundation::Color &other);
 
 // Shared colours, each made once on first use.
 // Drawn under colours that may be transparent: a 10 x 10 texture of dark grey with light grey

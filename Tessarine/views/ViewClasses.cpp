@@ -1,5 +1,6 @@
 #include "Tessarine/views/ViewClasses.h"
 
+#include "Tessarine/colour/ColourClasses.h"
 #include "Tessarine/views/VXAccessoryText.h"
 #include "Tessarine/views/VXAutoFullsizeView.h"
 #include "Tessarine/views/VXColorDragView.h"
@@ -21,6 +22,7 @@ void registerViewClasses()
     using platform::appkit::InterfaceLoader;
     platform::controls::registerControlClasses();
     platform::controls::registerContainerClasses();
+    registerColourClasses();
     VXImageButton::registerClass();
     InterfaceLoader::registerClass<VXColorDragView>(QStringLiteral("VXColorDragView"));
     InterfaceLoader::registerClass<VXListEntryHeader>(QStringLiteral("VXListEntryHeader"));

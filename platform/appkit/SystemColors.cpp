@@ -36,6 +36,8 @@ const std::vector<Entry> &table()
         {QStringLiteral("windowBackgroundColor"), QPalette::Window, QPalette::All, {236, 236, 236}, {50, 50, 52}},
         {QStringLiteral("windowFrameTextColor"), QPalette::WindowText, QPalette::All, {26, 26, 26}, {230, 230, 230}},
         {QStringLiteral("labelColor"), QPalette::WindowText, QPalette::All, {26, 26, 26}, {230, 230, 230}},
+        {QStringLiteral("secondaryLabelColor"), std::nullopt, QPalette::All, {0, 0, 0, 0.5}, {255, 255, 255, 0.55}},
+        {QStringLiteral("tertiaryLabelColor"), std::nullopt, QPalette::All, {0, 0, 0, 0.26}, {255, 255, 255, 0.25}},
         {QStringLiteral("textColor"), QPalette::Text, QPalette::All, {0, 0, 0}, {255, 255, 255}},
         {QStringLiteral("textBackgroundColor"), QPalette::Base, QPalette::All, {255, 255, 255}, {30, 30, 32}},
         {QStringLiteral("controlBackgroundColor"), QPalette::Base, QPalette::All, {255, 255, 255}, {30, 30, 32}},

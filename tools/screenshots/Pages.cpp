@@ -26,6 +26,8 @@ QWidget *effectInterfaceGallery();
 QWidget *animatedList();
 QWidget *holderList();
 QWidget *vectorDrawings();
+QWidget *colourPickers();
+QWidget *paletteColourViews();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -55,6 +57,8 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("animated-list"), &animatedList},
         {QStringLiteral("holder-list"), &holderList},
         {QStringLiteral("vector-drawings"), &vectorDrawings},
+        {QStringLiteral("colour-pickers"), &colourPickers},
+        {QStringLiteral("palette-colour-views"), &paletteColourViews},
     };
     return pages;
 }
