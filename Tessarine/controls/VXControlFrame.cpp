@@ -80,11 +80,4 @@ QString VXControlFrame::translated(const QString &text, const platform::foundati
     return localizedIfExists(text, bundle, table).value_or(text);
 }
 
-QString VXControlFrame::translatedFromMainBundle(const QString &text)
-{
-    if (text.isEmpty())
-        return text;
-    return localizedIfExists(text).value_or(text);
-}
-
 }  // namespace Tessarine

@@ -52,8 +52,6 @@ public:
         return translated(text, bundleForClass<DeclaringClass>(), table);
     }
     static QString translated(const QString &text, const platform::foundation::Bundle &bundle, const OptionalTable &table);
-    // The text's translation from the program's default table; the text itself without one.
-    static QString translatedFromMainBundle(const QString &text);
 
 private:
     void runHandler();

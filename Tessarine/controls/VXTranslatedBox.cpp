@@ -1,6 +1,6 @@
 #include "Tessarine/controls/VXTranslatedBox.h"
 
-#include "Tessarine/controls/VXControlFrame.h"
+#include "Tessarine/controls/VXTranslatedText.h"
 
 namespace Tessarine {
 
@@ -9,8 +9,8 @@ void VXTranslatedBox::awakeFromNib()
     Box::awakeFromNib();
     if (m_localized)
         return;
-    setTitle(VXControlFrame::translatedFromMainBundle(title()));
-    setToolTip(VXControlFrame::translatedFromMainBundle(toolTip()));
+    setTitle(translatedFromMainBundle(title()));
+    setToolTip(translatedFromMainBundle(toolTip()));
     m_localized = true;
 }
 

@@ -1,6 +1,6 @@
 #include "Tessarine/controls/VXTranslatedButton.h"
 
-#include "Tessarine/controls/VXControlFrame.h"
+#include "Tessarine/controls/VXTranslatedText.h"
 
 namespace Tessarine {
 
@@ -9,9 +9,9 @@ void VXTranslatedButton::awakeFromNib()
     Button::awakeFromNib();
     if (m_localized)
         return;
-    setTitle(VXControlFrame::translatedFromMainBundle(title()));
-    setAlternateTitle(VXControlFrame::translatedFromMainBundle(alternateTitle()));
-    setToolTip(VXControlFrame::translatedFromMainBundle(toolTip()));
+    setTitle(translatedFromMainBundle(title()));
+    setAlternateTitle(translatedFromMainBundle(alternateTitle()));
+    setToolTip(translatedFromMainBundle(toolTip()));
     updateGeometry();
     m_localized = true;
 }

@@ -1,6 +1,6 @@
 #include "Tessarine/controls/VXTranslatedLabel.h"
 
-#include "Tessarine/controls/VXControlFrame.h"
+#include "Tessarine/controls/VXTranslatedText.h"
 
 namespace Tessarine {
 
@@ -9,9 +9,9 @@ void VXTranslatedLabel::awakeFromNib()
     TextField::awakeFromNib();
     if (m_localized)
         return;
-    setStringValue(VXControlFrame::translatedFromMainBundle(stringValue()));
-    setPlaceholderString(VXControlFrame::translatedFromMainBundle(placeholderString()));
-    setToolTip(VXControlFrame::translatedFromMainBundle(toolTip()));
+    setStringValue(translatedFromMainBundle(stringValue()));
+    setPlaceholderString(translatedFromMainBundle(placeholderString()));
+    setToolTip(translatedFromMainBundle(toolTip()));
     updateGeometry();
     m_localized = true;
 }
