@@ -78,6 +78,37 @@ def arrows(x, y):
     return up or down
 
 
+def check_mark(x, y):
+    """A tick about 1.8 points thick in a 14 x 14 box."""
+    def near(ax, ay, bx, by):
+        dx, dy = bx - ax, by - ay
+        t = max(0, min(1, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+        return math.hypot(x - (ax + t * dx), y - (ay + t * dy)) <= 0.95
+    return near(3.5, 7.2, 6, 10) or near(6, 10, 10.8, 3.8)
+
+
+def dash(x, y, w, h):
+    return abs(y - h / 2) <= 0.9 and abs(x - w / 2) <= w * 0.25
+
+
+def stepper_arrow(x, y, up):
+    """A small chevron in the upper (up) or lower half of a 13 x 22 box."""
+    cy = 7 if up else 15
+    t = (y - (cy - 1.5)) if up else ((cy + 1.5) - y)
+    return 0 <= t <= 3 and abs(x - 6.5) <= 3 * t / 3 + 0.5
+
+
+def stepper_half(x, y, up, pressed):
+    """The stepper's face: its outline, each half's arrow, and one half filled while pressed."""
+    inside = rounded(x, y, 13, 22, 0, 4)
+    if not inside:
+        return False
+    in_upper = y < 11
+    if pressed is not None and in_upper == pressed:
+        return not stepper_arrow(x, y, in_upper)
+    return ring(x, y, 13, 22, 4, 1) or (0 < abs(y - 11) < 0.5) or stepper_arrow(x, y, in_upper)
+
+
 IMAGES = {
     # name: (width, height, shape, cap insets top/left/bottom/right)
     "ColorButtonBackground": (20, 20, lambda x, y: rounded(x, y, 20, 20, 0, 5), (6, 6, 6, 6)),
@@ -95,6 +126,18 @@ IMAGES = {
                             (0, 0, 0, 0)),
     "ColorTextFieldBackground": (20, 20, lambda x, y: rounded(x, y, 20, 20, 0, 4), (5, 5, 5, 5)),
     "ColorTextField": (20, 20, lambda x, y: ring(x, y, 20, 20, 4, 1), (5, 5, 5, 5)),
+    "ColorCheckboxBackground": (14, 14, lambda x, y: rounded(x, y, 14, 14, 0, 3), (0, 0, 0, 0)),
+    "ColorCheckboxOn": (14, 14, lambda x, y: rounded(x, y, 14, 14, 0, 3) and not check_mark(x, y), (0, 0, 0, 0)),
+    "ColorCheckboxOff": (14, 14, lambda x, y: ring(x, y, 14, 14, 3, 1), (0, 0, 0, 0)),
+    "ColorCheckboxMixed": (14, 14, lambda x, y: rounded(x, y, 14, 14, 0, 3) and not dash(x, y, 14, 14), (0, 0, 0, 0)),
+    "ColorRadioBackground": (14, 14, lambda x, y: circle(x, y, 7, 7, 7), (0, 0, 0, 0)),
+    "ColorRadioOn": (14, 14, lambda x, y: circle(x, y, 7, 7, 7) and not circle(x, y, 7, 7, 2.6), (0, 0, 0, 0)),
+    "ColorRadioOff": (14, 14, lambda x, y: circle(x, y, 7, 7, 7) and not circle(x, y, 7, 7, 6), (0, 0, 0, 0)),
+    "ColorRadioMixed": (14, 14, lambda x, y: circle(x, y, 7, 7, 7) and not dash(x, y, 14, 14), (0, 0, 0, 0)),
+    "ColorStepperBackground": (13, 22, lambda x, y: rounded(x, y, 13, 22, 0, 4), (0, 0, 0, 0)),
+    "ColorStepper": (13, 22, lambda x, y: stepper_half(x, y, True, None), (0, 0, 0, 0)),
+    "ColorStepperIncreaseDown": (13, 22, lambda x, y: stepper_half(x, y, True, True), (0, 0, 0, 0)),
+    "ColorStepperDecreaseDown": (13, 22, lambda x, y: stepper_half(x, y, False, False), (0, 0, 0, 0)),
 }
 
 if __name__ == "__main__":

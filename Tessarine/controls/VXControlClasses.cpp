@@ -1,15 +1,25 @@
 #include "Tessarine/controls/VXControlClasses.h"
 
+#include "Tessarine/controls/VXColorBox.h"
 #include "Tessarine/controls/VXColorButton.h"
+#include "Tessarine/controls/VXColorCheckbox.h"
 #include "Tessarine/controls/VXColorHelpButton.h"
 #include "Tessarine/controls/VXColorLabel.h"
 #include "Tessarine/controls/VXColorPopUpButton.h"
+#include "Tessarine/controls/VXColorRadioButton.h"
+#include "Tessarine/controls/VXColorSegmentedControl.h"
+#include "Tessarine/controls/VXColorStepper.h"
 #include "Tessarine/controls/VXColorSymbolButton.h"
 #include "Tessarine/controls/VXColorTextField.h"
+#include "Tessarine/controls/VXColorView.h"
 #include "Tessarine/controls/VXFixedImagePopUpButtonCell.h"
 #include "Tessarine/controls/VXPaddedButtonCell.h"
 #include "Tessarine/controls/VXPlainButton.h"
 #include "Tessarine/controls/VXPlainButtonCell.h"
+#include "Tessarine/controls/VXSquareSegmentedControl.h"
+#include "Tessarine/controls/VXTranslatedBox.h"
+#include "Tessarine/controls/VXTranslatedButton.h"
+#include "Tessarine/controls/VXTranslatedLabel.h"
 
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/controls/ControlClasses.h"
@@ -29,6 +39,16 @@ void registerControlClasses()
     InterfaceLoader::registerClass<VXColorHelpButton>(QStringLiteral("VXColorHelpButton"));
     InterfaceLoader::registerClass<VXColorTextField>(QStringLiteral("VXColorTextField"));
     InterfaceLoader::registerClass<VXPlainButton>(QStringLiteral("VXPlainButton"));
+    InterfaceLoader::registerClass<VXColorCheckbox>(QStringLiteral("VXColorCheckbox"));
+    InterfaceLoader::registerClass<VXColorRadioButton>(QStringLiteral("VXColorRadioButton"));
+    InterfaceLoader::registerClass<VXColorSegmentedControl>(QStringLiteral("VXColorSegmentedControl"));
+    InterfaceLoader::registerClass<VXSquareSegmentedControl>(QStringLiteral("VXSquareSegmentedControl"));
+    InterfaceLoader::registerClass<VXColorStepper>(QStringLiteral("VXColorStepper"));
+    InterfaceLoader::registerClass<VXColorBox>(QStringLiteral("VXColorBox"));
+    InterfaceLoader::registerClass<VXTranslatedBox>(QStringLiteral("VXTranslatedBox"));
+    InterfaceLoader::registerClass<VXTranslatedButton>(QStringLiteral("VXTranslatedButton"));
+    InterfaceLoader::registerClass<VXTranslatedLabel>(QStringLiteral("VXTranslatedLabel"));
+    InterfaceLoader::registerClass<VXColorView>(QStringLiteral("Tessarine.VXColorView"));
     Cell::registerClass<VXPaddedButtonCell>(QStringLiteral("VXPaddedButtonCell"));
     Cell::registerClass<VXPlainButtonCell>(QStringLiteral("VXPlainButtonCell"));
     Cell::registerClass<VXFixedImagePopUpButtonCell>(QStringLiteral("VXFixedImagePopUpButtonCell"));

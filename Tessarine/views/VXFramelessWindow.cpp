@@ -1,6 +1,6 @@
 #include "VXFramelessWindow.h"
 
-#include "WindowMove.h"
+#include "Tessarine/foundation/WindowMove.h"
 
 #include "Tessarine/foundation/QVXPalette.h"
 

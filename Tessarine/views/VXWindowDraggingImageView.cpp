@@ -1,7 +1,7 @@
 #include "VXWindowDraggingImageView.h"
 
 #include "VXImageButton.h"
-#include "WindowMove.h"
+#include "Tessarine/foundation/WindowMove.h"
 
 #include <QPainter>
 

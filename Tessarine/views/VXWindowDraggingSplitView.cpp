@@ -1,6 +1,6 @@
 #include "VXWindowDraggingSplitView.h"
 
-#include "WindowMove.h"
+#include "Tessarine/foundation/WindowMove.h"
 
 namespace Tessarine {
 

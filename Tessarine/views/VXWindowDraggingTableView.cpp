@@ -1,6 +1,6 @@
 #include "VXWindowDraggingTableView.h"
 
-#include "WindowMove.h"
+#include "Tessarine/foundation/WindowMove.h"
 
 namespace Tessarine {
 

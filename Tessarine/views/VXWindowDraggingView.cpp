@@ -1,6 +1,6 @@
 #include "VXWindowDraggingView.h"
 
-#include "WindowMove.h"
+#include "Tessarine/foundation/WindowMove.h"
 
 namespace Tessarine {
 

@@ -2,7 +2,7 @@
 
 #include "Tessarine/foundation/QVXPalette.h"
 #include "Tessarine/views/VXFramelessWindow.h"
-#include "Tessarine/views/WindowMove.h"
+#include "Tessarine/foundation/WindowMove.h"
 
 #include "platform/appkit/Appearance.h"
 #include "platform/appkit/SystemColors.h"

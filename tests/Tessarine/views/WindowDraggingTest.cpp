@@ -5,7 +5,7 @@
 #include "Tessarine/views/VXWindowDraggingSplitView.h"
 #include "Tessarine/views/VXWindowDraggingTableView.h"
 #include "Tessarine/views/VXWindowDraggingView.h"
-#include "Tessarine/views/WindowMove.h"
+#include "Tessarine/foundation/WindowMove.h"
 
 #include "platform/appkit/Window.h"
 

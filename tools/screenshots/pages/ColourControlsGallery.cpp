@@ -4,6 +4,8 @@
 #include "Tessarine/controls/VXColorButton.h"
 #include "Tessarine/controls/VXColorHelpButton.h"
 #include "Tessarine/controls/VXColorPopUpButton.h"
+#include "Tessarine/controls/VXColorSegmentedControl.h"
+#include "Tessarine/controls/VXColorStepper.h"
 #include "Tessarine/controls/VXColorSymbolButton.h"
 #include "Tessarine/controls/VXColorTextField.h"
 #include "Tessarine/controls/VXControlClasses.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryFile>
 #include <QVBoxLayout>
@@ -29,7 +32,7 @@ const char *const galleryInterface = R"(<?xml version="1.0" encoding="UTF-8"?>
 <ui version="4.0">
  <class>ColourControlsGallery</class>
  <widget class="View" name="ColourControlsGallery">
-  <property name="geometry"><rect><x>0</x><y>0</y><width>760</width><height>330</height></rect></property>
+  <property name="geometry"><rect><x>0</x><y>0</y><width>760</width><height>520</height></rect></property>
   <widget class="VXColorLabel" name="buttonsLabel">
    <property name="geometry"><rect><x>12</x><y>10</y><width>700</width><height>18</height></rect></property>
    <property name="editable"><bool>false</bool></property>
@@ -216,6 +219,93 @@ const char *const galleryInterface = R"(<?xml version="1.0" encoding="UTF-8"?>
    <property name="cellClass"><string>VXFixedImagePopUpButtonCell</string></property>
    <property name="cell.fixedImageName" stdset="0"><string>ColorPopUpButtonSymbol</string></property>
   </widget>
+  <widget class="VXColorLabel" name="togglesLabel">
+   <property name="geometry"><rect><x>12</x><y>322</y><width>700</width><height>18</height></rect></property>
+   <property name="editable"><bool>false</bool></property>
+   <property name="bezeled"><bool>false</bool></property>
+   <property name="drawsBackground"><bool>false</bool></property>
+   <property name="stringValue"><string>Check boxes and radio buttons: off, on, mixed, disabled; steppers: plain, pressed up, pressed down</string></property>
+   <property name="labelLevel"><number>1</number></property>
+  </widget>
+  <widget class="VXColorCheckbox" name="checkOff">
+   <property name="geometry"><rect><x>12</x><y>346</y><width>80</width><height>20</height></rect></property>
+   <property name="title"><string>Off</string></property>
+  </widget>
+  <widget class="VXColorCheckbox" name="checkOn">
+   <property name="geometry"><rect><x>96</x><y>346</y><width>80</width><height>20</height></rect></property>
+   <property name="title"><string>On</string></property>
+   <property name="state"><number>1</number></property>
+  </widget>
+  <widget class="VXColorCheckbox" name="checkMixed">
+   <property name="geometry"><rect><x>180</x><y>346</y><width>80</width><height>20</height></rect></property>
+   <property name="title"><string>Mixed</string></property>
+   <property name="allowsMixedState"><bool>true</bool></property>
+   <property name="state"><number>-1</number></property>
+  </widget>
+  <widget class="VXColorCheckbox" name="checkDisabled">
+   <property name="geometry"><rect><x>264</x><y>346</y><width>90</width><height>20</height></rect></property>
+   <property name="title"><string>Disabled</string></property>
+   <property name="state"><number>1</number></property>
+   <property name="enabled"><bool>false</bool></property>
+  </widget>
+  <widget class="VXColorRadioButton" name="radioOff">
+   <property name="geometry"><rect><x>364</x><y>346</y><width>80</width><height>20</height></rect></property>
+   <property name="title"><string>Off</string></property>
+  </widget>
+  <widget class="VXColorRadioButton" name="radioOn">
+   <property name="geometry"><rect><x>448</x><y>346</y><width>80</width><height>20</height></rect></property>
+   <property name="title"><string>On</string></property>
+   <property name="state"><number>1</number></property>
+  </widget>
+  <widget class="VXColorRadioButton" name="radioDisabled">
+   <property name="geometry"><rect><x>532</x><y>346</y><width>90</width><height>20</height></rect></property>
+   <property name="title"><string>Disabled</string></property>
+   <property name="enabled"><bool>false</bool></property>
+  </widget>
+  <widget class="VXColorStepper" name="stepper">
+   <property name="geometry"><rect><x>640</x><y>345</y><width>13</width><height>22</height></rect></property>
+  </widget>
+  <widget class="VXColorStepper" name="stepperUp">
+   <property name="geometry"><rect><x>666</x><y>345</y><width>13</width><height>22</height></rect></property>
+  </widget>
+  <widget class="VXColorStepper" name="stepperDown">
+   <property name="geometry"><rect><x>692</x><y>345</y><width>13</width><height>22</height></rect></property>
+  </widget>
+  <widget class="VXColorLabel" name="segmentsLabel">
+   <property name="geometry"><rect><x>12</x><y>376</y><width>700</width><height>18</height></rect></property>
+   <property name="editable"><bool>false</bool></property>
+   <property name="bezeled"><bool>false</bool></property>
+   <property name="drawsBackground"><bool>false</bool></property>
+   <property name="stringValue"><string>Segmented controls: default last, pressed, disabled; square segments; box, colour view</string></property>
+   <property name="labelLevel"><number>1</number></property>
+  </widget>
+  <widget class="VXColorSegmentedControl" name="segments">
+   <property name="geometry"><rect><x>12</x><y>400</y><width>220</width><height>24</height></rect></property>
+   <property name="labels"><stringlist><string>Left</string><string>Centre</string><string>Right</string></stringlist></property>
+  </widget>
+  <widget class="VXColorSegmentedControl" name="segmentsPressed">
+   <property name="geometry"><rect><x>244</x><y>400</y><width>220</width><height>24</height></rect></property>
+   <property name="labels"><stringlist><string>Left</string><string>Centre</string><string>Right</string></stringlist></property>
+  </widget>
+  <widget class="VXColorSegmentedControl" name="segmentsDisabled">
+   <property name="geometry"><rect><x>476</x><y>400</y><width>220</width><height>24</height></rect></property>
+   <property name="labels"><stringlist><string>Left</string><string>Centre</string><string>Right</string></stringlist></property>
+   <property name="enabled"><bool>false</bool></property>
+  </widget>
+  <widget class="VXSquareSegmentedControl" name="squareSegments">
+   <property name="geometry"><rect><x>12</x><y>436</y><width>300</width><height>36</height></rect></property>
+   <property name="labels"><stringlist><string>Grid</string><string>List</string><string>Columns</string></stringlist></property>
+   <property name="selectedSegment"><number>1</number></property>
+  </widget>
+  <widget class="VXColorBox" name="colorBox">
+   <property name="geometry"><rect><x>330</x><y>436</y><width>220</width><height>74</height></rect></property>
+   <property name="title"><string>Group</string></property>
+  </widget>
+  <widget class="Tessarine.VXColorView" name="colorView">
+   <property name="geometry"><rect><x>570</x><y>440</y><width>120</width><height>60</height></rect></property>
+   <property name="color"><color><red>230</red><green>120</green><blue>40</blue></color></property>
+   <property name="cornerRadius"><double>10</double></property>
+  </widget>
  </widget>
 </ui>
 )";
@@ -301,6 +391,22 @@ QWidget *colourControlsGallery()
         child<VXColorSymbolButton>(gallery, name)->setImage(star);
     child<VXColorPopUpButton>(gallery, "popUpPressed")->setHighlighted(true);
     child<VXColorHelpButton>(gallery, "helpPressed")->setHighlighted(true);
+    child<VXColorSegmentedControl>(gallery, "segmentsPressed")->setDefaultSegment(-2);
+    child<VXColorSegmentedControl>(gallery, "segmentsPressed")->setSelectedSegment(0);
+    // Held down on its middle segment.
+    auto *pressedSegments = child<VXColorSegmentedControl>(gallery, "segmentsPressed");
+    const QPointF middle = pressedSegments->drawnSegmentRects().at(1).center();
+    QMouseEvent press(QEvent::MouseButtonPress, middle, pressedSegments->mapToGlobal(middle), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pressedSegments, &press);
+    // A stepper learns its direction from the values it has drawn.
+    for (const auto &[name, value] : {std::pair{"stepperUp", 1.0}, {"stepperDown", 0.0}}) {
+        auto *stepper = child<VXColorStepper>(gallery, name);
+        stepper->setDoubleValue(value == 1.0 ? 0 : 1);
+        stepper->grab();
+        stepper->setDoubleValue(value);
+        stepper->setHighlighted(true);
+    }
 
     // The hover face shows while the pointer is over the button.
     auto *hover = child<VXColorButton>(gallery, "hover");

@@ -1,4 +1,4 @@
-#include "WindowMove.h"
+#include "Tessarine/foundation/WindowMove.h"
 
 #include <QWidget>
 #include <QWindow>
