@@ -21,6 +21,7 @@
 #include "library/effects/VXRotateColorFilter.h"
 #include "library/effects/VXSRGBConversionFilter.h"
 #include "library/effects/VXSimpleShadowFilter.h"
+#include "library/effects/VXTexturedFrameFilter.h"
 #include "library/effects/VXTexturizeFilter.h"
 #include "library/effects/VXWatermarkFilter.h"
 
@@ -52,6 +53,7 @@ void registerLibraryFilters()
         VXSRGBConversionFilter::registerClassOnce();
         VXSimpleShadowFilter::registerClassOnce();
         VXTexturizeFilter::registerClassOnce();
+        VXTexturedFrameFilter::registerClassOnce();
         VXWatermarkFilter::registerClassOnce();
     });
 }
