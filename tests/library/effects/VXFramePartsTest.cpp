@@ -1,40 +1,24 @@
-#include "library/effects/LibraryFilters.h"
 #include "library/effects/VXCombinedShadeDescription.h"
 #include "library/effects/VXMaskDescription.h"
 
 #include "FramePartsTest.h"
 #include "FilterRendering.h"
 
-#include "platform/foundation/Clock.h"
-
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
-using platform::foundation::Clock;
-using platform::foundation::ManualClock;
-
 namespace {
 
-class FrameParts : public ::testing::Test {
+class FrameParts : public frameparts::ClockedTest {
 protected:
-    static void SetUpTestSuite() { registerLibraryFilters(); }
-    void SetUp() override { Clock::setCurrent(&clock); }
-    void TearDown() override { Clock::setCurrent(nullptr); }
-    void advance(double seconds)
-    {
-        clock.advance(seconds);
-        QCoreApplication::processEvents();
-    }
     std::shared_ptr<VXShadeDescription> shade(const QString &file, const QString &mode, double intensity = 1.0)
     {
         return std::make_shared<VXShadeDescription>(frameparts::writePart(package, QStringLiteral("Shades/") + file), mode,
                                                     intensity);
     }
 
-    ManualClock clock{100.0};
     QTemporaryDir folder;
     QDir package{folder.path()};
 };

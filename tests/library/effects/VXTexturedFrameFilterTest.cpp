@@ -1,23 +1,19 @@
-#include "library/effects/LibraryFilters.h"
 #include "library/effects/VXFrameCatalog.h"
 #include "library/effects/VXTexturedFrameFilter.h"
 
 #include "FilterRendering.h"
+#include "FramePartsTest.h"
 
 #include "support/TestData.h"
 
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/imaging/ImageFile.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 
 #include <cmath>
 
-using platform::foundation::Clock;
-using platform::foundation::ManualClock;
 using platform::foundation::NotificationCenter;
 using platform::imaging::Image;
 using platform::imaging::Kernel;
@@ -82,16 +78,8 @@ QString packagePath()
     return VXFrameCatalog::sharedFrameCatalog().frameWithName(QStringLiteral("FRM-F#001#Paper-Cream"))->baseURL();
 }
 
-class TexturedFrameFilter : public ::testing::Test {
+class TexturedFrameFilter : public frameparts::ClockedTest {
 protected:
-    static void SetUpTestSuite() { registerLibraryFilters(); }
-    void SetUp() override { Clock::setCurrent(&clock); }
-    void TearDown() override { Clock::setCurrent(nullptr); }
-    void advance(double seconds)
-    {
-        clock.advance(seconds);
-        QCoreApplication::processEvents();
-    }
     // A material of the shipped package whose changes are announced.
     std::shared_ptr<VXFrameDescription> material(const QVariantMap &dictionary)
     {
@@ -100,7 +88,6 @@ protected:
         return frame;
     }
 
-    ManualClock clock{10.0};
     platform::foundation::UndoManager undo;
 };
 
