@@ -4,6 +4,7 @@
 #include "library/effects/VXAffineTransformFilter.h"
 #include "library/effects/VXArtisticExtend.h"
 #include "library/effects/VXBlendWithMaskFilter.h"
+#include "library/effects/VXBlurCompositionFilter.h"
 #include "library/effects/VXColorMultiplyFilter.h"
 #include "library/effects/VXCombineFilter.h"
 #include "library/effects/VXCombineMaskFilter.h"
@@ -54,6 +55,7 @@ void registerLibraryFilters()
         VXSimpleShadowFilter::registerClassOnce();
         VXTexturizeFilter::registerClassOnce();
         VXTexturedFrameFilter::registerClassOnce();
+        VXBlurCompositionFilter::registerClassOnce();
         VXWatermarkFilter::registerClassOnce();
     });
 }

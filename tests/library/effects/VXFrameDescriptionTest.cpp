@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
 
 using platform::foundation::NotificationCenter;
 
@@ -128,4 +130,21 @@ TEST_F(FrameDescription, MasksComeFromTheirNamesAndMissingShadesAreSkipped)
     ASSERT_EQ(missing->shades().size(), 1u);
     EXPECT_EQ(missing->shades().at(0)->blendMode(), QStringLiteral("sourceOver"));
     EXPECT_EQ(missing->shades().at(0)->intensity(), 0.5);
+}
+
+TEST_F(FrameDescription, IntensityChangesOfOneDragAreOneUndoStep)
+{
+    const auto frame = material({shadeEntry("FRM-S#004#D", "overlay", 0.3)});
+    frame->setUndoManager(&undo);
+    QWidget widget;
+    QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    for (const double intensity : {0.4, 0.6, 0.9}) {
+        QTest::mouseMove(&widget, QPoint(10 + int(intensity * 10), 10));
+        step([&] { frame->setShadeIntensity(intensity, 0); });
+    }
+    QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+    EXPECT_EQ(frame->shades().at(0)->intensity(), 0.9);
+    undo.undo();
+    EXPECT_EQ(frame->shades().at(0)->intensity(), 0.3);
+    EXPECT_FALSE(undo.canUndo());
 }
