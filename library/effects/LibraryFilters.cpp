@@ -13,6 +13,7 @@
 #include "library/effects/VXGradientMapFilter.h"
 #include "library/effects/VXGradientMultiplyFilter.h"
 #include "library/effects/VXImageOverlayFilter.h"
+#include "library/effects/VXInpaintingFilter.h"
 #include "library/effects/VXKeepColorFilter.h"
 #include "library/effects/VXMaskImageFilter.h"
 #include "library/effects/VXPictureFrameFilter.h"
@@ -56,6 +57,7 @@ void registerLibraryFilters()
         VXTexturizeFilter::registerClassOnce();
         VXTexturedFrameFilter::registerClassOnce();
         VXBlurCompositionFilter::registerClassOnce();
+        VXInpaintingFilter::registerClassOnce();
         VXWatermarkFilter::registerClassOnce();
     });
 }
