@@ -67,7 +67,7 @@ VXTexturedFrameFilter::VXTexturedFrameFilter() : VXFilter(className)
     declareInput(textureScaleKey, {{attribute::Default, 1.0}, {attribute::SliderMinimum, 0.1}, {attribute::SliderMaximum, 1.9}});
     declareInput(shadowWidthKey, {{attribute::Default, 0.0}, {attribute::Minimum, 0.0}, {attribute::Maximum, largestShadowWidth}});
     // Set by the effect's globals and by copies; not inputs of the settings panel.
-    declareInput(canvasProportionKey, {});
+    declareInput(canvasProportionKey, {{attribute::Type, attribute::TypeScalar}});
     declareInput(forceInsideKey, {});
     VXFilter::setValue(canvasProportionKey, 1.0);
     m_texturize.setValue(VXTexturizeFilter::imageIsMaskKey, true);
