@@ -4,6 +4,7 @@
 #include "library/effects/VXAffineTransformFilter.h"
 #include "library/effects/VXArtisticExtend.h"
 #include "library/effects/VXBlendWithMaskFilter.h"
+#include "library/effects/VXBlurCompositionFilter.h"
 #include "library/effects/VXColorMultiplyFilter.h"
 #include "library/effects/VXCombineFilter.h"
 #include "library/effects/VXCombineMaskFilter.h"
@@ -12,6 +13,7 @@
 #include "library/effects/VXGradientMapFilter.h"
 #include "library/effects/VXGradientMultiplyFilter.h"
 #include "library/effects/VXImageOverlayFilter.h"
+#include "library/effects/VXInpaintingFilter.h"
 #include "library/effects/VXKeepColorFilter.h"
 #include "library/effects/VXMaskImageFilter.h"
 #include "library/effects/VXPictureFrameFilter.h"
@@ -21,6 +23,7 @@
 #include "library/effects/VXRotateColorFilter.h"
 #include "library/effects/VXSRGBConversionFilter.h"
 #include "library/effects/VXSimpleShadowFilter.h"
+#include "library/effects/VXTexturedFrameFilter.h"
 #include "library/effects/VXTexturizeFilter.h"
 #include "library/effects/VXWatermarkFilter.h"
 
@@ -52,6 +55,9 @@ void registerLibraryFilters()
         VXSRGBConversionFilter::registerClassOnce();
         VXSimpleShadowFilter::registerClassOnce();
         VXTexturizeFilter::registerClassOnce();
+        VXTexturedFrameFilter::registerClassOnce();
+        VXBlurCompositionFilter::registerClassOnce();
+        VXInpaintingFilter::registerClassOnce();
         VXWatermarkFilter::registerClassOnce();
     });
 }

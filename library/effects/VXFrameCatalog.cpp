@@ -209,6 +209,13 @@ std::optional<QString> VXFrameCatalog::frameIDForName(const QString &displayName
     return *found;
 }
 
+std::optional<QString> VXFrameCatalog::frameIDOf(const QString &name) const
+{
+    if (m_frameDescriptions.contains(name))
+        return name;
+    return frameIDForName(name);
+}
+
 void VXFrameCatalog::addFrame(std::shared_ptr<VXFrameDescription> frame, const QString &frameID)
 {
     registerUndo(QStringLiteral("removeFrameName:"), [this, frameID] { removeFrameName(frameID); });
@@ -233,13 +240,10 @@ QString VXFrameCatalog::addFrame(std::shared_ptr<VXFrameDescription> frame, User
 
 bool VXFrameCatalog::renameFrameID(const QString &frame, const QString &newName)
 {
-    QString frameID = frame;
-    if (!m_frameDescriptions.contains(frameID)) {
-        const auto found = frameIDForName(frame);
-        if (!found)
-            return false;
-        frameID = *found;
-    }
+    const std::optional<QString> found = frameIDOf(frame);
+    if (!found)
+        return false;
+    const QString frameID = *found;
     const auto material = m_frameDescriptions.value(frameID);
     if (!editable() || !material || newName.isEmpty() || m_frameIDForName.contains(newName))
         return false;

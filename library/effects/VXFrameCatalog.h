@@ -64,6 +64,8 @@ public:
     // By identifier, else by display name; null when neither matches.
     std::shared_ptr<VXFrameDescription> frameWithName(const QString &name) const;
     std::optional<QString> frameIDForName(const QString &displayName) const;
+    // The identifier of the material an identifier or display name selects.
+    std::optional<QString> frameIDOf(const QString &name) const;
     QStringList frameNames() const { return m_frameIDForName.keys(); }
 
     void addFrame(std::shared_ptr<VXFrameDescription> frame, const QString &frameID);

@@ -46,6 +46,8 @@ public:
     bool noTextureShift() const { return m_noTextureShift; }
     QVXExtension::ColorTriple textureHSV() const { return m_textureHSV; }
     bool imageIsMask() const { return m_imageIsMask; }
+    // The texture picture; null for a plain fill.
+    const platform::imaging::Image &inputTexture() const { return m_texture; }
     int textureFillMode() const { return m_fillMode; }
 
     // The texture tinted to inputColor, or a 100 × 100 patch of it without a texture; built on

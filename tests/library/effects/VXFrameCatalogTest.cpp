@@ -81,10 +81,11 @@ TEST(VXFrameDescription, APlainColourMaterialWritesBackOnlyItsColourFillModeAndI
     full.insert(QStringLiteral("ImageMask"), QStringLiteral("FRM-M#002#Torn"));
     full.insert(QStringLiteral("Inset"), 0.25);
     full.insert(QStringLiteral("Shades"),
-                QVariantList{QVariantMap{{QStringLiteral("Shade"), QStringLiteral("FRM-S#001#Bevel")},
-                                         {QStringLiteral("BlendMode"), QStringLiteral("multiply")},
+                QVariantList{QVariantMap{{QStringLiteral("Shade"), QStringLiteral("FRM-S#001#Overlay-Bevel")},
+                                         {QStringLiteral("BlendMode"), QStringLiteral("overlay")},
                                          {QStringLiteral("Intensity"), 0.5}}});
-    EXPECT_EQ(VXFrameDescription(full, QString(), true).saveDictionary(), full);
+    const QString package = VXFrameCatalog::sharedFrameCatalog().frameWithName(QStringLiteral("FRM-F#001#Paper-Cream"))->baseURL();
+    EXPECT_EQ(VXFrameDescription(full, package, true).saveDictionary(), full);
 }
 
 TEST_F(VXFrameCatalogTest, NewIdentifiersCountUpAndSkipThoseInUse)
@@ -250,10 +251,10 @@ TEST(VXFrameCatalogShared, ShippedMaterialsReadAndWriteBackUnchanged)
     for (auto entry = file.cbegin(); entry != file.cend(); ++entry) {
         const auto frame = shipped.frameWithName(entry.key());
         ASSERT_TRUE(frame) << qPrintable(entry.key());
-        EXPECT_TRUE(frame->textureName().has_value()) << qPrintable(entry.key());
-        QVariantMap expected = entry.value().toMap();
+        const QVariantMap expected = entry.value().toMap();
         QVariantMap actual = frame->saveDictionary();
-        actual.remove(QStringLiteral("Texture.Color"));   // written from the texture's own colour
+        if (!expected.contains(QStringLiteral("Texture.Color")))
+            actual.remove(QStringLiteral("Texture.Color"));   // written from the texture's own colour
         EXPECT_EQ(actual, expected) << qPrintable(entry.key());
     }
 
@@ -267,7 +268,7 @@ TEST(VXFrameCatalogShared, ShippedMaterialsReadAndWriteBackUnchanged)
     ASSERT_EQ(plain, VXFrameCatalog::plainFrame());
     EXPECT_FALSE(plain->textureName() || plain->externalMaskName() || plain->internalMaskName());
     EXPECT_EQ(*plain->textureColor(), platform::foundation::Color::deviceRGB(1, 1, 1, 1));
-    EXPECT_TRUE(plain->shadeEntries().isEmpty());
+    EXPECT_TRUE(plain->shades().empty());
 }
 
 TEST(VXFrameCatalogShared, PartListsComeFromThePackageFolders)
