@@ -54,7 +54,6 @@ const std::vector<Entry> &table()
         {QStringLiteral("selectedMenuItemColor"), std::nullopt, QPalette::All, {0, 99, 225}, {0, 99, 225}},
         {QStringLiteral("systemGreenColor"), std::nullopt, QPalette::All, {52, 199, 89}, {48, 209, 88}},
         {QStringLiteral("selectedControlColor"), std::nullopt, QPalette::All, {179, 215, 255}, {63, 99, 139}},
-        {QStringLiteral("tertiaryLabelColor"), std::nullopt, QPalette::All, {0, 0, 0, 0.26}, {255, 255, 255, 0.25}},
         {QStringLiteral("quaternaryLabelColor"), std::nullopt, QPalette::All, {0, 0, 0, 0.1}, {255, 255, 255, 0.1}},
     };
     return entries;
