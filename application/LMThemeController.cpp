@@ -703,6 +703,14 @@ void LMThemeController::showSnaps(const QPointF *points, std::size_t count)
         lines->setParent(stage);
         lines->setGeometry(m_canvasView->geometry());
         lines->show();
+        // The shared view outlives every window: it leaves with the canvas, before the canvas's
+        // container deletes what it holds.
+        QObject::disconnect(m_snapGuard);
+        m_snapGuard = connect(m_canvasView, &QObject::destroyed, lines, [lines] {
+            lines->removeAllLines();
+            lines->hide();
+            lines->setParent(nullptr);
+        });
     }
     lines->raise();
     lines->removeAllLines();
@@ -714,6 +722,7 @@ void LMThemeController::doneSnapping()
     VXLineView *lines = VXLineView::sharedLineSnapView();
     if (!m_canvasView || !m_canvasView->parentWidget() || lines->parentWidget() != m_canvasView->parentWidget())
         return;
+    QObject::disconnect(m_snapGuard);
     lines->removeAllLines();
     lines->hide();
     lines->setParent(nullptr);
@@ -736,6 +745,19 @@ QString settingsTitle(LMHolder *holder)
     if (LMBasicImageholderView *image = imageHolder(holder))
         return image->displayName();
     return QString();
+}
+
+// A format with "%@" placeholders filled in order; the values are taken as they are.
+QString filled(const QString &format, const QStringList &values)
+{
+    QString result;
+    qsizetype next = 0;
+    qsizetype from = 0;
+    for (qsizetype at = format.indexOf(QStringLiteral("%@")); at >= 0; at = format.indexOf(QStringLiteral("%@"), from)) {
+        result += format.mid(from, at - from) + values.value(next++);
+        from = at + 2;
+    }
+    return result + format.mid(from);
 }
 
 QString localizedTip(const QString &key)
@@ -797,10 +819,8 @@ bool LMThemeController::validateMenuItem(QAction *item)
     if (action == QStringLiteral("mergePlaceholder:")) {
         const bool enabled = selected && row > fixed;
         if (enabled)
-            item->setText(QVXExtension::localized(QStringLiteral("Merge '%@' onto '%@'"))
-                              .replace(QStringLiteral("'%@' onto"), QStringLiteral("'%1' onto"))
-                              .replace(QStringLiteral("onto '%@'"), QStringLiteral("onto '%2'"))
-                              .arg(settingsTitle(holder), settingsTitle(m_holders.at(static_cast<size_t>(row - fixed - 1)).get())));
+            item->setText(filled(QVXExtension::localized(QStringLiteral("Merge '%@' onto '%@'")),
+                                 {settingsTitle(holder), settingsTitle(m_holders.at(static_cast<size_t>(row - fixed - 1)).get())}));
         else
             item->setText(QVXExtension::localized(QStringLiteral("Merge Placeholders")));
         return enabled;
@@ -1023,7 +1043,8 @@ void LMThemeController::copyPlaceholder(LMHolder *holder)
     for (auto resource = resources.constBegin(); resource != resources.constEnd(); ++resource) {
         // Names come from descriptions: nothing may leave the copy folder.
         const QString name = resource.key();
-        if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
+        const bool noFiles = resource.value().typeId() == QMetaType::QStringList && resource.value().toStringList().isEmpty();
+        if (noFiles || name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
             continue;
         const QString path = folder + QLatin1Char('/') + name;
         QFile::remove(path);
@@ -1047,12 +1068,9 @@ void LMThemeController::paste(QObject *)
     const std::optional<QVariant> stored = platform::appkit::Pasteboard::general().propertyList(placeholderPasteboardType);
     if (!stored || stored->typeId() != QMetaType::QVariantMap)
         return;
+    // Any program can fill the clipboard: the holder reads the description as it reads a
+    // package's, every value's kind checked and names looked up only in the copy folder.
     QVariantMap description = stored->toMap();
-    // Any program can fill the clipboard: the description passes the checks of a package's.
-    if (std::optional<QString> problem = Values::problemWith({{QStringLiteral("Placeholders"), QVariantList{description}}})) {
-        Log::warning(QStringLiteral("Pasted placeholder refused: %1").arg(*problem));
-        return;
-    }
     // Every theme numbers its person's images from 1, and a package keeps one file per name:
     // a pasted image whose name is taken here gets a new one, its file copied under it.
     const QString name = Values::text(description, QStringLiteral("image.name")).value_or(QString());
@@ -1060,6 +1078,7 @@ void LMThemeController::paste(QObject *)
         && namesInUse().contains(name)) {
         const QString renamed = imageNameFor(QStringLiteral("Pasted.") + QFileInfo(name).suffix());
         const QString folder = copyFolder();
+        QFile::remove(folder + QLatin1Char('/') + renamed);
         if (QFile::copy(folder + QLatin1Char('/') + name, folder + QLatin1Char('/') + renamed))
             VXTempCleaner::sharedTempCleaner().addFile(folder + QLatin1Char('/') + renamed);
         description.insert(QStringLiteral("image.name"), renamed);

@@ -271,4 +271,5 @@ private:
     QPointer<LMWindowController> m_windowController;
     QVariantMap m_canvasSetting;
     MergeConfirmation m_confirmMerge;
+    QMetaObject::Connection m_snapGuard;
 };

@@ -34,6 +34,7 @@ using namespace applicationtest;
 using platform::appkit::Menu;
 using platform::appkit::Pasteboard;
 using platform::foundation::UserDefaults;
+using platform::imaging::Image;
 
 namespace {
 
@@ -231,8 +232,9 @@ TEST_F(ThemeEditingTest, CommandsOnTheSelectedRowMoveItAndUndo)
 {
     LMHolder *back = row(1);
     select(1);
-    document->performCommand(QStringLiteral("moveHolderToFront:"), nullptr);
+    EXPECT_TRUE(document->performCommand(QStringLiteral("moveHolderToFront:"), nullptr));
     EXPECT_EQ(theme->indexForPlaceholder(back), 3);
+    pump();
     document->undoManager()->undo();
     EXPECT_EQ(theme->indexForPlaceholder(back), 1);
 
@@ -298,14 +300,20 @@ TEST_F(ThemeEditingTest, AHolderCopiedInOneDocumentIsPastedOnTopOfAnotherWithIts
     EXPECT_NE(names.at(0), names.at(1));
 }
 
-TEST_F(ThemeEditingTest, PastedDescriptionsPassThePackageChecks)
+TEST_F(ThemeEditingTest, APastedDescriptionIsReadWithItsKindsCheckedLikeAPackages)
 {
+    // Any program can fill the clipboard.
     Pasteboard::general().clearContents();
     Pasteboard::general().setPropertyList(QVariantMap{{QStringLiteral("effects"), QStringLiteral("not a list")},
+                                                      {QStringLiteral("location.x"), QStringLiteral("far")},
                                                       {QStringLiteral("image.name"), QVariantList{1}}},
                                           LMThemeController::placeholderPasteboardType);
     theme->paste(nullptr);
-    EXPECT_EQ(theme->holders().size(), 3u);
+    ASSERT_EQ(theme->holders().size(), 4u);
+    auto *pasted = placed(4);
+    ASSERT_TRUE(pasted);
+    EXPECT_TRUE(pasted->effectsChain().empty());
+    EXPECT_DOUBLE_EQ(pasted->position().x(), 0.5);
 }
 
 TEST_F(ThemeEditingTest, ACopyDragLeavesTheDuplicateAtTheDropPointBehindTheHolder)
@@ -385,6 +393,7 @@ TEST_F(ThemeEditingTest, TwoSideBySideHoldersMergeIntoOneCoveringTheirUnionInOne
     EXPECT_EQ(merged->rotationZ(), 0);
     EXPECT_NE(merged->imageName(), userImage);
 
+    pump();
     document->undoManager()->undo();
     ASSERT_EQ(theme->holders().size(), 3u);
     EXPECT_EQ(row(1), back);
@@ -496,12 +505,19 @@ TEST_F(ThemeEditingTest, TheLastRowIsOnTopAndNoIntensityLeavesTheRenderUnsharpen
     EXPECT_GT(overlap.green(), 200);
     EXPECT_LT(overlap.blue(), 60);
 
-    // The same sprites drawn by the export renderer itself, without sharpening.
+    // The same sprites, at the final render's quality, drawn by the export renderer itself.
     VX3DGLRenderer renderer;
     renderer.setDepthFactor(theme->canvasView()->depthFactor());
-    for (const auto &holder : theme->holders())
-        renderer.addSprite(dynamic_cast<LMPlaceholderView &>(*holder).infoForCanvasSize(size));
-    const QImage reference = QVXExtension::nsImage(renderer.imageWithSize(size, theme->canvasView()->ciImageForSize(size), false));
+    for (const auto &holder : theme->holders()) {
+        auto &placedHolder = dynamic_cast<LMPlaceholderView &>(*holder);
+        placedHolder.setHighQualityScaling(true);
+        renderer.addSprite(placedHolder.infoForCanvasSize(size));
+        placedHolder.setHighQualityScaling(false);
+    }
+    theme->canvasView()->setHighQualityScaling(true);
+    const Image background = theme->canvasView()->ciImageForSize(size);
+    theme->canvasView()->setHighQualityScaling(false);
+    const QImage reference = QVXExtension::nsImage(renderer.imageWithSize(size, background, false));
     EXPECT_EQ(plain, reference);
 
     defaults.setObject(1.0, QStringLiteral("ExportSharpenIntensity"));

@@ -25,6 +25,7 @@ QWidget *smallViews();
 QWidget *effectInterfaceGallery();
 QWidget *animatedList();
 QWidget *holderList();
+QWidget *snapGuides();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -53,6 +54,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("effect-interface"), &effectInterfaceGallery},
         {QStringLiteral("animated-list"), &animatedList},
         {QStringLiteral("holder-list"), &holderList},
+        {QStringLiteral("snap-guides"), &snapGuides},
     };
     return pages;
 }
