@@ -69,6 +69,10 @@ LMDocument::~LMDocument()
 {
     // Writes still under way read nothing of the theme, but they finish before the document goes.
     finishPendingWrites();
+    // Undo steps keep removed holders alive; they go while the theme still stands, and no longer
+    // reach the undo manager that is letting them go.
+    m_theme->setUndoManager(nullptr);
+    undoManager()->removeAllActions();
     platform::foundation::NotificationCenter::defaultCenter().post(deallocNotification, static_cast<const void *>(this));
 }
 

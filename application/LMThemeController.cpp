@@ -815,7 +815,7 @@ bool LMThemeController::validateMenuItem(QAction *item)
     if (action == QStringLiteral("pasteAllEffects:"))
         return image && image->acceptsPasteboard();
     if (action == QStringLiteral("showImageLoadDialog:") || action == QStringLiteral("showImageCatalog:"))
-        return image && !holder->isTextHolder();
+        return image && !text;
     if (action == QStringLiteral("mergePlaceholder:")) {
         const bool enabled = selected && row > fixed;
         if (enabled)

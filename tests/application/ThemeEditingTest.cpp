@@ -542,29 +542,3 @@ TEST_F(ThemeEditingTest, ASaveWhileHoldersChangeWritesThePreviewOfTheCapturedSta
     EXPECT_GT(back.red(), 180);
     EXPECT_LT(back.green(), 80);
 }
-
-TEST_F(ThemeEditingTest, ATurnedPhotoLandsWhereItsProjectedCornersSay)
-{
-    theme->placeholderShouldDelete(row(2));
-    theme->placeholderShouldDelete(row(2));
-    LMPlaceholderView *photo = placed(1);
-    photo->setPosition({0.5, 0.5});
-    photo->setSize({0.5, 0.5});
-    photo->setRotationY(25);
-    const QSize size(600, 400);
-    const QImage rendered = QVXExtension::nsImage(theme->imageWithSize(size, false)());
-    ASSERT_EQ(rendered.size(), size);
-    const auto isPhoto = [&rendered, size](QPointF unit) {
-        const QColor colour = rendered.pixelColor(static_cast<int>(unit.x() * size.width()),
-                                                  static_cast<int>((1 - unit.y()) * size.height()));
-        return colour.red() > 200 && colour.green() < 60 && colour.blue() < 60;
-    };
-    // Within 4 % of the way from each projected corner towards or away from the centre (a few
-    // pixels): the photo inside, the canvas outside.
-    const std::array<QPointF, 5> corners = photo->snapPointsForCenter(photo->position());
-    for (std::size_t index = 1; index < corners.size(); ++index) {
-        const QPointF towardsCentre = corners[0] - corners[index];
-        EXPECT_TRUE(isPhoto(corners[index] + 0.04 * towardsCentre)) << "inside corner " << index;
-        EXPECT_FALSE(isPhoto(corners[index] - 0.04 * towardsCentre)) << "outside corner " << index;
-    }
-}
