@@ -3,9 +3,13 @@
 #include "application/LMMainMenu.h"
 #include "application/LMThemeController.h"
 
+#include "library/foundation/CIImage+QVXExtension.h"
+#include "library/foundation/NSString+Localization.h"
 #include "library/foundation/VXBundleManager.h"
 
 #include "platform/appkit/InterfaceLoader.h"
+#include "platform/appkit/Menu.h"
+#include "platform/appkit/ResponderChain.h"
 #include "platform/appkit/PrintOperation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UndoManager.h"
@@ -65,6 +69,10 @@ LMDocument::~LMDocument()
 {
     // Writes still under way read nothing of the theme, but they finish before the document goes.
     finishPendingWrites();
+    // Undo steps keep removed holders alive; they go while the theme still stands, and no longer
+    // reach the undo manager that is letting them go.
+    m_theme->setUndoManager(nullptr);
+    undoManager()->removeAllActions();
     platform::foundation::NotificationCenter::defaultCenter().post(deallocNotification, static_cast<const void *>(this));
 }
 
@@ -119,12 +127,16 @@ LMDocument::WriteJob LMDocument::prepareWriting(const QString &, SaveOperation)
 {
     QVariantMap resources;
     const QVariantMap description = m_theme->saveDescriptionWithResources(resources, false);
-    const LMThemeController::Render render =
-        m_theme->imageWithSize(previewSizeForRatio(m_theme->aspectRatio()), true, {});
+    // The preview's picture is taken now; it is drawn on the write thread.
+    const LMThemeController::Render render = m_theme->imageWithSize(previewSizeForRatio(m_theme->aspectRatio()), true);
     const QString previous = !fileLocation().isEmpty() ? fileLocation() : m_theme->loadBundle();
     return [description, resources, render, previous](const QString &location) -> std::optional<DocumentError> {
         QVariantMap contents = resources;
-        contents.insert(QStringLiteral("QuickLook/Preview.jpg"), render());
+        if (render) {
+            const QImage preview = QVXExtension::nsImage(render());
+            if (!preview.isNull())
+                contents.insert(QStringLiteral("QuickLook/Preview.jpg"), preview);
+        }
         keepSavedFiles(previous, location, contents);
         QString failure;
         if (!VXBundleManager::writeBundleToURL(location, description, contents, &failure))
@@ -136,7 +148,8 @@ LMDocument::WriteJob LMDocument::prepareWriting(const QString &, SaveOperation)
 std::unique_ptr<platform::appkit::PrintOperation> LMDocument::printOperation(const PrintInfo &settings, DocumentError *)
 {
     const double ratio = m_theme->aspectRatio();
-    const QImage image = m_theme->imageWithSize(printSizeForRatio(ratio), false, {})();
+    const LMThemeController::Render render = m_theme->imageWithSize(printSizeForRatio(ratio), false);
+    const QImage image = render ? QVXExtension::nsImage(render()) : QImage();
     PrintInfo info = settings;
     info.orientation = ratio > 1 ? PrintInfo::Orientation::landscape : PrintInfo::Orientation::portrait;
     info.margins = QMarginsF(0, 0, 0, 0);
@@ -161,4 +174,40 @@ void LMDocument::makeWindows()
     documentWindow->setCentralWidget(m_theme->view());
     LMMainMenu::install(documentWindow);
     setWindow(documentWindow);
+}
+
+QImage LMDocument::printImageForView(QWidget *, const QSizeF &maxSize)
+{
+    const LMThemeController::Render render =
+        m_theme->imageWithSize(LMThemeController::printImageSize(maxSize, m_theme->aspectRatio()), false);
+    return render ? QVXExtension::nsImage(render()) : QImage();
+}
+
+bool LMDocument::performCommand(const QString &action, QObject *sender)
+{
+    return platform::appkit::ResponderChain::sendAction(action, m_theme.get(), sender);
+}
+
+bool LMDocument::validateMenuItem(QAction *item)
+{
+    const QString action = LMMainMenu::commandOf(item);
+    const bool enabled = m_theme->validateMenuItem(item);
+    if (action == QStringLiteral("toggleToolbar:")) {
+        platform::appkit::Menu::setState(item, m_theme->isToolbarOpen() ? platform::appkit::Menu::State::Off
+                                                                         : platform::appkit::Menu::State::On);
+        return true;
+    }
+    if (action == QStringLiteral("togglePlaceholderProtection:") && enabled) {
+        if (!m_theme->isProtected()) {
+            item->setToolTip(QVXExtension::localized(QStringLiteral("ThemeIsUnprotectedToolTip")));
+            return false;
+        }
+        if (m_theme->isToolbarOpen()) {
+            item->setToolTip(QVXExtension::localized(QStringLiteral("ThemeIsUnprotectedByEditingToolTip")));
+            return false;
+        }
+        item->setToolTip(QString());
+        return true;
+    }
+    return enabled;
 }

@@ -4,7 +4,9 @@
 
 #include "platform/appkit/Document.h"
 
+#include <QImage>
 #include <QSize>
+#include <QSizeF>
 #include <QWidget>
 
 #include <memory>
@@ -48,6 +50,15 @@ public:
     std::unique_ptr<platform::appkit::PrintOperation> printOperation(const platform::appkit::PrintInfo &settings,
                                                                      platform::appkit::DocumentError *error) override;
     void makeWindows() override;
+    // The picture a print view without one asks for (see LMThemeController::printImageSize).
+    QImage printImageForView(QWidget *view, const QSizeF &maxSize);
+
+    // The theme's editing commands, sent on by name ("moveHolderToFront:"); false for a command
+    // the theme does not know.
+    bool performCommand(const QString &action, QObject *sender);
+    // The theme's validation, but for the tool bar item (checked while the tool bar is closed)
+    // and the holder protection (only while the theme is protected and the tool bar closed).
+    bool validateMenuItem(QAction *item);
 
 private:
     std::unique_ptr<LMThemeController> m_theme;

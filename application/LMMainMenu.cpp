@@ -1,9 +1,11 @@
 #include "application/LMMainMenu.h"
 
+#include "application/LMDocument.h"
 #include "application/LMDocumentController.h"
 
 #include "platform/appkit/Document.h"
 #include "platform/appkit/InterfaceLoader.h"
+#include "platform/appkit/Menu.h"
 #include "platform/appkit/ResponderChain.h"
 #include "platform/foundation/UndoManager.h"
 
@@ -54,8 +56,10 @@ bool performDocumentCommand(const QString &action, Document &document)
 void send(const QString &action, QAction *item, QMainWindow *window)
 {
     Document *document = documentOfWindow(window);
+    auto *themed = dynamic_cast<LMDocument *>(document);
     if (document && (performDocumentCommand(action, *document)
-                     || platform::appkit::ResponderChain::sendAction(action, document, item)))
+                     || platform::appkit::ResponderChain::sendAction(action, document, item)
+                     || (themed && themed->performCommand(action, item))))
         return;
     if (action == QStringLiteral("performClose:")) {
         window->close();
@@ -64,7 +68,23 @@ void send(const QString &action, QAction *item, QMainWindow *window)
     platform::appkit::ResponderChain::sendAction(action, &DocumentController::shared(), item);
 }
 
+void validate(QMenu *menu, QMainWindow *window)
+{
+    auto *document = dynamic_cast<LMDocument *>(documentOfWindow(window));
+    for (QAction *item : menu->actions()) {
+        if (item->isSeparator() || item->menu() || commandOf(item).isEmpty())
+            continue;
+        item->setEnabled(!document || document->validateMenuItem(item));
+    }
+}
+
 }  // namespace
+
+QString commandOf(const QAction *item)
+{
+    const QString action = item->property("action").toString();
+    return action.isEmpty() ? platform::appkit::Menu::actionName(item) : action;
+}
 
 void install(QMainWindow *window)
 {
@@ -75,6 +95,8 @@ void install(QMainWindow *window)
     window->setMenuBar(bar);
     if (auto *effects = bar->findChild<QMenu *>(QStringLiteral("effectMenu")))
         LMDocumentController::fillEffectMenu(effects);
+    for (QMenu *menu : bar->findChildren<QMenu *>())
+        QObject::connect(menu, &QMenu::aboutToShow, window, [menu, window] { validate(menu, window); });
     for (QAction *item : bar->findChildren<QAction *>()) {
         const QString action = item->property("action").toString();
         if (action.isEmpty())

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+
+class QAction;
 class QMainWindow;
 class QMenu;
 
@@ -8,7 +11,11 @@ class QMenu;
 // window's document first, then to the document controller.
 namespace LMMainMenu {
 
-// Gives the window its own copy of the menu bar.
+// Gives the window its own copy of the menu bar. Before a menu opens, the window's document
+// validates its items: whether each is enabled, and its check mark, title and tool tip.
 void install(QMainWindow *window);
+
+// The command an item sends: its "action" property, else the action name of a platform menu item.
+QString commandOf(const QAction *item);
 
 }  // namespace LMMainMenu

@@ -7,25 +7,41 @@
 #include "application/LMBasicImageholderView.h"
 #include "application/LMCanvasView.h"
 #include "application/LMHolderGeometry.h"
+#include "application/LMHolderMerge.h"
 #include "application/LMKeptHolder.h"
+#include "application/LMMainMenu.h"
 #include "application/LMPlaceholderFactory.h"
 #include "application/LMPlaceholderView.h"
 #include "application/LMShadowView.h"
+#include "application/LMTextholderView.h"
 #include "application/LMWindowController.h"
 
 #include "library/foundation/NSBundle+ImageLookup.h"
+#include "library/foundation/CIImage+QVXExtension.h"
 #include "library/foundation/NSString+Localization.h"
 #include "library/foundation/NSString+ResourceIdentifier.h"
 #include "library/foundation/VXBundleManager.h"
+#include "library/foundation/VXLineView.h"
+#include "library/foundation/VXTempCleaner.h"
+#include "library/effects/VX3DGLRenderer.h"
+#include "library/effects/VXEffectsCatalog.h"
 
+#include "platform/appkit/Alert.h"
 #include "platform/appkit/InterfaceLoader.h"
+#include "platform/appkit/Menu.h"
+#include "platform/appkit/Pasteboard.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PrivateTemporaryDirectory.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UndoManager.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/imaging/Filter.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -542,23 +558,6 @@ QVariantMap LMThemeController::saveDescriptionWithResources(QVariantMap &resourc
     return description;
 }
 
-LMThemeController::Render LMThemeController::imageWithSize(const QSize &size, bool, const std::function<void()> &unblock)
-{
-    QImage canvas;
-    if (QWidget *shown = m_view ? m_view->findChild<QWidget *>(QStringLiteral("canvas")) : nullptr; shown && !shown->size().isEmpty())
-        canvas = shown->grab().toImage();
-    if (unblock)
-        unblock();
-    return [canvas, size] {
-        if (canvas.isNull()) {
-            QImage blank(size, QImage::Format_RGB32);
-            blank.fill(Qt::white);
-            return blank;
-        }
-        return canvas.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
-    };
-}
-
 QWidget *LMThemeController::view()
 {
     if (m_view)
@@ -663,5 +662,603 @@ void LMThemeController::refreshView()
         addRow(text ? QStringLiteral("UnitText") : QStringLiteral("UnitImage"),
                QVXExtension::localized(QStringLiteral("Element")) + QLatin1Char(' ') + QString::number(holder->index() + 1),
                marked);
+    }
+}
+
+// --- Snapping ---
+
+LMSnapping LMThemeController::snapping() const
+{
+    std::vector<QPointF> targets;
+    targets.reserve(5 * m_holders.size());
+    for (const std::shared_ptr<LMHolder> &holder : m_holders) {
+        if (const auto *placed = dynamic_cast<const LMPlaceholderView *>(holder.get())) {
+            const std::array<QPointF, 5> points = placed->snapPoints();
+            targets.insert(targets.end(), points.begin(), points.end());
+        }
+    }
+    return LMSnapping(std::move(targets), m_canvasView ? QSizeF(m_canvasView->size()) : QSizeF());
+}
+
+LMSnapping::Result LMThemeController::closest(const QPointF *points, std::size_t count) const
+{
+    return snapping().closest(points, count);
+}
+
+void LMThemeController::addSnapsFor(const QPointF *points, std::size_t)
+{
+    VXLineView *lines = VXLineView::sharedLineSnapView();
+    for (const VXLine &line : snapping().guideLines(points))
+        lines->addLine(line);
+}
+
+void LMThemeController::showSnaps(const QPointF *points, std::size_t count)
+{
+    if (!m_canvasView || !m_canvasView->parentWidget())
+        return;
+    VXLineView *lines = VXLineView::sharedLineSnapView();
+    QWidget *stage = m_canvasView->parentWidget();
+    if (lines->parentWidget() != stage) {
+        lines->setFollowsSuperviewSize(false);
+        lines->setParent(stage);
+        lines->setGeometry(m_canvasView->geometry());
+        lines->show();
+        // The shared view outlives every window: it leaves with the canvas, before the canvas's
+        // container deletes what it holds.
+        QObject::disconnect(m_snapGuard);
+        m_snapGuard = connect(m_canvasView, &QObject::destroyed, lines, [lines] {
+            lines->removeAllLines();
+            lines->hide();
+            lines->setParent(nullptr);
+        });
+    }
+    lines->raise();
+    lines->removeAllLines();
+    addSnapsFor(points, count);
+}
+
+void LMThemeController::doneSnapping()
+{
+    VXLineView *lines = VXLineView::sharedLineSnapView();
+    if (!m_canvasView || !m_canvasView->parentWidget() || lines->parentWidget() != m_canvasView->parentWidget())
+        return;
+    QObject::disconnect(m_snapGuard);
+    lines->removeAllLines();
+    lines->hide();
+    lines->setParent(nullptr);
+}
+
+// --- Editing commands ---
+
+namespace {
+
+LMBasicImageholderView *imageHolder(LMHolder *holder)
+{
+    return dynamic_cast<LMBasicImageholderView *>(holder);
+}
+
+// The title a holder shows in its row and its settings.
+QString settingsTitle(LMHolder *holder)
+{
+    if (dynamic_cast<LMCanvasView *>(holder) || dynamic_cast<LMKeptHolder *>(holder))
+        return LMCanvasView::settingsTitle();
+    if (LMBasicImageholderView *image = imageHolder(holder))
+        return image->displayName();
+    return QString();
+}
+
+// A format with "%@" placeholders filled in order; the values are taken as they are.
+QString filled(const QString &format, const QStringList &values)
+{
+    QString result;
+    qsizetype next = 0;
+    qsizetype from = 0;
+    for (qsizetype at = format.indexOf(QStringLiteral("%@")); at >= 0; at = format.indexOf(QStringLiteral("%@"), from)) {
+        result += format.mid(from, at - from) + values.value(next++);
+        from = at + 2;
+    }
+    return result + format.mid(from);
+}
+
+QString localizedTip(const QString &key)
+{
+    return QVXExtension::localized(key);
+}
+
+using MenuState = platform::appkit::Menu::State;
+
+void setState(QAction *item, bool on)
+{
+    platform::appkit::Menu::setState(item, on ? MenuState::On : MenuState::Off);
+}
+
+}  // namespace
+
+LMHolder *LMThemeController::canvasHolder() const
+{
+    if (m_canvasView)
+        return m_canvasView.data();
+    return m_canvas.get();
+}
+
+qsizetype LMThemeController::selectedRow() const
+{
+    if (!m_selectedHolder)
+        return notFound;
+    if (m_selectedHolder == canvasHolder() || m_selectedHolder == m_canvas.get())
+        return 0;
+    return indexForPlaceholder(m_selectedHolder);
+}
+
+bool LMThemeController::validateMenuItem(QAction *item)
+{
+    const QString action = LMMainMenu::commandOf(item);
+    LMHolder *holder = m_selectedHolder;
+    const qsizetype row = selectedRow();
+    const bool selected = holder && row != notFound;
+    const qsizetype count = fixed + static_cast<qsizetype>(m_holders.size());
+    auto *image = selected ? imageHolder(holder) : nullptr;
+    auto *text = selected ? dynamic_cast<LMTextholderView *>(holder) : nullptr;
+    auto *placed = selected ? dynamic_cast<LMPlaceholderView *>(holder) : nullptr;
+
+    if (action == QStringLiteral("deletePlaceholder:"))
+        return selected && row >= fixed;
+    if (action == QStringLiteral("removePlaceholderImage:") || action == QStringLiteral("addEffect:")
+        || action == QStringLiteral("addEffectFromMenu:"))
+        return image != nullptr;
+    if (action == QStringLiteral("moveHolderBackward:") || action == QStringLiteral("moveHolderToBack:"))
+        return selected && row >= fixed + 1;
+    if (action == QStringLiteral("moveHolderForward:") || action == QStringLiteral("moveHolderToFront:"))
+        return selected && row >= fixed && row < count - 1;
+    if (action == QStringLiteral("copyAllEffects:"))
+        return image && image->canCopyEffects();
+    if (action == QStringLiteral("pasteAllEffects:"))
+        return image && image->acceptsPasteboard();
+    if (action == QStringLiteral("showImageLoadDialog:") || action == QStringLiteral("showImageCatalog:"))
+        return image && !text;
+    if (action == QStringLiteral("mergePlaceholder:")) {
+        const bool enabled = selected && row > fixed;
+        if (enabled)
+            item->setText(filled(QVXExtension::localized(QStringLiteral("Merge '%@' onto '%@'")),
+                                 {settingsTitle(holder), settingsTitle(m_holders.at(static_cast<size_t>(row - fixed - 1)).get())}));
+        else
+            item->setText(QVXExtension::localized(QStringLiteral("Merge Placeholders")));
+        return enabled;
+    }
+    if (action == QStringLiteral("toggleToolbar:")) {
+        setState(item, m_toolbarOpen);
+        return true;
+    }
+    if (action == QStringLiteral("toggleThemeProtection:")) {
+        setState(item, !isEditable());
+        item->setToolTip(m_toolbarOpen ? localizedTip(QStringLiteral("EditModeIsUnprotectedToolTip")) : QString());
+        return true;
+    }
+    if (action == QStringLiteral("togglePlaceholderProtection:")) {
+        setState(item, selected && !holder->isEditable());
+        item->setToolTip(selected && !m_isProtected ? localizedTip(QStringLiteral("ThemeIsUnprotectedToolTip")) : QString());
+        return selected;
+    }
+    if (action == QStringLiteral("toggleTextAutoAdapt:")) {
+        setState(item, text && text->autoAdjust());
+        item->setToolTip(text ? localizedTip(QStringLiteral("TextAudoAdaptToolTip")) : QString());
+        return text != nullptr;
+    }
+    if (action == QStringLiteral("toggleImageholderFlip:")) {
+        setState(item, image && image->imageFlipped());
+        return image != nullptr;
+    }
+    if (action == QStringLiteral("toggleContentEditing:")) {
+        setState(item, false);
+        return placed != nullptr;
+    }
+    if (action == QStringLiteral("toggleAutoTransparency:")) {
+        setState(item, platform::foundation::UserDefaults::standard().boolForKey(LMWindowController::autoTransparencyKey));
+        item->setToolTip(localizedTip(QStringLiteral("AutoTransparencyToolTip")));
+        return true;
+    }
+    if (action == QStringLiteral("paste:"))
+        return clipboardHoldsPlaceholder();
+    return true;
+}
+
+void LMThemeController::removePlaceholderImage(QObject *)
+{
+    if (LMBasicImageholderView *image = imageHolder(m_selectedHolder))
+        image->removeImage();
+}
+
+void LMThemeController::toggleTextAutoAdapt(QObject *)
+{
+    if (auto *text = dynamic_cast<LMTextholderView *>(m_selectedHolder); text && selectedRow() != notFound)
+        text->setAutoAdjust(!text->autoAdjust());
+}
+
+void LMThemeController::toggleThemeProtection(QObject *)
+{
+    setIsProtected(!m_isProtected);
+}
+
+void LMThemeController::togglePlaceholderProtection(QObject *)
+{
+    LMBasicImageholderView *image = imageHolder(m_selectedHolder);
+    if (!image || selectedRow() == notFound)
+        return;
+    if (auto *placed = dynamic_cast<LMPlaceholderView *>(image))
+        placed->setIsActive(false);
+    image->setIsProtected(!image->isProtected());
+}
+
+void LMThemeController::moveSelected(const std::function<bool(qsizetype, qsizetype)> &allowed,
+                                     const std::function<qsizetype(qsizetype, qsizetype)> &target)
+{
+    const qsizetype row = selectedRow();
+    const qsizetype count = fixed + static_cast<qsizetype>(m_holders.size());
+    if (row == notFound || row < fixed || !allowed(row, count))
+        return;
+    const qsizetype to = target(row, count);
+    moveHolder(row, to);
+    if (m_undoManager) {
+        m_undoManager->registerUndo(this, [this, row, to] { moveHolder(to, row); });
+        m_undoManager->setActionName(QVXExtension::localized(QStringLiteral("Reorder Element")));
+    }
+}
+
+void LMThemeController::moveHolderToFront(QObject *)
+{
+    moveSelected([](qsizetype row, qsizetype count) { return row < count - 1; },
+                 [](qsizetype, qsizetype count) { return count - 1; });
+}
+
+void LMThemeController::moveHolderForward(QObject *)
+{
+    moveSelected([](qsizetype row, qsizetype count) { return row < count - 1; },
+                 [](qsizetype row, qsizetype) { return row + 1; });
+}
+
+void LMThemeController::moveHolderBackward(QObject *)
+{
+    moveSelected([](qsizetype row, qsizetype) { return row > fixed; }, [](qsizetype row, qsizetype) { return row - 1; });
+}
+
+void LMThemeController::moveHolderToBack(QObject *)
+{
+    moveSelected([](qsizetype row, qsizetype) { return row > fixed; }, [](qsizetype, qsizetype) { return fixed; });
+}
+
+void LMThemeController::toggleToolbar(QObject *)
+{
+    m_toolbarOpen = !m_toolbarOpen;
+}
+
+void LMThemeController::toggleAutoTransparency(QObject *)
+{
+    platform::foundation::UserDefaults &defaults = platform::foundation::UserDefaults::standard();
+    const bool on = !defaults.boolForKey(LMWindowController::autoTransparencyKey);
+    defaults.setBool(on, LMWindowController::autoTransparencyKey);
+    // A notification's object names its poster; the new value travels in its details.
+    NotificationCenter::defaultCenter().post(LMWindowController::autoTransparencyChangedNotification, this,
+                                             {{LMWindowController::autoTransparencyKey, on}});
+}
+
+void LMThemeController::toggleImageholderFlip(QObject *)
+{
+    if (LMBasicImageholderView *image = imageHolder(m_selectedHolder); image && selectedRow() != notFound)
+        image->flipImage();
+}
+
+void LMThemeController::deletePlaceholder(QObject *)
+{
+    const qsizetype row = selectedRow();
+    if (row == notFound || row < fixed)
+        return;
+    removeHolderUndoably(m_selectedHolder);
+    if (m_undoManager)
+        m_undoManager->setActionName(QVXExtension::localized(QStringLiteral("Remove Element")));
+}
+
+void LMThemeController::addEffectFromMenu(QObject *sender)
+{
+    LMBasicImageholderView *image = imageHolder(m_selectedHolder);
+    if (!image || selectedRow() == notFound || !sender)
+        return;
+    const VXEffectsCatalog &catalog = VXEffectsCatalog::sharedEffectsCatalog();
+    bool numbered = false;
+    const int tag = sender->property("tag").toInt(&numbered);
+    if (!numbered || tag < 0 || tag >= catalog.sortedDisplayNames().size())
+        return;
+    if (std::unique_ptr<VXEffect> effect = catalog.effectForDisplayName(catalog.sortedDisplayNames().at(tag)))
+        image->addEffect(std::move(effect));
+}
+
+void LMThemeController::copyAllEffects(QObject *)
+{
+    if (LMBasicImageholderView *image = imageHolder(m_selectedHolder); image && selectedRow() != notFound)
+        image->copyAllEffects();
+}
+
+void LMThemeController::pasteAllEffects(QObject *)
+{
+    if (LMBasicImageholderView *image = imageHolder(m_selectedHolder); image && selectedRow() != notFound)
+        image->pasteAllEffects();
+}
+
+// --- Undoable list changes ---
+
+void LMThemeController::insertHolderUndoably(const std::shared_ptr<LMHolder> &holder, qsizetype row)
+{
+    insertHolder(holder, row);
+    if (m_undoManager)
+        m_undoManager->registerUndo(this, [this, holder] { removeHolderUndoably(holder.get()); });
+}
+
+void LMThemeController::removeHolderUndoably(LMHolder *holder)
+{
+    const qsizetype row = indexForPlaceholder(holder);
+    const std::shared_ptr<LMHolder> kept = sharedHolder(holder);
+    if (!kept)
+        return;
+    placeholderShouldDelete(holder);
+    // Kept for undo, the holder leaves the canvas as if it were gone.
+    if (auto *placed = dynamic_cast<LMPlaceholderView *>(kept.get()); placed && placed->parentWidget()) {
+        placed->hide();
+        placed->setParent(nullptr);
+    }
+    if (m_undoManager)
+        m_undoManager->registerUndo(this, [this, kept, row] { insertHolderUndoably(kept, row); });
+}
+
+LMHolder *LMThemeController::insertNewHolder(const QVariantMap &description, const QString &bundle, qsizetype row)
+{
+    std::shared_ptr<LMHolder> holder = LMPlaceholderFactory::placeholderWithSettings(description, bundle, this);
+    insertHolderUndoably(holder, row);
+    return holder.get();
+}
+
+// --- Copy and paste of holders ---
+
+QString LMThemeController::copyFolder()
+{
+    // Only the program's own private folder: other users cannot read or plant files there.
+    static const QString folder = [] {
+        const QString path = platform::foundation::PrivateTemporaryDirectory::path().value_or(QDir::tempPath())
+                             + QStringLiteral("/CopyPaste");
+        const QFileInfo existing(path);
+        if (existing.exists() && !existing.isDir())
+            Log::warning(QStringLiteral("Quorvanta Pastboard folder exists, but is file: %1").arg(path));
+        else if (!existing.exists() && !platform::foundation::PrivateTemporaryDirectory::makePrivateFolder(path))
+            Log::warning(QStringLiteral("Could not create Quorvanta Pastboard folder: %1").arg(path));
+        return path;
+    }();
+    return folder;
+}
+
+void LMThemeController::copyPlaceholder(LMHolder *holder)
+{
+    if (!holder || holder == canvasHolder() || holder == m_canvas.get())
+        return;
+    QVariantMap resources;
+    const QVariantMap description = holder->saveDictionaryWithResources(resources, false);
+    const QString folder = copyFolder();
+    for (auto resource = resources.constBegin(); resource != resources.constEnd(); ++resource) {
+        // Names come from descriptions: nothing may leave the copy folder.
+        const QString name = resource.key();
+        const bool noFiles = resource.value().typeId() == QMetaType::QStringList && resource.value().toStringList().isEmpty();
+        if (noFiles || name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
+            continue;
+        const QString path = folder + QLatin1Char('/') + name;
+        QFile::remove(path);
+        VXBundleManager::saveResource(resource.value(), path, nullptr);
+        VXTempCleaner::sharedTempCleaner().addFile(path);
+    }
+    platform::appkit::Pasteboard &clipboard = platform::appkit::Pasteboard::general();
+    clipboard.clearContents();
+    if (!clipboard.setPropertyList(description, placeholderPasteboardType))
+        Log::warning(QStringLiteral("Pasteboard did not accept: %1").arg(platform::foundation::PropertyList::description(description)));
+}
+
+bool LMThemeController::clipboardHoldsPlaceholder()
+{
+    const std::optional<QVariant> stored = platform::appkit::Pasteboard::general().propertyList(placeholderPasteboardType);
+    return stored && stored->typeId() == QMetaType::QVariantMap;
+}
+
+void LMThemeController::paste(QObject *)
+{
+    const std::optional<QVariant> stored = platform::appkit::Pasteboard::general().propertyList(placeholderPasteboardType);
+    if (!stored || stored->typeId() != QMetaType::QVariantMap)
+        return;
+    // Any program can fill the clipboard: the holder reads the description as it reads a
+    // package's, every value's kind checked and names looked up only in the copy folder.
+    QVariantMap description = stored->toMap();
+    // Every theme numbers its person's images from 1, and a package keeps one file per name:
+    // a pasted image whose name is taken here gets a new one, its file copied under it.
+    const QString name = Values::text(description, QStringLiteral("image.name")).value_or(QString());
+    if (QVXExtension::resourceInfo(name).type == userImageType && !name.contains(QLatin1Char('/'))
+        && namesInUse().contains(name)) {
+        const QString renamed = imageNameFor(QStringLiteral("Pasted.") + QFileInfo(name).suffix());
+        const QString folder = copyFolder();
+        QFile::remove(folder + QLatin1Char('/') + renamed);
+        if (QFile::copy(folder + QLatin1Char('/') + name, folder + QLatin1Char('/') + renamed))
+            VXTempCleaner::sharedTempCleaner().addFile(folder + QLatin1Char('/') + renamed);
+        description.insert(QStringLiteral("image.name"), renamed);
+    }
+    insertNewHolder(description, copyFolder(), fixed + static_cast<qsizetype>(m_holders.size()));
+    if (m_undoManager)
+        m_undoManager->setActionName(QVXExtension::localized(QStringLiteral("Paste")));
+}
+
+LMHolder *LMThemeController::duplicate(LMHolder *holder, QPointF point)
+{
+    const qsizetype row = indexForPlaceholder(holder);
+    if (row == notFound)
+        return nullptr;
+    // A copy in memory: the description carries the image itself besides its name.
+    LMBasicImageholderView *image = imageHolder(holder);
+    QVariantMap scratch;
+    const QVariantMap description = image ? image->saveDictionary() : holder->saveDictionaryWithResources(scratch, true);
+    std::shared_ptr<LMHolder> copy = LMPlaceholderFactory::placeholderWithSettings(description, m_loadBundle, this);
+    copy->setPosition(point);
+    insertHolderUndoably(copy, row);
+    return copy.get();
+}
+
+// --- Final render ---
+
+bool LMThemeController::hasRatio(const QSizeF &size, double ratio)
+{
+    return std::round(size.height() * ratio - size.width()) == 0 || std::round(size.width() / ratio - size.height()) == 0;
+}
+
+QSizeF LMThemeController::printImageSize(const QSizeF &maxSize, double ratio)
+{
+    constexpr double smallest = 8000;
+    const double a = std::max(maxSize.width(), smallest);
+    const double b = std::max(maxSize.height(), smallest);
+    double width = ratio > 1 ? std::max(a, b) : std::min(a, b);
+    double height = ratio > 1 ? std::min(a, b) : std::max(a, b);
+    if (width / height > ratio)
+        width = height * ratio;
+    else
+        height = width / ratio;
+    return {width, height};
+}
+
+void LMThemeController::changeCanvasAspectRatio(double ratio)
+{
+    setAspectRatio(ratio);
+    if (m_canvasView)
+        m_canvasView->setAspectRatio(m_aspectRatio);
+    if (auto *aspect = m_view ? m_view->findChild<LMAspectRatioView *>(QStringLiteral("aspectRatioView")) : nullptr)
+        aspect->setAspectRatio(m_aspectRatio);
+}
+
+double LMThemeController::canvasDepthFactor() const
+{
+    // A canvas not shown yet has the scene's default field of view of 60 degrees.
+    return m_canvasView ? m_canvasView->depthFactor() : std::sqrt(3.0);
+}
+
+LMThemeController::Render LMThemeController::imageWithSize(const QSizeF &size, bool isPreview,
+                                                         const std::function<void()> &unblock)
+{
+    if (!(std::min(size.width(), size.height()) > 2))
+        return {};
+    auto renderer = std::make_shared<VX3DGLRenderer>();
+    if (!hasRatio(size, m_aspectRatio))
+        changeCanvasAspectRatio(size.width() / size.height());
+    renderer->setDepthFactor(canvasDepthFactor());
+    const auto capture = [isPreview](LMBasicImageholderView &holder, const auto &take) {
+        holder.setHighQualityScaling(!isPreview);
+        take();
+        holder.setHighQualityScaling(false);
+    };
+    for (const std::shared_ptr<LMHolder> &holder : m_holders) {
+        if (auto *placed = dynamic_cast<LMPlaceholderView *>(holder.get()))
+            capture(*placed, [&] { renderer->addSprite(placed->infoForCanvasSize(size)); });
+    }
+    platform::imaging::Image background;
+    if (m_canvasView)
+        capture(*m_canvasView, [&] { background = m_canvasView->ciImageForSize(size); });
+    if (background.isNull())
+        background = platform::imaging::Image::fromColour(Qt::white).cropped(QRectF(QPointF(0, 0), size));
+    // Read here, on the main thread: the render may run on the save thread.
+    const platform::foundation::UserDefaults &defaults = platform::foundation::UserDefaults::standard();
+    const double radius = defaults.doubleForKey(QStringLiteral("ExportSharpenPixel"));
+    const double intensity = defaults.doubleForKey(QStringLiteral("ExportSharpenIntensity"));
+    if (unblock)
+        unblock();
+    return [renderer, background, size, radius, intensity]() -> platform::imaging::Image {
+        const platform::imaging::Image image = renderer->imageWithSize(size, background, false);
+        if (image.isNull() || !(intensity > 0) || !(radius > 0))
+            return image;
+        const std::shared_ptr<platform::imaging::Filter> sharpen = platform::imaging::Filter::make(QStringLiteral("CIUnsharpMask"));
+        if (!sharpen)
+            return image;
+        sharpen->setValue(QStringLiteral("inputImage"), QVariant::fromValue(image));
+        sharpen->setValue(QStringLiteral("inputRadius"), radius);
+        sharpen->setValue(QStringLiteral("inputIntensity"), intensity);
+        return sharpen->outputImage();
+    };
+}
+
+// --- Merging ---
+
+namespace {
+
+bool askToMerge(const QString &message)
+{
+    platform::appkit::Alert alert;
+    alert.setAlertStyle(platform::appkit::Alert::Style::Informational);
+    alert.setMessageText(QVXExtension::localized(QStringLiteral("Merging Placeholder")));
+    alert.setInformativeText(message);
+    alert.addButton(QVXExtension::localized(QStringLiteral("Continue")));
+    alert.setCancelTitle(QVXExtension::localized(QStringLiteral("Cancel")));
+    alert.addButton(QVXExtension::localized(QStringLiteral("Cancel")));
+    return alert.runModal() == platform::appkit::Alert::firstButton;
+}
+
+LMHolderMerge::Placement placementOf(const LMPlaceholderView &holder)
+{
+    return {holder.position(), holder.size(), holder.rotationZ()};
+}
+
+}  // namespace
+
+void LMThemeController::mergePlaceholder(QObject *)
+{
+    const qsizetype row = selectedRow();
+    if (row == notFound || row <= fixed || row >= fixed + static_cast<qsizetype>(m_holders.size()))
+        return;
+    auto *top = dynamic_cast<LMPlaceholderView *>(m_holders.at(static_cast<size_t>(row - fixed)).get());
+    auto *bottom = dynamic_cast<LMPlaceholderView *>(m_holders.at(static_cast<size_t>(row - fixed - 1)).get());
+    if (!top || !bottom)
+        return;
+
+    QString message = QStringLiteral("%1\n'%2'\n'%3'\n(%4)")
+                          .arg(QVXExtension::localized(QStringLiteral("The following placeholder will be merged:")),
+                               top->displayName(), bottom->displayName(),
+                               QVXExtension::localized(QStringLiteral("Effects will be burned into the image!")));
+    const QString ignored = LMHolderMerge::ignoredAttributes(
+        top->positionZ(), bottom->positionZ(), std::abs(top->rotationX()) + std::abs(top->rotationY()),
+        std::abs(bottom->rotationX()) + std::abs(bottom->rotationY()));
+    if (!ignored.isEmpty())
+        message += QStringLiteral("\n\n%1%2").arg(QVXExtension::localized(QStringLiteral("The following attributes will be ignored:")), ignored);
+    if (!(m_confirmMerge ? m_confirmMerge(message) : askToMerge(message)))
+        return;
+
+    const double width = (top->maxCanvasWidth() + bottom->maxCanvasWidth()) / 2;
+    const QSizeF canvas(width, width / m_aspectRatio);
+    const LMHolderMerge::Result result =
+        LMHolderMerge::merged(top->ciImageForSize(canvas), placementOf(*top), bottom->ciImageForSize(canvas),
+                              placementOf(*bottom), canvas);
+    if (result.image.isNull()) {
+        Log::warning(QStringLiteral("Merge gave no image"));
+        return;
+    }
+    Log::info(QStringLiteral("Merge Size  (%1, %2), %3x%4  Image Size  (%5, %6), %7x%8")
+                  .arg(top->position().x()).arg(top->position().y()).arg(top->size().width()).arg(top->size().height())
+                  .arg(result.image.extent().x()).arg(result.image.extent().y())
+                  .arg(result.image.extent().width()).arg(result.image.extent().height()));
+
+    const QVariantMap description{
+        {QStringLiteral("image"), QVariant::fromValue(VXCachedImage::cachedNSImage(QVXExtension::nsImage(result.image), 3))},
+        {QStringLiteral("displayName"), QStringLiteral("%1 + %2").arg(bottom->displayName(), top->displayName())},
+        {QStringLiteral("image.name"), imageNameFor(QStringLiteral("X.png"))},
+        {QStringLiteral("location.x"), result.location.x()},
+        {QStringLiteral("location.y"), result.location.y()},
+        {QStringLiteral("size.width"), result.size.width()},
+        {QStringLiteral("size.height"), result.size.height()},
+        {QStringLiteral("image.location"), 0},
+        {QStringLiteral("image.type"), top->imageType()},
+    };
+    if (m_undoManager)
+        m_undoManager->beginUndoGrouping();
+    removeHolderUndoably(top);
+    removeHolderUndoably(bottom);
+    selectPlaceholder(insertNewHolder(description, m_loadBundle, row - 1));
+    if (m_undoManager) {
+        m_undoManager->setActionName(QVXExtension::localized(QStringLiteral("Merge Placeholders")));
+        m_undoManager->endUndoGrouping();
     }
 }

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "application/LMNameProvider.h"
+#include "application/LMSnapping.h"
+
+#include "platform/imaging/Image.h"
 
 #include <QImage>
+#include <QSizeF>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -22,6 +26,7 @@ class LMWindowController;
 
 Q_DECLARE_OPAQUE_POINTER(LMHolder *)
 Q_DECLARE_METATYPE(LMHolder *)
+class QAction;
 class QListWidget;
 class QWidget;
 
@@ -95,7 +100,12 @@ public:
     qsizetype indexForPlaceholder(const LMHolder *holder) const;
     static int featuresForHolder(const LMHolder &holder);
     LMHolder *selectedHolder() const { return m_selectedHolder; }
+    // The holder of the selected row: a holder of the list, or the canvas (row 0).
     void selectPlaceholder(LMHolder *holder) { m_selectedHolder = holder; }
+    // The canvas as a holder: the one shown, else the one read from the description.
+    LMHolder *canvasHolder() const;
+    // The selected row: 0 for the canvas, notFound without a selection.
+    qsizetype selectedRow() const;
 
     // Additions from the editing tool bar and the menu. Each new holder starts from the default
     // holder of its kind (image, text) or a built-in description (object, watermark), goes on top
@@ -134,10 +144,71 @@ public:
 
     QVariantMap saveDescriptionWithResources(QVariantMap &resources, bool suppressImages);
 
-    // Takes what the image needs now, calls `unblock`, and answers the render, which may run on
-    // any thread. Until the final render arrives the image is the canvas as shown.
-    using Render = std::function<QImage()>;
-    Render imageWithSize(const QSize &size, bool isPreview, const std::function<void()> &unblock);
+    // --- Snapping, for the holders' drag and resize code (see LMSnapping) ---
+    // The snap search over the placed holders from row `fixed` on, then the canvas's marks, at the
+    // canvas's size on screen; nothing snaps before the theme is shown.
+    LMSnapping::Result closest(const QPointF *points, std::size_t count) const;
+    // Shows the guide lines of a dragged holder's five snap points in front of the canvas
+    // (`count` must be at least five), replacing those shown before.
+    void showSnaps(const QPointF *points, std::size_t count);
+    void addSnapsFor(const QPointF *points, std::size_t count);
+    // Takes the guide lines away; nothing when none are shown.
+    void doneSnapping();
+
+    // --- Editing commands of the menus, on the selected holder ---
+    // Whether the item's command can run now; sets the item's check mark, title and tool tip.
+    bool validateMenuItem(QAction *item);
+    Q_INVOKABLE void removePlaceholderImage(QObject *sender);
+    Q_INVOKABLE void toggleTextAutoAdapt(QObject *sender);
+    Q_INVOKABLE void toggleThemeProtection(QObject *sender);
+    Q_INVOKABLE void togglePlaceholderProtection(QObject *sender);
+    Q_INVOKABLE void moveHolderToFront(QObject *sender);
+    Q_INVOKABLE void moveHolderForward(QObject *sender);
+    Q_INVOKABLE void moveHolderBackward(QObject *sender);
+    Q_INVOKABLE void moveHolderToBack(QObject *sender);
+    Q_INVOKABLE void toggleToolbar(QObject *sender);
+    Q_INVOKABLE void toggleAutoTransparency(QObject *sender);
+    Q_INVOKABLE void toggleImageholderFlip(QObject *sender);
+    Q_INVOKABLE void deletePlaceholder(QObject *sender);
+    // The sender's "tag" is the index of the effect in the catalogue's sorted display names.
+    Q_INVOKABLE void addEffectFromMenu(QObject *sender);
+    Q_INVOKABLE void copyAllEffects(QObject *sender);
+    Q_INVOKABLE void pasteAllEffects(QObject *sender);
+
+    // Flattens the selected holder onto the one behind it, effects and turn burnt in, into one new
+    // image holder covering both, after the person confirms; one undoable step.
+    Q_INVOKABLE void mergePlaceholder(QObject *sender);
+    // Answers whether the person goes on with the merge the message describes; by default an
+    // alert asks.
+    using MergeConfirmation = std::function<bool(const QString &message)>;
+    void setMergeConfirmation(MergeConfirmation confirm) { m_confirmMerge = std::move(confirm); }
+
+    // --- Copy and paste of holders ---
+    static inline const QString placeholderPasteboardType = QStringLiteral("qvx.placeholder");
+    // Where copied holders keep their image files: "CopyPaste" in the private temporary folder.
+    static QString copyFolder();
+    // Puts the holder's description on the clipboard, its images as files in the copy folder.
+    void copyPlaceholder(LMHolder *holder);
+    // A holder from the clipboard, on top of all others; nothing for anything else there.
+    Q_INVOKABLE void paste(QObject *sender);
+    static bool clipboardHoldsPlaceholder();
+    // A copy of the holder at the point (canvas fractions), directly behind it.
+    LMHolder *duplicate(LMHolder *holder, QPointF point);
+
+    // --- Final render ---
+    // The finished picture in two steps. imageWithSize takes on the main thread what the picture
+    // needs (every holder's sprite from back to front, the canvas background, the sharpening
+    // settings), calls `unblock` and answers the render, which reads nothing of the theme any
+    // more and may run on any thread. No render (and no call of `unblock`) when the smaller side
+    // is 2 pixels or less. A size of another shape than the canvas's gives the canvas that shape;
+    // a size whose sides round to the canvas's ratio is of its shape.
+    using Render = std::function<platform::imaging::Image()>;
+    Render imageWithSize(const QSizeF &size, bool isPreview, const std::function<void()> &unblock = {});
+    // Whether the size has the ratio's shape: one side, rounded from the other, gives it.
+    static bool hasRatio(const QSizeF &size, double ratio);
+    // The size of a print image for a print view of at most `maxSize`: at least 8000 on each
+    // side, turned like the canvas and cut to its ratio.
+    static QSizeF printImageSize(const QSizeF &maxSize, double ratio);
 
     // The theme's view from its interface file, made on first use: the canvas inside its aspect
     // container and shadow backdrop, the row list and the hints.
@@ -156,6 +227,18 @@ private:
     void setMarked(std::shared_ptr<LMHolder> &slot, const std::shared_ptr<LMHolder> &holder, const QString &actionName,
                    void (LMThemeController::*setter)(const std::shared_ptr<LMHolder> &));
     std::shared_ptr<LMHolder> sharedHolder(LMHolder *holder) const;
+    LMSnapping snapping() const;
+    // The canvas's shape for a render of another shape, on the theme and the canvas shown.
+    void changeCanvasAspectRatio(double ratio);
+    double canvasDepthFactor() const;
+    // Moves the selected row to the row `target` answers for it, when `allowed` says it may go.
+    void moveSelected(const std::function<bool(qsizetype row, qsizetype count)> &allowed,
+                      const std::function<qsizetype(qsizetype row, qsizetype count)> &target);
+    // A holder made from the description, inserted at the row as one undoable step.
+    LMHolder *insertNewHolder(const QVariantMap &description, const QString &bundle, qsizetype row);
+    // List changes that undo (and redo) each other.
+    void insertHolderUndoably(const std::shared_ptr<LMHolder> &holder, qsizetype row);
+    void removeHolderUndoably(LMHolder *holder);
     std::shared_ptr<LMHolder> detachedHolder(const QVariantMap &description);
     void applyDefaultHolder(const QVariantMap &description, const QString &key, const QVariantMap &builtIn,
                             void (LMThemeController::*setter)(const std::shared_ptr<LMHolder> &));
@@ -187,4 +270,6 @@ private:
     QPointer<LMCanvasView> m_canvasView;
     QPointer<LMWindowController> m_windowController;
     QVariantMap m_canvasSetting;
+    MergeConfirmation m_confirmMerge;
+    QMetaObject::Connection m_snapGuard;
 };

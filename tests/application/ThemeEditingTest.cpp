@@ -1,0 +1,544 @@
+#include "ApplicationFixtures.h"
+
+#include "application/LMCanvasView.h"
+#include "application/LMDocument.h"
+#include "application/LMHolderMerge.h"
+#include "application/LMPlaceholderFactory.h"
+#include "application/LMPlaceholderView.h"
+#include "application/LMTextholderView.h"
+#include "application/LMThemeController.h"
+#include "application/LMWindowController.h"
+
+#include "library/effects/LibraryFilters.h"
+#include "library/effects/VX3DGLRenderer.h"
+#include "library/foundation/CIImage+QVXExtension.h"
+#include "library/foundation/NSString+Localization.h"
+#include "library/foundation/VXLineView.h"
+#include "library/foundation/VXTempCleaner.h"
+
+#include "platform/appkit/Menu.h"
+#include "platform/appkit/Pasteboard.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PrivateTemporaryDirectory.h"
+#include "platform/foundation/UndoManager.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <cmath>
+
+using namespace applicationtest;
+using platform::appkit::Menu;
+using platform::appkit::Pasteboard;
+using platform::foundation::UserDefaults;
+using platform::imaging::Image;
+
+namespace {
+
+const QString userImage = QStringLiteral("QRX-I#001#UserImage.png");
+
+QVariantMap placedImage(const QString &name, const QString &title, QPointF centre, QSizeF size)
+{
+    return {{QStringLiteral("image.name"), name},
+            {QStringLiteral("displayName"), title},
+            {QStringLiteral("location.x"), centre.x()},
+            {QStringLiteral("location.y"), centre.y()},
+            {QStringLiteral("size.width"), size.width()},
+            {QStringLiteral("size.height"), size.height()}};
+}
+
+void writePicture(const QString &path, QColor colour)
+{
+    QImage image(300, 200, QImage::Format_ARGB32);
+    image.fill(colour);
+    image.save(path);
+}
+
+void pump()
+{
+    for (int pass = 0; pass < 5; ++pass)
+        QCoreApplication::processEvents();
+}
+
+// A 3:2 template shown in its window: rows 1 and 2 are a red and a blue image holder (the blue
+// one under a user image name, with an effect), row 3 a text holder.
+class ThemeEditingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        registerLibraryFilters();
+        LMPlaceholderView::registerWithFactory();
+        LMTextholderView::registerWithFactory();
+        package = folder.filePath(QStringLiteral("Three.Quorvanta"));
+        QVariantMap front = placedImage(userImage, QStringLiteral("Front"), {0.6, 0.5}, {0.3, 0.3});
+        front.insert(QStringLiteral("effects"), QVariantList{QVariantMap{{QStringLiteral("name"), QStringLiteral("Invert")}}});
+        const QVariantList holders{placedImage(QStringLiteral("Back.png"), QStringLiteral("Back"), {0.4, 0.5}, {0.3, 0.3}),
+                                   front, textHolder(QStringLiteral("Words"))};
+        writePackage(package, QVariantMap{{QStringLiteral("CanvasSetting"), QVariantMap{{QStringLiteral("aspectRatio"), 1.5}}},
+                                          {QStringLiteral("Placeholders"), holders}});
+        writePicture(package + QStringLiteral("/Back.png"), Qt::red);
+        writePicture(package + QLatin1Char('/') + userImage, Qt::blue);
+        document = open();
+        ASSERT_TRUE(document);
+        theme = document->theme();
+    }
+    void TearDown() override
+    {
+        document.reset();
+        LMPlaceholderFactory::setImageHolderMaker({});
+        LMPlaceholderFactory::setTextHolderMaker({});
+    }
+
+    std::shared_ptr<LMDocument> open()
+    {
+        platform::appkit::DocumentError error;
+        std::shared_ptr<LMDocument> opened = LMDocument::documentWithTemplate(package, &error);
+        if (!opened)
+            return nullptr;
+        opened->makeWindows();
+        opened->window()->resize(900, 700);
+        opened->window()->show();
+        pump();
+        return opened;
+    }
+
+    LMHolder *row(qsizetype index) const
+    {
+        return index == 0 ? theme->canvasHolder() : theme->holders().at(static_cast<size_t>(index - 1)).get();
+    }
+    LMPlaceholderView *placed(qsizetype index) const { return dynamic_cast<LMPlaceholderView *>(row(index)); }
+    void select(qsizetype index) { theme->selectPlaceholder(index < 0 ? nullptr : row(index)); }
+
+    QTemporaryDir folder;
+    QString package;
+    std::shared_ptr<LMDocument> document;
+    LMThemeController *theme = nullptr;
+};
+
+struct Item {
+    explicit Item(const char *action) { item.setProperty("action", QString::fromLatin1(action)); }
+    QAction item;
+};
+
+}  // namespace
+
+TEST_F(ThemeEditingTest, TheValidationTableEnablesWhatTheSelectedRowAllows)
+{
+    struct Case {
+        qsizetype row;  // -1: nothing selected
+        const char *action;
+        bool enabled;
+    };
+    const std::vector<Case> cases = {
+        {0, "deletePlaceholder:", false},       {0, "moveHolderToFront:", false},   {0, "moveHolderForward:", false},
+        {0, "moveHolderBackward:", false},      {0, "moveHolderToBack:", false},    {0, "removePlaceholderImage:", true},
+        {0, "mergePlaceholder:", false},        {1, "moveHolderToBack:", false},    {1, "moveHolderBackward:", false},
+        {1, "mergePlaceholder:", false},        {1, "moveHolderForward:", true},    {1, "moveHolderToFront:", true},
+        {1, "deletePlaceholder:", true},        {1, "showImageLoadDialog:", true},  {2, "moveHolderBackward:", true},
+        {2, "mergePlaceholder:", true},         {3, "moveHolderForward:", false},   {3, "moveHolderToFront:", false},
+        {3, "moveHolderToBack:", true},         {3, "showImageLoadDialog:", false}, {3, "showImageCatalog:", false},
+        {3, "toggleTextAutoAdapt:", true},      {1, "toggleTextAutoAdapt:", false}, {3, "toggleContentEditing:", true},
+        {-1, "removePlaceholderImage:", false}, {-1, "addEffectFromMenu:", false},  {-1, "togglePlaceholderProtection:", false},
+        {-1, "toggleImageholderFlip:", false},  {-1, "deletePlaceholder:", false},  {-1, "copyAllEffects:", false},
+        {-1, "toggleToolbar:", true},           {-1, "toggleAutoTransparency:", true}, {-1, "showHelp:", true},
+        {2, "copyAllEffects:", true},           {1, "copyAllEffects:", false},
+    };
+    for (const Case &entry : cases) {
+        select(entry.row);
+        Item item(entry.action);
+        EXPECT_EQ(theme->validateMenuItem(&item.item), entry.enabled) << entry.action << " with row " << entry.row;
+    }
+}
+
+TEST_F(ThemeEditingTest, TheMergeItemNamesTheTwoHoldersOnlyWhenItCanMerge)
+{
+    Item merge("mergePlaceholder:");
+    select(2);
+    ASSERT_TRUE(theme->validateMenuItem(&merge.item));
+    EXPECT_EQ(merge.item.text(), QStringLiteral("Merge 'Front' onto 'Back'"));
+    select(1);
+    EXPECT_FALSE(theme->validateMenuItem(&merge.item));
+    EXPECT_EQ(merge.item.text(), QStringLiteral("Merge Placeholders"));
+}
+
+TEST_F(ThemeEditingTest, TogglesShowTheirStateAndToolTips)
+{
+    Item adapt("toggleTextAutoAdapt:");
+    select(3);
+    auto *text = dynamic_cast<LMTextholderView *>(row(3));
+    ASSERT_TRUE(text);
+    text->setAutoAdjust(true);
+    EXPECT_TRUE(theme->validateMenuItem(&adapt.item));
+    EXPECT_EQ(Menu::state(&adapt.item), Menu::State::On);
+    EXPECT_EQ(adapt.item.toolTip(), QVXExtension::localized(QStringLiteral("TextAudoAdaptToolTip")));
+    select(1);
+    EXPECT_FALSE(theme->validateMenuItem(&adapt.item));
+    EXPECT_EQ(Menu::state(&adapt.item), Menu::State::Off);
+    EXPECT_TRUE(adapt.item.toolTip().isEmpty());
+
+    Item flip("toggleImageholderFlip:");
+    placed(1)->setImageFlipped(true);
+    EXPECT_TRUE(theme->validateMenuItem(&flip.item));
+    EXPECT_EQ(Menu::state(&flip.item), Menu::State::On);
+
+    // The document shows the tool bar item the other way round and lets single holders be
+    // protected only in a protected theme with the tool bar closed.
+    Item toolbar("toggleToolbar:");
+    Item protection("togglePlaceholderProtection:");
+    theme->setToolbarOpen(true);
+    theme->setIsProtected(true);
+    EXPECT_TRUE(theme->validateMenuItem(&toolbar.item));
+    EXPECT_EQ(Menu::state(&toolbar.item), Menu::State::On);
+    EXPECT_TRUE(document->validateMenuItem(&toolbar.item));
+    EXPECT_EQ(Menu::state(&toolbar.item), Menu::State::Off);
+    EXPECT_FALSE(document->validateMenuItem(&protection.item));
+    EXPECT_EQ(protection.item.toolTip(), QVXExtension::localized(QStringLiteral("ThemeIsUnprotectedByEditingToolTip")));
+    theme->setToolbarOpen(false);
+    EXPECT_TRUE(document->validateMenuItem(&protection.item));
+    EXPECT_TRUE(protection.item.toolTip().isEmpty());
+    theme->setIsProtected(false);
+    EXPECT_FALSE(document->validateMenuItem(&protection.item));
+    EXPECT_EQ(protection.item.toolTip(), QVXExtension::localized(QStringLiteral("ThemeIsUnprotectedToolTip")));
+}
+
+TEST_F(ThemeEditingTest, AutoTransparencyFlipsTheDefaultAndTellsTheWindows)
+{
+    UserDefaults &defaults = UserDefaults::standard();
+    const bool before = defaults.boolForKey(LMWindowController::autoTransparencyKey);
+    std::vector<bool> heard;
+    QObject observer;
+    platform::foundation::NotificationCenter::defaultCenter().addObserver(
+        LMWindowController::autoTransparencyChangedNotification, theme,
+        [&heard](const platform::foundation::Notification &note) {
+            heard.push_back(note.userInfo().value(LMWindowController::autoTransparencyKey).toBool());
+        },
+        &observer);
+    theme->toggleAutoTransparency(nullptr);
+    EXPECT_EQ(defaults.boolForKey(LMWindowController::autoTransparencyKey), !before);
+    theme->toggleAutoTransparency(nullptr);
+    EXPECT_EQ(defaults.boolForKey(LMWindowController::autoTransparencyKey), before);
+    EXPECT_EQ(heard, (std::vector<bool>{!before, before}));
+
+    Item toggle("toggleAutoTransparency:");
+    EXPECT_TRUE(theme->validateMenuItem(&toggle.item));
+    EXPECT_EQ(toggle.item.toolTip(), QVXExtension::localized(QStringLiteral("AutoTransparencyToolTip")));
+}
+
+TEST_F(ThemeEditingTest, CommandsOnTheSelectedRowMoveItAndUndo)
+{
+    LMHolder *back = row(1);
+    select(1);
+    EXPECT_TRUE(document->performCommand(QStringLiteral("moveHolderToFront:"), nullptr));
+    EXPECT_EQ(theme->indexForPlaceholder(back), 3);
+    pump();
+    document->undoManager()->undo();
+    EXPECT_EQ(theme->indexForPlaceholder(back), 1);
+
+    // Without a selection, or on the canvas, the commands change nothing.
+    select(-1);
+    QAction effect;
+    effect.setProperty("tag", 0);
+    theme->addEffectFromMenu(&effect);
+    theme->deletePlaceholder(nullptr);
+    theme->moveHolderToFront(nullptr);
+    select(0);
+    theme->deletePlaceholder(nullptr);
+    theme->moveHolderForward(nullptr);
+    EXPECT_EQ(theme->holders().size(), 3u);
+    EXPECT_EQ(theme->indexForPlaceholder(back), 1);
+}
+
+TEST_F(ThemeEditingTest, PasteIsOfferedOnlyWithACopiedHolder)
+{
+    Item paste("paste:");
+    Pasteboard::general().clearContents();
+    EXPECT_FALSE(theme->validateMenuItem(&paste.item));
+    theme->copyPlaceholder(row(2));
+    EXPECT_TRUE(theme->validateMenuItem(&paste.item));
+    Pasteboard::general().clearContents();
+    Pasteboard::general().setPropertyList(QVariantList{1}, LMThemeController::placeholderPasteboardType);
+    EXPECT_FALSE(theme->validateMenuItem(&paste.item));
+    theme->paste(nullptr);
+    EXPECT_EQ(theme->holders().size(), 3u);
+}
+
+TEST_F(ThemeEditingTest, AHolderCopiedInOneDocumentIsPastedOnTopOfAnotherWithItsImageAndEffects)
+{
+    std::shared_ptr<LMDocument> other = open();
+    ASSERT_TRUE(other);
+    LMThemeController *target = other->theme();
+    theme->copyPlaceholder(row(2));
+
+    // The image files wait in the program's private copy folder until the program quits.
+    const QString copied = LMThemeController::copyFolder() + QLatin1Char('/') + userImage;
+    EXPECT_TRUE(LMThemeController::copyFolder().startsWith(*platform::foundation::PrivateTemporaryDirectory::path()));
+    EXPECT_TRUE(QFileInfo::exists(copied));
+    EXPECT_TRUE(VXTempCleaner::sharedTempCleaner().registeredPaths().contains(copied));
+
+    target->paste(nullptr);
+    target->paste(nullptr);
+    ASSERT_EQ(target->holders().size(), 5u);
+    QStringList names;
+    for (size_t index : {3u, 4u}) {
+        auto *pasted = dynamic_cast<LMPlaceholderView *>(target->holders().at(index).get());
+        ASSERT_TRUE(pasted);
+        ASSERT_EQ(pasted->effectsChain().size(), 1u);
+        EXPECT_EQ(pasted->effectsChain().front()->name(), QStringLiteral("Invert"));
+        const QImage shown = pasted->image()->nsImage();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.pixelColor(10, 10).rgb(), QColor(Qt::blue).rgb());
+        EXPECT_NEAR(pasted->position().x(), 0.6, 1e-9);
+        names.append(pasted->imageName());
+    }
+    // The target's own holder has that user image name already: each paste gets a new one.
+    EXPECT_EQ(dynamic_cast<LMPlaceholderView *>(target->holders().at(1).get())->imageName(), userImage);
+    EXPECT_FALSE(names.contains(userImage));
+    EXPECT_NE(names.at(0), names.at(1));
+}
+
+TEST_F(ThemeEditingTest, APastedDescriptionIsReadWithItsKindsCheckedLikeAPackages)
+{
+    // Any program can fill the clipboard.
+    Pasteboard::general().clearContents();
+    Pasteboard::general().setPropertyList(QVariantMap{{QStringLiteral("effects"), QStringLiteral("not a list")},
+                                                      {QStringLiteral("location.x"), QStringLiteral("far")},
+                                                      {QStringLiteral("image.name"), QVariantList{1}}},
+                                          LMThemeController::placeholderPasteboardType);
+    theme->paste(nullptr);
+    ASSERT_EQ(theme->holders().size(), 4u);
+    auto *pasted = placed(4);
+    ASSERT_TRUE(pasted);
+    EXPECT_TRUE(pasted->effectsChain().empty());
+    EXPECT_DOUBLE_EQ(pasted->position().x(), 0.5);
+}
+
+TEST_F(ThemeEditingTest, ACopyDragLeavesTheDuplicateAtTheDropPointBehindTheHolder)
+{
+    LMHolder *back = row(1);
+    LMHolder *copy = theme->duplicate(back, {0.2, 0.3});
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(theme->indexForPlaceholder(copy), 1);
+    EXPECT_EQ(theme->indexForPlaceholder(back), 2);
+    auto *placedCopy = dynamic_cast<LMPlaceholderView *>(copy);
+    ASSERT_TRUE(placedCopy);
+    EXPECT_EQ(placedCopy->position(), QPointF(0.2, 0.3));
+    EXPECT_EQ(placedCopy->displayName(), QStringLiteral("Back"));
+}
+
+TEST_F(ThemeEditingTest, SnapGuidesShowOverTheCanvasUntilSnappingIsDone)
+{
+    VXLineView *lines = VXLineView::sharedLineSnapView();
+    theme->doneSnapping();
+    EXPECT_NE(lines->parentWidget(), theme->canvasView()->parentWidget());
+
+    auto *front = placed(2);
+    front->setDragging(true);
+    const std::array<QPointF, 5> points = front->snapPointsForCenter({0.502, 0.5});
+    const LMSnapping::Result snap = theme->closest(points.data(), points.size());
+    EXPECT_EQ(snap.indexX, 0u);
+    EXPECT_DOUBLE_EQ(snap.x, 0.5);
+    theme->showSnaps(points.data(), points.size());
+    EXPECT_EQ(lines->parentWidget(), theme->canvasView()->parentWidget());
+    EXPECT_EQ(lines->lines().size(), 10);
+    theme->doneSnapping();
+    EXPECT_TRUE(lines->lines().isEmpty());
+    EXPECT_EQ(lines->parentWidget(), nullptr);
+    front->setDragging(false);
+}
+
+TEST(HolderMerge, DepthAndTurnsAreNamedOnceTheyShowAtTheirRounding)
+{
+    struct Case {
+        double depthS, depthB, turnsS, turnsB;
+        bool depth, turns;
+    };
+    const std::vector<Case> cases = {
+        {0.004, 0, 0, 0, false, false}, {0.005, 0, 0, 0, true, false},  {-0.003, 0.003, 0, 0, true, false},
+        {0, 0, 0.04, 0, false, false},  {0, 0, 0.03, 0.02, false, true}, {0.1, 0, 10, 0, true, true},
+    };
+    for (const Case &entry : cases) {
+        const QString ignored = LMHolderMerge::ignoredAttributes(entry.depthS, entry.depthB, entry.turnsS, entry.turnsB);
+        EXPECT_EQ(ignored.contains(QStringLiteral("Depth Position")), entry.depth) << entry.depthS;
+        EXPECT_EQ(ignored.contains(QStringLiteral("3D Rotations")), entry.turns) << entry.turnsS;
+    }
+}
+
+TEST_F(ThemeEditingTest, TwoSideBySideHoldersMergeIntoOneCoveringTheirUnionInOneUndoStep)
+{
+    LMHolder *back = row(1);
+    LMHolder *front = row(2);
+    placed(2)->setPosition({0.7, 0.5});
+    document->undoManager()->removeAllActions();
+    QString asked;
+    theme->setMergeConfirmation([&asked](const QString &message) {
+        asked = message;
+        return true;
+    });
+    select(2);
+    theme->mergePlaceholder(nullptr);
+    EXPECT_TRUE(asked.contains(QStringLiteral("'Front'\n'Back'")));
+    EXPECT_FALSE(asked.contains(QVXExtension::localized(QStringLiteral("Depth Position"))));
+    ASSERT_EQ(theme->holders().size(), 2u);
+    auto *merged = placed(1);
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(merged->displayName(), QStringLiteral("Back + Front"));
+    EXPECT_NEAR(merged->position().x(), 0.55, 0.01);
+    EXPECT_NEAR(merged->position().y(), 0.5, 0.01);
+    EXPECT_NEAR(merged->size().width(), 0.6, 0.01);
+    EXPECT_NEAR(merged->size().height(), 0.3, 0.01);
+    EXPECT_EQ(merged->rotationZ(), 0);
+    EXPECT_NE(merged->imageName(), userImage);
+
+    pump();
+    document->undoManager()->undo();
+    ASSERT_EQ(theme->holders().size(), 3u);
+    EXPECT_EQ(row(1), back);
+    EXPECT_EQ(row(2), front);
+}
+
+TEST_F(ThemeEditingTest, ATurnedHolderMergesTurnedIntoAnUnturnedHolder)
+{
+    placed(1)->setPosition({0.3, 0.5});
+    placed(1)->setSize({0.2, 0.2});
+    placed(2)->setPosition({0.7, 0.5});
+    placed(2)->setSize({0.2, 0.2});
+    placed(2)->setRotationZ(45);
+    theme->setMergeConfirmation([](const QString &) { return true; });
+    select(2);
+    theme->mergePlaceholder(nullptr);
+    ASSERT_EQ(theme->holders().size(), 2u);
+    // 0.2 x 0.2 of a 3:2 canvas turned by 45 degrees is 0.2357 wide and 0.3536 high.
+    EXPECT_NEAR(placed(1)->size().width(), 0.7 + 0.2357 / 2 - 0.2, 0.01);
+    EXPECT_NEAR(placed(1)->size().height(), 0.3536, 0.01);
+    EXPECT_EQ(placed(1)->rotationZ(), 0);
+}
+
+TEST_F(ThemeEditingTest, ACancelledOrImpossibleMergeChangesNothing)
+{
+    document->undoManager()->removeAllActions();
+    theme->setMergeConfirmation([](const QString &) { return false; });
+    select(2);
+    theme->mergePlaceholder(nullptr);
+    theme->setMergeConfirmation([](const QString &) { return true; });
+    select(1);
+    theme->mergePlaceholder(nullptr);
+    EXPECT_EQ(theme->holders().size(), 3u);
+    EXPECT_FALSE(document->undoManager()->canUndo());
+}
+
+TEST(FinalRender, ASizeHasTheCanvasRatioWhenOneSideRoundsFromTheOther)
+{
+    struct Case {
+        QSizeF size;
+        double ratio;
+        bool same;
+    };
+    const std::vector<Case> cases = {
+        {{866, 577}, 1.5, true},  {{4000, 2667}, 1.5, true}, {{1024, 683}, 1.5, true}, {{8000, 5333.33}, 1.5, true},
+        {{1000, 1000}, 1.5, false}, {{900, 577}, 1.5, false}, {{768, 1024}, 0.75, true}, {{1024, 768}, 0.75, false},
+    };
+    for (const Case &entry : cases)
+        EXPECT_EQ(LMThemeController::hasRatio(entry.size, entry.ratio), entry.same) << entry.size.width() << " x " << entry.size.height();
+}
+
+TEST(FinalRender, PrintImagesAreAtLeast8000OnEachSideAndOfTheCanvasShape)
+{
+    struct Case {
+        QSizeF maxSize;
+        double ratio;
+        QSizeF printed;
+    };
+    const std::vector<Case> cases = {
+        {{600, 800}, 1.5, {8000, 8000 / 1.5}},
+        {{9000, 12000}, 0.75, {9000, 12000}},
+        {{12000, 9000}, 0.75, {9000, 12000}},
+        {{600, 800}, 1, {8000, 8000}},
+    };
+    for (const Case &entry : cases) {
+        const QSizeF printed = LMThemeController::printImageSize(entry.maxSize, entry.ratio);
+        EXPECT_NEAR(printed.width(), entry.printed.width(), 1e-6) << entry.maxSize.width();
+        EXPECT_NEAR(printed.height(), entry.printed.height(), 1e-6) << entry.maxSize.width();
+    }
+}
+
+TEST_F(ThemeEditingTest, RendersOfTwoPixelsOrLessGiveNothingAndNeverUnblock)
+{
+    int unblocked = 0;
+    EXPECT_FALSE(theme->imageWithSize({2, 1000}, false, [&] { ++unblocked; }));
+    EXPECT_FALSE(theme->imageWithSize({1000, 2}, false, [&] { ++unblocked; }));
+    EXPECT_EQ(unblocked, 0);
+    EXPECT_TRUE(theme->imageWithSize({30, 20}, true, [&] { ++unblocked; }));
+    EXPECT_EQ(unblocked, 1);
+}
+
+TEST_F(ThemeEditingTest, OnlyARenderOfAnotherShapeChangesTheCanvas)
+{
+    document->undoManager()->removeAllActions();
+    ASSERT_TRUE(theme->imageWithSize({866, 577}, true));
+    ASSERT_TRUE(theme->imageWithSize({4000, 2667}, true));
+    EXPECT_DOUBLE_EQ(theme->aspectRatio(), 1.5);
+    EXPECT_DOUBLE_EQ(theme->canvasView()->aspectRatio(), 1.5);
+    EXPECT_FALSE(document->undoManager()->canUndo());
+    ASSERT_TRUE(theme->imageWithSize({500, 500}, true));
+    EXPECT_DOUBLE_EQ(theme->aspectRatio(), 1.0);
+    EXPECT_DOUBLE_EQ(theme->canvasView()->aspectRatio(), 1.0);
+}
+
+TEST_F(ThemeEditingTest, TheLastRowIsOnTopAndNoIntensityLeavesTheRenderUnsharpened)
+{
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setObject(0.0, QStringLiteral("ExportSharpenIntensity"));
+    defaults.setObject(2.0, QStringLiteral("ExportSharpenPixel"));
+    const QSizeF size(300, 200);
+    const QImage plain = QVXExtension::nsImage(theme->imageWithSize(size, false)());
+    ASSERT_EQ(plain.size(), QSize(300, 200));
+    // Back alone is red; where Front (blue, inverted by its effect) lies over it, it shows.
+    const QColor backOnly = plain.pixelColor(126, 100);
+    const QColor overlap = plain.pixelColor(150, 100);
+    EXPECT_GT(backOnly.red(), 200);
+    EXPECT_LT(backOnly.green(), 60);
+    EXPECT_GT(overlap.red(), 200);
+    EXPECT_GT(overlap.green(), 200);
+    EXPECT_LT(overlap.blue(), 60);
+
+    // The same sprites, at the final render's quality, drawn by the export renderer itself.
+    VX3DGLRenderer renderer;
+    renderer.setDepthFactor(theme->canvasView()->depthFactor());
+    for (const auto &holder : theme->holders()) {
+        auto &placedHolder = dynamic_cast<LMPlaceholderView &>(*holder);
+        placedHolder.setHighQualityScaling(true);
+        renderer.addSprite(placedHolder.infoForCanvasSize(size));
+        placedHolder.setHighQualityScaling(false);
+    }
+    theme->canvasView()->setHighQualityScaling(true);
+    const Image background = theme->canvasView()->ciImageForSize(size);
+    theme->canvasView()->setHighQualityScaling(false);
+    const QImage reference = QVXExtension::nsImage(renderer.imageWithSize(size, background, false));
+    EXPECT_EQ(plain, reference);
+
+    defaults.setObject(1.0, QStringLiteral("ExportSharpenIntensity"));
+    const QImage sharpened = QVXExtension::nsImage(theme->imageWithSize(size, false)());
+    EXPECT_NE(sharpened, plain);
+    defaults.removeObject(QStringLiteral("ExportSharpenIntensity"));
+    defaults.removeObject(QStringLiteral("ExportSharpenPixel"));
+}
+
+TEST_F(ThemeEditingTest, ASaveWhileHoldersChangeWritesThePreviewOfTheCapturedState)
+{
+    const platform::appkit::Document::WriteJob job =
+        document->prepareWriting(LMDocument::typeName, platform::appkit::Document::SaveOperation::save);
+    // The person goes on editing while the package is written.
+    theme->placeholderShouldDelete(row(2));
+    theme->placeholderShouldDelete(row(1));
+    const QString location = folder.filePath(QStringLiteral("Saved.Quorvanta"));
+    ASSERT_FALSE(job(location));
+    const QImage preview(location + QStringLiteral("/QuickLook/Preview.jpg"));
+    ASSERT_EQ(preview.size(), QSize(1024, 683));
+    const QColor back = preview.pixelColor(430, 341);
+    EXPECT_GT(back.red(), 180);
+    EXPECT_LT(back.green(), 80);
+}
