@@ -121,40 +121,53 @@ private:
     const std::vector<LMPlaceholderView *> &m_holders;
 };
 
+// A 4K canvas in a shown window with twenty photo holders placed in 3D, their effect results shown.
+struct TwentyHolderCanvas {
+    TwentyHolderCanvas()
+    {
+        window.resize(3840, 2160);
+        canvas = new LMCanvasView(&window);
+        canvas->setMargin({0, 0});
+        canvas->setAspectRatio(16.0 / 9.0);
+        window.show();
+        settle();
+        for (int i = 0; i < 20; ++i) {
+            auto *holder = new LMPlaceholderView;
+            holder->setUndoEnabled(false);
+            holder->setPosition({0.12 + 0.19 * (i % 5), 0.15 + 0.23 * (i / 5)});
+            holder->setSize({0.25, 0.3});
+            holder->setPositionZ(-0.2 + 0.05 * (i % 4));
+            holder->setRotationX(15 - i);
+            holder->setRotationY(25 - 2 * i);
+            holder->setIndex(i);
+            holder->setParent(canvas);
+            holder->show();
+            holders.push_back(holder);
+        }
+        canvas->reorderPlaceholder();
+        waitForTextures(holders);
+        const QRectF extent(double(shadowMargin) / photoWidth, double(shadowMargin) / photoHeight,
+                            double(photoWidth + 2 * shadowMargin) / photoWidth,
+                            double(photoHeight + 2 * shadowMargin) / photoHeight);
+        for (int i = 0; i < 20; ++i) {
+            holders[i]->setEffectExtent(extent);
+            holders[i]->setTexture(effectResult(i));
+        }
+        canvas->repaint();
+    }
+
+    // The application exists before the window.
+    QApplication &app = application();
+    QWidget window;
+    LMCanvasView *canvas = nullptr;
+    std::vector<LMPlaceholderView *> holders;
+};
+
 void BM_DragOneOfTwentyHoldersOn4KCanvas(benchmark::State &state)
 {
-    application();
-    QWidget window;
-    window.resize(3840, 2160);
-    auto *canvas = new LMCanvasView(&window);
-    canvas->setMargin({0, 0});
-    canvas->setAspectRatio(16.0 / 9.0);
-    window.show();
-    settle();
-    std::vector<LMPlaceholderView *> holders;
-    for (int i = 0; i < 20; ++i) {
-        auto *holder = new LMPlaceholderView;
-        holder->setUndoEnabled(false);
-        holder->setPosition({0.12 + 0.19 * (i % 5), 0.15 + 0.23 * (i / 5)});
-        holder->setSize({0.25, 0.3});
-        holder->setPositionZ(-0.2 + 0.05 * (i % 4));
-        holder->setRotationX(15 - i);
-        holder->setRotationY(25 - 2 * i);
-        holder->setIndex(i);
-        holder->setParent(canvas);
-        holder->show();
-        holders.push_back(holder);
-    }
-    canvas->reorderPlaceholder();
-    waitForTextures(holders);
-    const QRectF extent(double(shadowMargin) / photoWidth, double(shadowMargin) / photoHeight,
-                        double(photoWidth + 2 * shadowMargin) / photoWidth,
-                        double(photoHeight + 2 * shadowMargin) / photoHeight);
-    for (int i = 0; i < 20; ++i) {
-        holders[i]->setEffectExtent(extent);
-        holders[i]->setTexture(effectResult(i));
-    }
-    canvas->repaint();
+    TwentyHolderCanvas stage;
+    LMCanvasView *canvas = stage.canvas;
+    const std::vector<LMPlaceholderView *> &holders = stage.holders;
 
     LMPlaceholderView *dragged = holders[7];
     const QPointF start = dragged->position();
@@ -226,36 +239,12 @@ void BM_OpenPackageOfHundredImageHolders(benchmark::State &state)
 
 void BM_MouseDragWithSnappingOn4KCanvas(benchmark::State &state)
 {
-    application();
-    QWidget window;
-    window.resize(3840, 2160);
-    auto *canvas = new LMCanvasView(&window);
-    canvas->setMargin({0, 0});
-    canvas->setAspectRatio(16.0 / 9.0);
-    window.show();
-    settle();
-    std::vector<LMPlaceholderView *> holders;
-    for (int i = 0; i < 20; ++i) {
-        auto *holder = new LMPlaceholderView;
-        holder->setUndoEnabled(false);
-        holder->setPosition({0.12 + 0.19 * (i % 5), 0.15 + 0.23 * (i / 5)});
-        holder->setSize({0.15, 0.18});
-        holder->setRotationY(10 - i);
-        holder->setIndex(i);
-        holder->setParent(canvas);
-        holder->show();
-        holders.push_back(holder);
-    }
-    canvas->reorderPlaceholder();
-    waitForTextures(holders);
-    for (int i = 0; i < 20; ++i) {
-        holders[i]->setEffectExtent(QRectF(0, 0, 1, 1));
-        holders[i]->setTexture(effectResult(i).scaled(640, 480));
-    }
+    TwentyHolderCanvas stage;
+    LMCanvasView *canvas = stage.canvas;
+    const std::vector<LMPlaceholderView *> &holders = stage.holders;
     NearestPointSnapping snapping(holders);
     LMPlaceholderView *dragged = holders[7];
     dragged->setEditingDelegate(&snapping);
-    canvas->repaint();
 
     const QPoint start(int(3840 * dragged->position().x()), int(2160 * (1 - dragged->position().y())));
     const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {

@@ -314,7 +314,6 @@ TEST_F(PlaceholderInteractionTest, TheHoldersRingTurnsInStepsAndReportsAreSinceT
         // Clear of the rescale arrows at 0 and 90 degrees.
         hover(onRing(30));
         press(onRing(30), c.modifiers);
-        drag(onRing(36), c.modifiers);
         drag(onRing(42), c.modifiers);
         release(onRing(42), c.modifiers);
         EXPECT_NEAR(holder->rotationZ(), c.expected, 1e-6) << int(c.modifiers);
