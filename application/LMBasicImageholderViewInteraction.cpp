@@ -59,7 +59,7 @@ void LMBasicImageholderView::setIsActive(bool active)
         if (container) {
             container->setParent(this);
             container->lower();
-            container->show();
+            container->layer().setHidden(false);
             container->layer().setShadowColor(focusShadowColour);
             container->layer().setShadowRadius(2.0);
         } else {
@@ -81,9 +81,10 @@ void LMBasicImageholderView::setIsActive(bool active)
             clearFocus();
         center.post(selectionChanged, m_theme);
         m_hideContainerMonitor.reset();
+        doneSnapping();
         if (container) {
             container->layer().setOpacity(1.0);
-            container->hide();
+            container->layer().setHidden(true);
         }
     }
     updateFocusRing();
@@ -356,6 +357,8 @@ void LMBasicImageholderView::rotationViewDidResizeTo(VXRotationView *, double fa
         m_newBaseImageScale = imageScale();
     applyImageScale(m_newBaseImageScale * factor, m_lastModifiers);
     m_isScalingImageRing = inProgress;
+    if (!inProgress)
+        doneSnapping();
 }
 
 // --- Keys ---
@@ -380,9 +383,12 @@ void LMBasicImageholderView::showSnaps(bool includeCentre)
     platform::appkit::View *container = editingContainer();
     if (container && guides->parentWidget() != container) {
         const double margin = guideMargin();
+        const QRectF inside = container->bounds().adjusted(margin, margin, -margin, -margin);
         guides->setParent(container);
-        guides->setFrame(container->bounds().adjusted(margin, margin, -margin, -margin));
+        guides->setFrame(inside);
         guides->show();
+        container->layer().addSublayer(guides->layerPointer());
+        guides->layer().setFrame(inside);
     }
     const QSizeF area = imageArea().size();
     if (area.width() <= 0 || area.height() <= 0)
@@ -408,6 +414,7 @@ void LMBasicImageholderView::doneSnapping()
     if (!container || guides->parentWidget() != container)
         return;
     guides->removeAllLines();
+    guides->layer().removeFromSuperlayer();
     guides->setParent(nullptr);
 }
 

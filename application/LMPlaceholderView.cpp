@@ -100,6 +100,8 @@ LMPlaceholderView::LMPlaceholderView(LMThemeController *theme)
 LMPlaceholderView::~LMPlaceholderView()
 {
     m_keyboardWatcher.reset();
+    // The shared guides must not go down with the container.
+    doneSnapping();
     if (m_copyLayer)
         m_copyLayer->removeFromSuperlayer();
     if (m_updateLayoutTimer)
@@ -456,12 +458,16 @@ void LMPlaceholderView::updateContainer()
     if (!isActive() || !m_containerView)
         return;
     m_containerView->setFrame(VXRectOutset(imageArea(), resizeMargin));
+    m_containerView->layer().setFrame(m_containerView->frame());
     // The frame of handles covers the container; the rings and the button stay centred.
     const QRectF inside = m_containerView->bounds();
     for (QWidget *control : m_containerView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         QRectF placed = control == m_resizeView ? inside : QRectF(control->geometry());
         placed.moveCenter(inside.center());
         control->setGeometry(placed.toRect());
+        // The control's layer draws it inside the container's layer, where the widget lies.
+        if (auto *view = qobject_cast<platform::appkit::View *>(control))
+            view->layer().setFrame(placed.toRect());
     }
     if (m_controlsLayer)
         m_containerView->setContainerLayer(m_controlsLayer);

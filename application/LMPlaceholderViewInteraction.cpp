@@ -111,10 +111,15 @@ void LMPlaceholderView::loadHolderInterface()
     m_interface->hide();
     takeInterfaceOutlets(m_interface.get());
     if (m_containerView) {
-        // Presses reach the controls only as the events this holder re-makes for them.
+        // The controls are drawn only by their layers, turned with the holder inside the
+        // container's layer; as widgets they stay out of sight and take no presses but the
+        // events this holder re-makes for them.
         m_containerView->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_containerView->hide();
         m_containerView->setParent(this);
+        for (QWidget *child : m_containerView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (auto *control = qobject_cast<platform::appkit::View *>(child))
+                m_containerView->layer().addSublayer(control->layerPointer());
     }
     setContentEditing(contentEditing());
 }
@@ -142,10 +147,12 @@ void LMPlaceholderView::setIsActive(bool active)
 void LMPlaceholderView::setContentEditing(bool editing)
 {
     LMBasicImageholderView::setContentEditing(editing);
-    if (m_holderRotationView)
-        m_holderRotationView->setVisible(!editing);
-    if (m_imageRotationView)
-        m_imageRotationView->setVisible(editing);
+    for (const auto &[ring, shows] : {std::pair{m_holderRotationView.data(), !editing}, std::pair{m_imageRotationView.data(), editing}}) {
+        if (!ring)
+            continue;
+        ring->setVisible(shows);
+        ring->layer().setHidden(!shows);
+    }
 }
 
 void LMPlaceholderView::updateFocusRing()
@@ -590,7 +597,7 @@ void LMPlaceholderView::updateForwardSuperview()
 QWidget *LMPlaceholderView::controlAt(QPointF pointInCanvas) const
 {
     auto *forward = qobject_cast<platform::appkit::View *>(m_forwardSuperview.data());
-    if (!forward || !forward->isVisibleTo(this) || !m_imageLayer->superlayer())
+    if (!forward || forward->layer().isHidden() || !m_imageLayer->superlayer())
         return nullptr;
     const QPointF q = forward->layer().convertPointFrom(pointInCanvas, m_imageLayer->superlayer());
     if (!std::isfinite(q.x()) || !std::isfinite(q.y()) || !forward->bounds().contains(q))
