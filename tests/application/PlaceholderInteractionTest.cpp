@@ -73,6 +73,9 @@ protected:
         holder = addHolder({0.5, 0.5}, {0.2, 0.25});
         showPicture(holder, solid(QSize(200, 200)));
         holder->setEditingDelegate(&snapping);
+        // Focus follows clicks only in the active window.
+        window->activateWindow();
+        QTest::qWaitForWindowActive(window.get(), 1000);
         observer = NotificationCenter::defaultCenter().addObserver(
             QStringLiteral("IVChanged"), &theme, [this](const Notification &note) { posted.push_back(note.userInfo()); });
     }
@@ -96,8 +99,10 @@ protected:
         const QPointF inContainer = control == container ? local : control->mapTo(container, local);
         return container->layer().convertPointTo(inContainer, holder->imageLayer()->superlayer()).toPoint();
     }
+    // Each press is a click of its own: past the double-click interval on the test's clock.
     void press(QPoint point, Qt::KeyboardModifiers modifiers = {})
     {
+        clock.advance(0.6);
         QTest::mousePress(canvas, Qt::LeftButton, modifiers, point);
         pump();
     }
