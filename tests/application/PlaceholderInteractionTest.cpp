@@ -321,7 +321,9 @@ TEST_F(PlaceholderInteractionTest, TheHoldersRingTurnsInStepsAndReportsAreSinceT
         press(onRing(30), c.modifiers);
         drag(onRing(42), c.modifiers);
         release(onRing(42), c.modifiers);
-        EXPECT_NEAR(holder->rotationZ(), c.expected, 1e-6) << int(c.modifiers);
+        // Free turns follow the pointer, whose place on screen is whole pixels.
+        const double tolerance = LMModifierKeys::snapsOff(c.modifiers) ? 1.0 : 1e-6;
+        EXPECT_NEAR(holder->rotationZ(), c.expected, tolerance) << int(c.modifiers);
     }
 
     // Reports of 10, 20 and 30 degrees are each since the press: the drag ends at +30.
