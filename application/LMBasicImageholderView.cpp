@@ -13,6 +13,7 @@
 #include "library/foundation/NSString+Localization.h"
 #include "library/foundation/NSString+ResourceIdentifier.h"
 #include "library/foundation/NSUndoManager+QVXExtension.h"
+#include "platform/appkit/EventMonitor.h"
 #include "platform/appkit/Pasteboard.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
@@ -111,11 +112,13 @@ LMBasicImageholderView::LMBasicImageholderView(LMThemeController *theme) : m_the
     }
     generalSetup();
     m_screenScale = 1.0;
+    installImageKeyCommands();
 }
 
 LMBasicImageholderView::~LMBasicImageholderView()
 {
-    for (const auto &timer : {m_updateCropTimer, m_updateScreenCropTimer, m_updateEffectsTimer, m_cleanEffectsTimer}) {
+    for (const auto &timer : {m_updateCropTimer, m_updateScreenCropTimer, m_updateEffectsTimer, m_cleanEffectsTimer,
+                              m_hideProtectionTimer}) {
         if (timer)
             timer->invalidate();
     }
@@ -283,6 +286,8 @@ void LMBasicImageholderView::setImageInside(bool inside)
 void LMBasicImageholderView::setIsProtected(bool isProtected)
 {
     m_isProtected = isProtected;
+    if (m_showsLock)
+        hideProtection();
 }
 
 void LMBasicImageholderView::removeImage()
@@ -872,9 +877,15 @@ void LMBasicImageholderView::windowChanged()
 
 bool LMBasicImageholderView::event(QEvent *event)
 {
+    if (endsGesture(event))
+        return true;
     const bool handled = View::event(event);
-    if (event->type() == QEvent::ParentChange)
+    if (event->type() == QEvent::ParentChange) {
+        // A holder taken out of its parent stops being the active one.
+        if (!parentWidget())
+            setIsActive(false);
         windowChanged();
+    }
     return handled;
 }
 

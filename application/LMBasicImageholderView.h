@@ -7,6 +7,8 @@
 #include "library/effects/VXEffectSuccessor.h"
 #include "library/foundation/VXCachedImage.h"
 #include "library/foundation/VXKeyValueCoding.h"
+#include "library/foundation/VXRotationViewDelegate.h"
+#include "library/foundation/VXSingleButtonPanelDelegate.h"
 #include "platform/appkit/View.h"
 #include "platform/foundation/Timer.h"
 #include "platform/imaging/Image.h"
@@ -23,6 +25,9 @@ class LMImageLoad;
 class LMTextureRenderer;
 class LMThemeController;
 
+namespace platform::appkit {
+class EventMonitor;
+}
 namespace platform::foundation {
 class UndoManager;
 }
@@ -41,7 +46,9 @@ class UndoManager;
 class LMBasicImageholderView : public platform::appkit::View,
                                public LMHolder,
                                public VXEffectSuccessor,
-                               public VXKeyValueCoding {
+                               public VXKeyValueCoding,
+                               public VXRotationViewDelegate,
+                               public VXSingleButtonPanelDelegate {
     Q_OBJECT
 
 public:
@@ -212,12 +219,94 @@ public:
 
     void setValue(const QString &key, const QVariant &value) override;
 
+    // --- Activation, hover and the lock hint ---
+    static constexpr double lockHintDuration = 3.0;
+    static constexpr double lockHintHoveredDuration = 30.0;
+    static constexpr double lockHintLeftDuration = 0.3;
+    // Below right of the pointer, clear of any cursor picture.
+    static constexpr QPoint lockHintOffset{18, 22};
+    bool isActive() const { return m_isActive; }
+    // Posts "IVChanged" with the holder when it becomes active, without when it stops.
+    virtual void setIsActive(bool active);
+    bool contentEditing() const { return m_contentEditing; }
+    virtual void setContentEditing(bool editing) { m_contentEditing = editing; }
+    void toggleEditingMode() { setContentEditing(!m_contentEditing); }
+    // The view holding the editing controls while the holder is active; none by default.
+    virtual platform::appkit::View *editingContainer() const { return nullptr; }
+    // The ring that turns and scales the image inside the holder.
+    virtual VXRotationView *imageRotationView() const { return nullptr; }
+    virtual void updateFocusRing();
+    bool hasFocusRing() const;
+    bool mouseInside() const { return m_mouseInside; }
+    void setMouseInside(bool inside);
+    virtual void updateHintNCursor();
+    virtual QString hintForName(const QString &name) const { return name; }
+    bool showsLock() const { return m_showsLock; }
+    virtual void setShowsLock(bool shows);
+    void hideProtection();
+    bool lockHintRunning() const;
+    void restartLockHint(double seconds);
+    bool justSwitchedToFirstResponder() const { return m_justSwitchedToFirstResponder; }
+    bool isMouseDown() const { return m_mouseDown; }
+    void panelChangedHovered(VXSingleButtonPanel *panel, bool hovered) override;
+    void panelWasClicked(VXSingleButtonPanel *panel) override;
+    void panelDidHide(VXSingleButtonPanel *panel) override;
+
+    // --- Moving, zooming and turning the image ---
+    bool answersRescale() const override { return true; }
+    void rotationViewDidRotateTo(VXRotationView *ring, double degrees, bool inProgress) override;
+    void rotationViewDidResizeTo(VXRotationView *ring, double factor, bool inProgress) override;
+    // Guide lines of the image's snapped features, the centre's only when asked.
+    void showSnaps(bool includeCentre);
+    void doneSnapping();
+    // Moves the image by holder points, y up.
+    void nudgeImage(QPointF points);
+
 signals:
     // A bound property changed; "imageScale" is announced a pass late when a value was limited.
     void valueChanged(const QString &key);
 
 protected:
     bool event(QEvent *event) override;
+    void mouseDown(const platform::appkit::Event &event) override;
+    void mouseDragged(const platform::appkit::Event &event) override;
+    void mouseUp(const platform::appkit::Event &event) override;
+    void mouseEntered(const platform::appkit::Event &event) override;
+    void mouseExited(const platform::appkit::Event &event) override;
+    void magnify(const platform::appkit::Event &event) override;
+    void rotate(const platform::appkit::Event &event) override;
+    virtual void endGesture();
+    // True for the trackpad's end of a gesture, which has been handled.
+    bool endsGesture(QEvent *event);
+    void installImageKeyCommands();
+    // The modifier keys of the newest mouse event, for reports that come without their own.
+    Qt::KeyboardModifiers lastModifiers() const { return m_lastModifiers; }
+    void setLastModifiers(Qt::KeyboardModifiers modifiers) { m_lastModifiers = modifiers; }
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void setMouseDown(bool down) { m_mouseDown = down; }
+    // The start of every press: whether it may edit, where it began, the keys held.
+    void beginPress(const platform::appkit::Event &event);
+    void noteDrag(const platform::appkit::Event &event);
+    void setJustSwitchedToFirstResponder(bool on) { m_justSwitchedToFirstResponder = on; }
+    // The press of the present mouse gesture: start, image position and image area at its start.
+    bool isEditingPress() const { return m_isEditing; }
+    void setEditingPress(bool editing) { m_isEditing = editing; }
+    QPointF startLocation() const { return m_startLocation; }
+    void setStartLocation(QPointF location) { m_startLocation = location; }
+    QPointF orgPoint() const { return m_orgPoint; }
+    void setOrgPoint(QPointF point) { m_orgPoint = point; }
+    QRectF orgImageArea() const { return m_orgImageArea; }
+    void setOrgImageArea(const QRectF &area) { m_orgImageArea = area; }
+    // Trackpad gestures running: 1 magnify, 2 rotate.
+    unsigned gesturesInProgress() const { return m_gestures; }
+    void addGesture(unsigned bit);
+    // The image position for a pointer moved by `delta` (layer points, y down) since the press.
+    void dragImageBy(QPointF delta, Qt::KeyboardModifiers modifiers);
+    // Margin between the holder's edge and its image area, kept by the guide lines.
+    virtual double guideMargin() const { return 0; }
+    // The hint and cursor owner key of this holder in its window.
+    QVariant ownerKey() const;
     void resizeEvent(QResizeEvent *event) override;
     // One undoable step of the key back to the value, unless undo is off.
     void registerUndo(const QString &key, const QVariant &value);
@@ -293,6 +382,29 @@ private:
     int m_loadGeneration = 0;
     void startLoad(const QString &path);
     void finishLoad();
+
+    // Activation, hover, the lock hint and the present press.
+    bool m_isActive = false;
+    bool m_contentEditing = false;
+    bool m_mouseInside = false;
+    bool m_showsLock = false;
+    bool m_justSwitchedToFirstResponder = false;
+    bool m_mouseDown = false;
+    bool m_isEditing = false;
+    QPointF m_startLocation;
+    QPointF m_orgPoint;
+    QRectF m_orgImageArea;
+    unsigned m_gestures = 0;
+    Qt::KeyboardModifiers m_lastModifiers;
+    QPointF m_pressLocation;
+    bool m_pressMoved = false;
+    double m_newBaseImageScale = 1;
+    double m_newBaseImageRotation = 0;
+    bool m_isScalingImageRing = false;
+    bool m_isRotatingImageRing = false;
+    std::unique_ptr<platform::appkit::EventMonitor> m_hideContainerMonitor;
+    std::shared_ptr<platform::foundation::Timer> m_hideProtectionTimer;
+    void applyImageScale(double scale, Qt::KeyboardModifiers modifiers);
 
     std::unique_ptr<LMTextureRenderer> m_renderer;
     QImage m_texture;

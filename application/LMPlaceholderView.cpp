@@ -17,6 +17,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UndoManager.h"
+#include "platform/appkit/EventMonitor.h"
 #include "platform/appkit/InterfaceLoader.h"
 
 #include "Tessarine/views/VXForwardLayer.h"
@@ -92,10 +93,17 @@ LMPlaceholderView::LMPlaceholderView(LMThemeController *theme)
     setUndoEnabled(false);
     setAspectRatio(1.0);
     setUndoEnabled(undo);
+    setMouseTracking(true);
+    installHolderKeyCommands();
 }
 
 LMPlaceholderView::~LMPlaceholderView()
 {
+    m_keyboardWatcher.reset();
+    // The shared guides must not go down with the container.
+    doneSnapping();
+    if (m_copyLayer)
+        m_copyLayer->removeFromSuperlayer();
     if (m_updateLayoutTimer)
         m_updateLayoutTimer->invalidate();
     m_imageLayer->removeFromSuperlayer();
@@ -194,6 +202,8 @@ void LMPlaceholderView::setProportional(bool proportional)
     registerUndo(QStringLiteral("proportional"), m_proportional);
     m_proportional = proportional;
     showSettingsOfMode();
+    if (m_resizeView)
+        m_resizeView->setAllowedSides(proportional ? VXResizeView::Left | VXResizeView::Right : VXResizeView::AllSides);
     const QSizeF canvas = canvasSize();
     if (proportional && canvas.width() > 10 && canvas.height() > 10 && holderSize().height() > 0)
         setAspectRatio(canvas.width() * holderSize().width() / (canvas.height() * holderSize().height()));
@@ -445,9 +455,20 @@ void LMPlaceholderView::updateLayout()
 
 void LMPlaceholderView::updateContainer()
 {
-    if (!m_isActive || !m_containerView)
+    if (!isActive() || !m_containerView)
         return;
     m_containerView->setFrame(VXRectOutset(imageArea(), resizeMargin));
+    m_containerView->layer().setFrame(m_containerView->frame());
+    // The frame of handles covers the container; the rings and the button stay centred.
+    const QRectF inside = m_containerView->bounds();
+    for (QWidget *control : m_containerView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        QRectF placed = control == m_resizeView ? inside : QRectF(control->geometry());
+        placed.moveCenter(inside.center());
+        control->setGeometry(placed.toRect());
+        // The control's layer draws it inside the container's layer, where the widget lies.
+        if (auto *view = qobject_cast<platform::appkit::View *>(control))
+            view->layer().setFrame(placed.toRect());
+    }
     if (m_controlsLayer)
         m_containerView->setContainerLayer(m_controlsLayer);
 }
@@ -498,6 +519,8 @@ void LMPlaceholderView::takeInterfaceOutlets(const QWidget *interface)
     if (auto *resize = InterfaceLoader::outlet<VXResizeView>(interface, QStringLiteral("resizeView"))) {
         m_resizeView = resize;
         resize->setDelegate(this);
+        resize->setIsRemoteControlled(true);
+        resize->setAllowedSides(m_proportional ? VXResizeView::Left | VXResizeView::Right : VXResizeView::AllSides);
     }
     const std::pair<QPointer<VXRotationView> *, QString> rings[] = {
         {&m_holderRotationView, QStringLiteral("holderRotationView")},
@@ -507,6 +530,7 @@ void LMPlaceholderView::takeInterfaceOutlets(const QWidget *interface)
         if (auto *view = InterfaceLoader::outlet<VXRotationView>(interface, name)) {
             *ring = view;
             view->setDelegate(this);
+            view->setIsRemoteControlled(true);
         }
     }
 }
@@ -529,10 +553,9 @@ void LMPlaceholderView::setTexture(const QImage &texture)
 // The lock and the opacity act on the image layer, which is what shows the holder.
 void LMPlaceholderView::setShowsLock(bool shows)
 {
-    if (shows == m_showsLock)
-        return;
-    m_showsLock = shows;
-    m_imageLayer->setOpacity(shows ? 0.7 : 1.0);
+    if (shows != showsLock())
+        m_imageLayer->setOpacity(shows ? 0.7 : 1.0);
+    LMBasicImageholderView::setShowsLock(shows);
 }
 
 double LMPlaceholderView::opacity() const
@@ -588,7 +611,13 @@ LMPlaceholderView *LMPlaceholderView::holderHitTest(QPointF pointInCanvas)
     const QPointF q = m_imageLayer->convertPointFrom(pointInCanvas, m_imageLayer->superlayer());
     if (!std::isfinite(q.x()) || !std::isfinite(q.y()) || !m_clickableRect.contains(q))
         return nullptr;
-    if (m_isActive && imageArea().contains(q))
+    // The controls answer for the holder: a press on a handle is the holder's to forward.
+    if (m_forwardSuperview && !isMouseDown()) {
+        m_hittedControl = controlAt(pointInCanvas);
+        if (m_hittedControl)
+            return this;
+    }
+    if (isActive() && imageArea().contains(q))
         return this;
     if (QVXExtension::transparencyAt(*m_imageLayer, q) > m_hittestThreshold * m_imageLayer->opacity())
         return this;

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "application/LMBasicImageholderView.h"
+#include "application/LMHolderEditingDelegate.h"
 #include "application/LMLayerHelperView.h"
+
+#include "library/effects/ProjectionFunctions.h"
+#include "library/foundation/VXResizeViewDelegate.h"
 
 #include "platform/animation/Transform3D.h"
 
@@ -27,7 +31,13 @@ class Layer;
 // of an inactive holder falls through to whatever lies behind it. Placement edits are undoable,
 // laid out at once while a mouse button is down and coalesced into one layout otherwise.
 // Numbers of a description that are not finite count as missing. Main thread only.
-class LMPlaceholderView : public LMBasicImageholderView {
+//
+// The active holder shows its handles in a container that turns with it; the platform cannot
+// deliver events into turned layers, so the holder finds the control under the pointer itself and
+// re-makes each mouse event for it at the location converted through the layers. Dragging moves
+// the holder (Alt leaves a copy behind), or in content editing the picture near its centre;
+// snapping and copying are asked of the editing delegate.
+class LMPlaceholderView : public LMBasicImageholderView, public VXResizeViewDelegate {
     Q_OBJECT
 
 public:
@@ -100,8 +110,8 @@ public:
     QRectF clickableRect() const { return m_clickableRect; }
     double hittestThreshold() const { return m_hittestThreshold; }
     void setHittestThreshold(double threshold) { m_hittestThreshold = threshold; }
-    bool isActive() const { return m_isActive; }
-    void setIsActive(bool active) { m_isActive = active; }
+    void setIsActive(bool active) override;
+    void setContentEditing(bool editing) override;
     // The selected holder's controls are drawn in the canvas's controls layer, turned exactly
     // like the image layer; none on the other holders.
     std::shared_ptr<platform::animation::Layer> controlsLayer() const { return m_controlsLayer; }
@@ -115,12 +125,14 @@ public:
     void takeInterfaceOutlets(const QWidget *interface);
     VXResizeView *resizeView() const;
     VXRotationView *holderRotationView() const;
-    VXRotationView *imageRotationView() const;
+    VXRotationView *imageRotationView() const override;
+    platform::appkit::View *editingContainer() const override;
+    // Loads the holder's own interface (container, handles, settings) unless it has a container.
+    void loadHolderInterface();
     void updateContainer();
     void setEffectExtent(const QRectF &extent) override;
     void setTexture(const QImage &texture) override;
-    void setShowsLock(bool shows);
-    bool showsLock() const { return m_showsLock; }
+    void setShowsLock(bool shows) override;
     double opacity() const;
     void setOpacity(double opacity);
     // Puts the image layer at the holder's place among the canvas's placeholders.
@@ -136,12 +148,66 @@ public:
 
     void setValue(const QString &key, const QVariant &value) override;
 
+    // --- Editing ---
+    static inline const QString fullEditingDefaultsKey = QStringLiteral("FullPlaceHolderEditing");
+    // Carried by the events this holder re-makes for its controls (in their tracking name), so
+    // that one coming back is never re-made again; events are reused, so no address would do.
+    static inline const QString forwardedMark = QStringLiteral("LMForwardedEvent");
+    // The snapping and copying services; without one set, the theme's when it offers them.
+    LMHolderEditingDelegate *editingDelegate() const;
+    void setEditingDelegate(LMHolderEditingDelegate *delegate) { m_editingDelegate = delegate; }
+    // The centre that keeps the side opposite the moved ones in place for a change in pixels.
+    VXPoint3D adaptPosition(const VXPoint3D &center, QSizeF change, unsigned sides,
+                            const platform::animation::Transform3D &rotation) const;
+    void resizeViewDidResize(VXResizeView *view, unsigned sides, const QSizeF &change, int state) override;
+    void rotationViewDidRotateTo(VXRotationView *ring, double degrees, bool inProgress) override;
+    void rotationViewDidResizeTo(VXRotationView *ring, double factor, bool inProgress) override;
+    void updateFocusRing() override;
+    void updateHintNCursor() override;
+    // Moves the holder by canvas pixels, y up.
+    void nudgeHolder(QPointF pixels);
+    // The copy left at the old place while Alt is held during a holder drag.
+    std::shared_ptr<platform::animation::Layer> copyLayer() const { return m_copyLayer; }
+
+    // --- Forwarding to the controls ---
+    QWidget *forwardSuperview() const { return m_forwardSuperview; }
+    void updateForwardSuperview();
+    QWidget *hittedControl() const { return m_hittedControl; }
+    QWidget *lastHitView() const { return m_lastHitView; }
+    void forwardMouseEvent(const platform::appkit::Event &event, QWidget *target,
+                           platform::appkit::Event::Type type);
+    void updateMouseHoverEvent(const platform::appkit::Event &event, QWidget *view);
+
 protected:
     bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void drawRect(QPainter &painter, const QRectF &dirtyRect) override;
+    void mouseDown(const platform::appkit::Event &event) override;
+    void mouseDragged(const platform::appkit::Event &event) override;
+    void mouseUp(const platform::appkit::Event &event) override;
+    void mouseMoved(const platform::appkit::Event &event) override;
+    void mouseEntered(const platform::appkit::Event &event) override;
+    void mouseExited(const platform::appkit::Event &event) override;
+    void magnify(const platform::appkit::Event &event) override;
+    void rotate(const platform::appkit::Event &event) override;
+    double guideMargin() const override { return resizeMargin; }
 
 private:
+    // The control of the forward view under a point of the canvas, none for the view itself.
+    QWidget *controlAt(QPointF pointInCanvas) const;
+    QPointF canvasPoint(const platform::appkit::Event &event) const;
+    platform::appkit::Event remade(const platform::appkit::Event &event, QWidget *target,
+                                   platform::appkit::Event::Type type) const;
+    void beginHolderDrag(const platform::appkit::Event &event);
+    void dragHolder(const platform::appkit::Event &event);
+    void endHolderDrag(const platform::appkit::Event &event);
+    void showCopy(bool shows);
+    // The snapping of a side or a corner being resized: the new size in canvas fractions.
+    QSizeF snappedResize(unsigned sides, QSizeF predicted, const VXPoint3D &predictedCentre);
+    void installHolderKeyCommands();
+    double depthFactorOverRatio() const;
+    double canvasRatio() const;
+
     void setRotation(int axis, double degrees);
     void enterCanvas(LMCanvasView *canvas);
     void leaveCanvas();
@@ -155,8 +221,6 @@ private:
     QRectF m_clickableRect;
     double m_hittestThreshold = 0.25;
     bool m_verifyLayerOrder = false;
-    bool m_isActive = false;
-    bool m_showsLock = false;
     bool m_dragging = false;
     int m_layoutRuns = 0;
     std::shared_ptr<platform::foundation::Timer> m_updateLayoutTimer;
@@ -168,5 +232,19 @@ private:
     QPointer<VXRotationView> m_imageRotationView;
     QPointer<QWidget> m_proportionalSettings;
     QPointer<QWidget> m_nonProportionalSettings;
+    std::unique_ptr<QWidget> m_interface;
+    LMHolderEditingDelegate *m_editingDelegate = nullptr;
+    QPointer<QWidget> m_forwardSuperview;
+    QPointer<QWidget> m_hittedControl;
+    QPointer<QWidget> m_forwardControl;
+    QPointer<QWidget> m_lastHitView;
+    bool m_draggingImage = false;
+    std::unique_ptr<platform::appkit::EventMonitor> m_keyboardWatcher;
+    std::shared_ptr<platform::animation::Layer> m_copyLayer;
+    double m_newBaseHolderRotation = 0;
+    bool m_isRotationHolderRing = false;
+    QSizeF m_newBaseHolderSize;
+    bool m_isScalingHolderRing = false;
+    double m_gestureRotation = 0;
     void showSettingsOfMode();
 };

@@ -5,11 +5,15 @@
 // holder as a drag does (layout at once) and repaints the canvas: layout and layer rendering.
 // The goal is 60 frames a second or more.
 //
+// Mouse drag: the same canvas, the holder dragged through mouse events sent to the canvas, as
+// the person drags it, with every other holder's centre and corners as snap targets.
+//
 // Opening: a package of a hundred image holders, each naming a 1600 x 1200 JPEG of the package.
 // "main_thread_ms" is the time until the description is read and every holder is built and
 // placed on the canvas (the pictures are read in the background); the iteration time runs until
 // every holder's texture has arrived from its render queue. The goal is under one second.
 #include "application/LMCanvasView.h"
+#include "application/LMHolderEditingDelegate.h"
 #include "application/LMPlaceholderFactory.h"
 #include "application/LMPlaceholderView.h"
 #include "application/LMTextureRenderer.h"
@@ -25,9 +29,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -79,40 +85,89 @@ void waitForTextures(const std::vector<LMPlaceholderView *> &holders)
     settle();
 }
 
+// Snaps to the nearest of the other holders' snap points within 0.005 on each axis.
+class NearestPointSnapping : public LMHolderEditingDelegate {
+public:
+    explicit NearestPointSnapping(const std::vector<LMPlaceholderView *> &holders) : m_holders(holders) {}
+    LMSnapTarget closestSnap(std::span<const QPointF> points) override
+    {
+        LMSnapTarget snap;
+        double bestX = 0.005;
+        double bestY = 0.005;
+        for (const LMPlaceholderView *holder : m_holders) {
+            for (const QPointF target : holder->snapPoints()) {
+                for (std::size_t i = 0; i < points.size(); ++i) {
+                    if (std::abs(points[i].x() - target.x()) < bestX) {
+                        bestX = std::abs(points[i].x() - target.x());
+                        snap.horizontalIndex = i;
+                        snap.target.setX(target.x());
+                    }
+                    if (std::abs(points[i].y() - target.y()) < bestY) {
+                        bestY = std::abs(points[i].y() - target.y());
+                        snap.verticalIndex = i;
+                        snap.target.setY(target.y());
+                    }
+                }
+            }
+        }
+        return snap;
+    }
+    void showSnaps(std::span<const QPointF>) override {}
+    void doneSnapping() override {}
+    void duplicateAt(LMPlaceholderView *, QPointF) override {}
+    void copyPlaceholder(LMPlaceholderView *) override {}
+
+private:
+    const std::vector<LMPlaceholderView *> &m_holders;
+};
+
+// A 4K canvas in a shown window with twenty photo holders placed in 3D, their effect results shown.
+struct TwentyHolderCanvas {
+    TwentyHolderCanvas()
+    {
+        window.resize(3840, 2160);
+        canvas = new LMCanvasView(&window);
+        canvas->setMargin({0, 0});
+        canvas->setAspectRatio(16.0 / 9.0);
+        window.show();
+        settle();
+        for (int i = 0; i < 20; ++i) {
+            auto *holder = new LMPlaceholderView;
+            holder->setUndoEnabled(false);
+            holder->setPosition({0.12 + 0.19 * (i % 5), 0.15 + 0.23 * (i / 5)});
+            holder->setSize({0.25, 0.3});
+            holder->setPositionZ(-0.2 + 0.05 * (i % 4));
+            holder->setRotationX(15 - i);
+            holder->setRotationY(25 - 2 * i);
+            holder->setIndex(i);
+            holder->setParent(canvas);
+            holder->show();
+            holders.push_back(holder);
+        }
+        canvas->reorderPlaceholder();
+        waitForTextures(holders);
+        const QRectF extent(double(shadowMargin) / photoWidth, double(shadowMargin) / photoHeight,
+                            double(photoWidth + 2 * shadowMargin) / photoWidth,
+                            double(photoHeight + 2 * shadowMargin) / photoHeight);
+        for (int i = 0; i < 20; ++i) {
+            holders[i]->setEffectExtent(extent);
+            holders[i]->setTexture(effectResult(i));
+        }
+        canvas->repaint();
+    }
+
+    // The application exists before the window.
+    QApplication &app = application();
+    QWidget window;
+    LMCanvasView *canvas = nullptr;
+    std::vector<LMPlaceholderView *> holders;
+};
+
 void BM_DragOneOfTwentyHoldersOn4KCanvas(benchmark::State &state)
 {
-    application();
-    QWidget window;
-    window.resize(3840, 2160);
-    auto *canvas = new LMCanvasView(&window);
-    canvas->setMargin({0, 0});
-    canvas->setAspectRatio(16.0 / 9.0);
-    window.show();
-    settle();
-    std::vector<LMPlaceholderView *> holders;
-    for (int i = 0; i < 20; ++i) {
-        auto *holder = new LMPlaceholderView;
-        holder->setUndoEnabled(false);
-        holder->setPosition({0.12 + 0.19 * (i % 5), 0.15 + 0.23 * (i / 5)});
-        holder->setSize({0.25, 0.3});
-        holder->setPositionZ(-0.2 + 0.05 * (i % 4));
-        holder->setRotationX(15 - i);
-        holder->setRotationY(25 - 2 * i);
-        holder->setIndex(i);
-        holder->setParent(canvas);
-        holder->show();
-        holders.push_back(holder);
-    }
-    canvas->reorderPlaceholder();
-    waitForTextures(holders);
-    const QRectF extent(double(shadowMargin) / photoWidth, double(shadowMargin) / photoHeight,
-                        double(photoWidth + 2 * shadowMargin) / photoWidth,
-                        double(photoHeight + 2 * shadowMargin) / photoHeight);
-    for (int i = 0; i < 20; ++i) {
-        holders[i]->setEffectExtent(extent);
-        holders[i]->setTexture(effectResult(i));
-    }
-    canvas->repaint();
+    TwentyHolderCanvas stage;
+    LMCanvasView *canvas = stage.canvas;
+    const std::vector<LMPlaceholderView *> &holders = stage.holders;
 
     LMPlaceholderView *dragged = holders[7];
     const QPointF start = dragged->position();
@@ -182,5 +237,32 @@ void BM_OpenPackageOfHundredImageHolders(benchmark::State &state)
 
 }  // namespace
 
+void BM_MouseDragWithSnappingOn4KCanvas(benchmark::State &state)
+{
+    TwentyHolderCanvas stage;
+    LMCanvasView *canvas = stage.canvas;
+    const std::vector<LMPlaceholderView *> &holders = stage.holders;
+    NearestPointSnapping snapping(holders);
+    LMPlaceholderView *dragged = holders[7];
+    dragged->setEditingDelegate(&snapping);
+
+    const QPoint start(int(3840 * dragged->position().x()), int(2160 * (1 - dragged->position().y())));
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, canvas->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &event);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        send(QEvent::MouseMove, start + QPoint(7 * (step % 100), 3 * (step % 50)), Qt::LeftButton);
+        canvas->repaint();
+    }
+    send(QEvent::MouseButtonRelease, start, Qt::NoButton);
+    state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_MouseDragWithSnappingOn4KCanvas)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DragOneOfTwentyHoldersOn4KCanvas)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenPackageOfHundredImageHolders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

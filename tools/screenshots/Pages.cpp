@@ -16,6 +16,7 @@ QWidget *rowList();
 QWidget *interfaceKitGallery();
 QWidget *colourControlsGallery();
 QWidget *tiltedCanvas();
+QWidget *holderEditing();
 QWidget *iconGridPage();
 QWidget *stackAndImageViewPage();
 QWidget *accessoryTextAndWindowPicture();
@@ -48,6 +49,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("interface-kit"), &interfaceKitGallery},
         {QStringLiteral("colour-controls"), &colourControlsGallery},
         {QStringLiteral("tilted-canvas"), &tiltedCanvas},
+        {QStringLiteral("holder-editing"), &holderEditing},
         {QStringLiteral("icon-grid"), &iconGridPage},
         {QStringLiteral("stack-and-image-views"), &stackAndImageViewPage},
         {QStringLiteral("accessory-text-window-picture"), &accessoryTextAndWindowPicture},
