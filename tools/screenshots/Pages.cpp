@@ -25,6 +25,8 @@ QWidget *smallViews();
 QWidget *effectInterfaceGallery();
 QWidget *animatedList();
 QWidget *holderList();
+QWidget *overlayAndDropZone();
+QWidget *settingsPanels();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -53,6 +55,8 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("effect-interface"), &effectInterfaceGallery},
         {QStringLiteral("animated-list"), &animatedList},
         {QStringLiteral("holder-list"), &holderList},
+        {QStringLiteral("overlay-and-drop-zone"), &overlayAndDropZone},
+        {QStringLiteral("settings-panels"), &settingsPanels},
     };
     return pages;
 }

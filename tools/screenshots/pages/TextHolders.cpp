@@ -1,5 +1,7 @@
 // A canvas with three text holders, left-aligned, centred and right-aligned, one of them turned,
 // their text drawn and rendered through the holders' own render path.
+#include "HolderRenders.h"
+
 #include "application/LMCanvasView.h"
 #include "application/LMEnvironment.h"
 #include "application/LMTextholderView.h"
@@ -63,17 +65,8 @@ QWidget *textHolders()
     }
     canvas->reorderPlaceholder();
     window->show();
-    // The pictures arrive from the holders' render threads.
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 1500) {
-        QCoreApplication::processEvents();
-        for (LMTextholderView *holder : placed)
-            if (holder->renderer().isBusy())
-                holder->waitForRender();
-        if (canvas->renderer().isBusy())
-            canvas->waitForRender();
-        QThread::msleep(20);
-    }
+    std::vector<LMBasicImageholderView *> holders(placed.begin(), placed.end());
+    holders.push_back(canvas);
+    waitForHolderRenders(holders);
     return window;
 }

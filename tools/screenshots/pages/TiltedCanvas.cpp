@@ -1,5 +1,7 @@
 // A canvas with a background picture and four photo holders placed in 3D: tilted, turned and
 // at different depths, their pictures rendered through the holders' own render path.
+#include "HolderRenders.h"
+
 #include "application/LMCanvasView.h"
 #include "application/LMEnvironment.h"
 #include "application/LMPlaceholderView.h"
@@ -81,17 +83,8 @@ QWidget *tiltedCanvas()
     }
     canvas->reorderPlaceholder();
     window->show();
-    // The pictures arrive from the holders' render threads.
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 1500) {
-        QCoreApplication::processEvents();
-        for (LMPlaceholderView *holder : placed)
-            if (holder->renderer().isBusy())
-                holder->waitForRender();
-        if (canvas->renderer().isBusy())
-            canvas->waitForRender();
-        QThread::msleep(20);
-    }
+    std::vector<LMBasicImageholderView *> holders(placed.begin(), placed.end());
+    holders.push_back(canvas);
+    waitForHolderRenders(holders);
     return window;
 }
