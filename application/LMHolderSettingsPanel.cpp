@@ -164,8 +164,8 @@ void LMHolderSettingsPanel::aspectRatioSelected(QObject *)
     const bool free = m_ratioButton->indexOfSelectedItem() == m_ratioButton->numberOfItems() - 1;
     showFreeRatioFields(free);
     if (free) {
-        m_ratioWidthTF->setStringValue(QString());
-        m_ratioHeightTF->setStringValue(QString());
+        m_ratioWidthTF->setObjectValue(QVariant());
+        m_ratioHeightTF->setObjectValue(QVariant());
         return;
     }
     m_holder.setAspectRatio(LMAspectRatio::ratioFromText(m_ratioButton->titleOfSelectedItem()));

@@ -52,6 +52,8 @@ void LMNumberFieldStepper::showBoundValue()
 {
     m_showing = true;
     m_field->setObjectValue(m_get());
+    // Whatever was typed gives way to the value.
+    m_field->abortEditing();
     m_showing = false;
 }
 

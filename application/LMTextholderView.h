@@ -56,6 +56,7 @@ public:
     double maxCanvasWidth() const { return 4800.0; }
     QString settingsSubtitle() const;
 
+    bool isTextHolder() const override { return true; }
     void setupWithDictionary(const QVariantMap &description) override;
     QVariantMap saveDictionaryWithResources(QVariantMap &resources, bool suppressImages) override;
     void setValue(const QString &key, const QVariant &value) override;

@@ -2,6 +2,7 @@
 
 #include "application/LMCanvasView.h"
 #include "application/LMDropView.h"
+#include "application/LMPlaceholderView.h"
 
 #include "platform/appkit/OpenSavePanel.h"
 

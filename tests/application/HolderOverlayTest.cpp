@@ -100,16 +100,21 @@ TEST_F(OverlayTest, DescriptionsCannotReachFilesOutsideThePackageAndTheResources
 TEST_F(OverlayTest, EmptyingAndUndoingAreOneStepEach)
 {
     holder->setOverlayName(usersFile(QStringLiteral("a.png")));
+    pump();
     holder->setOverlayName(QString());
+    pump();
     EXPECT_FALSE(holder->hasOverlayImage());
     EXPECT_EQ(holder->overlayName(), LMHolderOverlay::noOverlayName());
 
     undo.undo();
+    pump();
     EXPECT_TRUE(holder->hasOverlayImage());
     EXPECT_EQ(holder->overlayName(), QStringLiteral("a.png"));
     undo.undo();
+    pump();
     EXPECT_FALSE(holder->hasOverlayImage());
     undo.redo();
+    pump();
     EXPECT_EQ(holder->overlayName(), QStringLiteral("a.png"));
 
     // A name that finds nothing keeps the picture shown.

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include <cmath>
 
@@ -144,11 +145,13 @@ TEST_F(SettingsPanelTest, ArrowKeysStepTheBoundValueByTheFormattersUnit)
     EXPECT_EQ(field.stringValue(), QStringLiteral("25"));
 
     // Text that is no number gives way to the bound value; an emptied field reads as 0.
-    field.editor().setText(QStringLiteral("lots"));
-    field.endEditing();
+    QTest::keyClicks(&field.editor(), QStringLiteral("lots"));
+    EXPECT_FALSE(field.endEditing());
     EXPECT_EQ(field.stringValue(), QStringLiteral("25"));
     EXPECT_DOUBLE_EQ(bound, 0.25);
-    field.editor().setText(QString());
-    field.endEditing();
+    field.editor().selectAll();
+    QTest::keyClick(&field.editor(), Qt::Key_Backspace);
+    EXPECT_TRUE(field.endEditing());
     EXPECT_DOUBLE_EQ(bound, 0.0);
+    EXPECT_EQ(field.stringValue(), QStringLiteral("0"));
 }

@@ -188,3 +188,19 @@ TEST_F(TextholderTest, TheTextFieldTakesPressesOnlyOnItsLetters)
     EXPECT_EQ(field.imageWithSize(QSizeF(120, 30)).size(), QSize(120, 30));
     EXPECT_EQ(field.size(), QSize(300, 40));
 }
+
+TEST_F(TextholderTest, TypingWidensTheBoxNoFurtherThanTheCanvas)
+{
+    LMTextholderView *holder = addTextholder({{QStringLiteral("text"), QStringLiteral("Ab")},
+                                              {QStringLiteral("text.font"), QStringLiteral("DejaVu Sans")},
+                                              {QStringLiteral("size.width"), 0.1},
+                                              {QStringLiteral("size.height"), 0.1}});
+    holder->setSize({0.1, 0.12});
+    holder->setTextPanelString(QString(200, u'W'));
+    EXPECT_DOUBLE_EQ(holder->size().width(), 1.0);
+
+    holder->setAutoAdjust(false);
+    const QSizeF kept = holder->size();
+    holder->setTextPanelString(QStringLiteral("Ab"));
+    EXPECT_EQ(holder->size(), kept);
+}
