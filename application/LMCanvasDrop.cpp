@@ -5,6 +5,7 @@
 #include "application/LMPlaceholderView.h"
 #include "application/LMThemeController.h"
 
+#include "library/foundation/NSString+Localization.h"
 #include "library/foundation/VXCachedImage.h"
 #include "library/foundation/VXGridItem.h"
 #include "platform/appkit/DragAndDrop.h"
@@ -153,8 +154,12 @@ bool LMCanvasDrop::performDragOperation(const Pasteboard &data, Qt::KeyboardModi
         }
         if (!image) {
             const QImage bitmap = imageData(data);
-            if (!bitmap.isNull())
+            if (!bitmap.isNull()) {
                 image = VXCachedImage::cachedNSImage(bitmap, dropStrategy);
+                // Without a name the picture would pass for the empty resource and not be saved.
+                if (name.isEmpty())
+                    name = QVXExtension::localized(QStringLiteral("Dropped Image")) + QStringLiteral(".png");
+            }
         }
         if (!image) {
             updateDragTarget(nullptr);

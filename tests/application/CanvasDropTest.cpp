@@ -147,6 +147,8 @@ TEST_F(CanvasDropTest, PictureDataAndATextPathLoad)
     EXPECT_TRUE(drag(pngData, {overLeft}));
     EXPECT_NE(left->imageName(), before);
     EXPECT_EQ(left->imageExtent().size(), QSizeF(16, 12));
+    EXPECT_EQ(left->displayName(), QStringLiteral("Dropped Image"));
+    EXPECT_EQ(left->imageLocation(), 0);  // saved into the package
 
     QMimeData text;
     text.setText(photo());
