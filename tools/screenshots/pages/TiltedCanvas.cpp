@@ -83,8 +83,8 @@ QWidget *tiltedCanvas()
     }
     canvas->reorderPlaceholder();
     window->show();
-    std::vector<LMBasicImageholderView *> holders(placed.begin(), placed.end());
-    holders.push_back(canvas);
-    waitForHolderRenders(holders);
+    std::vector<LMBasicImageholderView *> rendering(placed.begin(), placed.end());
+    rendering.push_back(canvas);
+    waitForHolderRenders(rendering);
     return window;
 }
