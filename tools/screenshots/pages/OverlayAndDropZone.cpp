@@ -1,6 +1,6 @@
 // A canvas with two placed holders: a photo under a paper overlay blended by multiplication, and
 // an empty holder showing the drop badge that invites a photo.
-#include "HolderRenders.h"
+#include "CanvasPages.h"
 #include "SamplePhoto.h"
 
 #include "application/LMCanvasView.h"
@@ -16,13 +16,9 @@
 QWidget *overlayAndDropZone()
 {
     registerLibraryFilters();
-    auto *window = new QWidget;
-    window->resize(960, 640);
-    auto *canvas = new LMCanvasView(window);
-    // The program ends after its pages; the environment may outlive the window.
-    auto *environment = new LMEnvironment;
-    canvas->setEnvironment(environment);
-    canvas->setAspectRatio(1.5);
+    QWidget *window = nullptr;
+    LMCanvasView *canvas = canvasPage(window);
+    LMEnvironment *environment = canvas->environment();
     canvas->setImage(VXCachedImage::cachedNSImage(samplePhoto(1500, 1000, QColor(210, 200, 185), QColor(150, 160, 175)), 3));
 
     auto *photo = new LMPlaceholderView;

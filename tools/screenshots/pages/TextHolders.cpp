@@ -1,6 +1,6 @@
 // A canvas with three text holders, left-aligned, centred and right-aligned, one of them turned,
 // their text drawn and rendered through the holders' own render path.
-#include "HolderRenders.h"
+#include "CanvasPages.h"
 
 #include "application/LMCanvasView.h"
 #include "application/LMEnvironment.h"
@@ -19,13 +19,9 @@
 
 QWidget *textHolders()
 {
-    auto *window = new QWidget;
-    window->resize(960, 640);
-    auto *canvas = new LMCanvasView(window);
-    // The program ends after its pages; the environment may outlive the window.
-    auto *environment = new LMEnvironment;
-    canvas->setEnvironment(environment);
-    canvas->setAspectRatio(1.5);
+    QWidget *window = nullptr;
+    LMCanvasView *canvas = canvasPage(window);
+    LMEnvironment *environment = canvas->environment();
     QImage background(1500, 1000, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&background);
     QLinearGradient gradient(0, 0, 1500, 1000);

@@ -1,6 +1,6 @@
 // A canvas with a background picture and four photo holders placed in 3D: tilted, turned and
 // at different depths, their pictures rendered through the holders' own render path.
-#include "HolderRenders.h"
+#include "CanvasPages.h"
 
 #include "application/LMCanvasView.h"
 #include "application/LMEnvironment.h"
@@ -43,13 +43,9 @@ QImage photo(QSize size, QColor sky, QColor ground)
 
 QWidget *tiltedCanvas()
 {
-    auto *window = new QWidget;
-    window->resize(960, 640);
-    auto *canvas = new LMCanvasView(window);
-    // The program ends after its pages; the environment may outlive the window.
-    auto *environment = new LMEnvironment;
-    canvas->setEnvironment(environment);
-    canvas->setAspectRatio(1.5);
+    QWidget *window = nullptr;
+    LMCanvasView *canvas = canvasPage(window);
+    LMEnvironment *environment = canvas->environment();
     canvas->setFov(50);
     canvas->setImage(VXCachedImage::cachedNSImage(photo({1500, 1000}, QColor(70, 110, 160), QColor(60, 90, 50)), 3));
 
