@@ -18,6 +18,7 @@ protected:
     void TearDown() override
     {
         LMDropView::sharedDropView()->setParent(nullptr);
+        LMDropView::sharedDropView()->setFrame(QRectF(0, 0, 100, 100));
         if (LMBasicImageholderView *delegate = LMBasicImageholderView::imageCatalogDelegate())
             delegate->imageCatalogDidClose();
         HolderTest::TearDown();

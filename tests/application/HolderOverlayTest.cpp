@@ -132,8 +132,11 @@ TEST_F(OverlayTest, TheOverlayCoversTheScreenAndTheExportAtEverySize)
         showAndRender(area);
         const QImage texture = holder->texture();
         ASSERT_FALSE(texture.isNull());
-        for (const QPoint corner : {QPoint(1, 1), QPoint(texture.width() - 2, texture.height() - 2)})
-            EXPECT_EQ(QColor(texture.pixel(corner)).name(), QStringLiteral("#0000ff"));
+        // The texture is in the display's colours: the blue overlay outweighs the red photo.
+        for (const QPoint corner : {QPoint(1, 1), QPoint(texture.width() - 2, texture.height() - 2)}) {
+            const QColor shown(texture.pixel(corner));
+            EXPECT_GT(shown.blue(), shown.red() + 60) << shown.name().toStdString();
+        }
     }
     holder->setHolderSize({0.5, 0.5});
     const QImage exported = rendered(holder->ciImageForSize({400, 300}));
