@@ -1,5 +1,7 @@
 #include "application/LMAspectRatio.h"
 
+#include "application/LMNumberFormatter.h"
+
 #include "library/foundation/NSString+Localization.h"
 
 #include <QLocale>
@@ -78,16 +80,7 @@ LMAspectRatio::Fraction LMAspectRatio::fractionForRatio(double ratio)
         if (std::round(ratio * n * 300 * n) == width * 300 * n)
             return {locale.toString(qint64(width)), locale.toString(n)};
     }
-    // "#,##0.#####": grouped, up to five decimals, no trailing zeros.
-    QString decimal = locale.toString(ratio, 'f', 5);
-    const QString point = locale.decimalPoint();
-    if (decimal.contains(point)) {
-        while (decimal.endsWith(u'0'))
-            decimal.chop(1);
-        if (decimal.endsWith(point))
-            decimal.chop(point.size());
-    }
-    return {decimal, locale.toString(1)};
+    return {LMNumberFormatter::decimalText(ratio), locale.toString(1)};
 }
 
 QString LMAspectRatio::labelForRatio(double ratio)

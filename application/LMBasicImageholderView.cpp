@@ -1,7 +1,10 @@
 #include "application/LMBasicImageholderView.h"
 
 #include "application/LMDescriptionValues.h"
+#include "application/LMDocumentController.h"
+#include "application/LMDropView.h"
 #include "application/LMEnvironment.h"
+#include "application/LMHolderSettingsPanel.h"
 #include "application/LMImageLoad.h"
 #include "application/LMImageLocator.h"
 #include "application/LMPlaceholderFactory.h"
@@ -14,6 +17,7 @@
 #include "library/foundation/NSString+ResourceIdentifier.h"
 #include "library/foundation/NSUndoManager+QVXExtension.h"
 #include "platform/appkit/EventMonitor.h"
+#include "platform/appkit/OpenSavePanel.h"
 #include "platform/appkit/Pasteboard.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
@@ -25,8 +29,11 @@
 
 #include <QEvent>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QPointer>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cmath>
 
 using platform::foundation::Log;
@@ -508,14 +515,15 @@ void LMBasicImageholderView::setupWithDictionary(const QVariantMap &description)
         effects.append(settings);
     setupEffects(effects);
 
-    m_overlay.clear();
-    for (const QString &key : {keyOverlayBlend, keyOverlayName})
-        if (const std::optional<QString> value = LMDescriptionValues::text(description, key))
-            m_overlay.insert(key, *value);
-    if (const std::optional<double> intensity = LMDescriptionValues::number(description, keyOverlayIntensity))
-        m_overlay.insert(keyOverlayIntensity, *intensity);
-    if (cachedImageOf(description.value(keyOverlayImage)))
-        m_overlay.insert(keyOverlayImage, description.value(keyOverlayImage));
+    m_overlay = LMHolderOverlay();
+    m_overlay.setBlendName(LMDescriptionValues::text(description, keyOverlayBlend).value_or(QString()));
+    m_overlay.setIntensity(LMDescriptionValues::number(description, keyOverlayIntensity));
+    const QString overlayName = LMDescriptionValues::text(description, keyOverlayName).value_or(QString());
+    if (VXCachedImage::Pointer overlay = cachedImageOf(description.value(keyOverlayImage)))
+        m_overlay.setStoredImage(std::move(overlay), overlayName);
+    else if (!overlayName.isEmpty())
+        m_overlay.take(LMHolderOverlay::find(overlayName, bundle(), false));
+    updateOverlay();
 
     m_undoEnabled = undo;
 }
@@ -557,23 +565,21 @@ QVariantMap LMBasicImageholderView::describe(QVariantMap *resources, bool suppre
     if (!resources)
         description.insert(keyLocation, m_imageLocation);
 
-    for (const QString &key : {keyOverlayBlend, keyOverlayIntensity})
-        if (m_overlay.contains(key))
-            description.insert(key, m_overlay.value(key));
-    if (m_overlay.contains(keyOverlayImage)) {
-        description.insert(keyOverlayName, m_overlay.value(keyOverlayName));
+    if (!m_overlay.blendName().isEmpty())
+        description.insert(keyOverlayBlend, m_overlay.blendName());
+    if (m_overlay.intensity())
+        description.insert(keyOverlayIntensity, *m_overlay.intensity());
+    if (!m_overlay.name().isEmpty())
+        description.insert(keyOverlayName, m_overlay.name());
+    if (m_overlay.hasImage() && !m_overlay.isBundleOverlay()) {
+        const QVariant picture = QVariant::fromValue(m_overlay.image());
         if (!resources || suppressImages) {
-            description.insert(keyOverlayImage, m_overlay.value(keyOverlayImage));
+            description.insert(keyOverlayImage, picture);
         } else {
-            QString overlayName = m_overlay.value(keyOverlayName).toString();
-            if (QFileInfo(overlayName).suffix().isEmpty())
-                overlayName += QStringLiteral(".png");
-            const QString unique = uniqueName(overlayName, resources->keys());
-            resources->insert(unique, m_overlay.value(keyOverlayImage));
+            const QString unique = uniqueName(m_overlay.name(), resources->keys());
+            resources->insert(unique, picture);
             description.insert(keyOverlayImage, unique);
         }
-    } else if (m_overlay.contains(keyOverlayName)) {
-        description.insert(keyOverlayName, m_overlay.value(keyOverlayName));
     }
 
     finishLoad();
@@ -586,6 +592,46 @@ QVariantMap LMBasicImageholderView::describe(QVariantMap *resources, bool suppre
     }
     description.insert(keyEffects, effectsSettings());
     return description;
+}
+
+// --- Overlay ---
+
+void LMBasicImageholderView::setOverlayName(const QString &name)
+{
+    setOverlayNameChosen(name, true);
+}
+
+void LMBasicImageholderView::setOverlayNameChosen(const QString &name, bool chosen)
+{
+    platform::foundation::UndoManager *manager = undoManager();
+    if (manager)
+        manager->beginUndoGrouping();
+    registerUndo(QStringLiteral("overlayName"), m_overlay.restorableName());
+    // Choosing no overlay removes the picture; a name that finds nothing leaves it.
+    if (name.isEmpty())
+        m_overlay.clear();
+    else
+        m_overlay.take(LMHolderOverlay::find(name, bundle(), chosen));
+    if (manager)
+        manager->endUndoGrouping();
+    updateOverlay();
+}
+
+void LMBasicImageholderView::setOverlayBlendName(const QString &name)
+{
+    m_overlay.setBlendName(name);
+    updateOverlay();
+}
+
+void LMBasicImageholderView::setOverlayIntensity(std::optional<double> intensity)
+{
+    m_overlay.setIntensity(intensity);
+    updateOverlay();
+}
+
+void LMBasicImageholderView::updateOverlay()
+{
+    updateEffectsInstantly(false);
 }
 
 // --- Effect chain ---
@@ -1121,7 +1167,7 @@ void LMBasicImageholderView::setInputImage(const Image &image)
         return;
     }
     if (m_cropExtent.width() > 0 && m_cropExtent.height() > 0)
-        renderImage(image);
+        renderImage(m_overlay.composedOver(image, m_cropExtent));
 }
 
 void LMBasicImageholderView::renderImage(const Image &image)
@@ -1172,8 +1218,8 @@ Image LMBasicImageholderView::ciImageForSize(QSizeF global)
         next->setGlobalSettings(globalsForSize(global, 1.0));
         next->setInputImage(crop);
     }
-    Image result = m_printImage;
     const QRectF cropExtent = crop.isNull() ? QRectF() : crop.extent();
+    Image result = m_overlay.composedOver(m_printImage, cropExtent);
     if (!result.isNull())
         m_printExtent = relativeExtent(result.extent(), cropExtent);
     m_printImage = {};
@@ -1217,6 +1263,145 @@ void LMBasicImageholderView::setValue(const QString &key, const QVariant &value)
         setDisplayName(value.toString());
     else if (key == QStringLiteral("image"))
         setImage(cachedImageOf(value));
+    else if (key == QStringLiteral("overlayName"))
+        setOverlayName(value.toString());
     else
         Log::warning(QStringLiteral("LMBasicImageholderView has no value for key %1").arg(key));
+}
+
+// --- Settings panel ---
+
+LMHolderSettingsPanel &LMBasicImageholderView::settingsPanel()
+{
+    if (!m_settingsPanel)
+        m_settingsPanel = new LMHolderSettingsPanel(*this, QString::fromLatin1(metaObject()->className()));
+    return *m_settingsPanel;
+}
+
+QString LMBasicImageholderView::effectsSubtitle() const
+{
+    QString subtitle;
+    for (const auto &effect : m_effects)
+        subtitle += subtitle.isEmpty() ? effect->displayName() : QStringLiteral(" • ") + effect->displayName();
+    return subtitle;
+}
+
+// --- Drop badge, catalogue and open panel ---
+
+namespace {
+// The catalogue serves one holder at a time.
+QPointer<LMBasicImageholderView> &catalogDelegate()
+{
+    static QPointer<LMBasicImageholderView> delegate;
+    return delegate;
+}
+
+// "public.image" and "com.adobe.pdf" as file name extensions.
+QStringList openableExtensions()
+{
+    QStringList extensions;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        extensions.append(QString::fromLatin1(format));
+    extensions << QStringLiteral("heic") << QStringLiteral("heif") << QStringLiteral("pdf");
+    extensions.removeDuplicates();
+    return extensions;
+}
+} // namespace
+
+void LMBasicImageholderView::showDropZone(bool show)
+{
+    if (show == m_showsDropZone)
+        return;
+    m_showsDropZone = show;
+    update();
+    LMDropView *badge = LMDropView::sharedDropView();
+    if (!show) {
+        if (badge->parentWidget() == this)
+            badge->setParent(nullptr);
+        return;
+    }
+    badge->setIsRemoteControlled(false);
+    badge->setTarget(this);
+    badge->setAction(QStringLiteral("dropSymbolWasClicked:"));
+    const QStringList &categories = LMDocumentController::categoryNames();
+    const QString category = categories.value(std::clamp(m_imageType, 0, int(categories.size()) - 1));
+    badge->setSubTitle(QVXExtension::localized(QStringLiteral("WeRecommend")).replace(QStringLiteral("%@"),
+                                                                                       QVXExtension::localized(category)));
+    badge->setParent(this);
+    badge->setFrame(m_imageArea.isEmpty() ? QRectF(bounds()) : m_imageArea);
+    const QList<QWidget *> views = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *view : views)
+        if (view != badge) {
+            badge->stackUnder(view);
+            break;
+        }
+    badge->show();
+}
+
+void LMBasicImageholderView::dropSymbolWasClicked()
+{
+    showDropZone(false);
+    showOpenDialog();
+}
+
+int LMBasicImageholderView::imageCatalogCategory() const
+{
+    if (m_imageType == 1 || (inherits("LMCanvasView") && m_imageType != 2))
+        return 0;
+    return 1;
+}
+
+LMBasicImageholderView *LMBasicImageholderView::imageCatalogDelegate()
+{
+    return catalogDelegate();
+}
+
+bool LMBasicImageholderView::showImageCatalog()
+{
+    if (catalogDelegate() == this) {
+        imageCatalogDidClose();
+        return false;
+    }
+    catalogDelegate() = this;
+    return true;
+}
+
+void LMBasicImageholderView::imageCatalogSelectImageWithPath(const QString &path)
+{
+    loadImage(nullptr, path);
+}
+
+void LMBasicImageholderView::imageCatalogDidClose()
+{
+    if (catalogDelegate() == this)
+        catalogDelegate() = nullptr;
+}
+
+platform::appkit::OpenSavePanel *LMBasicImageholderView::showOpenDialog()
+{
+    auto *panel = new platform::appkit::OpenSavePanel(platform::appkit::OpenSavePanel::Kind::Open,
+                                                      isInWindow() ? window() : nullptr);
+    panel->setAllowedFileTypes(openableExtensions());
+    panel->setAllowsMultipleSelection(false);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<LMBasicImageholderView> holder(this);
+    connect(panel, &QDialog::finished, this, [holder, panel](int result) {
+        if (holder)
+            holder->openPanelDidEnd(result == QDialog::Accepted ? 1 : 0, panel->URL().toLocalFile());
+    });
+    if (isInWindow())
+        panel->open();
+    else
+        panel->show();
+    return panel;
+}
+
+void LMBasicImageholderView::openPanelDidEnd(int result, const QString &path)
+{
+    if (result != 1 || path.isEmpty())
+        return;
+    const std::optional<QString> file = LMImageLocator::chosenFile(path);
+    VXCachedImage::Pointer image = file ? VXCachedImage::cachedImageURL(*file, imageStrategy) : nullptr;
+    if (image)
+        loadImage(image, path);
 }

@@ -2,6 +2,7 @@
 
 #include "application/LMHolder.h"
 #include "application/LMHolderGeometry.h"
+#include "application/LMHolderOverlay.h"
 
 #include "library/effects/VXEffect.h"
 #include "library/effects/VXEffectSuccessor.h"
@@ -21,6 +22,7 @@
 #include <vector>
 
 class LMEnvironment;
+class LMHolderSettingsPanel;
 class LMImageLoad;
 class LMTextureRenderer;
 class LMThemeController;
@@ -30,6 +32,9 @@ class EventMonitor;
 }
 namespace platform::foundation {
 class UndoManager;
+}
+namespace platform::appkit {
+class OpenSavePanel;
 }
 
 // One image on a theme's canvas: which image it shows and under which name, where that image
@@ -118,6 +123,44 @@ public:
     // A name not among `names`: no name gives 8 random characters; a missing extension is "png".
     static QString uniqueName(const std::optional<QString> &name, const QStringList &names);
 
+    // --- Overlay ---
+    // A name from a description, the person's file as a path, or empty; in one undo step.
+    void setOverlayName(const QString &name);
+    QString overlayName() const { return m_overlay.name(); }
+    bool hasOverlayImage() const { return m_overlay.hasImage(); }
+    bool isBundleOverlay() const { return m_overlay.isBundleOverlay(); }
+    void setOverlayBlendName(const QString &name);
+    QString overlayBlendName() const { return m_overlay.blendName(); }
+    void setOverlayIntensity(std::optional<double> intensity);
+    std::optional<double> overlayIntensity() const { return m_overlay.intensity(); }
+
+    // --- Settings panel ---
+    // The panel the holder's list row shows, made on first demand.
+    LMHolderSettingsPanel &settingsPanel();
+    // The localised names of the chain's effects, joined by " • "; empty for an empty chain.
+    QString effectsSubtitle() const;
+
+    // --- Drop badge, catalogue and open panel ---
+    bool showsDropZone() const { return m_showsDropZone; }
+    // Moves the shared badge onto this holder, or off it when it is here.
+    void showDropZone(bool show);
+    // The catalogue category for this holder: 0 backgrounds, 1 objects.
+    int imageCatalogCategory() const;
+    // Makes this holder the catalogue's one delegate, or ends that when it already is; answers
+    // whether it is the delegate afterwards. The catalogue shows imageCatalogCategory().
+    bool showImageCatalog();
+    static LMBasicImageholderView *imageCatalogDelegate();
+    void imageCatalogSelectImageWithPath(const QString &path);
+    void imageCatalogDidClose();
+    // Asks for a picture or a PDF, as a sheet when the holder is in a window.
+    platform::appkit::OpenSavePanel *showOpenDialog();
+    // The open panel's end: result 1 loads the chosen file.
+    void openPanelDidEnd(int result, const QString &path);
+
+public slots:
+    void dropSymbolWasClicked();
+
+public:
     // --- Description ---
     void setupWithDictionary(const QVariantMap &description) override;
     QVariantMap saveDictionaryWithResources(QVariantMap &resources, bool suppressImages) override;
@@ -346,8 +389,11 @@ private:
     QRectF m_imageExtent;
     QSizeF m_size{1, 1};
     QSizeF m_canvasSize{1, 1};
-    // Overlay values are kept as read and written back.
-    QVariantMap m_overlay;
+    LMHolderOverlay m_overlay;
+    bool m_showsDropZone = false;
+    LMHolderSettingsPanel *m_settingsPanel = nullptr;
+    void setOverlayNameChosen(const QString &name, bool chosen);
+    void updateOverlay();
     // Keys of the description this class does not read (the placement of a placed holder),
     // written back unchanged.
     QVariantMap m_otherKeys;

@@ -1,5 +1,6 @@
 #include "application/LMCanvasView.h"
 
+#include "application/LMCanvasDrop.h"
 #include "application/LMDescriptionValues.h"
 #include "application/LMEnvironment.h"
 #include "application/LMHolderGeometry.h"
@@ -86,7 +87,13 @@ LMCanvasView::LMCanvasView(QWidget *parent)
         perspective->setFov(m_fov);
     }
     m_layer3DControls->addSublayer(m_controlsLayer);
+    m_drop = new LMCanvasDrop(this);
     setParent(parent);
+}
+
+bool LMCanvasView::isDragging() const
+{
+    return m_drop->isDragging();
 }
 
 LMCanvasView::~LMCanvasView()

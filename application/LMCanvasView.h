@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class LMCanvasDrop;
 class LMPlaceholderView;
 class VX3DLayer;
 
@@ -103,6 +104,9 @@ public:
     // holder nearest the eye there (ties to the one higher in the stack), else the canvas.
     QWidget *hitTestInCanvas(const QPointF &point);
     QWidget *hitTest(const QPointF &point) override;
+    // The canvas as drop destination; a drag is over it while isDragging().
+    LMCanvasDrop *drop() const { return m_drop; }
+    bool isDragging() const;
     // Puts the scene view back directly below the canvas when other views came between.
     void checkOrder();
 
@@ -137,4 +141,5 @@ private:
     QImage m_backdrop;
     std::optional<QString> m_pendingModel;
     double m_pendingFocalLength = 0;
+    LMCanvasDrop *m_drop = nullptr;
 };

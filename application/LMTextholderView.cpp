@@ -2,10 +2,13 @@
 
 #include "application/LMDescriptionValues.h"
 #include "application/LMPlaceholderFactory.h"
+#include "application/LMTextField.h"
+#include "application/LMThemeController.h"
 
 #include "library/foundation/NSString+Localization.h"
 #include "library/foundation/VXAlert.h"
 #include "library/foundation/VXColor.h"
+#include "platform/appkit/InterfaceLoader.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QFontDatabase>
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 using platform::foundation::Color;
 using platform::imaging::Image;
@@ -56,6 +60,8 @@ LMTextholderView::LMTextholderView(LMThemeController *theme) : LMPlaceholderView
 
 void LMTextholderView::registerWithFactory()
 {
+    static std::once_flag once;
+    std::call_once(once, [] { platform::appkit::InterfaceLoader::registerClass<LMTextField>(QStringLiteral("LMTextField")); });
     LMPlaceholderFactory::setTextHolderMaker(
         [](LMThemeController *theme) { return std::make_shared<LMTextholderView>(theme); });
 }
@@ -299,12 +305,26 @@ QString LMTextholderView::settingsSubtitle() const
 
 // --- Description ---
 
+bool LMTextholderView::firstNoticeOfMissingFont() const
+{
+    // A theme is loaded once: the fonts it was told about are kept with it.
+    static const char *const told = "LMMissingFontsTold";
+    if (!theme())
+        return true;
+    QStringList fonts = theme()->property(told).toStringList();
+    if (fonts.contains(m_fontName))
+        return false;
+    fonts.append(m_fontName);
+    theme()->setProperty(told, fonts);
+    return true;
+}
+
 void LMTextholderView::setupWithDictionary(const QVariantMap &description)
 {
     setUndoEnabled(false);
     setTextPanelString(description.value(keyText).toString());
     setTextPanelFontName(description.value(keyFont).toString());
-    if (!fontExists(m_fontName)) {
+    if (!fontExists(m_fontName) && firstNoticeOfMissingFont()) {
         // Drawn with the system font, but the name stays so that saving keeps it.
         const QString substitute = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
         VXRunAlert(QStringLiteral("Font not found"),

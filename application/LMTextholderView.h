@@ -12,7 +12,7 @@
 // the box when the box or the font changes; the box follows the text when the text changes and
 // automatic adjustment is on, so typing keeps the letters the same size. A font that is not
 // installed is drawn with the system font but keeps its stored name, so a document opened on a
-// machine without the font keeps naming it; the person is told once per holder and load.
+// machine without the font keeps naming it; the person is told once per font and load.
 // Main thread only.
 class LMTextholderView : public LMPlaceholderView {
     Q_OBJECT
@@ -56,6 +56,7 @@ public:
     double maxCanvasWidth() const { return 4800.0; }
     QString settingsSubtitle() const;
 
+    bool isTextHolder() const override { return true; }
     void setupWithDictionary(const QVariantMap &description) override;
     QVariantMap saveDictionaryWithResources(QVariantMap &resources, bool suppressImages) override;
     void setValue(const QString &key, const QVariant &value) override;
@@ -64,6 +65,8 @@ private:
     // The size of the text (a blank when empty) drawn with the font, unwrapped.
     QSizeF measuredText(const QFont &font) const;
     void changed(const QString &key, const QVariant &old);
+    // True the first time the theme being loaded names this missing font.
+    bool firstNoticeOfMissingFont() const;
 
     QString m_text = QStringLiteral("Text");
     QString m_fontName = QStringLiteral("Helvetica");

@@ -1,9 +1,12 @@
 #include "CanvasFixtures.h"
 
 #include "application/LMPlaceholderFactory.h"
+#include "application/LMTextField.h"
 #include "application/LMTextholderView.h"
 
 #include "library/foundation/VXAlert.h"
+
+#include <QFontMetricsF>
 
 using canvastest::CanvasTest;
 
@@ -140,4 +143,64 @@ TEST_F(TextholderTest, BitmapsPlaceTheTextByItsAlignment)
         EXPECT_GT(centre, c.low) << c.alignment;
         EXPECT_LT(centre, c.high) << c.alignment;
     }
+}
+
+TEST_F(TextholderTest, AMissingFontIsToldOncePerLoadAndAlignmentsNameTheirWord)
+{
+    for (int alignment : {1, 2}) {
+        LMTextholderView *holder = addTextholder({{QStringLiteral("text.font"), QStringLiteral("Qvx Missing Face")},
+                                                  {QStringLiteral("text.align"), alignment}});
+        EXPECT_TRUE(holder->settingsSubtitle().endsWith(LMTextholderView::alignmentWord(alignment)));
+    }
+    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(LMTextholderView::alignmentWord(1).contains(QStringLiteral("centre")));
+
+    LMTextholderView *holder = addTextholder({{QStringLiteral("text"), QStringLiteral("Ab")}});
+    holder->setTextPanelAlignment(1);
+    undo.undo();
+    EXPECT_EQ(holder->textPanelAlignment(), 0);
+}
+
+TEST_F(TextholderTest, TheTextFieldTakesPressesOnlyOnItsLetters)
+{
+    LMTextField field;
+    field.setBezeled(false);
+    field.resize(300, 40);
+    field.setStringValue(QStringLiteral("Hi"));
+    field.setAlignment(Qt::AlignRight);
+    const QRectF letters = field.textRect(QSizeF(300, 40), field.measuredString());
+    EXPECT_NEAR(letters.right(), 300, 1e-9);
+    EXPECT_EQ(field.hitTest(QPointF(10, 10)), nullptr);
+    EXPECT_FALSE(field.hit());
+    EXPECT_EQ(field.hitTest(letters.center()), &field);
+    EXPECT_TRUE(field.hit());
+
+    field.setAlignment(Qt::AlignHCenter);
+    EXPECT_NEAR(field.textRect(QSizeF(300, 40), field.measuredString()).center().x(), 150, 1e-9);
+    field.setStringValue(QString());
+    EXPECT_GT(field.textRect(QSizeF(300, 40), field.measuredString()).width(), 0);  // a blank
+
+    const QFont fitted = field.fontToFit(QStringLiteral("Hello"), QSizeF(200, 50));
+    const QSizeF natural = QFontMetricsF(fitted).size(0, QStringLiteral("Hello"));
+    EXPECT_LE(natural.width(), 200 * 1.05);
+    EXPECT_LE(natural.height(), 50 * 1.05);
+    EXPECT_TRUE(field.imageWithSize(QSizeF(0, 10)).isNull());
+    EXPECT_EQ(field.imageWithSize(QSizeF(120, 30)).size(), QSize(120, 30));
+    EXPECT_EQ(field.size(), QSize(300, 40));
+}
+
+TEST_F(TextholderTest, TypingWidensTheBoxNoFurtherThanTheCanvas)
+{
+    LMTextholderView *holder = addTextholder({{QStringLiteral("text"), QStringLiteral("Ab")},
+                                              {QStringLiteral("text.font"), QStringLiteral("DejaVu Sans")},
+                                              {QStringLiteral("size.width"), 0.1},
+                                              {QStringLiteral("size.height"), 0.1}});
+    holder->setSize({0.1, 0.12});
+    holder->setTextPanelString(QString(200, u'W'));
+    EXPECT_DOUBLE_EQ(holder->size().width(), 1.0);
+
+    holder->setAutoAdjust(false);
+    const QSizeF kept = holder->size();
+    holder->setTextPanelString(QStringLiteral("Ab"));
+    EXPECT_EQ(holder->size(), kept);
 }

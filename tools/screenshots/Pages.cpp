@@ -30,6 +30,8 @@ QWidget *vectorDrawings();
 QWidget *colourPickers();
 QWidget *paletteColourViews();
 QWidget *snapGuides();
+QWidget *overlayAndDropZone();
+QWidget *settingsPanels();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -63,6 +65,8 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("colour-pickers"), &colourPickers},
         {QStringLiteral("palette-colour-views"), &paletteColourViews},
         {QStringLiteral("snap-guides"), &snapGuides},
+        {QStringLiteral("overlay-and-drop-zone"), &overlayAndDropZone},
+        {QStringLiteral("settings-panels"), &settingsPanels},
     };
     return pages;
 }

@@ -1,5 +1,7 @@
 // A canvas with three text holders, left-aligned, centred and right-aligned, one of them turned,
 // their text drawn and rendered through the holders' own render path.
+#include "CanvasPages.h"
+
 #include "application/LMCanvasView.h"
 #include "application/LMEnvironment.h"
 #include "application/LMTextholderView.h"
@@ -17,13 +19,9 @@
 
 QWidget *textHolders()
 {
-    auto *window = new QWidget;
-    window->resize(960, 640);
-    auto *canvas = new LMCanvasView(window);
-    // The program ends after its pages; the environment may outlive the window.
-    auto *environment = new LMEnvironment;
-    canvas->setEnvironment(environment);
-    canvas->setAspectRatio(1.5);
+    QWidget *window = nullptr;
+    LMCanvasView *canvas = canvasPage(window);
+    LMEnvironment *environment = canvas->environment();
     QImage background(1500, 1000, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&background);
     QLinearGradient gradient(0, 0, 1500, 1000);
@@ -63,17 +61,8 @@ QWidget *textHolders()
     }
     canvas->reorderPlaceholder();
     window->show();
-    // The pictures arrive from the holders' render threads.
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 1500) {
-        QCoreApplication::processEvents();
-        for (LMTextholderView *holder : placed)
-            if (holder->renderer().isBusy())
-                holder->waitForRender();
-        if (canvas->renderer().isBusy())
-            canvas->waitForRender();
-        QThread::msleep(20);
-    }
+    std::vector<LMBasicImageholderView *> rendering(placed.begin(), placed.end());
+    rendering.push_back(canvas);
+    waitForHolderRenders(rendering);
     return window;
 }

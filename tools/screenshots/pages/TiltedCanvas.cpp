@@ -1,5 +1,7 @@
 // A canvas with a background picture and four photo holders placed in 3D: tilted, turned and
 // at different depths, their pictures rendered through the holders' own render path.
+#include "CanvasPages.h"
+
 #include "application/LMCanvasView.h"
 #include "application/LMEnvironment.h"
 #include "application/LMPlaceholderView.h"
@@ -41,13 +43,9 @@ QImage photo(QSize size, QColor sky, QColor ground)
 
 QWidget *tiltedCanvas()
 {
-    auto *window = new QWidget;
-    window->resize(960, 640);
-    auto *canvas = new LMCanvasView(window);
-    // The program ends after its pages; the environment may outlive the window.
-    auto *environment = new LMEnvironment;
-    canvas->setEnvironment(environment);
-    canvas->setAspectRatio(1.5);
+    QWidget *window = nullptr;
+    LMCanvasView *canvas = canvasPage(window);
+    LMEnvironment *environment = canvas->environment();
     canvas->setFov(50);
     canvas->setImage(VXCachedImage::cachedNSImage(photo({1500, 1000}, QColor(70, 110, 160), QColor(60, 90, 50)), 3));
 
@@ -81,17 +79,8 @@ QWidget *tiltedCanvas()
     }
     canvas->reorderPlaceholder();
     window->show();
-    // The pictures arrive from the holders' render threads.
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 1500) {
-        QCoreApplication::processEvents();
-        for (LMPlaceholderView *holder : placed)
-            if (holder->renderer().isBusy())
-                holder->waitForRender();
-        if (canvas->renderer().isBusy())
-            canvas->waitForRender();
-        QThread::msleep(20);
-    }
+    std::vector<LMBasicImageholderView *> rendering(placed.begin(), placed.end());
+    rendering.push_back(canvas);
+    waitForHolderRenders(rendering);
     return window;
 }

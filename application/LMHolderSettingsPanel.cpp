@@ -1,0 +1,201 @@
+#include "application/LMHolderSettingsPanel.h"
+
+#include "application/LMAspectRatio.h"
+#include "application/LMBasicImageholderView.h"
+#include "application/LMDocumentController.h"
+#include "application/LMNumberFieldStepper.h"
+#include "application/LMNumberFormatter.h"
+
+#include "library/foundation/NSString+Localization.h"
+#include "platform/appkit/InterfaceLoader.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/PopUpButton.h"
+#include "platform/controls/TextField.h"
+#include "platform/foundation/Log.h"
+
+#include <QLabel>
+
+using platform::appkit::InterfaceLoader;
+using platform::controls::TextField;
+using platform::foundation::Log;
+
+LMHolderSettingsPanel::LMHolderSettingsPanel(LMBasicImageholderView &holder, const QString &className)
+    : QObject(&holder), m_holder(holder), m_className(className)
+{
+}
+
+LMHolderSettingsPanel::~LMHolderSettingsPanel()
+{
+    // The row that shows the panel may outlive the holder only without it.
+    delete m_settingsView.data();
+}
+
+bool LMHolderSettingsPanel::loadViews()
+{
+    LMNumberFormatter::registerClassOnce();
+    InterfaceLoader loader;
+    QWidget *effects = loader.loadInterface(QStringLiteral("LMImageholderEffectsView"));
+    QWidget *layout = loader.loadInterface(m_className + QStringLiteral("Settings"));
+    if (!effects || !layout) {
+        delete effects;
+        delete layout;
+        return false;
+    }
+    m_settingsView = effects;
+    m_layoutSettingView = layout;
+    m_effectsView = InterfaceLoader::outlet<QWidget>(effects, QStringLiteral("effectsView"));
+    m_effectListView = InterfaceLoader::outlet<QWidget>(effects, QStringLiteral("effectListView"));
+    m_photoTypeButton = InterfaceLoader::outlet<platform::controls::PopUpButton>(layout, QStringLiteral("photoTypeButton"));
+    m_flipButton = InterfaceLoader::outlet<platform::controls::Button>(layout, QStringLiteral("flipButton"));
+    m_ratioButton = InterfaceLoader::outlet<platform::controls::PopUpButton>(layout, QStringLiteral("ratioButton"));
+    m_ratioWidthTF = InterfaceLoader::outlet<TextField>(layout, QStringLiteral("ratioWidthTF"));
+    m_ratioHeightTF = InterfaceLoader::outlet<TextField>(layout, QStringLiteral("ratioHeightTF"));
+    m_ratioXLabel = InterfaceLoader::outlet<QLabel>(layout, QStringLiteral("ratioXLabel"));
+    m_ratioLabel = InterfaceLoader::outlet<QLabel>(layout, QStringLiteral("ratioLabel"));
+
+    m_listExtraHeight = m_effectsView->height() - m_effectListView->height();
+    if (m_photoTypeButton) {
+        QStringList words;
+        for (const QString &word : LMDocumentController::categorySingularWords())
+            words.append(QVXExtension::localized(word));
+        m_photoTypeButton->setItemTitles(words);
+        m_photoTypeButton->selectItemAtIndex(m_holder.imageType());
+    }
+    if (m_flipButton)
+        m_flipButton->setIntState(m_holder.imageFlipped() ? 1 : 0);
+    m_ratioWidthTF->setPlaceholderString(QVXExtension::localized(QStringLiteral("width")));
+    m_ratioHeightTF->setPlaceholderString(QVXExtension::localized(QStringLiteral("height")));
+    selectCurrentRatio();
+    showFreeRatioFields(m_ratioButton->indexOfSelectedItem() == m_ratioButton->numberOfItems() - 1);
+
+    // The layout part on top, the effects part below it.
+    const int layoutHeight = layout->height();
+    m_effectsView->setGeometry(m_effectsView->x(), m_effectsView->y() + layoutHeight, m_effectsView->width(),
+                               m_effectsView->height());
+    layout->setParent(effects);
+    layout->move(0, 0);
+    layout->show();
+    effects->resize(effects->width(), int(settingsHeight()));
+    connectControls();
+    return true;
+}
+
+void LMHolderSettingsPanel::connectControls()
+{
+    const auto wire = [this](platform::appkit::Control *control, const char *action) {
+        if (!control)
+            return;
+        control->setTarget(this);
+        control->setAction(QString::fromLatin1(action));
+    };
+    wire(m_ratioButton, "aspectRatioSelected:");
+    wire(m_ratioWidthTF, "aspectRatioEntered:");
+    wire(m_ratioHeightTF, "aspectRatioEntered:");
+    wire(m_photoTypeButton, "photoTypeSelected:");
+    wire(m_flipButton, "flipImage:");
+    for (TextField *field : {m_ratioWidthTF.data(), m_ratioHeightTF.data()}) {
+        new LMNumberFieldStepper(
+            field, [field] { return fieldNumber(field); },
+            [this, field](double value) {
+                if (fieldNumber(field) != value)
+                    field->setObjectValue(value);
+                aspectRatioEntered(field);
+            });
+    }
+}
+
+QWidget *LMHolderSettingsPanel::settingsView()
+{
+    if (!m_settingsView)
+        loadViews();
+    return m_settingsView;
+}
+
+QWidget *LMHolderSettingsPanel::effectsView()
+{
+    if (!m_settingsView)
+        loadViews();
+    return m_effectsView;
+}
+
+QWidget *LMHolderSettingsPanel::layoutSettingView() const
+{
+    if (!m_layoutSettingView)
+        Log::warning(QStringLiteral("Warning: SettingsView not loaded yet"));
+    return m_layoutSettingView;
+}
+
+double LMHolderSettingsPanel::settingsHeight()
+{
+    if (!settingsView())
+        return 0;
+    return m_listExtraHeight + m_effectListView->height() + m_layoutSettingView->height();
+}
+
+void LMHolderSettingsPanel::selectCurrentRatio()
+{
+    if (!m_ratioButton)
+        return;
+    const double ratio = m_holder.aspectRatio();
+    const QStringList titles = m_ratioButton->itemTitles();
+    int selected = int(titles.size()) - 1;
+    for (int i = 0; i < titles.size(); ++i)
+        if (LMAspectRatio::titleMatchesRatio(titles[i], ratio)) {
+            selected = i;
+            break;
+        }
+    m_ratioButton->selectItemAtIndex(selected);
+    const LMAspectRatio::Fraction fraction = LMAspectRatio::fractionForRatio(ratio);
+    m_ratioWidthTF->setStringValue(fraction.width);
+    m_ratioHeightTF->setStringValue(fraction.height);
+    m_ratioLabel->setText(LMAspectRatio::labelForRatio(ratio));
+}
+
+void LMHolderSettingsPanel::showFreeRatioFields(bool free)
+{
+    m_ratioWidthTF->setVisible(free);
+    m_ratioHeightTF->setVisible(free);
+    m_ratioXLabel->setVisible(free);
+    m_ratioLabel->setVisible(!free);
+}
+
+void LMHolderSettingsPanel::aspectRatioSelected(QObject *)
+{
+    const bool free = m_ratioButton->indexOfSelectedItem() == m_ratioButton->numberOfItems() - 1;
+    showFreeRatioFields(free);
+    if (free) {
+        m_ratioWidthTF->setObjectValue(QVariant());
+        m_ratioHeightTF->setObjectValue(QVariant());
+        return;
+    }
+    m_holder.setAspectRatio(LMAspectRatio::ratioFromText(m_ratioButton->titleOfSelectedItem()));
+    m_ratioLabel->setText(LMAspectRatio::labelForRatio(m_holder.aspectRatio()));
+}
+
+double LMHolderSettingsPanel::fieldNumber(const TextField *field)
+{
+    const QVariant value = field->objectValue();
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    return isNumber ? number : 0;
+}
+
+void LMHolderSettingsPanel::aspectRatioEntered(QObject *)
+{
+    const double width = fieldNumber(m_ratioWidthTF);
+    const double height = fieldNumber(m_ratioHeightTF);
+    if (width != 0 && height != 0)
+        m_holder.setAspectRatio(width / height);
+}
+
+void LMHolderSettingsPanel::photoTypeSelected(QObject *)
+{
+    m_holder.setImageType(m_photoTypeButton->indexOfSelectedItem());
+}
+
+void LMHolderSettingsPanel::flipImage(QObject *)
+{
+    m_holder.flipImage();
+    if (m_flipButton)
+        m_flipButton->setIntState(m_holder.imageFlipped() ? 1 : 0);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/controls/Button.h"
+#include "platform/controls/PopUpButton.h"
+#include "platform/controls/TextField.h"
+
+#include <QLabel>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class LMBasicImageholderView;
+
+// The settings a holder's list row shows: the layout part (category, mirror, aspect ratio with
+// its free width and height fields or the label describing the ratio) over the effects part.
+// Made from two interface files, "LMImageholderEffectsView" and the holder's class name followed
+// by "Settings"; loaded on first demand. The effect rows themselves are the effect list's.
+class LMHolderSettingsPanel : public QObject {
+    Q_OBJECT
+
+public:
+    // `className` names the layout part's interface file.
+    LMHolderSettingsPanel(LMBasicImageholderView &holder, const QString &className);
+    ~LMHolderSettingsPanel() override;
+
+    // Loads and assembles the panel; false (logged) when an interface file is missing.
+    bool loadViews();
+    bool isLoaded() const { return m_settingsView != nullptr; }
+    // The whole panel, loaded first when needed.
+    QWidget *settingsView();
+    QWidget *effectsView();
+    // Null, with a warning, before the panel is loaded.
+    QWidget *layoutSettingView() const;
+    double settingsHeight();
+
+    platform::controls::PopUpButton *photoTypeButton() const { return m_photoTypeButton; }
+    platform::controls::PopUpButton *ratioButton() const { return m_ratioButton; }
+    platform::controls::TextField *ratioWidthField() const { return m_ratioWidthTF; }
+    platform::controls::TextField *ratioHeightField() const { return m_ratioHeightTF; }
+    QLabel *ratioLabel() const { return m_ratioLabel; }
+    QLabel *ratioXLabel() const { return m_ratioXLabel; }
+
+    // Shows the holder's ratio: the matching pop-up item (else the free one), the fraction in the
+    // free fields and the descriptive label.
+    void selectCurrentRatio();
+
+public slots:
+    void aspectRatioSelected(QObject *sender = nullptr);
+    void aspectRatioEntered(QObject *sender = nullptr);
+    void photoTypeSelected(QObject *sender = nullptr);
+    void flipImage(QObject *sender = nullptr);
+
+private:
+    void showFreeRatioFields(bool free);
+    void connectControls();
+    // The number in a free-ratio field, 0 when it holds none.
+    static double fieldNumber(const platform::controls::TextField *field);
+
+    LMBasicImageholderView &m_holder;
+    QString m_className;
+    QPointer<QWidget> m_settingsView;
+    QPointer<QWidget> m_layoutSettingView;
+    QPointer<QWidget> m_effectsView;
+    QPointer<QWidget> m_effectListView;
+    QPointer<platform::controls::PopUpButton> m_photoTypeButton;
+    QPointer<platform::controls::Button> m_flipButton;
+    QPointer<platform::controls::PopUpButton> m_ratioButton;
+    QPointer<platform::controls::TextField> m_ratioWidthTF;
+    QPointer<platform::controls::TextField> m_ratioHeightTF;
+    QPointer<QLabel> m_ratioXLabel;
+    QPointer<QLabel> m_ratioLabel;
+    double m_listExtraHeight = 0;
+};

@@ -1,0 +1,35 @@
+#include "CanvasPages.h"
+
+#include "application/LMBasicImageholderView.h"
+#include "application/LMCanvasView.h"
+#include "application/LMEnvironment.h"
+#include "application/LMPlaceholderView.h"
+#include "application/LMTextureRenderer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWidget>
+
+LMCanvasView *canvasPage(QWidget *&window)
+{
+    window = new QWidget;
+    window->resize(960, 640);
+    auto *canvas = new LMCanvasView(window);
+    canvas->setEnvironment(new LMEnvironment);
+    canvas->setAspectRatio(1.5);
+    return canvas;
+}
+
+void waitForHolderRenders(const std::vector<LMBasicImageholderView *> &holders, int milliseconds)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < milliseconds) {
+        QCoreApplication::processEvents();
+        for (LMBasicImageholderView *holder : holders)
+            if (holder->renderer().isBusy())
+                holder->waitForRender();
+        QThread::msleep(20);
+    }
+}

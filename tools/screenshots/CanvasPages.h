@@ -1,0 +1,14 @@
+#pragma once
+
+#include <vector>
+
+class LMBasicImageholderView;
+class LMCanvasView;
+class QWidget;
+
+// A window of 960 x 640 filled by a canvas of ratio 1.5, whose environment outlives the window
+// (the program ends after its pages). The window is the page; the canvas is returned.
+LMCanvasView *canvasPage(QWidget *&window);
+
+// Lets the holders' pictures arrive from their render threads for a while, so a page shows them.
+void waitForHolderRenders(const std::vector<LMBasicImageholderView *> &holders, int milliseconds = 1500);

@@ -1,0 +1,37 @@
+// The settings panels of a placed holder (a classical landscape ratio, with its label), of the
+// canvas (a free ratio, with its width and height fields) and of a text holder.
+#include "application/LMBasicImageholderView.h"
+#include "application/LMHolderSettingsPanel.h"
+
+#include "library/effects/LibraryFilters.h"
+
+#include <QHBoxLayout>
+#include <QWidget>
+
+QWidget *settingsPanels()
+{
+    registerLibraryFilters();
+    auto *window = new QWidget;
+    auto *row = new QHBoxLayout(window);
+    row->setSpacing(16);
+    const struct {
+        const char *className;
+        double ratio;
+        int type;
+    } panels[] = {{"LMPlaceholderView", 1.5, 4}, {"LMCanvasView", 2.5, 1}, {"LMTextholderView", 4.0 / 3.0, 0}};
+    for (const auto &p : panels) {
+        // Each holder lives as long as the window that shows its panel.
+        auto *holder = new LMBasicImageholderView;
+        holder->setParent(window);
+        holder->hide();
+        holder->setUndoEnabled(false);
+        holder->setAspectRatio(p.ratio);
+        holder->setImageType(p.type);
+        auto *panel = new LMHolderSettingsPanel(*holder, QString::fromLatin1(p.className));
+        QWidget *view = panel->settingsView();
+        view->setFixedSize(view->size());
+        row->addWidget(view, 0, Qt::AlignTop);
+    }
+    window->resize(row->sizeHint().expandedTo(QSize(820, 200)));
+    return window;
+}
