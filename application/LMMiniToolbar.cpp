@@ -4,13 +4,19 @@
 
 #include "library/foundation/VXButton.h"
 #include "platform/controls/AnimationContext.h"
+#include "platform/controls/Animator.h"
 #include "platform/controls/LayoutConstraint.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QLayout>
 #include <QWidget>
 
+#include <utility>
+#include <vector>
+
 using platform::controls::AnimationContext;
+using platform::controls::Animator;
+using platform::controls::LayoutConstraint;
 
 LMMiniToolbar::LMMiniToolbar(QObject *parent) : QObject(parent) {}
 
@@ -27,12 +33,7 @@ void LMMiniToolbar::setIsOpen(bool open)
     if (window && window->isVisible()) {
         AnimationContext::runAnimationGroup([this](AnimationContext &context) {
             context.setDuration(animationDuration);
-            switchConstraint();
-            if (m_animationContainer) {
-                if (QLayout *layout = m_animationContainer->layout())
-                    layout->activate();
-                m_animationContainer->updateGeometry();
-            }
+            switchConstraintAnimated();
         });
     } else {
         switchConstraint();
@@ -47,6 +48,29 @@ void LMMiniToolbar::switchConstraint()
 {
     if (m_openConstraint)
         m_openConstraint->setActive(m_isOpen);
+}
+
+void LMMiniToolbar::switchConstraintAnimated()
+{
+    QLayout *layout = m_animationContainer ? m_animationContainer->layout() : nullptr;
+    if (!layout) {
+        switchConstraint();
+        return;
+    }
+    const QList<QWidget *> views = m_animationContainer->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    std::vector<QRect> before;
+    for (const QWidget *view : views)
+        before.push_back(view->geometry());
+    switchConstraint();
+    layout->activate();
+    for (qsizetype index = 0; index < views.size(); ++index) {
+        QWidget *view = views[index];
+        const QRect after = view->geometry();
+        if (after == before[size_t(index)])
+            continue;
+        view->setGeometry(before[size_t(index)]);
+        Animator(view).setFrame(after);
+    }
 }
 
 void LMMiniToolbar::setOpenConstraint(platform::controls::LayoutConstraint *constraint)
@@ -93,3 +117,29 @@ void LMMiniToolbar::toggleOpenClose(QObject *)
 }
 
 void LMMiniToolbar::viewDidResize(QObject *) {}
+
+void LMMiniToolbar::takeInterfaceOutlets(QWidget *root)
+{
+    const std::pair<const char *, const char *> actions[] = {{"addImageButton", "addImage:"},
+                                                             {"addTextButton", "addText:"},
+                                                             {"addObjectButton", "addObject:"},
+                                                             {"addWatermarkButton", "addWatermark:"},
+                                                             {"openCloseButton", "toggleOpenClose:"}};
+    for (const auto &[name, action] : actions) {
+        if (auto *button = root->findChild<VXButton *>(QLatin1String(name))) {
+            button->setTarget(this);
+            button->setAction(QLatin1String(action));
+        }
+    }
+    setOpenCloseButton(root->findChild<VXButton *>(QStringLiteral("openCloseButton")));
+    if (QWidget *buttons = root->findChild<QWidget *>(QStringLiteral("miniToolbarButtons"))) {
+        setAnimationContainer(buttons->parentWidget());
+        const int openWidth = buttons->layout() ? buttons->layout()->sizeHint().width() : buttons->sizeHint().width();
+        LayoutConstraint *open = LayoutConstraint::create(buttons, LayoutConstraint::Attribute::Width,
+                                                          LayoutConstraint::Relation::Equal, nullptr,
+                                                          LayoutConstraint::Attribute::NotAnAttribute, 1, openWidth);
+        if (open)
+            open->setActive(true);
+        setOpenConstraint(open);
+    }
+}
