@@ -4,7 +4,6 @@
 
 #include "library/foundation/VXButton.h"
 #include "platform/controls/AnimationContext.h"
-#include "platform/controls/Animator.h"
 #include "platform/controls/LayoutConstraint.h"
 #include "platform/foundation/NotificationCenter.h"
 
@@ -12,10 +11,8 @@
 #include <QWidget>
 
 #include <utility>
-#include <vector>
 
 using platform::controls::AnimationContext;
-using platform::controls::Animator;
 using platform::controls::LayoutConstraint;
 
 LMMiniToolbar::LMMiniToolbar(QObject *parent) : QObject(parent) {}
@@ -33,7 +30,12 @@ void LMMiniToolbar::setIsOpen(bool open)
     if (window && window->isVisible()) {
         AnimationContext::runAnimationGroup([this](AnimationContext &context) {
             context.setDuration(animationDuration);
-            switchConstraintAnimated();
+            switchConstraint();
+            if (m_animationContainer) {
+                if (QLayout *layout = m_animationContainer->layout())
+                    layout->activate();
+                m_animationContainer->updateGeometry();
+            }
         });
     } else {
         switchConstraint();
@@ -48,29 +50,6 @@ void LMMiniToolbar::switchConstraint()
 {
     if (m_openConstraint)
         m_openConstraint->setActive(m_isOpen);
-}
-
-void LMMiniToolbar::switchConstraintAnimated()
-{
-    QLayout *layout = m_animationContainer ? m_animationContainer->layout() : nullptr;
-    if (!layout) {
-        switchConstraint();
-        return;
-    }
-    const QList<QWidget *> views = m_animationContainer->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    std::vector<QRect> before;
-    for (const QWidget *view : views)
-        before.push_back(view->geometry());
-    switchConstraint();
-    layout->activate();
-    for (qsizetype index = 0; index < views.size(); ++index) {
-        QWidget *view = views[index];
-        const QRect after = view->geometry();
-        if (after == before[size_t(index)])
-            continue;
-        view->setGeometry(before[size_t(index)]);
-        Animator(view).setFrame(after);
-    }
 }
 
 void LMMiniToolbar::setOpenConstraint(platform::controls::LayoutConstraint *constraint)

@@ -53,9 +53,6 @@ public slots:
 
 private:
     void switchConstraint();
-    // Switches the constraint and lays the container out, its views moving from their old
-    // frames to the new ones in the current animation group.
-    void switchConstraintAnimated();
 
     LMMiniToolbarDelegate *m_delegate = nullptr;
     bool m_isOpen = true;
