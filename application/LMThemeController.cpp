@@ -672,6 +672,8 @@ void LMThemeController::buildCanvasView()
     auto *aspect = m_view ? m_view->findChild<LMAspectRatioView *>(QStringLiteral("aspectRatioView")) : nullptr;
     if (!aspect)
         return;
+    // The canvas row must not outlive the canvas it shows.
+    clearHolderList();
     delete m_canvasView.data();
     auto *canvas = new LMCanvasView(aspect);
     canvas->setObjectName(QStringLiteral("canvasView"));
@@ -717,30 +719,43 @@ void LMThemeController::refreshView()
     fillHolderList();
 }
 
-// The rows are made again for the holders as they stand; that is no step the person undoes.
-void LMThemeController::fillHolderList()
+// The rows go and come with the holders as they stand; that is no step the person undoes.
+void LMThemeController::changeHolderListUnrecorded(const std::function<void()> &change)
 {
-    if (!m_list)
-        return;
     platform::foundation::UndoManager *undo = platform::controls::WindowUndo::undoManager(m_list);
     if (undo)
         undo->disableUndoRegistration();
-    m_list->removeAllListEntries();
-    if (m_canvasView) {
-        // The canvas view belongs to the aspect container, not to its row.
-        const std::shared_ptr<LMBasicImageholderView> canvas(m_canvasView.data(), [](LMBasicImageholderView *) {});
-        m_list->addListEntry(new LMListEntry(canvas, 0));
-    }
-    for (const std::shared_ptr<LMHolder> &holder : m_holders) {
-        auto view = std::dynamic_pointer_cast<LMBasicImageholderView>(holder);
-        if (!view)
-            continue;
-        auto *row = new LMListEntry(view, featuresForHolder(*holder));
-        row->rowView()->setIsMarked(holder == m_markedImageholder || holder == m_markedTextholder);
-        m_list->addListEntry(row);
-    }
+    change();
     if (undo)
         undo->enableUndoRegistration();
+}
+
+void LMThemeController::clearHolderList()
+{
+    if (m_list)
+        changeHolderListUnrecorded([this] { m_list->removeAllListEntries(); });
+}
+
+void LMThemeController::fillHolderList()
+{
+    clearHolderList();
+    if (!m_list)
+        return;
+    changeHolderListUnrecorded([this] {
+        if (m_canvasView) {
+            // The canvas view belongs to the aspect container, not to its row.
+            const std::shared_ptr<LMBasicImageholderView> canvas(m_canvasView.data(), [](LMBasicImageholderView *) {});
+            m_list->addListEntry(new LMListEntry(canvas, 0));
+        }
+        for (const std::shared_ptr<LMHolder> &holder : m_holders) {
+            auto view = std::dynamic_pointer_cast<LMBasicImageholderView>(holder);
+            if (!view)
+                continue;
+            auto *row = new LMListEntry(view, featuresForHolder(*holder));
+            row->rowView()->setIsMarked(holder == m_markedImageholder || holder == m_markedTextholder);
+            m_list->addListEntry(row);
+        }
+    });
     if (m_windowController)
         m_list->setSelectedEntry(m_list->entryForContext(m_windowController->selectedView()));
 }

@@ -177,6 +177,8 @@ private:
     void buildCanvasView();
     void placeHoldersOnCanvas();
     void setUpHolderList();
+    void changeHolderListUnrecorded(const std::function<void()> &change);
+    void clearHolderList();
     void fillHolderList();
 
     QString m_loadBundle;
