@@ -18,6 +18,7 @@ LMListEntry::LMListEntry(std::shared_ptr<LMBasicImageholderView> holder, std::ui
 {
     LMBasicImageholderView *view = holder.get();
     setContext(std::move(holder));
+    setCommandHandler(QStringLiteral("markEntry:"), [this](QObject *sender) { markEntry(sender); });
     applyFeatures();
     if (VXRowViewDelegate *rowDelegate = rowView()->delegate())
         rowDelegate->changedTitle = [this](VXRowView *, const QString &title) { rowChangedTitle(title); };

@@ -74,7 +74,9 @@ TEST_F(HolderListRowTest, TheMarkShowsOnlyWhenTheThemeAnswers)
     const auto token = NotificationCenter::defaultCenter().addObserver(
         LMThemeController::shouldMarkEntryNotification, &theme,
         [&asked](const Notification &note) { asked = note.userInfo().value(LMThemeController::markedHolderKey); });
-    row->markEntry();
+    list->setSelectedEntry(row);
+    pump(1);
+    QTest::mouseClick(row->rowView()->markButton(), Qt::LeftButton, {}, QPoint(9, 14));
     NotificationCenter::defaultCenter().removeObserver(token);
     EXPECT_EQ(asked.value<LMHolder *>(), static_cast<LMHolder *>(holder.get()));
     EXPECT_FALSE(row->rowView()->isMarked()) << "the click alone changes nothing";
