@@ -93,7 +93,8 @@ void LMDocumentController::awakeFromNib()
     localize(names());
     localize(singularWords());
     localize(pluralWords());
-    m_preferences = new LMPreferenceController(this);
+    if (!m_preferences)
+        m_preferences = new LMPreferenceController(this);
     m_preferences->awakeFromNib();
     platform::foundation::NotificationCenter::defaultCenter().addObserver(
         LMDocument::deallocNotification, nullptr, [this](const auto &) { documentDidClose(); }, this);
