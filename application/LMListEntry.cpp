@@ -26,7 +26,7 @@ LMListEntry::LMListEntry(std::shared_ptr<LMBasicImageholderView> holder, std::ui
     NotificationCenter &center = NotificationCenter::defaultCenter();
     m_observers.push_back(center.addObserver(LMBasicImageholderView::imageViewChangedNotification, view,
                                              [this](const Notification &) { updateImageViewSettings(); }));
-    // The theme names the holder by its place in its holder list.
+    // The theme posts about its holders by their LMHolder address.
     const void *listed = static_cast<const LMHolder *>(view);
     m_observers.push_back(center.addObserver(LMThemeController::markEntryNotification, listed,
                                              [this](const Notification &) { rowView()->setIsMarked(true); }));
