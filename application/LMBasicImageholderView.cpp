@@ -13,6 +13,7 @@
 
 #include "library/effects/VXAffineTransformFilter.h"
 #include "library/effects/VXEffectsCatalog.h"
+#include "library/foundation/NSBundle+ImageLookup.h"
 #include "library/foundation/NSString+Localization.h"
 #include "library/foundation/NSString+ResourceIdentifier.h"
 #include "library/foundation/NSUndoManager+QVXExtension.h"
@@ -328,6 +329,19 @@ void LMBasicImageholderView::setDisplayName(const QString &name)
     registerUndo(QStringLiteral("displayName"), m_displayName.isNull() ? QString(QLatin1String("")) : m_displayName);
     m_displayName = name.isEmpty() ? fallbackDisplayName() : name;
     NotificationCenter::defaultCenter().post(imageViewChangedNotification, static_cast<const QObject *>(this));
+}
+
+QString LMBasicImageholderView::settingsSubtitle() const
+{
+    QString subtitle;
+    for (const std::unique_ptr<VXEffect> &effect : m_effects)
+        subtitle += subtitle.isEmpty() ? effect->displayName() : QStringLiteral(" • ") + effect->displayName();
+    return subtitle;
+}
+
+QImage LMBasicImageholderView::settingsIcon() const
+{
+    return QVXExtension::applicationImageNamed(QStringLiteral("UnitImage"));
 }
 
 std::optional<QString> LMBasicImageholderView::pathForImageName(const QString &name) const

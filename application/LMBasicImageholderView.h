@@ -197,6 +197,15 @@ public:
     void effectPickerPreviewing(VXEffect *effect);
     void effectPickerDidSelectEffect(std::unique_ptr<VXEffect> effect);
 
+    // --- Holder list row ---
+    // What the holder's row in the holder list shows: its title, subtitle and icon, and the
+    // settings view the open row holds with its height (none and 0 until the holder has one).
+    virtual QString settingsTitle() const { return m_displayName; }
+    virtual QString settingsSubtitle() const;
+    virtual QImage settingsIcon() const;
+    virtual QWidget *settingsView() { return nullptr; }
+    virtual double settingsHeight() { return 0; }
+
     // --- Crop and transform ---
     platform::imaging::Image cropToSize(QSizeF area, QSizeF global, double scale);
     virtual platform::imaging::Image inputImageForSize(QSizeF size);

@@ -6,6 +6,7 @@
 #include "application/LMHolderGeometry.h"
 #include "application/LMPlaceholderView.h"
 
+#include "library/foundation/NSBundle+ImageLookup.h"
 #include "library/foundation/NSUndoManager+QVXExtension.h"
 #include "library/foundation/VX3DLayer.h"
 #include "platform/animation/Transaction.h"
@@ -243,14 +244,19 @@ void LMCanvasView::setDescriptionView(platform::controls::TextView *view)
     });
 }
 
-QString LMCanvasView::settingsTitle()
+QString LMCanvasView::settingsTitle() const
 {
     return QCoreApplication::translate("Localizable", "Background");
 }
 
-QString LMCanvasView::settingsSubtitle()
+QString LMCanvasView::settingsSubtitle() const
 {
     return QCoreApplication::translate("Localizable", "Canvas Settings");
+}
+
+QImage LMCanvasView::settingsIcon() const
+{
+    return QVXExtension::applicationImageNamed(QStringLiteral("UnitBgImage"));
 }
 
 // --- Picture ---

@@ -76,8 +76,9 @@ public:
     void setDescriptionString(const QString &text);
     platform::controls::TextView *descriptionView() const { return m_descriptionView; }
     void setDescriptionView(platform::controls::TextView *view);
-    static QString settingsTitle();
-    static QString settingsSubtitle();
+    QString settingsTitle() const override;
+    QString settingsSubtitle() const override;
+    QImage settingsIcon() const override;
 
     // --- Picture ---
     void setImage(VXCachedImage::Pointer image) override;

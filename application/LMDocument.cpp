@@ -1,10 +1,13 @@
 #include "application/LMDocument.h"
 
 #include "application/LMMainMenu.h"
+#include "application/LMMiniToolbar.h"
+#include "application/LMWindowController.h"
 #include "application/LMThemeController.h"
 
 #include "library/foundation/CIImage+QVXExtension.h"
 #include "library/foundation/NSString+Localization.h"
+#include "library/foundation/InterfaceKitClasses.h"
 #include "library/foundation/VXBundleManager.h"
 
 #include "platform/appkit/InterfaceLoader.h"
@@ -17,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLayout>
 #include <QMainWindow>
 
 #include <cmath>
@@ -163,6 +167,7 @@ void LMDocument::makeWindows()
 {
     if (window())
         return;
+    registerInterfaceKitClasses();
     platform::appkit::InterfaceLoader loader;
     QWidget *loaded = loader.loadInterface(QStringLiteral("LMDocument"));
     auto *documentWindow = qobject_cast<QMainWindow *>(loaded);
@@ -171,7 +176,18 @@ void LMDocument::makeWindows()
         documentWindow = new QMainWindow;
     }
     documentWindow->setAttribute(Qt::WA_DeleteOnClose, false);
-    documentWindow->setCentralWidget(m_theme->view());
+    QWidget *content = documentWindow->findChild<QWidget *>(QStringLiteral("contentArea"));
+    if (content && content->layout())
+        content->layout()->addWidget(m_theme->view());
+    else
+        documentWindow->setCentralWidget(m_theme->view());
+    // The add bar opens as the theme was saved and tells the theme of every change.
+    auto *toolbar = new LMMiniToolbar(documentWindow);
+    toolbar->takeInterfaceOutlets(documentWindow);
+    toolbar->setIsOpen(m_theme->isToolbarOpen());
+    toolbar->setDelegate(m_theme.get());
+    if (LMWindowController *controller = m_theme->windowController())
+        controller->setToolbar(toolbar);
     LMMainMenu::install(documentWindow);
     setWindow(documentWindow);
 }

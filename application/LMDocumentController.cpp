@@ -1,6 +1,7 @@
 #include "application/LMDocumentController.h"
 
 #include "application/LMDocument.h"
+#include "application/LMPreferenceController.h"
 #include "application/LMTemplateChooser.h"
 
 #include "library/effects/VXEffectsCatalog.h"
@@ -92,6 +93,9 @@ void LMDocumentController::awakeFromNib()
     localize(names());
     localize(singularWords());
     localize(pluralWords());
+    if (!m_preferences)
+        m_preferences = new LMPreferenceController(this);
+    m_preferences->awakeFromNib();
     platform::foundation::NotificationCenter::defaultCenter().addObserver(
         LMDocument::deallocNotification, nullptr, [this](const auto &) { documentDidClose(); }, this);
 }
@@ -271,6 +275,12 @@ void LMDocumentController::openDocument(QObject *)
 void LMDocumentController::terminate(QObject *)
 {
     DocumentController::terminate();
+}
+
+void LMDocumentController::showPreferences(QObject *sender)
+{
+    if (m_preferences)
+        m_preferences->showPreferences(sender);
 }
 
 void LMDocumentController::newBlankIPhoneDocument(QObject *)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class LMPreferenceController;
 class LMTemplateChooser;
 class QMenu;
 class QWidget;
@@ -62,6 +63,7 @@ public slots:
     void newDocument(QObject *sender);
     void openDocument(QObject *sender);
     void terminate(QObject *sender);
+    void showPreferences(QObject *sender);
     void newBlankIPhoneDocument(QObject *sender);
     void newBlankIPadDocument(QObject *sender);
     void newBlankClassicDocument(QObject *sender);
@@ -78,6 +80,8 @@ private:
     void closeChooser();
 
     QPointer<LMTemplateChooser> m_chooser;
+    // Made at launch, so that the effects follow the accumulator preference from the start.
+    LMPreferenceController *m_preferences = nullptr;
     QString m_selectedTemplateURL;
     int m_untitledCount = 0;
     bool m_terminating = false;

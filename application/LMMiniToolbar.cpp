@@ -10,7 +10,10 @@
 #include <QLayout>
 #include <QWidget>
 
+#include <utility>
+
 using platform::controls::AnimationContext;
+using platform::controls::LayoutConstraint;
 
 LMMiniToolbar::LMMiniToolbar(QObject *parent) : QObject(parent) {}
 
@@ -93,3 +96,29 @@ void LMMiniToolbar::toggleOpenClose(QObject *)
 }
 
 void LMMiniToolbar::viewDidResize(QObject *) {}
+
+void LMMiniToolbar::takeInterfaceOutlets(QWidget *root)
+{
+    const std::pair<const char *, const char *> actions[] = {{"addImageButton", "addImage:"},
+                                                             {"addTextButton", "addText:"},
+                                                             {"addObjectButton", "addObject:"},
+                                                             {"addWatermarkButton", "addWatermark:"},
+                                                             {"openCloseButton", "toggleOpenClose:"}};
+    for (const auto &[name, action] : actions) {
+        if (auto *button = root->findChild<VXButton *>(QLatin1String(name))) {
+            button->setTarget(this);
+            button->setAction(QLatin1String(action));
+        }
+    }
+    setOpenCloseButton(root->findChild<VXButton *>(QStringLiteral("openCloseButton")));
+    if (QWidget *buttons = root->findChild<QWidget *>(QStringLiteral("miniToolbarButtons"))) {
+        setAnimationContainer(buttons->parentWidget());
+        const int openWidth = buttons->layout() ? buttons->layout()->sizeHint().width() : buttons->sizeHint().width();
+        LayoutConstraint *open = LayoutConstraint::create(buttons, LayoutConstraint::Attribute::Width,
+                                                          LayoutConstraint::Relation::Equal, nullptr,
+                                                          LayoutConstraint::Attribute::NotAnAttribute, 1, openWidth);
+        if (open)
+            open->setActive(true);
+        setOpenConstraint(open);
+    }
+}

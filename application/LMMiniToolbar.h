@@ -38,6 +38,11 @@ public:
     QWidget *animationContainer() const { return m_animationContainer; }
     void setAnimationContainer(QWidget *container) { m_animationContainer = container; }
 
+    // Takes the buttons of a loaded document interface: the four add buttons and the open/close
+    // button send their actions here, the add buttons' container is open exactly while its width
+    // constraint is active, and the tool bar holding them is the animation container.
+    void takeInterfaceOutlets(QWidget *root);
+
 public slots:
     void addImage(QObject *sender = nullptr);
     void addText(QObject *sender = nullptr);

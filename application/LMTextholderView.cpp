@@ -5,6 +5,7 @@
 #include "application/LMTextField.h"
 #include "application/LMThemeController.h"
 
+#include "library/foundation/NSBundle+ImageLookup.h"
 #include "library/foundation/NSString+Localization.h"
 #include "library/foundation/VXAlert.h"
 #include "library/foundation/VXColor.h"
@@ -301,6 +302,11 @@ Image LMTextholderView::inputImageForSize(QSizeF size)
 QString LMTextholderView::settingsSubtitle() const
 {
     return QStringLiteral("%1 • %2").arg(QFontInfo(drawingFont(12)).family(), alignmentWord(m_alignment));
+}
+
+QImage LMTextholderView::settingsIcon() const
+{
+    return QVXExtension::applicationImageNamed(QStringLiteral("UnitText"));
 }
 
 // --- Description ---

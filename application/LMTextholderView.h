@@ -54,7 +54,9 @@ public:
     // The text bitmap of the size, or a null image when there is nothing to draw.
     QImage textBitmap(QSizeF size) const;
     double maxCanvasWidth() const { return 4800.0; }
-    QString settingsSubtitle() const;
+    QString settingsTitle() const override { return m_text; }
+    QString settingsSubtitle() const override;
+    QImage settingsIcon() const override;
 
     bool isTextHolder() const override { return true; }
     void setupWithDictionary(const QVariantMap &description) override;

@@ -10,6 +10,7 @@
 #include "application/LMHolderMerge.h"
 #include "application/LMKeptHolder.h"
 #include "application/LMMainMenu.h"
+#include "application/LMListEntry.h"
 #include "application/LMPlaceholderFactory.h"
 #include "application/LMPlaceholderView.h"
 #include "application/LMShadowView.h"
@@ -20,16 +21,26 @@
 #include "library/foundation/CIImage+QVXExtension.h"
 #include "library/foundation/NSString+Localization.h"
 #include "library/foundation/NSString+ResourceIdentifier.h"
+#include "library/foundation/InterfaceKitClasses.h"
 #include "library/foundation/VXBundleManager.h"
 #include "library/foundation/VXLineView.h"
 #include "library/foundation/VXTempCleaner.h"
 #include "library/effects/VX3DGLRenderer.h"
 #include "library/effects/VXEffectsCatalog.h"
+#include "library/foundation/VXImageView.h"
+#include "library/foundation/VXListView.h"
+#include "library/foundation/VXListViewDelegate.h"
+#include "library/foundation/VXRowView.h"
 
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/appkit/Menu.h"
 #include "platform/appkit/Pasteboard.h"
+#include "platform/controls/ClipView.h"
+#include "platform/controls/ContainerClasses.h"
+#include "platform/controls/LayoutConstraint.h"
+#include "platform/controls/ScrollView.h"
+#include "platform/controls/WindowUndo.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainQueue.h"
@@ -45,7 +56,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
 #include <QVBoxLayout>
 #include <QPainter>
 #include <QWidget>
@@ -562,11 +572,13 @@ QWidget *LMThemeController::view()
 {
     if (m_view)
         return m_view;
+    platform::controls::registerContainerClasses();
+    registerInterfaceKitClasses();
     platform::appkit::InterfaceLoader loader;
     m_view = loader.loadInterface(QStringLiteral("LMThemeController"));
     if (!m_view)
         m_view = new QWidget;
-    m_list = m_view->findChild<QListWidget *>(QStringLiteral("placeholdersList"));
+    setUpHolderList();
     if (QWidget *area = m_view->findChild<QWidget *>(QStringLiteral("canvas"))) {
         auto *layout = new QVBoxLayout(area);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -578,6 +590,11 @@ QWidget *LMThemeController::view()
         aspect->setObjectName(QStringLiteral("aspectRatioView"));
         m_windowController = new LMWindowController(this);
         m_windowController->setTheme(this);
+        m_windowController->setContainerView(area);
+        m_windowController->setPlaceholderList(m_list);
+        m_windowController->setTopShadow(m_view->findChild<QWidget *>(QStringLiteral("topShadow")));
+        m_windowController->setPlaceholderScrollView(
+            m_view->findChild<platform::controls::ScrollView *>(QStringLiteral("placeholderScrollView")));
         m_windowController->awakeFromNib();
         buildCanvasView();
     }
@@ -589,9 +606,58 @@ QWidget *LMThemeController::view()
     return m_view;
 }
 
+// The list fills the width of its scroll view and at least its height, the rows standing at the
+// top; a selected row selects its holder in the window.
+void LMThemeController::setUpHolderList()
+{
+    using platform::controls::LayoutConstraint;
+    auto *scroll = m_view->findChild<platform::controls::ScrollView *>(QStringLiteral("placeholderScrollView"));
+    m_list = m_view->findChild<VXListView *>(QStringLiteral("placeholdersList"));
+    if (!scroll || !m_list)
+        return;
+    m_list->setFixed(fixed);
+    LayoutConstraint *width = LayoutConstraint::create(m_list, LayoutConstraint::Attribute::Width,
+                                                       LayoutConstraint::Relation::Equal, scroll->contentView(),
+                                                       LayoutConstraint::Attribute::Width, 1, 0);
+    if (width)
+        width->setActive(true);
+    m_listDelegate = std::make_shared<VXListViewDelegate>();
+    m_listDelegate->listViewWillResize = [scroll](VXListView *, double needed) {
+        return std::max(needed, double(scroll->contentView()->height()));
+    };
+    m_listDelegate->didSelectEntry = [this](VXListView *, VXListEntryView *entry) {
+        auto *row = dynamic_cast<LMListEntry *>(entry);
+        if (m_windowController)
+            m_windowController->setSelectedView(row ? row->imageView() : nullptr);
+    };
+    m_list->setDelegate(m_listDelegate);
+
+    auto *shadow = new VXImageView(scroll);
+    shadow->setObjectName(QStringLiteral("topShadow"));
+    shadow->setImageName(QStringLiteral("BentTopShadow"));
+    shadow->setGravity(VXImageView::fill);
+    shadow->setNoHitTesting(true);
+    shadow->setFixedHeight(14);
+    LayoutConstraint::activate(
+        LayoutConstraint::constraintsWithVisualFormat(QStringLiteral("|[topShadow]|"), {{QStringLiteral("topShadow"), shadow}}));
+    shadow->raise();
+}
+
+void LMThemeController::selectPlaceholder(LMHolder *holder)
+{
+    m_selectedHolder = holder;
+    if (m_windowController)
+        m_windowController->setSelectedView(dynamic_cast<LMBasicImageholderView *>(holder));
+}
+
 LMCanvasView *LMThemeController::canvasView() const
 {
     return m_canvasView;
+}
+
+VXListView *LMThemeController::placeholderList() const
+{
+    return m_list;
 }
 
 LMWindowController *LMThemeController::windowController() const
@@ -605,6 +671,8 @@ void LMThemeController::buildCanvasView()
     auto *aspect = m_view ? m_view->findChild<LMAspectRatioView *>(QStringLiteral("aspectRatioView")) : nullptr;
     if (!aspect)
         return;
+    // The canvas row must not outlive the canvas it shows.
+    clearHolderList();
     delete m_canvasView.data();
     auto *canvas = new LMCanvasView(aspect);
     canvas->setObjectName(QStringLiteral("canvasView"));
@@ -647,22 +715,48 @@ void LMThemeController::refreshView()
     placeHoldersOnCanvas();
     if (auto *hint = m_view->findChild<QLabel *>(QStringLiteral("hintsTF")))
         hint->setText(m_descriptionString);
+    fillHolderList();
+}
+
+// The rows go and come with the holders as they stand; that is no step the person undoes.
+void LMThemeController::changeHolderListUnrecorded(const std::function<void()> &change)
+{
+    platform::foundation::UndoManager *undo = platform::controls::WindowUndo::undoManager(m_list);
+    if (undo)
+        undo->disableUndoRegistration();
+    change();
+    if (undo)
+        undo->enableUndoRegistration();
+}
+
+void LMThemeController::clearHolderList()
+{
+    if (m_list)
+        changeHolderListUnrecorded([this] { m_list->removeAllListEntries(); });
+}
+
+void LMThemeController::fillHolderList()
+{
+    clearHolderList();
     if (!m_list)
         return;
-    m_list->clear();
-    const auto addRow = [this](const QString &image, const QString &title, bool marked) {
-        auto *row = new QListWidgetItem(QIcon(QPixmap::fromImage(QVXExtension::applicationImageNamed(image))), title, m_list);
-        if (marked)
-            row->setText(title + QStringLiteral("  ✓"));
-    };
-    addRow(QStringLiteral("UnitBgImage"), QVXExtension::localized(QStringLiteral("Background")), false);
-    for (const std::shared_ptr<LMHolder> &holder : m_holders) {
-        const bool text = holder->isTextHolder();
-        const bool marked = holder == m_markedImageholder || holder == m_markedTextholder;
-        addRow(text ? QStringLiteral("UnitText") : QStringLiteral("UnitImage"),
-               QVXExtension::localized(QStringLiteral("Element")) + QLatin1Char(' ') + QString::number(holder->index() + 1),
-               marked);
-    }
+    changeHolderListUnrecorded([this] {
+        if (m_canvasView) {
+            // The canvas view belongs to the aspect container, not to its row.
+            const std::shared_ptr<LMBasicImageholderView> canvas(m_canvasView.data(), [](LMBasicImageholderView *) {});
+            m_list->addListEntry(new LMListEntry(canvas, 0));
+        }
+        for (const std::shared_ptr<LMHolder> &holder : m_holders) {
+            auto view = std::dynamic_pointer_cast<LMBasicImageholderView>(holder);
+            if (!view)
+                continue;
+            auto *row = new LMListEntry(view, featuresForHolder(*holder));
+            row->rowView()->setIsMarked(holder == m_markedImageholder || holder == m_markedTextholder);
+            m_list->addListEntry(row);
+        }
+    });
+    if (m_windowController)
+        m_list->setSelectedEntry(m_list->entryForContext(m_windowController->selectedView()));
 }
 
 // --- Snapping ---

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/LMMiniToolbarDelegate.h"
 #include "application/LMNameProvider.h"
 #include "application/LMSnapping.h"
 
@@ -23,6 +24,8 @@ class LMCanvasView;
 class LMHolder;
 class LMKeptHolder;
 class LMWindowController;
+class VXListView;
+struct VXListViewDelegate;
 
 Q_DECLARE_OPAQUE_POINTER(LMHolder *)
 Q_DECLARE_METATYPE(LMHolder *)
@@ -39,12 +42,12 @@ class UndoManager;
 // images. It reads a package's description into that state and writes it back, so that a
 // description saved and read again gives the same theme. Main thread only.
 //
-// The holder list is row 0 for the canvas and rows 1… for the holders (`fixed` is 1); until the
-// row list arrives the rows are shown in a plain list. The canvas is saved from its stored
+// The holder list is row 0 for the canvas and rows 1… for the holders (`fixed` is 1), each shown
+// by its LMListEntry; selecting a row selects its holder in the window. The canvas is saved from its stored
 // description; the view shows a canvas built from that description, with the placed holders as
 // its subviews. The holder list owns the holders (shared): the canvas only shows them and lets
 // them go when it closes, never deleting them.
-class LMThemeController : public QObject, public LMNameProvider {
+class LMThemeController : public QObject, public LMNameProvider, public LMMiniToolbarDelegate {
     Q_OBJECT
 
 public:
@@ -100,12 +103,13 @@ public:
     qsizetype indexForPlaceholder(const LMHolder *holder) const;
     static int featuresForHolder(const LMHolder &holder);
     LMHolder *selectedHolder() const { return m_selectedHolder; }
-    // The holder of the selected row: a holder of the list, or the canvas (row 0).
-    void selectPlaceholder(LMHolder *holder) { m_selectedHolder = holder; }
     // The canvas as a holder: the one shown, else the one read from the description.
     LMHolder *canvasHolder() const;
     // The selected row: 0 for the canvas, notFound without a selection.
     qsizetype selectedRow() const;
+    // The holder of the selected row: a holder of the list, or the canvas (row 0). Also selects
+    // the holder in the window, once the theme has its view.
+    void selectPlaceholder(LMHolder *holder);
 
     // Additions from the editing tool bar and the menu. Each new holder starts from the default
     // holder of its kind (image, text) or a built-in description (object, watermark), goes on top
@@ -114,6 +118,12 @@ public:
     LMHolder *addTextForToolbar();
     LMHolder *addObjectForToolbar();
     LMHolder *addWatermarkForToolbar();
+    // The mini tool bar's requests; its open state is kept for the description.
+    void addImageForToolbar(LMMiniToolbar *) override { addImageForToolbar(); }
+    void addTextForToolbar(LMMiniToolbar *) override { addTextForToolbar(); }
+    void addObjectForToolbar(LMMiniToolbar *) override { addObjectForToolbar(); }
+    void addWatermarkForToolbar(LMMiniToolbar *) override { addWatermarkForToolbar(); }
+    void toolbarChangedFixed(LMMiniToolbar *, bool open) override { setToolbarOpen(open); }
     static QVariantMap builtInObjectHolder();
     static QVariantMap builtInWatermark();
 
@@ -211,11 +221,12 @@ public:
     static QSizeF printImageSize(const QSizeF &maxSize, double ratio);
 
     // The theme's view from its interface file, made on first use: the canvas inside its aspect
-    // container and shadow backdrop, the row list and the hints.
+    // container and shadow backdrop, the holder list and the hints.
     QWidget *view();
     // The canvas shown in the view; none before view().
     LMCanvasView *canvasView() const;
     LMWindowController *windowController() const;
+    VXListView *placeholderList() const;
 
 signals:
     void themeChanged();
@@ -249,6 +260,10 @@ private:
     void refreshView();
     void buildCanvasView();
     void placeHoldersOnCanvas();
+    void setUpHolderList();
+    void changeHolderListUnrecorded(const std::function<void()> &change);
+    void clearHolderList();
+    void fillHolderList();
 
     QString m_loadBundle;
     std::vector<std::shared_ptr<LMHolder>> m_holders;
@@ -266,7 +281,8 @@ private:
     bool m_isProtected = true;
     bool m_toolbarOpen = true;
     QPointer<QWidget> m_view;
-    QPointer<QListWidget> m_list;
+    QPointer<VXListView> m_list;
+    std::shared_ptr<VXListViewDelegate> m_listDelegate;
     QPointer<LMCanvasView> m_canvasView;
     QPointer<LMWindowController> m_windowController;
     QVariantMap m_canvasSetting;

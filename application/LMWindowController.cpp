@@ -2,11 +2,19 @@
 
 #include "application/LMCanvasView.h"
 #include "application/LMPlaceholderView.h"
+#include "application/LMMiniToolbar.h"
 #include "application/LMThemeController.h"
+
+#include "library/foundation/VXListView.h"
+#include "platform/appkit/View.h"
+#include "platform/controls/ClipView.h"
+#include "platform/controls/ScrollView.h"
 
 #include "platform/foundation/UserDefaults.h"
 
 #include <QScopedValueRollback>
+
+#include <algorithm>
 
 using platform::foundation::Notification;
 using platform::foundation::NotificationCenter;
@@ -26,6 +34,13 @@ void LMWindowController::awakeFromNib()
                                              [this](const Notification &note) { editSelectionDidChange(note); }));
     m_observers.push_back(center.addObserver(autoTransparencyChangedNotification, nullptr,
                                              [this](const Notification &note) { autoTransparencyDidChange(note); }));
+    if (m_placeholderScrollView) {
+        platform::controls::ClipView *clip = m_placeholderScrollView->contentView();
+        clip->setPostsBoundsChangedNotifications(true);
+        m_observers.push_back(center.addObserver(platform::controls::ClipView::boundsDidChangeNotification(), clip,
+                                                 [this](const Notification &) { viewDidScroll(); }));
+    }
+    viewDidScroll();
 }
 
 void LMWindowController::stopObserving()
@@ -54,6 +69,8 @@ void LMWindowController::setSelectedView(LMBasicImageholderView *view)
     }
     if (m_canvas)
         m_canvas->setSelectedPlaceholder(placeholder);
+    if (m_placeholderList)
+        m_placeholderList->setSelectedEntry(m_placeholderList->entryForContext(view));
     updateSelectionTransparencies();
 }
 
@@ -78,4 +95,14 @@ void LMWindowController::updateSelectionTransparencies()
 void LMWindowController::autoTransparencyDidChange(const Notification &)
 {
     updateSelectionTransparencies();
+}
+
+void LMWindowController::viewDidScroll()
+{
+    auto *shadow = qobject_cast<platform::appkit::View *>(m_topShadow.data());
+    if (!shadow || !m_placeholderScrollView || !m_placeholderList)
+        return;
+    // The shadow darkens over the first ten points of the list scrolled out above it.
+    const double hiddenAbove = m_placeholderScrollView->documentVisibleRect().y();
+    shadow->setAlphaValue(std::clamp(hiddenAbove / 10, 0.0, 1.0));
 }

@@ -268,8 +268,8 @@ TEST_F(CanvasTest, BothInterfaceFilesLoadWithTheirOutlets)
     EXPECT_DOUBLE_EQ(loaded->fov(), 60);
     EXPECT_EQ(loaded->sceneView()->parentWidget(), canvasInterface.get());
     EXPECT_NE(canvasInterface->findChild<QWidget *>(QStringLiteral("descriptionView")), nullptr);
-    EXPECT_EQ(LMCanvasView::settingsTitle(), QStringLiteral("Background"));
-    EXPECT_EQ(LMCanvasView::settingsSubtitle(), QStringLiteral("Canvas Settings"));
+    EXPECT_EQ(loaded->settingsTitle(), QStringLiteral("Background"));
+    EXPECT_EQ(loaded->settingsSubtitle(), QStringLiteral("Canvas Settings"));
 }
 
 TEST_F(CanvasTest, TheDescriptionViewShowsAndEditsTheThemesDescription)

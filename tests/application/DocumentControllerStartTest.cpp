@@ -6,12 +6,12 @@
 
 #include "library/effects/VXEffectsCatalog.h"
 #include "library/foundation/VXAlert.h"
+#include "library/foundation/VXListView.h"
 
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QApplication>
-#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -128,7 +128,7 @@ TEST_F(DocumentControllerStartTest, EachBlankTemplateCommandOpensAnEditedDocumen
         ASSERT_TRUE(window);
         EXPECT_EQ(window->objectName(), QStringLiteral("documentWindow"));
         EXPECT_TRUE(window->menuBar()->findChild<QAction *>(QStringLiteral("actionSave")));
-        EXPECT_TRUE(window->findChild<QListWidget *>(QStringLiteral("placeholdersList")));
+        EXPECT_TRUE(window->findChild<VXListView *>(QStringLiteral("placeholdersList")));
         document->close();
         ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->documents().empty(); }));
     }

@@ -1,11 +1,17 @@
 #include "application/LMMiniToolbar.h"
 #include "application/LMMiniToolbarDelegate.h"
 
+#include "library/foundation/InterfaceKitClasses.h"
 #include "library/foundation/VXButton.h"
+#include "platform/appkit/InterfaceLoader.h"
 #include "platform/controls/LayoutConstraint.h"
 #include "platform/foundation/NotificationCenter.h"
 
+#include <QCoreApplication>
+#include <QTest>
 #include <QWidget>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -111,4 +117,33 @@ TEST_F(MiniToolbarTest, AConstraintGivenToAClosedBarIsSwitchedOffAndAddButtonsRe
     toolbar.addObject();
     toolbar.addWatermark();
     EXPECT_EQ(delegate.calls, (std::vector<std::string>{"image", "text", "object", "watermark"}));
+}
+
+TEST(MiniToolbarInterfaceTest, TheDocumentBarOpensAndClosesByItsButton)
+{
+    registerInterfaceKitClasses();
+    platform::appkit::InterfaceLoader loader;
+    std::unique_ptr<QWidget> window(loader.loadInterface(QStringLiteral("LMDocument")));
+    ASSERT_NE(window, nullptr);
+    RecordingDelegate delegate;
+    LMMiniToolbar toolbar;
+    toolbar.takeInterfaceOutlets(window.get());
+    toolbar.setDelegate(&delegate);
+    toolbar.setIsOpen(false);
+    window->resize(900, 500);
+    window->show();
+    QCoreApplication::processEvents();
+    auto *buttons = window->findChild<QWidget *>(QStringLiteral("miniToolbarButtons"));
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_NE(toolbar.openConstraint(), nullptr);
+    EXPECT_EQ(buttons->width(), 0) << "closed";
+
+    QTest::mouseClick(toolbar.openCloseButton(), Qt::LeftButton, {}, QPoint(10, 10));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(toolbar.isOpen());
+    EXPECT_EQ(buttons->width(), int(toolbar.openConstraint()->constant()));
+
+    delegate.calls.clear();
+    QTest::mouseClick(window->findChild<VXButton *>(QStringLiteral("addTextButton")), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(delegate.calls, std::vector<std::string>{"text"});
 }

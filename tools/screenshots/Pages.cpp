@@ -3,6 +3,8 @@
 // The pages. Each is a function in its own file under pages/; add a line here for a new one.
 QWidget *controlsGallery();
 QWidget *documentWindow();
+QWidget *documentWindowToolbarClosed();
+QWidget *preferencesWindow();
 QWidget *containersGallery();
 QWidget *paletteColours();
 QWidget *panelsGallery();
@@ -38,6 +40,8 @@ const std::vector<ScreenshotPage> &screenshotPages()
     static const std::vector<ScreenshotPage> pages = {
         {QStringLiteral("controls"), &controlsGallery},
         {QStringLiteral("document-window"), &documentWindow},
+        {QStringLiteral("document-window-toolbar-closed"), &documentWindowToolbarClosed},
+        {QStringLiteral("preferences"), &preferencesWindow},
         {QStringLiteral("containers"), &containersGallery},
         {QStringLiteral("palette-colours"), &paletteColours},
         {QStringLiteral("panels"), &panelsGallery},

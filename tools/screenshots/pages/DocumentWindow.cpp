@@ -1,14 +1,19 @@
 // The document window of a theme made from the blank widescreen template: the canvas in its
-// backdrop with two placed image holders showing photos, and a text holder in its list.
+// backdrop with two placed image holders showing photos and the front one selected (its row open
+// in the holder list), and a text holder; once with the add bar open, once with it closed.
 #include "SamplePhoto.h"
 
+#include "application/LMCanvasView.h"
 #include "application/LMDocument.h"
 #include "application/LMPlaceholderView.h"
+#include "application/LMTextureRenderer.h"
 #include "application/LMThemeController.h"
 
 #include <QCoreApplication>
 #include <QSplitter>
 #include <QWidget>
+
+#include <vector>
 
 namespace {
 
@@ -22,9 +27,33 @@ QVariantMap placedImageHolder(double x, double y, double width, double height, d
             {QStringLiteral("rotation.z"), turn}};
 }
 
-}  // namespace
+// The textures are rendered off the main thread: the page waits for every render the theme
+// started, so that none lands after the sample photos or after the picture is taken.
+void waitForTextures(LMThemeController &theme)
+{
+    std::vector<LMBasicImageholderView *> views;
+    if (theme.canvasView())
+        views.push_back(theme.canvasView());
+    for (const std::shared_ptr<LMHolder> &holder : theme.holders()) {
+        if (auto *view = dynamic_cast<LMBasicImageholderView *>(holder.get()))
+            views.push_back(view);
+    }
+    for (int round = 0; round < 20; ++round) {
+        QCoreApplication::processEvents();
+        bool busy = false;
+        for (LMBasicImageholderView *view : views) {
+            if (view->renderer().isBusy()) {
+                busy = true;
+                view->waitForRender();
+            }
+        }
+        if (!busy)
+            break;
+    }
+    QCoreApplication::processEvents();
+}
 
-QWidget *documentWindow()
+QWidget *documentWindow(bool toolbarOpen)
 {
     // Image holders as the program makes them: placed, not kept as they were read.
     LMPlaceholderView::registerWithFactory();
@@ -37,11 +66,13 @@ QWidget *documentWindow()
     LMHolder *back = theme.addPlaceHolderWithSettings(placedImageHolder(0.32, 0.55, 0.4, 0.55, 8), bundle);
     LMHolder *front = theme.addPlaceHolderWithSettings(placedImageHolder(0.68, 0.45, 0.35, 0.5, 352), bundle);
     theme.addPlaceHolderWithSettings({{QStringLiteral("text"), QStringLiteral("Summer")}}, bundle);
+    theme.setToolbarOpen(toolbarOpen);
     document->makeWindows();
     QWidget *window = document->window();
     window->resize(1100, 720);
     if (auto *splitter = window->findChild<QSplitter *>(QStringLiteral("splitter")))
-        splitter->setSizes({800, 300});
+        splitter->setSizes({780, 320});
+    waitForTextures(theme);
     const std::pair<LMHolder *, std::pair<QColor, QColor>> photos[] = {
         {back, {QColor(0x2f, 0x6f, 0xb5), QColor(0xf2, 0xc1, 0x4e)}},
         {front, {QColor(0xc4, 0x3d, 0x5a), QColor(0x6c, 0xc2, 0x8e)}}};
@@ -53,8 +84,21 @@ QWidget *documentWindow()
             placed->updateLayout();
         }
     }
+    theme.selectPlaceholder(front);
     QCoreApplication::processEvents();
     // The screenshot program deletes the window; the document stays until the program ends.
     new std::shared_ptr<LMDocument>(document);
     return window;
+}
+
+}  // namespace
+
+QWidget *documentWindow()
+{
+    return documentWindow(true);
+}
+
+QWidget *documentWindowToolbarClosed()
+{
+    return documentWindow(false);
 }

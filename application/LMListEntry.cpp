@@ -1,0 +1,130 @@
+#include "application/LMListEntry.h"
+
+#include "application/LMBasicImageholderView.h"
+#include "application/LMPlaceholderView.h"
+#include "application/LMThemeController.h"
+
+#include "library/foundation/NSString+Localization.h"
+#include "library/foundation/VXButton.h"
+#include "library/foundation/VXDragButton.h"
+#include "library/foundation/VXListEntryViewDelegate.h"
+#include "library/foundation/VXRowView.h"
+
+using platform::foundation::Notification;
+using platform::foundation::NotificationCenter;
+
+LMListEntry::LMListEntry(std::shared_ptr<LMBasicImageholderView> holder, std::uint64_t features, QWidget *parent)
+    : VXOpenableListEntryView(true, features, parent)
+{
+    LMBasicImageholderView *view = holder.get();
+    setContext(std::move(holder));
+    setCommandHandler(QStringLiteral("markEntry:"), [this](QObject *sender) { markEntry(sender); });
+    applyFeatures();
+    if (VXRowViewDelegate *rowDelegate = rowView()->delegate())
+        rowDelegate->changedTitle = [this](VXRowView *, const QString &title) { rowChangedTitle(title); };
+    updateImageViewSettings();
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    m_observers.push_back(center.addObserver(LMBasicImageholderView::imageViewChangedNotification, view,
+                                             [this](const Notification &) { updateImageViewSettings(); }));
+    // The theme posts about its holders by their LMHolder address.
+    const void *listed = static_cast<const LMHolder *>(view);
+    m_observers.push_back(center.addObserver(LMThemeController::markEntryNotification, listed,
+                                             [this](const Notification &) { rowView()->setIsMarked(true); }));
+    m_observers.push_back(center.addObserver(LMThemeController::unMarkEntryNotification, listed,
+                                             [this](const Notification &) { rowView()->setIsMarked(false); }));
+}
+
+LMListEntry::~LMListEntry()
+{
+    for (const auto token : m_observers)
+        NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+LMBasicImageholderView *LMListEntry::imageView() const
+{
+    return qobject_cast<LMBasicImageholderView *>(context());
+}
+
+void LMListEntry::applyFeatures()
+{
+    VXOpenableListEntryView::applyFeatures();
+    LMBasicImageholderView *holder = imageView();
+    if (!holder)
+        return;
+    const bool text = holder->isTextHolder();
+    if (VXButton *remove = rowView()->removeButton())
+        remove->setToolTip(QStringLiteral("DeleteElementTip"));
+    if (VXDragButton *drag = rowView()->dragButton())
+        drag->setToolTip(QStringLiteral("DragElementTip"));
+    if (VXButton *mark = rowView()->markButton()) {
+        mark->setTarget(this);
+        mark->setAction(QStringLiteral("markEntry:"));
+        mark->setToolTip(text ? QStringLiteral("TextEntryMarkTip") : QStringLiteral("ImageEntryMarkTip"));
+        mark->setHint(QVXExtension::localized(text ? QStringLiteral("TextEntryMarkHint")
+                                                   : QStringLiteral("ImageEntryMarkHint")));
+    }
+}
+
+void LMListEntry::updateImageViewSettings()
+{
+    LMBasicImageholderView *holder = imageView();
+    if (!holder)
+        return;
+    setTitle(holder->settingsTitle());
+    setSubtitle(holder->settingsSubtitle());
+    // Settings that grew or shrank while open are shown at once.
+    if (selected() && delegate() && m_detailContainer && m_detailContainer->height() != qRound(holder->settingsHeight()))
+        delegate()->listEntryNeedUpdate(this, true);
+}
+
+void LMListEntry::needsUpdate(QObject *, bool instant)
+{
+    updateImageViewSettings();
+    if (selected() && delegate())
+        delegate()->listEntryNeedUpdate(this, instant);
+}
+
+double LMListEntry::preferredHeight() const
+{
+    LMBasicImageholderView *holder = imageView();
+    if (selected() && holder)
+        return holder->settingsHeight() + settingsMargin;
+    return VXOpenableListEntryView::preferredHeight();
+}
+
+void LMListEntry::setSelected(bool selected)
+{
+    if (selected == this->selected())
+        return;
+    if (selected)
+        fetchContentView();
+    VXOpenableListEntryView::setSelected(selected);
+    if (auto *placed = qobject_cast<LMPlaceholderView *>(imageView()))
+        placed->setIsActive(selected);
+}
+
+void LMListEntry::fetchContentView()
+{
+    if (contentView())
+        return;
+    if (LMBasicImageholderView *holder = imageView())
+        setContentView(holder->settingsView());
+}
+
+void LMListEntry::rowChangedTitle(const QString &title)
+{
+    if (LMBasicImageholderView *holder = imageView())
+        holder->setDisplayName(title);
+    updateImageViewSettings();
+}
+
+void LMListEntry::markEntry(QObject *)
+{
+    LMBasicImageholderView *holder = imageView();
+    if (!holder || !holder->theme())
+        return;
+    const QString name = rowView()->isMarked() ? LMThemeController::shouldUnMarkEntryNotification
+                                               : LMThemeController::shouldMarkEntryNotification;
+    NotificationCenter::defaultCenter().post(
+        name, holder->theme(), {{LMThemeController::markedHolderKey, QVariant::fromValue<LMHolder *>(holder)}});
+}

@@ -1,0 +1,77 @@
+#include "application/LMPreferenceController.h"
+
+#include "library/effects/VXEffect.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using platform::foundation::UserDefaults;
+
+namespace {
+
+class PreferencesTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (const QString &key : {LMPreferenceController::accumulatorBugFixKey, LMPreferenceController::sharpenPixelKey,
+                                   LMPreferenceController::sharpenIntensityKey, LMPreferenceController::dontShowAgainKey,
+                                   LMPreferenceController::showTipsAtLaunchKey})
+            UserDefaults::standard().removeObject(key);
+        VXEffect::setAccumulatorFlag(false);
+    }
+};
+
+}  // namespace
+
+TEST_F(PreferencesTest, TheAccumulatorIsOffFromLaunchAndFollowsThePreferenceAtTheNextUpdate)
+{
+    VXEffect::setAccumulatorFlag(true);
+    LMPreferenceController controller;
+    controller.awakeFromNib();
+    EXPECT_FALSE(VXEffect::accumulatorFlag()) << "never set means off";
+
+    QWidget *window = controller.window();
+    ASSERT_NE(window, nullptr);
+    auto *box = window->findChild<QAbstractButton *>(QStringLiteral("accumulatorBugFixBox"));
+    ASSERT_NE(box, nullptr);
+    window->show();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+    EXPECT_TRUE(UserDefaults::standard().boolForKey(LMPreferenceController::accumulatorBugFixKey));
+    EXPECT_TRUE(VXEffect::accumulatorFlag());
+}
+
+TEST_F(PreferencesTest, TheTwoResetsRestoreTheSharpeningAndTheSilencedMessages)
+{
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setDouble(3.5, LMPreferenceController::sharpenPixelKey);
+    defaults.setDouble(0.9, LMPreferenceController::sharpenIntensityKey);
+    defaults.setObject(QVariantMap{{QStringLiteral("ExportWarning"), true}}, LMPreferenceController::dontShowAgainKey);
+    defaults.setBool(false, LMPreferenceController::showTipsAtLaunchKey);
+
+    LMPreferenceController controller;
+    QWidget *window = controller.window();
+    ASSERT_NE(window, nullptr);
+    window->show();
+    auto *table = window->findChild<QTableWidget *>(QStringLiteral("sharpenTable"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("3.5"));
+    EXPECT_EQ(table->horizontalHeaderItem(1)->text(), QStringLiteral("Intensity"));
+
+    QTest::mouseClick(window->findChild<QAbstractButton *>(QStringLiteral("resetSharpenButton")), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(defaults.doubleForKey(LMPreferenceController::sharpenPixelKey), 1.0);
+    EXPECT_DOUBLE_EQ(defaults.doubleForKey(LMPreferenceController::sharpenIntensityKey), 0.2);
+    EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("0.2"));
+
+    QTest::mouseClick(window->findChild<QAbstractButton *>(QStringLiteral("resetDontShowButton")), Qt::LeftButton);
+    EXPECT_TRUE(defaults.dictionaryForKey(LMPreferenceController::dontShowAgainKey).isEmpty());
+    EXPECT_TRUE(defaults.boolForKey(LMPreferenceController::showTipsAtLaunchKey));
+
+    table->item(0, 0)->setText(QStringLiteral("not a number"));
+    EXPECT_DOUBLE_EQ(defaults.doubleForKey(LMPreferenceController::sharpenPixelKey), 1.0);
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("1")) << "the value is put back";
+}

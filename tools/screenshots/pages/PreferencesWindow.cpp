@@ -1,0 +1,15 @@
+// The preferences window as its interface file makes it, the sharpening table showing the
+// defaults.
+#include "application/LMPreferenceController.h"
+
+#include <QWidget>
+
+QWidget *preferencesWindow()
+{
+    // The controller lives as long as the program, as the one made at launch does.
+    auto *controller = new LMPreferenceController;
+    QWidget *window = controller->window();
+    if (window)
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+    return window;
+}
