@@ -101,7 +101,9 @@ LMCanvasView::~LMCanvasView()
 {
     if (m_layerOrderTimer)
         m_layerOrderTimer->invalidate();
-    for (QObject *child : children())
+    // A copy: letting a child go changes the list being walked.
+    const QObjectList placed = children();
+    for (QObject *child : placed)
         if (auto *holder = qobject_cast<QWidget *>(child); holder && holder->property(sharedOwnerProperty).toBool())
             holder->setParent(nullptr);
     NoActions noActions;
@@ -245,6 +247,11 @@ void LMCanvasView::setDescriptionView(platform::controls::TextView *view)
 }
 
 QString LMCanvasView::settingsTitle() const
+{
+    return backgroundTitle();
+}
+
+QString LMCanvasView::backgroundTitle()
 {
     return QCoreApplication::translate("Localizable", "Background");
 }

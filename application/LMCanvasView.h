@@ -77,6 +77,8 @@ public:
     platform::controls::TextView *descriptionView() const { return m_descriptionView; }
     void setDescriptionView(platform::controls::TextView *view);
     QString settingsTitle() const override;
+    // The canvas row's title, also the name of a holder of a kind no class shows.
+    static QString backgroundTitle();
     QString settingsSubtitle() const override;
     QImage settingsIcon() const override;
 

@@ -378,8 +378,14 @@ void LMThemeController::placeholderShouldDelete(LMHolder *holder)
         return;
     }
     const bool wasSelected = holder == m_selectedHolder;
-    // The holder may be a default holder and so outlive its row.
+    // The holder may be a default holder, or kept by a row until the list lets it go, and so
+    // outlive its row; it leaves the canvas at once.
+    const std::shared_ptr<LMHolder> removed = m_holders[size_t(row - fixed)];
     m_holders.erase(m_holders.begin() + (row - fixed));
+    if (auto *placed = dynamic_cast<LMPlaceholderView *>(removed.get()); placed && placed->parentWidget() == m_canvasView) {
+        placed->hide();
+        placed->setParent(nullptr);
+    }
     if (wasSelected) {
         m_selectedHolder = nullptr;
         NotificationCenter::defaultCenter().post(selectedHolderRemovedNotification, this);
@@ -779,6 +785,22 @@ LMSnapping::Result LMThemeController::closest(const QPointF *points, std::size_t
     return snapping().closest(points, count);
 }
 
+LMSnapTarget LMThemeController::closestSnap(std::span<const QPointF> points)
+{
+    const LMSnapping::Result result = closest(points.data(), points.size());
+    return {QPointF(result.x, result.y), result.indexX, result.indexY};
+}
+
+void LMThemeController::duplicateAt(LMPlaceholderView *holder, QPointF position)
+{
+    duplicate(holder, position);
+}
+
+void LMThemeController::copyPlaceholder(LMPlaceholderView *holder)
+{
+    copyPlaceholder(static_cast<LMHolder *>(holder));
+}
+
 void LMThemeController::addSnapsFor(const QPointF *points, std::size_t)
 {
     VXLineView *lines = VXLineView::sharedLineSnapView();
@@ -835,7 +857,7 @@ LMBasicImageholderView *imageHolder(LMHolder *holder)
 QString settingsTitle(LMHolder *holder)
 {
     if (dynamic_cast<LMCanvasView *>(holder) || dynamic_cast<LMKeptHolder *>(holder))
-        return LMCanvasView::settingsTitle();
+        return LMCanvasView::backgroundTitle();
     if (LMBasicImageholderView *image = imageHolder(holder))
         return image->displayName();
     return QString();

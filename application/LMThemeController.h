@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/LMHolderEditingDelegate.h"
 #include "application/LMMiniToolbarDelegate.h"
 #include "application/LMNameProvider.h"
 #include "application/LMSnapping.h"
@@ -47,7 +48,10 @@ class UndoManager;
 // description; the view shows a canvas built from that description, with the placed holders as
 // its subviews. The holder list owns the holders (shared): the canvas only shows them and lets
 // them go when it closes, never deleting them.
-class LMThemeController : public QObject, public LMNameProvider, public LMMiniToolbarDelegate {
+class LMThemeController : public QObject,
+                          public LMNameProvider,
+                          public LMMiniToolbarDelegate,
+                          public LMHolderEditingDelegate {
     Q_OBJECT
 
 public:
@@ -163,7 +167,12 @@ public:
     void showSnaps(const QPointF *points, std::size_t count);
     void addSnapsFor(const QPointF *points, std::size_t count);
     // Takes the guide lines away; nothing when none are shown.
-    void doneSnapping();
+    void doneSnapping() override;
+    // The same services as the holders' drags and keys ask for them.
+    LMSnapTarget closestSnap(std::span<const QPointF> points) override;
+    void showSnaps(std::span<const QPointF> points) override { showSnaps(points.data(), points.size()); }
+    void duplicateAt(LMPlaceholderView *holder, QPointF position) override;
+    void copyPlaceholder(LMPlaceholderView *holder) override;
 
     // --- Editing commands of the menus, on the selected holder ---
     // Whether the item's command can run now; sets the item's check mark, title and tool tip.

@@ -9,6 +9,8 @@
 #include "application/LMThemeController.h"
 #include "application/LMWindowController.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 
 using namespace applicationtest;
@@ -108,6 +110,8 @@ TEST_F(DocumentWindowCanvasTest, HoldersOutliveTheCanvasAndLeaveItWhenRemoved)
     auto *front = dynamic_cast<LMPlaceholderView *>(theme.holders()[1].get());
     QPointer<LMPlaceholderView> gone = front;
     theme.placeholderShouldDelete(front);
+    // Its row goes once the event loop deletes it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(gone);
     EXPECT_EQ(canvas->findChildren<LMPlaceholderView *>(Qt::FindDirectChildrenOnly).size(), 1);
 

@@ -1,6 +1,7 @@
 #include "CanvasFixtures.h"
 
 #include "application/LMListEntry.h"
+#include "library/foundation/NSString+Localization.h"
 
 #include "library/foundation/VXButton.h"
 #include "library/foundation/VXListView.h"
@@ -91,12 +92,13 @@ TEST_F(HolderListRowTest, TheMarkShowsOnlyWhenTheThemeAnswers)
 
 TEST_F(HolderListRowTest, AnEmptiedTitleGivesTheHolderBackItsOwnName)
 {
-    const QString ownName = holder->displayName();
     row->rowChangedTitle(QStringLiteral("Grandma"));
     EXPECT_EQ(holder->displayName(), QStringLiteral("Grandma"));
     EXPECT_EQ(row->title(), QStringLiteral("Grandma"));
+    // The holder's own name: the one its picture gives, here a picture without a name.
     row->rowChangedTitle(QString());
-    EXPECT_EQ(holder->displayName(), ownName);
+    EXPECT_EQ(holder->displayName(), QVXExtension::localized(QStringLiteral("Unnamed Image")));
+    EXPECT_EQ(row->title(), holder->displayName());
 }
 
 TEST_F(HolderListRowTest, SelectingActivatesTheHolderAndGrownSettingsRelayoutAtOnce)

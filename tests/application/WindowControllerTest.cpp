@@ -106,9 +106,10 @@ TEST_F(WindowControllerTest, ASingleClickOnTheBackdropSelectsNothingAndADoubleCl
 TEST_F(WindowControllerTest, SelectingTheSelectedViewDoesNothing)
 {
     select(first);
-    first->setIsActive(false);
+    // Taking the layer behind the controller's back shows whether a second selection redoes the
+    // work (deactivating would itself tell the controller the selection ended).
     first->setControlsLayer(nullptr);
     select(first);
-    EXPECT_FALSE(first->isActive()) << "not made active again";
-    EXPECT_EQ(first->controlsLayer(), nullptr);
+    EXPECT_TRUE(first->isActive());
+    EXPECT_EQ(first->controlsLayer(), nullptr) << "the controls layer is not handed over again";
 }
