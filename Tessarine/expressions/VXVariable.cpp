@@ -4,7 +4,9 @@
 #include "Tessarine/expressions/VXConstantValue.h"
 #include "Tessarine/expressions/VXExpressionParser.h"
 #include "Tessarine/expressions/VXFunction.h"
+#include "Tessarine/expressions/VXIteratorValue.h"
 #include "Tessarine/expressions/VXLimitedVariableSet.h"
+#include "Tessarine/expressions/VXParameterFunction.h"
 #include "Tessarine/expressions/VXVariableSet.h"
 #include "Tessarine/expressions/VXVariableValue.h"
 #include "platform/foundation/Log.h"
@@ -63,7 +65,7 @@ int nodeDepth(const VXExpression* node)
 } // namespace
 
 VXVariable::VXVariable(const QString& name, VXExpressionPointer expression)
-    : m_name(name), m_expression(std::move(expression)), m_depth(1 + nodeDepth(m_expression.get()))
+    : m_name(name), m_expression(std::move(expression))
 {
     observeExpression();
 }
@@ -149,8 +151,37 @@ void VXVariable::setExpressionString(const QString& text)
     m_expressionString = text;
 }
 
-void VXVariable::setExpression(VXExpressionPointer expression)
+int VXVariable::depth() const
 {
+    return 1 + nodeDepth(m_expression.get());
+}
+
+bool VXVariable::isReachedFrom(const VXExpression* node) const
+{
+    if (node == this)
+        return true;
+    if (const auto* variable = dynamic_cast<const VXVariable*>(node))
+        return isReachedFrom(variable->expression().get());
+    if (const auto* function = dynamic_cast<const VXFunction*>(node)) {
+        return std::any_of(function->parameters().cbegin(), function->parameters().cend(),
+                           [this](const VXExpressionPointer& parameter) { return isReachedFrom(parameter.get()); });
+    }
+    return false;
+}
+
+bool VXVariable::refuses(const VXExpression& expression) const
+{
+    if (!isReachedFrom(&expression))
+        return false;
+    Log::warning(QStringLiteral("Variable ") + m_name + QStringLiteral(" refuses expression ")
+                 + expression.stringDescription() + QStringLiteral(", because it depends on the variable itself"));
+    return true;
+}
+
+bool VXVariable::setExpression(VXExpressionPointer expression)
+{
+    if (refuses(*expression))
+        return false;
     if (auto* record = dynamic_cast<VXVariableValue*>(expression.get())) {
         if (m_minValue)
             record->setMinValue(*m_minValue);
@@ -159,9 +190,18 @@ void VXVariable::setExpression(VXExpressionPointer expression)
     }
     NotificationCenter::defaultCenter().removeObserver(m_expressionObservation);
     m_expression = std::move(expression);
-    m_depth = 1 + nodeDepth(m_expression.get());
     observeExpression();
     announceChange();
+    return true;
+}
+
+void VXVariable::setFunction(std::shared_ptr<VXParameterFunction> function)
+{
+    if (function && refuses(*function->expression()))
+        return;
+    m_function = std::move(function);
+    if (m_function)
+        setExpression(m_function->expression());
 }
 
 void VXVariable::setLimitedVariableSet(std::shared_ptr<VXLimitedVariableSet> limitedVariableSet)
@@ -189,6 +229,8 @@ QString VXVariable::nibName() const
             return QStringLiteral("VXVariableViewController");
         if (dynamic_cast<const VXConstantValue*>(m_expression.get()))
             return QStringLiteral("VXConstantViewController");
+        if (dynamic_cast<const VXIteratorValue*>(m_expression.get()))
+            return QStringLiteral("VXIteratorViewController");
     }
     return QStringLiteral("VXExpressionViewController");
 }
@@ -204,6 +246,9 @@ void VXVariable::updateExpressionWithString(const QString& text)
         ? std::shared_ptr<VXVariableByName>(m_limitedVariableSet)
         : std::shared_ptr<VXVariableByName>(VXVariableSet::empty());
     VXExpressionPointer expression = VXExpressionParser(text, lookup).expression();
+    // A refused text leaves the variable's own text as it was, too.
+    if (refuses(*expression))
+        return;
     setExpressionString(text);
     setExpression(std::move(expression));
 }
