@@ -1,5 +1,6 @@
 #include "Tessarine/expressions/VXPreset.h"
 
+#include "Tessarine/expressions/PropertyListText.h"
 #include "Tessarine/foundation/CGImageExtension.h"
 #include "Tessarine/foundation/LocalizedText.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -43,14 +44,6 @@ qint64 takeNextId()
 void raiseCounter(qint64 id)
 {
     counterDefaults().setInteger(std::max(storedCounter(), id), VXPreset::maxPresetIdDefaultsKey);
-}
-
-std::optional<QString> textEntry(const QVariantMap& dictionary, const QString& key)
-{
-    const QVariant entry = dictionary.value(key);
-    if (entry.typeId() != QMetaType::QString)
-        return std::nullopt;
-    return entry.toString();
 }
 
 std::optional<qint64> integerEntry(const QVariantMap& dictionary, const QString& key)

@@ -1,6 +1,7 @@
 #include "Tessarine/expressions/VXPresets.h"
 
 #include "Tessarine/controls/VXColorPopUpButton.h"
+#include "Tessarine/expressions/PropertyListText.h"
 #include "platform/controls/PopUpButton.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -86,7 +87,7 @@ QList<VXPresetPointer> VXPresets::presets(const QVariantList& dictionaries, VXPr
         if (VXPresetPointer preset = VXPreset::fromDictionary(dictionary.toMap(), domain))
             result.append(preset);
         else
-            Log::warning(QStringLiteral("Broken preset ") + PropertyList::description(dictionary));
+            Log::warning(QStringLiteral("Broken preset ") + propertyListText(dictionary));
     }
     return result;
 }

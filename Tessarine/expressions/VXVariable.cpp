@@ -12,6 +12,9 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 
 namespace Tessarine {
@@ -30,14 +33,6 @@ std::optional<double> numberEntry(const QVariantMap& description, const QString&
     return entry.toDouble();
 }
 
-std::optional<QString> textEntry(const QVariantMap& description, const QString& key)
-{
-    const QVariant entry = description.value(key);
-    if (entry.typeId() != QMetaType::QString)
-        return std::nullopt;
-    return entry.toString();
-}
-
 // A value record when the form has both bounds, a constant otherwise.
 VXExpressionPointer valueExpression(double value, const QVariantMap& description)
 {
@@ -48,18 +43,39 @@ VXExpressionPointer valueExpression(double value, const QVariantMap& description
     return std::make_shared<VXConstantValue>(value);
 }
 
-// The nodes a read passes through: a variable counts with its own depth, so the walk stays
-// inside one expression, whose depth the parser has bounded.
-int nodeDepth(const VXExpression* node)
+// The nodes a read of the node goes on to: a variable's expression, a function's parameters.
+VXExpressionList nodesBelow(const VXExpression* node)
 {
     if (const auto* variable = dynamic_cast<const VXVariable*>(node))
-        return variable->depth();
+        return {variable->expression()};
+    if (const auto* function = dynamic_cast<const VXFunction*>(node))
+        return function->parameters();
+    return {};
+}
+
+// How many nodes a read passes through at the most. Each node is measured once, so trees that
+// name one variable many times cost no more than the variables themselves.
+int nodeDepth(const VXExpression* node, QHash<const VXExpression*, int>& measured)
+{
+    if (const auto known = measured.constFind(node); known != measured.cend())
+        return *known;
     int deepest = 0;
-    if (const auto* function = dynamic_cast<const VXFunction*>(node)) {
-        for (const VXExpressionPointer& parameter : function->parameters())
-            deepest = std::max(deepest, nodeDepth(parameter.get()));
-    }
+    for (const VXExpressionPointer& below : nodesBelow(node))
+        deepest = std::max(deepest, nodeDepth(below.get(), measured));
+    measured.insert(node, deepest + 1);
     return deepest + 1;
+}
+
+bool reaches(const VXExpression* node, const VXExpression* target, QSet<const VXExpression*>& visited)
+{
+    if (node == target)
+        return true;
+    if (visited.contains(node))
+        return false;
+    visited.insert(node);
+    const VXExpressionList below = nodesBelow(node);
+    return std::any_of(below.cbegin(), below.cend(),
+                       [&](const VXExpressionPointer& child) { return reaches(child.get(), target, visited); });
 }
 
 } // namespace
@@ -153,20 +169,14 @@ void VXVariable::setExpressionString(const QString& text)
 
 int VXVariable::depth() const
 {
-    return 1 + nodeDepth(m_expression.get());
+    QHash<const VXExpression*, int> measured;
+    return nodeDepth(this, measured);
 }
 
 bool VXVariable::isReachedFrom(const VXExpression* node) const
 {
-    if (node == this)
-        return true;
-    if (const auto* variable = dynamic_cast<const VXVariable*>(node))
-        return isReachedFrom(variable->expression().get());
-    if (const auto* function = dynamic_cast<const VXFunction*>(node)) {
-        return std::any_of(function->parameters().cbegin(), function->parameters().cend(),
-                           [this](const VXExpressionPointer& parameter) { return isReachedFrom(parameter.get()); });
-    }
-    return false;
+    QSet<const VXExpression*> visited;
+    return reaches(node, this, visited);
 }
 
 bool VXVariable::refuses(const VXExpression& expression) const

@@ -1,3 +1,4 @@
+#include "Tessarine/controls/VXColorPopUpButton.h"
 #include "Tessarine/expressions/VXPresets.h"
 #include "platform/controls/PopUpButton.h"
 #include "platform/foundation/LogCapture.h"
@@ -76,6 +77,14 @@ protected:
     std::unique_ptr<Bundle> m_bundle;
 };
 
+TEST(PresetDomain, EveryRawValueButZeroIsTheUsers)
+{
+    EXPECT_EQ(presetDomainFromRawValue(0), VXPresetDomain::system);
+    for (qint64 raw : {qint64(1), qint64(2), qint64(-1), std::numeric_limits<qint64>::max()})
+        EXPECT_EQ(presetDomainFromRawValue(raw), VXPresetDomain::user) << raw;
+    EXPECT_EQ(presetTitle(VXPresetDomain::user, QStringLiteral("Mine")), QStringLiteral("Mine"));
+}
+
 TEST_F(Presets, IdsStartAbove100000AndFollowLoadedIds)
 {
     VXPreset first(QStringLiteral("a"), std::nullopt, {}, VXPresetDomain::user);
@@ -123,6 +132,26 @@ TEST_F(Presets, PopUpsListShippedThenUserPresetsWithOneSeparatorBetween)
         EXPECT_EQ(button.itemTitles(), test.titles) << test.label;
         presets->unregisterPopUpButton(&button);
     }
+}
+
+TEST_F(Presets, ColourPopUpsLeaveTheirTitlesUntranslatedWhileRegistered)
+{
+    const auto presets = load();
+    VXColorPopUpButton button;
+    presets->registerPopUpButton(&button);
+    presets->registerPopUpButton(&button);
+    EXPECT_TRUE(button.isLocalized());
+    presets->unregisterPopUpButton(&button);
+    EXPECT_FALSE(button.isLocalized());
+}
+
+TEST_F(Presets, WithoutABundleNameTheUserListLivesUnderQVX)
+{
+    QFile::remove(m_bundleFolder.path() + QStringLiteral("/Info.plist"));
+    LogCapture log;
+    const auto presets = load();
+    EXPECT_TRUE(presets->userPresetPath().endsWith(QStringLiteral("/QVX/Looks.plist")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Warning: Preset could not be stored in default folder")));
 }
 
 TEST_F(Presets, LookupsByIdAndName)
@@ -240,6 +269,10 @@ TEST_F(Presets, AFileWrittenIsReadBackWhole)
     EXPECT_EQ(read->dictionary(), preset->dictionary());
     EXPECT_EQ(read->details(), QStringLiteral("Explained"));
     EXPECT_EQ(VXPreset(QStringLiteral("plain"), std::nullopt, {}, VXPresetDomain::user).details(), std::nullopt);
+    const VXPreset shipped(QStringLiteral("No translation here"), std::nullopt, {}, VXPresetDomain::system);
+    EXPECT_EQ(shipped.details(), std::nullopt);
+    EXPECT_EQ(shipped.imageName(), QStringLiteral("No translation here"));
+    EXPECT_EQ(shipped.image(), std::nullopt);
 }
 
 } // namespace

@@ -291,6 +291,21 @@ TEST(Variable, DepthFollowsChangesDownTheChain)
     EXPECT_EQ(second->depth(), before + 3);
 }
 
+TEST(Variable, DepthCountsAVariableNamedTwiceOnce)
+{
+    // Each variable names the one before twice; measuring every path would take 2^60 steps.
+    auto set = VXVariableSet::make();
+    set->appendVariableNamed(QStringLiteral("v0"), constant(1));
+    VXVariablePointer last;
+    for (int index = 1; index <= 60; ++index) {
+        const QString previous = QStringLiteral("v%1").arg(index - 1);
+        last = set->appendVariableNamed(QStringLiteral("v%1").arg(index), previous + QStringLiteral(" + ") + previous);
+        ASSERT_TRUE(last) << index;
+    }
+    EXPECT_EQ(last->depth(), 2 + 60 * 2);
+    EXPECT_FALSE(set->variables().first()->setExpression(last));
+}
+
 TEST(Variable, NameIsABindableProperty)
 {
     auto variable = variableOver(QStringLiteral("a"), constant(1));
