@@ -19,4 +19,12 @@ QString propertyListText(const QVariant& value)
     });
 }
 
+std::optional<QString> textEntry(const QVariantMap& dictionary, const QString& key)
+{
+    const QVariant entry = dictionary.value(key);
+    if (entry.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return entry.toString();
+}
+
 } // namespace Tessarine

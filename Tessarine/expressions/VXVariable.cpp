@@ -4,11 +4,16 @@
 #include "Tessarine/expressions/VXConstantValue.h"
 #include "Tessarine/expressions/VXExpressionParser.h"
 #include "Tessarine/expressions/VXFunction.h"
+#include "Tessarine/expressions/VXIteratorValue.h"
 #include "Tessarine/expressions/VXLimitedVariableSet.h"
+#include "Tessarine/expressions/VXParameterFunction.h"
 #include "Tessarine/expressions/VXVariableSet.h"
 #include "Tessarine/expressions/VXVariableValue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
+
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -28,14 +33,6 @@ std::optional<double> numberEntry(const QVariantMap& description, const QString&
     return entry.toDouble();
 }
 
-std::optional<QString> textEntry(const QVariantMap& description, const QString& key)
-{
-    const QVariant entry = description.value(key);
-    if (entry.typeId() != QMetaType::QString)
-        return std::nullopt;
-    return entry.toString();
-}
-
 // A value record when the form has both bounds, a constant otherwise.
 VXExpressionPointer valueExpression(double value, const QVariantMap& description)
 {
@@ -46,24 +43,45 @@ VXExpressionPointer valueExpression(double value, const QVariantMap& description
     return std::make_shared<VXConstantValue>(value);
 }
 
-// The nodes a read passes through: a variable counts with its own depth, so the walk stays
-// inside one expression, whose depth the parser has bounded.
-int nodeDepth(const VXExpression* node)
+// The nodes a read of the node goes on to: a variable's expression, a function's parameters.
+VXExpressionList nodesBelow(const VXExpression* node)
 {
     if (const auto* variable = dynamic_cast<const VXVariable*>(node))
-        return variable->depth();
+        return {variable->expression()};
+    if (const auto* function = dynamic_cast<const VXFunction*>(node))
+        return function->parameters();
+    return {};
+}
+
+// How many nodes a read passes through at the most. Each node is measured once, so trees that
+// name one variable many times cost no more than the variables themselves.
+int nodeDepth(const VXExpression* node, QHash<const VXExpression*, int>& measured)
+{
+    if (const auto known = measured.constFind(node); known != measured.cend())
+        return *known;
     int deepest = 0;
-    if (const auto* function = dynamic_cast<const VXFunction*>(node)) {
-        for (const VXExpressionPointer& parameter : function->parameters())
-            deepest = std::max(deepest, nodeDepth(parameter.get()));
-    }
+    for (const VXExpressionPointer& below : nodesBelow(node))
+        deepest = std::max(deepest, nodeDepth(below.get(), measured));
+    measured.insert(node, deepest + 1);
     return deepest + 1;
+}
+
+bool reaches(const VXExpression* node, const VXExpression* target, QSet<const VXExpression*>& visited)
+{
+    if (node == target)
+        return true;
+    if (visited.contains(node))
+        return false;
+    visited.insert(node);
+    const VXExpressionList below = nodesBelow(node);
+    return std::any_of(below.cbegin(), below.cend(),
+                       [&](const VXExpressionPointer& child) { return reaches(child.get(), target, visited); });
 }
 
 } // namespace
 
 VXVariable::VXVariable(const QString& name, VXExpressionPointer expression)
-    : m_name(name), m_expression(std::move(expression)), m_depth(1 + nodeDepth(m_expression.get()))
+    : m_name(name), m_expression(std::move(expression))
 {
     observeExpression();
 }
@@ -149,8 +167,31 @@ void VXVariable::setExpressionString(const QString& text)
     m_expressionString = text;
 }
 
-void VXVariable::setExpression(VXExpressionPointer expression)
+int VXVariable::depth() const
 {
+    QHash<const VXExpression*, int> measured;
+    return nodeDepth(this, measured);
+}
+
+bool VXVariable::isReachedFrom(const VXExpression* node) const
+{
+    QSet<const VXExpression*> visited;
+    return reaches(node, this, visited);
+}
+
+bool VXVariable::refuses(const VXExpression& expression) const
+{
+    if (!isReachedFrom(&expression))
+        return false;
+    Log::warning(QStringLiteral("Variable ") + m_name + QStringLiteral(" refuses expression ")
+                 + expression.stringDescription() + QStringLiteral(", because it depends on the variable itself"));
+    return true;
+}
+
+bool VXVariable::setExpression(VXExpressionPointer expression)
+{
+    if (refuses(*expression))
+        return false;
     if (auto* record = dynamic_cast<VXVariableValue*>(expression.get())) {
         if (m_minValue)
             record->setMinValue(*m_minValue);
@@ -159,9 +200,18 @@ void VXVariable::setExpression(VXExpressionPointer expression)
     }
     NotificationCenter::defaultCenter().removeObserver(m_expressionObservation);
     m_expression = std::move(expression);
-    m_depth = 1 + nodeDepth(m_expression.get());
     observeExpression();
     announceChange();
+    return true;
+}
+
+void VXVariable::setFunction(std::shared_ptr<VXParameterFunction> function)
+{
+    if (function && refuses(*function->expression()))
+        return;
+    m_function = std::move(function);
+    if (m_function)
+        setExpression(m_function->expression());
 }
 
 void VXVariable::setLimitedVariableSet(std::shared_ptr<VXLimitedVariableSet> limitedVariableSet)
@@ -189,6 +239,8 @@ QString VXVariable::nibName() const
             return QStringLiteral("VXVariableViewController");
         if (dynamic_cast<const VXConstantValue*>(m_expression.get()))
             return QStringLiteral("VXConstantViewController");
+        if (dynamic_cast<const VXIteratorValue*>(m_expression.get()))
+            return QStringLiteral("VXIteratorViewController");
     }
     return QStringLiteral("VXExpressionViewController");
 }
@@ -204,6 +256,9 @@ void VXVariable::updateExpressionWithString(const QString& text)
         ? std::shared_ptr<VXVariableByName>(m_limitedVariableSet)
         : std::shared_ptr<VXVariableByName>(VXVariableSet::empty());
     VXExpressionPointer expression = VXExpressionParser(text, lookup).expression();
+    // A refused text leaves the variable's own text as it was, too.
+    if (refuses(*expression))
+        return;
     setExpressionString(text);
     setExpression(std::move(expression));
 }

@@ -12,6 +12,7 @@
 namespace Tessarine {
 
 class VXLimitedVariableSet;
+class VXParameterFunction;
 class VXVariableByName;
 class VXVariableSet;
 
@@ -69,11 +70,21 @@ public:
 
     const VXExpressionPointer& expression() const { return m_expression; }
     // How many nodes deep a read of the variable reaches, through the variables its expression
-    // names; the parser refuses a text that would reach deeper than its limit through them.
-    int depth() const { return m_depth; }
+    // names; the parser refuses a text that would reach deeper than its limit through them. Worked
+    // out at each call, so it follows changes of every variable down the chain.
+    int depth() const;
     // Observes the new expression instead of the old one and announces the change; a value record
-    // first takes the variable's limits as its bounds.
-    void setExpression(VXExpressionPointer expression);
+    // first takes the variable's limits as its bounds. An expression that reaches back to the
+    // variable is refused with a warning (reads and relays would never end); the result says
+    // whether it was taken.
+    bool setExpression(VXExpressionPointer expression);
+    // Whether the node is the variable or reaches it through the variables it names.
+    bool isReachedFrom(const VXExpression* node) const;
+
+    // The parameter function whose expression the variable takes; none only clears the field, and
+    // a function whose expression reaches back to the variable is refused like such an expression.
+    const std::shared_ptr<VXParameterFunction>& function() const { return m_function; }
+    void setFunction(std::shared_ptr<VXParameterFunction> function);
 
     // The lookup for the variable's own expression text.
     const std::shared_ptr<VXLimitedVariableSet>& limitedVariableSet() const { return m_limitedVariableSet; }
@@ -105,6 +116,8 @@ signals:
     void nameChanged(const QString& name);
 
 private:
+    // Logs the refusal of an expression that reaches back to the variable.
+    bool refuses(const VXExpression& expression) const;
     void observeExpression();
     void announceChange();
 
@@ -113,7 +126,7 @@ private:
     std::optional<double> m_maxValue;
     std::optional<QString> m_expressionString;
     VXExpressionPointer m_expression;
-    int m_depth = 1;
+    std::shared_ptr<VXParameterFunction> m_function;
     std::shared_ptr<VXLimitedVariableSet> m_limitedVariableSet;
     std::optional<QString> m_nibName;
     platform::foundation::ObserverToken m_expressionObservation;

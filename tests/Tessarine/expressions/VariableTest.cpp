@@ -2,6 +2,7 @@
 
 #include "Tessarine/expressions/VXExpressionParser.h"
 #include "Tessarine/expressions/VXFunction.h"
+#include "Tessarine/expressions/VXIteratorValue.h"
 #include "Tessarine/expressions/VXOperator.h"
 #include "Tessarine/expressions/VXLimitedVariableSet.h"
 #include "Tessarine/expressions/VXVariable.h"
@@ -243,10 +244,66 @@ TEST(Variable, NibNameFollowsTheExpressionUntilOneIsWritten)
     EXPECT_EQ(fixed->nibName(), QStringLiteral("VXConstantViewController"));
     EXPECT_EQ(other->nibName(), QStringLiteral("VXExpressionViewController"));
 
+    auto iterator = std::make_shared<VXIteratorValue>(VXIteratorValue::Range{constant(0), constant(1)},
+                                                      VXIteratorStride::steps(constant(4)));
+    EXPECT_EQ(variableOver(QStringLiteral("i"), iterator)->nibName(), QStringLiteral("VXIteratorViewController"));
+
     fixed->setExpressionString(fixed->expressionString());
     EXPECT_EQ(fixed->nibName(), QStringLiteral("VXExpressionViewController"));
     fixed->setNibName(QStringLiteral("Custom"));
     EXPECT_EQ(fixed->nibName(), QStringLiteral("Custom"));
+}
+
+TEST(Variable, RefusesExpressionsThatReachBackToIt)
+{
+    auto set = VXVariableSet::make();
+    const VXVariablePointer a = set->appendVariableNamed(QStringLiteral("a"), constant(2));
+    const VXVariablePointer b = set->appendVariableNamed(QStringLiteral("b"), QStringLiteral("a * 3"));
+    const VXExpressionPointer original = a->expression();
+    const struct {
+        const char* label;
+        VXExpressionPointer expression;
+    } cases[] = {
+        {"itself", a},
+        {"a later variable naming it", b},
+        {"a tree over that variable", VXFunction::operatorWithName(QStringLiteral("+"), {constant(1), b})},
+    };
+    for (const auto& test : cases) {
+        LogCapture log;
+        ChangeCounter changes(a.get());
+        EXPECT_FALSE(a->setExpression(test.expression)) << test.label;
+        EXPECT_EQ(a->expression(), original) << test.label;
+        EXPECT_EQ(changes.count, 0) << test.label;
+        EXPECT_TRUE(log.contains(QStringLiteral("Warning: Variable a refuses expression"))) << test.label;
+    }
+    EXPECT_EQ(b->value(), 6.0);
+    EXPECT_TRUE(a->setExpression(constant(5)));
+    EXPECT_EQ(b->value(), 15.0);
+}
+
+TEST(Variable, DepthFollowsChangesDownTheChain)
+{
+    auto set = VXVariableSet::make();
+    const VXVariablePointer first = set->appendVariableNamed(QStringLiteral("first"), constant(1));
+    const VXVariablePointer second = set->appendVariableNamed(QStringLiteral("second"), QStringLiteral("first"));
+    const int before = second->depth();
+    first->updateExpressionWithString(QStringLiteral("sin(sin(sin(1)))"));
+    EXPECT_EQ(second->depth(), before + 3);
+}
+
+TEST(Variable, DepthCountsAVariableNamedTwiceOnce)
+{
+    // Each variable names the one before twice; measuring every path would take 2^60 steps.
+    auto set = VXVariableSet::make();
+    set->appendVariableNamed(QStringLiteral("v0"), constant(1));
+    VXVariablePointer last;
+    for (int index = 1; index <= 60; ++index) {
+        const QString previous = QStringLiteral("v%1").arg(index - 1);
+        last = set->appendVariableNamed(QStringLiteral("v%1").arg(index), previous + QStringLiteral(" + ") + previous);
+        ASSERT_TRUE(last) << index;
+    }
+    EXPECT_EQ(last->depth(), 2 + 60 * 2);
+    EXPECT_FALSE(set->variables().first()->setExpression(last));
 }
 
 TEST(Variable, NameIsABindableProperty)

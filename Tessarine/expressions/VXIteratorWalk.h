@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <optional>
+
+namespace Tessarine {
+
+class VXIteratorValue;
+
+// One walk over an iterator's range, its numbers fixed when it starts: each step writes its value
+// into the iterator (which announces it) and yields it, until the walk is past its end.
+class VXIteratorWalk {
+public:
+    VXIteratorWalk(VXIteratorValue& iterator, qint64 first, std::optional<qint64> steps, double start, double stepSize);
+
+    std::optional<double> next();
+
+private:
+    VXIteratorValue& m_iterator;
+    qint64 m_index;
+    const std::optional<qint64> m_steps;
+    const double m_start;
+    const double m_stepSize;
+};
+
+} // namespace Tessarine
