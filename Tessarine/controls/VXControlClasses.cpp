@@ -16,7 +16,10 @@
 #include "Tessarine/controls/VXPaddedButtonCell.h"
 #include "Tessarine/controls/VXPlainButton.h"
 #include "Tessarine/controls/VXPlainButtonCell.h"
+#include "Tessarine/controls/VXResizableButton.h"
+#include "Tessarine/controls/VXSimpleResizableButton.h"
 #include "Tessarine/controls/VXSquareSegmentedControl.h"
+#include "Tessarine/controls/VXStepSlider.h"
 #include "Tessarine/controls/VXTranslatedBox.h"
 #include "Tessarine/controls/VXTranslatedButton.h"
 #include "Tessarine/controls/VXTranslatedLabel.h"
@@ -48,6 +51,9 @@ void registerControlClasses()
     InterfaceLoader::registerClass<VXTranslatedBox>(QStringLiteral("VXTranslatedBox"));
     InterfaceLoader::registerClass<VXTranslatedButton>(QStringLiteral("VXTranslatedButton"));
     InterfaceLoader::registerClass<VXTranslatedLabel>(QStringLiteral("VXTranslatedLabel"));
+    InterfaceLoader::registerClass<VXResizableButton>(QStringLiteral("VXResizableButton"));
+    InterfaceLoader::registerClass<VXSimpleResizableButton>(QStringLiteral("VXSimpleResizableButton"));
+    InterfaceLoader::registerClass<VXStepSlider>(QStringLiteral("VXStepSlider"));
     InterfaceLoader::registerClass<VXColorView>(QStringLiteral("Tessarine.VXColorView"));
     Cell::registerClass<VXPaddedButtonCell>(QStringLiteral("VXPaddedButtonCell"));
     Cell::registerClass<VXPlainButtonCell>(QStringLiteral("VXPlainButtonCell"));

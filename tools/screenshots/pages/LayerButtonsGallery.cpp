@@ -1,0 +1,88 @@
+// The layer-drawn buttons (palette and system coloured) in their states, and the step slider at
+// two thresholds, on a ground of the palette's window colour: mode 0 for the light picture,
+// mode 1 for the dark one.
+#include "Tessarine/controls/VXColorView.h"
+#include "Tessarine/controls/VXResizableButton.h"
+#include "Tessarine/controls/VXSimpleResizableButton.h"
+#include "Tessarine/controls/VXStepSlider.h"
+#include "Tessarine/foundation/QVXPalette.h"
+
+#include "platform/imaging/QColorBridge.h"
+
+#include <QApplication>
+#include <QPainter>
+
+using namespace Tessarine;
+
+namespace {
+
+// A right-pointing arrow, drawn as a template at twice the point size.
+QImage arrowImage()
+{
+    QImage image(28, 28, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::black);
+    painter.setPen(Qt::NoPen);
+    painter.drawPolygon(QPolygonF({QPointF(1, 5), QPointF(7, 5), QPointF(7, 1), QPointF(13, 7), QPointF(7, 13),
+                                   QPointF(7, 9), QPointF(1, 9)}));
+    return image;
+}
+
+template <typename Button> Button *placed(QWidget *parent, const QString &title, const QRect &frame)
+{
+    auto *button = new Button(parent);
+    button->setTitle(title);
+    button->setGeometry(frame);
+    return button;
+}
+
+}  // namespace
+
+QWidget *layerButtonsGallery()
+{
+    const bool dark = QApplication::palette().color(QPalette::Window).lightness() < 128;
+    auto *ground = new VXColorView;
+    auto *palette = new QVXPalette(std::nullopt, std::nullopt);
+    palette->setParent(ground);
+    palette->setMode(dark ? QVXPalette::Mode::dark : QVXPalette::Mode::light);
+    ground->setColor(platform::imaging::toQColor(palette->windowBackground()));
+    ground->setFixedSize(560, 200);
+
+    const QImage arrow = arrowImage();
+    struct Row {
+        const char *title;
+        void (*style)(VXResizableButton &);
+    };
+    const Row rows[] = {
+        {"Continue", [](VXResizableButton &) {}},
+        {"Hovered", [](VXResizableButton &button) { button.setSimulateHovered(true); }},
+        {"Secondary", [](VXResizableButton &button) { button.setUseSecondaryAccent(true); }},
+        {"Disabled", [](VXResizableButton &button) { button.setEnabled(false); }},
+        {"Plain", [](VXResizableButton &button) { button.setBordered(false); }},
+    };
+    int x = 16;
+    for (const Row &row : rows) {
+        auto *button = placed<VXResizableButton>(ground, QString::fromLatin1(row.title), QRect(x, 20, 96, 32));
+        button->setPalette(palette);
+        button->setImage(arrow);
+        row.style(*button);
+        x += 106;
+    }
+
+    auto *simple = placed<VXSimpleResizableButton>(ground, QStringLiteral("System"), QRect(16, 76, 96, 32));
+    simple->setImage(arrow);
+    placed<VXSimpleResizableButton>(ground, QStringLiteral("Plain"), QRect(122, 76, 96, 32))->setBordered(false);
+    auto *round = placed<VXResizableButton>(ground, QString(), QRect(228, 76, 32, 32));
+    round->setPalette(palette);
+    round->setImage(arrow);
+
+    for (const auto &[threshold, top] : {std::pair{0.3, 124}, {0.7, 160}}) {
+        auto *slider = new VXStepSlider(ground);
+        slider->setGeometry(16, top, 300, 24);
+        slider->setValue(threshold);
+    }
+    return ground;
+}
