@@ -1,5 +1,6 @@
 #include "Tessarine/controls/VXControlClasses.h"
 
+#include "Tessarine/controls/VXClickBlockingView.h"
 #include "Tessarine/controls/VXColorBox.h"
 #include "Tessarine/controls/VXColorButton.h"
 #include "Tessarine/controls/VXColorCheckbox.h"
@@ -13,6 +14,8 @@
 #include "Tessarine/controls/VXColorTextField.h"
 #include "Tessarine/controls/VXColorView.h"
 #include "Tessarine/controls/VXFixedImagePopUpButtonCell.h"
+#include "Tessarine/controls/VXGrowingTextField.h"
+#include "Tessarine/controls/VXLockView.h"
 #include "Tessarine/controls/VXPaddedButtonCell.h"
 #include "Tessarine/controls/VXPlainButton.h"
 #include "Tessarine/controls/VXPlainButtonCell.h"
@@ -20,6 +23,7 @@
 #include "Tessarine/controls/VXSimpleResizableButton.h"
 #include "Tessarine/controls/VXSquareSegmentedControl.h"
 #include "Tessarine/controls/VXStepSlider.h"
+#include "Tessarine/controls/VXTintImageView.h"
 #include "Tessarine/controls/VXTranslatedBox.h"
 #include "Tessarine/controls/VXTranslatedButton.h"
 #include "Tessarine/controls/VXTranslatedLabel.h"
@@ -53,6 +57,10 @@ void registerControlClasses()
     InterfaceLoader::registerClass<VXTranslatedLabel>(QStringLiteral("VXTranslatedLabel"));
     InterfaceLoader::registerClass<VXResizableButton>(QStringLiteral("VXResizableButton"));
     InterfaceLoader::registerClass<VXSimpleResizableButton>(QStringLiteral("VXSimpleResizableButton"));
+    InterfaceLoader::registerClass<VXLockView>(QStringLiteral("VXLockView"));
+    InterfaceLoader::registerClass<VXTintImageView>(QStringLiteral("VXTintImageView"));
+    InterfaceLoader::registerClass<VXClickBlockingView>(QStringLiteral("VXClickBlockingView"));
+    InterfaceLoader::registerClass<VXGrowingTextField>(QStringLiteral("VXGrowingTextField"));
     InterfaceLoader::registerClass<VXStepSlider>(QStringLiteral("VXStepSlider"));
     InterfaceLoader::registerClass<VXColorView>(QStringLiteral("Tessarine.VXColorView"));
     Cell::registerClass<VXPaddedButtonCell>(QStringLiteral("VXPaddedButtonCell"));

@@ -1,7 +1,8 @@
-// The layer-drawn buttons (palette and system coloured) in their states, and the step slider at
-// two thresholds, on a ground of the palette's window colour: mode 0 for the light picture,
+// The layer-drawn buttons (palette and system coloured) in their states, the step slider at two
+// thresholds and a locked view under its cover, on a ground of the palette's window colour: mode 0 for the light picture,
 // mode 1 for the dark one.
 #include "Tessarine/controls/VXColorView.h"
+#include "Tessarine/controls/VXLockView.h"
 #include "Tessarine/controls/VXResizableButton.h"
 #include "Tessarine/controls/VXSimpleResizableButton.h"
 #include "Tessarine/controls/VXStepSlider.h"
@@ -84,5 +85,15 @@ QWidget *layerButtonsGallery()
         slider->setGeometry(16, top, 300, 24);
         slider->setValue(threshold);
     }
+    // A locked panel: its content blurred under the cover and the red padlock.
+    auto *content = new VXColorView(ground);
+    content->setGeometry(340, 76, 200, 108);
+    content->setColor(platform::imaging::toQColor(palette->color(QStringLiteral("controlAccent"))));
+    auto *inside = placed<VXResizableButton>(content, QStringLiteral("Behind"), QRect(50, 12, 100, 28));
+    inside->setPalette(palette);
+    auto *lock = new VXLockView(ground);
+    lock->setGeometry(content->geometry());
+    lock->setViewToLock(content);
+    lock->setLocked(true);
     return ground;
 }
