@@ -24,6 +24,7 @@
 #include "Tessarine/controls/VXSquareSegmentedControl.h"
 #include "Tessarine/controls/VXStepSlider.h"
 #include "Tessarine/controls/VXTintImageView.h"
+#include "Tessarine/controls/VXVisualEffectView.h"
 #include "Tessarine/controls/VXTranslatedBox.h"
 #include "Tessarine/controls/VXTranslatedButton.h"
 #include "Tessarine/controls/VXTranslatedLabel.h"
@@ -61,6 +62,7 @@ void registerControlClasses()
     InterfaceLoader::registerClass<VXTintImageView>(QStringLiteral("VXTintImageView"));
     InterfaceLoader::registerClass<VXClickBlockingView>(QStringLiteral("VXClickBlockingView"));
     InterfaceLoader::registerClass<VXGrowingTextField>(QStringLiteral("VXGrowingTextField"));
+    InterfaceLoader::registerClass<VXVisualEffectView>(QStringLiteral("VXVisualEffectView"));
     InterfaceLoader::registerClass<VXStepSlider>(QStringLiteral("VXStepSlider"));
     InterfaceLoader::registerClass<VXColorView>(QStringLiteral("Tessarine.VXColorView"));
     Cell::registerClass<VXPaddedButtonCell>(QStringLiteral("VXPaddedButtonCell"));

@@ -17,7 +17,7 @@ TEST(VXTintImageViewTest, FillsTheImageShapeWithTheTint)
     EXPECT_EQ(view.intrinsicContentSize(), QSizeF(0, 0)) << "no image, no size at all";
     QImage nothing(view.size(), QImage::Format_ARGB32_Premultiplied);
     nothing.fill(Qt::white);
-    view.render(&nothing);
+    view.render(&nothing, QPoint(), QRegion(), QWidget::DrawChildren);
     EXPECT_EQ(nothing.pixelColor(10, 5), QColor(Qt::white));
 
     QImage opaque(4, 4, QImage::Format_ARGB32_Premultiplied);
@@ -27,7 +27,7 @@ TEST(VXTintImageViewTest, FillsTheImageShapeWithTheTint)
     EXPECT_EQ(view.intrinsicContentSize(), QSizeF(4, 4));
     QImage filled(view.size(), QImage::Format_ARGB32_Premultiplied);
     filled.fill(Qt::white);
-    view.render(&filled);
+    view.render(&filled, QPoint(), QRegion(), QWidget::DrawChildren);
     for (const QPoint corner : {QPoint(0, 0), QPoint(19, 9), QPoint(10, 5)})
         EXPECT_EQ(filled.pixelColor(corner), QColor(Qt::green)) << corner.x();
 }

@@ -8,6 +8,7 @@
 #include "Tessarine/controls/VXStepSlider.h"
 #include "Tessarine/foundation/QVXPalette.h"
 
+#include "platform/animation/ShapeLayer.h"
 #include "platform/imaging/QColorBridge.h"
 
 #include <QApplication>
@@ -84,6 +85,9 @@ QWidget *layerButtonsGallery()
         auto *slider = new VXStepSlider(ground);
         slider->setGeometry(16, top, 300, 24);
         slider->setValue(threshold);
+        // Shown at the end of the threshold's animation.
+        slider->barMaskLayer().removeAllAnimations();
+        slider->circleMaskLayer().removeAllAnimations();
     }
     // A locked panel: its content blurred under the cover and the red padlock.
     auto *content = new VXColorView(ground);
