@@ -1,5 +1,6 @@
 #include "Tessarine/controls/VXLayerButton.h"
 
+#include "Tessarine/controls/HoverTrackingArea.h"
 #include "platform/animation/Layer.h"
 #include "platform/animation/TextLayer.h"
 #include "platform/animation/Transaction.h"
@@ -232,14 +233,9 @@ void VXLayerButton::updateTrackingAreas()
 {
     removeTrackingArea(hoverAreaName);
     const bool inside = pointerInside();
-    TrackingArea area;
-    area.rect = bounds();
-    area.options = TrackingArea::Options(TrackingArea::MouseEnteredAndExited) | TrackingArea::ActiveInKeyWindow;
-    if (inside)
-        area.options |= TrackingArea::AssumeInside;
-    area.name = hoverAreaName;
-    area.inside = inside;
-    addTrackingArea(area);
+    addTrackingArea(hoverTrackingArea(
+        bounds(), TrackingArea::Options(TrackingArea::MouseEnteredAndExited) | TrackingArea::ActiveInKeyWindow,
+        hoverAreaName, inside));
 }
 
 bool VXLayerButton::pointerInside() const

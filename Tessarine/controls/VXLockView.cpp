@@ -1,5 +1,6 @@
 #include "Tessarine/controls/VXLockView.h"
 
+#include "Tessarine/controls/HoverTrackingArea.h"
 #include "Tessarine/controls/VXLockViewDelegate.h"
 
 #include "platform/animation/Layer.h"
@@ -125,15 +126,10 @@ void VXLockView::updateTrackingAreas()
     removeTrackingArea(lockAreaName);
     const bool over = isVisible() && lockButtonRect().contains(mapFromGlobal(QCursor::pos()));
     setMouseOverLock(over);
-    TrackingArea area;
-    area.rect = lockButtonRect();
-    area.options = TrackingArea::Options(TrackingArea::MouseEnteredAndExited) | TrackingArea::MouseMoved
-                   | TrackingArea::ActiveInKeyWindow;
-    if (over)
-        area.options |= TrackingArea::AssumeInside;
-    area.name = lockAreaName;
-    area.inside = over;
-    addTrackingArea(area);
+    addTrackingArea(hoverTrackingArea(lockButtonRect(),
+                                      TrackingArea::Options(TrackingArea::MouseEnteredAndExited)
+                                          | TrackingArea::MouseMoved | TrackingArea::ActiveInKeyWindow,
+                                      lockAreaName, over));
 }
 
 void VXLockView::drawRect(QPainter &painter, const QRectF &dirtyRect)

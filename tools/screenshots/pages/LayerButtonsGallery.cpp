@@ -1,6 +1,8 @@
 // The layer-drawn buttons (palette and system coloured) in their states, the step slider at two
 // thresholds and a locked view under its cover, on a ground of the palette's window colour: mode 0 for the light picture,
 // mode 1 for the dark one.
+#include "TemplateImage.h"
+
 #include "Tessarine/controls/VXColorView.h"
 #include "Tessarine/controls/VXLockView.h"
 #include "Tessarine/controls/VXResizableButton.h"
@@ -12,25 +14,17 @@
 #include "platform/imaging/QColorBridge.h"
 
 #include <QApplication>
-#include <QPainter>
 
 using namespace Tessarine;
 
 namespace {
 
-// A right-pointing arrow, drawn as a template at twice the point size.
+// A right-pointing arrow.
 QImage arrowImage()
 {
-    QImage image(28, 28, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::black);
-    painter.setPen(Qt::NoPen);
-    painter.drawPolygon(QPolygonF({QPointF(1, 5), QPointF(7, 5), QPointF(7, 1), QPointF(13, 7), QPointF(7, 13),
-                                   QPointF(7, 9), QPointF(1, 9)}));
-    return image;
+    return templateImage(QPolygonF({QPointF(1, 5), QPointF(7, 5), QPointF(7, 1), QPointF(13, 7), QPointF(7, 13),
+                                    QPointF(7, 9), QPointF(1, 9)}),
+                         14);
 }
 
 template <typename Button> Button *placed(QWidget *parent, const QString &title, const QRect &frame)
