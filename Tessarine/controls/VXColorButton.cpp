@@ -1,5 +1,6 @@
 #include "Tessarine/controls/VXColorButton.h"
 
+#include "Tessarine/controls/HoverTrackingArea.h"
 #include "Tessarine/foundation/ImageDrawing.h"
 
 #include <QCursor>
@@ -169,15 +170,10 @@ void VXColorButton::updateTrackingAreas()
         return;
     m_mouseInside = isVisible() && rect().contains(mapFromGlobal(QCursor::pos()));
     setNeedsDisplay();
-    TrackingArea area;
-    area.rect = QRectF(rect());
-    area.options = TrackingArea::Options(TrackingArea::MouseEnteredAndExited) | TrackingArea::ActiveAlways
-                   | TrackingArea::InVisibleRect;
-    if (m_mouseInside)
-        area.options |= TrackingArea::AssumeInside;
-    area.name = hoverArea;
-    area.inside = m_mouseInside;
-    addTrackingArea(area);
+    addTrackingArea(hoverTrackingArea(QRectF(rect()),
+                                      TrackingArea::Options(TrackingArea::MouseEnteredAndExited)
+                                          | TrackingArea::ActiveAlways | TrackingArea::InVisibleRect,
+                                      hoverArea, m_mouseInside));
 }
 
 void VXColorButton::mouseEntered(const platform::appkit::Event &event)

@@ -1,5 +1,6 @@
 #include "Tessarine/controls/VXControlClasses.h"
 
+#include "Tessarine/controls/VXClickBlockingView.h"
 #include "Tessarine/controls/VXColorBox.h"
 #include "Tessarine/controls/VXColorButton.h"
 #include "Tessarine/controls/VXColorCheckbox.h"
@@ -13,10 +14,17 @@
 #include "Tessarine/controls/VXColorTextField.h"
 #include "Tessarine/controls/VXColorView.h"
 #include "Tessarine/controls/VXFixedImagePopUpButtonCell.h"
+#include "Tessarine/controls/VXGrowingTextField.h"
+#include "Tessarine/controls/VXLockView.h"
 #include "Tessarine/controls/VXPaddedButtonCell.h"
 #include "Tessarine/controls/VXPlainButton.h"
 #include "Tessarine/controls/VXPlainButtonCell.h"
+#include "Tessarine/controls/VXResizableButton.h"
+#include "Tessarine/controls/VXSimpleResizableButton.h"
 #include "Tessarine/controls/VXSquareSegmentedControl.h"
+#include "Tessarine/controls/VXStepSlider.h"
+#include "Tessarine/controls/VXTintImageView.h"
+#include "Tessarine/controls/VXVisualEffectView.h"
 #include "Tessarine/controls/VXTranslatedBox.h"
 #include "Tessarine/controls/VXTranslatedButton.h"
 #include "Tessarine/controls/VXTranslatedLabel.h"
@@ -48,6 +56,14 @@ void registerControlClasses()
     InterfaceLoader::registerClass<VXTranslatedBox>(QStringLiteral("VXTranslatedBox"));
     InterfaceLoader::registerClass<VXTranslatedButton>(QStringLiteral("VXTranslatedButton"));
     InterfaceLoader::registerClass<VXTranslatedLabel>(QStringLiteral("VXTranslatedLabel"));
+    InterfaceLoader::registerClass<VXResizableButton>(QStringLiteral("VXResizableButton"));
+    InterfaceLoader::registerClass<VXSimpleResizableButton>(QStringLiteral("VXSimpleResizableButton"));
+    InterfaceLoader::registerClass<VXLockView>(QStringLiteral("VXLockView"));
+    InterfaceLoader::registerClass<VXTintImageView>(QStringLiteral("VXTintImageView"));
+    InterfaceLoader::registerClass<VXClickBlockingView>(QStringLiteral("VXClickBlockingView"));
+    InterfaceLoader::registerClass<VXGrowingTextField>(QStringLiteral("VXGrowingTextField"));
+    InterfaceLoader::registerClass<VXVisualEffectView>(QStringLiteral("VXVisualEffectView"));
+    InterfaceLoader::registerClass<VXStepSlider>(QStringLiteral("VXStepSlider"));
     InterfaceLoader::registerClass<VXColorView>(QStringLiteral("Tessarine.VXColorView"));
     Cell::registerClass<VXPaddedButtonCell>(QStringLiteral("VXPaddedButtonCell"));
     Cell::registerClass<VXPlainButtonCell>(QStringLiteral("VXPlainButtonCell"));

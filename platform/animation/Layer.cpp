@@ -81,7 +81,7 @@ Layer::Layer(const Layer &other)
       m_cornerRadius(other.m_cornerRadius), m_masksToBounds(other.m_masksToBounds),
       m_mask(other.m_mask), m_shadowColor(other.m_shadowColor),
       m_shadowOpacity(other.m_shadowOpacity), m_shadowOffset(other.m_shadowOffset),
-      m_shadowRadius(other.m_shadowRadius), m_shadowPath(other.m_shadowPath),
+      m_shadowRadius(other.m_shadowRadius), m_shadowPath(other.m_shadowPath), m_blurRadius(other.m_blurRadius),
       m_contents(other.m_contents), m_contentsImage(other.m_contentsImage), m_contentsGravity(other.m_contentsGravity),
       m_contentsRect(other.m_contentsRect), m_contentsCenter(other.m_contentsCenter),
       m_contentsScale(other.m_contentsScale), m_name(other.m_name),
@@ -115,6 +115,7 @@ void Layer::setBorderColor(const QColor &colour) { changeValue("borderColor", co
 void Layer::setBorderWidth(double width) { changeValue("borderWidth", width); }
 void Layer::setCornerRadius(double radius) { changeValue("cornerRadius", radius); }
 void Layer::setMasksToBounds(bool masks) { changeValue("masksToBounds", masks); }
+void Layer::setBlurRadius(double radius) { changeValue("blurRadius", std::max(radius, 0.0)); }
 void Layer::setShadowColor(const QColor &colour) { changeValue("shadowColor", colour); }
 void Layer::setShadowOpacity(double opacity) { changeValue("shadowOpacity", opacity); }
 void Layer::setShadowOffset(const QSizeF &offset) { changeValue("shadowOffset", offset); }
@@ -177,6 +178,7 @@ QVariant Layer::value(const QString &key) const
     if (key == u"shadowOpacity") return m_shadowOpacity;
     if (key == u"shadowOffset") return m_shadowOffset;
     if (key == u"shadowRadius") return m_shadowRadius;
+    if (key == u"blurRadius") return m_blurRadius;
     if (key == u"shadowPath") return optionalPath(m_shadowPath);
     if (key == u"contents")
         return m_contentsImage.isNull() ? QVariant(m_contents) : QVariant::fromValue(m_contentsImage);
@@ -209,6 +211,7 @@ bool Layer::assignValue(const QString &key, const QVariant &value)
     else if (key == u"shadowOpacity") m_shadowOpacity = value.toDouble();
     else if (key == u"shadowOffset") m_shadowOffset = value.toSizeF();
     else if (key == u"shadowRadius") m_shadowRadius = value.toDouble();
+    else if (key == u"blurRadius") m_blurRadius = value.toDouble();
     else if (key == u"shadowPath")
         m_shadowPath = value.isValid() ? std::optional(value.value<QPainterPath>()) : std::nullopt;
     else if (key == u"contents") {

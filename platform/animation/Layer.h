@@ -115,6 +115,10 @@ public:
     std::shared_ptr<Layer> mask() const { return m_mask; }
     virtual void setMask(std::shared_ptr<Layer> mask);
 
+    // A Gaussian blur of this radius laid over the rendered layer and its sublayers; 0 for none.
+    double blurRadius() const { return m_blurRadius; }
+    virtual void setBlurRadius(double radius);
+
     QColor shadowColor() const { return m_shadowColor; }
     virtual void setShadowColor(const QColor &colour);
     double shadowOpacity() const { return m_shadowOpacity; }
@@ -289,6 +293,7 @@ private:
     double m_shadowOpacity = 0;
     QSizeF m_shadowOffset{0, 3};
     double m_shadowRadius = 3;
+    double m_blurRadius = 0;
     std::optional<QPainterPath> m_shadowPath;
     mutable QImage m_contents;  // rendered from m_contentsImage when that is set
     imaging::Image m_contentsImage;

@@ -409,7 +409,8 @@ void drawLayerTree(const Shown &shown, QPainter &painter, const QTransform &toDe
     if (layer.isHidden() || layer.opacity() <= 0)
         return;
     const bool hasShadow = layer.shadowOpacity() > 0 && layer.shadowColor().isValid() && layer.shadowColor().alpha() > 0;
-    const bool group = layer.mask() || hasShadow || (layer.opacity() < 1 && !model.sublayers().empty());
+    const bool blurred = layer.blurRadius() > 0;
+    const bool group = layer.mask() || hasShadow || blurred || (layer.opacity() < 1 && !model.sublayers().empty());
     if (!group) {
         const double saved = painter.opacity();
         painter.setOpacity(saved * layer.opacity());
@@ -443,6 +444,11 @@ void drawLayerTree(const Shown &shown, QPainter &painter, const QTransform &toDe
             groupPainter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
             groupPainter.drawImage(0, 0, maskImage);
         }
+    }
+    if (blurred) {
+        // The radius is in the layer's units; the group image is in device pixels.
+        const double deviceScale = std::sqrt(std::abs(toDevice.determinant()));
+        blurShadow(image, layer.blurRadius() * deviceScale);
     }
     painter.save();
     painter.resetTransform();

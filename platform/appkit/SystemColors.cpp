@@ -53,6 +53,9 @@ const std::vector<Entry> &table()
         {QStringLiteral("linkColor"), QPalette::Link, QPalette::All, {0, 90, 200}, {90, 160, 255}},
         {QStringLiteral("selectedMenuItemColor"), std::nullopt, QPalette::All, {0, 99, 225}, {0, 99, 225}},
         {QStringLiteral("systemGreenColor"), std::nullopt, QPalette::All, {52, 199, 89}, {48, 209, 88}},
+        {QStringLiteral("systemRedColor"), std::nullopt, QPalette::All, {255, 59, 48}, {255, 69, 58}},
+        {QStringLiteral("systemOrangeColor"), std::nullopt, QPalette::All, {255, 149, 0}, {255, 159, 10}},
+        {QStringLiteral("systemGrayColor"), std::nullopt, QPalette::All, {142, 142, 147}, {152, 152, 157}},
         {QStringLiteral("selectedControlColor"), std::nullopt, QPalette::All, {179, 215, 255}, {63, 99, 139}},
         {QStringLiteral("quaternaryLabelColor"), std::nullopt, QPalette::All, {0, 0, 0, 0.1}, {255, 255, 255, 0.1}},
     };

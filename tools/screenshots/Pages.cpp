@@ -34,6 +34,7 @@ QWidget *paletteColourViews();
 QWidget *snapGuides();
 QWidget *overlayAndDropZone();
 QWidget *settingsPanels();
+QWidget *layerButtonsGallery();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -71,6 +72,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("snap-guides"), &snapGuides},
         {QStringLiteral("overlay-and-drop-zone"), &overlayAndDropZone},
         {QStringLiteral("settings-panels"), &settingsPanels},
+        {QStringLiteral("layer-buttons"), &layerButtonsGallery},
     };
     return pages;
 }

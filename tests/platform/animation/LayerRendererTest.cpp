@@ -350,3 +350,19 @@ TEST_F(LayerRendering, ImageRecipeContentsAreRenderedWhenDrawn)
     EXPECT_TRUE(layer->contentsImage().isNull());
     EXPECT_TRUE(colourNear(render(), {50, 50}, Qt::green));
 }
+
+TEST_F(LayerRendering, BlurSoftensTheEdgesOfTheLayerAndItsSublayers)
+{
+    auto layer = addLayer({50, 50, 100, 100}, Qt::black);
+    const QImage sharp = render();
+    EXPECT_TRUE(colourNear(sharp, {47, 100}, Qt::white));
+    layer->setBlurRadius(4);
+    const QImage blurred = render();
+    const int outside = qGray(blurred.pixel(47, 100));
+    const int inside = qGray(blurred.pixel(52, 100));
+    EXPECT_LT(outside, 250) << "the edge spreads out";
+    EXPECT_GT(inside, 5) << "and lightens within";
+    EXPECT_TRUE(colourNear(blurred, {100, 100}, Qt::black));
+    layer->setBlurRadius(-1);
+    EXPECT_DOUBLE_EQ(layer->blurRadius(), 0);
+}

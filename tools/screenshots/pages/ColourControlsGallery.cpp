@@ -1,6 +1,8 @@
 // The framework's palette-coloured controls in their states, loaded from an interface file with
 // run-time attributes and translated titles, drawn with a palette in mode 0 (light) for the light
 // picture and mode 1 (dark) for the dark one.
+#include "TemplateImage.h"
+
 #include "Tessarine/controls/VXColorButton.h"
 #include "Tessarine/controls/VXColorHelpButton.h"
 #include "Tessarine/controls/VXColorPopUpButton.h"
@@ -312,17 +314,9 @@ const char *const galleryInterface = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 QImage starImage()
 {
-    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::black);
-    painter.setPen(Qt::NoPen);
-    const QPolygonF star({QPointF(8, 1), QPointF(10, 6), QPointF(15, 6), QPointF(11, 9.5), QPointF(12.5, 15),
-                          QPointF(8, 12), QPointF(3.5, 15), QPointF(5, 9.5), QPointF(1, 6), QPointF(6, 6)});
-    painter.drawPolygon(star);
-    return image;
+    return templateImage(QPolygonF({QPointF(8, 1), QPointF(10, 6), QPointF(15, 6), QPointF(11, 9.5), QPointF(12.5, 15),
+                                    QPointF(8, 12), QPointF(3.5, 15), QPointF(5, 9.5), QPointF(1, 6), QPointF(6, 6)}),
+                         16);
 }
 
 // The gallery's ground, carrying the palette every control inside draws with.

@@ -1,0 +1,97 @@
+// The layer-drawn buttons (palette and system coloured) in their states, the step slider at two
+// thresholds and a locked view under its cover, on a ground of the palette's window colour: mode 0 for the light picture,
+// mode 1 for the dark one.
+#include "TemplateImage.h"
+
+#include "Tessarine/controls/VXColorView.h"
+#include "Tessarine/controls/VXLockView.h"
+#include "Tessarine/controls/VXResizableButton.h"
+#include "Tessarine/controls/VXSimpleResizableButton.h"
+#include "Tessarine/controls/VXStepSlider.h"
+#include "Tessarine/foundation/QVXPalette.h"
+
+#include "platform/animation/ShapeLayer.h"
+#include "platform/imaging/QColorBridge.h"
+
+#include <QApplication>
+
+using namespace Tessarine;
+
+namespace {
+
+// A right-pointing arrow.
+QImage arrowImage()
+{
+    return templateImage(QPolygonF({QPointF(1, 5), QPointF(7, 5), QPointF(7, 1), QPointF(13, 7), QPointF(7, 13),
+                                    QPointF(7, 9), QPointF(1, 9)}),
+                         14);
+}
+
+template <typename Button> Button *placed(QWidget *parent, const QString &title, const QRect &frame)
+{
+    auto *button = new Button(parent);
+    button->setTitle(title);
+    button->setGeometry(frame);
+    return button;
+}
+
+}  // namespace
+
+QWidget *layerButtonsGallery()
+{
+    const bool dark = QApplication::palette().color(QPalette::Window).lightness() < 128;
+    auto *ground = new VXColorView;
+    auto *palette = new QVXPalette(std::nullopt, std::nullopt);
+    palette->setParent(ground);
+    palette->setMode(dark ? QVXPalette::Mode::dark : QVXPalette::Mode::light);
+    ground->setColor(platform::imaging::toQColor(palette->windowBackground()));
+    ground->setFixedSize(560, 200);
+
+    const QImage arrow = arrowImage();
+    struct Row {
+        const char *title;
+        void (*style)(VXResizableButton &);
+    };
+    const Row rows[] = {
+        {"Continue", [](VXResizableButton &) {}},
+        {"Hovered", [](VXResizableButton &button) { button.setSimulateHovered(true); }},
+        {"Secondary", [](VXResizableButton &button) { button.setUseSecondaryAccent(true); }},
+        {"Disabled", [](VXResizableButton &button) { button.setEnabled(false); }},
+        {"Plain", [](VXResizableButton &button) { button.setBordered(false); }},
+    };
+    int x = 16;
+    for (const Row &row : rows) {
+        auto *button = placed<VXResizableButton>(ground, QString::fromLatin1(row.title), QRect(x, 20, 96, 32));
+        button->setPalette(palette);
+        button->setImage(arrow);
+        row.style(*button);
+        x += 106;
+    }
+
+    auto *simple = placed<VXSimpleResizableButton>(ground, QStringLiteral("System"), QRect(16, 76, 96, 32));
+    simple->setImage(arrow);
+    placed<VXSimpleResizableButton>(ground, QStringLiteral("Plain"), QRect(122, 76, 96, 32))->setBordered(false);
+    auto *round = placed<VXResizableButton>(ground, QString(), QRect(228, 76, 32, 32));
+    round->setPalette(palette);
+    round->setImage(arrow);
+
+    for (const auto &[threshold, top] : {std::pair{0.3, 124}, {0.7, 160}}) {
+        auto *slider = new VXStepSlider(ground);
+        slider->setGeometry(16, top, 300, 24);
+        slider->setValue(threshold);
+        // Shown at the end of the threshold's animation.
+        slider->barMaskLayer().removeAllAnimations();
+        slider->circleMaskLayer().removeAllAnimations();
+    }
+    // A locked panel: its content blurred under the cover and the red padlock.
+    auto *content = new VXColorView(ground);
+    content->setGeometry(340, 76, 200, 108);
+    content->setColor(platform::imaging::toQColor(palette->color(QStringLiteral("controlAccent"))));
+    auto *inside = placed<VXResizableButton>(content, QStringLiteral("Behind"), QRect(50, 12, 100, 28));
+    inside->setPalette(palette);
+    auto *lock = new VXLockView(ground);
+    lock->setGeometry(content->geometry());
+    lock->setViewToLock(content);
+    lock->setLocked(true);
+    return ground;
+}
