@@ -29,6 +29,7 @@ QWidget *vectorDrawings();
 QWidget *colourPickers();
 QWidget *paletteColourViews();
 QWidget *gradientStopEditor();
+QWidget *colourSwatches();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -61,6 +62,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("colour-pickers"), &colourPickers},
         {QStringLiteral("palette-colour-views"), &paletteColourViews},
         {QStringLiteral("gradient-stop-editor"), &gradientStopEditor},
+        {QStringLiteral("colour-swatches"), &colourSwatches},
     };
     return pages;
 }
