@@ -1,6 +1,7 @@
 #include "Tessarine/colour/ColourClasses.h"
 
 #include "Tessarine/colour/VXColorCapsule.h"
+#include "Tessarine/colour/VXColorImageView.h"
 #include "Tessarine/colour/VXColorSlider.h"
 #include "Tessarine/colour/VXColorWell.h"
 #include "Tessarine/colour/VXGradientPicker.h"
@@ -26,6 +27,7 @@ void registerColourClasses()
     InterfaceLoader::registerClass<VXHSLColorPickerView>(QStringLiteral("VXHSLColorPickerView"));
     InterfaceLoader::registerClass<VXColorWell>(QStringLiteral("VXColorWell"));
     InterfaceLoader::registerClass<VXGradientPicker>(QStringLiteral("VXGradientPicker"));
+    InterfaceLoader::registerClass<VXColorImageView>(QStringLiteral("VXColorImageView"));
     InterfaceLoader::registerClass<VXPaletteColorView>(QStringLiteral("VXPaletteColorView"));
     InterfaceLoader::registerClass<VXHoverColorView>(QStringLiteral("VXHoverColorView"));
     InterfaceLoader::registerClass<VXColorCapsule>(QStringLiteral("VXColorCapsule"));
