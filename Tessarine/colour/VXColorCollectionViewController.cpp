@@ -98,8 +98,12 @@ void VXColorCollectionViewController::updateRows()
         return;
     const int perRow = cellsPerRow();
     const int rows = std::clamp(int(std::ceil(double(m_colors.size() + 1) / perRow)), 1, 3);
+    const int height = int((lineSpacing + itemSize) * rows - lineSpacing);
     m_minRowsVisible = rows;
-    m_collectionView->setFixedHeight(int((lineSpacing + itemSize) * rows - lineSpacing));
+    if (m_collectionView->height() == height)
+        return;
+    m_collectionView->setFixedHeight(height);
+    emit rowsChanged();
 }
 
 QList<VXColorItemView *> VXColorCollectionViewController::cells() const

@@ -56,6 +56,10 @@ public:
     // Reads the list again from the defaults.
     void forceReloadColors();
 
+signals:
+    // The grid's height changed with its row count.
+    void rowsChanged();
+
 private:
     bool load();
     void setColors(const QList<platform::foundation::Color> &colors);
