@@ -68,11 +68,17 @@ void VXColorImageView::awakeFromNib()
     observePalette(*this);
 }
 
+platform::foundation::Color VXColorImageView::tint(const std::optional<platform::foundation::Color> &color,
+                                                  const QVXPalette &palette, bool useSecondaryAccent)
+{
+    if (color)
+        return *color;
+    return palette.color(useSecondaryAccent ? QStringLiteral("secondaryUIAccent") : QStringLiteral("controlAccent"));
+}
+
 platform::foundation::Color VXColorImageView::tintColor() const
 {
-    if (m_color)
-        return *m_color;
-    return usedPalette().color(m_useSecondaryAccent ? QStringLiteral("secondaryUIAccent") : QStringLiteral("controlAccent"));
+    return tint(m_color, usedPalette(), m_useSecondaryAccent);
 }
 
 QRectF VXColorImageView::imageRect() const

@@ -48,6 +48,9 @@ public:
 
     // The colour the image is painted in.
     platform::foundation::Color tintColor() const;
+    // The tint of a view or layer: its colour, else the palette's secondary or main accent.
+    static platform::foundation::Color tint(const std::optional<platform::foundation::Color> &color,
+                                            const QVXPalette &palette, bool useSecondaryAccent);
     // Where the image is drawn, in view coordinates.
     QRectF imageRect() const;
 

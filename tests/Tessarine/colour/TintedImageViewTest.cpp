@@ -1,4 +1,7 @@
+#include "Tessarine/colour/QVXColorImageLayer.h"
 #include "Tessarine/colour/VXColorImageView.h"
+
+#include <QPainter>
 
 #include <QImage>
 
@@ -64,6 +67,50 @@ TEST(TintedImageViewTest, MultiplyShowsTheImageOverTheTint)
     EXPECT_NEAR(multiplied.red(), 128, 2);
     EXPECT_NEAR(multiplied.green(), 64, 2);
     EXPECT_NEAR(multiplied.blue(), 128, 2);
+}
+
+// What the layer draws into a clear 10 × 10 picture, at its centre.
+QColor drawnCentre(QVXColorImageLayer &layer)
+{
+    QImage canvas(10, 10, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    layer.drawInContext(painter);
+    painter.end();
+    return canvas.pixelColor(5, 5);
+}
+
+TEST(TintedImageLayerTest, DrawsNothingWithoutSizeOrImage)
+{
+    const auto layer = QVXColorImageLayer::create();
+    layer->setColor(Color::calibratedRGB(1, 0, 0, 1));
+    layer->setBounds(QRectF(0, 0, 10, 10));
+    EXPECT_EQ(drawnCentre(*layer).alpha(), 0) << "no image";
+    layer->setImage(square(10, Qt::black));
+    layer->setBounds(QRectF(0, 0, 10, 0));
+    EXPECT_EQ(drawnCentre(*layer).alpha(), 0) << "no height";
+    layer->setBounds(QRectF(0, 0, 10, 10));
+    EXPECT_EQ(drawnCentre(*layer), QColor(255, 0, 0));
+}
+
+TEST(TintedImageLayerTest, MultiplyShowsTheImageOverTheTintAndCopiesKeepIt)
+{
+    const auto layer = QVXColorImageLayer::create();
+    layer->setBounds(QRectF(0, 0, 10, 10));
+    layer->setImage(square(10, QColor(128, 128, 128)));
+    layer->setColor(Color::calibratedRGB(1, 0.5, 1, 1));
+    layer->setColorComposition(CompositingOperation::multiply);
+    layer->setUseSecondaryAccent(true);
+    const QColor multiplied = drawnCentre(*layer);
+    EXPECT_NEAR(multiplied.green(), 64, 2);
+    EXPECT_NEAR(multiplied.red(), 128, 2);
+
+    const auto copy = std::dynamic_pointer_cast<QVXColorImageLayer>(layer->copyOfSameClass());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->color(), layer->color());
+    EXPECT_EQ(copy->colorComposition(), CompositingOperation::multiply);
+    EXPECT_TRUE(copy->useSecondaryAccent());
+    EXPECT_EQ(copy->image().size(), QSizeF(10, 10));
 }
 
 }  // namespace
