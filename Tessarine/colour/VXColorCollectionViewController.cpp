@@ -44,7 +44,10 @@ void VXColorCollectionViewController::setCollectionView(platform::appkit::View *
 void VXColorCollectionViewController::setSaveKey(const std::optional<QString> &key)
 {
     m_saveKey = key;
-    if (load() && !m_reloadObserver.isValid())
+    if (!load())
+        return;
+    reloadData();
+    if (!m_reloadObserver.isValid())
         m_reloadObserver = NotificationCenter::defaultCenter().addObserver(
             reloadColorsNotification, {}, [this](const platform::foundation::Notification &) { forceReloadColors(); });
 }
@@ -136,6 +139,10 @@ void VXColorCollectionViewController::reloadData()
         cell->setGeometry(int(x), int(y), int(itemSize), int(itemSize));
         cell->show();
         connect(cell, &VXColorItemView::clicked, this, [this, cell] { selectItem(int(m_cells.indexOf(cell))); });
+        connect(cell, &VXColorItemView::dragStarted, this, [this, cell] { beginDrag(int(m_cells.indexOf(cell))); });
+        connect(cell, &VXColorItemView::dragEnded, this, [this, cell](const QPointF &point) {
+            dropAt(cell->mapTo(m_collectionView.data(), point));
+        });
         m_cells.append(cell);
     }
 }
@@ -186,6 +193,18 @@ bool VXColorCollectionViewController::acceptDrop(int to)
     save();
     reloadData();
     return true;
+}
+
+void VXColorCollectionViewController::dropAt(const QPointF &point)
+{
+    // Dropped on a cell: before it. Outside every cell nothing moves.
+    for (qsizetype index = 0; index < m_cells.size(); ++index) {
+        if (m_cells[index] && m_cells[index]->geometry().contains(point.toPoint())) {
+            acceptDrop(int(index));
+            break;
+        }
+    }
+    endDrag();
 }
 
 void VXColorCollectionViewController::deleteColor(const VXColorItemView *cell)

@@ -67,6 +67,7 @@ private:
     int cellsPerRow() const;
     void updateRows();
     void reloadData();
+    void dropAt(const QPointF &point);
     void deleteColor(const VXColorItemView *cell);
 
     QPointer<platform::appkit::View> m_collectionView;

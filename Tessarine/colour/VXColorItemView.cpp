@@ -33,10 +33,29 @@ void VXColorItemView::deleteColor()
     platform::foundation::NotificationCenter::defaultCenter().post(deleteColorNotification, this);
 }
 
+void VXColorItemView::mouseDown(const platform::appkit::Event &event)
+{
+    m_pressPoint = event.locationInView;
+    m_dragging = false;
+}
+
+void VXColorItemView::mouseDragged(const platform::appkit::Event &event)
+{
+    // A few points of slack keep a shaky click a click.
+    if (m_dragging || (event.locationInView - m_pressPoint).manhattanLength() < 4)
+        return;
+    m_dragging = true;
+    emit dragStarted();
+}
+
 void VXColorItemView::mouseUp(const platform::appkit::Event &event)
 {
-    if (bounds().contains(event.locationInView))
+    if (m_dragging) {
+        m_dragging = false;
+        emit dragEnded(event.locationInView);
+    } else if (bounds().contains(event.locationInView)) {
         emit clicked();
+    }
 }
 
 void VXColorItemView::contextMenuEvent(QContextMenuEvent *event)

@@ -24,14 +24,21 @@ public:
 
 signals:
     void clicked();
+    // A drag from this cell began, and ended at a point of the view (its own coordinates).
+    void dragStarted();
+    void dragEnded(const QPointF &point);
 
 protected:
     void drawRect(QPainter &painter, const QRectF &dirtyRect) override;
+    void mouseDown(const platform::appkit::Event &event) override;
+    void mouseDragged(const platform::appkit::Event &event) override;
     void mouseUp(const platform::appkit::Event &event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     std::optional<platform::foundation::Color> m_color;
+    QPointF m_pressPoint;
+    bool m_dragging = false;
 };
 
 }  // namespace Tessarine

@@ -82,9 +82,13 @@ TEST_F(SwatchCollectionTest, DragReordersInGridAndDefaults)
 {
     store({QStringLiteral("0.1 0.1 0.1 1.0"), QStringLiteral("0.2 0.2 0.2 1.0"), QStringLiteral("0.3 0.3 0.3 1.0")});
     controller.setSaveKey(key);
-    ASSERT_TRUE(controller.beginDrag(0));
-    EXPECT_TRUE(controller.acceptDrop(3));
-    controller.endDrag();
+    // Press on the first swatch, drag it onto the add cell after the third, release there.
+    VXColorItemView *first = controller.cells()[0];
+    const QPoint target = first->mapFrom(grid, controller.cells()[3]->geometry().center());
+    QTest::mousePress(first, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(first, QPoint(30, 10));
+    QTest::mouseMove(first, target);
+    QTest::mouseRelease(first, Qt::LeftButton, {}, target);
     settle();
     EXPECT_EQ(controller.colors(), (QList<Color>{grey(0.2), grey(0.3), grey(0.1)}));
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("0.2 0.2 0.2 1.0"), QStringLiteral("0.3 0.3 0.3 1.0"),
