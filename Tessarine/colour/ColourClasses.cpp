@@ -1,8 +1,10 @@
 #include "Tessarine/colour/ColourClasses.h"
 
 #include "Tessarine/colour/VXColorCapsule.h"
+#include "Tessarine/colour/VXColorImageView.h"
 #include "Tessarine/colour/VXColorSlider.h"
 #include "Tessarine/colour/VXColorWell.h"
+#include "Tessarine/colour/VXGradientPicker.h"
 #include "Tessarine/colour/VXHSLColorPickerView.h"
 #include "Tessarine/colour/VXHSVColorPickerView.h"
 #include "Tessarine/colour/VXHoverColorView.h"
@@ -24,6 +26,8 @@ void registerColourClasses()
     InterfaceLoader::registerClass<VXHSVColorPickerView>(QStringLiteral("VXHSVColorPickerView"));
     InterfaceLoader::registerClass<VXHSLColorPickerView>(QStringLiteral("VXHSLColorPickerView"));
     InterfaceLoader::registerClass<VXColorWell>(QStringLiteral("VXColorWell"));
+    InterfaceLoader::registerClass<VXGradientPicker>(QStringLiteral("VXGradientPicker"));
+    InterfaceLoader::registerClass<VXColorImageView>(QStringLiteral("VXColorImageView"));
     InterfaceLoader::registerClass<VXPaletteColorView>(QStringLiteral("VXPaletteColorView"));
     InterfaceLoader::registerClass<VXHoverColorView>(QStringLiteral("VXHoverColorView"));
     InterfaceLoader::registerClass<VXColorCapsule>(QStringLiteral("VXColorCapsule"));

@@ -4,6 +4,7 @@
 #include "Tessarine/colour/NSColor+Additions.h"
 #include "Tessarine/colour/PickerColorTable.h"
 #include "Tessarine/colour/VXColorSlider.h"
+#include "Tessarine/colour/VXColorCollectionViewController.h"
 #include "Tessarine/colour/VXColorWell.h"
 #include "Tessarine/colour/VXHSLColorPickerView.h"
 #include "Tessarine/colour/VXHSVColorPickerView.h"
@@ -373,6 +374,16 @@ void VXColorPickerController::specialPopUpButtonDidChange(QObject *)
         setSelectedSpecialIndex(m_specialPopUpButton->indexOfSelectedItem());
 }
 
+void VXColorPickerController::controllerDidSelect(VXColorCollectionViewController *, const Color &color)
+{
+    setColor(color);
+}
+
+std::optional<Color> VXColorPickerController::colorForController(VXColorCollectionViewController *)
+{
+    return colorForNewSwatch();
+}
+
 void VXColorPickerController::connectOutlets()
 {
     using namespace platform::controls;
@@ -388,6 +399,17 @@ void VXColorPickerController::connectOutlets()
     m_specialPopUpImage = outlet<Button>(QStringLiteral("specialPopUpImage"));
     m_hsvPane = outlet<QWidget>(QStringLiteral("hsvPane"));
     m_hslPane = outlet<QWidget>(QStringLiteral("hslPane"));
+    if (auto *grid = outlet<platform::appkit::View>(QStringLiteral("colorCollectionView"))) {
+        m_colorCollectionController = new VXColorCollectionViewController(this);
+        m_colorCollectionController->setDelegate(this);
+        m_colorCollectionController->setCollectionView(grid);
+        m_colorCollectionController->setSaveKey(m_name);
+        // The popover grows with the grid's rows.
+        const int margin = view()->height() - grid->geometry().bottom();
+        const auto fitGrid = [this, grid, margin] { view()->resize(view()->width(), grid->geometry().bottom() + margin); };
+        connect(m_colorCollectionController, &VXColorCollectionViewController::rowsChanged, this, fitGrid);
+        fitGrid();
+    }
 
     auto sendsHere = [this](platform::appkit::Control *control, const char *action) {
         if (control) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tessarine/colour/VXColorCollectionViewController.h"
 #include "Tessarine/colour/VXHSVColorList.h"
 #include "Tessarine/colour/VXHasAlpha.h"
 #include "Tessarine/colour/VXColorSlider.h"
@@ -32,7 +33,10 @@ class VXColorWell;
 // pushes every change into the well it serves.
 //
 // One controller and one popover exist per profile name for the life of the process.
-class VXColorPickerController : public platform::controls::ViewController, public VXHSVColorList, public VXHasAlpha {
+class VXColorPickerController : public platform::controls::ViewController,
+                                public VXHSVColorList,
+                                public VXHasAlpha,
+                                public VXColorCollectionViewControllerDelegate {
     Q_OBJECT
     Q_PROPERTY(double alpha READ alpha WRITE setAlpha NOTIFY alphaChanged)
     // Changes with alpha, and is announced with it.
@@ -103,6 +107,12 @@ public:
     platform::controls::StackView *specialPopUpStack() const { return m_specialPopUpStack; }
     platform::controls::PopUpButton *specialPopUpButton() const { return m_specialPopUpButton; }
     platform::controls::Button *specialPopUpImage() const { return m_specialPopUpImage; }
+    // The swatches, saved under this controller's profile name.
+    VXColorCollectionViewController *colorCollectionController() const { return m_colorCollectionController; }
+
+    // A clicked swatch becomes the colour; a new swatch takes the colour with its alpha.
+    void controllerDidSelect(VXColorCollectionViewController *controller, const platform::foundation::Color &color) override;
+    std::optional<platform::foundation::Color> colorForController(VXColorCollectionViewController *controller) override;
 
     // The popover is about to show, and has closed (which deactivates the well it showed for).
     void viewWillAppear();
@@ -147,6 +157,7 @@ private:
     QPointer<platform::controls::StackView> m_specialPopUpStack;
     QPointer<platform::controls::PopUpButton> m_specialPopUpButton;
     QPointer<platform::controls::Button> m_specialPopUpImage;
+    QPointer<VXColorCollectionViewController> m_colorCollectionController;
     QPointer<QWidget> m_hsvPane;
     QPointer<QWidget> m_hslPane;
     int m_selectedTab = 0;

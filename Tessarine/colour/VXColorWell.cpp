@@ -84,7 +84,8 @@ void VXColorWell::activate(bool)
         return;
     }
     const Color remembered = m_color;
-    if (VXColorWell *previous = owner())
+    // Only another well lets go; this one keeps what it is showing (a selected stop, say).
+    if (VXColorWell *previous = owner(); previous && previous != this)
         previous->deactivate();
     m_isOpening = true;
     ColorWell::activate();

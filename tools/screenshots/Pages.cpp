@@ -35,6 +35,8 @@ QWidget *snapGuides();
 QWidget *overlayAndDropZone();
 QWidget *settingsPanels();
 QWidget *layerButtonsGallery();
+QWidget *gradientStopEditor();
+QWidget *colourSwatches();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -73,6 +75,8 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("overlay-and-drop-zone"), &overlayAndDropZone},
         {QStringLiteral("settings-panels"), &settingsPanels},
         {QStringLiteral("layer-buttons"), &layerButtonsGallery},
+        {QStringLiteral("gradient-stop-editor"), &gradientStopEditor},
+        {QStringLiteral("colour-swatches"), &colourSwatches},
     };
     return pages;
 }

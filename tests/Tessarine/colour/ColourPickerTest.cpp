@@ -4,6 +4,8 @@
 #include "Tessarine/colour/NSColor+Additions.h"
 #include "Tessarine/colour/PickerColorTable.h"
 #include "Tessarine/colour/VXColorPickerController.h"
+#include "Tessarine/colour/VXColorCollectionViewController.h"
+#include "Tessarine/colour/VXColorItemView.h"
 #include "Tessarine/colour/VXColorSlider.h"
 #include "Tessarine/colour/VXColorWell.h"
 #include "Tessarine/colour/VXHSLColorPickerView.h"
@@ -12,6 +14,7 @@
 #include "Tessarine/colour/VXImageFilter.h"
 #include "Tessarine/colour/VXRGBColor.h"
 #include "platform/foundation/LogCapture.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/imaging/Image.h"
 
 #include <QSignalSpy>
@@ -346,4 +349,27 @@ TEST_F(ColourPickerControllerTest, ThePopoverIsDrivenByItsControls)
     EXPECT_NEAR(picker.alpha(), 0.5, 0.05);
     EXPECT_NEAR(well.color().alpha(), picker.alpha(), 1e-9);
     well.setColorController(nullptr);
+}
+
+TEST_F(ColourPickerControllerTest, SwatchesAreKeptPerProfileAndPickColours)
+{
+    VXColorPickerController &picker = controller(QStringLiteral("SMPTE-C-RGB"));
+    ASSERT_TRUE(picker.view());
+    picker.view()->show();
+    VXColorCollectionViewController *swatches = picker.colorCollectionController();
+    ASSERT_TRUE(swatches);
+    EXPECT_EQ(swatches->saveKey(), QStringLiteral("SMPTE-C-RGB"));
+    const qsizetype before = swatches->colors().size();
+
+    picker.setColor(Color::calibratedRGB(0.2, 0.4, 0.8, 1));
+    const Color added = *picker.colorForNewSwatch();
+    QTest::mouseClick(swatches->cells().last(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(swatches->colors().size(), before + 1);
+    EXPECT_EQ(swatches->colors().last(), added);
+
+    picker.setColor(Color::calibratedRGB(1, 0, 0, 1));
+    QTest::mouseClick(swatches->cells()[before], Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(picker.currentColor(), added.withAlpha(1));
+    platform::foundation::UserDefaults::standard().setObject({}, QStringLiteral("SMPTE-C-RGB"));
 }

@@ -32,21 +32,21 @@ QWidget *colourPickers()
 {
     registerColourClasses();
     auto *page = new platform::appkit::View;
-    page->resize(790, 350);
+    page->resize(790, 400);
     page->setAutoFillBackground(true);
 
     auto *wheelWell = new VXColorWell(page);
-    wheelWell->setGeometry(10, 320, 44, 23);
+    wheelWell->setGeometry(10, 370, 44, 23);
     wheelWell->setColor(Color::calibratedRGB(0.2, 0.55, 0.9, 0.8));
     pickerIn(page, 10, 0, wheelWell);
 
     auto *rectangleWell = new VXColorWell(page);
-    rectangleWell->setGeometry(270, 320, 44, 23);
+    rectangleWell->setGeometry(270, 370, 44, 23);
     rectangleWell->setColor(Color::calibratedRGB(0.95, 0.6, 0.1, 1));
     pickerIn(page, 270, 1, rectangleWell);
 
     auto *specialWell = new VXColorWell(page);
-    specialWell->setGeometry(530, 320, 44, 23);
+    specialWell->setGeometry(530, 370, 44, 23);
     specialWell->setColor(Color::calibratedRGB(0.4, 0.8, 0.3, 1));
     const QList<VXColorWell::SpecialColor> specials = {
         {1, QStringLiteral("Automatic"), Color::calibratedWhite(0.7, 1), {}},
@@ -56,6 +56,6 @@ QWidget *colourPickers()
     pickerIn(page, 530, 0, specialWell);
 
     auto *band = new VXLinearGradientView(page);
-    band->setGeometry(600, 320, 180, 23);
+    band->setGeometry(600, 370, 180, 23);
     return page;
 }

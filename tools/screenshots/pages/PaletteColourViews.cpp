@@ -1,7 +1,11 @@
-// The palette colour views: square and pill fills, a hover view at rest and hovered, and a capsule.
+// The palette colour views: square and pill fills, a hover view at rest and hovered, a capsule,
+// and an icon tinted in the accent and in the secondary accent.
 #include "Tessarine/colour/VXColorCapsule.h"
+#include "Tessarine/colour/VXColorImageView.h"
 #include "Tessarine/colour/VXHoverColorView.h"
 #include "Tessarine/colour/VXPaletteColorView.h"
+
+#include "Tessarine/foundation/ImageDrawing.h"
 
 #include "platform/appkit/View.h"
 
@@ -10,7 +14,7 @@ using namespace Tessarine;
 QWidget *paletteColourViews()
 {
     auto *page = new platform::appkit::View;
-    page->resize(420, 70);
+    page->resize(510, 70);
     page->setAutoFillBackground(true);
 
     auto *square = new VXPaletteColorView(page);
@@ -33,5 +37,13 @@ QWidget *paletteColourViews()
 
     auto *capsule = new VXColorCapsule(page);
     capsule->setGeometry(330, 20, 80, 30);
+
+    for (int i = 0; i < 2; ++i) {
+        auto *icon = new VXColorImageView(page);
+        icon->setGeometry(425 + 40 * i, 20, 30, 30);
+        icon->setImageScaling(VXColorImageView::ImageScaling::ProportionallyUpOrDown);
+        icon->setImage(imageOrEmpty(QStringLiteral("ColorStopDelete")));
+        icon->setUseSecondaryAccent(i == 1);
+    }
     return page;
 }
