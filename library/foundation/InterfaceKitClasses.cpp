@@ -48,6 +48,7 @@
 #include "library/foundation/VXTextField.h"
 #include "library/foundation/VXToolBarButton.h"
 #include "library/foundation/VXToolBarView.h"
+#include "library/foundation/VXTranslatingSegmentedControlView.h"
 
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/appkit/ValueTransformer.h"
@@ -86,6 +87,7 @@ void registerInterfaceKitClasses()
     registerOnce<VXSimpleColorWell>("VXSimpleColorWell");
     registerOnce<VXColorView>("VXColorView");
     registerOnce<VXBoxView>("VXBoxView");
+    registerOnce<VXTranslatingSegmentedControlView>("VXTranslatingSegmentedControlView");
     VXButton::registerInterfaceClass();
     VXDragButton::registerInterfaceClass();
     VXPopupButton::registerInterfaceClass();
