@@ -1,4 +1,5 @@
 #include "library/effects/LibraryFilters.h"
+#include "library/effects/VXEffectsCatalog.h"
 #include "library/effects/VXShapedBorderFilter.h"
 
 #include "FilterRendering.h"
@@ -170,14 +171,14 @@ TEST_F(ShapedBorder, TheTexturedRingIsDrawnOverThePictureAndTheShadowDarkensItsE
     const Image image = disc();
     VXShapedBorderFilter filter;
     setBorder(filter, image, 0.05, 100);
-    filter.setValue(QStringLiteral("inputColor"), QColor(Qt::red));
     filter.setValue(QStringLiteral("inputTextureName"), QStringLiteral("Plain Color"));
+    filter.setValue(QStringLiteral("inputColor"), QColor(Qt::red));
     const Image output = filter.outputImage();
     ASSERT_EQ(output.extent(), QRectF(-4, -4, side + 8, side + 8));
     const QImage rendered = filtertest::renderWorking(output, QRectF(0, 0, side, side));
     // Without a shadow the picture is unchanged; the ring beside it is the colour, opaque.
     EXPECT_TRUE(filtertest::nearVector(filtertest::pixelOf(rendered, side / 2, side / 2), QVector4D(1, 1, 1, 1)));
-    const QVector4D border = filtertest::pixelOf(rendered, side / 2, side / 2 - int(discRadius) - 3);
+    const QVector4D border = filtertest::pixelOf(rendered, side / 2, side / 2 - int(discRadius) - 2);
     EXPECT_NEAR(border.w(), 1.0f, 2e-3f);
     EXPECT_GT(border.x(), 0.5f);
     EXPECT_LT(border.y(), 0.05f);
@@ -215,14 +216,30 @@ TEST_F(ShapedBorder, AnObjectGetsATexturedBorderAlongItsShape)
     const Image output = filter.outputImage();
     ASSERT_FALSE(output.isNull());
     EXPECT_TRUE(output.extent().contains(extent));
-    // Some of the ring lies where the object is transparent.
-    const QImage ring = filtertest::renderWorking(filter.cachedMask(), extent);
-    const QImage original = filtertest::renderWorking(object, extent);
+    // The ring lies where the object is transparent, around it, as opaque as the object (a
+    // watermark, about 0.85) is.
+    const QRectF shown = output.extent();
+    const QImage ring = filtertest::renderWorking(filter.cachedMask(), shown);
+    const QImage original = filtertest::renderWorking(object, shown);
     int ringPixels = 0;
     for (int row = 0; row < ring.height(); row += 2)
         for (int column = 0; column < ring.width(); column += 2)
-            if (filtertest::pixelOf(ring, column, row).w() > 0.9f && filtertest::pixelOf(original, column, row).w() < 0.1f)
+            if (filtertest::pixelOf(ring, column, row).w() > 0.5f && filtertest::pixelOf(original, column, row).w() < 0.1f)
                 ++ringPixels;
-    EXPECT_GT(ringPixels, 20);
+    EXPECT_GT(ringPixels, 200);
     filtertest::saveScreenshot(QStringLiteral("shaped-border"), output, output.extent());
+}
+
+TEST_F(ShapedBorder, StoredSettingsReachTheFilterThroughItsEffect)
+{
+    const auto effect = VXEffectsCatalog::effectForSettings({{QStringLiteral("name"), QStringLiteral("VXShapedBorder")},
+                                                              {QStringLiteral("inputWidth"), 1e9},
+                                                              {QStringLiteral("inputShadowWidth"), 0.05}},
+                                                             VXEffectsCatalog::sharedEffectsCatalog());
+    ASSERT_TRUE(effect);
+    const auto filter = std::dynamic_pointer_cast<VXShapedBorderFilter>(effect->filter());
+    ASSERT_TRUE(filter);
+    EXPECT_DOUBLE_EQ(filter->value(QStringLiteral("inputWidth")).toDouble(), 0.2);
+    EXPECT_DOUBLE_EQ(filter->value(QStringLiteral("inputShadowWidth")).toDouble(), 0.05);
+    EXPECT_EQ(filter->value(QStringLiteral("inputTextureName")).toString(), QStringLiteral("QVX-T#010#Wood-Light-Knots"));
 }
