@@ -28,6 +28,7 @@ QWidget *holderList();
 QWidget *vectorDrawings();
 QWidget *colourPickers();
 QWidget *paletteColourViews();
+QWidget *photoFilters();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -59,6 +60,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("vector-drawings"), &vectorDrawings},
         {QStringLiteral("colour-pickers"), &colourPickers},
         {QStringLiteral("palette-colour-views"), &paletteColourViews},
+        {QStringLiteral("photo-filters"), &photoFilters},
     };
     return pages;
 }
