@@ -22,6 +22,7 @@
 #include "library/effects/VXReplaceColorFilter.h"
 #include "library/effects/VXRotateColorFilter.h"
 #include "library/effects/VXSRGBConversionFilter.h"
+#include "library/effects/VXShapedBorderFilter.h"
 #include "library/effects/VXSimpleShadowFilter.h"
 #include "library/effects/VXTexturedFrameFilter.h"
 #include "library/effects/VXTexturizeFilter.h"
@@ -56,6 +57,7 @@ void registerLibraryFilters()
         VXSimpleShadowFilter::registerClassOnce();
         VXTexturizeFilter::registerClassOnce();
         VXTexturedFrameFilter::registerClassOnce();
+        VXShapedBorderFilter::registerClassOnce();
         VXBlurCompositionFilter::registerClassOnce();
         VXInpaintingFilter::registerClassOnce();
         VXWatermarkFilter::registerClassOnce();

@@ -1,5 +1,6 @@
 #include "library/effects/VXTexturedFrameFilter.h"
 
+#include "library/effects/InnerShadow.h"
 #include "library/effects/VXAdjustableBlendFilter.h"
 #include "library/effects/VXBlendWithMaskFilter.h"
 #include "library/effects/VXCombinedShadeDescription.h"
@@ -279,19 +280,7 @@ Image VXTexturedFrameFilter::cachedShadow() const
     const double shadowWidth = finiteOr(VXFilter::value(shadowWidthKey), 0.0);
     if (!m_cachedShadow.isNull() || picture.isNull() || !(shadowWidth > 0))
         return m_cachedShadow;
-    const Image mask = cachedMask();
-    const auto blur = platform::imaging::Filter::make(QStringLiteral("CIGaussianBlur"));
-    const auto invert = platform::imaging::Filter::make(QStringLiteral("CIColorInvert"));
-    if (mask.isNull() || !blur || !invert)
-        return {};
-    const QRectF extent = picture.extent();
-    blur->setValue(imageKey, QVariant::fromValue(mask));
-    blur->setValue(radiusKey, shadowWidth * std::min(extent.width(), extent.height()));
-    const Image blurred = blur->outputImage();
-    if (blurred.isNull())
-        return {};
-    invert->setValue(imageKey, QVariant::fromValue(blurred));
-    m_cachedShadow = invert->outputImage().cropped(extent);
+    m_cachedShadow = innerShadowOf(cachedMask(), picture.extent(), shadowWidth);
     return m_cachedShadow;
 }
 

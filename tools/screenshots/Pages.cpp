@@ -37,6 +37,7 @@ QWidget *settingsPanels();
 QWidget *layerButtonsGallery();
 QWidget *gradientStopEditor();
 QWidget *colourSwatches();
+QWidget *photoFilters();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -77,6 +78,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("layer-buttons"), &layerButtonsGallery},
         {QStringLiteral("gradient-stop-editor"), &gradientStopEditor},
         {QStringLiteral("colour-swatches"), &colourSwatches},
+        {QStringLiteral("photo-filters"), &photoFilters},
     };
     return pages;
 }
