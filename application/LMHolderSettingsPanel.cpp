@@ -9,6 +9,7 @@
 #include "library/foundation/NSString+Localization.h"
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/controls/Button.h"
+#include "platform/controls/ControlClasses.h"
 #include "platform/controls/PopUpButton.h"
 #include "platform/controls/TextField.h"
 #include "platform/foundation/Log.h"
@@ -33,6 +34,10 @@ LMHolderSettingsPanel::~LMHolderSettingsPanel()
 bool LMHolderSettingsPanel::loadViews()
 {
     LMNumberFormatter::registerClassOnce();
+    // The panels place the platform's controls; a panel made before anything else loaded an
+    // interface file must not find them unknown.
+    if (!InterfaceLoader::isRegistered(QStringLiteral("TextField")))
+        platform::controls::registerControlClasses();
     InterfaceLoader loader;
     QWidget *effects = loader.loadInterface(QStringLiteral("LMImageholderEffectsView"));
     QWidget *layout = loader.loadInterface(m_className + QStringLiteral("Settings"));
