@@ -19,10 +19,11 @@ namespace {
 constexpr int backgroundType = 1;
 constexpr int objectType = 2;
 
-bool takesPhotos(const LMHolder &holder)
+// Placed image holders, and the canvas where the template has no background of its own.
+bool takesPhotos(LMHolder *holder)
 {
-    const auto *image = dynamic_cast<const LMPlaceholderView *>(&holder);
-    return image && !dynamic_cast<const LMTextholderView *>(&holder) && image->imageType() != backgroundType
+    const auto *image = dynamic_cast<const LMBasicImageholderView *>(holder);
+    return image && !dynamic_cast<const LMTextholderView *>(holder) && image->imageType() != backgroundType
            && image->imageType() != objectType;
 }
 
@@ -47,11 +48,15 @@ QString TemplateRendering::name() const
 
 int TemplateRendering::fillWithPhotos()
 {
+    LMThemeController &theme = *m_document->theme();
+    std::vector<LMHolder *> holders{theme.canvasHolder()};
+    for (const std::shared_ptr<LMHolder> &holder : theme.holders())
+        holders.push_back(holder.get());
     int filled = 0;
-    for (const std::shared_ptr<LMHolder> &holder : m_document->theme()->holders()) {
-        if (!takesPhotos(*holder))
+    for (LMHolder *holder : holders) {
+        if (!takesPhotos(holder))
             continue;
-        auto *image = static_cast<LMPlaceholderView *>(holder.get());
+        auto *image = static_cast<LMBasicImageholderView *>(holder);
         const QImage photo = standInPhoto(filled, 1200, 800);
         image->loadImage(VXCachedImage::cachedNSImage(photo, 3), QStringLiteral("Photo.jpg"));
         ++filled;

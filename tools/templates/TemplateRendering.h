@@ -17,8 +17,9 @@ public:
 
     bool isOpen() const { return m_document != nullptr; }
     QString name() const;
-    // Puts a stand-in photo into every holder meant for the person's photos: not the canvas,
-    // objects, backgrounds or texts. Answers how many holders took one.
+    // Puts a stand-in photo into every holder meant for the person's photos: not objects,
+    // backgrounds or texts, and the canvas only when it has no background. Answers how many
+    // holders took one.
     int fillWithPhotos();
     // The final render at the document preview's size; a null image when it fails.
     QImage render() const;
