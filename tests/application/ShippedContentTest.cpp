@@ -2,6 +2,7 @@
 // templates with their texts, previews, images and fonts, and the effect catalogue.
 #include "application/ApplicationClasses.h"
 #include "application/LMDocument.h"
+#include "application/LMPlaceholderFactory.h"
 #include "application/LMPlaceholderView.h"
 #include "application/LMTemplateChooser.h"
 #include "application/LMTextholderView.h"
@@ -81,7 +82,13 @@ QImage photo()
 
 class ShippedContent : public ::testing::Test {
 protected:
+    // The program's own holders read the templates; other tests expect the plain ones back.
     void SetUp() override { registerApplicationClasses(); }
+    void TearDown() override
+    {
+        LMPlaceholderFactory::setImageHolderMaker({});
+        LMPlaceholderFactory::setTextHolderMaker({});
+    }
 };
 
 }  // namespace
