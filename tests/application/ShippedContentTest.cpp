@@ -68,6 +68,13 @@ QVariantList placeholdersOf(const QString &package)
     return description ? description->value(QStringLiteral("Placeholders")).toList() : QVariantList();
 }
 
+// Whether the program's default string table has a text for the key (which may be the key).
+bool hasEnglishText(const QString &key)
+{
+    const QString missing = QStringLiteral("\x01");
+    return Bundle::main().localizedString(key, missing) != missing;
+}
+
 QImage photo()
 {
     QImage image(480, 320, QImage::Format_RGB32);
@@ -286,6 +293,16 @@ TEST_F(ShippedContent, EveryCatalogueEffectRendersOnAPhotoWithoutAWarning)
         effect->setInputImage(picture);
         const QImage rendered = QVXExtension::nsImage(effect->outputImage());
         EXPECT_FALSE(rendered.isNull());
+        // The effect's name and every choice its pop-ups offer read as English words.
+        EXPECT_TRUE(hasEnglishText(effect->displayName()));
+        const QVariantMap attributes = effect->filter()->attributes();
+        for (const QVariant &row : catalogue.catalog().value(effect->name()).toMap().value(QStringLiteral("settingsUI")).toMap()) {
+            const QString input = row.toMap().value(QStringLiteral("inputName")).toString();
+            for (const QString &choice : attributes.value(input).toMap().value(platform::imaging::attribute::Choices).toStringList()) {
+                if (choice != QStringLiteral("-"))
+                    EXPECT_TRUE(hasEnglishText(choice)) << choice.toStdString();
+            }
+        }
         EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join(QLatin1Char('\n')).toStdString();
     }
 }
