@@ -123,9 +123,7 @@ TEST_F(ShippedContent, EveryCatalogueImageIsNamedByItsFoldersTypeAndFindsItsSmal
         SCOPED_TRACE(row.folder.toStdString());
         const QStringList images = imagesIn(row.folder);
         EXPECT_FALSE(images.isEmpty());
-        QSet<QString> stems;
-        for (const QString &image : images)
-            stems.insert(stem(image));
+        const QSet<QString> files(images.begin(), images.end());
         for (const QString &image : images) {
             SCOPED_TRACE(image.toStdString());
             const QString name = stem(image);
@@ -137,10 +135,11 @@ TEST_F(ShippedContent, EveryCatalogueImageIsNamedByItsFoldersTypeAndFindsItsSmal
             EXPECT_FALSE(QImageReader(resources().filePath(row.folder + QLatin1Char('/') + image)).read().isNull());
             if (!row.thumbs)
                 EXPECT_FALSE(isThumb);
+            // The catalogue finds the full image at the small picture's path without "-thumb".
             else if (isThumb)
-                EXPECT_TRUE(stems.contains(name.chopped(thumbSuffix.size())));
+                EXPECT_TRUE(files.contains(QString(image).remove(thumbSuffix)));
             else
-                EXPECT_TRUE(stems.contains(name + thumbSuffix));
+                EXPECT_TRUE(files.contains(name + thumbSuffix + QLatin1Char('.') + QFileInfo(image).suffix()));
         }
     }
 }
