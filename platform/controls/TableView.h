@@ -40,6 +40,7 @@ public:
 
     explicit TableView(QWidget *parent = nullptr);
 
+    DataSource *dataSource() const { return m_source; }
     void setDataSource(DataSource *source) { m_source = source; reloadData(); }
     void setDelegate(Delegate *delegate) { m_delegate = delegate; }
 
