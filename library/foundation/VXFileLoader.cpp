@@ -48,9 +48,15 @@ void VXFileLoader::startDownload()
     stopConnection();
     m_expectedLength = -1;
     m_received = 0;
+    const QUrl url(m_fileUrl);
+    // Only web addresses: a "file:" or other address would copy whatever it names.
+    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) {
+        fail(QStringLiteral("Only web addresses can be downloaded"));
+        return;
+    }
     if (!m_network)
         m_network = std::make_unique<QNetworkAccessManager>();
-    QNetworkRequest request{QUrl(m_fileUrl)};
+    QNetworkRequest request{url};
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     m_activeConnection = m_network->get(request);
     connect(m_activeConnection, &QNetworkReply::metaDataChanged, this, &VXFileLoader::didReceiveResponse);

@@ -16,8 +16,8 @@ class VXFileLoaderDelegate;
 // Downloads one address into one file. The body streams into a temporary file beside the
 // destination, which replaces the destination only once everything has arrived, so no large
 // download is held in memory and a broken one leaves the old file in place. A response whose
-// status is not a success is a failure: an error page never becomes the file. Deleting a loader
-// cancels its request without telling the delegate.
+// status is not a success is a failure: an error page never becomes the file. Only http and https
+// addresses are loaded. Deleting a loader cancels its request without telling the delegate.
 class VXFileLoader : public QObject {
     Q_OBJECT
 public:

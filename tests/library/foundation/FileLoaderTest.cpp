@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <functional>
 
@@ -179,6 +180,19 @@ TEST_F(FileLoader, UnwritableDestinationIsAFailureNotAFinish)
     waitForEnd(*loader);
     EXPECT_EQ(recorder.finished, 0);
     EXPECT_EQ(recorder.failures.size(), 1);
+}
+
+TEST_F(FileLoader, OnlyWebAddressesAreLoaded)
+{
+    const QString secret = folder.filePath(QStringLiteral("secret.txt"));
+    QFile file(secret);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("secret");
+    file.close();
+    auto loader = VXFileLoader::download(QUrl::fromLocalFile(secret).toString(), destination, {}, &recorder);
+    EXPECT_FALSE(loader->isLoading());
+    EXPECT_EQ(recorder.failures.size(), 1);
+    EXPECT_EQ(contents(destination), QByteArray("old movie"));
 }
 
 TEST_F(FileLoader, CancelTellsTheDelegateAndWritesNothing)
