@@ -181,6 +181,11 @@ void VXTextPanel::loadView()
         if (auto *scroll = qobject_cast<platform::controls::ScrollView *>(part("fontScrollView")))
             scroll->setDocumentView(table);
         table->setRowHeight(28);
+        // The callout is dark in either appearance.
+        QPalette palette = table->palette();
+        palette.setColor(QPalette::Text, QColor(235, 235, 235));
+        palette.setColor(QPalette::HighlightedText, Qt::white);
+        table->setPalette(palette);
         table->setDelegate(this);
         table->setDataSource(this);
     }

@@ -1,5 +1,6 @@
 #include "library/foundation/VXButton.h"
 #include "library/foundation/VXChildSupportWindow.h"
+#include "library/foundation/VXFontSampleTable.h"
 #include "library/foundation/VXPointingView.h"
 #include "library/foundation/VXTextPanel.h"
 #include "library/foundation/VXTextPanelDelegate.h"
@@ -327,6 +328,54 @@ TEST_F(TextPanel, ClosingTheDocumentWindowClosesThePanel)
     QApplication::processEvents();
     EXPECT_EQ(panel.delegate(), nullptr);
     EXPECT_EQ(owner.calls.count(QStringLiteral("end")), 1);
+}
+
+// One row of styled text, drawn by the sample table.
+class OneSample : public platform::controls::TableView::DataSource {
+public:
+    int pixelSize = 0;
+    int numberOfRows(const platform::controls::TableView &) const override { return 1; }
+    QVariant objectValue(const platform::controls::TableView &, int) const override
+    {
+        platform::appkit::TextAttributes attributes;
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(pixelSize);
+        attributes.font = font;
+        return QVariant::fromValue(platform::appkit::AttributedString(QStringLiteral("HHHH"), attributes));
+    }
+};
+
+// Rows of ink in the picture of the table.
+int inkHeight(VXFontSampleTable &table)
+{
+    const QImage picture = table.grab().toImage();
+    const QRgb background = picture.pixel(0, 0);
+    int top = -1, bottom = -1;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != background) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+TEST(FontSampleTable, DrawsEachRowInItsOwnFont)
+{
+    OneSample source;
+    VXFontSampleTable table;
+    table.resize(200, 40);
+    table.setRowHeight(40);
+    table.setDataSource(&source);
+    source.pixelSize = 10;
+    table.reloadData();
+    const int small = inkHeight(table);
+    source.pixelSize = 30;
+    table.reloadData();
+    const int large = inkHeight(table);
+    EXPECT_GT(small, 0);
+    EXPECT_GT(large, small * 2) << small << " " << large;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The text panel hanging below a text on a document-like window, with its font list closed and
 // open.
+#include "EventLoopWait.h"
 #include "SamplePhoto.h"
 
 #include "library/foundation/VXTextPanel.h"
@@ -67,7 +68,8 @@ QWidget *textPanelPage(bool fontList)
     panel->showAtPoint(QPointF(380, 124), window, text);
     QApplication::processEvents();
     panel->setShowsFontList(fontList);
-    QApplication::processEvents();
+    // The panel slides to its new size.
+    runEventLoopFor(0.3);
     return window;
 }
 
