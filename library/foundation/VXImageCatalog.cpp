@@ -91,6 +91,13 @@ VXButton *VXImageCatalog::sizeButton(const char *name) const
 
 void VXImageCatalog::viewDidLoad()
 {
+    // The glowing category titles are made for a dark drawer, in either appearance.
+    QPalette palette = view()->palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base})
+        palette.setColor(role, QColor(44, 44, 48));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, QColor(225, 225, 225));
+    view()->setPalette(palette);
     m_gridViewController = new VXGridViewController(this);
     m_gridViewController->setDelegate(this);
     if (QWidget *gridView = m_gridViewController->view()) {
@@ -100,15 +107,12 @@ void VXImageCatalog::viewDidLoad()
         layout->addWidget(gridView);
     }
     m_mainSection = m_gridViewController->addSectionWithSettings(thumbnailSettings);
-    for (const char *name : {"oneRow", "twoRows", "threeRows"})
+    for (const char *name : {"oneRow", "twoRows", "threeRows", "closeButton"})
         if (VXButton *button = sizeButton(name)) {
             button->setTarget(this);
-            button->setAction(QStringLiteral("changeGridSize:"));
+            button->setAction(button == closeButton() ? QStringLiteral("close:") : QStringLiteral("changeGridSize:"));
+            button->setTextColor(QColor(225, 225, 225));
         }
-    if (VXButton *button = closeButton()) {
-        button->setTarget(this);
-        button->setAction(QStringLiteral("close:"));
-    }
     m_windowDrawer = new VXWindowDrawer;
     m_windowDrawer->setContentView(view());
     m_windowDrawer->setDelegate(this);
