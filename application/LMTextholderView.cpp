@@ -87,6 +87,7 @@ void LMTextholderView::setTextPanelString(const QString &text)
         return;
     changed(QStringLiteral("textPanelString"), m_text);
     m_text = value;
+    emit textPanelValuesChanged();
     adaptToFontSize();
     updateCrop(1);
     platform::foundation::NotificationCenter::defaultCenter().post(imageViewChangedNotification,
@@ -100,6 +101,7 @@ void LMTextholderView::setTextPanelFontName(const QString &name)
         return;
     changed(QStringLiteral("textPanelFontName"), m_fontName);
     m_fontName = value;
+    emit textPanelValuesChanged();
     calcFontSize();
     updateCrop(2);
 }
@@ -110,6 +112,7 @@ void LMTextholderView::setTextPanelColor(const Color &color)
         return;
     changed(QStringLiteral("textPanelColor"), VXColor::descriptionForNSColor(m_color));
     m_color = color;
+    emit textPanelValuesChanged();
     updateCrop(1);
 }
 
@@ -121,6 +124,7 @@ void LMTextholderView::setTextPanelAlignment(int alignment)
         return;
     changed(QStringLiteral("textPanelAlignment"), m_alignment);
     m_alignment = value;
+    emit textPanelValuesChanged();
     updateCrop(2);
 }
 

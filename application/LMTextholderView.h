@@ -2,6 +2,8 @@
 
 #include "application/LMPlaceholderView.h"
 
+#include "library/foundation/VXTextPanelDelegate.h"
+
 #include "platform/foundation/Color.h"
 
 #include <QFont>
@@ -14,8 +16,13 @@
 // installed is drawn with the system font but keeps its stored name, so a document opened on a
 // machine without the font keeps naming it; the person is told once per font and load.
 // Main thread only.
-class LMTextholderView : public LMPlaceholderView {
+class LMTextholderView : public LMPlaceholderView, public VXTextPanelDelegate {
     Q_OBJECT
+    // What the text panel shows while it edits this holder.
+    Q_PROPERTY(QString textPanelString READ textPanelString NOTIFY textPanelValuesChanged)
+    Q_PROPERTY(platform::foundation::Color textPanelColor READ textPanelColor NOTIFY textPanelValuesChanged)
+    Q_PROPERTY(QString textPanelFontName READ textPanelFontName NOTIFY textPanelValuesChanged)
+    Q_PROPERTY(int textPanelAlignment READ textPanelAlignment NOTIFY textPanelValuesChanged)
 
 public:
     // Width of the reference canvas the font size is measured in.
@@ -29,13 +36,13 @@ public:
     static QString alignmentWord(int alignment);
 
     QString textPanelString() const { return m_text; }
-    void setTextPanelString(const QString &text);
+    void setTextPanelString(const QString &text) override;
     QString textPanelFontName() const { return m_fontName; }
-    void setTextPanelFontName(const QString &name);
+    void setTextPanelFontName(const QString &name) override;
     platform::foundation::Color textPanelColor() const { return m_color; }
-    void setTextPanelColor(const platform::foundation::Color &color);
+    void setTextPanelColor(const platform::foundation::Color &color) override;
     int textPanelAlignment() const { return m_alignment; }
-    void setTextPanelAlignment(int alignment);
+    void setTextPanelAlignment(int alignment) override;
     bool autoAdjust() const { return m_autoAdjust; }
     void setAutoAdjust(bool on) { m_autoAdjust = on; }
 
@@ -62,6 +69,9 @@ public:
     void setupWithDictionary(const QVariantMap &description) override;
     QVariantMap saveDictionaryWithResources(QVariantMap &resources, bool suppressImages) override;
     void setValue(const QString &key, const QVariant &value) override;
+
+signals:
+    void textPanelValuesChanged();
 
 private:
     // The size of the text (a blank when empty) drawn with the font, unwrapped.

@@ -91,10 +91,15 @@ void TableView::paintEvent(QPaintEvent *event)
         if (selected)
             painter.fillRect(rect, m_selectionColor.isValid() ? m_selectionColor : palette().color(QPalette::Highlight));
         const std::optional<QColor> own = m_delegate ? m_delegate->textColor(*this, row) : std::nullopt;
-        painter.setPen(own ? *own : palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
-        painter.drawText(rect.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                         m_source->objectValue(*this, row).toString());
+        drawRow(painter, row, rect.adjusted(6, 0, -6, 0),
+                own ? *own : palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
     }
+}
+
+void TableView::drawRow(QPainter &painter, int row, const QRectF &rect, const QColor &textColour)
+{
+    painter.setPen(textColour);
+    painter.drawText(rect, Qt::AlignVCenter | Qt::AlignLeft, m_source->objectValue(*this, row).toString());
 }
 
 void TableView::mouseDown(const appkit::Event &event)

@@ -40,6 +40,7 @@ public:
 
     explicit TableView(QWidget *parent = nullptr);
 
+    DataSource *dataSource() const { return m_source; }
     void setDataSource(DataSource *source) { m_source = source; reloadData(); }
     void setDelegate(Delegate *delegate) { m_delegate = delegate; }
 
@@ -72,6 +73,8 @@ protected:
     // Draws the rows in the exposed rectangle straight onto the widget: a long table is never
     // drawn whole into an image.
     void paintEvent(QPaintEvent *event) override;
+    // Draws a row's value inside its margins, over the selection when it is selected.
+    virtual void drawRow(QPainter &painter, int row, const QRectF &rect, const QColor &textColour);
     void mouseDown(const appkit::Event &event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -5,6 +5,11 @@
 #include "application/LMTextholderView.h"
 
 #include "library/foundation/VXAlert.h"
+#include "library/foundation/VXTextPanel.h"
+
+#include "platform/controls/TextView.h"
+
+#include <QTest>
 
 #include <QFontMetricsF>
 
@@ -203,4 +208,22 @@ TEST_F(TextholderTest, TypingWidensTheBoxNoFurtherThanTheCanvas)
     const QSizeF kept = holder->size();
     holder->setTextPanelString(QStringLiteral("Ab"));
     EXPECT_EQ(holder->size(), kept);
+}
+
+TEST_F(TextholderTest, TextPanelShowsAndEditsTheHolder)
+{
+    LMTextholderView *holder = addTextholder({{QStringLiteral("size.width"), 0.4}, {QStringLiteral("size.height"), 0.2}});
+    holder->setTextPanelAlignment(2);
+    VXTextPanel panel;
+    panel.showAtPoint(QPointF(300, 200), window.get(), holder);
+    EXPECT_EQ(panel.text(), QStringLiteral("Text"));
+    EXPECT_EQ(panel.alignment(), 2);
+    EXPECT_EQ(panel.fontName(), holder->textPanelFontName());
+
+    QTest::keyClicks(panel.inputField(), QStringLiteral("s"));
+    EXPECT_EQ(holder->textPanelString(), QStringLiteral("Texts"));
+    undo.undo();
+    EXPECT_EQ(holder->textPanelString(), QStringLiteral("Text"));
+    EXPECT_EQ(panel.text(), QStringLiteral("Text")) << "the panel follows the holder's undo";
+    EXPECT_TRUE(panel.closeForDelegate(holder));
 }

@@ -34,6 +34,10 @@ QWidget *paletteColourViews();
 QWidget *snapGuides();
 QWidget *overlayAndDropZone();
 QWidget *settingsPanels();
+QWidget *textPanelClosed();
+QWidget *textPanelFonts();
+QWidget *imageCatalogDrawer();
+QWidget *cropSheet();
 QWidget *layerButtonsGallery();
 QWidget *gradientStopEditor();
 QWidget *colourSwatches();
@@ -50,6 +54,10 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("containers"), &containersGallery},
         {QStringLiteral("palette-colours"), &paletteColours},
         {QStringLiteral("panels"), &panelsGallery},
+        {QStringLiteral("text-panel"), &textPanelClosed},
+        {QStringLiteral("text-panel-fonts"), &textPanelFonts},
+        {QStringLiteral("image-catalog"), &imageCatalogDrawer},
+        {QStringLiteral("crop-sheet"), &cropSheet},
         {QStringLiteral("handles"), &handlesGallery},
         {QStringLiteral("sliders-wells"), &slidersAndWellsGallery},
         {QStringLiteral("window-overlays"), &windowOverlays},

@@ -1,16 +1,16 @@
 // The library's transient windows over a document-like window: an open drawer at the canvas's
 // right edge, the single-button panel of a protected placeholder, and a tool tip with bold text.
+#include "EventLoopWait.h"
+
 #include "library/foundation/VXSingleButtonPanel.h"
 #include "library/foundation/VXToolTipController.h"
 #include "library/foundation/VXWindowDrawer.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -47,13 +47,6 @@ QWidget *drawerContent()
     return content;
 }
 
-void runFor(double seconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(int(seconds * 1000) + 50, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 }  // namespace
 
 QWidget *panelsGallery()
@@ -68,7 +61,7 @@ QWidget *panelsGallery()
     // The controllers belong to the window, which the program deletes.
     auto *drawer = new VXWindowDrawer(window);
     drawer->setContentView(drawerContent());
-    runFor(drawer->showOverView(canvas));
+    runEventLoopFor(drawer->showOverView(canvas));
 
     auto *panel = new VXSingleButtonPanel(window);
     panel->showOver(window, QPoint(130, 90), window,

@@ -1,0 +1,681 @@
+#include "library/foundation/VXTextPanel.h"
+
+#include "library/foundation/InterfaceKitClasses.h"
+#include "library/foundation/NSString+Localization.h"
+#include "library/foundation/VXButton.h"
+#include "library/foundation/VXChildSupportWindow.h"
+#include "library/foundation/VXFontSampleTable.h"
+#include "library/foundation/VXPointingView.h"
+#include "library/foundation/VXTextPanelDelegate.h"
+
+#include "platform/animation/Layer.h"
+#include "platform/appkit/AttributedString.h"
+#include "platform/appkit/InterfaceLoader.h"
+#include "platform/appkit/ValueBinding.h"
+#include "platform/controls/AnimationContext.h"
+#include "platform/controls/Animator.h"
+#include "platform/controls/ColorWell.h"
+#include "platform/controls/ContainerClasses.h"
+#include "platform/controls/ControlClasses.h"
+#include "platform/controls/ScrollView.h"
+#include "platform/controls/SlowMotion.h"
+#include "platform/controls/TextView.h"
+#include "platform/controls/WindowNotifier.h"
+#include "platform/controls/WindowUndo.h"
+#include "platform/foundation/Log.h"
+
+#include <QAction>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTextCursor>
+
+#include <cmath>
+
+using platform::appkit::AttributedString;
+using platform::appkit::ValueBinding;
+using platform::controls::WindowNotifier;
+using platform::foundation::Color;
+using platform::foundation::Log;
+using platform::foundation::NotificationCenter;
+
+namespace {
+
+const QString menuTable = QStringLiteral("Menu");
+const char *const tagProperty = "tag";
+const char *const actionProperty = "textPanelAction";
+constexpr double cornerWidth = 64;
+constexpr double fontListHeight = 190;
+constexpr double alignmentExtra = 4;
+
+// Whole numbers nearest to the value, halves away from zero.
+double nearest(double value)
+{
+    return std::round(value);
+}
+
+QColor toQColor(const Color &color)
+{
+    const Color rgb = color.converted(Color::Space::sRGB);
+    return rgb.isValid() ? QColor::fromRgbF(float(rgb.red()), float(rgb.green()), float(rgb.blue()), float(rgb.alpha()))
+                         : QColor();
+}
+
+}  // namespace
+
+VXTextPanel &VXTextPanel::sharedTextPanel()
+{
+    static VXTextPanel *panel = new VXTextPanel;
+    return *panel;
+}
+
+VXTextPanel::VXTextPanel(QObject *parent) : VXViewController(parent)
+{
+    platform::controls::registerControlClasses();
+    platform::controls::registerContainerClasses();
+    registerInterfaceKitClasses();
+    if (!platform::appkit::InterfaceLoader::isRegistered(QStringLiteral("VXFontSampleTable")))
+        platform::appkit::InterfaceLoader::registerClass<VXFontSampleTable>(QStringLiteral("VXFontSampleTable"));
+}
+
+VXTextPanel::~VXTextPanel()
+{
+    unbindDelegate();
+    NotificationCenter::defaultCenter().removeObserver(m_resignObserver);
+    for (const auto token : m_focusObservers)
+        NotificationCenter::defaultCenter().removeObserver(token);
+    delete m_window;
+}
+
+// --- Outlets ---
+
+QWidget *VXTextPanel::part(const char *name) const
+{
+    return outlet<QWidget>(QString::fromLatin1(name));
+}
+
+platform::controls::TextView *VXTextPanel::inputField() const
+{
+    return outlet<platform::controls::TextView>(QStringLiteral("inputField"));
+}
+
+platform::controls::ColorWell *VXTextPanel::colorWell() const
+{
+    return outlet<platform::controls::ColorWell>(QStringLiteral("colorWell"));
+}
+
+platform::controls::TableView *VXTextPanel::fontTable() const
+{
+    return outlet<platform::controls::TableView>(QStringLiteral("fontTable"));
+}
+
+VXButton *VXTextPanel::openButton() const
+{
+    return outlet<VXButton>(QStringLiteral("openButton"));
+}
+
+VXButton *VXTextPanel::alignmentButton(int alignment) const
+{
+    return alignment >= 0 && alignment < 3 ? m_allButton[alignment].data() : nullptr;
+}
+
+VXTextPanelDelegate *VXTextPanel::textDelegate() const
+{
+    return dynamic_cast<VXTextPanelDelegate *>(m_delegate.data());
+}
+
+// --- Loading ---
+
+void VXTextPanel::loadView()
+{
+    m_alignment = -1;
+    VXViewController::loadView();
+    QWidget *loaded = isViewLoaded() ? view() : nullptr;
+    if (!loaded)
+        return;
+    if (auto *pointing = qobject_cast<VXPointingView *>(loaded))
+        pointing->setPointingSide(VXPointingView::Top);
+    else
+        Log::line(QStringLiteral("Warning: TextPanel should always use pointing view."), Log::Level::Warning);
+
+    m_showsFontList = true;
+    m_showsAlignment = true;
+    if (auto *corner = qobject_cast<platform::appkit::View *>(part("cornerContainer"))) {
+        corner->layer().setBorderWidth(1);
+        corner->layer().setBorderColor(QColor(71, 71, 71));
+        corner->layer().setCornerRadius(4);
+    }
+
+    m_window = new VXChildSupportWindow;
+    m_window->setGeometry(loaded->geometry());
+    m_window->setIsChildWindow(true);
+    m_window->setAttribute(Qt::WA_TranslucentBackground);
+    loaded->setParent(m_window);
+    loaded->move(0, 0);
+    auto *opacity = new QGraphicsOpacityEffect(m_window);
+    m_window->setGraphicsEffect(opacity);
+    m_resignObserver = NotificationCenter::defaultCenter().addObserver(
+        WindowNotifier::didResignKeyNotification(), m_window.data(),
+        [this](const platform::foundation::Notification &) { windowDidResignKey(); }, this);
+
+    if (platform::controls::TextView *field = inputField()) {
+        field->setAcceptRichText(false);
+        // Undo goes to the document, where the delegate registers each change.
+        field->setUndoRedoEnabled(false);
+        field->setFrameStyle(0);
+        field->document()->setDocumentMargin(0);
+        field->setTextColour(Qt::white);
+        field->setBackgroundColour(Qt::transparent);
+        field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        field->setLineWrapMode(QTextEdit::NoWrap);
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Text, Qt::white);
+        field->setPalette(palette);
+        connect(field, &QTextEdit::textChanged, this, &VXTextPanel::controlTextDidChange);
+    }
+    if (platform::controls::TableView *table = fontTable()) {
+        if (auto *scroll = qobject_cast<platform::controls::ScrollView *>(part("fontScrollView")))
+            scroll->setDocumentView(table);
+        table->setRowHeight(28);
+        // The callout is dark in either appearance.
+        QPalette palette = table->palette();
+        palette.setColor(QPalette::Text, QColor(235, 235, 235));
+        palette.setColor(QPalette::HighlightedText, Qt::white);
+        table->setPalette(palette);
+        table->setDelegate(this);
+        table->setDataSource(this);
+    }
+    if (platform::controls::ColorWell *well = colorWell()) {
+        well->setTarget(this);
+        well->setAction(QStringLiteral("updateColorFromWell:"));
+    }
+    if (VXButton *button = openButton()) {
+        button->setTarget(this);
+        button->setAction(QStringLiteral("openCloseFontList:"));
+    }
+    const char *const names[] = {"left", "center", "right"};
+    for (int index = 0; index < 3; ++index) {
+        m_allButton[index] = outlet<VXButton>(QString::fromLatin1(names[index]));
+        if (VXButton *button = m_allButton[index]) {
+            button->setTarget(this);
+            button->setAction(QStringLiteral("updateAlignment:"));
+        }
+    }
+    // The panel starts with its font list closed, before it is first placed.
+    openCloseFontList();
+    setIsHidden(true);
+    layoutParts();
+}
+
+// --- Menu ---
+
+void VXTextPanel::integrateIntoMenu(QMenu *menu)
+{
+    if (!menu)
+        return;
+    const auto item = [this](QMenu *into, const QString &key, void (VXTextPanel::*slot)(QObject *), int tag = -1) {
+        QAction *action = into->addAction(QVXExtension::localizedForTable(key, menuTable));
+        action->setProperty(tagProperty, tag);
+        action->setProperty(actionProperty, true);
+        connect(action, &QAction::triggered, this, [this, action, slot] { (this->*slot)(action); });
+        m_menuItems << action;
+        return action;
+    };
+    QMenu *alignmentMenu = menu->addMenu(QVXExtension::localizedForTable(QStringLiteral("Alignment"), menuTable));
+    m_menuItems << alignmentMenu->menuAction();
+    item(alignmentMenu, QStringLiteral("Left"), &VXTextPanel::selectAlignment, 0);
+    item(alignmentMenu, QStringLiteral("Center"), &VXTextPanel::selectAlignment, 1);
+    item(alignmentMenu, QStringLiteral("Right"), &VXTextPanel::selectAlignment, 2);
+
+    QMenu *fontMenu = menu->addMenu(QVXExtension::localizedForTable(QStringLiteral("Font"), menuTable));
+    m_menuItems << fontMenu->menuAction();
+    const QStringList fonts = availableFonts();
+    for (int index = 0; index < fonts.size(); ++index) {
+        QAction *action = fontMenu->addAction(fonts[index]);
+        action->setProperty(tagProperty, index);
+        connect(action, &QAction::triggered, this, [this, action] { selectFont(action); });
+        m_menuItems << action;
+    }
+    item(menu, QStringLiteral("Pick Text Color"), &VXTextPanel::showColorPicker);
+    m_settingsItem = item(menu, QStringLiteral("Show Text Settings"), &VXTextPanel::openCloseFontList);
+
+    // After the menus' own validation, which knows nothing of the panel.
+    for (QMenu *validated : {menu, alignmentMenu, fontMenu})
+        connect(validated, &QMenu::aboutToShow, this, [this, validated] {
+            for (QAction *action : validated->actions())
+                if (m_menuItems.contains(action))
+                    action->setEnabled(validateMenuItem(action));
+        });
+}
+
+bool VXTextPanel::validateMenuItem(QAction *item)
+{
+    if (item && item == m_settingsItem)
+        item->setText(QVXExtension::localizedForTable(
+            m_showsFontList ? QStringLiteral("Hide Text Settings") : QStringLiteral("Show Text Settings"), menuTable));
+    return isVisible();
+}
+
+// --- Showing and closing ---
+
+bool VXTextPanel::isVisible() const
+{
+    return m_window && m_window->isVisible();
+}
+
+void VXTextPanel::setIsHidden(bool hidden)
+{
+    m_isHidden = hidden;
+    if (!m_window)
+        return;
+    if (auto *opacity = qobject_cast<QGraphicsOpacityEffect *>(m_window->graphicsEffect()))
+        opacity->setOpacity(hidden ? 0.0 : 1.0);
+    if (!hidden && m_window->parentWindow())
+        m_window->makeKeyAndOrderFront();
+}
+
+void VXTextPanel::showAtPoint(const QPointF &point, QWidget *window, QObject *delegate)
+{
+    if (!view() || !m_window || !window) {
+        Log::line(QStringLiteral("Warning: Text Panel could not load view!"), Log::Level::Warning);
+        return;
+    }
+    const bool newWindow = window->window() != m_focusWindow;
+    m_focusPointBelow = point;
+    m_focusWindow = window->window();
+    updateWindowFrame();
+    setIsHidden(false);
+    if (delegate == m_delegate && !newWindow)
+        return;
+    unbindDelegate();
+    m_delegate = delegate;
+    bindDelegate();
+    updateWindowFrame();
+    m_window->addToParentWindow(m_focusWindow);
+    m_window->setGeometry(m_lastWindowFrame.toRect());
+    for (const auto token : m_focusObservers)
+        NotificationCenter::defaultCenter().removeObserver(token);
+    m_focusObservers.clear();
+    WindowNotifier::watch(m_focusWindow);
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    m_focusObservers << center.addObserver(WindowNotifier::willCloseNotification(), m_focusWindow.data(),
+                                           [this](const platform::foundation::Notification &) { windowWillClose(); }, this);
+    m_focusObservers << center.addObserver(WindowNotifier::didMoveNotification(), m_focusWindow.data(),
+                                           [this](const platform::foundation::Notification &) { windowDidMove(); }, this);
+    m_window->makeKeyAndOrderFront();
+    if (platform::controls::TextView *field = inputField()) {
+        field->setFocus(Qt::OtherFocusReason);
+        QTextCursor cursor = field->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        field->setTextCursor(cursor);
+    }
+}
+
+void VXTextPanel::bindDelegate()
+{
+    if (!m_delegate)
+        return;
+    const std::pair<const char *, const char *> keys[] = {{"text", "textPanelString"},
+                                                          {"textColor", "textPanelColor"},
+                                                          {"fontName", "textPanelFontName"},
+                                                          {"alignment", "textPanelAlignment"}};
+    for (const auto &[property, key] : keys)
+        m_bindings << ValueBinding::bindToModel(this, property, m_delegate, key);
+}
+
+void VXTextPanel::unbindDelegate()
+{
+    for (const QPointer<ValueBinding> &binding : m_bindings)
+        delete binding.data();
+    m_bindings.clear();
+}
+
+bool VXTextPanel::closeForDelegate(QObject *object)
+{
+    if (!object || object != m_delegate)
+        return false;
+    close();
+    return true;
+}
+
+void VXTextPanel::close(QObject *)
+{
+    if (VXTextPanelDelegate *delegate = textDelegate())
+        delegate->textPanelDidEndEditing(this);
+    unbindDelegate();
+    m_delegate = nullptr;
+    for (const auto token : m_focusObservers)
+        NotificationCenter::defaultCenter().removeObserver(token);
+    m_focusObservers.clear();
+    if (m_window) {
+        m_window->hide();
+        m_window->removeFromParentWindow();
+    }
+    m_focusWindow = nullptr;
+}
+
+void VXTextPanel::windowDidResignKey()
+{
+    if (!m_delegate)
+        return;
+    if (VXTextPanelDelegate *delegate = textDelegate())
+        if (delegate->textPanelShouldAutohide(this) == false)
+            return;
+    close();
+}
+
+void VXTextPanel::windowWillClose()
+{
+    close();
+}
+
+void VXTextPanel::windowDidMove()
+{
+    if (!m_window || !m_focusWindow)
+        return;
+    m_window->setGeometry(QRect(m_lastWindowFrame.topLeft().toPoint(), m_window->size()));
+    updateWindowFrame();
+}
+
+platform::foundation::UndoManager *VXTextPanel::windowWillReturnUndoManager() const
+{
+    return m_focusWindow ? platform::controls::WindowUndo::undoManager(m_focusWindow) : nullptr;
+}
+
+// --- Placing ---
+
+QSizeF VXTextPanel::measuredText() const
+{
+    platform::controls::TextView *field = inputField();
+    if (!field || field->toPlainText().isEmpty())
+        return {};
+    const QFontMetricsF metrics(field->font());
+    const QStringList lines = field->toPlainText().split(QLatin1Char('\n'));
+    double width = 0;
+    for (const QString &line : lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    // Room for the insertion point after the last character.
+    return QSizeF(std::ceil(width) + 2, std::ceil(metrics.lineSpacing() * lines.size()));
+}
+
+void VXTextPanel::updateWindowFrame()
+{
+    if (!m_window || !m_focusWindow)
+        return;
+    const QSizeF text = measuredText();
+    const double W = nearest(std::max(text.width(), minimumTextWidth) + 8 + 1 + 20 + 20 + cornerWidth - 2);
+    const double H = nearest(std::max(text.height(), minimumTextHeight) + 12 + 10 + 1
+                             + (m_showsAlignment ? alignmentExtra : 0) + (m_showsFontList ? fontListHeight : 0));
+    // The document window stands for the screen: the panel hangs centred below the point, kept
+    // inside the window sideways and above its bottom edge.
+    const double screenWidth = m_focusWindow->width();
+    const double screenHeight = m_focusWindow->height();
+    const double centred = nearest(m_focusPointBelow.x() - W / 2);
+    const double x = std::min(screenWidth - W, std::max(0.0, centred));
+    const double y = std::max(0.0, std::min(screenHeight - H, nearest(m_focusPointBelow.y())));
+    m_lastWindowFrame = QRectF(x, y, W, H);
+    const QRect frame = m_lastWindowFrame.toRect();
+    if (m_window->isVisible() && m_window->geometry() != frame) {
+        platform::controls::AnimationContext::runAnimationGroup([&](platform::controls::AnimationContext &context) {
+            context.setDuration(0.1);
+            platform::controls::Animator(m_window).setFrame(frame);
+        });
+    } else {
+        m_window->setGeometry(frame);
+    }
+    if (QWidget *loaded = view())
+        loaded->setGeometry(0, 0, frame.width(), frame.height());
+    if (auto *pointing = qobject_cast<VXPointingView *>(view()))
+        pointing->setDistance(W / 2 + (centred - x));
+    layoutParts();
+}
+
+void VXTextPanel::layoutParts()
+{
+    auto *pointing = qobject_cast<VXPointingView *>(view());
+    QWidget *container = pointing ? pointing->containerView() : view();
+    if (!container)
+        return;
+    if (pointing)
+        pointing->updateContainerFrame();
+    const int width = container->width();
+    const int height = container->height();
+    const int fontHeight = m_showsFontList ? int(fontListHeight) : 0;
+    const int alignmentHeight = m_showsAlignment ? int(alignmentExtra) : 0;
+    const int textHeight = height - fontHeight - alignmentHeight;
+    if (QWidget *text = part("textContainer"))
+        text->setGeometry(0, 0, width, textHeight);
+    if (QWidget *corner = part("cornerContainer"))
+        corner->setGeometry(width - int(cornerWidth) - 6, 4, int(cornerWidth), 28);
+    if (QWidget *box = part("inputBox"))
+        box->setGeometry(6, 4, width - int(cornerWidth) - 18, std::max(0, textHeight - 6));
+    if (platform::controls::TextView *field = inputField())
+        field->setGeometry(field->parentWidget()->rect().adjusted(4, 3, -4, -1));
+    if (QWidget *fonts = part("fontContainer")) {
+        fonts->setGeometry(0, textHeight, width, fontHeight + alignmentHeight);
+        fonts->setVisible(m_showsFontList);
+        const int alignmentRow = 30;
+        if (QWidget *alignments = part("alignmentContainer"))
+            alignments->setGeometry(6, alignmentHeight, width - 12, alignmentRow);
+        if (QWidget *scroll = part("fontScrollView"))
+            scroll->setGeometry(6, alignmentHeight + alignmentRow + 4, width - 12,
+                                std::max(0, fontHeight - alignmentRow - 10));
+    }
+}
+
+// --- Parts shown ---
+
+void VXTextPanel::openCloseFontList(QObject *)
+{
+    setShowsFontList(!m_showsFontList);
+}
+
+void VXTextPanel::setShowsFontList(bool shows)
+{
+    if (shows == m_showsFontList)
+        return;
+    setShowsAlignment(shows);
+    m_showsFontList = shows;
+    if (shows && fontTable())
+        fontTable()->reloadData();
+    updateWindowFrame();
+    if (VXButton *button = openButton())
+        button->setName(shows ? QStringLiteral("TextPanelHideFonts") : QStringLiteral("TextPanelShowFonts"));
+    layoutParts();
+}
+
+void VXTextPanel::setShowsAlignment(bool shows)
+{
+    if (shows == m_showsAlignment)
+        return;
+    m_showsAlignment = shows;
+    updateWindowFrame();
+    auto *alignments = qobject_cast<platform::appkit::View *>(part("alignmentContainer"));
+    if (!alignments)
+        return;
+    alignments->setVisible(shows);
+    platform::controls::AnimationContext::runAnimationGroup([&](platform::controls::AnimationContext &context) {
+        if (platform::controls::SlowMotion::isRequested())
+            context.setDuration(2.5);
+        platform::controls::Animator(alignments).setAlphaValue(shows ? 1.0 : 0.0);
+    });
+}
+
+// --- Values from the delegate ---
+
+QString VXTextPanel::text() const
+{
+    platform::controls::TextView *field = inputField();
+    return field ? field->toPlainText() : QString();
+}
+
+void VXTextPanel::setText(const QString &text)
+{
+    platform::controls::TextView *field = inputField();
+    // The delegate's echo of what was just typed must not move the insertion point.
+    if (!field || field->toPlainText() == text)
+        return;
+    m_showingValue = true;
+    field->setString(text);
+    m_showingValue = false;
+    setAlignment(m_alignment);
+    updateWindowFrame();
+}
+
+void VXTextPanel::setTextColor(const Color &color)
+{
+    m_textColor = color;
+    if (platform::controls::ColorWell *well = colorWell())
+        well->setColour(toQColor(color));
+}
+
+void VXTextPanel::setFontName(const QString &name)
+{
+    if (name == m_fontName)
+        return;
+    m_fontName = name;
+    const int row = availableFonts().indexOf(name);
+    platform::controls::TableView *table = fontTable();
+    if (row < 0 || !table)
+        return;
+    m_choosingFont = true;
+    table->selectRow(row);
+    m_choosingFont = false;
+    platform::controls::ScrollView::scrollRectToVisible(table, table->rectOfRow(row));
+}
+
+void VXTextPanel::setAlignment(int alignment)
+{
+    m_alignment = alignment;
+    const int shown = alignment == 2 ? 2 : alignment == 1 ? 1 : 0;
+    for (int index = 0; index < 3; ++index)
+        if (VXButton *button = m_allButton[index])
+            button->setState(index == shown ? 1 : 0);
+    if (platform::controls::TextView *field = inputField()) {
+        const Qt::Alignment flags = shown == 2 ? Qt::AlignRight : shown == 1 ? Qt::AlignHCenter : Qt::AlignLeft;
+        QTextCursor cursor(field->document());
+        cursor.select(QTextCursor::Document);
+        QTextBlockFormat format;
+        format.setAlignment(flags);
+        m_showingValue = true;
+        cursor.mergeBlockFormat(format);
+        m_showingValue = false;
+    }
+}
+
+// --- Changes made in the panel ---
+
+void VXTextPanel::controlTextDidChange()
+{
+    if (m_showingValue)
+        return;
+    if (VXTextPanelDelegate *delegate = textDelegate())
+        delegate->setTextPanelString(text());
+    updateWindowFrame();
+}
+
+void VXTextPanel::updateAlignment(QObject *sender)
+{
+    const int value = sender == m_allButton[2] ? 2 : sender == m_allButton[1] ? 1 : 0;
+    if (VXTextPanelDelegate *delegate = textDelegate())
+        delegate->setTextPanelAlignment(value);
+}
+
+void VXTextPanel::selectAlignment(QObject *sender)
+{
+    const int tag = sender ? sender->property(tagProperty).toInt() : -1;
+    if (tag >= 0 && tag < 3)
+        updateAlignment(m_allButton[tag]);
+}
+
+void VXTextPanel::updateColorFromWell(QObject *)
+{
+    platform::controls::ColorWell *well = colorWell();
+    VXTextPanelDelegate *delegate = textDelegate();
+    if (!well || !delegate)
+        return;
+    const QColor colour = well->colour();
+    delegate->setTextPanelColor(Color::sRGB(colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF()));
+}
+
+void VXTextPanel::showColorPicker(QObject *)
+{
+    if (platform::controls::ColorWell *well = colorWell())
+        well->activate();
+}
+
+void VXTextPanel::selectFont(QObject *sender)
+{
+    const int index = sender ? sender->property(tagProperty).toInt() : -1;
+    if (platform::controls::TableView *table = fontTable(); table && index >= 0 && index < table->numberOfRows()) {
+        m_choosingFont = true;
+        table->selectRow(index);
+        m_choosingFont = false;
+    }
+    chooseFont(index);
+}
+
+void VXTextPanel::chooseFont(int index)
+{
+    const QStringList fonts = availableFonts();
+    if (index < 0 || index >= fonts.size())
+        return;
+    if (VXTextPanelDelegate *delegate = textDelegate())
+        delegate->setTextPanelFontName(fonts[index]);
+}
+
+// --- Font list ---
+
+QStringList VXTextPanel::availableFonts()
+{
+    if (!m_availableFonts)
+        m_availableFonts = QFontDatabase::families();
+    return *m_availableFonts;
+}
+
+QList<AttributedString> VXTextPanel::samples()
+{
+    if (!m_samples) {
+        QList<AttributedString> made;
+        for (const QString &name : availableFonts()) {
+            platform::appkit::TextAttributes attributes;
+            QString shown = name.isEmpty() ? QStringLiteral("No Font Name") : name;
+            QFont font(name);
+            font.setPixelSize(int(sampleSize));
+            // Aliases of the font configuration ("Sans Serif") resolve to a real family.
+            if (!QFontInfo(font).family().isEmpty()) {
+                attributes.font = font;
+            } else {
+                Log::line(QStringLiteral("Warning: Font with name %1 could not be loaded!").arg(name), Log::Level::Warning);
+                QFont system = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+                system.setPixelSize(int(sampleSize));
+                attributes.font = system;
+                shown = QStringLiteral("Broken Font");
+            }
+            made << AttributedString(shown, attributes);
+        }
+        m_samples = made;
+    }
+    return *m_samples;
+}
+
+int VXTextPanel::numberOfRows(const platform::controls::TableView &) const
+{
+    return int(const_cast<VXTextPanel *>(this)->samples().size());
+}
+
+QVariant VXTextPanel::objectValue(const platform::controls::TableView &, int row) const
+{
+    const QList<AttributedString> all = const_cast<VXTextPanel *>(this)->samples();
+    return row >= 0 && row < all.size() ? QVariant::fromValue(all[row]) : QVariant();
+}
+
+void VXTextPanel::selectionDidChange(platform::controls::TableView &table)
+{
+    if (!m_choosingFont)
+        chooseFont(table.selectedRow());
+}

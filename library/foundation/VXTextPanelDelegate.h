@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/foundation/Color.h"
+
+#include <QString>
+
+#include <optional>
+
+class VXTextPanel;
+
+// The object whose text the text panel edits: a QObject implementing this, whose properties
+// "textPanelString", "textPanelColor", "textPanelFontName" and "textPanelAlignment" (with notify
+// signals) the panel shows through bindings. The setters are sent on every change made in the
+// panel.
+class VXTextPanelDelegate {
+public:
+    virtual ~VXTextPanelDelegate() = default;
+    virtual void setTextPanelString(const QString &text) = 0;
+    virtual void setTextPanelColor(const platform::foundation::Color &color) = 0;
+    virtual void setTextPanelFontName(const QString &name) = 0;
+    // 0 left, 1 centred, 2 right.
+    virtual void setTextPanelAlignment(int alignment) = 0;
+    // Sent first when the panel closes.
+    virtual void textPanelDidEndEditing(VXTextPanel *panel) {}
+    // Asked when the panel stops being key: false keeps it open; no answer closes it.
+    virtual std::optional<bool> textPanelShouldAutohide(VXTextPanel *panel) { return std::nullopt; }
+};
