@@ -38,6 +38,7 @@ QWidget *layerButtonsGallery();
 QWidget *gradientStopEditor();
 QWidget *colourSwatches();
 QWidget *photoFilters();
+QWidget *warningList();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -79,6 +80,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("gradient-stop-editor"), &gradientStopEditor},
         {QStringLiteral("colour-swatches"), &colourSwatches},
         {QStringLiteral("photo-filters"), &photoFilters},
+        {QStringLiteral("warning-list"), &warningList},
     };
     return pages;
 }
