@@ -5,6 +5,7 @@
 #include "Tessarine/guidance/VXTitleStepSlider.h"
 #include "Tessarine/guidance/VXWarningIndicator.h"
 #include "Tessarine/guidance/VXWarningUnhideButton.h"
+#include "Tessarine/views/WindowViewClasses.h"
 
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/controls/ContainerClasses.h"
@@ -17,6 +18,7 @@ void registerGuidanceClasses()
     registerControlClasses();
     registerColourClasses();
     platform::controls::registerContainerClasses();
+    registerWindowViewClasses();
     InterfaceLoader::registerClass<VXTitleStepSlider>(QStringLiteral("VXTitleStepSlider"));
     InterfaceLoader::registerClass<VXWarningIndicator>(QStringLiteral("VXWarningIndicator"));
     InterfaceLoader::registerClass<VXWarningUnhideButton>(QStringLiteral("VXWarningUnhideButton"));
