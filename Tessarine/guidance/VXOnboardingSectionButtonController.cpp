@@ -36,6 +36,9 @@ void VXOnboardingSectionButtonController::viewDidLoad()
     m_subtitleLabel = outlet<VXColorLabel>(QStringLiteral("subtitleLabel"));
     m_button = outlet<VXResizableButton>(QStringLiteral("button"));
     m_iconView = outlet<VXColorImageView>(QStringLiteral("iconView"));
+    // The file's own picture of the button, which the default section keeps.
+    if (m_button)
+        m_button->setImage(nextPageImage().cgImage(2));
     for (VXHoverColorView *background : {m_symbolBackground.data(), m_descriptionBackground.data()}) {
         if (background)
             background->setDelegate(this);

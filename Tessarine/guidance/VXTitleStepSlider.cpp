@@ -49,8 +49,10 @@ void VXTitleStepSlider::setTitles(const std::vector<StepTitle> &titles)
 void VXTitleStepSlider::setMinLevel(int level)
 {
     m_minLevel = level;
-    updateBarMask(true);
-    updateCircleMask(true);
+    // A slider not on screen takes its new look at once.
+    const bool animated = isVisible();
+    updateBarMask(animated);
+    updateCircleMask(animated);
     setNeedsDisplay();
 }
 

@@ -39,6 +39,10 @@ QWidget *gradientStopEditor();
 QWidget *colourSwatches();
 QWidget *photoFilters();
 QWidget *warningList();
+QWidget *onboardingWelcome();
+QWidget *onboardingSection();
+QWidget *feedbackWindow();
+QWidget *feedbackSendingSheet();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -81,6 +85,10 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("colour-swatches"), &colourSwatches},
         {QStringLiteral("photo-filters"), &photoFilters},
         {QStringLiteral("warning-list"), &warningList},
+        {QStringLiteral("onboarding-welcome"), &onboardingWelcome},
+        {QStringLiteral("onboarding-section"), &onboardingSection},
+        {QStringLiteral("feedback-window"), &feedbackWindow},
+        {QStringLiteral("feedback-sending-sheet"), &feedbackSendingSheet},
     };
     return pages;
 }

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
+#include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkRequest>
@@ -261,4 +261,33 @@ TEST(VXHappyNotHappyTest, KeysAreNamesOnly)
     EXPECT_EQ(VXHappyNotHappyController::shared().kVXRateUsHasRatedKey, QStringLiteral("rate.ratedVersion"));
     EXPECT_EQ(VXHappyNotHappyController::shared().kVXRateUsNeverAskKey, QStringLiteral("rate.neverAsk"));
     EXPECT_EQ(VXHappyNotHappyController::shared().kVXRateUsTimesStartedKey, QStringLiteral("rate.timesStarted"));
+}
+
+TEST_F(VXFeedbackTest, CapturingTakesAnotherWindowOfTheProgramAndEndsTheSheet)
+{
+    feedback.showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(feedback.formWindow()));
+    form->captureWindow();
+    form->captureWindow();  // one timer still
+    EXPECT_TRUE(form->isCapturing());
+    EXPECT_EQ(platform::appkit::Sheets::attached(feedback.formWindow()), form->screenshotAlert());
+    // The form's own window keeps the capture waiting.
+    QApplication::setActiveWindow(feedback.formWindow());
+    form->verifyForScreenhot();
+    EXPECT_TRUE(form->isCapturing());
+
+    QWidget other;
+    other.resize(120, 80);
+    other.setAutoFillBackground(true);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    QApplication::setActiveWindow(&other);
+    form->verifyForScreenhot();
+    EXPECT_FALSE(form->isCapturing());
+    EXPECT_FALSE(form->image().isNull());
+    EXPECT_EQ(platform::appkit::Sheets::attached(feedback.formWindow()), nullptr);
+
+    form->captureWindow();
+    form->cancelCaptureWindow();
+    EXPECT_FALSE(form->isCapturing());
 }

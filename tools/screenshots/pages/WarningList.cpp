@@ -6,6 +6,7 @@
 
 #include "platform/appkit/View.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Tessarine;
@@ -43,10 +44,14 @@ QWidget *warningList()
         list->addWarning(warning);
     hidden->setHidden(true);
 
-    for (VXWarningViewController *row : list->controllers()) {
-        if (row->warning() == critical && row->hoverView())
-            row->hoverView()->setHovered(true);
-    }
+    // The pointer is over the row once the page is on screen (its tracking would end an
+    // earlier hover).
+    QTimer::singleShot(0, list, [list, critical] {
+        for (VXWarningViewController *row : list->controllers()) {
+            if (row->warning() == critical && row->hoverView())
+                row->hoverView()->setHovered(true);
+        }
+    });
     page->resize(460, 330);
     return page;
 }
