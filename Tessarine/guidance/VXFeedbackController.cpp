@@ -45,7 +45,10 @@ VXFeedbackController::~VXFeedbackController()
 
 QString VXFeedbackController::title() const
 {
-    return m_title ? *m_title : Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleName")).toString();
+    if (m_title)
+        return *m_title;
+    const QVariant bundleName = Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleName"));
+    return bundleName.typeId() == QMetaType::QString ? bundleName.toString() : QApplication::applicationName();
 }
 
 void VXFeedbackController::showFeedbackWindow(QObject *)

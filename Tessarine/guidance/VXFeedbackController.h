@@ -29,7 +29,7 @@ public:
     explicit VXFeedbackController(QObject *parent = nullptr);
     ~VXFeedbackController() override;
 
-    // The explicit title, else the program's "CFBundleName".
+    // The explicit title, else the program's "CFBundleName", else the application's name.
     QString title() const;
     void setTitle(const QString &title) { m_title = title; }
     VXFeedbackState state() const { return m_state; }

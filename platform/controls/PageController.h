@@ -11,8 +11,10 @@ class ViewController;
 
 // Shows one page at a time inside its view, out of the arranged objects in order. Its delegate
 // names the identifier of each arranged object and gives the view controller for an identifier
-// (asked once per identifier; the delegate keeps ownership). Stepping forward or back moves the
-// selection by one page; the new page's view fills the controller's view.
+// (asked once per identifier; the delegate keeps ownership). The selected page's view fills the
+// controller's view. Stepping forward or back moves the selection by one page, and while the view
+// is on screen the new page slides in from that side over the current animation group as the
+// old one slides out.
 class PageController : public QObject {
     Q_OBJECT
 public:
@@ -45,8 +47,12 @@ public slots:
 signals:
     void selectedIndexChanged(int index);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
-    void showSelected();
+    // direction: 1 slides in from the right, -1 from the left, 0 shows at once.
+    void showSelected(int direction = 0);
 
     QPointer<QWidget> m_view;
     Delegate *m_delegate = nullptr;
@@ -54,6 +60,7 @@ private:
     int m_selectedIndex = 0;
     QHash<QString, QPointer<ViewController>> m_controllers;
     QPointer<ViewController> m_selected;
+    QPointer<QWidget> m_shownPage;
 };
 
 }  // namespace platform::controls

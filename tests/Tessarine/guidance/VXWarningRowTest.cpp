@@ -1,3 +1,4 @@
+#include "Tessarine/guidance/VXHelpBook.h"
 #include "Tessarine/guidance/VXWarning.h"
 #include "Tessarine/guidance/VXWarningIndicator.h"
 #include "Tessarine/guidance/VXWarningViewController.h"
@@ -118,6 +119,20 @@ TEST(VXWarningRowTest, RowRelaysEveryChangeOfItsWarning)
     warning->setLevel(0.5);  // no longer the row's
     platform::foundation::NotificationCenter::defaultCenter().removeObserver(token);
     EXPECT_EQ(relayed, 2);
+}
+
+TEST(VXWarningRowTest, HelpNeedsABookAndAnAnchor)
+{
+    EXPECT_TRUE(VXHelpBook::anchorUrl(QStringLiteral("NoSuchHelpBook"), QStringLiteral("disk")).isEmpty());
+    EXPECT_FALSE(VXHelpBook::openAnchor(QStringLiteral("NoSuchHelpBook"), QStringLiteral("disk")));
+    const auto saved = VXWarning::warningHelpBook();
+    VXWarning::setWarningHelpBook(std::nullopt);
+    auto warning = warningAt(QStringLiteral("help"), 0.5);
+    warning->setHelpAnchor(QStringLiteral("disk"));
+    VXWarningViewController row(warning);
+    row.showHelp();  // no book: nothing to open
+    VXWarning::setWarningHelpBook(saved);
+    EXPECT_EQ(VXWarning::warningHelpBook(), saved);
 }
 
 TEST(VXWarningIndicatorTest, ColourIsTheLevelsOrBlueWithoutWarning)

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QStackedLayout>
+#include "platform/foundation/Clock.h"
+
+#include <QApplication>
+#include <QTest>
 #include <QWidget>
 
 using platform::controls::PageController;
@@ -38,23 +41,59 @@ TEST(PageControllerTest, StepsThroughItsPagesShowingOneAtATime)
     PageController controller;
     controller.setDelegate(&pages);
     controller.setView(&container);
+    container.resize(300, 200);
     controller.setArrangedObjects({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
-    auto *layout = qobject_cast<QStackedLayout *>(container.layout());
-    ASSERT_NE(layout, nullptr);
-    EXPECT_EQ(layout->currentWidget()->objectName(), QStringLiteral("one"));
+    const auto shown = [&container] {
+        QStringList names;
+        for (QWidget *page : container.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!page->isHidden())
+                names << page->objectName();
+        }
+        return names;
+    };
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("one")});
+    EXPECT_EQ(container.findChild<QWidget *>(QStringLiteral("one"))->geometry(), QRect(0, 0, 300, 200));
 
     controller.navigateForward();
     controller.navigateForward();
     controller.navigateForward();  // past the last page: stays
     EXPECT_EQ(controller.selectedIndex(), 2);
-    EXPECT_EQ(layout->currentWidget()->objectName(), QStringLiteral("three"));
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("three")});
     controller.navigateBack();
     controller.setSelectedIndex(-4);
     EXPECT_EQ(controller.selectedIndex(), 0);
-    EXPECT_EQ(layout->currentWidget()->objectName(), QStringLiteral("one"));
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("one")});
     // Each page's controller is asked for once.
     EXPECT_EQ(pages.asked, (QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}));
-    EXPECT_EQ(layout->count(), 3);
+}
+
+TEST(PageControllerTest, OnScreenTheNewPageSlidesInFromItsSide)
+{
+    platform::foundation::ManualClock clock(5);
+    platform::foundation::Clock::setCurrent(&clock);
+    CountingPages pages;
+    QWidget container;
+    container.resize(300, 200);
+    container.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&container));
+    PageController controller;
+    controller.setDelegate(&pages);
+    controller.setView(&container);
+    controller.setArrangedObjects({QStringLiteral("one"), QStringLiteral("two")});
+    QWidget *one = container.findChild<QWidget *>(QStringLiteral("one"));
+    controller.navigateForward();
+    QWidget *two = container.findChild<QWidget *>(QStringLiteral("two"));
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->x(), 300);
+    for (int step = 0; step < 10; ++step) {
+        clock.advance(0.05);
+        QApplication::processEvents();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(two->geometry(), QRect(0, 0, 300, 200));
+    EXPECT_EQ(one->x(), -300);
+    EXPECT_TRUE(one->isHidden());
+    platform::foundation::Clock::setCurrent(nullptr);
 }
 
 TEST(PageControllerTest, WithoutPagesOrViewNothingIsShown)
