@@ -10,6 +10,7 @@
 
 #include "platform/appkit/Image.h"
 #include "platform/appkit/Sheets.h"
+#include "platform/appkit/ValueBinding.h"
 #include "platform/appkit/WindowList.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -114,8 +115,7 @@ platform::controls::TabViewItem *VXFeedbackFormController::tabViewItem()
 {
     if (!m_tabViewItem) {
         m_tabViewItem = platform::controls::TabViewItem::withViewController(this);
-        m_tabViewItem->setLabel(m_name);
-        connect(this, &VXFeedbackFormController::nameChanged, m_tabViewItem, &platform::controls::TabViewItem::setLabel);
+        platform::appkit::ValueBinding::bindToModel(m_tabViewItem, "label", this, "name");
     }
     return m_tabViewItem;
 }

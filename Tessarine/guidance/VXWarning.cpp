@@ -113,6 +113,7 @@ void VXWarning::setLevel(double level)
         post();
     }
     post();
+    emit levelChanged(level);
 }
 
 void VXWarning::post()

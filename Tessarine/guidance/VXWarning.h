@@ -20,8 +20,9 @@ class VXWarning : public QObject {
     Q_PROPERTY(QString helpAnchor READ helpAnchorText WRITE setHelpAnchorText)
     Q_PROPERTY(QString customFixName READ customFixNameText WRITE setCustomFixNameText)
     Q_PROPERTY(bool autohide READ autohide WRITE setAutohide)
-    Q_PROPERTY(bool autohidable READ autohidable)
-    Q_PROPERTY(double level READ level WRITE setLevel)
+    // Whether the warning may hide by itself follows its level.
+    Q_PROPERTY(bool autohidable READ autohidable NOTIFY levelChanged)
+    Q_PROPERTY(double level READ level WRITE setLevel NOTIFY levelChanged)
     Q_PROPERTY(double allGoodLevel READ allGood CONSTANT)
     Q_PROPERTY(double infoLevel READ info CONSTANT)
     Q_PROPERTY(double warningLevel READ warning CONSTANT)
@@ -81,6 +82,10 @@ public:
     // Runs the auto-hide rule and posts, also when the level stays the same.
     void setLevel(double level);
     QColor color() const { return colorOfLevel(m_level); }
+
+signals:
+    // At every level assignment, like the notification.
+    void levelChanged(double level);
 
 private:
     QString defaultsKey() const { return QStringLiteral("Warnings.") + m_name; }

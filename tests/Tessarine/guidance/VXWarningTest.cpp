@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QMetaProperty>
+
 using namespace Tessarine;
 using platform::foundation::UserDefaults;
 
@@ -43,9 +45,14 @@ TEST_F(VXWarningTest, EveryLevelAssignmentPostsAndEqualHiddenStatePostsNothing)
 {
     VXWarning warning(QStringLiteral("disk"), 0.5);
     PostCounter posts(VXWarning::levelDidChangeNotification(), &warning);
+    int signalled = 0;
+    QObject::connect(&warning, &VXWarning::levelChanged, [&signalled] { ++signalled; });
     warning.setLevel(0.5);
     warning.setLevel(0.5);
     EXPECT_EQ(posts.count(), 2);
+    EXPECT_EQ(signalled, 2);
+    const QMetaObject *meta = warning.metaObject();
+    EXPECT_TRUE(meta->property(meta->indexOfProperty("autohidable")).hasNotifySignal());
     posts.reset();
     warning.setHidden(false);
     EXPECT_EQ(posts.count(), 0);
