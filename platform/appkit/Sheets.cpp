@@ -11,6 +11,7 @@ namespace {
 struct Shown {
     QPointer<QWidget> sheet;
     std::function<void()> completion;
+    QMetaObject::Connection forget;
 };
 
 QHash<const QWidget *, Shown> &shownSheets()
@@ -32,9 +33,9 @@ void begin(QWidget *window, QWidget *sheet, std::function<void()> completion)
     sheet->adjustSize();
     const QPoint top = window->mapToGlobal(QPoint((window->width() - sheet->width()) / 2, 0));
     sheet->move(top);
-    shownSheets().insert(window, {sheet, std::move(completion)});
-    // Forgotten with its window; a window's earlier sheet was taken out by end() above.
-    QObject::connect(sheet, &QObject::destroyed, window, [window] { shownSheets().remove(window); });
+    // A sheet destroyed while shown is forgotten.
+    const auto forget = QObject::connect(sheet, &QObject::destroyed, window, [window] { shownSheets().remove(window); });
+    shownSheets().insert(window, {sheet, std::move(completion), forget});
     sheet->show();
 }
 
@@ -43,6 +44,7 @@ void end(QWidget *window)
     const Shown shown = shownSheets().take(window);
     if (!shown.sheet && !shown.completion)
         return;
+    QObject::disconnect(shown.forget);
     if (shown.sheet)
         shown.sheet->hide();
     if (shown.completion)
