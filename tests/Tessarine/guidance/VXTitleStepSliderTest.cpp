@@ -67,6 +67,32 @@ TEST(VXTitleStepSliderTest, ValueFollowsMinLevelOnly)
     EXPECT_DOUBLE_EQ(slider->value(), 250.0 / 300);
 }
 
+TEST(VXTitleStepSliderTest, InactiveTitlesAreBlackUnlessColourIsForAll)
+{
+    const auto slider = threeTitles(300);
+    slider->setTitles({{QStringLiteral("AAAA"), 1, Qt::green}, {QStringLiteral("B"), 2, Qt::yellow},
+                       {QStringLiteral("C"), 3, Qt::red}});
+    slider->setMinLevel(2);
+    // Green pixels above the circles: the first title in its own colour.
+    const auto greenTitlePixels = [&slider] {
+        const QImage picture = slider->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < picture.height() - 20; ++y) {
+            for (int x = 0; x < 60; ++x) {
+                const QColor pixel = picture.pixelColor(x, y);
+                count += pixel.green() > 150 && pixel.red() < 100 && pixel.blue() < 100;
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(greenTitlePixels(), 0);
+    slider->setColorOnlyForActive(false);
+    EXPECT_GT(greenTitlePixels(), 0);
+    slider->setColorOnlyForActive(true);
+    slider->setMinLevel(0);
+    EXPECT_GT(greenTitlePixels(), 0);
+}
+
 TEST(VXTitleStepSliderTest, ClickChoosesTheNearestStepAndTiesGoLeft)
 {
     const auto slider = threeTitles(300);
