@@ -26,7 +26,10 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UndoManager.h"
 
+#include <QEvent>
 #include <QLabel>
+
+#include <algorithm>
 
 using platform::appkit::InterfaceLoader;
 using platform::controls::TextField;
@@ -95,12 +98,43 @@ bool LMHolderSettingsPanel::loadViews()
     layout->move(0, 0);
     layout->show();
     fillEffectList();
+    effects->installEventFilter(this);
     effects->resize(effects->width(), int(settingsHeight()));
+    layoutEffectsPart();
     connectControls();
     return true;
 }
 
+bool LMHolderSettingsPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_settingsView && event->type() == QEvent::Resize)
+        layoutEffectsPart();
+    return QObject::eventFilter(watched, event);
+}
+
+void LMHolderSettingsPanel::layoutEffectsPart()
+{
+    if (!m_settingsView || !m_layoutSettingView || !m_effectsView || !m_effectListView)
+        return;
+    // The effects part fills the panel below the layout part; the list takes what its buttons
+    // leave, and the buttons keep their distance to the bottom edge.
+    const int top = m_layoutSettingView->height();
+    const int height = std::max(0, m_settingsView->height() - top);
+    const int oldHeight = m_effectsView->height();
+    m_effectsView->setGeometry(m_effectsView->x(), top, m_effectsView->width(), height);
+    for (QWidget *child : m_effectsView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child != m_effectListView)
+            child->move(child->x(), child->y() + height - oldHeight);
+    }
+    m_effectListView->resize(m_effectListView->width(), std::max(0, height - int(m_listExtraHeight)));
+}
+
 // --- Effect list ---
+
+VXListView *LMHolderSettingsPanel::effectList() const
+{
+    return m_effectList;
+}
 
 void LMHolderSettingsPanel::fillEffectList()
 {

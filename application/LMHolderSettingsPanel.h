@@ -41,7 +41,7 @@ public:
     // Null, with a warning, before the panel is loaded.
     QWidget *layoutSettingView() const;
     double settingsHeight();
-    VXListView *effectList() const { return m_effectList; }
+    VXListView *effectList() const;
     // Size animations of the panel under way.
     int runningAnimations() const { return m_runningAnimations; }
 
@@ -68,7 +68,11 @@ public slots:
     void photoTypeSelected(QObject *sender = nullptr);
     void flipImage(QObject *sender = nullptr);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void layoutEffectsPart();
     void showFreeRatioFields(bool free);
     void connectControls();
     // The number in a free-ratio field, 0 when it holds none.
