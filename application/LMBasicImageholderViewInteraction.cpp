@@ -169,10 +169,14 @@ void LMBasicImageholderView::updateTrackingAreas()
     TrackingArea area;
     area.rect = bounds();
     area.options = TrackingArea::Options(TrackingArea::MouseEnteredAndExited) | TrackingArea::ActiveInKeyWindow;
-    if (inside)
+    // A holder resized under a press keeps the hover it has: the area starts from it, and the
+    // next move reports any difference.
+    if (m_mouseDown ? m_mouseInside : inside)
         area.options |= TrackingArea::AssumeInside;
     area.name = hoverAreaName;
     addTrackingArea(area);
+    if (m_mouseDown)
+        return;
     Event event;
     event.type = inside ? Event::Type::MouseEntered : Event::Type::MouseExited;
     event.locationInView = pointer;
