@@ -211,6 +211,13 @@ void LMHolderSettingsPanel::connectEffectList()
         if (auto *effect = qobject_cast<VXEffect *>(row->context()))
             effect->setEnabled(enabled);
     };
+    // A row's copy and paste buttons carry its effect's settings.
+    const auto indexOf = [this](VXListEntryView *row) { return m_effectList ? m_effectList->indexOfEntry(row) : -1; };
+    m_listDelegate->copyListEntry = [this, indexOf](VXListEntryView *row) { m_holder.copyEffectSettings(indexOf(row)); };
+    m_listDelegate->pasteListEntry = [this, indexOf](VXListEntryView *row) { m_holder.pasteEffectSettings(indexOf(row)); };
+    m_listDelegate->acceptPasteForListEntry = [this, indexOf](VXListEntryView *row) {
+        return m_holder.acceptPasteForEffect(indexOf(row));
+    };
     m_listDelegate->listViewWillResize = [this](VXListView *, double needed) {
         listViewWillResize(needed);
         return needed;

@@ -210,6 +210,11 @@ TEST_F(SettingsPanelTest, TheEffectListShowsTheChainAndEditsIt)
     // The row's box switches its effect.
     list->listEntryEnableDidChange(list->entryAtIndex(0), false);
     EXPECT_FALSE(holder->effectsChain()[0]->enabled());
+
+    // A row's settings paste onto a row of the same effect only.
+    list->copyListEntry(list->entryAtIndex(0));
+    EXPECT_TRUE(list->acceptPasteForListEntry(list->entryAtIndex(2)));
+    EXPECT_FALSE(list->acceptPasteForListEntry(list->entryAtIndex(1)));
 }
 
 TEST_F(SettingsPanelTest, TwoQuickListResizesLeaveThePanelAtTheSecondsSize)
