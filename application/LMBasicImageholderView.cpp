@@ -7,6 +7,7 @@
 #include "application/LMHolderSettingsPanel.h"
 #include "application/LMImageLoad.h"
 #include "application/LMImageLocator.h"
+#include "library/foundation/VXListView.h"
 #include "application/LMPlaceholderFactory.h"
 #include "application/LMTextureRenderer.h"
 #include "application/LMThemeController.h"
@@ -121,10 +122,15 @@ LMBasicImageholderView::LMBasicImageholderView(LMThemeController *theme) : m_the
     generalSetup();
     m_screenScale = 1.0;
     installImageKeyCommands();
+    // The drop badge's button names its action; a view performs actions through its handlers.
+    setCommandHandler(QStringLiteral("dropSymbolWasClicked:"), [this](QObject *) { dropSymbolWasClicked(); });
 }
 
 LMBasicImageholderView::~LMBasicImageholderView()
 {
+    // The effect rows show the effects' settings: they go while the effects still stand.
+    delete m_settingsPanel;
+    m_settingsPanel = nullptr;
     for (const auto &timer : {m_updateCropTimer, m_updateScreenCropTimer, m_updateEffectsTimer, m_cleanEffectsTimer,
                               m_hideProtectionTimer}) {
         if (timer)
@@ -655,6 +661,8 @@ void LMBasicImageholderView::setupEffects(const QVariantList &settings)
     platform::foundation::UndoManager *manager = undoManager();
     if (manager)
         manager->beginUndoGrouping();
+    if (m_settingsPanel && m_settingsPanel->effectList())
+        m_settingsPanel->effectList()->removeAllListEntries();
     while (!m_effects.empty())
         removeEffectAtIndex(qsizetype(m_effects.size()) - 1);
     for (const QVariant &entry : settings) {
@@ -673,7 +681,11 @@ void LMBasicImageholderView::setupEffects(const QVariantList &settings)
 
 void LMBasicImageholderView::addEffect(std::unique_ptr<VXEffect> effect)
 {
-    insertEffect(std::move(effect), qsizetype(m_effects.size()));
+    // With the settings panel made, its list puts the effect into the chain.
+    if (m_settingsPanel && m_settingsPanel->effectList())
+        m_settingsPanel->insertEffect(std::move(effect), qsizetype(m_effects.size()));
+    else
+        insertEffect(std::move(effect), qsizetype(m_effects.size()));
 }
 
 void LMBasicImageholderView::observe(VXEffect &effect)
@@ -721,12 +733,23 @@ void LMBasicImageholderView::removeEffectAtIndex(qsizetype index)
         Log::warning(QStringLiteral("Tried to remove Effect %1 out of Range %2").arg(index).arg(count));
         return;
     }
+    takeEffect(m_effects[index].get());
+}
+
+std::unique_ptr<VXEffect> LMBasicImageholderView::takeEffect(const VXEffect *effect)
+{
+    const auto found = std::find_if(m_effects.begin(), m_effects.end(),
+                                    [effect](const std::unique_ptr<VXEffect> &item) { return item.get() == effect; });
+    if (!effect || found == m_effects.end())
+        return nullptr;
     NotificationCenter::defaultCenter().removeObserver(static_cast<const void *>(this), VXEffect::needsUpdateNotification,
-                                                       static_cast<const QObject *>(m_effects[index].get()));
-    m_effects[index]->setSuccessor(nullptr);
-    m_effects.erase(m_effects.begin() + index);
+                                                       static_cast<const QObject *>(effect));
+    std::unique_ptr<VXEffect> taken = std::move(*found);
+    taken->setSuccessor(nullptr);
+    m_effects.erase(found);
     m_effectChainNeedsUpdate = true;
     updateEffectsInstantly(false);
+    return taken;
 }
 
 QVariantList LMBasicImageholderView::effectsSettings() const
@@ -1303,11 +1326,17 @@ QString LMBasicImageholderView::effectsSubtitle() const
 // --- Drop badge, catalogue and open panel ---
 
 namespace {
-// The catalogue serves one holder at a time.
+// The catalogue serves one holder at a time, on one category.
 QPointer<LMBasicImageholderView> &catalogDelegate()
 {
     static QPointer<LMBasicImageholderView> delegate;
     return delegate;
+}
+
+int &catalogCategory()
+{
+    static int category = 0;
+    return category;
 }
 
 // "public.image" and "com.adobe.pdf" as file name extensions.
@@ -1355,6 +1384,7 @@ void LMBasicImageholderView::showDropZone(bool show)
 void LMBasicImageholderView::dropSymbolWasClicked()
 {
     showDropZone(false);
+    setIsActive(true);
     showOpenDialog();
 }
 
@@ -1370,14 +1400,30 @@ LMBasicImageholderView *LMBasicImageholderView::imageCatalogDelegate()
     return catalogDelegate();
 }
 
+int LMBasicImageholderView::imageCatalogShownCategory()
+{
+    return catalogCategory();
+}
+
+bool LMBasicImageholderView::catalogDelegateIsThis() const
+{
+    return catalogDelegate() == this;
+}
+
 bool LMBasicImageholderView::showImageCatalog()
 {
-    if (catalogDelegate() == this) {
+    if (catalogDelegateIsThis()) {
         imageCatalogDidClose();
         return false;
     }
-    catalogDelegate() = this;
+    presentImageCatalog(imageCatalogCategory());
     return true;
+}
+
+void LMBasicImageholderView::presentImageCatalog(int category)
+{
+    catalogCategory() = category;
+    catalogDelegate() = this;
 }
 
 void LMBasicImageholderView::imageCatalogSelectImageWithPath(const QString &path)
@@ -1387,8 +1433,10 @@ void LMBasicImageholderView::imageCatalogSelectImageWithPath(const QString &path
 
 void LMBasicImageholderView::imageCatalogDidClose()
 {
-    if (catalogDelegate() == this)
+    if (catalogDelegateIsThis())
         catalogDelegate() = nullptr;
+    if (!isEditable())
+        setIsActive(false);
 }
 
 platform::appkit::OpenSavePanel *LMBasicImageholderView::showOpenDialog()
@@ -1412,10 +1460,13 @@ platform::appkit::OpenSavePanel *LMBasicImageholderView::showOpenDialog()
 
 void LMBasicImageholderView::openPanelDidEnd(int result, const QString &path)
 {
-    if (result != 1 || path.isEmpty())
-        return;
-    const std::optional<QString> file = LMImageLocator::chosenFile(path);
-    VXCachedImage::Pointer image = file ? VXCachedImage::cachedImageURL(*file, imageStrategy) : nullptr;
-    if (image)
-        loadImage(image, path);
+    if (result == 1 && !path.isEmpty()) {
+        const std::optional<QString> file = LMImageLocator::chosenFile(path);
+        VXCachedImage::Pointer image = file ? VXCachedImage::cachedImageURL(*file, imageStrategy) : nullptr;
+        if (image)
+            loadImage(image, path);
+    }
+    // Opened on a protected holder, the panel leaves it as it found it: not selected.
+    if (!isEditable())
+        setIsActive(false);
 }

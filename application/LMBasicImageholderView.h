@@ -143,18 +143,28 @@ public:
     // --- Drop badge, catalogue and open panel ---
     bool showsDropZone() const { return m_showsDropZone; }
     // Moves the shared badge onto this holder, or off it when it is here.
-    void showDropZone(bool show);
+    virtual void showDropZone(bool show);
     // The catalogue category for this holder: 0 backgrounds, 1 objects.
     int imageCatalogCategory() const;
     // Makes this holder the catalogue's one delegate, or ends that when it already is; answers
     // whether it is the delegate afterwards. The catalogue shows imageCatalogCategory().
     bool showImageCatalog();
+    // The one place the catalogue is shown from: this holder becomes its delegate, on the
+    // category given. The drawer reads both through the two functions below.
+    void presentImageCatalog(int category);
     static LMBasicImageholderView *imageCatalogDelegate();
+    static int imageCatalogShownCategory();
     void imageCatalogSelectImageWithPath(const QString &path);
     void imageCatalogDidClose();
     // Asks for a picture or a PDF, as a sheet when the holder is in a window.
     platform::appkit::OpenSavePanel *showOpenDialog();
-    // The open panel's end: result 1 loads the chosen file.
+    // A double click's request: the catalogue for the application's backgrounds and objects,
+    // the open panel for anything else.
+    void askForNewImage();
+    // Set by holders whose picture is not a replaceable image (text).
+    bool forbidImageReplacement() const { return m_forbidImageReplacement; }
+    void setForbidImageReplacement(bool forbid) { m_forbidImageReplacement = forbid; }
+    // The open panel's end: result 1 loads the chosen file; a protected holder is let go.
     void openPanelDidEnd(int result, const QString &path);
 
 public slots:
@@ -175,6 +185,8 @@ public:
     void insertEffect(std::unique_ptr<VXEffect> effect, qsizetype index);
     void moveEffectFromIndex(qsizetype from, qsizetype to);
     void removeEffectAtIndex(qsizetype index);
+    // Takes the effect out of the chain without ending it; null when it is not in the chain.
+    std::unique_ptr<VXEffect> takeEffect(const VXEffect *effect);
     QVariantList effectsSettings() const;
     bool canCopyEffects() const { return !m_effects.empty(); }
     void updateEffectSuccessors();
@@ -291,6 +303,10 @@ public:
     bool hasFocusRing() const;
     bool mouseInside() const { return m_mouseInside; }
     void setMouseInside(bool inside);
+    // The name of the area over the bounds that reports the pointer entering and leaving.
+    static inline const QString hoverAreaName = QStringLiteral("LMHolderHover");
+    // Covers the bounds anew and tells the hover where the pointer is now.
+    void updateTrackingAreas() override;
     virtual void updateHintNCursor();
     virtual QString hintForName(const QString &name) const { return name; }
     bool showsLock() const { return m_showsLock; }
@@ -400,6 +416,8 @@ private:
     QSizeF m_canvasSize{1, 1};
     LMHolderOverlay m_overlay;
     bool m_showsDropZone = false;
+    bool m_forbidImageReplacement = false;
+    bool catalogDelegateIsThis() const;
     LMHolderSettingsPanel *m_settingsPanel = nullptr;
     void setOverlayNameChosen(const QString &name, bool chosen);
     void updateOverlay();

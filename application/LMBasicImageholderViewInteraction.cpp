@@ -2,6 +2,7 @@
 // turning the image by mouse, trackpad, ring and keys.
 #include "application/LMBasicImageholderView.h"
 
+#include "application/LMImageLocator.h"
 #include "application/LMModifierKeys.h"
 #include "application/LMNudgeCommands.h"
 #include "application/LMThemeController.h"
@@ -81,6 +82,8 @@ void LMBasicImageholderView::setIsActive(bool active)
             clearFocus();
         center.post(selectionChanged, m_theme);
         m_hideContainerMonitor.reset();
+        if (catalogDelegateIsThis())
+            imageCatalogDidClose();
         doneSnapping();
         if (container) {
             container->layer().setOpacity(1.0);
@@ -153,6 +156,37 @@ void LMBasicImageholderView::mouseExited(const Event &)
     setMouseInside(false);
     if (lockHintRunning())
         restartLockHint(lockHintLeftDuration);
+}
+
+void LMBasicImageholderView::updateTrackingAreas()
+{
+    View::updateTrackingAreas();
+    using platform::appkit::TrackingArea;
+    removeTrackingArea(hoverAreaName);
+    // Where the pointer is now decides the area's start, and the hover is told at once.
+    const QPointF pointer = mapFromGlobal(QCursor::pos().toPointF());
+    const bool inside = isVisible() && bounds().contains(pointer);
+    TrackingArea area;
+    area.rect = bounds();
+    area.options = TrackingArea::Options(TrackingArea::MouseEnteredAndExited) | TrackingArea::ActiveInKeyWindow;
+    // A holder resized under a press keeps the hover it has: the area starts from it, and the
+    // next move reports any difference.
+    if (m_mouseDown ? m_mouseInside : inside)
+        area.options |= TrackingArea::AssumeInside;
+    area.name = hoverAreaName;
+    addTrackingArea(area);
+    if (m_mouseDown)
+        return;
+    Event event;
+    event.type = inside ? Event::Type::MouseEntered : Event::Type::MouseExited;
+    event.locationInView = pointer;
+    event.locationInWindow = mapTo(window(), pointer);
+    event.modifierFlags = QApplication::keyboardModifiers();
+    event.trackingName = hoverAreaName;
+    if (inside)
+        mouseEntered(event);
+    else
+        mouseExited(event);
 }
 
 void LMBasicImageholderView::updateHintNCursor()
@@ -237,6 +271,7 @@ void LMBasicImageholderView::beginPress(const Event &event)
 void LMBasicImageholderView::mouseDown(const Event &event)
 {
     beginPress(event);
+    showDropZone(false);
     m_startLocation = event.locationInWindow;
     m_orgPoint = imagePosition();
     m_orgImageArea = imageArea();
@@ -285,8 +320,23 @@ void LMBasicImageholderView::mouseUp(const Event &event)
         } else {
             setIsActive(false);
         }
+    } else if (m_isEditing && event.clickCount == 2 && !m_pressMoved && !m_forbidImageReplacement) {
+        askForNewImage();
     }
     m_isEditing = false;
+}
+
+void LMBasicImageholderView::askForNewImage()
+{
+    if (!m_isActive)
+        setIsActive(true);
+    // The application's own pictures come from the catalogue, the person's from the open panel.
+    if (m_imageLocation == LMImageLocator::background)
+        presentImageCatalog(0);
+    else if (m_imageLocation == LMImageLocator::object)
+        presentImageCatalog(1);
+    else
+        showOpenDialog();
 }
 
 // --- Gestures and the image ring ---

@@ -9,6 +9,8 @@
 #include "library/foundation/NSBundle+ImageLookup.h"
 #include "library/foundation/NSUndoManager+QVXExtension.h"
 #include "library/foundation/VX3DLayer.h"
+#include "library/foundation/VXRotationView.h"
+#include "platform/animation/Layer.h"
 #include "platform/animation/Transaction.h"
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/controls/TextView.h"
@@ -90,6 +92,56 @@ LMCanvasView::LMCanvasView(QWidget *parent)
     m_layer3DControls->addSublayer(m_controlsLayer);
     m_drop = new LMCanvasDrop(this);
     setParent(parent);
+}
+
+// --- Controls ---
+
+platform::appkit::View *LMCanvasView::editingContainer() const
+{
+    return m_containerView;
+}
+
+VXRotationView *LMCanvasView::imageRotationView() const
+{
+    return m_imageRing;
+}
+
+void LMCanvasView::loadControls()
+{
+    if (m_containerView)
+        return;
+    m_containerView = new platform::appkit::View(this);
+    // Drawn only by their layers; presses reach the ring through the canvas's hit test.
+    m_containerView->hide();
+    m_containerView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_imageRing = new VXRotationView(m_containerView);
+    m_imageRing->resize(80, 80);
+    m_imageRing->setDelegate(this);
+    m_containerView->layer().addSublayer(m_imageRing->layerPointer());
+    NoActions noActions;
+    layer().addSublayer(m_containerView->layerPointer());
+    updateContainer();
+}
+
+void LMCanvasView::updateContainer()
+{
+    if (!m_containerView)
+        return;
+    NoActions noActions;
+    m_containerView->setFrame(bounds());
+    m_containerView->layer().setFrame(bounds());
+    QRectF ring(QPointF(), QSizeF(m_imageRing->size()));
+    ring.moveCenter(bounds().center());
+    m_imageRing->setFrame(ring);
+    m_imageRing->layer().setFrame(ring);
+}
+
+void LMCanvasView::setIsActive(bool active)
+{
+    if (active)
+        loadControls();
+    LMBasicImageholderView::setIsActive(active);
+    updateContainer();
 }
 
 bool LMCanvasView::isDragging() const
@@ -407,6 +459,10 @@ QWidget *LMCanvasView::hitTestInCanvas(const QPointF &point)
 {
     if (!bounds().contains(point))
         return nullptr;
+    // The active canvas's own controls come first.
+    if (isActive() && m_imageRing && m_imageRing->isVisibleTo(m_containerView))
+        if (QWidget *control = m_imageRing->hitTest(point - m_imageRing->frame().topLeft()))
+            return control;
     if (m_selectedPlaceholder && m_selectedPlaceholder->parentWidget() == this)
         if (LMPlaceholderView *hit = m_selectedPlaceholder->holderHitTest(point))
             return hit;
@@ -498,6 +554,7 @@ void LMCanvasView::resizeEvent(QResizeEvent *event)
     LMBasicImageholderView::resizeEvent(event);
     setCanvasSize(bounds().size());
     setup3D();
+    updateContainer();
     for (QObject *child : children())
         if (auto *holder = qobject_cast<LMPlaceholderView *>(child))
             holder->canvasDidResize(old);

@@ -97,6 +97,13 @@ public:
     // The end of the crop-factor question: code 1 stores the factor and applies it.
     void didEndCropFactorSheet(int returnCode, double cropFactor);
 
+    // --- Controls ---
+    // The container of the canvas's own controls (the picture's ring), made when the canvas is
+    // first made active; it covers the canvas and is drawn through its layer.
+    platform::appkit::View *editingContainer() const override;
+    VXRotationView *imageRotationView() const override;
+    void setIsActive(bool active) override;
+
     // --- Holders ---
     LMPlaceholderView *selectedPlaceholder() const { return m_selectedPlaceholder; }
     void setSelectedPlaceholder(LMPlaceholderView *holder) { m_selectedPlaceholder = holder; }
@@ -126,6 +133,8 @@ protected:
 
 private:
     void setup3D();
+    void loadControls();
+    void updateContainer();
     void placeInSuperview();
     void applyFocalLengthOf(VXCachedImage &image);
 
@@ -145,4 +154,6 @@ private:
     std::optional<QString> m_pendingModel;
     double m_pendingFocalLength = 0;
     LMCanvasDrop *m_drop = nullptr;
+    QPointer<platform::appkit::View> m_containerView;
+    QPointer<VXRotationView> m_imageRing;
 };

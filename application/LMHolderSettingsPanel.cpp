@@ -6,15 +6,30 @@
 #include "application/LMNumberFieldStepper.h"
 #include "application/LMNumberFormatter.h"
 
+#include "library/effects/VXEffect.h"
+#include "library/effects/VXEffectSettingsPanel.h"
+#include "library/foundation/InterfaceKitClasses.h"
 #include "library/foundation/NSString+Localization.h"
+#include "library/foundation/VXBasicListEntryView.h"
+#include "library/foundation/VXButton.h"
+#include "library/foundation/VXListView.h"
+#include "library/foundation/VXListViewDelegate.h"
 #include "platform/appkit/InterfaceLoader.h"
+#include "platform/controls/AnimationContext.h"
+#include "platform/controls/Animator.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ControlClasses.h"
 #include "platform/controls/PopUpButton.h"
 #include "platform/controls/TextField.h"
+#include "platform/controls/WindowUndo.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UndoManager.h"
 
+#include <QEvent>
 #include <QLabel>
+
+#include <algorithm>
 
 using platform::appkit::InterfaceLoader;
 using platform::controls::TextField;
@@ -38,6 +53,7 @@ bool LMHolderSettingsPanel::loadViews()
     // interface file must not find them unknown.
     if (!InterfaceLoader::isRegistered(QStringLiteral("TextField")))
         platform::controls::registerControlClasses();
+    registerInterfaceKitClasses();
     InterfaceLoader loader;
     QWidget *effects = loader.loadInterface(QStringLiteral("LMImageholderEffectsView"));
     QWidget *layout = loader.loadInterface(m_className + QStringLiteral("Settings"));
@@ -50,6 +66,7 @@ bool LMHolderSettingsPanel::loadViews()
     m_layoutSettingView = layout;
     m_effectsView = InterfaceLoader::outlet<QWidget>(effects, QStringLiteral("effectsView"));
     m_effectListView = InterfaceLoader::outlet<QWidget>(effects, QStringLiteral("effectListView"));
+    m_effectList = qobject_cast<VXListView *>(m_effectListView.data());
     m_photoTypeButton = InterfaceLoader::outlet<platform::controls::PopUpButton>(layout, QStringLiteral("photoTypeButton"));
     m_flipButton = InterfaceLoader::outlet<platform::controls::Button>(layout, QStringLiteral("flipButton"));
     m_ratioButton = InterfaceLoader::outlet<platform::controls::PopUpButton>(layout, QStringLiteral("ratioButton"));
@@ -80,9 +97,150 @@ bool LMHolderSettingsPanel::loadViews()
     layout->setParent(effects);
     layout->move(0, 0);
     layout->show();
+    fillEffectList();
+    effects->installEventFilter(this);
     effects->resize(effects->width(), int(settingsHeight()));
+    layoutEffectsPart();
     connectControls();
     return true;
+}
+
+bool LMHolderSettingsPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_settingsView && event->type() == QEvent::Resize)
+        layoutEffectsPart();
+    return QObject::eventFilter(watched, event);
+}
+
+void LMHolderSettingsPanel::layoutEffectsPart()
+{
+    if (!m_settingsView || !m_layoutSettingView || !m_effectsView || !m_effectListView)
+        return;
+    // The effects part fills the panel below the layout part; the list takes what its buttons
+    // leave, and the buttons keep their distance to the bottom edge.
+    const int top = m_layoutSettingView->height();
+    const int height = std::max(0, m_settingsView->height() - top);
+    const int oldHeight = m_effectsView->height();
+    m_effectsView->setGeometry(m_effectsView->x(), top, m_effectsView->width(), height);
+    for (QWidget *child : m_effectsView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child != m_effectListView)
+            child->move(child->x(), child->y() + height - oldHeight);
+    }
+    m_effectListView->resize(m_effectListView->width(), std::max(0, height - int(m_listExtraHeight)));
+}
+
+// --- Effect list ---
+
+VXListView *LMHolderSettingsPanel::effectList() const
+{
+    return m_effectList;
+}
+
+void LMHolderSettingsPanel::fillEffectList()
+{
+    if (!m_effectList)
+        return;
+    m_effectList->setEntryDenomination(QStringLiteral("Effect"));
+    // The chain is there already: the rows only show it, which is no step the person undoes.
+    platform::foundation::UndoManager *undo = platform::controls::WindowUndo::undoManager(m_effectList);
+    if (undo)
+        undo->disableUndoRegistration();
+    m_preparingList = true;
+    qsizetype index = 0;
+    for (const std::unique_ptr<VXEffect> &effect : m_holder.effectsChain())
+        insertRow(*effect, index++);
+    m_effectList->updateListLayout(VXListView::immediate);
+    m_preparingList = false;
+    if (undo)
+        undo->enableUndoRegistration();
+    connectEffectList();
+}
+
+void LMHolderSettingsPanel::insertRow(VXEffect &effect, qsizetype index)
+{
+    auto *row = new VXBasicListEntryView(VXListEntryView::removable | VXListEntryView::draggable | VXListEntryView::copyable
+                                         | VXListEntryView::enableBox);
+    const std::pair<VXButton *, const char *> keys[] = {
+        {row->entryCopyButton(), "CopyEffectSettings"},
+        {row->entryPasteButton(), "PasteEffectSettings"},
+    };
+    for (const auto &[button, key] : keys) {
+        if (!button)
+            continue;
+        button->setHint(QString::fromLatin1(key) + QStringLiteral("Hint"));
+        button->setToolTip(QString::fromLatin1(key) + QStringLiteral("Tip"));
+    }
+    if (VXButton *remove = row->removeButton())
+        remove->setToolTip(QStringLiteral("DeleteEffectTip"));
+    row->setTitle(effect.displayName());
+    // The chain owns the effect; the row only points at it.
+    row->setContext(std::shared_ptr<QObject>(&effect, [](QObject *) {}));
+    row->setContentView(effect.settingsView());
+    row->setIsEnabled(effect.enabled());
+    m_effectList->insertListEntry(row, index);
+}
+
+void LMHolderSettingsPanel::insertEffect(std::unique_ptr<VXEffect> effect, qsizetype index)
+{
+    if (!effect)
+        return;
+    VXEffect &inserted = *effect;
+    m_effectsOutsideChain[&inserted] = std::move(effect);
+    insertRow(inserted, index);
+}
+
+void LMHolderSettingsPanel::connectEffectList()
+{
+    m_listDelegate = std::make_shared<VXListViewDelegate>();
+    m_listDelegate->didInsertEntry = [this](VXListView *, VXListEntryView *row, qsizetype index) {
+        const auto outside = m_effectsOutsideChain.find(row->context());
+        if (m_preparingList || outside == m_effectsOutsideChain.end())
+            return;
+        std::unique_ptr<VXEffect> effect = std::move(outside->second);
+        m_effectsOutsideChain.erase(outside);
+        m_holder.insertEffect(std::move(effect), index);
+    };
+    m_listDelegate->didRemoveEntry = [this](VXListView *, VXListEntryView *row) {
+        if (std::unique_ptr<VXEffect> effect = m_holder.takeEffect(qobject_cast<VXEffect *>(row->context())))
+            m_effectsOutsideChain[effect.get()] = std::move(effect);
+    };
+    m_listDelegate->didMoveEntry = [this](VXListView *, VXListEntryView *, qsizetype from, qsizetype to) {
+        m_holder.moveEffectFromIndex(from, to);
+    };
+    m_listDelegate->entryEnableDidChange = [](VXListView *, VXListEntryView *row, bool enabled) {
+        if (auto *effect = qobject_cast<VXEffect *>(row->context()))
+            effect->setEnabled(enabled);
+    };
+    // A row's copy and paste buttons carry its effect's settings.
+    const auto indexOf = [this](VXListEntryView *row) { return m_effectList ? m_effectList->indexOfEntry(row) : -1; };
+    m_listDelegate->copyListEntry = [this, indexOf](VXListEntryView *row) { m_holder.copyEffectSettings(indexOf(row)); };
+    m_listDelegate->pasteListEntry = [this, indexOf](VXListEntryView *row) { m_holder.pasteEffectSettings(indexOf(row)); };
+    m_listDelegate->acceptPasteForListEntry = [this, indexOf](VXListEntryView *row) {
+        return m_holder.acceptPasteForEffect(indexOf(row));
+    };
+    m_listDelegate->listViewWillResize = [this](VXListView *, double needed) {
+        listViewWillResize(needed);
+        return needed;
+    };
+    m_effectList->setDelegate(m_listDelegate);
+}
+
+void LMHolderSettingsPanel::listViewWillResize(double neededHeight)
+{
+    if (!m_settingsView || !m_layoutSettingView)
+        return;
+    const QSizeF size(m_settingsView->width(), m_layoutSettingView->height() + m_listExtraHeight + neededHeight);
+    QPointer<QWidget> panel = m_settingsView;
+    platform::controls::AnimationContext::runAnimationGroup(
+        [&](platform::controls::AnimationContext &) { platform::controls::Animator(panel).setFrameSize(size); },
+        [self = QPointer<LMHolderSettingsPanel>(this), panel, size] {
+            // The last of overlapping animations leaves the panel at the newest size.
+            if (self && --self->m_runningAnimations == 0 && panel)
+                panel->resize(size.toSize());
+        });
+    ++m_runningAnimations;
+    platform::foundation::NotificationCenter::defaultCenter().post(LMBasicImageholderView::imageViewChangedNotification,
+                                                                  static_cast<QObject *>(&m_holder));
 }
 
 void LMHolderSettingsPanel::connectControls()
@@ -134,7 +292,8 @@ double LMHolderSettingsPanel::settingsHeight()
 {
     if (!settingsView())
         return 0;
-    return m_listExtraHeight + m_effectListView->height() + m_layoutSettingView->height();
+    const double list = m_effectList ? m_effectList->neededHeight() : m_effectListView->height();
+    return m_listExtraHeight + list + m_layoutSettingView->height();
 }
 
 void LMHolderSettingsPanel::selectCurrentRatio()

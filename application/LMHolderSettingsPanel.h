@@ -9,12 +9,21 @@
 #include <QPointer>
 #include <QString>
 
+#include <map>
+#include <memory>
+
 class LMBasicImageholderView;
+class VXEffect;
+class VXListView;
+struct VXListViewDelegate;
 
 // The settings a holder's list row shows: the layout part (category, mirror, aspect ratio with
 // its free width and height fields or the label describing the ratio) over the effects part.
 // Made from two interface files, "LMImageholderEffectsView" and the holder's class name followed
-// by "Settings"; loaded on first demand. The effect rows themselves are the effect list's.
+// by "Settings"; loaded on first demand. The effect list shows a row per effect of the chain and
+// is where the person adds, removes, reorders and switches effects: its callbacks change the
+// chain. An effect whose row was removed is kept here, as the list's undo may bring the row back.
+// The panel grows and shrinks, animated, with its list.
 class LMHolderSettingsPanel : public QObject {
     Q_OBJECT
 
@@ -32,6 +41,15 @@ public:
     // Null, with a warning, before the panel is loaded.
     QWidget *layoutSettingView() const;
     double settingsHeight();
+    VXListView *effectList() const;
+    // Size animations of the panel under way.
+    int runningAnimations() const { return m_runningAnimations; }
+
+    // A new effect joins the chain through a row inserted into the list.
+    void insertEffect(std::unique_ptr<VXEffect> effect, qsizetype index);
+    // The list's new height: the panel follows it, animated, and the row of the holder measures
+    // it again ("ImageViewChanged").
+    void listViewWillResize(double neededHeight);
 
     platform::controls::PopUpButton *photoTypeButton() const { return m_photoTypeButton; }
     platform::controls::PopUpButton *ratioButton() const { return m_ratioButton; }
@@ -50,13 +68,26 @@ public slots:
     void photoTypeSelected(QObject *sender = nullptr);
     void flipImage(QObject *sender = nullptr);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void layoutEffectsPart();
     void showFreeRatioFields(bool free);
     void connectControls();
     // The number in a free-ratio field, 0 when it holds none.
     static double fieldNumber(const platform::controls::TextField *field);
 
+    void fillEffectList();
+    void insertRow(VXEffect &effect, qsizetype index);
+    void connectEffectList();
+
     LMBasicImageholderView &m_holder;
+    QPointer<VXListView> m_effectList;
+    std::shared_ptr<VXListViewDelegate> m_listDelegate;
+    std::map<const QObject *, std::unique_ptr<VXEffect>> m_effectsOutsideChain;
+    bool m_preparingList = false;
+    int m_runningAnimations = 0;
     QString m_className;
     QPointer<QWidget> m_settingsView;
     QPointer<QWidget> m_layoutSettingView;

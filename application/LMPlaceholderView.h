@@ -104,7 +104,7 @@ public:
     std::shared_ptr<platform::animation::Layer> imageLayer() const { return m_imageLayer; }
     LMCanvasView *canvas() const;
     void updateLayoutInstantly(bool now);
-    void updateLayout();
+    virtual void updateLayout();
     int layoutRuns() const { return m_layoutRuns; }
     void updateImageArea() override;
     QRectF clickableRect() const { return m_clickableRect; }
@@ -170,6 +170,9 @@ public:
     std::shared_ptr<platform::animation::Layer> copyLayer() const { return m_copyLayer; }
 
     // --- Forwarding to the controls ---
+    // The shared badge turns with the holder: its layer lies in the image layer and presses on
+    // its button are re-made for it like those on the handles.
+    void showDropZone(bool show) override;
     QWidget *forwardSuperview() const { return m_forwardSuperview; }
     void updateForwardSuperview();
     QWidget *hittedControl() const { return m_hittedControl; }
@@ -196,6 +199,7 @@ private:
     // The control of the forward view under a point of the canvas, none for the view itself.
     QWidget *controlAt(QPointF pointInCanvas) const;
     QPointF canvasPoint(const platform::appkit::Event &event) const;
+    QPointF asAtPress(QPointF point, const QWidget &forward) const;
     platform::appkit::Event remade(const platform::appkit::Event &event, QWidget *target,
                                    platform::appkit::Event::Type type) const;
     void beginHolderDrag(const platform::appkit::Event &event);
@@ -246,5 +250,6 @@ private:
     QSizeF m_newBaseHolderSize;
     bool m_isScalingHolderRing = false;
     double m_gestureRotation = 0;
+    double m_pressRotationZ = 0;
     void showSettingsOfMode();
 };

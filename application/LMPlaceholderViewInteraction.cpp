@@ -4,6 +4,7 @@
 #include "application/LMPlaceholderView.h"
 
 #include "application/LMCanvasView.h"
+#include "application/LMDropView.h"
 #include "application/LMModifierKeys.h"
 #include "application/LMNudgeCommands.h"
 #include "application/LMThemeController.h"
@@ -11,6 +12,7 @@
 #include "library/foundation/CALayer+QVXExtension.h"
 #include "library/foundation/InterfaceKitClasses.h"
 #include "library/foundation/VX3DLayer.h"
+#include "library/foundation/VXButton.h"
 #include "library/foundation/VXCursorStack.h"
 #include "library/foundation/VXHintController.h"
 #include "library/foundation/VXResizeView.h"
@@ -32,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 using platform::animation::Layer;
 using platform::animation::Transaction;
@@ -225,8 +228,11 @@ VXPoint3D LMPlaceholderView::adaptPosition(const VXPoint3D &center, QSizeF chang
 void LMPlaceholderView::mouseDown(const Event &event)
 {
     beginPress(event);
+    if (!m_hittedControl)
+        showDropZone(false);
     m_forwardControl = m_hittedControl;
     if (m_forwardControl) {
+        m_pressRotationZ = rotationZ();
         forwardMouseEvent(event, m_forwardControl, event.type);
         return;
     }
@@ -584,9 +590,45 @@ void LMPlaceholderView::rotate(const Event &event)
 
 // --- Hover and forwarding ---
 
+void LMPlaceholderView::showDropZone(bool show)
+{
+    if (show == showsDropZone())
+        return;
+    LMDropView *badge = LMDropView::sharedDropView();
+    const bool wasHere = badge->parentWidget() == this;
+    LMBasicImageholderView::showDropZone(show);
+    updateForwardSuperview();
+    if (show) {
+        badge->setIsRemoteControlled(true);
+        // Drawn only through its layer inside the image layer; as a widget it stays out of sight.
+        badge->hide();
+        badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+        badge->setFrame(QRectF(QPointF(), m_imageLayer->bounds().size()));
+        withoutAnimations([&] {
+            badge->layer().setFrame(badge->bounds());
+            VXButton *button = badge->button();
+            badge->layer().addSublayer(button->layerPointer());
+            button->layer().setFrame(QRectF(button->geometry()));
+            m_imageLayer->addSublayer(badge->layerPointer());
+        });
+        badge->setContainerLayer(m_imageLayer);
+    } else if (wasHere) {
+        badge->setIsRemoteControlled(false);
+        badge->setContainerLayer(nullptr);
+        withoutAnimations([&] {
+            badge->button()->layer().removeFromSuperlayer();
+            badge->layer().removeFromSuperlayer();
+        });
+        badge->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        badge->setParent(nullptr);
+    }
+}
+
 void LMPlaceholderView::updateForwardSuperview()
 {
-    QWidget *forward = isActive() ? static_cast<QWidget *>(m_containerView.data()) : nullptr;
+    QWidget *forward = showsDropZone() ? static_cast<QWidget *>(LMDropView::sharedDropView())
+        : isActive()                   ? static_cast<QWidget *>(m_containerView.data())
+                                       : nullptr;
     if (forward == m_forwardSuperview)
         return;
     m_forwardSuperview = forward;
@@ -624,13 +666,25 @@ Event LMPlaceholderView::remade(const Event &event, QWidget *target, Event::Type
     made.trackingName = forwardedMark;
     auto *forward = qobject_cast<platform::appkit::View *>(m_forwardSuperview.data());
     if (forward && m_imageLayer->superlayer()) {
-        const QPointF q = forward->layer().convertPointFrom(canvasPoint(event), m_imageLayer->superlayer());
+        const QPointF q = asAtPress(forward->layer().convertPointFrom(canvasPoint(event), m_imageLayer->superlayer()), *forward);
         made.locationInWindow = forward->mapTo(forward->window(), q);
         made.locationInView = target->mapFrom(forward, q);
     }
     if (!isMouseType(type))
         made.clickCount = 0;
     return made;
+}
+
+QPointF LMPlaceholderView::asAtPress(QPointF point, const QWidget &forward) const
+{
+    // The holder's ring turns with the holder: during its drag the pointer is measured in the
+    // container as it lay at the press, or each step would feed its turn back into the next.
+    if (!isMouseDown() || !m_forwardControl || m_forwardControl != m_holderRotationView)
+        return point;
+    const double turn = (rotationZ() - m_pressRotationZ) * std::numbers::pi / 180;
+    const QPointF centre = QRectF(forward.rect()).center();
+    const QPointF d = point - centre;
+    return centre + QPointF(d.x() * std::cos(turn) + d.y() * std::sin(turn), -d.x() * std::sin(turn) + d.y() * std::cos(turn));
 }
 
 void LMPlaceholderView::forwardMouseEvent(const Event &event, QWidget *target, Event::Type type)
@@ -700,4 +754,6 @@ void LMPlaceholderView::mouseExited(const Event &event)
         return;
     updateMouseHoverEvent(event, nullptr);
     setMouseInside(false);
+    if (showsLock())
+        restartLockHint(lockHintLeftDuration);
 }

@@ -1,6 +1,8 @@
 #include "application/LMTextholderView.h"
 
+#include "application/LMCanvasView.h"
 #include "application/LMDescriptionValues.h"
+#include "application/LMMainMenu.h"
 #include "application/LMPlaceholderFactory.h"
 #include "application/LMTextField.h"
 #include "application/LMThemeController.h"
@@ -9,9 +11,14 @@
 #include "library/foundation/NSString+Localization.h"
 #include "library/foundation/VXAlert.h"
 #include "library/foundation/VXColor.h"
+#include "library/foundation/VXResizeView.h"
+#include "platform/animation/Layer.h"
 #include "platform/appkit/InterfaceLoader.h"
+#include "platform/foundation/Timer.h"
 #include "platform/foundation/NotificationCenter.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QHash>
 #include <QFontInfo>
@@ -57,7 +64,11 @@ QColor qColor(const Color &color)
 
 }  // namespace
 
-LMTextholderView::LMTextholderView(LMThemeController *theme) : LMPlaceholderView(theme) {}
+LMTextholderView::LMTextholderView(LMThemeController *theme) : LMPlaceholderView(theme)
+{
+    setHittestThreshold(0.05);
+    setForbidImageReplacement(true);
+}
 
 void LMTextholderView::registerWithFactory()
 {
@@ -364,4 +375,127 @@ QVariantMap LMTextholderView::saveDictionaryWithResources(QVariantMap &resources
     description.insert(keyAlign, qint64(m_alignment));
     description.insert(keyAutoAdjust, m_autoAdjust);
     return description;
+}
+
+// --- Hints, menus and the text panel ---
+
+QString LMTextholderView::hintForName(const QString &name) const
+{
+    static const QHash<QString, QString> hints = {
+        {QStringLiteral("PlaceholderSelHover"), QStringLiteral("TextholderSelHover")},
+        {QStringLiteral("PlaceholderHover"), QStringLiteral("TextholderHover")},
+    };
+    return hints.value(name, LMPlaceholderView::hintForName(name));
+}
+
+bool LMTextholderView::validateMenuItem(const QAction *item) const
+{
+    const QString command = LMMainMenu::commandOf(item);
+    return command != QStringLiteral("copy:") && command != QStringLiteral("cut:");
+}
+
+void LMTextholderView::setIsActive(bool active)
+{
+    if (active == isActive())
+        return;
+    LMPlaceholderView::setIsActive(active);
+    platform::foundation::NotificationCenter &center = platform::foundation::NotificationCenter::defaultCenter();
+    // The advanced editing window opening or closing moves what lies around the holder.
+    const QStringList editingWindow = {QStringLiteral("LMRCDidOpen"), QStringLiteral("LMRCDidClose")};
+    if (active) {
+        for (const QString &name : editingWindow)
+            center.addObserver(name, window(), [this](const platform::foundation::Notification &) { updateTextPanel(false); }, this);
+        m_textPanelOpen = true;
+        updateTextPanel(false);
+        updateFocusRing();
+    } else {
+        for (const QString &name : editingWindow)
+            center.removeObserver(this, name);
+        closeTextPanel();
+    }
+}
+
+void LMTextholderView::updateLayout()
+{
+    LMPlaceholderView::updateLayout();
+    if (isActive() && textPanelShown())
+        updateTextPanel(false);
+}
+
+void LMTextholderView::updateTextPanel(bool hide)
+{
+    if (!m_textPanelOpen)
+        return;
+    m_textPanelHidden = hide;
+    const std::shared_ptr<platform::animation::Layer> layer = imageLayer();
+    LMCanvasView *stage = canvas();
+    if (hide || !layer || !layer->superlayer() || !stage)
+        return;
+    const QRectF area = imageArea();
+    const QPointF below(area.center().x(), area.bottom() + resizeMargin);
+    m_textPanelAnchor = stage->mapTo(stage->window(), layer->convertPointTo(below, layer->superlayer()));
+}
+
+void LMTextholderView::closeTextPanel()
+{
+    m_textPanelOpen = false;
+    m_textPanelHidden = true;
+}
+
+void LMTextholderView::textWindowDidBecomeKey()
+{
+    updateFocusRing();
+}
+
+void LMTextholderView::textWindowDidResignKey()
+{
+    updateFocusRing();
+    // Coming back from the panel, the click that does so changes nothing else.
+    QPointer<LMTextholderView> self(this);
+    platform::foundation::Timer::schedule(0, false, [self](platform::foundation::Timer &) {
+        if (self)
+            self->setJustSwitchedToFirstResponder(true);
+    }, this);
+}
+
+void LMTextholderView::focusInEvent(QFocusEvent *event)
+{
+    LMPlaceholderView::focusInEvent(event);
+    if (m_textWindowWatch)
+        return;
+    m_textWindowWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        const auto isTextPanel = [](QWidget *widget) { return widget && widget->window()->inherits("VXTextPanel"); };
+        if (isTextPanel(now) && !isTextPanel(old))
+            textWindowDidBecomeKey();
+        else if (isTextPanel(old) && !isTextPanel(now))
+            textWindowDidResignKey();
+    });
+}
+
+void LMTextholderView::focusOutEvent(QFocusEvent *event)
+{
+    LMPlaceholderView::focusOutEvent(event);
+    // Losing the focus to another window, the text panel's say, keeps the watch.
+    if (event->reason() != Qt::ActiveWindowFocusReason) {
+        disconnect(m_textWindowWatch);
+        m_textWindowWatch = {};
+    }
+}
+
+void LMTextholderView::rotationViewDidRotateTo(VXRotationView *ring, double degrees, bool inProgress)
+{
+    LMPlaceholderView::rotationViewDidRotateTo(ring, degrees, inProgress);
+    updateTextPanel(inProgress);
+}
+
+void LMTextholderView::rotationViewDidResizeTo(VXRotationView *ring, double factor, bool inProgress)
+{
+    LMPlaceholderView::rotationViewDidResizeTo(ring, factor, inProgress);
+    updateTextPanel(inProgress);
+}
+
+void LMTextholderView::resizeViewDidResize(VXResizeView *view, unsigned sides, const QSizeF &change, int state)
+{
+    LMPlaceholderView::resizeViewDidResize(view, sides, change, state);
+    updateTextPanel(state != 2);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Color.h"
 
+#include <QAction>
 #include <QFont>
 #include <QString>
 
@@ -66,14 +67,41 @@ public:
     QImage settingsIcon() const override;
 
     bool isTextHolder() const override { return true; }
+    // The hover hints name text holders.
+    QString hintForName(const QString &name) const override;
+    // Copy and cut are off while the text holder answers the menus: its text is edited in the
+    // text panel, which takes those commands.
+    bool validateMenuItem(const QAction *item) const;
+
+    // --- Text panel ---
+    // Activation shows the shared text panel below the holder, deactivation closes it.
+    void setIsActive(bool active) override;
+    void updateLayout() override;
+    // The one place the shared text panel is shown at textPanelAnchor(), moved along or hidden;
+    // the panel (made by the foundation library) reads the anchor and the state from here.
+    void updateTextPanel(bool hide);
+    bool textPanelShown() const { return m_textPanelOpen && !m_textPanelHidden; }
+    // Below the middle of the holder's lower edge, in window coordinates.
+    QPointF textPanelAnchor() const { return m_textPanelAnchor; }
+    // The text panel's window became or stopped being the active one.
+    void textWindowDidBecomeKey();
+    void textWindowDidResignKey();
+    // Turning and resizing hide the panel until the drag ends.
+    void rotationViewDidRotateTo(VXRotationView *ring, double degrees, bool inProgress) override;
+    void rotationViewDidResizeTo(VXRotationView *ring, double factor, bool inProgress) override;
+    void resizeViewDidResize(VXResizeView *view, unsigned sides, const QSizeF &change, int state) override;
     void setupWithDictionary(const QVariantMap &description) override;
     QVariantMap saveDictionaryWithResources(QVariantMap &resources, bool suppressImages) override;
     void setValue(const QString &key, const QVariant &value) override;
 
 signals:
     void textPanelValuesChanged();
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void closeTextPanel();
     // The size of the text (a blank when empty) drawn with the font, unwrapped.
     QSizeF measuredText(const QFont &font) const;
     void changed(const QString &key, const QVariant &old);
@@ -87,4 +115,8 @@ private:
     bool m_autoAdjust = true;
     double m_lastFontSize = 0;
     bool m_adaptingSize = false;
+    bool m_textPanelOpen = false;
+    bool m_textPanelHidden = true;
+    QPointF m_textPanelAnchor;
+    QMetaObject::Connection m_textWindowWatch;
 };

@@ -917,6 +917,9 @@ bool LMThemeController::validateMenuItem(QAction *item)
     auto *text = selected ? dynamic_cast<LMTextholderView *>(holder) : nullptr;
     auto *placed = selected ? dynamic_cast<LMPlaceholderView *>(holder) : nullptr;
 
+    // The active text holder answers the menus first.
+    if (text && text->isActive() && !text->validateMenuItem(item))
+        return false;
     if (action == QStringLiteral("deletePlaceholder:"))
         return selected && row >= fixed;
     if (action == QStringLiteral("removePlaceholderImage:") || action == QStringLiteral("addEffect:")

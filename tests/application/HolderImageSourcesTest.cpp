@@ -93,3 +93,24 @@ TEST_F(ImageSourcesTest, TheOpenPanelLoadsAChosenPdfByItsPathAndACancelNothing)
     pump();
     EXPECT_EQ(holder->imageName(), loaded);
 }
+
+TEST_F(ImageSourcesTest, AProtectedHolderIsLetGoOnceThePanelOrTheCatalogueCloses)
+{
+    showHolder();
+    theme.setIsProtected(true);
+    holder->setIsProtected(true);
+    ASSERT_FALSE(holder->isEditable());
+    holder->setIsActive(true);
+    holder->openPanelDidEnd(0, QString());
+    EXPECT_FALSE(holder->isActive());
+    holder->setIsActive(true);
+    EXPECT_TRUE(holder->showImageCatalog());
+    holder->imageCatalogDidClose();
+    EXPECT_FALSE(holder->isActive());
+
+    // An editable holder stays as it was.
+    theme.setIsProtected(false);
+    holder->setIsActive(true);
+    holder->openPanelDidEnd(0, QString());
+    EXPECT_TRUE(holder->isActive());
+}

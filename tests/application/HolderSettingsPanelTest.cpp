@@ -2,9 +2,16 @@
 
 #include "application/LMHolderSettingsPanel.h"
 #include "application/LMNumberFieldStepper.h"
+#include "application/LMPlaceholderView.h"
 #include "application/LMNumberFormatter.h"
 
+#include "library/effects/VXEffect.h"
+#include "library/effects/VXEffectsCatalog.h"
+#include "library/foundation/VXListView.h"
 #include "platform/controls/PopUpButton.h"
+#include "platform/controls/WindowUndo.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UndoManager.h"
 #include "platform/controls/TextField.h"
 #include "platform/foundation/LogCapture.h"
 
@@ -154,4 +161,80 @@ TEST_F(SettingsPanelTest, ArrowKeysStepTheBoundValueByTheFormattersUnit)
     EXPECT_TRUE(field.endEditing());
     EXPECT_DOUBLE_EQ(bound, 0.0);
     EXPECT_EQ(field.stringValue(), QStringLiteral("0"));
+}
+
+namespace {
+std::unique_ptr<VXEffect> effectNamed(const char *name)
+{
+    return VXEffectsCatalog::effectForSettings({{QStringLiteral("name"), QString::fromLatin1(name)}});
+}
+}  // namespace
+
+TEST_F(SettingsPanelTest, TheEffectListShowsTheChainAndEditsIt)
+{
+    // The holder's own panel, made from its class's interface files.
+    auto holder = std::make_unique<LMPlaceholderView>(&theme);
+    holder->addEffect(effectNamed("Invert"));
+    holder->addEffect(effectNamed("Blur"));
+    LMHolderSettingsPanel &own = holder->settingsPanel();
+    ASSERT_NE(own.settingsView(), nullptr);
+    VXListView *list = own.effectList();
+    ASSERT_NE(list, nullptr);
+    // The rows show the chain there was, without putting it in twice.
+    ASSERT_EQ(list->entries().size(), 2u);
+    ASSERT_EQ(holder->effectsChain().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(list->entryAtIndex(qsizetype(i))->context(), holder->effectsChain()[i].get());
+
+    platform::foundation::UndoManager *undo = platform::controls::WindowUndo::undoManager(list);
+    ASSERT_NE(undo, nullptr);
+    EXPECT_FALSE(undo->canUndo());
+
+    // A new effect comes in through its row.
+    holder->addEffect(effectNamed("Invert"));
+    pump();
+    EXPECT_EQ(list->entries().size(), 3u);
+    ASSERT_EQ(holder->effectsChain().size(), 3u);
+    EXPECT_EQ(list->entryAtIndex(2)->context(), holder->effectsChain()[2].get());
+
+    // Removing a row takes its effect out; undoing brings that very effect back.
+    const VXEffect *blur = holder->effectsChain()[1].get();
+    list->removeListEntryAtIndex(1);
+    pump();
+    ASSERT_EQ(holder->effectsChain().size(), 2u);
+    EXPECT_NE(holder->effectsChain()[1].get(), blur);
+    undo->undo();
+    ASSERT_EQ(holder->effectsChain().size(), 3u);
+    EXPECT_EQ(holder->effectsChain()[1].get(), blur);
+
+    // The row's box switches its effect.
+    list->listEntryEnableDidChange(list->entryAtIndex(0), false);
+    EXPECT_FALSE(holder->effectsChain()[0]->enabled());
+
+    // A row's settings paste onto a row of the same effect only.
+    list->copyListEntry(list->entryAtIndex(0));
+    EXPECT_TRUE(list->acceptPasteForListEntry(list->entryAtIndex(2)));
+    EXPECT_FALSE(list->acceptPasteForListEntry(list->entryAtIndex(1)));
+}
+
+TEST_F(SettingsPanelTest, TwoQuickListResizesLeaveThePanelAtTheSecondsSize)
+{
+    auto holder = std::make_unique<LMPlaceholderView>(&theme);
+    LMHolderSettingsPanel &own = holder->settingsPanel();
+    QWidget *view = own.settingsView();
+    ASSERT_NE(view, nullptr);
+    const double rest = own.settingsHeight() - own.effectList()->neededHeight();
+    int told = 0;
+    const auto token = platform::foundation::NotificationCenter::defaultCenter().addObserver(
+        LMBasicImageholderView::imageViewChangedNotification, static_cast<QObject *>(holder.get()),
+        [&](const platform::foundation::Notification &) { ++told; });
+    own.listViewWillResize(200);
+    own.listViewWillResize(60);
+    EXPECT_EQ(own.runningAnimations(), 2);
+    EXPECT_EQ(told, 2);
+    for (int step = 0; step < 20 && own.runningAnimations() > 0; ++step)
+        pump(0.1);
+    EXPECT_EQ(own.runningAnimations(), 0);
+    EXPECT_EQ(view->height(), int(rest + 60));
+    platform::foundation::NotificationCenter::defaultCenter().removeObserver(token);
 }

@@ -3,16 +3,23 @@
 #include "CanvasFixtures.h"
 
 #include "application/LMHolderEditingDelegate.h"
+#include "application/LMDropView.h"
+#include "application/LMImageLocator.h"
 #include "application/LMModifierKeys.h"
+#include "application/LMTextholderView.h"
 
+#include "library/foundation/VXButton.h"
 #include "library/foundation/VXResizeView.h"
 #include "library/foundation/VXRotationView.h"
 #include "library/foundation/VXSingleButtonPanel.h"
 #include "platform/animation/Layer.h"
+#include "platform/appkit/OpenSavePanel.h"
+#include "platform/foundation/LogCapture.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QTest>
@@ -316,11 +323,16 @@ TEST_F(PlaceholderInteractionTest, TheHoldersRingTurnsInStepsAndReportsAreSinceT
             const double r = degrees / 180 * std::numbers::pi;
             return onControl(ring, centre + QPointF(radius * std::cos(r), -radius * std::sin(r)));
         };
-        // Clear of the rescale arrows at 0 and 90 degrees.
-        hover(onRing(30));
-        press(onRing(30), c.modifiers);
-        drag(onRing(42), c.modifiers);
-        release(onRing(42), c.modifiers);
+        // Clear of the rescale arrows at 0 and 90 degrees; in steps, the holder turning under
+        // the pointer, whose places on screen are those of the ring at the press.
+        std::vector<QPoint> path;
+        for (const double step : {30, 33, 36, 39, 42})
+            path.push_back(onRing(step));
+        hover(path.front());
+        press(path.front(), c.modifiers);
+        for (const QPoint &point : path)
+            drag(point, c.modifiers);
+        release(path.back(), c.modifiers);
         // Free turns follow the pointer, whose place on screen is whole pixels.
         const double tolerance = LMModifierKeys::snapsOff(c.modifiers) ? 1.0 : 1e-6;
         EXPECT_NEAR(holder->rotationZ(), c.expected, tolerance) << int(c.modifiers);
@@ -453,6 +465,141 @@ TEST_F(PlaceholderInteractionTest, MovingBetweenControlsSendsAnExitThenAnEntryAt
     made.trackingName = LMPlaceholderView::forwardedMark;
     holder->forwardMouseEvent(made, left, platform::appkit::Event::Type::MouseEntered);
     EXPECT_EQ(left->seen.size(), 2u);
+}
+
+TEST_F(PlaceholderInteractionTest, TheHoverFollowsThePointerInAndOutOfTheHolder)
+{
+    const QPoint centre = at(holder->position());
+    hover(centre);
+    EXPECT_TRUE(holder->mouseInside());
+    // Leaving the holder's view ends the hover, as the platform reports it.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(holder, &leave);
+    EXPECT_FALSE(holder->mouseInside());
+
+    // Covering the bounds anew tells the hover where the pointer is now.
+    QCursor::setPos(canvas->mapToGlobal(centre));
+    holder->updateTrackingAreas();
+    EXPECT_TRUE(holder->mouseInside());
+    QCursor::setPos(canvas->mapToGlobal(QPoint(5, 5)));
+    holder->updateTrackingAreas();
+    EXPECT_FALSE(holder->mouseInside());
+}
+
+TEST_F(PlaceholderInteractionTest, ADoubleClickAsksForANewPictureWhereItsKindComesFrom)
+{
+    const QPoint point = at(holder->position()) + QPoint(60, 70);
+    const auto doubleClick = [&] {
+        press(point);
+        release(point);
+        QTest::mousePress(canvas, Qt::LeftButton, {}, point);
+        pump();
+        release(point);
+    };
+    const auto openPanels = [&] { return window->findChildren<platform::appkit::OpenSavePanel *>().size(); };
+
+    // The person's own photo: the open panel.
+    doubleClick();
+    EXPECT_TRUE(holder->isActive());
+    ASSERT_EQ(openPanels(), 1);
+    window->findChild<platform::appkit::OpenSavePanel *>()->reject();
+    pump();
+    EXPECT_EQ(openPanels(), 0);
+
+    // The application's backgrounds and objects: the catalogue on their category.
+    struct Case {
+        int location;
+        int category;
+    };
+    for (const Case c : {Case{LMImageLocator::background, 0}, Case{LMImageLocator::object, 1}}) {
+        holder->setIsActive(false);
+        holder->imageCatalogDidClose();
+        holder->setUndoEnabled(false);
+        holder->setImageLocation(c.location);
+        holder->setUndoEnabled(true);
+        doubleClick();
+        EXPECT_EQ(LMBasicImageholderView::imageCatalogDelegate(), holder) << c.location;
+        EXPECT_EQ(LMBasicImageholderView::imageCatalogShownCategory(), c.category) << c.location;
+        EXPECT_EQ(openPanels(), 0);
+    }
+    // Letting the holder go closes its catalogue.
+    holder->setIsActive(false);
+    EXPECT_EQ(LMBasicImageholderView::imageCatalogDelegate(), nullptr);
+
+    // A holder whose picture cannot be replaced only takes the clicks.
+    holder->setForbidImageReplacement(true);
+    holder->setImageLocation(LMImageLocator::outside);
+    doubleClick();
+    EXPECT_EQ(openPanels(), 0);
+    EXPECT_EQ(LMBasicImageholderView::imageCatalogDelegate(), nullptr);
+}
+
+TEST_F(PlaceholderInteractionTest, TheDropBadgeTurnsWithTheHolderAndItsButtonTakesTheClick)
+{
+    holder->setRotationZ(20);
+    holder->updateLayout();
+    pump();
+    LMDropView *badge = LMDropView::sharedDropView();
+    holder->showDropZone(true);
+    holder->showDropZone(true);
+    EXPECT_EQ(badge->parentWidget(), holder);
+    EXPECT_EQ(holder->forwardSuperview(), badge);
+    EXPECT_TRUE(badge->isRemoteControlled());
+    EXPECT_EQ(badge->layer().superlayer(), holder->imageLayer().get());
+
+    // The button's middle, found through the holder's turn.
+    VXButton *button = badge->button();
+    const QPointF inBadge = QRectF(button->geometry()).center();
+    const QPoint onButton = badge->layer().convertPointTo(inBadge, holder->imageLayer()->superlayer()).toPoint();
+    hover(onButton);
+    EXPECT_EQ(holder->hittedControl(), button);
+    press(onButton);
+    release(onButton);
+    EXPECT_FALSE(holder->showsDropZone());
+    EXPECT_TRUE(holder->isActive());
+    auto *panel = window->findChild<platform::appkit::OpenSavePanel *>();
+    ASSERT_NE(panel, nullptr);
+    panel->reject();
+    pump();
+    EXPECT_EQ(badge->parentWidget(), nullptr);
+    EXPECT_EQ(badge->layer().superlayer(), nullptr);
+    EXPECT_FALSE(badge->isRemoteControlled());
+    EXPECT_EQ(holder->forwardSuperview(), holder->containerView());
+
+    // A press beside the button takes the badge away.
+    holder->setIsActive(false);
+    holder->showDropZone(true);
+    hover(at(holder->position()) + QPoint(60, 70));
+    press(at(holder->position()) + QPoint(60, 70));
+    release(at(holder->position()) + QPoint(60, 70));
+    EXPECT_FALSE(holder->showsDropZone());
+}
+
+TEST_F(PlaceholderInteractionTest, TheActiveCanvasShowsItsPicturesRingAndTheRingTurnsThePicture)
+{
+    platform::foundation::LogCapture log;
+    canvas->setIsActive(true);
+    EXPECT_FALSE(log.contains(QStringLiteral("nil containerView")));
+    VXRotationView *ring = canvas->imageRotationView();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->frame().center(), QPointF(500, 400));
+    EXPECT_FALSE(canvas->editingContainer()->layer().isHidden());
+
+    const double radius = ring->radius() - 4;
+    const auto onRing = [&](double degrees) {
+        const double r = degrees / 180 * std::numbers::pi;
+        return QPointF(500 + radius * std::cos(r), 400 - radius * std::sin(r)).toPoint();
+    };
+    EXPECT_EQ(canvas->hitTestInCanvas(onRing(30)), ring);
+    press(onRing(30));
+    drag(onRing(35));
+    drag(onRing(40));
+    release(onRing(40));
+    EXPECT_DOUBLE_EQ(canvas->imageRotation(), 10);
+
+    canvas->setIsActive(false);
+    EXPECT_TRUE(canvas->editingContainer()->layer().isHidden());
+    EXPECT_NE(canvas->hitTestInCanvas(onRing(30)), ring);
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include "platform/controls/TextView.h"
 
 #include <QTest>
+#include "library/foundation/VXResizeView.h"
+
+#include <QAction>
 
 #include <QFontMetricsF>
 
@@ -226,4 +229,44 @@ TEST_F(TextholderTest, TextPanelShowsAndEditsTheHolder)
     EXPECT_EQ(holder->textPanelString(), QStringLiteral("Text"));
     EXPECT_EQ(panel.text(), QStringLiteral("Text")) << "the panel follows the holder's undo";
     EXPECT_TRUE(panel.closeForDelegate(holder));
+TEST_F(TextholderTest, HintsMenusAndTheTextPanelFollowTheTextHolder)
+{
+    LMTextholderView *holder = addTextholder({{QStringLiteral("text"), QStringLiteral("Ab")},
+                                              {QStringLiteral("text.font"), QStringLiteral("DejaVu Sans")}});
+    EXPECT_EQ(holder->hintForName(QStringLiteral("PlaceholderSelHover")), QStringLiteral("TextholderSelHover"));
+    EXPECT_EQ(holder->hintForName(QStringLiteral("PlaceholderHover")), QStringLiteral("TextholderHover"));
+    EXPECT_EQ(holder->hintForName(QStringLiteral("PlaceholderDrag")), QStringLiteral("PlaceholderDrag"));
+    EXPECT_TRUE(holder->forbidImageReplacement());
+
+    // Copy and cut are off while the text holder answers the menus.
+    const struct {
+        const char *action;
+        bool enabled;
+    } items[] = {{"copy:", false}, {"cut:", false}, {"paste:", true}, {"toggleTextAutoAdapt:", true}};
+    for (const auto &item : items) {
+        QAction action;
+        action.setProperty("action", QString::fromLatin1(item.action));
+        EXPECT_EQ(holder->validateMenuItem(&action), item.enabled) << item.action;
+    }
+    holder->setIsActive(true);
+
+    // The panel stands below the holder, leaves while a handle is dragged and comes back after.
+    EXPECT_TRUE(holder->textPanelShown());
+    EXPECT_GT(holder->textPanelAnchor().y(), canvas->height() * (1 - holder->position().y()));
+    holder->resizeViewDidResize(holder->resizeView(), VXResizeView::Right, {4, 0}, 0);
+    holder->resizeViewDidResize(holder->resizeView(), VXResizeView::Right, {4, 0}, 1);
+    EXPECT_FALSE(holder->textPanelShown());
+    holder->resizeViewDidResize(holder->resizeView(), VXResizeView::Right, {0, 0}, 2);
+    EXPECT_TRUE(holder->textPanelShown());
+    holder->rotationViewDidRotateTo(holder->holderRotationView(), 10, true);
+    EXPECT_FALSE(holder->textPanelShown());
+    holder->rotationViewDidRotateTo(holder->holderRotationView(), 10, false);
+    EXPECT_TRUE(holder->textPanelShown());
+    holder->setIsActive(false);
+    EXPECT_FALSE(holder->textPanelShown());
+
+    // Coming back from the panel's window, the next click keeps the holder as it is.
+    holder->textWindowDidResignKey();
+    pump();
+    EXPECT_TRUE(holder->justSwitchedToFirstResponder());
 }

@@ -1,5 +1,6 @@
-// A canvas with two placed holders: a photo under a paper overlay blended by multiplication, and
-// an empty holder showing the drop badge that invites a photo.
+// A canvas with two placed holders: a photo under a wood overlay blended at full intensity by
+// multiplication, and an empty holder, turned away a little, whose empty picture carries the drop
+// badge that invites a photo.
 #include "CanvasPages.h"
 #include "SamplePhoto.h"
 
@@ -30,7 +31,8 @@ QWidget *overlayAndDropZone()
     photo->setIndex(0);
     photo->setImage(VXCachedImage::cachedNSImage(samplePhoto(600, 450, QColor(90, 160, 210), QColor(40, 110, 80)), 3));
     photo->setOverlayBlendName(QStringLiteral("multiply"));
-    photo->setOverlayName(QStringLiteral("Textures/QVX-T#001#Paper-Cream#R#40-10-95.jpg"));
+    photo->setOverlayIntensity(1.0);
+    photo->setOverlayName(QStringLiteral("Textures/QVX-T#010#Wood-Light-Knots#S2#31-54-73.jpg"));
     photo->setParent(canvas);
 
     auto *empty = new LMPlaceholderView;
@@ -39,6 +41,8 @@ QWidget *overlayAndDropZone()
     empty->setPosition({0.72, 0.5});
     empty->setSize({0.36, 0.5});
     empty->setIndex(1);
+    empty->setRotationY(-18);
+    empty->setImage(LMBasicImageholderView::emptyImage());
     empty->setImageType(4);
     empty->setParent(canvas);
     canvas->reorderPlaceholder();

@@ -1,9 +1,11 @@
 // The settings panels of a placed holder (a classical landscape ratio, with its label), of the
-// canvas (a free ratio, with its width and height fields) and of a text holder.
+// canvas (a free ratio, with its width and height fields) and of a text holder; the placed
+// holder's effect list shows its two effects.
 #include "application/LMBasicImageholderView.h"
 #include "application/LMHolderSettingsPanel.h"
 
 #include "library/effects/LibraryFilters.h"
+#include "library/effects/VXEffectsCatalog.h"
 
 #include <QHBoxLayout>
 #include <QWidget>
@@ -18,7 +20,10 @@ QWidget *settingsPanels()
         const char *className;
         double ratio;
         int type;
-    } panels[] = {{"LMPlaceholderView", 1.5, 4}, {"LMCanvasView", 2.5, 1}, {"LMTextholderView", 4.0 / 3.0, 0}};
+        QStringList effects;
+    } panels[] = {{"LMPlaceholderView", 1.5, 4, {QStringLiteral("Invert"), QStringLiteral("Blur")}},
+                  {"LMCanvasView", 2.5, 1, {}},
+                  {"LMTextholderView", 4.0 / 3.0, 0, {}}};
     for (const auto &p : panels) {
         // Each holder lives as long as the window that shows its panel.
         auto *holder = new LMBasicImageholderView;
@@ -27,6 +32,8 @@ QWidget *settingsPanels()
         holder->setUndoEnabled(false);
         holder->setAspectRatio(p.ratio);
         holder->setImageType(p.type);
+        for (const QString &name : p.effects)
+            holder->addEffect(VXEffectsCatalog::effectForSettings({{QStringLiteral("name"), name}}));
         auto *panel = new LMHolderSettingsPanel(*holder, QString::fromLatin1(p.className));
         QWidget *view = panel->settingsView();
         view->setFixedSize(view->size());
