@@ -38,6 +38,8 @@ QWidget *layerButtonsGallery();
 QWidget *gradientStopEditor();
 QWidget *colourSwatches();
 QWidget *photoFilters();
+QWidget *frameEditOverlay();
+QWidget *materialBuilderPage();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -79,6 +81,8 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("gradient-stop-editor"), &gradientStopEditor},
         {QStringLiteral("colour-swatches"), &colourSwatches},
         {QStringLiteral("photo-filters"), &photoFilters},
+        {QStringLiteral("frame-edit-overlay"), &frameEditOverlay},
+        {QStringLiteral("material-builder"), &materialBuilderPage},
     };
     return pages;
 }
