@@ -370,3 +370,46 @@ TEST_F(FrameEditView, DrawingShowsGuidesLabelsSliderAndTicksOnlyWhenTheyApply)
     // Idle, no ticks.
     EXPECT_FALSE(drawnAtAny(view.grab().toImage(), {QPointF(171, 125), QPointF(172, 125), QPointF(173, 125)}));
 }
+
+TEST_F(FrameEditView, TheRingAndTheRotateGestureTurnTheContentInSteps)
+{
+    Target target({100, 100, 200, 100}, true);
+    edit(&target);
+    // The ring of radius 25 about the centre; from angle 0 to 50°, which snaps to 54° unless
+    // Shift is held.
+    const QPointF centre(200, 150);
+    const QPointF start = centre + QPointF(25, 0);
+    const QPointF end = centre + 40 * QPointF(std::cos(50 * degree), std::sin(50 * degree));
+    for (const auto &[modifiers, expected] : {std::pair{Qt::KeyboardModifiers(), 54 * degree},
+                                              std::pair{Qt::KeyboardModifiers(Qt::ShiftModifier), 50 * degree}}) {
+        target.turn = 0;
+        mouse(QEvent::MouseButtonPress, start, modifiers);
+        EXPECT_EQ(view.frameOperation(), Operation::of(Operation::Kind::insideRotation));
+        mouse(QEvent::MouseMove, end, modifiers);
+        mouse(QEvent::MouseButtonRelease, end, modifiers);
+        EXPECT_NEAR(target.turn, expected, 1e-9);
+    }
+
+    // Two rotate steps of 10° make 20°, shown at the nearest step, 18°.
+    target.turn = 0;
+    for (int step = 0; step < 2; ++step) {
+        QNativeGestureEvent event(Qt::RotateNativeGesture, QPointingDevice::primaryPointingDevice(), 2, at(centre), at(centre),
+                                  view.mapToGlobal(at(centre)), 10, QPointF());
+        QApplication::sendEvent(&view, &event);
+    }
+    EXPECT_NEAR(target.turn, 18 * degree, 1e-9);
+}
+
+TEST_F(FrameEditView, ADoubleClickInsideTheFrameGoesToTheActionDelegate)
+{
+    FlatTarget flat({100, 100, 100, 50});
+    edit(&flat);
+    Actions actions;
+    view.setActionDelegate(&actions);
+    for (const QPointF &point : {QPointF(150, 125), QPointF(20, 20)}) {
+        QTest::mouseClick(&view, Qt::LeftButton, {}, at(point).toPoint());
+        QTest::mouseDClick(&view, Qt::LeftButton, {}, at(point).toPoint());
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, at(point).toPoint());
+        EXPECT_EQ(actions.doubleClicks, 1) << point.x();
+    }
+}
