@@ -193,14 +193,31 @@ VXFrameEditView::~VXFrameEditView()
     setPushedCursor(std::nullopt);
 }
 
+void VXFrameEditView::setDelegate(VXFrameEditDelegate *delegate)
+{
+    m_delegate = delegate;
+    setNeedsDisplay();
+}
+
+void VXFrameEditView::setActionDelegate(VXFrameEditActionDelegate *delegate)
+{
+    m_actionDelegate = delegate;
+}
+
+void VXFrameEditView::setTarget(VXFrameEditable *target)
+{
+    m_target = target;
+    setNeedsDisplay();
+}
+
 VXFrameRotatable *VXFrameEditView::rotatable() const
 {
-    return dynamic_cast<VXFrameRotatable *>(m_target);
+    return m_target.as<VXFrameRotatable>();
 }
 
 VXFrameInsideEditable *VXFrameEditView::insideEditable() const
 {
-    auto *inside = dynamic_cast<VXFrameInsideEditable *>(m_target);
+    auto *inside = m_target.as<VXFrameInsideEditable>();
     return inside && inside->allowsInsideEditing() ? inside : nullptr;
 }
 
@@ -212,7 +229,7 @@ double VXFrameEditView::targetRotation() const
 
 QRectF VXFrameEditView::mirroredFrame() const
 {
-    return m_target ? m_layoutMirror.mirror(*m_target) : QRectF();
+    return m_target ? m_layoutMirror.mirror(*m_target.get()) : QRectF();
 }
 
 QRectF VXFrameEditView::screenFrame() const
@@ -615,13 +632,13 @@ void VXFrameEditView::mouseDragged(const platform::appkit::Event &event)
     const QPointF un = pr - m_referenceFrame.topLeft();
     const QPointF c = m_orgFrame->center();
     VXFrameInsideEditable *inside = insideEditable();
-    auto *insideSnap = dynamic_cast<VXFrameEditInsideSnapDelegate *>(m_delegate);
+    auto *insideSnap = m_delegate.as<VXFrameEditInsideSnapDelegate>();
     switch (m_frameOperation.kind) {
     case Operation::Kind::resize: {
         QRectF f = newFrame(*m_orgFrame, p - m_orgMouseDown);
         if (m_delegate)
             f = m_delegate->frameEditViewWillChangeFrame(*this, mirroredFrame(), f);
-        m_layoutMirror.setMirrored(f, *m_target);
+        m_layoutMirror.setMirrored(f, *m_target.get());
         break;
     }
     case Operation::Kind::rotation:
@@ -732,7 +749,7 @@ void VXFrameEditView::magnify(const platform::appkit::Event &event)
     }
     m_accumulatedMagnification += event.magnification;
     const double scale = *m_orgInsideScale + m_accumulatedMagnification;
-    auto *insideSnap = dynamic_cast<VXFrameEditInsideSnapDelegate *>(m_delegate);
+    auto *insideSnap = m_delegate.as<VXFrameEditInsideSnapDelegate>();
     if (insideSnap && !shiftDown())
         inside->setInsideScale(insideSnap->frameEditViewSnapInsideScale(*this, scale, 0.1));
     else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tessarine/foundation/VXLayoutMirror.h"
+#include "Tessarine/views/WeakInterface.h"
 #include "platform/appkit/View.h"
 
 #include <QCursor>
@@ -30,8 +31,8 @@ class VXFrameRotatable;
 // A transparent overlay on which the user edits a host's rectangular object (the target): moves,
 // resizes and turns it, duplicates it with Alt held, and drags, turns and scales its inside
 // content. The view reads and writes the target through its editing interfaces and asks its
-// delegates for guides, corrections, a title and document actions; it owns none of them, and the
-// host clears them before they go.
+// delegates for guides, corrections, a title and document actions; it holds all three weakly
+// (WeakInterface).
 //
 // Geometry is kept in view coordinates with y up (page = view / scale, target = page - the
 // reference frame's origin) and turned over once for drawing and events.
@@ -79,12 +80,12 @@ public:
     explicit VXFrameEditView(QWidget *parent = nullptr);
     ~VXFrameEditView() override;
 
-    VXFrameEditDelegate *delegate() const { return m_delegate; }
-    void setDelegate(VXFrameEditDelegate *delegate) { m_delegate = delegate; setNeedsDisplay(); }
-    VXFrameEditActionDelegate *actionDelegate() const { return m_actionDelegate; }
-    void setActionDelegate(VXFrameEditActionDelegate *delegate) { m_actionDelegate = delegate; }
-    VXFrameEditable *target() const { return m_target; }
-    void setTarget(VXFrameEditable *target) { m_target = target; setNeedsDisplay(); }
+    VXFrameEditDelegate *delegate() const { return m_delegate.get(); }
+    void setDelegate(VXFrameEditDelegate *delegate);
+    VXFrameEditActionDelegate *actionDelegate() const { return m_actionDelegate.get(); }
+    void setActionDelegate(VXFrameEditActionDelegate *delegate);
+    VXFrameEditable *target() const { return m_target.get(); }
+    void setTarget(VXFrameEditable *target);
 
     QRectF referenceFrame() const { return m_referenceFrame; }
     void setReferenceFrame(const QRectF &frame) { m_referenceFrame = frame; setNeedsDisplay(); }
@@ -176,9 +177,9 @@ private:
     void drawHandles(QPainter &painter, const QRectF &screen);
     void drawTitle(QPainter &painter, const QRectF &screen);
 
-    VXFrameEditDelegate *m_delegate = nullptr;
-    VXFrameEditActionDelegate *m_actionDelegate = nullptr;
-    VXFrameEditable *m_target = nullptr;
+    WeakInterface<VXFrameEditDelegate> m_delegate;
+    WeakInterface<VXFrameEditActionDelegate> m_actionDelegate;
+    WeakInterface<VXFrameEditable> m_target;
     QRectF m_referenceFrame{0, 0, 1, 1};
     double m_scale = 1.0;
     VXLayoutMirror m_layoutMirror;
