@@ -294,7 +294,8 @@ void VXMaterialBuilder::cleanSettings()
         removeLastRow();
     observeMaterial(m_previewFilter.frameDescription());
     updateFrameButton();
-    selectionDidChange(*outlet<TableView>(QStringLiteral("frameList")));
+    if (auto *list = outlet<TableView>(QStringLiteral("frameList")))
+        selectionDidChange(*list);
     setupForFrame(layoutAtOnce);
     previewHasChanged();
 }
@@ -679,7 +680,13 @@ int VXMaterialBuilder::numberOfRows(const TableView &) const
 
 QVariant VXMaterialBuilder::objectValue(const TableView &, int row) const
 {
-    return VXLocalizeHelper::localizedString(frameIDOfRow(row));
+    // A user material shows the name the user gave it; shipped ones their display text.
+    const QString frameID = frameIDOfRow(row);
+    if (row < userCount()) {
+        if (const auto frame = m_user.frameWithName(frameID); frame && frame->name())
+            return *frame->name();
+    }
+    return VXLocalizeHelper::localizedString(frameID);
 }
 
 std::optional<QColor> VXMaterialBuilder::textColor(const TableView &, int row)
@@ -734,6 +741,10 @@ void VXMaterialBuilder::selectRowOfFrameID(const QString &frameID)
 
 QString VXMaterialBuilder::addUserFrame(const QVariantMap &material, const QString &baseName)
 {
+    auto *list = outlet<TableView>(QStringLiteral("frameList"));
+    // A rename in progress ends before the list changes under it.
+    if (list)
+        list->endEditing(true);
     const QStringList taken = m_user.frameNames() + m_system.frameNames();
     QString name = baseName;
     for (qulonglong counter = 2; taken.contains(name); ++counter)
@@ -741,7 +752,6 @@ QString VXMaterialBuilder::addUserFrame(const QVariantMap &material, const QStri
     auto frame = std::make_shared<VXFrameDescription>(material, m_packagePath, true);
     frame->setName(name);
     m_user.addFrame(frame, UserDefaults::standard());
-    auto *list = outlet<TableView>(QStringLiteral("frameList"));
     if (list)
         list->reloadData();
     updateFrameButton();
@@ -772,6 +782,7 @@ void VXMaterialBuilder::removeUserFrame(QObject *)
     auto *list = outlet<TableView>(QStringLiteral("frameList"));
     if (!list || list->selectedRow() < 0 || list->selectedRow() >= userCount())
         return;
+    list->endEditing(true);
     m_user.removeFrameAtIndex(list->selectedRow());
 }
 

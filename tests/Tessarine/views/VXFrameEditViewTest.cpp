@@ -317,11 +317,18 @@ TEST_F(FrameEditView, DrawingShowsGuidesLabelsSliderAndTicksOnlyWhenTheyApply)
     Target target({100, 100, 120, 90});
     edit(&target);
     // No delegate: no guide lines.
+    // No delegate: no guide lines and no title (drawn just above the frame's bottom).
     const QList<QPointF> aboveTheCorner = {{100, 20}, {100, 21}, {100, 22}, {100, 23}};
+    QList<QPointF> titleRow;
+    for (int x = 140; x <= 180; ++x)
+        titleRow << QPointF(x, 112);
     EXPECT_FALSE(drawnAtAny(view.grab().toImage(), aboveTheCorner));
+    EXPECT_FALSE(drawnAtAny(view.grab().toImage(), titleRow));
     Guides guides;
+    guides.title = QStringLiteral("Holiday");
     view.setDelegate(&guides);
     EXPECT_TRUE(drawnAtAny(view.grab().toImage(), aboveTheCorner));
+    EXPECT_TRUE(drawnAtAny(view.grab().toImage(), titleRow));
     view.setDelegate(nullptr);
 
     // "4:3" in its dark box only while resizing.

@@ -15,6 +15,7 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -105,7 +106,13 @@ TEST_F(MaterialBuilder, ANewFrameTakesTheFirstNameNeitherCatalogueHolds)
     VXMaterialBuilder editor(*user, shipped);
     ASSERT_TRUE(editor.window());
     EXPECT_EQ(editor.addUserFrame(VXMaterialBuilder::defaultMaterial(), QStringLiteral("New Frame")), QStringLiteral("New Frame"));
-    EXPECT_EQ(editor.addUserFrame(VXMaterialBuilder::defaultMaterial(), QStringLiteral("New Frame")), QStringLiteral("New Frame 3"));
+    // The "+" button adds the next one.
+    editor.window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.window()));
+    auto *add = editor.outlet<QWidget>(QStringLiteral("addFrameButton"));
+    ASSERT_TRUE(add);
+    QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+    ASSERT_TRUE(user->frameIDForName(QStringLiteral("New Frame 3")));
     // The new material is shown, editable, with the default texture laid as a cut.
     ASSERT_TRUE(editor.currentDescription());
     EXPECT_EQ(editor.currentDescription()->name(), QStringLiteral("New Frame 3"));
@@ -206,4 +213,23 @@ TEST_F(MaterialBuilder, RenamingAShippedMaterialIsRefusedWithAWarning)
     auto *list = outlet<TableView>("frameList");
     builder->setObjectValue(*list, QStringLiteral("Mine"), list->numberOfRows() - 1);
     EXPECT_TRUE(log.contains(QStringLiteral("Warning: System Frames cannot be renamed")));
+}
+
+TEST_F(MaterialBuilder, ANewFrameIsRenamedInTheListWhereItOpensForEditing)
+{
+    builder->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(builder->window()));
+    builder->addUserFrame(VXMaterialBuilder::defaultMaterial(), QStringLiteral("New Frame"));
+    auto *list = outlet<TableView>("frameList");
+    ASSERT_TRUE(list->isEditing());
+    auto *editor = list->findChild<QLineEdit *>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), QStringLiteral("New Frame"));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Oak"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(user->frameIDForName(QStringLiteral("Oak")));
+    EXPECT_FALSE(user->frameIDForName(QStringLiteral("New Frame")));
+    EXPECT_EQ(list->selectedRow(), 0);
+    EXPECT_EQ(builder->currentDescription()->name(), QStringLiteral("Oak"));
 }
