@@ -214,6 +214,8 @@ void VXMaterialBuilder::windowDidLoad()
     if (auto *list = outlet<TableView>(QStringLiteral("frameList"))) {
         list->setDelegate(this);
         list->setDataSource(this);
+        // A double click renames a user's material.
+        list->setTarget(this);
     }
     updatePreviewInputImage();
     cleanSettings();

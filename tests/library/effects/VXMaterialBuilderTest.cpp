@@ -232,4 +232,15 @@ TEST_F(MaterialBuilder, ANewFrameIsRenamedInTheListWhereItOpensForEditing)
     EXPECT_FALSE(user->frameIDForName(QStringLiteral("New Frame")));
     EXPECT_EQ(list->selectedRow(), 0);
     EXPECT_EQ(builder->currentDescription()->name(), QStringLiteral("Oak"));
+
+    // A double click opens a user row again; a shipped row never.
+    const struct { int row; bool edits; } clicks[] = {{0, true}, {list->numberOfRows() - 1, false}};
+    for (const auto &click : clicks) {
+        const QPoint point = list->rectOfRow(click.row).center().toPoint();
+        QTest::mouseClick(list, Qt::LeftButton, {}, point);
+        QTest::mouseDClick(list, Qt::LeftButton, {}, point);
+        QTest::mouseRelease(list, Qt::LeftButton, {}, point);
+        EXPECT_EQ(list->isEditing(), click.edits) << click.row;
+        list->endEditing(false);
+    }
 }
