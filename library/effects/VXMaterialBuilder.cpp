@@ -691,9 +691,10 @@ QVariant VXMaterialBuilder::objectValue(const TableView &, int row) const
     return VXLocalizeHelper::localizedString(frameID);
 }
 
-std::optional<QColor> VXMaterialBuilder::textColor(const TableView &, int row)
+std::optional<QColor> VXMaterialBuilder::textColor(const TableView &table, int row)
 {
-    if (row >= userCount())
+    // Shipped materials are greyed, but stay legible on the selection.
+    if (row >= userCount() && row != table.selectedRow())
         return QColor(Qt::gray);
     return std::nullopt;
 }

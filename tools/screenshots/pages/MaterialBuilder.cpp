@@ -1,6 +1,7 @@
 // The frame material editor showing a shipped material with two shades.
 #include "library/effects/VXFrameCatalog.h"
 #include "library/effects/VXMaterialBuilder.h"
+#include "platform/controls/TableView.h"
 
 #include <QWidget>
 
@@ -14,7 +15,11 @@ QWidget *materialBuilderPage()
         window->setParent(page);
         window->move(10, 10);
         window->show();
-        builder->showFrameWithName(QStringLiteral("FRM-F#030#Leather-Scalloped"));
+        // Chosen in the list, as the user does.
+        const int row = int(VXFrameCatalog::sharedUserFrameCatalog().frameIDs().size()
+                            + VXFrameCatalog::sharedFrameCatalog().frameIDs().indexOf(QStringLiteral("FRM-F#030#Leather-Scalloped")));
+        if (auto *list = builder->outlet<platform::controls::TableView>(QStringLiteral("frameList")))
+            list->selectRow(row);
         builder->updateLayout(VXMaterialBuilder::layoutAtOnce);
     }
     return page;
