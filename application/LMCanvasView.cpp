@@ -19,6 +19,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/imaging/Context.h"
 #include "platform/imaging/Filter.h"
+#include "platform/imaging/ImageMetadata.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLayer.h"
 
@@ -35,6 +36,7 @@ using platform::animation::Layer;
 using platform::animation::Transaction;
 using platform::foundation::Timer;
 using platform::imaging::Image;
+namespace ImageProperty = platform::imaging::ImageProperty;
 
 namespace {
 
@@ -379,12 +381,12 @@ void LMCanvasView::loadImage(VXCachedImage::Pointer image, const QString &name)
 
 void LMCanvasView::applyFocalLengthOf(VXCachedImage &image)
 {
-    if (const std::optional<double> equivalent = positive(image.exifdataForKey(QStringLiteral("FocalLenIn35mmFilm")))) {
+    if (const std::optional<double> equivalent = positive(image.exifdataForKey(ImageProperty::focalLengthIn35mmFilm))) {
         setFocalLength(*equivalent);
         return;
     }
-    const std::optional<QVariant> model = image.tiffdataForKey(QStringLiteral("Model"));
-    const std::optional<double> focal = positive(image.exifdataForKey(QStringLiteral("FocalLength")));
+    const std::optional<QVariant> model = image.tiffdataForKey(ImageProperty::model);
+    const std::optional<double> focal = positive(image.exifdataForKey(ImageProperty::focalLength));
     if (!model || model->toString().isEmpty() || !focal)
         return;
     const QString camera = model->toString();
@@ -396,7 +398,7 @@ void LMCanvasView::applyFocalLengthOf(VXCachedImage &image)
         return;
     }
     double longest = 0;
-    if (const std::optional<QVariant> lens = image.exifdataForKey(QStringLiteral("LensSpecification"))) {
+    if (const std::optional<QVariant> lens = image.exifdataForKey(ImageProperty::lensSpecification)) {
         const QVariantList values = lens->toList();
         if (values.size() >= 2)
             longest = values.at(1).toDouble();

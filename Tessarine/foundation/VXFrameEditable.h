@@ -8,8 +8,8 @@ namespace Tessarine {
 class VXFrameEditable {
 public:
     virtual ~VXFrameEditable() = default;
-    virtual QRectF frame() const = 0;
-    virtual void setFrame(const QRectF& frame) = 0;
+    virtual QRectF editFrame() const = 0;
+    virtual void setEditFrame(const QRectF& frame) = 0;
 };
 
 } // namespace Tessarine

@@ -24,18 +24,18 @@ QRectF VXLayoutMirror::mirrored(const QRectF& rect) const
     return rect;
 }
 
-QRectF VXLayoutMirror::mirror(const VXFrameEditable& item) const { return mirrored(item.frame()); }
+QRectF VXLayoutMirror::mirror(const VXFrameEditable& item) const { return mirrored(item.editFrame()); }
 
-void VXLayoutMirror::setMirrored(const QRectF& rect, VXFrameEditable& item) const { item.setFrame(mirrored(rect)); }
+void VXLayoutMirror::setMirrored(const QRectF& rect, VXFrameEditable& item) const { item.setEditFrame(mirrored(rect)); }
 
 QTransform VXLayoutMirror::mirror(const QPointF& offset, const VXFrameRotatable& item) const
 {
-    return rotation(offset, item, -item.rotation());
+    return rotation(offset, item, -item.editRotation());
 }
 
 QTransform VXLayoutMirror::inverseMirror(const QPointF& offset, const VXFrameRotatable& item) const
 {
-    return rotation(offset, item, item.rotation());
+    return rotation(offset, item, item.editRotation());
 }
 
 QTransform VXLayoutMirror::rotation(const QPointF& offset, const VXFrameRotatable& item, double angle) const

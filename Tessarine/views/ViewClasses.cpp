@@ -4,6 +4,7 @@
 #include "Tessarine/views/VXAccessoryText.h"
 #include "Tessarine/views/VXAutoFullsizeView.h"
 #include "Tessarine/views/VXColorDragView.h"
+#include "Tessarine/views/VXFrameEditView.h"
 #include "Tessarine/views/VXImageButton.h"
 #include "Tessarine/views/VXListEntryHeader.h"
 #include "Tessarine/views/VXListHeaderView.h"
@@ -25,6 +26,7 @@ void registerViewClasses()
     registerColourClasses();
     VXImageButton::registerClass();
     InterfaceLoader::registerClass<VXColorDragView>(QStringLiteral("VXColorDragView"));
+    InterfaceLoader::registerClass<VXFrameEditView>(QStringLiteral("VXFrameEditView"));
     InterfaceLoader::registerClass<VXListEntryHeader>(QStringLiteral("VXListEntryHeader"));
     InterfaceLoader::registerClass<VXListHeaderView>(QStringLiteral("VXListHeaderView"));
     InterfaceLoader::registerClass<VXListRowView>(QStringLiteral("VXListRowView"));

@@ -60,6 +60,8 @@ public:
     static QStringList shadeNames(const QString &packagePath);
 
     bool editable() const { return !m_catalogFile.isEmpty(); }
+    // The frames package whose part pictures the materials use.
+    const QString &packagePath() const { return m_packagePath; }
     const QStringList &frameIDs() const { return m_frameIDs; }
     // By identifier, else by display name; null when neither matches.
     std::shared_ptr<VXFrameDescription> frameWithName(const QString &name) const;

@@ -36,6 +36,8 @@ int TableView::numberOfRows() const
 
 void TableView::reloadData()
 {
+    // The edited row may now hold another entry: its text must not be stored there.
+    endEditing(false);
     m_rowCount = m_source ? std::max(0, m_source->numberOfRows(*this)) : 0;
     if (m_selectedRow >= m_rowCount)
         selectRow(-1);

@@ -66,6 +66,8 @@ public:
 
     void editRow(int row);
     bool isEditing() const { return m_editor != nullptr; }
+    // Closes the row editor, giving its text to the data source when asked.
+    void endEditing(bool store);
 
     QSize sizeHint() const override;
 
@@ -79,7 +81,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void endEditing(bool store);
     void fitHeight();
 
     DataSource *m_source = nullptr;

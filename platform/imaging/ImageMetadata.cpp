@@ -14,7 +14,7 @@ namespace platform::imaging {
 
 namespace {
 
-enum class Kind { Integer, Real, Text };
+enum class Kind { Integer, Real, Text, RealList };
 
 struct Field {
     const QString &dictionary;
@@ -35,6 +35,7 @@ const Field fields[] = {
     {ImageProperty::exifDictionary, "DateTimeOriginal", "Exif.Photo.DateTimeOriginal", Kind::Text},
     {ImageProperty::exifDictionary, "DateTimeDigitized", "Exif.Photo.DateTimeDigitized", Kind::Text},
     {ImageProperty::exifDictionary, "LensModel", "Exif.Photo.LensModel", Kind::Text},
+    {ImageProperty::exifDictionary, "LensSpecification", "Exif.Photo.LensSpecification", Kind::RealList},
 };
 
 QVariant valueOf(const Exiv2::Exifdatum &datum, Kind kind)
@@ -46,8 +47,20 @@ QVariant valueOf(const Exiv2::Exifdatum &datum, Kind kind)
         return double(datum.toFloat());
     case Kind::Text:
         return QString::fromStdString(datum.toString()).trimmed();
+    case Kind::RealList: {
+        QVariantList values;
+        for (long index = 0; index < long(datum.count()); ++index)
+            values.append(double(datum.toFloat(index)));
+        return values;
+    }
     }
     return {};
+}
+
+// Thousandths keep the focal lengths and apertures cameras write.
+Exiv2::Rational rationalOf(double number)
+{
+    return Exiv2::Rational(int32_t(number * 1000.0 + 0.5), 1000);
 }
 
 void store(Exiv2::ExifData &exif, const Field &field, const QVariant &value)
@@ -57,9 +70,15 @@ void store(Exiv2::ExifData &exif, const Field &field, const QVariant &value)
     case Kind::Integer:
         exif[key] = uint16_t(value.toUInt());
         break;
-    case Kind::Real: {
-        const double number = value.toDouble();
-        exif[key] = Exiv2::Rational(int32_t(number * 1000.0 + 0.5), 1000);
+    case Kind::Real:
+        exif[key] = rationalOf(value.toDouble());
+        break;
+    case Kind::RealList: {
+        Exiv2::URationalValue list;
+        for (const QVariant &number : value.toList())
+            list.value_.push_back(rationalOf(number.toDouble()));
+        if (!list.value_.empty())
+            exif[key] = list;
         break;
     }
     case Kind::Text:

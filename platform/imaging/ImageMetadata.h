@@ -11,7 +11,9 @@ namespace platform::imaging {
 // Image properties as a dictionary: "Orientation", "PixelWidth" and "PixelHeight" at the top,
 // camera and file entries in the "{TIFF}" sub-dictionary ("Orientation", "Make", "Model",
 // "Software", "DateTime") and exposure entries in "{Exif}" ("FocalLength", "FocalLenIn35mmFilm",
-// "DateTimeOriginal", "DateTimeDigitized", "LensModel"). Entries the file lacks are absent.
+// "DateTimeOriginal", "DateTimeDigitized", "LensModel", and "LensSpecification", the lens's
+// shortest and longest focal length and their widest apertures as a list of four numbers).
+// Entries the file lacks are absent.
 namespace ImageProperty {
 inline const QString orientation = QStringLiteral("Orientation");
 inline const QString pixelWidth = QStringLiteral("PixelWidth");
@@ -21,6 +23,8 @@ inline const QString exifDictionary = QStringLiteral("{Exif}");
 inline const QString software = QStringLiteral("Software");
 inline const QString model = QStringLiteral("Model");
 inline const QString focalLength = QStringLiteral("FocalLength");
+inline const QString focalLengthIn35mmFilm = QStringLiteral("FocalLenIn35mmFilm");
+inline const QString lensSpecification = QStringLiteral("LensSpecification");
 }  // namespace ImageProperty
 
 class ImageMetadata {

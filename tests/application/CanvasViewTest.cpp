@@ -190,6 +190,7 @@ TEST_F(CameraPhotoTest, AnUnknownModelIsAskedOnceAndItsAnswerRemembered)
 {
     load(*canvas, "camera-focal-and-model.jpg");
     ASSERT_EQ(asked, QStringList{QStringLiteral("Quorvanta Test M")});
+    EXPECT_DOUBLE_EQ(longestFocalLength, 0);
     EXPECT_DOUBLE_EQ(canvas->fov(), 60);
     canvas->didEndCropFactorSheet(1, 1.6);
     EXPECT_NEAR(canvas->focalLength(), 28.8, 1e-6);
@@ -206,6 +207,8 @@ TEST_F(CameraPhotoTest, BadStoredFactorsAndCancelledQuestionsChangeNothing)
     // Cancelling stores nothing and keeps the field of view.
     load(*canvas, "camera-lens-range.jpg");
     ASSERT_EQ(asked.size(), 1);
+    // The sheet is given the lens's longest focal length.
+    EXPECT_DOUBLE_EQ(longestFocalLength, 55);
     canvas->didEndCropFactorSheet(0, 1.6);
     EXPECT_DOUBLE_EQ(canvas->fov(), 60);
     EXPECT_TRUE(defaults().dictionaryForKey(LMCanvasView::cropFactorsDefaultsKey).isEmpty());

@@ -48,6 +48,8 @@ QWidget *onboardingWelcome();
 QWidget *onboardingSection();
 QWidget *feedbackWindow();
 QWidget *feedbackSendingSheet();
+QWidget *frameEditOverlay();
+QWidget *materialBuilderPage();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -99,6 +101,8 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("onboarding-section"), &onboardingSection},
         {QStringLiteral("feedback-window"), &feedbackWindow},
         {QStringLiteral("feedback-sending-sheet"), &feedbackSendingSheet},
+        {QStringLiteral("frame-edit-overlay"), &frameEditOverlay},
+        {QStringLiteral("material-builder"), &materialBuilderPage},
     };
     return pages;
 }

@@ -14,10 +14,10 @@ namespace {
 class Item : public VXFrameRotatable {
 public:
     Item(const QRectF& frame, double rotation) : m_frame(frame), m_rotation(rotation) {}
-    QRectF frame() const override { return m_frame; }
-    void setFrame(const QRectF& frame) override { m_frame = frame; }
-    double rotation() const override { return m_rotation; }
-    void setRotation(double rotation) override { m_rotation = rotation; }
+    QRectF editFrame() const override { return m_frame; }
+    void setEditFrame(const QRectF& frame) override { m_frame = frame; }
+    double editRotation() const override { return m_rotation; }
+    void setEditRotation(double rotation) override { m_rotation = rotation; }
 
 private:
     QRectF m_frame;
@@ -41,7 +41,7 @@ TEST(LayoutMirror, MirrorsFramesAlongItsAxis)
         EXPECT_TRUE(sameRect(c.mirror.mirror(item), c.expected));
         EXPECT_TRUE(sameRect(c.mirror.mirrored(c.mirror.mirrored(frame)), frame));
         c.mirror.setMirrored(c.expected, item);
-        EXPECT_TRUE(sameRect(item.frame(), frame));
+        EXPECT_TRUE(sameRect(item.editFrame(), frame));
     }
 }
 

@@ -107,6 +107,30 @@ TEST(EffectSettingsPanel, SliderCurveFollowsTheExponentialFactor)
     EXPECT_EQ(slider->maxValue(), 1000.0);
 }
 
+// A click in the middle of each slider: the linear one gives the middle of its range, the
+// exponential one (factor 1) about 38 % of it, (e^0.5 - 1) / (e - 1).
+TEST(EffectSettingsPanel, ClickedSlidersWriteTheirCurvedValue)
+{
+    const struct { QVariant factor; double low, high; } cases[] = {{QVariant(), 4.5, 5.5}, {1.0, 3.2, 4.3}};
+    for (const auto &entry : cases) {
+        SCOPED_TRACE(entry.factor.toString().toStdString());
+        QVariantMap extra = {{QStringLiteral("minValue"), 0.0}, {QStringLiteral("maxValue"), 10.0}};
+        if (entry.factor.isValid())
+            extra.insert(QStringLiteral("expFactor"), entry.factor);
+        const auto effect = effectWithRows({QStringLiteral("Amount")},
+                                           {{QStringLiteral("Amount"), row(0, QStringLiteral("inputAmount"), extra)}});
+        VXEffectSettingsPanel panel(*effect);
+        panel.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        QWidget *slider = panel.controlForInput(QStringLiteral("inputAmount"));
+        ASSERT_NE(slider, nullptr);
+        QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() / 2, slider->height() / 2));
+        const double value = effect->settingsValueForKey(QStringLiteral("inputAmount")).toDouble();
+        EXPECT_GE(value, entry.low);
+        EXPECT_LE(value, entry.high);
+    }
+}
+
 TEST(EffectSettingsPanel, ControlChangesAreUndoableAndRefreshesShowTheEffect)
 {
     const auto effect = effectWithRows({QStringLiteral("Mode"), QStringLiteral("Force")},

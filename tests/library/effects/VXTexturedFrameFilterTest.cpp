@@ -58,7 +58,7 @@ double partCoord(double u, double length, double corner, double scale, double pi
         coord = partSide - (length - u) / scale;
     else {
         const double t = (u - outCorner) / middle * pieces;
-        coord = corner + (t - std::floor(t)) * (partSide - 2 * corner);
+        coord = std::clamp(corner + (t - std::floor(t)) * (partSide - 2 * corner), corner + 0.5, partSide - corner - 0.5);
     }
     return std::clamp(coord, 0.5, partSide - 0.5);
 }
@@ -320,4 +320,43 @@ TEST_F(TexturedFrameFilter, EveryShippedMaterialFramesAPhoto)
                                    output, shown);
     }
     EXPECT_GE(materials, 7);
+}
+
+// A frame whose middle pieces repeat wraps them along every side; where they wrap, a mask whose
+// band is set next to a clear middle must leave the picture as it is. Column and row means across
+// a plain picture, each against its neighbours, show any seam line.
+TEST_F(TexturedFrameFilter, RepeatedMiddlePiecesLeaveNoLinesAcrossThePicture)
+{
+    const QRectF extent(0, 0, 640, 480);
+    const QImage plain = filtertest::renderWorking(plainPicture(extent), extent);
+    const float grey = filtertest::pixelOf(plain, 0, 0).x();
+    for (const char *frameID : {"FRM-F#030#Leather-Scalloped", "FRM-F#002#Paper-Deckle"}) {
+        SCOPED_TRACE(frameID);
+        ASSERT_TRUE(VXFrameCatalog::sharedFrameCatalog().frameWithName(QString::fromLatin1(frameID)));
+        VXTexturedFrameFilter filter;
+        filter.setValue(QStringLiteral("inputFrameName"), QString::fromLatin1(frameID));
+        filter.setValue(QStringLiteral("canvasProportion"), extent.width());
+        filter.setValue(QStringLiteral("inputWidth"), 0.08);
+        filter.setValue(QStringLiteral("inputImage"), QVariant::fromValue(plainPicture(extent)));
+        // Inside the picture, clear of the border the material may draw over it.
+        const QRectF inside = extent.adjusted(60, 60, -60, -60);
+        const QImage rendered = filtertest::renderWorking(filter.outputImage(), inside);
+        const int width = rendered.width(), height = rendered.height();
+        std::vector<double> columns(width, 0.0), rows(height, 0.0);
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
+                const double red = filtertest::pixelOf(rendered, column, row).x();
+                columns[column] += red / height;
+                rows[row] += red / width;
+            }
+        }
+        for (const auto &[profile, name] : {std::pair{&columns, "column"}, std::pair{&rows, "row"}}) {
+            for (std::size_t index = 0; index < profile->size(); ++index) {
+                const double neighbours = (profile->at(index == 0 ? 1 : index - 1)
+                                           + profile->at(index + 1 == profile->size() ? index - 1 : index + 1)) / 2;
+                EXPECT_NEAR(profile->at(index), neighbours, 1e-3) << name << " " << index;
+                EXPECT_NEAR(profile->at(index), grey, 2e-3) << name << " " << index;
+            }
+        }
+    }
 }

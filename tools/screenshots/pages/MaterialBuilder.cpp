@@ -1,0 +1,26 @@
+// The frame material editor showing a shipped material with two shades.
+#include "library/effects/VXFrameCatalog.h"
+#include "library/effects/VXMaterialBuilder.h"
+#include "platform/controls/TableView.h"
+
+#include <QWidget>
+
+QWidget *materialBuilderPage()
+{
+    auto *page = new QWidget;
+    page->resize(876, 520);
+    page->setAutoFillBackground(true);
+    auto *builder = new VXMaterialBuilder(VXFrameCatalog::sharedUserFrameCatalog(), VXFrameCatalog::sharedFrameCatalog(), page);
+    if (QWidget *window = builder->window()) {
+        window->setParent(page);
+        window->move(10, 10);
+        window->show();
+        // Chosen in the list, as the user does.
+        const int row = int(VXFrameCatalog::sharedUserFrameCatalog().frameIDs().size()
+                            + VXFrameCatalog::sharedFrameCatalog().frameIDs().indexOf(QStringLiteral("FRM-F#030#Leather-Scalloped")));
+        if (auto *list = builder->outlet<platform::controls::TableView>(QStringLiteral("frameList")))
+            list->selectRow(row);
+        builder->updateLayout(VXMaterialBuilder::layoutAtOnce);
+    }
+    return page;
+}
