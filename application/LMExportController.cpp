@@ -23,6 +23,7 @@
 #include "platform/imaging/Image.h"
 #include "platform/imaging/ImageMetadata.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -34,6 +35,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 
 #include "platform/appkit/OpenSavePanel.h"
 
@@ -217,6 +219,8 @@ void LMExportController::viewDidLoad()
     m_mountainContainer = outlet<QWidget>(QStringLiteral("mountainContainer"));
     m_listFooterLine = outlet<QWidget>(QStringLiteral("listFooterLine"));
 
+    // The panel keeps the light look of its rows in both appearances.
+    view()->setPalette(QApplication::style()->standardPalette());
     m_waitIndicator = new QProgressBar(view());
     m_waitIndicator->setRange(0, 0);
     m_waitIndicator->setTextVisible(false);

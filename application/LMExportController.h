@@ -158,7 +158,9 @@ private:
     void setDiskFields(const QSize &size);
     // Runs the work on the next pass of the main queue with the button waiting meanwhile.
     void whileWaiting(QAbstractButton *button, std::function<void()> work);
-    void setDesktopPicture(const QString &file, bool unscaled);
+    // Sets the picture, or, while the document window fills the screen, once it has left that.
+    void setDesktopPicture(const QString &file, int screen, bool unscaled);
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     LMThemeController *m_theme;
     VXWindowDrawer *m_windowDrawer;
@@ -183,6 +185,9 @@ private:
     QPointer<QPushButton> m_waitButton;
     QPointer<QProgressBar> m_waitIndicator;
     std::shared_ptr<platform::foundation::Timer> m_openTimer;
+    // Sets the desktop picture once the document window has left full screen.
+    std::function<void()> m_wallpaperSetBlock;
+    QPointer<QWidget> m_fullScreenWindow;
     QList<QString> m_mountainServices;
     QImage m_sharedImage;
     QString m_sharedFile;

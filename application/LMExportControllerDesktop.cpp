@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -150,10 +151,37 @@ void LMExportController::saveWallpaper()
         }
         if (!writeJpegImage(image, written, file))
             return;
-        QString failure;
-        if (!LMDesktopServices::shared().setDesktopPicture(file, screenIndex, plan.unscaled, &failure))
-            VXRunAlert(wallpaperProblem, VXLocalizedControlString(QStringLiteral("Could not set Desktop for this reason: %@")).arg(failure));
+        setDesktopPicture(file, screenIndex, plan.unscaled);
     });
+}
+
+void LMExportController::setDesktopPicture(const QString &file, int screen, bool unscaled)
+{
+    QWidget *documentWindow = m_theme->view() ? m_theme->view()->window() : nullptr;
+    if (documentWindow && documentWindow->isFullScreen()) {
+        // The desktop is hidden behind a full-screen window: set the picture once it shows.
+        m_wallpaperSetBlock = [this, file, screen, unscaled] { setDesktopPicture(file, screen, unscaled); };
+        m_fullScreenWindow = documentWindow;
+        documentWindow->installEventFilter(this);
+        documentWindow->showNormal();
+        return;
+    }
+    QString failure;
+    if (!LMDesktopServices::shared().setDesktopPicture(file, screen, unscaled, &failure))
+        VXRunAlert(wallpaperProblem, VXLocalizedControlString(QStringLiteral("Could not set Desktop for this reason: %@")).arg(failure));
+}
+
+bool LMExportController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_fullScreenWindow && event->type() == QEvent::WindowStateChange && !m_fullScreenWindow->isFullScreen()) {
+        m_fullScreenWindow->removeEventFilter(this);
+        m_fullScreenWindow = nullptr;
+        const std::function<void()> setPicture = std::move(m_wallpaperSetBlock);
+        m_wallpaperSetBlock = {};
+        if (setPicture)
+            platform::foundation::MainQueue::async(setPicture, this);
+    }
+    return VXViewController::eventFilter(watched, event);
 }
 
 // --- Sharing ---

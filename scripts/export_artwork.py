@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the artwork of the template chooser and the export panel into resources/: the image
 "CheckMark" (a tick beside each line of a template's holder list) and the button folder
-"ExportShare" (a wide rounded bar for the sharing buttons, left, middle and right pieces, each
-state with a dark variant), as uncompressed RGBA TIFF files. Run from the checkout's top."""
+"ExportShare" (a wide rounded bar for the sharing buttons, left, middle and right pieces; light
+only, as the export panel keeps its light look), as uncompressed RGBA TIFF files. Run from the checkout's top."""
 import os
 import sys
 
@@ -31,12 +31,10 @@ def main():
     tiff(os.path.join(OUT, "CheckMark.tiff"), 11, 10, check_mark())
     folder = os.path.join(OUT, "ExportShare.button")
     os.makedirs(folder, exist_ok=True)
-    for dark in (False, True):
-        suffix = "-Dark" if dark else ""
-        for state in ("Normal", "Hover", "Down", "Disabled"):
-            for piece in ("Left", "Mid", "Right"):
-                width, height, pixels = capsule_piece(piece, state, dark, cap=10, height=36, radius=8)
-                tiff(os.path.join(folder, f"{piece}-{state}{suffix}.tiff"), width, height, pixels)
+    for state in ("Normal", "Hover", "Down", "Disabled"):
+        for piece in ("Left", "Mid", "Right"):
+            width, height, pixels = capsule_piece(piece, state, False, cap=10, height=36, radius=8)
+            tiff(os.path.join(folder, f"{piece}-{state}.tiff"), width, height, pixels)
 
 
 if __name__ == "__main__":

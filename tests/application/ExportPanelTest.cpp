@@ -17,6 +17,7 @@
 #include "platform/imaging/ImageMetadata.h"
 
 #include <QComboBox>
+#include <QTest>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -272,4 +273,35 @@ TEST_F(ExportPanelTest, SharingListsTheServicesAndReportsAFailedShare)
     panel->perfomShare(buttons[1]);
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_TRUE(alerts[0].contains(QStringLiteral("share failed")));
+}
+
+TEST_F(ExportPanelTest, AFullScreenWindowLeavesFullScreenBeforeTheDesktopPictureIsSet)
+{
+    QWidget *window = document->window();
+    window->showFullScreen();
+    runQueued();
+    ASSERT_TRUE(window->isFullScreen());
+    std::optional<bool> fullScreenWhenSet;
+    services->whenSettingDesktop = [&] { fullScreenWhenSet = window->isFullScreen(); };
+    panel->listController()->setSelectedRow(panel->wallpaperEntry());
+    panel->saveWallpaper();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return fullScreenWhenSet.has_value(); }));
+    EXPECT_FALSE(*fullScreenWhenSet);
+    EXPECT_EQ(services->desktopPictures.size(), 1);
+}
+
+TEST_F(ExportPanelTest, TheSharingRowOpensByItselfOnlyWhenAskedTo)
+{
+    LMThemeController *theme = document->theme();
+    UserDefaults::standard().setBool(true, LMExportController::autoOpenSharingKey);
+    panel->showInView(theme->view());
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return panel->listController()->selectedRow() == panel->mountainEntry(); }));
+    panel->close();
+    EXPECT_EQ(panel->listController()->selectedRow(), nullptr);
+
+    UserDefaults::standard().setBool(false, LMExportController::autoOpenSharingKey);
+    panel->showInView(theme->view());
+    for (int pass = 0; pass < 50; ++pass)
+        QTest::qWait(20);
+    EXPECT_EQ(panel->listController()->selectedRow(), nullptr);
 }

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace applicationtest {
 
 // Desktop services that record what they were asked and answer as told.
@@ -23,6 +25,8 @@ public:
     QStringList opened;
     QList<DesktopPicture> desktopPictures;
     QStringList sharedTexts;
+    // Called as the desktop picture is set.
+    std::function<void()> whenSettingDesktop;
 
     QList<Application> jpegApplications() override { return applications; }
     QString defaultJpegApplication() override { return QStringLiteral("Viewer"); }
@@ -38,6 +42,8 @@ public:
     bool setDesktopPicture(const QString &file, int, bool unscaled, QString *error) override
     {
         desktopPictures.append({file, unscaled});
+        if (whenSettingDesktop)
+            whenSettingDesktop();
         if (!sets && error)
             *error = QStringLiteral("no desktop");
         return sets;

@@ -38,6 +38,9 @@ QWidget *layerButtonsGallery();
 QWidget *gradientStopEditor();
 QWidget *colourSwatches();
 QWidget *photoFilters();
+QWidget *templateChooser();
+QWidget *exportPanelDisk();
+QWidget *exportPanelSharing();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -79,6 +82,9 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("gradient-stop-editor"), &gradientStopEditor},
         {QStringLiteral("colour-swatches"), &colourSwatches},
         {QStringLiteral("photo-filters"), &photoFilters},
+        {QStringLiteral("template-chooser"), &templateChooser},
+        {QStringLiteral("export-panel"), &exportPanelDisk},
+        {QStringLiteral("export-panel-sharing"), &exportPanelSharing},
     };
     return pages;
 }
