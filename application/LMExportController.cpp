@@ -23,7 +23,6 @@
 #include "platform/imaging/Image.h"
 #include "platform/imaging/ImageMetadata.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -35,7 +34,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyle>
 
 #include "platform/appkit/OpenSavePanel.h"
 
@@ -219,8 +217,6 @@ void LMExportController::viewDidLoad()
     m_mountainContainer = outlet<QWidget>(QStringLiteral("mountainContainer"));
     m_listFooterLine = outlet<QWidget>(QStringLiteral("listFooterLine"));
 
-    // The panel keeps the light look of its rows in both appearances.
-    view()->setPalette(QApplication::style()->standardPalette());
     m_waitIndicator = new QProgressBar(view());
     m_waitIndicator->setRange(0, 0);
     m_waitIndicator->setTextVisible(false);
