@@ -2,7 +2,7 @@
 
 #include "application/LMDocument.h"
 #include "application/LMPreferenceController.h"
-#include "application/LMTemplateChooser.h"
+#include "application/LMTemplateWindowController.h"
 
 #include "library/effects/VXEffectsCatalog.h"
 #include "library/foundation/NSString+Localization.h"
@@ -115,12 +115,12 @@ const QStringList &LMDocumentController::categoryPluralWords()
     return pluralWords();
 }
 
-LMTemplateChooser *LMDocumentController::templateWindowController()
+LMTemplateWindowController *LMDocumentController::templateWindowController()
 {
     if (!m_chooser) {
-        m_chooser = new LMTemplateChooser;
-        connect(m_chooser, &LMTemplateChooser::openRequested, this, [this] { openTemplateOrRecent(nullptr); });
-        connect(m_chooser, &LMTemplateChooser::closedByPerson, this, [this] {
+        m_chooser = new LMTemplateWindowController;
+        connect(m_chooser, &LMTemplateWindowController::openRequested, this, [this] { openTemplateOrRecent(nullptr); });
+        connect(m_chooser, &LMTemplateWindowController::closedByPerson, this, [this] {
             if (documents().empty())
                 QCoreApplication::quit();
         });
@@ -195,7 +195,7 @@ bool LMDocumentController::openTemplate(const QString &name)
 
 void LMDocumentController::openTemplateOrRecent(QObject *)
 {
-    LMTemplateChooser *chooser = templateWindowController();
+    LMTemplateWindowController *chooser = templateWindowController();
     const QString selected = chooser->selectedURL();
     if (selected.isEmpty())
         return;
@@ -221,7 +221,7 @@ void LMDocumentController::openTemplateOrRecent(QObject *)
                 DocumentPresenter::current().presentUnlessCancelled(error, nullptr);
         }
     }
-    chooser->deselect();
+    chooser->deselectItem();
     // After a failure the chooser stays, so the person is never left without a window.
     if (!failed)
         closeChooser();

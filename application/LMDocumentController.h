@@ -7,7 +7,7 @@
 #include <QStringList>
 
 class LMPreferenceController;
-class LMTemplateChooser;
+class LMTemplateWindowController;
 class QMenu;
 class QWidget;
 
@@ -37,7 +37,7 @@ public:
     static const QStringList &categorySingularWords();
     static const QStringList &categoryPluralWords();
 
-    LMTemplateChooser *templateWindowController();
+    LMTemplateWindowController *templateWindowController();
     QString selectedTemplateURL() const { return m_selectedTemplateURL; }
     void setSelectedTemplateURL(const QString &path) { m_selectedTemplateURL = path; }
 
@@ -79,7 +79,7 @@ private:
     void documentDidClose();
     void closeChooser();
 
-    QPointer<LMTemplateChooser> m_chooser;
+    QPointer<LMTemplateWindowController> m_chooser;
     // Made at launch, so that the effects follow the accumulator preference from the start.
     LMPreferenceController *m_preferences = nullptr;
     QString m_selectedTemplateURL;

@@ -1,6 +1,7 @@
 #include "application/LMThemeController.h"
 
 #include "application/LMDescriptionValues.h"
+#include "application/LMExportController.h"
 #include "application/LMExtraResources.h"
 #include "application/LMHolder.h"
 #include "application/LMAspectRatioView.h"
@@ -1256,6 +1257,19 @@ double LMThemeController::canvasDepthFactor() const
 {
     // A canvas not shown yet has the scene's default field of view of 60 degrees.
     return m_canvasView ? m_canvasView->depthFactor() : std::sqrt(3.0);
+}
+
+LMExportController *LMThemeController::exportController()
+{
+    if (!m_exportController)
+        m_exportController = new LMExportController(this, this);
+    return m_exportController;
+}
+
+void LMThemeController::showExport(QObject *)
+{
+    if (QWidget *shown = view())
+        exportController()->showInView(shown);
 }
 
 LMThemeController::Render LMThemeController::imageWithSize(const QSizeF &size, bool isPreview,

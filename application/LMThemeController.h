@@ -22,6 +22,7 @@
 #include <vector>
 
 class LMCanvasView;
+class LMExportController;
 class LMHolder;
 class LMKeptHolder;
 class LMWindowController;
@@ -235,6 +236,10 @@ public:
     // The canvas shown in the view; none before view().
     LMCanvasView *canvasView() const;
     LMWindowController *windowController() const;
+    // The export drawer, made on first use.
+    LMExportController *exportController();
+    // The menu's export command: the drawer beside the theme's view.
+    Q_INVOKABLE void showExport(QObject *sender);
     VXListView *placeholderList() const;
 
 signals:
@@ -294,6 +299,7 @@ private:
     std::shared_ptr<VXListViewDelegate> m_listDelegate;
     QPointer<LMCanvasView> m_canvasView;
     QPointer<LMWindowController> m_windowController;
+    QPointer<LMExportController> m_exportController;
     QVariantMap m_canvasSetting;
     MergeConfirmation m_confirmMerge;
     QMetaObject::Connection m_snapGuard;

@@ -81,13 +81,13 @@ def remove_symbol(state, dark):
     return render(11, 11, paint)
 
 
-def capsule_piece(piece, state, dark):
+def capsule_piece(piece, state, dark, cap=6, height=18, radius=6):
+    """One piece of a capsule button cap points wide (the middle one point), light or dark."""
     fill = {"Normal": 250, "Hover": 240, "Down": 222, "Disabled": 250}[state]
     edge = {"Normal": 190, "Hover": 160, "Down": 140, "Disabled": 215}[state]
     if dark:
         fill, edge = 255 - fill + 60, 255 - edge + 30
-    width = 1 if piece == "Mid" else 6
-    height, radius = 18, 6
+    width = 1 if piece == "Mid" else cap
 
     def paint(x, y):
         # The capsule as a whole: the left piece's left edge and the right piece's right edge round.

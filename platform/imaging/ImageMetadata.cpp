@@ -125,28 +125,44 @@ std::optional<QVariantMap> ImageMetadata::read(const QString &path)
     }
 }
 
-bool ImageMetadata::embed(QByteArray &encoded, const QVariantMap &properties)
+namespace {
+
+// Writes the orientation and the "{TIFF}" and "{Exif}" entries into the image's own data.
+void storeProperties(Exiv2::Image &image, const QVariantMap &properties)
 {
-    initialiseExiv2();
     QVariantMap tiff = properties.value(ImageProperty::tiffDictionary).toMap();
     if (properties.contains(ImageProperty::orientation))
         tiff.insert(ImageProperty::orientation, properties.value(ImageProperty::orientation));
     const QVariantMap exifEntries = properties.value(ImageProperty::exifDictionary).toMap();
+    image.readMetadata();
+    Exiv2::ExifData exif = image.exifData();
+    for (const Field &field : fields) {
+        const QVariantMap &source = &field.dictionary == &ImageProperty::tiffDictionary ? tiff : exifEntries;
+        const QString name = QString::fromLatin1(field.name);
+        if (source.contains(name))
+            store(exif, field, source.value(name));
+    }
+    image.setExifData(exif);
+    image.writeMetadata();
+}
+
+void warnNotWritten(const std::exception &error)
+{
+    platform::foundation::Log::warning(
+        QStringLiteral("Could not write image properties: %1").arg(QString::fromLocal8Bit(error.what())));
+}
+
+}  // namespace
+
+bool ImageMetadata::embed(QByteArray &encoded, const QVariantMap &properties)
+{
+    initialiseExiv2();
     try {
         auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(encoded.constData()),
                                                long(encoded.size()));
         if (!image.get())
             return false;
-        image->readMetadata();
-        Exiv2::ExifData exif = image->exifData();
-        for (const Field &field : fields) {
-            const QVariantMap &source = &field.dictionary == &ImageProperty::tiffDictionary ? tiff : exifEntries;
-            const QString name = QString::fromLatin1(field.name);
-            if (source.contains(name))
-                store(exif, field, source.value(name));
-        }
-        image->setExifData(exif);
-        image->writeMetadata();
+        storeProperties(*image, properties);
         Exiv2::BasicIo &io = image->io();
         if (io.open() != 0)
             return false;
@@ -157,8 +173,22 @@ bool ImageMetadata::embed(QByteArray &encoded, const QVariantMap &properties)
         encoded = QByteArray(reinterpret_cast<const char *>(data.pData_), int(data.size_));
         return true;
     } catch (const std::exception &error) {
-        platform::foundation::Log::warning(QStringLiteral("Could not write image properties: %1")
-                                               .arg(QString::fromLocal8Bit(error.what())));
+        warnNotWritten(error);
+        return false;
+    }
+}
+
+bool ImageMetadata::embedInFile(const QString &path, const QVariantMap &properties)
+{
+    initialiseExiv2();
+    try {
+        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        if (!image.get())
+            return false;
+        storeProperties(*image, properties);
+        return true;
+    } catch (const std::exception &error) {
+        warnNotWritten(error);
         return false;
     }
 }

@@ -1,8 +1,9 @@
 #include "ApplicationFixtures.h"
+#include "MenuChoice.h"
 
 #include "application/LMDocument.h"
 #include "application/LMDocumentController.h"
-#include "application/LMTemplateChooser.h"
+#include "application/LMTemplateWindowController.h"
 
 #include "library/effects/VXEffectsCatalog.h"
 #include "library/foundation/VXAlert.h"
@@ -21,17 +22,6 @@ using namespace applicationtest;
 using platform::appkit::DocumentError;
 
 namespace {
-
-// A click of the left button as the window system delivers one: press, then release.
-void click(QWidget *widget, const QPoint &position)
-{
-    const QPointF local(position);
-    const QPointF global(widget->mapToGlobal(position));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
 
 class DocumentControllerStartTest : public ::testing::Test {
 protected:
@@ -53,23 +43,10 @@ protected:
         platform::appkit::DocumentPresenter::setCurrent(nullptr);
     }
 
-    LMTemplateChooser *chooser() { return controller->templateWindowController(); }
+    LMTemplateWindowController *chooser() { return controller->templateWindowController(); }
     LMDocument *onlyDocument()
     {
         return controller->documents().size() == 1 ? dynamic_cast<LMDocument *>(controller->documents()[0].get()) : nullptr;
-    }
-
-    // Chooses the item of the File menu as the person does: a click on the menu's title in the
-    // window's menu bar, then a click on the item.
-    static void chooseFromFileMenu(QMainWindow *window, const QString &itemName)
-    {
-        QMenuBar *bar = window->menuBar();
-        auto *file = bar->findChild<QMenu *>(QStringLiteral("menuFile"));
-        auto *item = bar->findChild<QAction *>(itemName);
-        ASSERT_TRUE(file && item);
-        click(bar, bar->actionGeometry(file->menuAction()).center());
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([file] { return file->isVisible(); }));
-        click(file, file->actionGeometry(item).center());
     }
 
     QTemporaryDir folder;
@@ -116,7 +93,10 @@ TEST_F(DocumentControllerStartTest, EachBlankTemplateCommandOpensAnEditedDocumen
     for (const Case &entry : cases) {
         controller->newDocument();
         ASSERT_TRUE(chooser()->isVisible());
-        chooseFromFileMenu(chooser(), QString::fromLatin1(entry.item));
+        auto *chooserWindow = qobject_cast<QMainWindow *>(chooser()->window());
+        ASSERT_TRUE(chooserWindow);
+        chooseFromMenu(chooserWindow, QStringLiteral("menuFile"),
+                       chooserWindow->menuBar()->findChild<QAction *>(QString::fromLatin1(entry.item)));
         ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return onlyDocument(); })) << entry.item;
         LMDocument *document = onlyDocument();
         EXPECT_TRUE(document->isDocumentEdited()) << entry.item;
@@ -154,7 +134,8 @@ TEST_F(DocumentControllerStartTest, RecentDocumentsThatAreGoneOrBrokenLeaveTheCh
     for (const QString &recent : {gone, broken, saved})
         controller->noteNewRecentDocumentLocation(recent);
     controller->newDocument();
-    chooser()->setTemplatesVisible(false);
+    chooser()->setTemplatesAreVisible(false);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return !chooser()->runningAnimation(); }));
 
     ASSERT_TRUE(chooser()->selectURL(gone));
     controller->openTemplateOrRecent(nullptr);

@@ -50,6 +50,9 @@ QWidget *feedbackWindow();
 QWidget *feedbackSendingSheet();
 QWidget *frameEditOverlay();
 QWidget *materialBuilderPage();
+QWidget *templateChooser();
+QWidget *exportPanelDisk();
+QWidget *exportPanelSharing();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -103,6 +106,9 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("feedback-sending-sheet"), &feedbackSendingSheet},
         {QStringLiteral("frame-edit-overlay"), &frameEditOverlay},
         {QStringLiteral("material-builder"), &materialBuilderPage},
+        {QStringLiteral("template-chooser"), &templateChooser},
+        {QStringLiteral("export-panel"), &exportPanelDisk},
+        {QStringLiteral("export-panel-sharing"), &exportPanelSharing},
     };
     return pages;
 }

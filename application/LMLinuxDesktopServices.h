@@ -1,0 +1,26 @@
+#pragma once
+
+#include "application/LMDesktopServices.h"
+
+// The desktop services of a freedesktop desktop: applications from the installed desktop
+// entries, started with an argument list (never through a shell); the desktop picture through
+// the desktop portal, else GNOME's setting; sharing to the clipboard, by e-mail through the
+// desktop's mail handler and to another application through the portal.
+class LMLinuxDesktopServices : public LMDesktopServices {
+public:
+    QList<Application> jpegApplications() override;
+    QString defaultJpegApplication() override;
+    bool openWithApplication(const QString &file, const QString &applicationName, QString *error) override;
+    std::optional<QString> picturesFolder(QString *error) override;
+    bool canChooseScreen() override { return false; }
+    bool setDesktopPicture(const QString &file, int screen, bool unscaled, QString *error) override;
+    QList<ShareService> sharingServices() override;
+    bool share(const QString &service, const QImage &image, const QString &file, const QString &text,
+               QString *error) override;
+
+    // The arguments of a desktop entry's "Exec" value: quoted arguments kept whole, "%f" and
+    // its kin standing for the file, the other field codes dropped.
+    static QStringList commandFromExec(const QString &exec);
+    // The entry's values of the main group; empty when the file is no application entry.
+    static QMap<QString, QString> readDesktopEntry(const QString &path);
+};

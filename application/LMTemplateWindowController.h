@@ -1,0 +1,110 @@
+#pragma once
+
+#include "library/foundation/VXGridItem.h"
+#include "library/foundation/VXGridViewController.h"
+#include "library/foundation/VXGridViewDelegate.h"
+#include "library/foundation/VXStackView.h"
+#include "library/foundation/VXStackViewDelegate.h"
+#include "library/foundation/VXWindowController.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class LMTemplatePreviewController;
+
+// The window where work starts: the templates in an icon grid and the recent documents in a
+// small stack beside it (or the other way round, a click on the stack swaps them), with a
+// preview of the selected or hovered package. Opening (double click or the open button) is
+// asked for with openRequested(); the document controller then reads selectedURL().
+// Recent documents are named by their plain paths. Main thread only.
+class LMTemplateWindowController : public VXWindowController, public VXGridViewDelegate, public VXStackViewDelegate {
+    Q_OBJECT
+
+public:
+    static constexpr unsigned itemFeatures = 92;
+
+    explicit LMTemplateWindowController(QObject *parent = nullptr);
+    ~LMTemplateWindowController() override;
+
+    // Closes the window as the program hands over to a document; only a close by the person
+    // is reported as closedByPerson().
+    void closeForHandOver();
+
+    void addRecentURL(const QString &path);
+    void clearRecent();
+    void fillRecent();
+    void fillTemplates();
+
+    bool templatesAreVisible() const { return m_templatesAreVisible; }
+    // Swaps the two sets with an animation; refused while one runs.
+    void setTemplatesAreVisible(bool visible);
+    bool runningAnimation() const { return m_runningAnimation; }
+
+    // The selected package; empty while nothing is selected.
+    QString selectedURL() const;
+    // Selects the item of that package in the grid; false when the grid has none.
+    bool selectURL(const QString &path);
+    void deselectItem();
+    bool hasSelection() const { return m_hasSelection; }
+    void setHasSelection(bool selection);
+    bool hasHovered() const { return m_hasHovered; }
+
+    void updateStackTitle();
+    void updatePreview();
+    // How long the cross-fade takes: nothing when both previews show one package, slowly
+    // while only Shift is held.
+    static double fadeDuration(bool samePackage, Qt::KeyboardModifiers modifiers);
+    static QString urlFromContext(const QVariant &context);
+    // The sort tag of the next recent item: each is smaller than the one before, so the grid,
+    // sorting ascending, puts the newest first however many are added.
+    static qint64 nextRecentSortTag();
+    // The template packages offered, by name: the shipped blank ones and the "Templates" folder's.
+    static QStringList templatePackages();
+
+    VXGridViewController *gridViewController() const { return m_grid; }
+    VXStackView *stackView() const { return m_stackView; }
+    LMTemplatePreviewController *selectedPreview() const { return m_selectedPreview; }
+    LMTemplatePreviewController *hoveredPreview() const { return m_hoveredPreview; }
+    QWidget *welcomeView() const { return m_welcomeView; }
+    QString stackTitle() const;
+
+    void gridViewSelectedItemWithContext(VXGridViewController *grid, const QVariant &context) override;
+    void gridViewExecuteItemWithContext(VXGridViewController *grid, const QVariant &context) override;
+    void gridViewHoveringForItemWithContext(VXGridViewController *grid, bool hovering, const QVariant &context) override;
+    void didSelectStackView(VXStackView *stack) override;
+
+signals:
+    void openRequested();
+    void closedByPerson();
+
+protected:
+    void windowDidLoad() override;
+    void windowDidClose() override;
+
+private:
+    VXGridItem *makeItem(const QImage &preview, const QVariant &context, const QVariant &sortTag, const QString &title);
+    VXGridItem *copyItem(const VXGridItem &item);
+    void setRunningAnimation(bool running);
+    void swapSets();
+
+    QPointer<VXGridViewController> m_grid;
+    LMTemplatePreviewController *m_selectedPreview;
+    LMTemplatePreviewController *m_hoveredPreview;
+    QPointer<VXStackView> m_stackView;
+    QPointer<QLabel> m_stackTitle;
+    QPointer<QWidget> m_welcomeView;
+    QPointer<QWidget> m_animationContainer;
+    QPointer<QAbstractButton> m_openButton;
+    bool m_hasSelection = false;
+    bool m_hasHovered = false;
+    bool m_templatesAreVisible = true;
+    bool m_runningAnimation = false;
+    bool m_handingOver = false;
+    double m_templateScrollPosition = 0;
+    double m_recentScrollPosition = 0;
+};

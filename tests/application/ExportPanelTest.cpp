@@ -1,0 +1,307 @@
+#include "ApplicationFixtures.h"
+#include "FakeDesktopServices.h"
+
+#include "application/LMDocument.h"
+#include "application/LMExportController.h"
+#include "application/LMLinuxDesktopServices.h"
+#include "application/LMPlaceholderView.h"
+#include "application/LMTextholderView.h"
+
+#include "Tessarine/views/VXListViewController.h"
+#include "library/effects/LibraryFilters.h"
+#include "library/foundation/VXAlert.h"
+#include "library/foundation/VXButton.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/EventLoopSpinning.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/imaging/ImageMetadata.h"
+
+#include <QComboBox>
+#include <QTest>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+using namespace applicationtest;
+using platform::foundation::UserDefaults;
+
+namespace {
+
+class ExportPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        registerLibraryFilters();
+        LMPlaceholderView::registerWithFactory();
+        LMTextholderView::registerWithFactory();
+        auto fake = std::make_unique<FakeDesktopServices>();
+        services = fake.get();
+        services->pictures = folder.filePath(QStringLiteral("Pictures"));
+        QDir().mkpath(services->pictures);
+        LMDesktopServices::setShared(std::move(fake));
+        UserDefaults::standard().removeObject(LMExportController::exportLibraryKey);
+        UserDefaults::standard().setBool(false, LMExportController::autoOpenSharingKey);
+        VXSetAlertPresenter([this](const VXAlertRequest &request) { alerts.append(request.messageText + QLatin1Char('|') + request.informativeText); });
+        platform::appkit::DocumentError error;
+        document = LMDocument::documentWithTemplate(
+            *platform::foundation::Bundle::main().pathForResource(QStringLiteral("Blank - Classical"), QStringLiteral("Quorvanta")), &error);
+        ASSERT_TRUE(document);
+        document->makeWindows();
+        document->window()->resize(900, 700);
+        document->window()->show();
+        panel = document->theme()->exportController();
+        ASSERT_TRUE(panel->view());
+    }
+    void TearDown() override
+    {
+        document.reset();
+        LMDesktopServices::setShared(nullptr);
+        VXSetAlertPresenter({});
+        UserDefaults::standard().removeObject(LMExportController::autoOpenSharingKey);
+        LMPlaceholderFactory::setImageHolderMaker({});
+        LMPlaceholderFactory::setTextHolderMaker({});
+    }
+    QComboBox *library() const { return panel->view()->findChild<QComboBox *>(QStringLiteral("libraryPopupButton")); }
+    void runQueued()
+    {
+        for (int pass = 0; pass < 5; ++pass)
+            QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir folder;
+    FakeDesktopServices *services = nullptr;
+    QStringList alerts;
+    std::shared_ptr<LMDocument> document;
+    LMExportController *panel = nullptr;
+};
+
+}  // namespace
+
+TEST(ExportSizes, ChoicesFitTheirSquareAndPixelBudget)
+{
+    struct Case {
+        double ratio;
+        int choice;
+        QSize size;
+    };
+    const std::vector<Case> cases = {{1.5, 0, {866, 577}},   {1.5, 1, {2000, 1333}},  {1.5, 2, {4000, 2667}},
+                                     {0.75, 0, {612, 816}},  {0.75, 1, {1500, 2000}}, {0.75, 2, {3000, 4000}},
+                                     {1.5, 7, {866, 577}}};
+    for (const Case &entry : cases)
+        EXPECT_EQ(LMExportController::sizeForChoice(entry.choice, entry.ratio), entry.size) << entry.ratio << " " << entry.choice;
+    EXPECT_EQ(LMExportController::adaptedSize({3000, 1}, false, 1.5), QSize(3000, 2000));
+    EXPECT_EQ(LMExportController::adaptedSize({1, 1000}, true, 1.5), QSize(1500, 1000));
+    EXPECT_EQ(LMExportController::sizeInside(QSize(1440, 900), 1.5), QSize(1350, 900));
+    EXPECT_EQ(LMExportController::sizeOutside(QSize(1440, 900), 1.5), QSize(1440, 960));
+}
+
+TEST(ExportSizes, SavedSizesStayWithinOneMaximumAndMinimum)
+{
+    struct Case {
+        QSize typed;
+        double ratio;
+        QSize kept;
+    };
+    const std::vector<Case> cases = {
+        {{3000, 2000}, 1.5, {3000, 2000}},   {{12000, 8000}, 1.5, {12000, 8000}}, {{24000, 16000}, 1.5, {16000, 10667}},
+        {{12000, 20000}, 0.6, {9600, 16000}}, {{30, 20}, 1.5, {75, 50}},           {{40, 60}, 0.5, {50, 100}},
+        {{16001, 16001}, 1.0, {16000, 16000}}};
+    for (const Case &entry : cases)
+        EXPECT_EQ(LMExportController::verifiedDiskSize(entry.typed, entry.ratio), entry.kept) << entry.typed.width();
+}
+
+TEST(DesktopPicture, TheCheckBoxAndPictureFollowTheScreenShape)
+{
+    struct Case {
+        double ratio;
+        bool enhanceShown, enhanceOn;
+        bool enhance;
+        QSize picture;
+        bool extend, unscaled;
+    };
+    const QSize screen(1440, 900);
+    const std::vector<Case> cases = {{1.5, true, false, false, {1440, 960}, false, false},
+                                     {1.5, true, false, true, {1350, 900}, true, true},
+                                     {4.0 / 3.0, true, true, true, {1200, 900}, true, true},
+                                     {4.0 / 3.0, true, true, false, {1200, 900}, false, true},
+                                     {1.6, false, false, false, {1440, 900}, false, false}};
+    for (const Case &entry : cases) {
+        EXPECT_EQ(LMExportController::enhanceState(entry.ratio, screen), std::make_pair(entry.enhanceShown, entry.enhanceOn))
+            << entry.ratio;
+        const LMExportController::WallpaperPlan plan = LMExportController::wallpaperPlan(entry.ratio, screen, entry.enhance);
+        EXPECT_EQ(plan.pictureSize, entry.picture) << entry.ratio << " " << entry.enhance;
+        EXPECT_EQ(plan.extend, entry.extend) << entry.ratio << " " << entry.enhance;
+        EXPECT_EQ(plan.unscaled, entry.unscaled) << entry.ratio << " " << entry.enhance;
+    }
+}
+
+TEST(DesktopPicture, APlainFileOfTheFolderNameIsMovedAside)
+{
+    QTemporaryDir pictures;
+    QFile plain(pictures.filePath(QStringLiteral("Quorvanta")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const std::optional<QString> folder = LMExportController::wallpaperFolder(pictures.path());
+    ASSERT_TRUE(folder);
+    EXPECT_TRUE(QFileInfo(*folder).isDir());
+    EXPECT_TRUE(QFileInfo(pictures.filePath(QStringLiteral("Quorvanta.error"))).isFile());
+}
+
+TEST(DesktopServices, DesktopEntriesGiveArgumentListsNeverAShellLine)
+{
+    EXPECT_EQ(LMLinuxDesktopServices::commandFromExec(QStringLiteral("viewer --new %U")),
+              QStringList({QStringLiteral("viewer"), QStringLiteral("--new"), QStringLiteral("%f")}));
+    EXPECT_EQ(LMLinuxDesktopServices::commandFromExec(QStringLiteral("\"/opt/My Viewer/run\" %i %f")),
+              QStringList({QStringLiteral("/opt/My Viewer/run"), QStringLiteral("%f")}));
+    // Shell words stay plain arguments of the program.
+    EXPECT_EQ(LMLinuxDesktopServices::commandFromExec(QStringLiteral("viewer; rm -rf ~")),
+              QStringList({QStringLiteral("viewer;"), QStringLiteral("rm"), QStringLiteral("-rf"), QStringLiteral("~"),
+                           QStringLiteral("%f")}));
+}
+
+TEST_F(ExportPanelTest, ThePanelOpensOnSaveToDiskAndFillsTheSizeFromTheCanvas)
+{
+    ASSERT_EQ(panel->listController()->rows().size(), 4);
+    EXPECT_EQ(panel->listController()->selectedRow(), panel->diskEntry());
+    auto *width = panel->view()->findChild<QLineEdit *>(QStringLiteral("diskWidth"));
+    auto *height = panel->view()->findChild<QLineEdit *>(QStringLiteral("diskHeight"));
+    width->setText(QStringLiteral("3000"));
+    panel->diskSizeAdapt(width);
+    EXPECT_EQ(height->text(), QStringLiteral("2000"));
+    height->setText(QStringLiteral("1000"));
+    panel->diskSizeAdapt(height);
+    EXPECT_EQ(width->text(), QStringLiteral("1500"));
+}
+
+TEST_F(ExportPanelTest, ASavedJpegCarriesOrientationOneAndTheSoftwareText)
+{
+    const QString path = folder.filePath(QStringLiteral("Saved.jpg"));
+    panel->setSaveLocationChooser([&](QWidget *, const QString &) { return std::optional<QString>(path); });
+    auto *width = panel->view()->findChild<QLineEdit *>(QStringLiteral("diskWidth"));
+    width->setText(QStringLiteral("600"));
+    panel->diskSizeChanged(width);
+    panel->saveToDisk();
+    runQueued();
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(QImageReader(path).size(), QSize(600, 400));
+    const std::optional<QVariantMap> properties = platform::imaging::ImageMetadata::read(path);
+    ASSERT_TRUE(properties);
+    EXPECT_EQ(properties->value(QStringLiteral("Orientation")).toInt(), 1);
+    EXPECT_EQ(properties->value(QStringLiteral("{TIFF}")).toMap().value(QStringLiteral("Software")).toString(),
+              QStringLiteral("Created with Quorvanta for Mac"));
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(ExportPanelTest, TheApplicationDefaultIsKeptOnSuccessAndUnchangedOnFailure)
+{
+    EXPECT_EQ(library()->currentText(), QStringLiteral("Viewer"));
+    // Another application through the last item takes the slot at index 3.
+    panel->setApplicationChooser([](QWidget *, const QStringList &names) { return std::optional<QString>(names.last()); });
+    library()->setCurrentIndex(library()->count() - 1);
+    panel->changedTargetLibrary();
+    EXPECT_EQ(library()->currentIndex(), LMExportController::chosenApplicationIndex);
+    EXPECT_EQ(library()->currentText(), QStringLiteral("Painter"));
+    panel->sendToLibrary();
+    runQueued();
+    ASSERT_EQ(services->opened.size(), 1);
+    EXPECT_TRUE(services->opened[0].startsWith(QStringLiteral("Painter:")));
+    EXPECT_EQ(QImageReader(services->opened[0].section(QLatin1Char(':'), 1)).size(), QSize(4000, 2667));
+    EXPECT_EQ(UserDefaults::standard().stringForKey(LMExportController::exportLibraryKey), QStringLiteral("Painter"));
+
+    // Cancelling the chooser returns to the application chosen before.
+    panel->setApplicationChooser([](QWidget *, const QStringList &) { return std::nullopt; });
+    library()->setCurrentIndex(library()->count() - 1);
+    panel->changedTargetLibrary();
+    EXPECT_EQ(library()->currentText(), QStringLiteral("Painter"));
+
+    services->opens = false;
+    library()->setCurrentIndex(0);
+    panel->changedTargetLibrary();
+    panel->sendToLibrary();
+    runQueued();
+    EXPECT_EQ(UserDefaults::standard().stringForKey(LMExportController::exportLibraryKey), QStringLiteral("Painter"));
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0], QStringLiteral("Export Problem|Could not open image in Viewer"));
+}
+
+TEST_F(ExportPanelTest, AnEarlierChosenApplicationShowsInItsSlotWhenThePanelLoads)
+{
+    UserDefaults::standard().setObject(QStringLiteral("Painter"), LMExportController::exportLibraryKey);
+    LMExportController other(document->theme());
+    ASSERT_TRUE(other.view());
+    auto *popup = other.view()->findChild<QComboBox *>(QStringLiteral("libraryPopupButton"));
+    EXPECT_EQ(popup->currentIndex(), LMExportController::chosenApplicationIndex);
+    EXPECT_EQ(popup->currentText(), QStringLiteral("Painter"));
+    EXPECT_EQ(popup->count(), LMExportController::libraryItemsWithChosen);
+}
+
+TEST_F(ExportPanelTest, DesktopPicturesAreCountedAndSetThroughTheDesktop)
+{
+    panel->listController()->setSelectedRow(panel->wallpaperEntry());
+    panel->saveWallpaper();
+    runQueued();
+    panel->saveWallpaper();
+    runQueued();
+    ASSERT_EQ(services->desktopPictures.size(), 2);
+    const QString base = document->theme()->fileBaseName();
+    EXPECT_EQ(QFileInfo(services->desktopPictures[0].file).fileName(), base + QStringLiteral(".jpg"));
+    EXPECT_EQ(QFileInfo(services->desktopPictures[1].file).fileName(), base + QStringLiteral(" 1.jpg"));
+    EXPECT_EQ(QFileInfo(services->desktopPictures[0].file).dir().dirName(), QStringLiteral("Quorvanta"));
+    EXPECT_TRUE(platform::imaging::ImageMetadata::read(services->desktopPictures[0].file));
+
+    services->sets = false;
+    panel->saveWallpaper();
+    runQueued();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts[0].startsWith(QStringLiteral("Problem creating Wallpaper|Could not set Desktop for this reason: no desktop")));
+}
+
+TEST_F(ExportPanelTest, SharingListsTheServicesAndReportsAFailedShare)
+{
+    panel->listController()->setSelectedRow(panel->mountainEntry());
+    panel->generateSharing();
+    runQueued();
+    const QList<VXButton *> buttons = panel->sharingButtons();
+    ASSERT_EQ(buttons.size(), 2);
+    EXPECT_EQ(buttons[1]->title(), QStringLiteral("Mail"));
+    panel->perfomShare(buttons[0]);
+    ASSERT_EQ(services->sharedTexts.size(), 1);
+    EXPECT_EQ(services->sharedTexts[0],
+              QStringLiteral("clipboard:%1 created with Quorvanta for Mac:866").arg(document->theme()->displayName()));
+    services->shares = false;
+    panel->perfomShare(buttons[1]);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts[0].contains(QStringLiteral("share failed")));
+}
+
+TEST_F(ExportPanelTest, AFullScreenWindowLeavesFullScreenBeforeTheDesktopPictureIsSet)
+{
+    QWidget *window = document->window();
+    window->showFullScreen();
+    runQueued();
+    ASSERT_TRUE(window->isFullScreen());
+    std::optional<bool> fullScreenWhenSet;
+    services->whenSettingDesktop = [&] { fullScreenWhenSet = window->isFullScreen(); };
+    panel->listController()->setSelectedRow(panel->wallpaperEntry());
+    panel->saveWallpaper();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return fullScreenWhenSet.has_value(); }));
+    EXPECT_FALSE(*fullScreenWhenSet);
+    EXPECT_EQ(services->desktopPictures.size(), 1);
+}
+
+TEST_F(ExportPanelTest, TheSharingRowOpensByItselfOnlyWhenAskedTo)
+{
+    LMThemeController *theme = document->theme();
+    UserDefaults::standard().setBool(true, LMExportController::autoOpenSharingKey);
+    panel->showInView(theme->view());
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return panel->listController()->selectedRow() == panel->mountainEntry(); }));
+    panel->close();
+    EXPECT_EQ(panel->listController()->selectedRow(), nullptr);
+
+    UserDefaults::standard().setBool(false, LMExportController::autoOpenSharingKey);
+    panel->showInView(theme->view());
+    for (int pass = 0; pass < 50; ++pass)
+        QTest::qWait(20);
+    EXPECT_EQ(panel->listController()->selectedRow(), nullptr);
+}

@@ -1,0 +1,309 @@
+#include "ApplicationFixtures.h"
+#include "FakeDesktopServices.h"
+#include "MenuChoice.h"
+
+#include "application/LMDocument.h"
+#include "application/LMDocumentController.h"
+#include "application/LMExportController.h"
+#include "application/LMLinuxDesktopServices.h"
+#include "application/LMPlaceholderView.h"
+// After the placed holder, whose class it needs complete.
+#include "application/LMCanvasView.h"
+#include "application/LMTemplateWindowController.h"
+#include "application/LMTextholderView.h"
+
+#include "Tessarine/views/VXListViewController.h"
+#include "library/effects/LibraryFilters.h"
+#include "library/foundation/VXAlert.h"
+#include "library/foundation/VXButton.h"
+#include "library/foundation/VXGridItem.h"
+#include "platform/appkit/PrintOperation.h"
+#include "platform/foundation/EventLoopSpinning.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/imaging/ImageMetadata.h"
+#include "support/TestData.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImageReader>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPdfDocument>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QTest>
+
+using namespace applicationtest;
+using platform::foundation::UserDefaults;
+
+namespace {
+
+// The window as the person sees it, in the light and the dark look, under build/screenshots.
+void photograph(QWidget *window, const QString &step)
+{
+    const QString folder = QStringLiteral(QUORVANTA_SCREENSHOT_FOLDER);
+    QDir().mkpath(folder);
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(30, 30, 32));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Button, QColor(60, 60, 64));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    for (const auto &[look, palette] : {std::pair{QStringLiteral("light"), light}, std::pair{QStringLiteral("dark"), dark}}) {
+        QApplication::setPalette(palette);
+        QCoreApplication::processEvents();
+        window->grab().save(QStringLiteral("%1/road-%2-%3.png").arg(folder, step, look));
+    }
+    QApplication::setPalette(light);
+    QCoreApplication::processEvents();
+}
+
+void settle(int passes = 10)
+{
+    for (int pass = 0; pass < passes; ++pass) {
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
+class MainRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        registerLibraryFilters();
+        LMPlaceholderView::registerWithFactory();
+        LMTextholderView::registerWithFactory();
+        UserDefaults::standard().removeObject(platform::appkit::DocumentController::recentDocumentsKey);
+        UserDefaults::standard().setBool(false, LMExportController::autoOpenSharingKey);
+        auto fake = std::make_unique<FakeDesktopServices>();
+        services = fake.get();
+        services->pictures = folder.filePath(QStringLiteral("Pictures"));
+        QDir().mkpath(services->pictures);
+        LMDesktopServices::setShared(std::move(fake));
+        platform::appkit::DocumentPresenter::setCurrent(&presenter);
+        VXSetAlertPresenter([this](const VXAlertRequest &request) { alerts.append(request.informativeText); });
+        controller = std::make_unique<LMDocumentController>();
+        controller->awakeFromNib();
+    }
+    void TearDown() override
+    {
+        for (const auto &document : std::vector(controller->documents()))
+            document->close();
+        controller.reset();
+        LMDesktopServices::setShared(nullptr);
+        VXSetAlertPresenter({});
+        platform::appkit::DocumentPresenter::setCurrent(nullptr);
+        UserDefaults::standard().removeObject(LMExportController::autoOpenSharingKey);
+        LMPlaceholderFactory::setImageHolderMaker({});
+        LMPlaceholderFactory::setTextHolderMaker({});
+    }
+    LMDocument *onlyDocument() const
+    {
+        return controller->documents().size() == 1 ? dynamic_cast<LMDocument *>(controller->documents()[0].get()) : nullptr;
+    }
+    // Double-clicks the grid item of the context in the chooser.
+    void openFromChooser(const QString &context)
+    {
+        LMTemplateWindowController *chooser = controller->templateWindowController();
+        VXGridItem *item = chooser->gridViewController()->gridItemForContext(context);
+        ASSERT_TRUE(item);
+        chooser->gridViewController()->centerGridItem(item);
+        settle();
+        // As the window system delivers a double click: a click, then a second press and release.
+        const QPoint centre = item->rect().center();
+        QTest::mouseMove(item, centre);
+        QTest::mouseClick(item, Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(item, Qt::LeftButton, {}, centre);
+        QTest::mouseRelease(item, Qt::LeftButton, {}, centre);
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return onlyDocument(); }));
+        settle();
+    }
+
+    QTemporaryDir folder;
+    FakeDesktopServices *services = nullptr;
+    RecordingPresenter presenter;
+    QStringList alerts;
+    std::unique_ptr<LMDocumentController> controller;
+};
+
+}  // namespace
+
+TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
+{
+    // Launch: the chooser and nothing else.
+    controller->finishLaunching({});
+    LMTemplateWindowController *chooser = controller->templateWindowController();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([chooser] { return chooser->isVisible(); }));
+    chooser->window()->resize(980, 640);
+    settle();
+    photograph(chooser->window(), QStringLiteral("01-chooser"));
+
+    // A template by double click.
+    QString classical;
+    for (const QString &path : LMTemplateWindowController::templatePackages())
+        if (QFileInfo(path).completeBaseName() == QStringLiteral("Blank - Classical"))
+            classical = path;
+    ASSERT_FALSE(classical.isEmpty());
+    openFromChooser(classical);
+    LMDocument *document = onlyDocument();
+    ASSERT_TRUE(document);
+    auto *window = qobject_cast<QMainWindow *>(document->window());
+    ASSERT_TRUE(window);
+    window->resize(1100, 720);
+    settle();
+    EXPECT_FALSE(chooser->isVisible());
+    photograph(window, QStringLiteral("02-template-opened"));
+
+    // An image holder from the tool bar, then a camera photo turned by its EXIF orientation 6
+    // dropped on it: it stands upright.
+    LMThemeController *theme = document->theme();
+    auto *addImage = window->findChild<QWidget *>(QStringLiteral("addImageButton"));
+    ASSERT_TRUE(addImage);
+    const size_t before = theme->holders().size();
+    if (addImage->isVisible())
+        QTest::mouseClick(addImage, Qt::LeftButton, {}, addImage->rect().center());
+    else
+        theme->addImageForToolbar();
+    settle();
+    ASSERT_EQ(theme->holders().size(), before + 1);
+    auto *holder = dynamic_cast<LMPlaceholderView *>(theme->holders().back().get());
+    ASSERT_TRUE(holder);
+    const QString photo = folder.filePath(QStringLiteral("camera.jpg"));
+    ASSERT_TRUE(QFile::copy(testsupport::testDataPath(QStringLiteral("turned6.jpg")), photo));
+    QWidget *canvas = theme->canvasView();
+    const QPoint overHolder = holder->mapTo(canvas, holder->rect().center());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(photo)});
+    QDragEnterEvent enter(overHolder, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(canvas, &enter);
+    QDragMoveEvent move(overHolder, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(canvas, &move);
+    QDropEvent drop(overHolder, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(canvas, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([holder] { return holder->imageExtent().size() == QSizeF(60, 40); }));
+    settle();
+    photograph(window, QStringLiteral("03-photo-dropped"));
+
+    // The holder moved by the mouse and turned in 3D.
+    const double x = holder->positionX();
+    // The canvas takes the pointer and hands it to the holder under it. The first click makes
+    // it the active holder; a press past the double-click interval, left of the content
+    // editing ring in the middle, takes it along.
+    const QPoint grab = holder->mapTo(canvas, holder->rect().center() - QPoint(holder->width() / 3, 0));
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, grab);
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QTest::mousePress(canvas, Qt::LeftButton, {}, grab);
+    for (int step = 1; step <= 5; ++step) {
+        const QPoint point = grab + QPoint(12 * step, 0);
+        QMouseEvent dragged(QEvent::MouseMove, point, canvas->mapToGlobal(point), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &dragged);
+        QCoreApplication::processEvents();
+    }
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, grab + QPoint(60, 0));
+    settle();
+    EXPECT_GT(holder->positionX(), x);
+    holder->setRotationY(25);
+    holder->setRotationX(-10);
+    settle();
+    photograph(window, QStringLiteral("04-moved-and-turned"));
+
+    // An effect from the Effects menu.
+    theme->selectPlaceholder(holder);
+    settle();
+    auto *effects = window->menuBar()->findChild<QMenu *>(QStringLiteral("effectMenu"));
+    ASSERT_TRUE(effects && !effects->actions().isEmpty());
+    const size_t effectsBefore = holder->effectsChain().size();
+    chooseFromMenu(window, QStringLiteral("effectMenu"), effects->actions().first());
+    settle();
+    EXPECT_EQ(holder->effectsChain().size(), effectsBefore + 1);
+    photograph(window, QStringLiteral("05-effect"));
+
+    // Save, close, and reopen from the recent documents.
+    const QString saved = folder.filePath(QStringLiteral("Road.Quorvanta"));
+    platform::appkit::DocumentError error;
+    const std::optional<platform::appkit::DocumentError> failure =
+        document->saveToLocationAndWait(saved, LMDocument::typeName, platform::appkit::Document::SaveOperation::saveAs);
+    ASSERT_FALSE(failure);
+    controller->noteNewRecentDocumentLocation(saved);
+    chooseFromMenu(window, QStringLiteral("menuFile"), window->menuBar()->findChild<QAction *>(QStringLiteral("actionClose")));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->documents().empty(); }));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([chooser] { return chooser->isVisible(); }));
+    settle();
+    QWidget *stack = chooser->stackView();
+    QTest::mouseClick(stack, Qt::LeftButton, {}, stack->rect().center() + QPoint(0, stack->height() / 4));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([chooser] { return !chooser->templatesAreVisible() && !chooser->runningAnimation(); }));
+    settle();
+    photograph(chooser->window(), QStringLiteral("06-recent-documents"));
+    openFromChooser(QFileInfo(saved).absoluteFilePath());
+    document = onlyDocument();
+    ASSERT_TRUE(document);
+    window = qobject_cast<QMainWindow *>(document->window());
+    window->resize(1100, 720);
+    theme = document->theme();
+    EXPECT_EQ(theme->holders().size(), before + 1);
+    settle();
+    photograph(window, QStringLiteral("07-reopened"));
+
+    // Export to disk through the panel, read back.
+    chooseFromMenu(window, QStringLiteral("menuFile"), window->menuBar()->findChild<QAction *>(QStringLiteral("actionExport")));
+    settle(30);
+    LMExportController *panel = theme->exportController();
+    ASSERT_TRUE(panel->view() && panel->view()->isVisible());
+    const QString exported = folder.filePath(QStringLiteral("Road.jpg"));
+    panel->setSaveLocationChooser([&](QWidget *, const QString &) { return std::optional<QString>(exported); });
+    auto *diskButton = panel->view()->findChild<QPushButton *>(QStringLiteral("diskButton"));
+    QTest::mouseClick(diskButton, Qt::LeftButton, {}, diskButton->rect().center());
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return QFileInfo::exists(exported) && diskButton->isEnabled(); }));
+    EXPECT_EQ(QImageReader(exported).size(), LMExportController::sizeForChoice(2, 1.5));
+    EXPECT_EQ(platform::imaging::ImageMetadata::read(exported)->value(QStringLiteral("Orientation")).toInt(), 1);
+    photograph(panel->view()->window(), QStringLiteral("08-export-panel"));
+
+    // The desktop picture.
+    panel->listController()->setSelectedRow(panel->wallpaperEntry());
+    settle(30);
+    auto *wallpaperButton = panel->view()->findChild<QPushButton *>(QStringLiteral("wallpaperButton"));
+    QTest::mouseClick(wallpaperButton, Qt::LeftButton, {}, wallpaperButton->rect().center());
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return !services->desktopPictures.isEmpty(); }));
+    EXPECT_TRUE(QFileInfo::exists(services->desktopPictures[0].file));
+    photograph(panel->view()->window(), QStringLiteral("09-desktop-picture"));
+
+    // Shared to the clipboard through the desktop's own service.
+    LMDesktopServices::setShared(std::make_unique<LMLinuxDesktopServices>());
+    services = nullptr;
+    panel->listController()->setSelectedRow(panel->mountainEntry());
+    settle(30);
+    auto *generate = panel->view()->findChild<QPushButton *>(QStringLiteral("mountainGenerate"));
+    QTest::mouseClick(generate, Qt::LeftButton, {}, generate->rect().center());
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([panel] { return !panel->sharingButtons().isEmpty(); }));
+    settle();
+    VXButton *copy = panel->sharingButtons().first();
+    QTest::mouseClick(copy, Qt::LeftButton, {}, copy->rect().center());
+    settle();
+    const QMimeData *clipboard = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(clipboard);
+    EXPECT_TRUE(clipboard->hasImage());
+    EXPECT_EQ(clipboard->text(), panel->sharedText());
+    photograph(panel->view()->window(), QStringLiteral("10-shared"));
+    panel->close();
+    settle(30);
+
+    // Printed into a PDF file, read back.
+    const QString pdf = folder.filePath(QStringLiteral("Road.pdf"));
+    platform::appkit::PrintInfo info;
+    info.outputFile = pdf;
+    std::unique_ptr<platform::appkit::PrintOperation> print = document->printOperation(info, &error);
+    ASSERT_TRUE(print);
+    print->setShowsPrintPanel(false);
+    EXPECT_FALSE(print->runOperation());
+    QPdfDocument read;
+    ASSERT_EQ(read.load(pdf), QPdfDocument::Error::None);
+    EXPECT_EQ(read.pageCount(), 1);
+    photograph(window, QStringLiteral("11-printed"));
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/foundation/EventLoopSpinning.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+namespace applicationtest {
+
+// Chooses the item as the person does: a click on the menu's title in the window's menu bar,
+// then a click on the item.
+inline void chooseFromMenu(QMainWindow *window, const QString &menuName, QAction *item)
+{
+    ASSERT_TRUE(window);
+    QMenuBar *bar = window->menuBar();
+    auto *menu = bar->findChild<QMenu *>(menuName);
+    ASSERT_TRUE(menu && item);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([menu] { return menu->isVisible(); }));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+}
+
+}  // namespace applicationtest

@@ -1,0 +1,211 @@
+#include "ApplicationFixtures.h"
+
+#include "application/LMDocumentController.h"
+#include "application/LMTemplatePreviewController.h"
+#include "application/LMTemplateWindowController.h"
+
+#include "library/foundation/VXGridItem.h"
+#include "library/foundation/VXGridViewController.h"
+#include "library/foundation/VXStackView.h"
+
+#include "platform/foundation/EventLoopSpinning.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace applicationtest;
+
+namespace {
+
+QVariantMap holderOfCategory(int category)
+{
+    return {{QStringLiteral("image.type"), category}};
+}
+
+class TemplateChooserTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        platform::foundation::UserDefaults::standard().removeObject(platform::appkit::DocumentController::recentDocumentsKey);
+        controller = std::make_unique<LMDocumentController>();
+        controller->awakeFromNib();
+        chooser = controller->templateWindowController();
+        chooser->showWindow();
+        ASSERT_TRUE(chooser->gridViewController());
+    }
+    void TearDown() override { controller.reset(); }
+
+    QString templatePath(const QString &name) const
+    {
+        for (const QString &path : LMTemplateWindowController::templatePackages())
+            if (QFileInfo(path).completeBaseName() == name)
+                return path;
+        return {};
+    }
+    QStringList gridContexts() const
+    {
+        QStringList contexts;
+        for (const VXGridItem *item : chooser->gridViewController()->gridItemsInSection(0))
+            contexts.append(item->context().toString());
+        return contexts;
+    }
+    void swapAndWait()
+    {
+        chooser->didSelectStackView(chooser->stackView());
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return !chooser->runningAnimation(); }));
+    }
+    QString recent(const QString &name)
+    {
+        return writePackage(folder.filePath(name + QStringLiteral(".Quorvanta")),
+                            QVariantMap{{QStringLiteral("CanvasSetting"), QVariantMap{{QStringLiteral("aspectRatio"), 1.5}}}});
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<LMDocumentController> controller;
+    LMTemplateWindowController *chooser = nullptr;
+};
+
+}  // namespace
+
+TEST(TemplatePreviewTest, RatioTextsUseTheSmallestWholeNumbersOrTwoDecimals)
+{
+    const std::vector<std::pair<double, const char *>> cases = {
+        {1.6, "16:10"}, {0.625, "10:16"}, {1.5, "3:2"}, {1.7777777777777777, "16:9"},
+        {1.0, "1:1"},   {0.9999, "1:1"},  {1.23456, "1.23:1"}, {0.66666, "2:3"}, {0.75, "3:4"}};
+    for (const auto &[ratio, text] : cases)
+        EXPECT_EQ(LMTemplatePreviewController::ratioStringFromReel(ratio), QString::fromLatin1(text)) << ratio;
+}
+
+TEST(TemplatePreviewTest, HolderListCountsPlacesToFillAndLeavesOutBackgroundsAndObjects)
+{
+    LMDocumentController controller;
+    controller.awakeFromNib();
+    const QVariantMap description{
+        {QStringLiteral("CanvasSetting"), holderOfCategory(1)},
+        {QStringLiteral("Placeholders"),
+         QVariantList{holderOfCategory(3), holderOfCategory(4), holderOfCategory(4), textHolder(QStringLiteral("Hi")),
+                      holderOfCategory(2), holderOfCategory(12)}}};
+    EXPECT_EQ(LMTemplatePreviewController::holderLines(description),
+              QStringList({QStringLiteral("1 Group"), QStringLiteral("2 Individuals"), QStringLiteral("1 Text")}));
+    // Without a description the canvas counts as a free holder.
+    EXPECT_EQ(LMTemplatePreviewController::holderLines({}), QStringList{QStringLiteral("1 Free")});
+
+    LMTemplatePreviewController preview;
+    ASSERT_TRUE(preview.view());
+    preview.showImagesInTheme(description);
+    EXPECT_EQ(preview.checkMarkCount(), 3);
+    preview.showImagesInTheme({});
+    EXPECT_EQ(preview.checkMarkCount(), 1);
+}
+
+TEST(TemplatePreviewTest, PreviewPicturesCoverTheSameAreaWithTheLongSideCapped)
+{
+    const std::vector<std::pair<QSizeF, QSizeF>> cases = {
+        {{300, 200}, {300, 200}}, {{200, 300}, {200, 300}}, {{1000, 100}, {310, 31}}, {{100, 100}, {244.94897, 244.94897}}};
+    for (const auto &[image, expected] : cases) {
+        const QSizeF size = LMTemplatePreviewController::previewImageSize(image);
+        EXPECT_NEAR(size.width(), expected.width(), 1e-3) << image.width();
+        EXPECT_NEAR(size.height(), expected.height(), 1e-3) << image.width();
+    }
+    EXPECT_EQ(LMTemplatePreviewController::shadowOpacities(0, 100), std::make_pair(0.0, 1.0));
+    EXPECT_EQ(LMTemplatePreviewController::shadowOpacities(95, 100), std::make_pair(1.0, 0.5));
+}
+
+TEST_F(TemplateChooserTest, TheGridListsTheTemplatesAndTheSelectionShowsItsPreview)
+{
+    const QString classical = templatePath(QStringLiteral("Blank - Classical"));
+    ASSERT_FALSE(classical.isEmpty());
+    EXPECT_EQ(gridContexts(), LMTemplateWindowController::templatePackages());
+    auto *open = chooser->window()->findChild<QPushButton *>(QStringLiteral("openButton"));
+    EXPECT_FALSE(open->isEnabled());
+
+    ASSERT_TRUE(chooser->selectURL(classical));
+    EXPECT_TRUE(open->isEnabled());
+    EXPECT_EQ(chooser->selectedURL(), classical);
+    LMTemplatePreviewController *preview = chooser->selectedPreview();
+    EXPECT_EQ(preview->title(), QStringLiteral("Blank Classical"));
+    EXPECT_EQ(preview->ratioText(), QStringLiteral("3:2 ratio"));
+    EXPECT_TRUE(preview->descriptionText().contains(QStringLiteral("3:2 shape")));
+    EXPECT_EQ(preview->holderListText(), QStringLiteral("1 Free"));
+}
+
+TEST_F(TemplateChooserTest, HoverAndSelectionCrossFade)
+{
+    const QString classical = templatePath(QStringLiteral("Blank - Classical"));
+    const QString desktop = templatePath(QStringLiteral("Blank - Desktop"));
+    VXGridViewController *grid = chooser->gridViewController();
+    struct Expected {
+        bool selected, hovered, welcome;
+    };
+    const auto expect = [this](Expected expected, const char *step) {
+        EXPECT_EQ(chooser->selectedPreview()->visible(), expected.selected) << step;
+        EXPECT_EQ(chooser->hoveredPreview()->visible(), expected.hovered) << step;
+        EXPECT_EQ(chooser->welcomeView()->isVisible(), expected.welcome) << step;
+    };
+    expect({false, false, true}, "at first");
+    chooser->gridViewHoveringForItemWithContext(grid, true, desktop);
+    expect({false, true, false}, "hovering without a selection");
+    chooser->gridViewHoveringForItemWithContext(grid, false, desktop);
+    expect({false, false, true}, "left without a selection");
+
+    chooser->gridViewSelectedItemWithContext(grid, classical);
+    expect({true, false, false}, "selected");
+    // Hovering the selected item changes nothing visibly, at once.
+    chooser->gridViewHoveringForItemWithContext(grid, true, classical);
+    expect({true, false, false}, "hovering the selection");
+    EXPECT_EQ(LMTemplateWindowController::fadeDuration(true, Qt::ShiftModifier), 0.0);
+    chooser->gridViewHoveringForItemWithContext(grid, true, desktop);
+    expect({false, true, false}, "hovering another item");
+    EXPECT_EQ(chooser->hoveredPreview()->title(), QStringLiteral("Blank Desktop"));
+    chooser->gridViewHoveringForItemWithContext(grid, false, desktop);
+    expect({true, false, false}, "back to the selection");
+    EXPECT_EQ(LMTemplateWindowController::fadeDuration(false, Qt::ShiftModifier), 2.5);
+    EXPECT_LT(LMTemplateWindowController::fadeDuration(false, Qt::NoModifier), 2.5);
+}
+
+TEST_F(TemplateChooserTest, RecentDocumentsSwapWithTemplatesNewestFirstAndClearingSwapsBack)
+{
+    EXPECT_EQ(chooser->stackTitle(), QString());
+    const QString first = recent(QStringLiteral("First"));
+    const QString second = recent(QStringLiteral("Second"));
+    chooser->addRecentURL(first);
+    chooser->addRecentURL(second);
+    EXPECT_EQ(chooser->stackTitle(), QStringLiteral("Recent Documents"));
+    EXPECT_EQ(chooser->stackView()->gridItems().size(), 2);
+
+    ASSERT_TRUE(chooser->selectURL(templatePath(QStringLiteral("Blank - iPad"))));
+    chooser->didSelectStackView(chooser->stackView());
+    EXPECT_TRUE(chooser->runningAnimation());
+    // A click while the swap runs does nothing.
+    chooser->didSelectStackView(chooser->stackView());
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return !chooser->runningAnimation(); }));
+    EXPECT_FALSE(chooser->templatesAreVisible());
+    EXPECT_FALSE(chooser->hasSelection());
+    EXPECT_EQ(chooser->stackTitle(), QStringLiteral("Templates"));
+    EXPECT_EQ(gridContexts(), QStringList({second, first}));
+    EXPECT_EQ(chooser->stackView()->gridItems().size(), LMTemplateWindowController::templatePackages().size());
+
+    const QString third = recent(QStringLiteral("Third"));
+    chooser->addRecentURL(third);
+    chooser->addRecentURL(first);
+    EXPECT_EQ(gridContexts(), QStringList({first, third, second}));
+
+    chooser->clearRecent();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return !chooser->runningAnimation(); }));
+    EXPECT_TRUE(chooser->templatesAreVisible());
+    EXPECT_EQ(gridContexts(), LMTemplateWindowController::templatePackages());
+    EXPECT_EQ(chooser->stackTitle(), QString());
+}
+
+TEST(TemplateChooserOrderTest, RecentSortTagsKeepTheirOrderPastAThousandAdditions)
+{
+    QVariant previous = QVariant::fromValue(LMTemplateWindowController::nextRecentSortTag());
+    for (int addition = 0; addition < 1100; ++addition) {
+        const QVariant next = QVariant::fromValue(LMTemplateWindowController::nextRecentSortTag());
+        ASSERT_EQ(QVariant::compare(next, previous), QPartialOrdering::Less) << addition;
+        previous = next;
+    }
+}

@@ -1,0 +1,59 @@
+// The export drawer's panel of a 3:2 document: "Save to Disk" open with the size of the large
+// choice; and the sharing row open with the desktop's ways to share the prepared picture.
+#include "application/LMDocument.h"
+#include "application/LMExportController.h"
+#include "application/LMPlaceholderView.h"
+#include "application/LMThemeController.h"
+
+#include "Tessarine/views/VXListViewController.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace {
+
+QWidget *exportPanel(bool sharing)
+{
+    LMPlaceholderView::registerWithFactory();
+    platform::foundation::UserDefaults::standard().setBool(false, LMExportController::autoOpenSharingKey);
+    std::shared_ptr<LMDocument> document = LMDocument::documentWithTemplate(
+        platform::foundation::Bundle::main().pathForResource(QStringLiteral("Blank - Classical"), QStringLiteral("Quorvanta")).value_or(QString()),
+        nullptr);
+    if (!document)
+        return nullptr;
+    document->makeWindows();
+    // The rows open on a clock of our own, run to the end before the picture.
+    static platform::foundation::ManualClock clock(1000);
+    platform::foundation::Clock::setCurrent(&clock);
+    LMExportController *panel = document->theme()->exportController();
+    QWidget *view = panel->view();
+    view->setParent(nullptr);
+    view->resize(300, 520);
+    view->show();
+    if (sharing) {
+        panel->listController()->setSelectedRow(panel->mountainEntry());
+        panel->generateSharing();
+    }
+    for (int step = 1; step <= 30; ++step) {
+        clock.setNow(1000 + step * 0.05);
+        QApplication::processEvents();
+    }
+    platform::foundation::Clock::setCurrent(nullptr);
+    new std::shared_ptr<LMDocument>(document);
+    return view;
+}
+
+}  // namespace
+
+QWidget *exportPanelDisk()
+{
+    return exportPanel(false);
+}
+
+QWidget *exportPanelSharing()
+{
+    return exportPanel(true);
+}
