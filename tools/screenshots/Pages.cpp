@@ -25,6 +25,9 @@ QWidget *accessoryTextAndWindowPicture();
 QWidget *dropBadge();
 QWidget *textHolders();
 QWidget *smallViews();
+QWidget *frameworkViews();
+QWidget *snapshotViewer();
+QWidget *switchesAndFlow();
 QWidget *effectInterfaceGallery();
 QWidget *animatedList();
 QWidget *holderList();
@@ -79,6 +82,9 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("gradient-stop-editor"), &gradientStopEditor},
         {QStringLiteral("colour-swatches"), &colourSwatches},
         {QStringLiteral("photo-filters"), &photoFilters},
+        {QStringLiteral("framework-views"), &frameworkViews},
+        {QStringLiteral("snapshot-viewer"), &snapshotViewer},
+        {QStringLiteral("switches-and-flow"), &switchesAndFlow},
     };
     return pages;
 }
