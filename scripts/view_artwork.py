@@ -206,7 +206,8 @@ def stars(path, fill, stroke):
 
 def segment(path, top, bottom, edge):
     """An arrow-ended segment: a notch on the left takes the point of its left neighbour."""
-    width, height, point = 60, 36, 8
+    # The ends (10 % of the width each) keep their shape when the middle stretches.
+    width, height, point = 100, 36, 8
     shape = [(0, 1), (width - point - 1, 1), (width - 1, height / 2), (width - point - 1, height - 1),
              (0, height - 1), (point, height / 2)]
     pixels = []

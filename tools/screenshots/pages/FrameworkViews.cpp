@@ -15,6 +15,7 @@
 #include "SamplePhoto.h"
 
 #include "platform/appkit/View.h"
+#include "platform/controls/Formatter.h"
 #include "platform/controls/TabViewItem.h"
 #include "platform/controls/ViewController.h"
 #include "platform/controls/TextField.h"
@@ -28,9 +29,20 @@ using namespace Tessarine;
 
 namespace {
 
+// The range labels show the scales' round values, as a number formatter in an interface file
+// would.
+class ShortNumber : public platform::controls::Formatter {
+public:
+    QString stringForObjectValue(const QVariant &value) const override
+    {
+        return QString::number(value.toDouble(), 'g', 6);
+    }
+};
+
 platform::controls::TextField *label(QWidget *page, const QRect &frame)
 {
     auto *made = platform::controls::TextField::labelWithString(QString(), page);
+    made->setFormatter(new ShortNumber);
     made->setGeometry(frame);
     return made;
 }
@@ -58,18 +70,19 @@ QWidget *frameworkViews()
     page->setAutoFillBackground(true);
 
     auto *slider = new VXAdaptingSlider(page);
-    slider->setGeometry(20, 20, 260, 24);
+    slider->setGeometry(20, 20, 236, 24);
     slider->setMinLabel(label(page, {20, 46, 60, 18}));
-    slider->setMidLabel(label(page, {135, 46, 60, 18}));
-    slider->setMaxLabel(label(page, {250, 46, 60, 18}));
+    slider->setMidLabel(label(page, {130, 46, 60, 18}));
+    slider->setMaxLabel(label(page, {225, 46, 40, 18}));
     slider->setMaxScale(1000);
     slider->setDoubleValue(140);
 
-    const QSize stars = VXRatingView::fullStars().size().toSize();
-    for (int rating : {0, 3, 5}) {
+    const QSize stars = (VXRatingView::fullStars().size() * 0.8).toSize();
+    const int ratings[] = {0, 3, 5};
+    for (int i = 0; i < 3; ++i) {
         auto *view = new VXRatingView(page);
-        view->setGeometry(20 + rating * 36, 80, stars.width(), stars.height());
-        view->setRating(rating);
+        view->setGeometry(20 + 80 * i, 80, stars.width(), stars.height());
+        view->setRating(ratings[i]);
     }
 
     const platform::appkit::Image photo = platform::appkit::Image::fromBitmap(samplePhoto(240, 160, QColor(30, 90, 160), QColor(230, 170, 80)));
@@ -82,7 +95,7 @@ QWidget *frameworkViews()
     auto *index = new VXSectionIndexView(page);
     index->setSectionIndexTitles({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
                                   QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G")});
-    index->setGeometry(260, 20, 22, int(index->intrinsicContentSize().height()));
+    index->setGeometry(268, 20, 22, int(index->intrinsicContentSize().height()));
 
     auto *text = new VXTextView(page);
     text->setGeometry(300, 20, 300, 110);
