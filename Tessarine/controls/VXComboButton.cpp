@@ -87,16 +87,21 @@ void VXComboButton::setStringValue(const QString &text)
     sync();
 }
 
+void VXComboButton::setTitleForNumber(const QVariant &number, const QString &defaultForm)
+{
+    const QString formatted = formatter() ? formatter()->stringForObjectValue(number) : QString();
+    PopUpButton::setTitle(formatted.isEmpty() ? defaultForm : formatted);
+    sync();
+}
+
 void VXComboButton::setDoubleValue(double value)
 {
-    setTitle(floatingPointDescription(value));
-    sync();
+    setTitleForNumber(value, floatingPointDescription(value));
 }
 
 void VXComboButton::setIntegerValue(qint64 value)
 {
-    setTitle(QString::number(value));
-    sync();
+    setTitleForNumber(value, QString::number(value));
 }
 
 void VXComboButton::setEnabled(bool enabled)

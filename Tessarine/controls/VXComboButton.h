@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/controls/Formatter.h"
 #include "platform/controls/PopUpButton.h"
 #include "platform/controls/TextField.h"
 
@@ -14,12 +15,19 @@ namespace Tessarine {
 class VXComboButton : public platform::controls::PopUpButton {
     Q_OBJECT
     Q_PROPERTY(QString stringValue READ stringValue WRITE setStringValue)
+    Q_PROPERTY(QString formatterClass READ formatterClass WRITE setFormatterClass)
 public:
     explicit VXComboButton(QWidget *parent = nullptr);
     VXComboButton(bool pullsDown, QWidget *parent = nullptr);
 
     platform::controls::TextField &textField() const { return *m_textField; }
     bool isActionFromTextField() const { return m_isActionFromTextField; }
+
+    // The formatter of the typed text, and of the numbers set by value; the field owns it.
+    platform::controls::Formatter *formatter() const { return m_textField->formatter(); }
+    void setFormatter(platform::controls::Formatter *formatter) { m_textField->setFormatter(formatter); }
+    QString formatterClass() const { return m_textField->formatterClass(); }
+    void setFormatterClass(const QString &className) { m_textField->setFormatterClass(className); }
 
     // The model property that receives each typed value (the binding "selectedValue").
     void bindSelectedValue(QObject *model, const QByteArray &property);
@@ -52,6 +60,8 @@ protected:
 
 private:
     void sync();
+    // The formatter's text for the number, else its default form.
+    void setTitleForNumber(const QVariant &number, const QString &defaultForm);
     void installTextField();
     void commitTypedText();
     void textDidEndEditing();

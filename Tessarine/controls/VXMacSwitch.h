@@ -40,7 +40,6 @@ public:
     bool usesCurrentWidth() const { return m_useCurrenWidth; }
 
     QSizeF intrinsicContentSize() const override;
-    QMargins alignmentRectInsets() const { return {}; }
 
 protected:
     void drawRect(QPainter &painter, const QRectF &dirtyRect) override;

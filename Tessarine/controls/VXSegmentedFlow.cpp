@@ -61,6 +61,7 @@ void VXSegmentedFlow::registerSegment(const std::optional<platform::appkit::Imag
                                       const std::optional<QString> &title)
 {
     auto segment = std::make_shared<VXSegmentedFlowSegmentLayer>(icon, title);
+    segment->setContentsScale(devicePixelRatioF());
     m_segmentLayers.push_back(segment);
     layer().addSublayer(segment);
     setNeedsDisplay();

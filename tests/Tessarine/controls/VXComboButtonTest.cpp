@@ -105,4 +105,32 @@ TEST(VXComboButtonTest, NumbersAreShownInTheirDefaultForm)
     EXPECT_FALSE(combo.button.textField().isEnabled());
 }
 
+namespace {
+
+class Points : public platform::controls::Formatter {
+public:
+    QString stringForObjectValue(const QVariant &value) const override
+    {
+        return value.toDouble() < 0 ? QString() : QString::number(value.toDouble(), 'f', 2) + QStringLiteral(" pt");
+    }
+    bool getObjectValue(QVariant &value, const QString &string, QString *) const override
+    {
+        value = QString(string).remove(QStringLiteral(" pt")).toDouble();
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST(VXComboButtonTest, AFormatterWritesNumbersAndGivesWayWhenItHasNoText)
+{
+    Combo combo;
+    combo.button.setFormatter(new Points);
+    combo.button.setDoubleValue(3);
+    EXPECT_EQ(combo.button.title(), QStringLiteral("3.00 pt"));
+    EXPECT_EQ(combo.button.stringValue(), QStringLiteral("3.00 pt"));
+    combo.button.setIntegerValue(-2);
+    EXPECT_EQ(combo.button.title(), QStringLiteral("-2"));
+}
+
 #include "VXComboButtonTest.moc"
