@@ -150,3 +150,48 @@ TEST_F(VXMacSwitchTest, TrackAtTheRightForAnImageOnTheRightAndNoClickOutside)
     QTest::mouseRelease(&button, Qt::LeftButton, Qt::NoModifier, QPoint(150, 10));
     EXPECT_EQ(button.state(), platform::controls::Button::State::Off);
 }
+
+namespace {
+
+// Whether some pixel of the picture is close to the colour.
+bool showsColour(const QImage &picture, const QColor &colour)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() > 200 && std::abs(pixel.red() - colour.red()) < 12
+                && std::abs(pixel.green() - colour.green()) < 12 && std::abs(pixel.blue() - colour.blue()) < 12)
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(VXSwitchButtonTest, TheShortcutSymbolFadesWhenTheSwitchIsInactive)
+{
+    VXSwitchButton button;
+    button.resize(100, 30);
+    button.show();
+    button.setShortCut(QStringLiteral("⌥"));
+    EXPECT_TRUE(showsColour(button.switchLayer().contents(), button.primaryColor()));
+    button.setActive(false);
+    EXPECT_FALSE(showsColour(button.switchLayer().contents(), button.primaryColor()));
+}
+
+TEST_F(VXMacSwitchTest, TheTrackTakesTheAccentWhenOnAndAGreyVeilWhenOff)
+{
+    VXMacSwitch button;
+    button.setButtonType(platform::controls::Button::ButtonType::Switch);
+    button.resize(100, 20);
+    button.show();
+    button.setBackgroundColor(QColor(200, 30, 30));
+    button.setState(platform::controls::Button::State::On);
+    const QPoint trackLeft(5, 10);  // left of the knob when on
+    EXPECT_EQ(button.grab().toImage().pixelColor(trackLeft), QColor(200, 30, 30));
+    button.setState(platform::controls::Button::State::Off);
+    const QPoint trackRight(24, 10);  // right of the knob when off
+    EXPECT_NE(button.grab().toImage().pixelColor(trackRight), QColor(200, 30, 30));
+}
