@@ -57,8 +57,9 @@ void VXSegmentedFlowSegmentLayer::setContentsScale(double scale)
     Layer::setContentsScale(scale);
     m_titleLayer->setContentsScale(scale);
     m_iconLayer->setContentsScale(scale);
+    // The title draws itself again; the icon's contents are its picture, which a redisplay
+    // would drop.
     m_titleLayer->setNeedsDisplay();
-    m_iconLayer->setNeedsDisplay();
 }
 
 void VXSegmentedFlowSegmentLayer::layoutSublayers()

@@ -90,6 +90,13 @@ TEST(VXSegmentedFlowTest, IconAndTitleAreCentredAsOneGroup)
     EXPECT_NEAR(titleOnly.titleLayer().position().x(), titleOnly.bounds().width() / 2, 1);
     const auto &iconOnly = *flow.segmentLayers()[2];
     EXPECT_EQ(iconOnly.iconLayer().position().x(), std::round(iconOnly.bounds().width() / 2));
+
+    flow.segmentLayers()[0]->setContentsScale(2);
+    flow.grab();
+    const QImage picture = both.iconLayer().contents();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() / 2), QColor(Qt::darkGreen))
+        << "a new scale keeps the icon's picture";
 }
 
 TEST(VXSegmentedFlowTest, DeleteButtonWinsWithinSixPointsAndTheOuterNinePointsSelectNothing)
