@@ -25,6 +25,9 @@ QWidget *accessoryTextAndWindowPicture();
 QWidget *dropBadge();
 QWidget *textHolders();
 QWidget *smallViews();
+QWidget *frameworkViews();
+QWidget *snapshotViewer();
+QWidget *switchesAndFlow();
 QWidget *effectInterfaceGallery();
 QWidget *animatedList();
 QWidget *holderList();
@@ -109,6 +112,9 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("template-chooser"), &templateChooser},
         {QStringLiteral("export-panel"), &exportPanelDisk},
         {QStringLiteral("export-panel-sharing"), &exportPanelSharing},
+        {QStringLiteral("framework-views"), &frameworkViews},
+        {QStringLiteral("snapshot-viewer"), &snapshotViewer},
+        {QStringLiteral("switches-and-flow"), &switchesAndFlow},
     };
     return pages;
 }
