@@ -4,7 +4,7 @@
 #include "application/LMDocument.h"
 #include "application/LMPlaceholderFactory.h"
 #include "application/LMPlaceholderView.h"
-#include "application/LMTemplateChooser.h"
+#include "application/LMTemplateWindowController.h"
 #include "application/LMTextholderView.h"
 #include "application/LMThemeController.h"
 #include "library/effects/VXEffect.h"
@@ -162,7 +162,7 @@ TEST_F(ShippedContent, TheCataloguesFindTheirImagesByIdentifierAndSkipTheSmallPi
 TEST_F(ShippedContent, TheChooserListsTheBlankAndEveryDesignedTemplate)
 {
     QStringList listed;
-    for (const QString &package : LMTemplateChooser::templatePackages())
+    for (const QString &package : LMTemplateWindowController::templatePackages())
         listed.append(QFileInfo(package).fileName());
     QStringList expected{QStringLiteral("Blank - iPhone.Quorvanta"), QStringLiteral("Blank - iPad.Quorvanta"),
                          QStringLiteral("Blank - Classical.Quorvanta"), QStringLiteral("Blank - Desktop.Quorvanta"),
@@ -178,7 +178,7 @@ TEST_F(ShippedContent, EveryTemplateOpensWithItsTextsPreviewImagesAndFontsAndNoW
         const QVariantMap catalogue = VXEffectsCatalog::sharedEffectsCatalog().catalog();
         return QSet<QString>(catalogue.keyBegin(), catalogue.keyEnd());
     }();
-    for (const QString &package : LMTemplateChooser::templatePackages()) {
+    for (const QString &package : LMTemplateWindowController::templatePackages()) {
         const QString name = QFileInfo(package).completeBaseName();
         SCOPED_TRACE(name.toStdString());
         // Title and description come from the string table, not from the key itself.

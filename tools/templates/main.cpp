@@ -9,7 +9,7 @@
 // build/screenshots) for review; the resources stay untouched.
 #include "TemplateRendering.h"
 #include "application/ApplicationClasses.h"
-#include "application/LMTemplateChooser.h"
+#include "application/LMTemplateWindowController.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,7 +30,7 @@ int main(int argc, char **argv)
 
     QTextStream err(stderr);
     int failures = 0;
-    for (const QString &package : LMTemplateChooser::templatePackages()) {
+    for (const QString &package : LMTemplateWindowController::templatePackages()) {
         TemplateRendering rendering(package);
         if (!rendering.isOpen()) {
             err << "cannot open " << package << '\n';

@@ -3,7 +3,7 @@
 #include "TemplateRendering.h"
 
 #include "application/ApplicationClasses.h"
-#include "application/LMTemplateChooser.h"
+#include "application/LMTemplateWindowController.h"
 #include "library/foundation/NSString+Localization.h"
 
 #include <QFileInfo>
@@ -45,7 +45,7 @@ QWidget *shippedTemplates()
     registerApplicationClasses();
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
-    const QStringList packages = LMTemplateChooser::templatePackages();
+    const QStringList packages = LMTemplateWindowController::templatePackages();
     for (qsizetype index = 0; index < packages.size(); ++index)
         grid->addWidget(tile(packages[index], page), int(index / columns), int(index % columns));
     return page;
