@@ -38,6 +38,11 @@ QWidget *layerButtonsGallery();
 QWidget *gradientStopEditor();
 QWidget *colourSwatches();
 QWidget *photoFilters();
+QWidget *webSearchWindow();
+QWidget *webSearchNoNetwork();
+QWidget *imagePreviewerWindow();
+QWidget *tutorialWindow();
+QWidget *subtitleOverPicture();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -79,6 +84,11 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("gradient-stop-editor"), &gradientStopEditor},
         {QStringLiteral("colour-swatches"), &colourSwatches},
         {QStringLiteral("photo-filters"), &photoFilters},
+        {QStringLiteral("web-search"), &webSearchWindow},
+        {QStringLiteral("web-search-no-network"), &webSearchNoNetwork},
+        {QStringLiteral("image-previewer"), &imagePreviewerWindow},
+        {QStringLiteral("tutorial"), &tutorialWindow},
+        {QStringLiteral("subtitle-over-picture"), &subtitleOverPicture},
     };
     return pages;
 }
