@@ -191,6 +191,7 @@ void VXImagePreviewer::windowDidLoad()
         layout->setContentsMargins(0, 0, 0, 0);
         m_imageView = new VXImageView(holder);
         m_imageView->setObjectName(QStringLiteral("imageView"));
+        m_imageView->setGravity(0);  // centred at its own size, so pixels can be judged
         layout->addWidget(m_imageView);
     }
     const auto bind = [this](const char *name, void (VXImagePreviewer::*action)()) {

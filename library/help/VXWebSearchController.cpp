@@ -45,6 +45,23 @@ bool isTrustedAddress(const QUrl &url)
     return url.scheme() == QLatin1String("http") && QHostAddress(url.host()).isLoopback();
 }
 
+// The engine's error names said in words; others as they are.
+QString plainReason(const QString &error)
+{
+    static const std::pair<const char *, const char *> reasons[] = {
+        {"CONNECTION_REFUSED", QT_TRANSLATE_NOOP("VXWebSearchController", "the server refused the connection")},
+        {"NAME_NOT_RESOLVED", QT_TRANSLATE_NOOP("VXWebSearchController", "the server's name is unknown")},
+        {"INTERNET_DISCONNECTED", QT_TRANSLATE_NOOP("VXWebSearchController", "there is no network connection")},
+        {"ADDRESS_UNREACHABLE", QT_TRANSLATE_NOOP("VXWebSearchController", "the server cannot be reached")},
+        {"TIMED_OUT", QT_TRANSLATE_NOOP("VXWebSearchController", "the server did not answer in time")},
+    };
+    for (const auto &[name, reason] : reasons) {
+        if (error.contains(QLatin1String(name)))
+            return VXWebSearchController::tr(reason);
+    }
+    return error;
+}
+
 QString defaultSavePath(const QString &folder, const QString &name)
 {
     platform::appkit::OpenSavePanel panel(platform::appkit::OpenSavePanel::Kind::Save);
@@ -68,13 +85,6 @@ VXWebSearchController::VXWebSearchController(QObject *parent)
       })
 {
     setEngineFilename(QStringLiteral("WebSearch.plist"));
-}
-
-VXWebSearchController::~VXWebSearchController()
-{
-    // The view's page belongs to the profile's life: it goes first.
-    if (isWindowLoaded())
-        unloadWindow();
 }
 
 void VXWebSearchController::setSearchTerm(const QString &term)
@@ -251,8 +261,8 @@ void VXWebSearchController::loadingInfoChanged(const QWebEngineLoadingInfo &info
         setLoading(false);
         // A download also ends the page's load, as aborted: that is no failure to show.
         if (info.errorDomain() != QWebEngineLoadingInfo::NoErrorDomain && !info.errorString().contains(QLatin1String("ABORTED")))
-            showLoadFailure(tr("%1 could not be loaded:\n%2\n\nCheck the connection and search again.")
-                                .arg(info.url().toDisplayString(), info.errorString()));
+            showLoadFailure(tr("%1 could not be loaded: %2.\n\nCheck the connection and search again.")
+                                .arg(info.url().toDisplayString(), plainReason(info.errorString())));
         break;
     }
 }

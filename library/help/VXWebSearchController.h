@@ -37,7 +37,6 @@ public:
     using FileRevealer = std::function<void(const QString &path)>;
 
     explicit VXWebSearchController(QObject *parent = nullptr);
-    ~VXWebSearchController() override;
 
     VXWebSearchControllerDelegate *delegate() const { return m_delegate; }
     void setDelegate(VXWebSearchControllerDelegate *delegate) { m_delegate = delegate; }
@@ -117,6 +116,8 @@ private:
     QHash<QWebEngineDownloadRequest *, Download> m_downloads;
     QPointer<QWebEngineView> m_webView;
     QPointer<QLabel> m_messageLabel;
+    // A child of the controller, so it outlives the window (and its page), which the base
+    // class deletes first.
     QWebEngineProfile *m_profile = nullptr;
     SavePathChooser m_savePathChooser;
     FileRevealer m_fileRevealer;

@@ -43,6 +43,7 @@ QWidget *webSearchNoNetwork();
 QWidget *imagePreviewerWindow();
 QWidget *tutorialWindow();
 QWidget *subtitleOverPicture();
+QWidget *moviePlayer();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -89,6 +90,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("image-previewer"), &imagePreviewerWindow},
         {QStringLiteral("tutorial"), &tutorialWindow},
         {QStringLiteral("subtitle-over-picture"), &subtitleOverPicture},
+        {QStringLiteral("movie-player"), &moviePlayer},
     };
     return pages;
 }

@@ -256,6 +256,7 @@ TEST(WebSearchController, SearchesAndDownloadsFromALocalServer)
     QTest::keyClick(field, Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(!controller.loadFailureMessage().isEmpty(), 30000);
     EXPECT_TRUE(controller.loadFailureMessage().contains(QStringLiteral("127.0.0.1"))) << controller.loadFailureMessage().toStdString();
+    EXPECT_TRUE(controller.loadFailureMessage().contains(QStringLiteral("the server refused the connection")));
     EXPECT_FALSE(loading);
     EXPECT_GT(loads, before);
     EXPECT_FALSE(controller.outlet<QProgressBar>(QStringLiteral("loadingIndicator"))->isVisible());

@@ -1,9 +1,10 @@
 // The web search window: result pages of a local search and the message shown when a page
 // cannot be reached. The pages come from a server in this program, never from the internet.
+#include "WindowPage.h"
+
 #include "library/help/VXWebSearchController.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QTcpServer>
@@ -64,14 +65,13 @@ QWidget *searchWindow(const QString &address, const QString &term)
     controller->setEngines({{QStringLiteral("Subtitles"), address}});
     controller->setEngineOrder({QStringLiteral("-Local"), QStringLiteral("Subtitles")});
     controller->setSearchTerm(term);
-    QWidget *window = controller->window();
-    controller->setParent(window);
-    window->resize(720, 480);
-    window->show();
+    QWidget *page = pageHoldingWindow(controller, controller->window());
+    page->resize(720, 480);
+    page->show();
     controller->outlet<QComboBox>(QStringLiteral("engineButton"))->setCurrentIndex(1);
     controller->startSearch();
     waitForLoading(controller);
-    return window;
+    return page;
 }
 
 }  // namespace
