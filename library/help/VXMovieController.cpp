@@ -59,16 +59,30 @@ constexpr int sliderSteps = 1000;
 
 VXMovieController::VXMovieController(QObject *parent)
     : VXViewController(parent),
-      m_player(new QMediaPlayer(this)),
       m_audioOutput(new QAudioOutput(this)),
       m_scrubberTimer(new QTimer(this))
 {
+    makePlayer();
+    connect(m_scrubberTimer, &QTimer::timeout, this, &VXMovieController::updateScrubber);
+}
+
+void VXMovieController::makePlayer()
+{
+    // A player of its own for each movie: the back end keeps an earlier movie's error and
+    // reports its last states after the source has changed.
+    if (m_player) {
+        m_player->disconnect(this);
+        m_player->stop();
+        m_player->deleteLater();
+    }
+    m_player = new QMediaPlayer(this);
     m_player->setAudioOutput(m_audioOutput);
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &VXMovieController::mediaStatusChanged);
     connect(m_player, &QMediaPlayer::errorOccurred, this, &VXMovieController::mediaStatusChanged);
     connect(m_player, &QMediaPlayer::playbackStateChanged, this,
             [this](QMediaPlayer::PlaybackState state) { setIsPlaying(state == QMediaPlayer::PlayingState); });
-    connect(m_scrubberTimer, &QTimer::timeout, this, &VXMovieController::updateScrubber);
+    if (VXMovieView *view = movieView())
+        view->setPlayer(m_player);
 }
 
 VXMovieController::~VXMovieController()
@@ -166,7 +180,7 @@ bool VXMovieController::loadMovieURL(const QUrl &url)
 {
     if (!isViewLoaded() && !view())
         return false;
-    m_player->pause();
+    makePlayer();
     m_movie = url;
     m_fps = 0.0;
     m_tracks.reset();

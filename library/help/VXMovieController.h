@@ -107,6 +107,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void makePlayer();
     void setIsPlaying(bool playing);
     void mediaStatusChanged();
     void updateScrubber();

@@ -1,6 +1,7 @@
 #include "library/help/VXWebSearchController.h"
 
 #include "library/foundation/VXTempCleaner.h"
+#include "library/help/VXTrustedAddress.h"
 #include "library/help/VXWebSearchControllerDelegate.h"
 #include "library/help/VXZipUnpacker.h"
 #include "platform/appkit/OpenSavePanel.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -36,14 +36,6 @@ namespace {
 
 const QString sectionPrefix = QStringLiteral("-");
 const QString termPlaceholder = QStringLiteral("%s");
-
-// Result pages come over https; plain http only from this machine (a local test server).
-bool isTrustedAddress(const QUrl &url)
-{
-    if (url.scheme() == QLatin1String("https"))
-        return true;
-    return url.scheme() == QLatin1String("http") && QHostAddress(url.host()).isLoopback();
-}
 
 // The engine's error names said in words; others as they are.
 QString plainReason(const QString &error)
@@ -167,7 +159,7 @@ QUrl VXWebSearchController::searchURL(const QString &engineTitle, const QString 
     }
     const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(term));
     const QUrl url(QString(pattern).replace(at, termPlaceholder.size(), encoded), QUrl::StrictMode);
-    if (!url.isValid() || !isTrustedAddress(url)) {
+    if (!url.isValid() || !VXIsTrustedAddress(url)) {
         Log::warning(QStringLiteral("the search engine '%1' gives no valid https address").arg(engineTitle));
         return {};
     }
@@ -231,7 +223,7 @@ void VXWebSearchController::windowDidLoad()
         connect(page, &QWebEnginePage::loadingChanged, this, &VXWebSearchController::loadingInfoChanged);
         // Pages that open a window open in this view.
         connect(page, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest &request) {
-            if (m_webView && isTrustedAddress(request.requestedUrl()))
+            if (m_webView && VXIsTrustedAddress(request.requestedUrl()))
                 m_webView->load(request.requestedUrl());
         });
         layout->addWidget(m_webView, 1);

@@ -1,0 +1,21 @@
+#include "library/help/VXMovieDownloader.h"
+
+namespace {
+
+VXMovieDownloader::Factory &installedFactory()
+{
+    static VXMovieDownloader::Factory factory;
+    return factory;
+}
+
+}  // namespace
+
+void VXMovieDownloader::setFactory(Factory factory)
+{
+    installedFactory() = std::move(factory);
+}
+
+std::unique_ptr<VXMovieDownloader> VXMovieDownloader::make()
+{
+    return installedFactory() ? installedFactory()() : nullptr;
+}
