@@ -157,6 +157,7 @@ VXInformationPanel::~VXInformationPanel()
 
 void VXInformationPanel::windowDidLoad()
 {
+    m_container = outlet<QWidget>(QStringLiteral("container"));
     QWidget *content = container();
     if (!content)
         return;
@@ -168,7 +169,7 @@ void VXInformationPanel::windowDidLoad()
         connect(button, &QAbstractButton::clicked, this, &VXInformationPanel::close);
     if (auto *button = outlet<QAbstractButton>(QStringLiteral("cancelButton")))
         connect(button, &QAbstractButton::clicked, this, &VXInformationPanel::cancel);
-    if (auto *actionView = outlet<QWidget>(QStringLiteral("actionView"))) {
+    if (auto *actionView = part<QWidget>(QStringLiteral("actionView"))) {
         auto *layout = new QHBoxLayout(actionView);
         layout->setContentsMargins(0, 4, 0, 4);
         auto *button = new VXButton(actionView);
@@ -182,15 +183,10 @@ void VXInformationPanel::windowDidLoad()
         button->setTarget(this);
         button->setAction(QStringLiteral("actionButtonPressed"));
     }
-    for (const char *part : {"textView", "imageView", "actionView"}) {
-        if (auto *widget = outlet<QWidget>(QString::fromLatin1(part)))
+    for (const char *name : {"textView", "imageView", "actionView"}) {
+        if (auto *widget = part<QWidget>(QString::fromLatin1(name)))
             widget->hide();
     }
-}
-
-QWidget *VXInformationPanel::container() const
-{
-    return outlet<QWidget>(QStringLiteral("container"));
 }
 
 QString VXInformationPanel::localMoviePath() const
@@ -235,7 +231,7 @@ void VXInformationPanel::findMovie()
 void VXInformationPanel::setImage(const QImage &image)
 {
     m_image = image;
-    if (auto *view = outlet<QLabel>(QStringLiteral("imageView"))) {
+    if (auto *view = part<QLabel>(QStringLiteral("imageView"))) {
         view->setScaledContents(true);
         view->setPixmap(QPixmap::fromImage(image));
         view->setVisible(!image.isNull());
@@ -263,7 +259,7 @@ void VXInformationPanel::setMovie(const QUrl &movie)
 void VXInformationPanel::setTextURL(const QUrl &url)
 {
     m_textURL = url;
-    if (auto *view = outlet<QTextBrowser>(QStringLiteral("textView"))) {
+    if (auto *view = part<QTextBrowser>(QStringLiteral("textView"))) {
         view->setOpenExternalLinks(true);
         view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -276,9 +272,9 @@ void VXInformationPanel::setTextURL(const QUrl &url)
 void VXInformationPanel::setActionDescription(const std::optional<QVariantMap> &description)
 {
     m_actionDescription = description.value_or(QVariantMap());
-    auto *view = outlet<QWidget>(QStringLiteral("actionView"));
-    auto *button = outlet<VXButton>(QStringLiteral("actionButton"));
-    auto *text = outlet<QLabel>(QStringLiteral("actionDescriptionTF"));
+    auto *view = part<QWidget>(QStringLiteral("actionView"));
+    auto *button = part<VXButton>(QStringLiteral("actionButton"));
+    auto *text = part<QLabel>(QStringLiteral("actionDescriptionTF"));
     if (button && description) {
         if (description->contains(QStringLiteral("style")))
             button->setName(description->value(QStringLiteral("style")).toString());
@@ -308,9 +304,9 @@ void VXInformationPanel::applyLayout()
     QWidget *content = container();
     if (!content)
         return;
-    auto *textView = outlet<QTextBrowser>(QStringLiteral("textView"));
-    auto *imageView = outlet<QLabel>(QStringLiteral("imageView"));
-    auto *actionView = outlet<QWidget>(QStringLiteral("actionView"));
+    auto *textView = part<QTextBrowser>(QStringLiteral("textView"));
+    auto *imageView = part<QLabel>(QStringLiteral("imageView"));
+    auto *actionView = part<QWidget>(QStringLiteral("actionView"));
     QWidget *movieView = m_movieController && !m_movie.isEmpty() ? m_movieController->view() : nullptr;
 
     VXInformationLayout::Parts parts;

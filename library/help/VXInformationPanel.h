@@ -54,7 +54,13 @@ public:
     ~VXInformationPanel() override;
 
     QString title() const { return m_title; }
-    QWidget *container() const;
+    // Stays the panel's also while the catalogue shows it in its own window.
+    QWidget *container() const { return m_container; }
+    // A part inside the container (textView, imageView, actionView, actionButton, ...).
+    template <typename T> T *part(const QString &name) const
+    {
+        return m_container ? m_container->findChild<T *>(name) : nullptr;
+    }
     QSizeF maxSize() const { return m_maxSize; }
     void setMaxSize(const QSizeF &size) { m_maxSize = size; }
     QAbstractButton *downloadButton() const { return m_downloadButton; }
@@ -117,6 +123,7 @@ private:
     void refreshDownloadButton();
 
     QString m_title;
+    QPointer<QWidget> m_container;
     QSizeF m_diff;
     QSizeF m_maxSize;
     QUrl m_textURL;

@@ -44,6 +44,8 @@ QWidget *imagePreviewerWindow();
 QWidget *tutorialWindow();
 QWidget *subtitleOverPicture();
 QWidget *moviePlayer();
+QWidget *tipsCatalogue();
+QWidget *tipPanelSheet();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -91,6 +93,8 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("tutorial"), &tutorialWindow},
         {QStringLiteral("subtitle-over-picture"), &subtitleOverPicture},
         {QStringLiteral("movie-player"), &moviePlayer},
+        {QStringLiteral("tips-catalogue"), &tipsCatalogue},
+        {QStringLiteral("tip-panel-sheet"), &tipPanelSheet},
     };
     return pages;
 }

@@ -137,14 +137,14 @@ TEST(InformationPanel, BuildsTheShippedTips)
     ASSERT_FALSE(effects.image().isNull());
     const int width = std::max(480, effects.image().width());
     EXPECT_EQ(effects.container()->width(), width);
-    auto *text = effects.outlet<QTextBrowser>(QStringLiteral("textView"));
+    auto *text = effects.part<QTextBrowser>(QStringLiteral("textView"));
     EXPECT_EQ(text->geometry().top(), effects.image().height() + 4);
     EXPECT_EQ(effects.container()->height(), text->geometry().bottom() + 1);
 
     VXInformationPanel exportTip(QStringLiteral("Export"));
     QStringList requested;
     QObject::connect(&exportTip, &VXInformationPanel::actionRequested, [&](const QString &action) { requested << action; });
-    auto *action = exportTip.outlet<VXButton>(QStringLiteral("actionButton"));
+    auto *action = exportTip.part<VXButton>(QStringLiteral("actionButton"));
     ASSERT_NE(action, nullptr);
     EXPECT_FALSE(action->isHidden());
     QTest::mouseClick(action, Qt::LeftButton);
