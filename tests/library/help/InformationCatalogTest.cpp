@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTest>
@@ -64,24 +65,25 @@ TEST(InformationCatalog, ShowsTheTipsInOrderAndKeepsOneSelected)
 
     // The panel fills the pane less its margins, flush with the top.
     auto *pane = catalog.outlet<QScrollArea>(QStringLiteral("infoScrollView"));
-    QTRY_COMPARE(catalog.currentPanel()->maxSize().width(), pane->viewport()->width() - 40.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (catalog.currentPanel()->maxSize().width()) == (pane->viewport()->width() - 40.0); }, 5000));
     EXPECT_EQ(catalog.currentPanel()->container()->pos(), QPoint(20, 0));
     EXPECT_GE(catalog.documentView()->height(), pane->viewport()->height());
 
     // Clicking the selected row would leave nothing selected: it stays selected.
     QTest::mouseClick(templates->rowView(), Qt::LeftButton, {}, QPoint(60, 20));
-    QTRY_COMPARE(list->selectedEntry(), static_cast<VXListEntryView *>(templates));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (list->selectedEntry()) == (static_cast<VXListEntryView *>(templates)); }, 5000));
 
     // Another tip takes the Download button; one without movie addresses hides it.
     QTest::mouseClick(effects->rowView(), Qt::LeftButton, {}, QPoint(60, 20));
-    QTRY_COMPARE(catalog.currentPanel(), effects->infoPanel());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (catalog.currentPanel()) == (effects->infoPanel()); }, 5000));
     EXPECT_EQ(effects->infoPanel()->downloadButton(), catalog.outlet<QAbstractButton>(QStringLiteral("downloadButton")));
     EXPECT_EQ(templates->infoPanel()->downloadButton(), nullptr);
     EXPECT_TRUE(catalog.outlet<QAbstractButton>(QStringLiteral("downloadButton"))->isHidden());
     EXPECT_EQ(catalog.outlet<QLabel>(QStringLiteral("infoSubtitle"))->text(), QStringLiteral("Give every photo its own look"));
-    // Clicking it again shows the top tip.
+    // Clicking it again (not as a double click) shows the top tip.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
     QTest::mouseClick(effects->rowView(), Qt::LeftButton, {}, QPoint(60, 20));
-    QTRY_COMPARE(list->selectedEntry(), static_cast<VXListEntryView *>(templates));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (list->selectedEntry()) == (static_cast<VXListEntryView *>(templates)); }, 5000));
 }
 
 TEST(InformationCatalog, GetStartedAndClosing)
@@ -99,11 +101,11 @@ TEST(InformationCatalog, GetStartedAndClosing)
     catalog.setDelegate(nullptr);
     QTest::mouseClick(catalog.getStartedButton(), Qt::LeftButton);
     // Without a delegate Get Started closes the window, which is let go.
-    QTRY_VERIFY(!catalog.isWindowLoaded());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !catalog.isWindowLoaded(); }, 5000));
     catalog.setDelegate(&delegate);
     catalog.showWindow();
     catalog.close();
-    QTRY_COMPARE(delegate.closed, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (delegate.closed) == (1); }, 5000));
 }
 
 TEST(InformationCatalog, AddedNamesComeLast)

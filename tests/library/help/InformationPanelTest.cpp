@@ -163,7 +163,7 @@ TEST(InformationPanel, AddressListsSubtitlesAndFallingBack)
     EXPECT_FALSE(streamed.movieController()->showSubtitle()) << "English subtitles are loaded but hidden";
     EXPECT_EQ(streamed.movieController()->subtitles().size(), 1);
     // The first address answers with an error page: the second one plays.
-    QTRY_COMPARE_WITH_TIMEOUT(streamed.movie(), streamed.videoURLs().at(1), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (streamed.movie()) == (streamed.videoURLs().at(1)); }, 20000));
 
     platform::foundation::Bundle::setPreferredLanguages({QStringLiteral("de")});
     VXInformationPanel dubbed(QStringLiteral("Dubbed"));
@@ -199,7 +199,7 @@ TEST(InformationPanel, ADownloadBecomesTheMovieOnlyWhenItPlays)
         FakeDownloader::ending = entry.ending;
         QTest::mouseClick(&button, Qt::LeftButton);
         EXPECT_FALSE(button.isEnabled()) << "one download at a time";
-        QTRY_VERIFY_WITH_TIMEOUT(!panel.isDownloading(), 20000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isDownloading(); }, 20000));
         EXPECT_EQ(panel.statusProgress(), entry.progress) << entry.content.size();
         EXPECT_FALSE(QFileInfo::exists(panel.localMoviePath())) << entry.content.size();
         EXPECT_TRUE(button.isEnabled());
@@ -210,7 +210,7 @@ TEST(InformationPanel, ADownloadBecomesTheMovieOnlyWhenItPlays)
     FakeDownloader::content = clip;
     FakeDownloader::ending = FakeDownloader::Ending::Success;
     QTest::mouseClick(&button, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(panel.statusProgress(), VXInformationPanel::progressDone, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (panel.statusProgress()) == (VXInformationPanel::progressDone); }, 20000));
     EXPECT_EQ(panel.movie(), QUrl::fromLocalFile(panel.localMoviePath()));
     EXPECT_TRUE(button.isHidden());
     EXPECT_TRUE(panel.videoURLs().isEmpty());
@@ -241,7 +241,7 @@ TEST(InformationPanel, DontShowAgainUntilReset)
     QTest::mouseClick(panel->outlet<QCheckBox>(QStringLiteral("dontShowCheckbox")), Qt::LeftButton);
     QTest::mouseClick(panel->outlet<QPushButton>(QStringLiteral("okButton")), Qt::LeftButton);
     EXPECT_EQ(done, 1);
-    QTRY_VERIFY(panel.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isNull(); }, 5000));
     VXInformationPanel::resetAllDontShows();
     EXPECT_TRUE(VXInformationPanel::shouldShowMessageWithTitle(QStringLiteral("Export")));
     platform::foundation::NotificationCenter::defaultCenter().removeObserver(observer);

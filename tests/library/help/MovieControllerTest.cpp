@@ -104,7 +104,7 @@ TEST(MovieController, LoadsSeeksAndPlaysAMovie)
     controller.setCurrentTime(1.0);
     EXPECT_EQ(controller.targetTime(), 1.0);
     EXPECT_EQ(controller.currentTime(), 0.0);
-    QTRY_COMPARE_WITH_TIMEOUT(delegate.loaded, 1, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (delegate.loaded) == (1); }, 20000));
     EXPECT_EQ(delegate.failed, 0);
     EXPECT_DOUBLE_EQ(controller.currentTime(), 1.0);
     EXPECT_NEAR(controller.duration(), 3.0, 0.2);
@@ -120,16 +120,16 @@ TEST(MovieController, LoadsSeeksAndPlaysAMovie)
     auto *play = controller.outlet<QPushButton>(QStringLiteral("playButton"));
     ASSERT_NE(play, nullptr);
     QTest::mouseClick(play, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(controller.isPlaying(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isPlaying(); }, 20000));
     EXPECT_TRUE(play->isChecked());
     controller.setCurrentTime(0.5);
     EXPECT_TRUE(controller.isPlaying());
     EXPECT_EQ(controller.player()->playbackState(), QMediaPlayer::PlayingState);
     EXPECT_EQ(delegate.playing, QList<bool>({true}));
     QTest::mouseClick(play, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!controller.isPlaying(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.isPlaying(); }, 20000));
     EXPECT_EQ(delegate.playing, QList<bool>({true, false}));
-    QTRY_VERIFY_WITH_TIMEOUT(!controller.movieView()->currentFrame().isNull(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.movieView()->currentFrame().isNull(); }, 20000));
 }
 
 TEST(MovieController, AudioTracksAskBeforeAnUnsafeCodec)
@@ -138,8 +138,8 @@ TEST(MovieController, AudioTracksAskBeforeAnUnsafeCodec)
     RecordingDelegate delegate;
     controller.setDelegate(&delegate);
     ASSERT_TRUE(controller.loadMovieURL(clip()));
-    QTRY_COMPARE_WITH_TIMEOUT(delegate.loaded, 1, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(controller.audioTrackCount(), 2, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (delegate.loaded) == (1); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (controller.audioTrackCount()) == (2); }, 20000));
     QStringList asked;
     int answer = 1;  // Cancel
     VXSetAlertPresenter([&](const VXAlertRequest &request) {
@@ -173,7 +173,7 @@ TEST(MovieController, FailuresAndSubtitles)
     controller.setDelegate(&delegate);
     controller.view();
     controller.loadMovieURL(QUrl::fromLocalFile(helptest::dataFile(QStringLiteral("archives/plain.srt"))));
-    QTRY_COMPARE_WITH_TIMEOUT(delegate.failed, 1, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (delegate.failed) == (1); }, 20000));
     EXPECT_EQ(delegate.loaded, 0);
 
     auto *button = controller.outlet<QPushButton>(QStringLiteral("subtitleButton"));

@@ -238,7 +238,7 @@ TEST(WebSearchController, SearchesAndDownloadsFromALocalServer)
     engines->setCurrentIndex(0);
     QTest::keyClicks(field, QStringLiteral("Movie"));
     QTest::keyClick(field, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(loads >= 1, 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loads >= 1; }, 30000));
     EXPECT_EQ(server.requestedPaths().value(0), QStringLiteral("/search"));
     EXPECT_EQ(controller.loadFailureMessage(), QString());
     EXPECT_EQ(platform::foundation::UserDefaults::standard().stringForKey(controller.engineDefaultsKey()), QStringLiteral("Local"));
@@ -246,7 +246,7 @@ TEST(WebSearchController, SearchesAndDownloadsFromALocalServer)
     // A ZIP archive named "../Movie.ZIP" by the server: downloaded under a plain name, unpacked.
     controller.webView()->load(server.url(QStringLiteral("/data.gz")));
     controller.webView()->load(server.url(QStringLiteral("/Movie.zip")));
-    QTRY_COMPARE_WITH_TIMEOUT(delegate.finished.size(), 1, 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (delegate.finished.size()) == (1); }, 30000));
     EXPECT_TRUE(QFileInfo::exists(delegate.finished.first() + QStringLiteral("/Movie/Movie.srt")));
 
     // No server: a plain message naming the address, the indicator stopped; the search can be
@@ -254,7 +254,7 @@ TEST(WebSearchController, SearchesAndDownloadsFromALocalServer)
     engines->setCurrentIndex(1);
     const int before = loads;
     QTest::keyClick(field, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(!controller.loadFailureMessage().isEmpty(), 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.loadFailureMessage().isEmpty(); }, 30000));
     EXPECT_TRUE(controller.loadFailureMessage().contains(QStringLiteral("127.0.0.1"))) << controller.loadFailureMessage().toStdString();
     EXPECT_TRUE(controller.loadFailureMessage().contains(QStringLiteral("the server refused the connection")));
     EXPECT_FALSE(loading);
@@ -263,6 +263,6 @@ TEST(WebSearchController, SearchesAndDownloadsFromALocalServer)
     engines->setCurrentIndex(0);
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(controller.loadFailureMessage(), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(server.requestedPaths().count(QStringLiteral("/search")) == 2, 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestedPaths().count(QStringLiteral("/search")) == 2; }, 30000));
     EXPECT_EQ(delegate.finished.size(), 1) << "the gzip file was not taken";
 }
