@@ -131,6 +131,10 @@ void VXMovieController::viewDidLoad()
 
 bool VXMovieController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Close && m_isPlaying && isViewLoaded() && watched == view()->window()) {
+        m_player->pause();
+        return VXViewController::eventFilter(watched, event);
+    }
     auto *bar = outlet<QWidget>(QStringLiteral("controllerView"));
     switch (event->type()) {
     case QEvent::Resize:
@@ -299,6 +303,13 @@ void VXMovieController::setIsPlaying(bool playing)
     m_scrubberTimer->stop();
     if (playing)
         m_scrubberTimer->start(int(std::ceil(refreshInterval(m_fps) * 1000)));
+    // Closing the window the movie plays in pauses it.
+    if (QWidget *shownIn = isViewLoaded() ? view()->window() : nullptr) {
+        if (playing)
+            shownIn->installEventFilter(this);
+        else
+            shownIn->removeEventFilter(this);
+    }
     if (auto *button = outlet<QAbstractButton>(QStringLiteral("playButton"))) {
         button->setCheckable(true);
         button->setChecked(playing);

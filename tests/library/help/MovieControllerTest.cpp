@@ -129,6 +129,12 @@ TEST(MovieController, LoadsSeeksAndPlaysAMovie)
     QTest::mouseClick(play, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.isPlaying(); }, 20000));
     EXPECT_EQ(delegate.playing, QList<bool>({true, false}));
+    // Closing the window pauses a playing movie.
+    QTest::mouseClick(play, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isPlaying(); }, 20000));
+    controller.view()->window()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.isPlaying(); }, 20000));
+    controller.view()->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.movieView()->currentFrame().isNull(); }, 20000));
 }
 
