@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -194,4 +195,24 @@ TEST(MovieController, FailuresAndSubtitles)
     EXPECT_TRUE(button->isChecked());
     controller.setSubtitles(std::nullopt);
     EXPECT_TRUE(button->isHidden());
+}
+
+TEST(MovieController, FullScreenInAWindowOfItsOwnAndBack)
+{
+    QWidget holder;
+    auto *layout = new QVBoxLayout(&holder);
+    VXMovieController controller;
+    layout->addWidget(controller.view());
+    holder.show();
+    auto *button = controller.outlet<QPushButton>(QStringLiteral("fullscreenButton"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(controller.isFullScreen());
+    EXPECT_NE(controller.view()->window(), &holder);
+    EXPECT_TRUE(controller.view()->window()->isFullScreen());
+    EXPECT_TRUE(button->isChecked());
+    controller.cancelFullscreen();
+    EXPECT_FALSE(controller.isFullScreen());
+    EXPECT_EQ(controller.view()->parentWidget(), &holder);
+    EXPECT_FALSE(button->isChecked());
 }
