@@ -435,7 +435,8 @@ void VXInformationPanel::setDownloadButton(QAbstractButton *button)
 void VXInformationPanel::refreshDownloadButton()
 {
     if (auto *button = m_downloadButton.data()) {
-        const bool offered = !m_videoURLs.isEmpty();
+        // Without a loader installed there is nothing the button could do.
+        const bool offered = !m_videoURLs.isEmpty() && VXMovieDownloader::isAvailable();
         button->setVisible(offered);
         button->setEnabled(offered && !m_downloader);
     }

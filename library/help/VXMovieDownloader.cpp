@@ -19,3 +19,8 @@ std::unique_ptr<VXMovieDownloader> VXMovieDownloader::make()
 {
     return installedFactory() ? installedFactory()() : nullptr;
 }
+
+bool VXMovieDownloader::isAvailable()
+{
+    return bool(installedFactory());
+}

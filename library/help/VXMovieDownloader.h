@@ -27,4 +27,5 @@ public:
     static void setFactory(Factory factory);
     // None while no factory is installed.
     static std::unique_ptr<VXMovieDownloader> make();
+    static bool isAvailable();
 };

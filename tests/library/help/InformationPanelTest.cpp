@@ -175,10 +175,12 @@ TEST(InformationPanel, AddressListsSubtitlesAndFallingBack)
 TEST(InformationPanel, ADownloadBecomesTheMovieOnlyWhenItPlays)
 {
     FixtureBundle bundle;
-    VXMovieDownloader::setFactory([] { return std::make_unique<FakeDownloader>(); });
     VXInformationPanel panel(QStringLiteral("Streamed"));
     QFile::remove(panel.localMoviePath());
     QPushButton button;
+    panel.setDownloadButton(&button);
+    EXPECT_TRUE(button.isHidden()) << "no loader installed: no download offered";
+    VXMovieDownloader::setFactory([] { return std::make_unique<FakeDownloader>(); });
     panel.setDownloadButton(&button);
     EXPECT_FALSE(button.isHidden());
     EXPECT_TRUE(button.isEnabled());
