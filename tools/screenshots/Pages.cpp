@@ -56,6 +56,14 @@ QWidget *materialBuilderPage();
 QWidget *templateChooser();
 QWidget *exportPanelDisk();
 QWidget *exportPanelSharing();
+QWidget *webSearchWindow();
+QWidget *webSearchNoNetwork();
+QWidget *imagePreviewerWindow();
+QWidget *tutorialWindow();
+QWidget *subtitleOverPicture();
+QWidget *moviePlayer();
+QWidget *tipsCatalogue();
+QWidget *tipPanelSheet();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -115,6 +123,14 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("framework-views"), &frameworkViews},
         {QStringLiteral("snapshot-viewer"), &snapshotViewer},
         {QStringLiteral("switches-and-flow"), &switchesAndFlow},
+        {QStringLiteral("web-search"), &webSearchWindow},
+        {QStringLiteral("web-search-no-network"), &webSearchNoNetwork},
+        {QStringLiteral("image-previewer"), &imagePreviewerWindow},
+        {QStringLiteral("tutorial"), &tutorialWindow},
+        {QStringLiteral("subtitle-over-picture"), &subtitleOverPicture},
+        {QStringLiteral("movie-player"), &moviePlayer},
+        {QStringLiteral("tips-catalogue"), &tipsCatalogue},
+        {QStringLiteral("tip-panel-sheet"), &tipPanelSheet},
     };
     return pages;
 }

@@ -25,4 +25,10 @@ inline QByteArray readFile(const QString &path)
 
 inline QUrl urlOf(const QString &path) { return QUrl::fromLocalFile(path); }
 
+// A fixture file of this program's tests (CTest sets the folder).
+inline QString dataFile(const QString &relativePath)
+{
+    return QString::fromLocal8Bit(qgetenv("QUORVANTA_TEST_DATA")) + QLatin1Char('/') + relativePath;
+}
+
 }  // namespace helptest

@@ -1,0 +1,506 @@
+#include "library/help/VXMovieController.h"
+
+#include "library/foundation/VXAlert.h"
+#include "library/help/VXMovieControllerDelegate.h"
+#include "library/help/VXMovieView.h"
+#include "library/help/VXSubtitleView.h"
+
+#include <QAbstractButton>
+#include <QAudioOutput>
+#include <QEvent>
+#include <QLayout>
+#include <QLocale>
+#include <QMediaFormat>
+#include <QMediaMetaData>
+#include <QMediaPlayer>
+#include <QMenu>
+#include <QSlider>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr quint32 fourCharacterCode(const char (&text)[5])
+{
+    return (quint32(quint8(text[0])) << 24) | (quint32(quint8(text[1])) << 16) | (quint32(quint8(text[2])) << 8) | quint32(quint8(text[3]));
+}
+
+struct AudioCodec {
+    quint32 code;
+    const char *name;
+    bool safe;
+};
+
+constexpr AudioCodec audioCodecs[] = {
+    {fourCharacterCode(".mp1"), "MP1", true},   {fourCharacterCode(".mp2"), "MP2", true},
+    {fourCharacterCode(".mp3"), "MP3", true},   {fourCharacterCode("MAC3"), "MACE3", false},
+    {fourCharacterCode("MAC6"), "MACE6", false}, {fourCharacterCode("aac "), "AAC", true},
+    {fourCharacterCode("ac-3"), "AC3", false},  {fourCharacterCode("cac3"), "AC3", false},
+    {fourCharacterCode("aes3"), "AES3", false}, {fourCharacterCode("alac"), "Apple Loss Less", true},
+    {fourCharacterCode("alaw"), "ALaw", false}, {fourCharacterCode("ima4"), "MA4", true},
+    {fourCharacterCode("lpcm"), "PCM", true},   {fourCharacterCode("ulaw"), "ULaw", false},
+};
+
+const AudioCodec *codecFor(quint32 code)
+{
+    for (const AudioCodec &codec : audioCodecs) {
+        if (codec.code == code)
+            return &codec;
+    }
+    return nullptr;
+}
+
+// The slider runs over whole steps; its value is the fraction of the movie in thousandths.
+constexpr int sliderSteps = 1000;
+
+}  // namespace
+
+VXMovieController::VXMovieController(QObject *parent)
+    : VXViewController(parent),
+      m_audioOutput(new QAudioOutput(this)),
+      m_scrubberTimer(new QTimer(this))
+{
+    makePlayer();
+    connect(m_scrubberTimer, &QTimer::timeout, this, &VXMovieController::updateScrubber);
+}
+
+void VXMovieController::makePlayer()
+{
+    // A player of its own for each movie: the back end keeps an earlier movie's error and
+    // reports its last states after the source has changed.
+    if (m_player) {
+        m_player->disconnect(this);
+        m_player->stop();
+        m_player->deleteLater();
+    }
+    m_player = new QMediaPlayer(this);
+    m_player->setAudioOutput(m_audioOutput);
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &VXMovieController::mediaStatusChanged);
+    connect(m_player, &QMediaPlayer::errorOccurred, this, &VXMovieController::mediaStatusChanged);
+    connect(m_player, &QMediaPlayer::playbackStateChanged, this,
+            [this](QMediaPlayer::PlaybackState state) { setIsPlaying(state == QMediaPlayer::PlayingState); });
+    if (VXMovieView *view = movieView())
+        view->setPlayer(m_player);
+}
+
+VXMovieController::~VXMovieController()
+{
+    m_delegate = nullptr;
+    cancelFullscreen();
+    if (VXMovieView *view = movieView())
+        view->setPlayer(nullptr);
+}
+
+void VXMovieController::viewDidLoad()
+{
+    QWidget *root = view();
+    if (auto *holder = outlet<QWidget>(QStringLiteral("movieHolder"))) {
+        auto *layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *movie = new VXMovieView(holder);
+        movie->setObjectName(QStringLiteral("movieView"));
+        movie->setPlayer(m_player);
+        layout->addWidget(movie);
+        // Subtitles lie over the picture and follow its size.
+        auto *subtitles = new VXSubtitleView(movie);
+        subtitles->setObjectName(QStringLiteral("subtitleView"));
+        subtitles->setAttribute(Qt::WA_TransparentForMouseEvents);
+        subtitles->setVisible(m_showSubtitle);
+        movie->installEventFilter(this);
+    }
+    if (auto *bar = outlet<QWidget>(QStringLiteral("controllerView")))
+        bar->raise();
+    if (auto *button = outlet<QAbstractButton>(QStringLiteral("playButton")))
+        connect(button, &QAbstractButton::clicked, this, &VXMovieController::togglePlayPause);
+    if (auto *button = outlet<QAbstractButton>(QStringLiteral("subtitleButton"))) {
+        button->setVisible(false);
+        connect(button, &QAbstractButton::clicked, this, &VXMovieController::toggleSubtitle);
+    }
+    if (auto *button = outlet<QAbstractButton>(QStringLiteral("fullscreenButton")))
+        connect(button, &QAbstractButton::clicked, this, &VXMovieController::toggleFullscreen);
+    if (auto *slider = outlet<QSlider>(QStringLiteral("scrubSlider"))) {
+        slider->setRange(0, sliderSteps);
+        connect(slider, &QSlider::sliderMoved, this, [this](int value) { scrubThroughMovie(double(value) / sliderSteps); });
+    }
+    root->installEventFilter(this);
+    setAutoShowControls(m_autoShowControls);
+    placeControlBar();
+}
+
+bool VXMovieController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Close && m_isPlaying && isViewLoaded() && watched == view()->window()) {
+        m_player->pause();
+        return VXViewController::eventFilter(watched, event);
+    }
+    auto *bar = outlet<QWidget>(QStringLiteral("controllerView"));
+    switch (event->type()) {
+    case QEvent::Resize:
+        if (watched == movieView() && subtitleView())
+            subtitleView()->setGeometry(movieView()->rect());
+        if (auto *holder = outlet<QWidget>(QStringLiteral("movieHolder")); holder && watched == view())
+            holder->setGeometry(view()->rect());
+        placeControlBar();
+        break;
+    case QEvent::Enter:
+        if (bar && m_autoShowControls)
+            bar->setVisible(true);
+        break;
+    case QEvent::Leave:
+        if (bar && m_autoShowControls && watched == view())
+            bar->setVisible(false);
+        break;
+    case QEvent::MouseButtonPress:
+        if (bar && !m_autoShowControls)
+            bar->setVisible(!bar->isVisible());
+        break;
+    default:
+        break;
+    }
+    return VXViewController::eventFilter(watched, event);
+}
+
+void VXMovieController::placeControlBar()
+{
+    QWidget *root = isViewLoaded() ? view() : nullptr;
+    auto *bar = outlet<QWidget>(QStringLiteral("controllerView"));
+    if (!root || !bar)
+        return;
+    // Centred, 40 points above the bottom edge.
+    bar->move((root->width() - bar->width()) / 2, root->height() - 40 - bar->height());
+    bar->raise();
+}
+
+void VXMovieController::setAutoShowControls(bool show)
+{
+    m_autoShowControls = show;
+    if (auto *bar = outlet<QWidget>(QStringLiteral("controllerView")))
+        bar->setVisible(show);
+}
+
+bool VXMovieController::loadMovieURL(const QUrl &url)
+{
+    if (!isViewLoaded() && !view())
+        return false;
+    makePlayer();
+    m_movie = url;
+    m_fps = 0.0;
+    m_tracks.reset();
+    m_targetTime = 0.0;
+    m_currentTime = 0.0;
+    m_waitingForReady = !url.isEmpty();
+    m_player->setSource(url);
+    setIsPlaying(false);
+    return hasMovie();
+}
+
+void VXMovieController::unloadMovie()
+{
+    loadMovieURL(QUrl());
+}
+
+void VXMovieController::mediaStatusChanged()
+{
+    if (!m_waitingForReady)
+        return;
+    const QMediaPlayer::MediaStatus status = m_player->mediaStatus();
+    if (m_player->error() != QMediaPlayer::NoError || status == QMediaPlayer::InvalidMedia) {
+        m_waitingForReady = false;
+        if (m_delegate)
+            m_delegate->movieControllerFaildLoading(this);
+        return;
+    }
+    if (status != QMediaPlayer::LoadedMedia && status != QMediaPlayer::BufferedMedia)
+        return;
+    m_waitingForReady = false;
+    // The back end tells neither frame rates nor picture sizes nor codecs: a local movie's own
+    // sample descriptions do.
+    m_tracks = m_movie.isLocalFile() ? VXMovieTracks::readFile(m_movie.toLocalFile()) : std::nullopt;
+    m_fps = m_tracks ? m_tracks->fps() : std::max(0.0, m_player->metaData().value(QMediaMetaData::VideoFrameRate).toDouble());
+    setCurrentTime(m_targetTime);
+    if (m_delegate)
+        m_delegate->movieControllerDidLoadMovie(this);
+}
+
+double VXMovieController::duration() const
+{
+    return hasMovie() ? double(m_player->duration()) / 1000.0 : 0.0;
+}
+
+QSize VXMovieController::naturalSize() const
+{
+    return m_tracks ? m_tracks->naturalSize() : m_player->metaData().value(QMediaMetaData::Resolution).toSize();
+}
+
+double VXMovieController::aspectRatio() const
+{
+    const QSize size = naturalSize();
+    return size.height() > 0 ? double(size.width()) / size.height() : 0.0;
+}
+
+VXMovieController::TimeValue VXMovieController::seekTimeValue(double seconds, qint32 durationTimescale, double fps)
+{
+    qint32 timescale = durationTimescale;
+    if (fps > timescale)
+        timescale = qint32(fps);
+    return {qint64(seconds * timescale), timescale};
+}
+
+double VXMovieController::refreshInterval(double fps)
+{
+    return fps > 0 ? 1.0 / fps : 1.0 / 30.0;
+}
+
+void VXMovieController::setCurrentTime(double seconds)
+{
+    if (m_waitingForReady) {
+        m_targetTime = seconds;
+        return;
+    }
+    // The player pauses for the seek and resumes after it; the delegate hears neither.
+    if (!m_wasPlaying)
+        m_wasPlaying = m_isPlaying;
+    if (m_wasPlaying)
+        m_player->pause();
+    m_currentTime = std::min(duration(), std::max(seconds, 0.0));
+    // In the movie's own units; the back end then takes milliseconds.
+    const qint32 timescale = m_tracks && m_tracks->timescale() > 0 ? m_tracks->timescale() : 1000;
+    const TimeValue target = seekTimeValue(m_currentTime, hasMovie() ? timescale : 0, m_fps);
+    if (hasMovie() && target.timescale > 0)
+        m_player->setPosition(qint64(std::llround(double(target.value) * 1000.0 / target.timescale)));
+    if (m_wasPlaying) {
+        m_player->play();
+        m_wasPlaying = false;
+    }
+    showScrubPosition();
+    emit currentTimeChanged();
+}
+
+void VXMovieController::showScrubPosition()
+{
+    if (VXSubtitleView *subtitles = subtitleView())
+        subtitles->setCurrentTime(m_currentTime);
+    if (auto *slider = outlet<QSlider>(QStringLiteral("scrubSlider")); slider && !slider->isSliderDown()) {
+        const double length = duration();
+        slider->setValue(length > 0 ? int(std::lround(m_currentTime / length * sliderSteps)) : 0);
+    }
+}
+
+void VXMovieController::updateScrubber()
+{
+    m_currentTime = hasMovie() ? double(m_player->position()) / 1000.0 : 0.0;
+    showScrubPosition();
+    emit currentTimeChanged();
+}
+
+void VXMovieController::setIsPlaying(bool playing)
+{
+    if (playing == m_isPlaying)
+        return;
+    m_isPlaying = playing;
+    m_scrubberTimer->stop();
+    if (playing)
+        m_scrubberTimer->start(int(std::ceil(refreshInterval(m_fps) * 1000)));
+    // Closing the window the movie plays in pauses it.
+    if (QWidget *shownIn = isViewLoaded() ? view()->window() : nullptr) {
+        if (playing)
+            shownIn->installEventFilter(this);
+        else
+            shownIn->removeEventFilter(this);
+    }
+    if (auto *button = outlet<QAbstractButton>(QStringLiteral("playButton"))) {
+        button->setCheckable(true);
+        button->setChecked(playing);
+    }
+    if (!m_wasPlaying && m_delegate)
+        m_delegate->movieControllerChangedPlaying(this, playing);
+}
+
+void VXMovieController::togglePlayPause()
+{
+    if (m_isPlaying)
+        m_player->pause();
+    else
+        m_player->play();
+}
+
+void VXMovieController::jumpToBeginning()
+{
+    m_player->setPosition(0);
+    updateScrubber();
+}
+
+void VXMovieController::scrubThroughMovie(double fraction)
+{
+    setCurrentTime(fraction * duration());
+}
+
+VXMovieView *VXMovieController::movieView() const
+{
+    return outlet<VXMovieView>(QStringLiteral("movieView"));
+}
+
+VXSubtitleView *VXMovieController::subtitleView() const
+{
+    return outlet<VXSubtitleView>(QStringLiteral("subtitleView"));
+}
+
+VXSubtitleList VXMovieController::subtitles() const
+{
+    VXSubtitleView *view = subtitleView();
+    return view ? view->subtitles() : VXSubtitleList();
+}
+
+void VXMovieController::setSubtitles(const std::optional<VXSubtitleList> &subtitles)
+{
+    if (VXSubtitleView *view = subtitleView())
+        view->setSubtitles(subtitles.value_or(VXSubtitleList()));
+    if (auto *button = outlet<QAbstractButton>(QStringLiteral("subtitleButton")))
+        button->setVisible(subtitles.has_value());
+}
+
+void VXMovieController::setShowSubtitle(bool show)
+{
+    m_showSubtitle = show;
+    if (VXSubtitleView *view = subtitleView())
+        view->setVisible(show);
+    if (auto *button = outlet<QAbstractButton>(QStringLiteral("subtitleButton"))) {
+        button->setCheckable(true);
+        button->setChecked(show);
+    }
+}
+
+QString VXMovieController::audioTypeForCode(quint32 code)
+{
+    const AudioCodec *codec = codecFor(code);
+    return codec ? QString::fromLatin1(codec->name) : QString();
+}
+
+bool VXMovieController::isSaveAudioCode(quint32 code)
+{
+    const AudioCodec *codec = codecFor(code);
+    return codec && codec->safe;
+}
+
+quint32 VXMovieController::audioCodeForTrack(int index) const
+{
+    if (m_tracks) {
+        const QList<VXMovieTracks::Track> audio = m_tracks->audioTracks();
+        return index >= 0 && index < audio.size() ? audio.at(index).format : 0;
+    }
+    const QList<QMediaMetaData> tracks = m_player->audioTracks();
+    if (index < 0 || index >= tracks.size())
+        return 0;
+    switch (tracks.at(index).value(QMediaMetaData::AudioCodec).value<QMediaFormat::AudioCodec>()) {
+    case QMediaFormat::AudioCodec::MP3:
+        return fourCharacterCode(".mp3");
+    case QMediaFormat::AudioCodec::AAC:
+        return fourCharacterCode("aac ");
+    case QMediaFormat::AudioCodec::AC3:
+    case QMediaFormat::AudioCodec::EAC3:
+        return fourCharacterCode("ac-3");
+    case QMediaFormat::AudioCodec::ALAC:
+        return fourCharacterCode("alac");
+    case QMediaFormat::AudioCodec::Wave:
+        return fourCharacterCode("lpcm");
+    default:
+        return 0;
+    }
+}
+
+int VXMovieController::audioTrackCount() const
+{
+    return int(m_player->audioTracks().size());
+}
+
+int VXMovieController::audioTrack() const
+{
+    return std::max(0, m_player->activeAudioTrack());
+}
+
+void VXMovieController::setAudioTrack(int index)
+{
+    const QList<QMediaMetaData> tracks = m_player->audioTracks();
+    if (tracks.isEmpty())
+        return;
+    const int chosen = std::clamp(index, 0, int(tracks.size()) - 1);
+    if (!isSaveAudioCode(audioCodeForTrack(chosen))) {
+        VXAlertRequest request;
+        request.messageText = tr("The audio track you selected may not play on your system or even make the app crash. \nDo you want to continue?");
+        request.buttonTitles = {tr("Use Unsafe Audio Track"), tr("Cancel")};
+        if (VXRunModalAlert(request) != 0)
+            return;
+    }
+    m_player->setActiveAudioTrack(chosen);
+}
+
+void VXMovieController::fillAudioMenu(QMenu *menu)
+{
+    menu->clear();
+    const QList<QMediaMetaData> tracks = m_player->audioTracks();
+    for (int i = 0; i < tracks.size(); ++i) {
+        const QVariant language = tracks.at(i).value(QMediaMetaData::Language);
+        const QString languageName = language.isValid() ? QLocale::languageToString(language.value<QLocale::Language>()) : QString();
+        QAction *item = menu->addAction(QStringLiteral("%1\t\t%2").arg(languageName, audioTypeForCode(audioCodeForTrack(i))));
+        item->setData(i);
+        item->setCheckable(true);
+        item->setChecked(i == audioTrack());
+        connect(item, &QAction::triggered, this, [this, i] { setAudioTrack(i); });
+    }
+}
+
+bool VXMovieController::isFullScreen() const
+{
+    return !m_fullScreenWindow.isNull();
+}
+
+void VXMovieController::toggleFullscreen()
+{
+    if (isFullScreen()) {
+        cancelFullscreen();
+        return;
+    }
+    QWidget *content = view();
+    if (!content)
+        return;
+    // The view moves into a window of its own that fills the screen, and back into its place.
+    auto *window = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setProperty("formerParent", QVariant::fromValue<QObject *>(content->parentWidget()));
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    m_fullScreenWindow = window;
+    window->showFullScreen();
+    if (auto *button = outlet<QAbstractButton>(QStringLiteral("fullscreenButton"))) {
+        button->setCheckable(true);
+        button->setChecked(true);
+    }
+}
+
+void VXMovieController::cancelFullscreen()
+{
+    if (!m_fullScreenWindow)
+        return;
+    QWidget *content = isViewLoaded() ? view() : nullptr;
+    auto *former = qobject_cast<QWidget *>(m_fullScreenWindow->property("formerParent").value<QObject *>());
+    if (content) {
+        if (former && former->layout())
+            former->layout()->addWidget(content);
+        else
+            content->setParent(former);
+        content->show();
+    }
+    m_fullScreenWindow->close();
+    m_fullScreenWindow = nullptr;
+    if (auto *button = outlet<QAbstractButton>(QStringLiteral("fullscreenButton")))
+        button->setChecked(false);
+}
+
+void VXMovieController::makeFirstResponder()
+{
+    if (auto *button = outlet<QAbstractButton>(QStringLiteral("playButton")))
+        button->setFocus();
+}

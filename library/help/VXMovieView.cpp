@@ -1,0 +1,48 @@
+#include "library/help/VXMovieView.h"
+
+#include <QMediaPlayer>
+#include <QPainter>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+VXMovieView::VXMovieView(QWidget *parent)
+    : platform::appkit::View(parent), m_sink(new QVideoSink(this))
+{
+    connect(m_sink, &QVideoSink::videoFrameChanged, this, &VXMovieView::frameChanged);
+}
+
+VXMovieView::~VXMovieView()
+{
+    setPlayer(nullptr);
+}
+
+void VXMovieView::setPlayer(QMediaPlayer *player)
+{
+    if (m_player == player)
+        return;
+    if (m_player && m_player->videoSink() == m_sink)
+        m_player->setVideoSink(nullptr);
+    m_player = player;
+    if (m_player)
+        m_player->setVideoSink(m_sink);
+    m_frame = QImage();
+    setNeedsDisplay();
+}
+
+void VXMovieView::frameChanged(const QVideoFrame &frame)
+{
+    m_frame = frame.toImage();
+    setNeedsDisplay();
+}
+
+void VXMovieView::drawRect(QPainter &painter, const QRectF &)
+{
+    painter.fillRect(rect(), Qt::black);
+    if (m_frame.isNull())
+        return;
+    QSizeF size = m_frame.size();
+    size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
+    const QRectF target(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, m_frame);
+}

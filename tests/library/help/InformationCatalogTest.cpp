@@ -1,0 +1,124 @@
+#include "library/foundation/VXListView.h"
+#include "library/foundation/VXRowView.h"
+#include "library/help/VXInformationCatalog.h"
+#include "library/help/VXInformationCatalogDelegate.h"
+#include "library/help/VXInformationListEntry.h"
+#include "library/help/VXInformationPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTest>
+
+namespace {
+
+struct RecordingDelegate : VXInformationCatalogDelegate {
+    int started = 0;
+    int closed = 0;
+    void infoCatalogGetStarted(VXInformationCatalog *) override { ++started; }
+    void infoCatalogDidClose(VXInformationCatalog *) override { ++closed; }
+};
+
+VXInformationListEntry *entryNamed(VXListView *list, const QString &name)
+{
+    for (VXListEntryView *entry : list->entries()) {
+        auto *info = qobject_cast<VXInformationListEntry *>(entry);
+        if (info && info->infoName() == name)
+            return info;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(InformationCatalog, PaneArithmetic)
+{
+    EXPECT_EQ(VXInformationCatalog::documentHeight(500, 20, 300), 500);
+    EXPECT_EQ(VXInformationCatalog::documentHeight(500, 20, 900), 920);
+    EXPECT_EQ(VXInformationCatalog::maximumDividerPosition(1000, 1), 699);
+    EXPECT_EQ(VXInformationCatalog::leftWidthAfterResize(500, 700, 1), 399);
+    EXPECT_EQ(VXInformationCatalog::leftWidthAfterResize(250, 700, 1), 250);
+}
+
+TEST(InformationCatalog, ShowsTheTipsInOrderAndKeepsOneSelected)
+{
+    VXInformationCatalog catalog({QStringLiteral("Templates"), QStringLiteral("Effects"), QStringLiteral("Export")});
+    EXPECT_EQ(catalog.windowTitle(), QStringLiteral("Tips & Tricks"));
+    catalog.showWindow();
+    ASSERT_NE(catalog.infoList(), nullptr);
+    EXPECT_EQ(catalog.window()->windowTitle(), QStringLiteral("Tips & Tricks"));
+    VXListView *list = catalog.infoList();
+    ASSERT_EQ(list->entries().size(), 3u);
+    // The first name is on top: the last of the list's entries, and selected.
+    auto *templates = entryNamed(list, QStringLiteral("Templates"));
+    auto *effects = entryNamed(list, QStringLiteral("Effects"));
+    EXPECT_EQ(list->entries().back(), templates);
+    EXPECT_LT(templates->geometry().top(), effects->geometry().top());
+    EXPECT_EQ(list->selectedEntry(), templates);
+    EXPECT_EQ(catalog.currentPanel(), templates->infoPanel());
+    EXPECT_EQ(templates->infoPanel()->container()->parentWidget(), catalog.documentView());
+    EXPECT_EQ(catalog.outlet<QLabel>(QStringLiteral("infoTitle"))->text(), QStringLiteral("Templates"));
+    EXPECT_EQ(templates->preferredHeight(), VXListEntryView::headerHeight);
+
+    // The panel fills the pane less its margins, flush with the top.
+    auto *pane = catalog.outlet<QScrollArea>(QStringLiteral("infoScrollView"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (catalog.currentPanel()->maxSize().width()) == (pane->viewport()->width() - 40.0); }, 5000));
+    EXPECT_EQ(catalog.currentPanel()->container()->pos(), QPoint(20, 0));
+    EXPECT_GE(catalog.documentView()->height(), pane->viewport()->height());
+
+    // Clicking the selected row would leave nothing selected: it stays selected.
+    QTest::mouseClick(templates->rowView(), Qt::LeftButton, {}, QPoint(60, 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (list->selectedEntry()) == (static_cast<VXListEntryView *>(templates)); }, 5000));
+
+    // Another tip takes the Download button; one without movie addresses hides it.
+    QTest::mouseClick(effects->rowView(), Qt::LeftButton, {}, QPoint(60, 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (catalog.currentPanel()) == (effects->infoPanel()); }, 5000));
+    EXPECT_EQ(effects->infoPanel()->downloadButton(), catalog.outlet<QAbstractButton>(QStringLiteral("downloadButton")));
+    EXPECT_EQ(templates->infoPanel()->downloadButton(), nullptr);
+    EXPECT_TRUE(catalog.outlet<QAbstractButton>(QStringLiteral("downloadButton"))->isHidden());
+    EXPECT_EQ(catalog.outlet<QLabel>(QStringLiteral("infoSubtitle"))->text(), QStringLiteral("Give every photo its own look"));
+    // Clicking it again (not as a double click) shows the top tip.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(effects->rowView(), Qt::LeftButton, {}, QPoint(60, 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (list->selectedEntry()) == (static_cast<VXListEntryView *>(templates)); }, 5000));
+}
+
+TEST(InformationCatalog, GetStartedAndClosing)
+{
+    VXInformationCatalog catalog({QStringLiteral("Export")});
+    QAbstractButton *button = catalog.getStartedButton();
+    ASSERT_NE(button, nullptr);
+    catalog.showWindow();
+    RecordingDelegate delegate;
+    catalog.setDelegate(&delegate);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(delegate.started, 1);
+    EXPECT_TRUE(catalog.window()->isVisible()) << "the delegate decides";
+
+    catalog.setDelegate(nullptr);
+    QTest::mouseClick(catalog.getStartedButton(), Qt::LeftButton);
+    // Without a delegate Get Started closes the window, which is let go.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !catalog.isWindowLoaded(); }, 5000));
+    catalog.setDelegate(&delegate);
+    catalog.showWindow();
+    catalog.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (delegate.closed) == (1); }, 5000));
+}
+
+TEST(InformationCatalog, AddedNamesComeLast)
+{
+    VXInformationCatalog::addInformation(QStringLiteral("Extra"));
+    VXInformationCatalog &shared = VXInformationCatalog::sharedInformationCatalog();
+    ASSERT_FALSE(shared.names().isEmpty());
+    EXPECT_EQ(shared.names().first(), QStringLiteral("Templates"));
+    EXPECT_EQ(shared.names().last(), QStringLiteral("Extra"));
+    VXInformationCatalog::showSharedInformationCatalog();
+    ASSERT_NE(shared.infoList(), nullptr);
+    auto *bottom = qobject_cast<VXInformationListEntry *>(shared.infoList()->entries().front());
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_EQ(bottom->infoName(), QStringLiteral("Extra"));
+    shared.forceCloseWindow();
+}

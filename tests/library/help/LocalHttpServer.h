@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QTcpServer>
+#include <QUrl>
+
+// A small HTTP/1.0 server on the loopback address for the tests: each path answers with the
+// status, headers and body it was given; unknown paths give 404. A response may be cut off after
+// some bytes of its body (the connection closes early).
+class LocalHttpServer : public QObject {
+    Q_OBJECT
+public:
+    struct Response {
+        int status = 200;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+        qsizetype cutAfter = -1;  // bytes of the body sent before closing; -1 sends all
+    };
+
+    LocalHttpServer();
+
+    void serve(const QString &path, const Response &response) { m_responses.insert(path, response); }
+    QUrl url(const QString &path) const;
+    QStringList requestedPaths() const { return m_requested; }
+
+private:
+    void answer(class QTcpSocket *socket);
+
+    QTcpServer m_server;
+    QHash<QString, Response> m_responses;
+    QStringList m_requested;
+};

@@ -1,0 +1,218 @@
+#include "HelpTestFiles.h"
+
+#include "library/foundation/VXAlert.h"
+#include "library/help/VXMovieController.h"
+#include "library/help/VXMovieControllerDelegate.h"
+#include "library/help/VXMovieTracks.h"
+#include "library/help/VXMovieView.h"
+#include "library/help/VXSubtitleView.h"
+
+#include <gtest/gtest.h>
+
+#include <QMediaMetaData>
+#include <QMediaPlayer>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr quint32 code(const char (&text)[5])
+{
+    return (quint32(quint8(text[0])) << 24) | (quint32(quint8(text[1])) << 16) | (quint32(quint8(text[2])) << 8) | quint32(quint8(text[3]));
+}
+
+struct RecordingDelegate : VXMovieControllerDelegate {
+    int loaded = 0;
+    int failed = 0;
+    QList<bool> playing;
+    void movieControllerDidLoadMovie(VXMovieController *) override { ++loaded; }
+    void movieControllerFaildLoading(VXMovieController *) override { ++failed; }
+    void movieControllerChangedPlaying(VXMovieController *, bool now) override { playing << now; }
+};
+
+QUrl clip()
+{
+    return QUrl::fromLocalFile(helptest::dataFile(QStringLiteral("movie/Clip.mov")));
+}
+
+}  // namespace
+
+TEST(MovieController, CodecNamesAndSafety)
+{
+    const struct {
+        quint32 code;
+        const char *name;
+        bool safe;
+    } cases[] = {
+        {code(".mp1"), "MP1", true},  {code(".mp3"), "MP3", true},    {code("MAC3"), "MACE3", false},
+        {code("aac "), "AAC", true},  {code("ac-3"), "AC3", false},   {code("cac3"), "AC3", false},
+        {code("alac"), "Apple Loss Less", true}, {code("ima4"), "MA4", true}, {code("lpcm"), "PCM", true},
+        {code("ulaw"), "ULaw", false}, {code("alaw"), "ALaw", false}, {code("aac\0"), "", false}, {0, "", false},
+    };
+    for (const auto &entry : cases) {
+        EXPECT_EQ(VXMovieController::audioTypeForCode(entry.code), QString::fromUtf8(entry.name)) << std::hex << entry.code;
+        EXPECT_EQ(VXMovieController::isSaveAudioCode(entry.code), entry.safe) << std::hex << entry.code;
+    }
+}
+
+TEST(MovieController, SeekUnitsAndRefreshRate)
+{
+    using TimeValue = VXMovieController::TimeValue;
+    EXPECT_EQ(VXMovieController::seekTimeValue(10, 600, 25), (TimeValue{6000, 600}));
+    EXPECT_EQ(VXMovieController::seekTimeValue(10, 1, 29.97), (TimeValue{290, 29}));
+    EXPECT_EQ(VXMovieController::seekTimeValue(2.5, 0, 0), (TimeValue{0, 0}));
+    EXPECT_DOUBLE_EQ(VXMovieController::refreshInterval(25), 0.04);
+    EXPECT_DOUBLE_EQ(VXMovieController::refreshInterval(0), 1.0 / 30) << "no pictures: 30 times a second";
+}
+
+TEST(MovieTracks, ReadsTheSampleDescriptionsOfAMovie)
+{
+    const std::optional<VXMovieTracks> movie = VXMovieTracks::readFile(clip().toLocalFile());
+    ASSERT_TRUE(movie);
+    EXPECT_NEAR(movie->duration(), 3.0, 0.05);
+    EXPECT_GT(movie->timescale(), 0);
+    EXPECT_DOUBLE_EQ(movie->fps(), 10.0);
+    EXPECT_EQ(movie->naturalSize(), QSize(160, 90));
+    ASSERT_EQ(movie->audioTracks().size(), 2);
+    EXPECT_EQ(movie->audioTracks().at(0).format, code("lpcm"));
+    EXPECT_EQ(movie->audioTracks().at(1).format, code("ulaw"));
+
+    // Not a movie, or a movie cut short: nothing.
+    QTemporaryDir folder;
+    const QByteArray bytes = helptest::readFile(clip().toLocalFile());
+    const qsizetype moov = bytes.indexOf("moov") - 4;
+    ASSERT_GT(moov, 0);
+    for (const QByteArray &damaged : {QByteArray("plain text, no boxes"), bytes.left(moov + 100), QByteArray(16, '\xff')}) {
+        const QString path = helptest::writeFile(folder.path(), QStringLiteral("damaged.mov"), damaged);
+        EXPECT_FALSE(VXMovieTracks::readFile(path)) << damaged.size();
+    }
+}
+
+TEST(MovieController, LoadsSeeksAndPlaysAMovie)
+{
+    VXMovieController controller;
+    RecordingDelegate delegate;
+    controller.setDelegate(&delegate);
+    ASSERT_NE(controller.view(), nullptr);
+    controller.view()->resize(480, 270);
+    controller.view()->show();
+
+    ASSERT_TRUE(controller.loadMovieURL(clip()));
+    // Before it is ready a seek only keeps its target.
+    controller.setCurrentTime(1.0);
+    EXPECT_EQ(controller.targetTime(), 1.0);
+    EXPECT_EQ(controller.currentTime(), 0.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (delegate.loaded) == (1); }, 20000));
+    EXPECT_EQ(delegate.failed, 0);
+    EXPECT_DOUBLE_EQ(controller.currentTime(), 1.0);
+    EXPECT_NEAR(controller.duration(), 3.0, 0.2);
+    EXPECT_NEAR(controller.aspectRatio(), 16.0 / 9.0, 0.01);
+
+    controller.setCurrentTime(-5);
+    EXPECT_EQ(controller.currentTime(), 0.0);
+    controller.setCurrentTime(99);
+    EXPECT_EQ(controller.currentTime(), controller.duration());
+    controller.setCurrentTime(0);
+
+    // Played with the button; a seek while playing pauses and resumes unheard by the delegate.
+    auto *play = controller.outlet<QPushButton>(QStringLiteral("playButton"));
+    ASSERT_NE(play, nullptr);
+    QTest::mouseClick(play, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isPlaying(); }, 20000));
+    EXPECT_TRUE(play->isChecked());
+    controller.setCurrentTime(0.5);
+    EXPECT_TRUE(controller.isPlaying());
+    EXPECT_EQ(controller.player()->playbackState(), QMediaPlayer::PlayingState);
+    EXPECT_EQ(delegate.playing, QList<bool>({true}));
+    QTest::mouseClick(play, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.isPlaying(); }, 20000));
+    EXPECT_EQ(delegate.playing, QList<bool>({true, false}));
+    // Closing the window pauses a playing movie.
+    QTest::mouseClick(play, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isPlaying(); }, 20000));
+    controller.view()->window()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.isPlaying(); }, 20000));
+    controller.view()->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.movieView()->currentFrame().isNull(); }, 20000));
+}
+
+TEST(MovieController, AudioTracksAskBeforeAnUnsafeCodec)
+{
+    VXMovieController controller;
+    RecordingDelegate delegate;
+    controller.setDelegate(&delegate);
+    ASSERT_TRUE(controller.loadMovieURL(clip()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (delegate.loaded) == (1); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (controller.audioTrackCount()) == (2); }, 20000));
+    QStringList asked;
+    int answer = 1;  // Cancel
+    VXSetAlertPresenter([&](const VXAlertRequest &request) {
+        asked << request.messageText;
+        request.completion(answer);
+    });
+    controller.setAudioTrack(0);  // PCM: no question
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(controller.audioTrack(), 0);
+    controller.setAudioTrack(9);  // beyond the last: the last, µ-law, asked about and refused
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().startsWith(QStringLiteral("The audio track you selected may not play on your system")));
+    EXPECT_EQ(controller.audioTrack(), 0);
+    answer = 0;  // "Use Unsafe Audio Track"
+    controller.setAudioTrack(9);
+    EXPECT_EQ(controller.audioTrack(), 1);
+    VXSetAlertPresenter({});
+
+    QMenu menu;
+    controller.fillAudioMenu(&menu);
+    ASSERT_EQ(menu.actions().size(), 2);
+    EXPECT_TRUE(menu.actions().at(0)->text().endsWith(QStringLiteral("\t\tPCM")));
+    EXPECT_TRUE(menu.actions().at(1)->text().endsWith(QStringLiteral("\t\tULaw")));
+    EXPECT_TRUE(menu.actions().at(1)->isChecked());
+}
+
+TEST(MovieController, FailuresAndSubtitles)
+{
+    VXMovieController controller;
+    RecordingDelegate delegate;
+    controller.setDelegate(&delegate);
+    controller.view();
+    controller.loadMovieURL(QUrl::fromLocalFile(helptest::dataFile(QStringLiteral("archives/plain.srt"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (delegate.failed) == (1); }, 20000));
+    EXPECT_EQ(delegate.loaded, 0);
+
+    auto *button = controller.outlet<QPushButton>(QStringLiteral("subtitleButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isHidden());
+    const VXSubtitleList subtitles = {std::make_shared<VXSubtitle>(QStringLiteral("Hello"), 0.0, 2.0)};
+    controller.setSubtitles(subtitles);
+    EXPECT_FALSE(button->isHidden());
+    EXPECT_EQ(controller.subtitles(), subtitles);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(controller.showSubtitle());
+    EXPECT_TRUE(button->isChecked());
+    controller.setSubtitles(std::nullopt);
+    EXPECT_TRUE(button->isHidden());
+}
+
+TEST(MovieController, FullScreenInAWindowOfItsOwnAndBack)
+{
+    QWidget holder;
+    auto *layout = new QVBoxLayout(&holder);
+    VXMovieController controller;
+    layout->addWidget(controller.view());
+    holder.show();
+    auto *button = controller.outlet<QPushButton>(QStringLiteral("fullscreenButton"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(controller.isFullScreen());
+    EXPECT_NE(controller.view()->window(), &holder);
+    EXPECT_TRUE(controller.view()->window()->isFullScreen());
+    EXPECT_TRUE(button->isChecked());
+    controller.cancelFullscreen();
+    EXPECT_FALSE(controller.isFullScreen());
+    EXPECT_EQ(controller.view()->parentWidget(), &holder);
+    EXPECT_FALSE(button->isChecked());
+}

@@ -1,0 +1,47 @@
+// The movie player on a frame of the test clip, with its control bar and a subtitle shown.
+#include "library/help/VXMovieController.h"
+#include "library/help/VXMovieView.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// Runs the event loop until the condition holds (or five seconds have passed).
+template <typename Condition> void waitFor(Condition condition)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < 5000) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+}  // namespace
+
+QWidget *moviePlayer()
+{
+    auto *page = new QWidget;
+    page->resize(520, 310);
+    page->setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(20, 20, 20, 20);
+    auto *controller = new VXMovieController(page);
+    QWidget *view = controller->view();
+    layout->addWidget(view);
+    page->show();
+    controller->loadMovieURL(QUrl::fromLocalFile(QStringLiteral(QUORVANTA_HELP_FIXTURES "/movie/Clip.mov")));
+    waitFor([&] { return !controller->isWaitingForReady(); });
+    controller->setSubtitles(VXSubtitleList{std::make_shared<VXSubtitle>(QStringLiteral("Every tip starts with a short movie."), 0.0, 3.0)});
+    controller->setShowSubtitle(true);
+    controller->setCurrentTime(1.2);
+    // A paused movie shows a picture once it has played a little.
+    controller->togglePlayPause();
+    waitFor([&] { return controller->movieView() && !controller->movieView()->currentFrame().isNull(); });
+    controller->togglePlayPause();
+    return page;
+}

@@ -1,0 +1,51 @@
+// The tips catalogue on its first tip, and a tip's panel run as a sheet of its own.
+#include "WindowPage.h"
+
+#include "library/help/VXInformationCatalog.h"
+#include "library/help/VXInformationPanel.h"
+#include "library/help/VXMovieController.h"
+#include "library/help/VXMovieView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace {
+
+// Runs the event loop until the panel's movie shows a picture (or five seconds have passed).
+void waitForPicture(VXInformationPanel *panel)
+{
+    VXMovieController *movie = panel ? panel->movieController() : nullptr;
+    if (!movie)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    movie->togglePlayPause();
+    while ((!movie->movieView() || movie->movieView()->currentFrame().isNull()) && clock.elapsed() < 5000) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    movie->togglePlayPause();
+}
+
+}  // namespace
+
+QWidget *tipsCatalogue()
+{
+    auto *catalog = new VXInformationCatalog({QStringLiteral("Templates"), QStringLiteral("Effects"), QStringLiteral("Export")});
+    QWidget *page = pageHoldingWindow(catalog, catalog->window());
+    page->resize(900, 560);
+    page->show();
+    QApplication::processEvents();
+    catalog->updateLayout();
+    waitForPicture(catalog->currentPanel());
+    return page;
+}
+
+QWidget *tipPanelSheet()
+{
+    auto *panel = new VXInformationPanel(QStringLiteral("Effects"));
+    return pageHoldingWindow(panel, panel->window());
+}
