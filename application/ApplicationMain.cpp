@@ -2,6 +2,7 @@
 
 #include "application/ApplicationClasses.h"
 #include "application/LMDocumentController.h"
+#include "library/help/VXLoaderMovieDownloader.h"
 #include "platform/foundation/TerminationSignals.h"
 #include "platform/gpu/Device.h"
 
@@ -19,6 +20,8 @@ int runQuorvanta(int argc, char **argv)
     // The image engine's device opens while the window comes up, not at the first render.
     platform::gpu::Device::openInBackground();
     registerApplicationClasses();
+    // Tips whose movie is not shipped fetch it through the file loader.
+    VXLoaderMovieDownloader::install();
 
     LMDocumentController controller;
     controller.awakeFromNib();

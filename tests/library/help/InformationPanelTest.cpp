@@ -4,6 +4,7 @@
 #include "library/foundation/VXButton.h"
 #include "library/help/VXInformationLayout.h"
 #include "library/help/VXInformationPanel.h"
+#include "library/help/VXLoaderMovieDownloader.h"
 #include "library/help/VXMovieController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/LogCapture.h"
@@ -220,6 +221,34 @@ TEST(InformationPanel, ADownloadBecomesTheMovieOnlyWhenItPlays)
     // At the next start the local file wins.
     VXInformationPanel again(QStringLiteral("Streamed"));
     EXPECT_EQ(again.movie(), QUrl::fromLocalFile(panel.localMoviePath()));
+    QFile::remove(panel.localMoviePath());
+    VXMovieDownloader::setFactory({});
+}
+
+TEST(InformationPanel, DownloadsThroughTheFileLoader)
+{
+    FixtureBundle bundle;
+    VXLoaderMovieDownloader::install();
+    VXInformationPanel panel(QStringLiteral("Streamed"));
+    QFile::remove(panel.localMoviePath());
+    QPushButton button;
+    panel.setDownloadButton(&button);
+    ASSERT_FALSE(button.isHidden());
+
+    // The first address answers 404 with a page: a failure that writes nothing. The panel moves on
+    // to the next address at the next click and the movie arrives.
+    QList<double> outcomes;
+    for (int attempt = 0; attempt < 4 && panel.statusProgress() != VXInformationPanel::progressDone; ++attempt) {
+        QTest::mouseClick(&button, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isDownloading(); }, 20000));
+        outcomes << panel.statusProgress();
+        if (panel.statusProgress() == VXInformationPanel::progressFailed)
+            EXPECT_FALSE(QFileInfo::exists(panel.localMoviePath())) << "an error page is never kept";
+    }
+    EXPECT_TRUE(outcomes.contains(VXInformationPanel::progressFailed));
+    EXPECT_EQ(outcomes.last(), VXInformationPanel::progressDone);
+    EXPECT_TRUE(bundle.server.requestedPaths().contains(QStringLiteral("/first.mov")));
+    EXPECT_EQ(panel.movie(), QUrl::fromLocalFile(panel.localMoviePath()));
     QFile::remove(panel.localMoviePath());
     VXMovieDownloader::setFactory({});
 }
