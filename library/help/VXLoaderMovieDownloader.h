@@ -1,13 +1,12 @@
 #pragma once
 
+#include "library/foundation/VXFileLoader.h"
 #include "library/foundation/VXFileLoaderDelegate.h"
 #include "library/help/VXMovieDownloader.h"
 
 #include <QObject>
 
 #include <memory>
-
-class VXFileLoader;
 
 // The information panel's movie downloads, served by the program's file loader. Every report
 // reaches the panel on a later pass of the event loop, as the panel expects, even where the loader
