@@ -1,11 +1,21 @@
 #include "Tessarine/colour/NSColor+Name.h"
 #include "Tessarine/colour/VXColorCollectionViewController.h"
+#include "Tessarine/colour/VXColorCollectionViewItem.h"
 #include "Tessarine/colour/VXColorItemView.h"
 
+#include "platform/appkit/Pasteboard.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/LogCapture.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QApplication>
+#include <QColorSpace>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -105,6 +115,73 @@ TEST_F(SwatchCollectionTest, ForeignDropIsRefused)
     EXPECT_EQ(controller.colors().size(), 1);
 }
 
+// Sends a drag entering the grid and its drop on the first cell; answers whether the drop was taken.
+bool dropOnFirstCell(QWidget *grid, QMimeData *data)
+{
+    const QPoint point(10, 10);
+    QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid, &enter);
+    QDropEvent drop(QPointF(point), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid, &drop);
+    return drop.isAccepted();
+}
+
+TEST_F(SwatchCollectionTest, DropsFromTheDesktopOrAnotherGridAreRefusedWithAWarning)
+{
+    store({QStringLiteral("0.1 0.1 0.1 1.0"), QStringLiteral("0.2 0.2 0.2 1.0")});
+    controller.setSaveKey(key);
+    // Another grid's swatch, as its drag carries it.
+    VXColorCollectionViewController other;
+    platform::appkit::View otherGrid(&window);
+    otherGrid.setGeometry(0, 50, 95, 20);
+    other.setCollectionView(&otherGrid);
+    other.setSaveKey(key);
+    std::unique_ptr<QMimeData> swatch(other.pasteboardWriter(1));
+    ASSERT_TRUE(swatch);
+    EXPECT_EQ(platform::appkit::Pasteboard(swatch.get()).propertyList(VXColorCollectionViewController::dragType),
+              QVariant(QStringLiteral("0.2 0.2 0.2 1.0")));
+    EXPECT_FALSE(other.pasteboardWriter(2));  // the add cell carries nothing
+
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/photo.jpg"))});
+    for (QMimeData *data : {swatch.get(), &file}) {
+        platform::foundation::LogCapture log;
+        EXPECT_FALSE(dropOnFirstCell(grid, data));
+        EXPECT_TRUE(log.contains(QStringLiteral("Warning: Cannot drag color as it comes from different Color list")));
+        EXPECT_EQ(controller.colors(), (QList<Color>{grey(0.1), grey(0.2)}));
+    }
+    EXPECT_EQ(stored().size(), 2);
+}
+
+TEST_F(SwatchCollectionTest, CellsComeFromTheirInterfaceFileAndFollowTheirColour)
+{
+    ASSERT_TRUE(platform::foundation::Bundle::main().pathForResource(QStringLiteral("VXColorCollectionViewItem"),
+                                                                     QStringLiteral("ui"), QStringLiteral("interfaces")));
+    VXColorCollectionViewItem item;
+    item.setRepresentedObject(grey(0.4));
+    VXColorItemView *cell = item.itemView();
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->size(), QSize(20, 20));
+    EXPECT_EQ(cell->color(), grey(0.4));
+    item.setRepresentedObject(std::nullopt);
+    EXPECT_FALSE(cell->color());
+
+    // A Delete from the cell's view reaches the grid's controller only when the cell lies in a grid.
+    int posted = 0;
+    auto &center = platform::foundation::NotificationCenter::defaultCenter();
+    const auto token = center.addObserver(VXColorCollectionViewItem::deleteColorNotification, {},
+                                          [&](const platform::foundation::Notification &notification) {
+                                              ++posted;
+                                              EXPECT_EQ(notification.object(), grid);
+                                              EXPECT_EQ(notification.userInfo().value(QStringLiteral("Item")).value<QObject *>(), &item);
+                                          });
+    cell->deleteColor();
+    item.setCollectionView(grid);
+    cell->deleteColor();
+    center.removeObserver(token);
+    EXPECT_EQ(posted, 1);
+}
+
 TEST_F(SwatchCollectionTest, RowsFollowTheCount)
 {
     struct Case {
@@ -145,6 +222,17 @@ TEST_F(SwatchCollectionTest, DeleteLeavesOtherGridsUntilTheyReload)
     EXPECT_EQ(other.colors().size(), 2);
     platform::foundation::NotificationCenter::defaultCenter().post(VXColorCollectionViewController::reloadColorsNotification);
     EXPECT_EQ(other.colors(), QList<Color>{grey(0.2)});
+}
+
+TEST(ColourProfileTest, TheWellsProfileIsQtsSRGB)
+{
+    const auto path = platform::foundation::Bundle::main().pathForResource(QStringLiteral("sRGB"), QStringLiteral("icc"));
+    ASSERT_TRUE(path);
+    QFile file(*path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QColorSpace space = QColorSpace::fromIccProfile(file.readAll());
+    ASSERT_TRUE(space.isValid());
+    EXPECT_EQ(space, QColorSpace(QColorSpace::SRgb));
 }
 
 }  // namespace
