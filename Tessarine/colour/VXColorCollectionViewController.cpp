@@ -7,6 +7,7 @@
 #include "platform/appkit/DragAndDrop.h"
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/appkit/Pasteboard.h"
+#include "platform/controls/Animator.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -140,7 +141,15 @@ QList<VXColorItemView *> VXColorCollectionViewController::cells() const
     return result;
 }
 
-void VXColorCollectionViewController::reloadData()
+QRect VXColorCollectionViewController::cellFrame(int index) const
+{
+    const int perRow = cellsPerRow();
+    const double x = (index % perRow) * (itemSize + interItemSpacing);
+    const double y = (index / perRow) * (itemSize + lineSpacing);
+    return QRect(int(x), int(y), int(itemSize), int(itemSize));
+}
+
+void VXColorCollectionViewController::reloadData(const QList<int> &previousIndices)
 {
     // A cell may be the one whose click or menu is being handled.
     for (const auto &item : std::as_const(m_items)) {
@@ -155,7 +164,6 @@ void VXColorCollectionViewController::reloadData()
     m_items.clear();
     if (!m_collectionView)
         return;
-    const int perRow = cellsPerRow();
     for (int index = 0; index <= m_colors.size(); ++index) {
         auto *item = new VXColorCollectionViewItem(this);
         item->setCollectionView(m_collectionView);
@@ -165,10 +173,12 @@ void VXColorCollectionViewController::reloadData()
             continue;
         item->setRepresentedObject(index < m_colors.size() ? std::optional<Color>(m_colors[index]) : std::nullopt);
         cell->setParent(m_collectionView);
-        const double x = (index % perRow) * (itemSize + interItemSpacing);
-        const double y = (index / perRow) * (itemSize + lineSpacing);
-        cell->setGeometry(int(x), int(y), int(itemSize), int(itemSize));
+        // A cell that was elsewhere before a move or a deletion slides from there to its place.
+        const int previous = index < previousIndices.size() ? previousIndices[index] : index;
+        cell->setGeometry(cellFrame(previous));
         cell->show();
+        if (previous != index)
+            platform::controls::Animator(cell).setFrame(cellFrame(index));
         const auto indexOf = [this, item] { return int(m_items.indexOf(item)); };
         connect(cell, &VXColorItemView::clicked, this, [this, indexOf] { selectItem(indexOf()); });
         connect(cell, &VXColorItemView::dragStarted, this, [this, indexOf] { beginDrag(indexOf()); });
@@ -217,16 +227,14 @@ bool VXColorCollectionViewController::acceptDrop(int to)
                          .arg(to));
         return true;
     }
-    const Color moved = m_colors[from];
-    if (from < to) {
-        m_colors.insert(to, moved);
-        m_colors.removeAt(from);
-    } else {
-        m_colors.removeAt(from);
-        m_colors.insert(to, moved);
-    }
+    QList<int> previous;
+    for (int index = 0; index <= m_colors.size(); ++index)
+        previous.append(index);
+    const int landed = from < to ? to - 1 : to;
+    previous.move(from, landed);
+    m_colors.move(from, landed);
     save();
-    reloadData();
+    reloadData(previous);
     return true;
 }
 
@@ -276,9 +284,13 @@ void VXColorCollectionViewController::deleteColor(const platform::foundation::No
     const int index = item ? int(m_items.indexOf(item)) : -1;
     if (index < 0 || index >= m_colors.size())
         return;
+    // The cells after the deleted one, the add cell too, each come from one place further on.
+    QList<int> previous;
+    for (int cell = 0; cell < m_colors.size(); ++cell)
+        previous.append(cell < index ? cell : cell + 1);
     m_colors.removeAt(index);
     save();
-    reloadData();
+    reloadData(previous);
 }
 
 void VXColorCollectionViewController::forceReloadColors()

@@ -73,7 +73,9 @@ private:
     void save();
     int cellsPerRow() const;
     void updateRows();
-    void reloadData();
+    QRect cellFrame(int index) const;
+    // previousIndices: where each cell was before a move or deletion, for the cells to slide from.
+    void reloadData(const QList<int> &previousIndices = {});
     void dropAt(const QPointF &point);
     int dropIndexAt(const QPoint &point) const;
     void dragOut(int index);

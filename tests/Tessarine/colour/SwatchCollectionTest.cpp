@@ -4,6 +4,7 @@
 #include "Tessarine/colour/VXColorItemView.h"
 
 #include "platform/appkit/Pasteboard.h"
+#include "platform/controls/Animator.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/LogCapture.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -105,6 +106,34 @@ TEST_F(SwatchCollectionTest, DragReordersInGridAndDefaults)
                                      QStringLiteral("0.1 0.1 0.1 1.0")}));
     EXPECT_EQ(controller.cells()[2]->color(), grey(0.1));
     EXPECT_FALSE(controller.beginDrag(3));  // the add cell stays put
+}
+
+TEST_F(SwatchCollectionTest, MovedAndFollowingCellsSlideToTheirPlaces)
+{
+    using platform::controls::Animator;
+    store({QStringLiteral("0.1 0.1 0.1 1.0"), QStringLiteral("0.2 0.2 0.2 1.0"), QStringLiteral("0.3 0.3 0.3 1.0")});
+    controller.setSaveKey(key);
+    ASSERT_TRUE(controller.beginDrag(2));
+    ASSERT_TRUE(controller.acceptDrop(0));
+    controller.endDrag();
+    // The third swatch went first: every swatch moved, the add cell stayed.
+    QList<VXColorItemView *> cells = controller.cells();
+    ASSERT_EQ(cells.size(), 4);
+    for (int index = 0; index < 3; ++index) {
+        EXPECT_TRUE(Animator::isAnimating(cells[index])) << index;
+        EXPECT_EQ(Animator::targetFrame(cells[index]), QRectF(25 * index, 0, 20, 20)) << index;
+    }
+    EXPECT_FALSE(Animator::isAnimating(cells[3]));
+
+    // Deleting the first: the cells after it, the add cell too, slide one place back.
+    cells[0]->deleteColor();
+    cells = controller.cells();
+    ASSERT_EQ(cells.size(), 3);
+    EXPECT_EQ(controller.colors(), (QList<Color>{grey(0.1), grey(0.2)}));
+    for (int index = 0; index < 3; ++index) {
+        EXPECT_TRUE(Animator::isAnimating(cells[index])) << index;
+        EXPECT_EQ(Animator::targetFrame(cells[index]), QRectF(25 * index, 0, 20, 20)) << index;
+    }
 }
 
 TEST_F(SwatchCollectionTest, ForeignDropIsRefused)
