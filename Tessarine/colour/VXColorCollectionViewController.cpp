@@ -1,14 +1,21 @@
 #include "Tessarine/colour/VXColorCollectionViewController.h"
 
 #include "Tessarine/colour/NSColor+Name.h"
+#include "Tessarine/colour/VXColorCollectionViewItem.h"
 #include "Tessarine/colour/VXColorItemView.h"
 
+#include "platform/appkit/DragAndDrop.h"
+#include "platform/appkit/InterfaceLoader.h"
+#include "platform/appkit/Pasteboard.h"
+#include "platform/controls/Animator.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <algorithm>
 #include <cmath>
 
 using platform::foundation::Color;
+using platform::foundation::Log;
 using platform::foundation::NotificationCenter;
 using platform::foundation::UserDefaults;
 
@@ -27,16 +34,31 @@ VXColorCollectionViewController::~VXColorCollectionViewController()
 
 void VXColorCollectionViewController::setCollectionView(platform::appkit::View *view)
 {
+    using platform::appkit::DropDestination;
+    using platform::appkit::Pasteboard;
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.removeObserver(m_deleteObserver);
+    if (m_collectionView)
+        qDeleteAll(m_collectionView->findChildren<DropDestination *>(QString(), Qt::FindDirectChildrenOnly));
     m_collectionView = view;
-    m_deleteObserver = center.addObserver(VXColorItemView::deleteColorNotification, {},
-                                          [this](const platform::foundation::Notification &notification) {
-                                              for (const auto &cell : std::as_const(m_cells)) {
-                                                  if (cell && notification.object() == cell.data())
-                                                      deleteColor(cell);
-                                              }
-                                          });
+    if (view) {
+        m_deleteObserver = center.addObserver(VXColorCollectionViewItem::deleteColorNotification, view,
+                                              [this](const platform::foundation::Notification &notification) {
+                                                  deleteColor(notification);
+                                              });
+        if (!platform::appkit::InterfaceLoader::isRegistered(QStringLiteral("VXColorItemView")))
+            platform::appkit::InterfaceLoader::registerClass<VXColorItemView>(QStringLiteral("VXColorItemView"));
+        // Swatches and files alike: whatever did not start in this grid is refused at the drop, with a warning.
+        new DropDestination(
+            view, {Pasteboard::mimeTypeForPrivateType(dragType), QStringLiteral("text/uri-list")},
+            [this](Pasteboard &, const QPoint &location) {
+                const int index = dropIndexAt(location);
+                return index >= 0 && acceptDrop(index);
+            },
+            [this](Pasteboard &, const QPoint &location) {
+                return dropIndexAt(location) < 0 ? Qt::IgnoreAction : Qt::CopyAction;
+            });
+    }
     reloadData();
     updateRows();
 }
@@ -112,38 +134,58 @@ void VXColorCollectionViewController::updateRows()
 QList<VXColorItemView *> VXColorCollectionViewController::cells() const
 {
     QList<VXColorItemView *> result;
-    for (const auto &cell : m_cells)
-        result.append(cell);
+    for (const auto &item : m_items) {
+        if (item && item->isViewLoaded())
+            result.append(item->itemView());
+    }
     return result;
 }
 
-void VXColorCollectionViewController::reloadData()
+QRect VXColorCollectionViewController::cellFrame(int index) const
+{
+    const int perRow = cellsPerRow();
+    const double x = (index % perRow) * (itemSize + interItemSpacing);
+    const double y = (index / perRow) * (itemSize + lineSpacing);
+    return QRect(int(x), int(y), int(itemSize), int(itemSize));
+}
+
+void VXColorCollectionViewController::reloadData(const QList<int> &previousIndices)
 {
     // A cell may be the one whose click or menu is being handled.
-    for (const auto &cell : std::as_const(m_cells)) {
-        if (cell) {
-            cell->hide();
-            cell->deleteLater();
+    for (const auto &item : std::as_const(m_items)) {
+        if (!item)
+            continue;
+        if (item->isViewLoaded()) {
+            item->view()->hide();
+            item->view()->deleteLater();
         }
+        item->deleteLater();
     }
-    m_cells.clear();
+    m_items.clear();
     if (!m_collectionView)
         return;
-    const int perRow = cellsPerRow();
     for (int index = 0; index <= m_colors.size(); ++index) {
-        auto *cell = new VXColorItemView(m_collectionView);
-        if (index < m_colors.size())
-            cell->setColor(m_colors[index]);
-        const double x = (index % perRow) * (itemSize + interItemSpacing);
-        const double y = (index / perRow) * (itemSize + lineSpacing);
-        cell->setGeometry(int(x), int(y), int(itemSize), int(itemSize));
+        auto *item = new VXColorCollectionViewItem(this);
+        item->setCollectionView(m_collectionView);
+        m_items.append(item);
+        VXColorItemView *cell = item->itemView();
+        if (!cell)
+            continue;
+        item->setRepresentedObject(index < m_colors.size() ? std::optional<Color>(m_colors[index]) : std::nullopt);
+        cell->setParent(m_collectionView);
+        // A cell that was elsewhere before a move or a deletion slides from there to its place.
+        const int previous = index < previousIndices.size() ? previousIndices[index] : index;
+        cell->setGeometry(cellFrame(previous));
         cell->show();
-        connect(cell, &VXColorItemView::clicked, this, [this, cell] { selectItem(int(m_cells.indexOf(cell))); });
-        connect(cell, &VXColorItemView::dragStarted, this, [this, cell] { beginDrag(int(m_cells.indexOf(cell))); });
+        if (previous != index)
+            platform::controls::Animator(cell).setFrame(cellFrame(index));
+        const auto indexOf = [this, item] { return int(m_items.indexOf(item)); };
+        connect(cell, &VXColorItemView::clicked, this, [this, indexOf] { selectItem(indexOf()); });
+        connect(cell, &VXColorItemView::dragStarted, this, [this, indexOf] { beginDrag(indexOf()); });
+        connect(cell, &VXColorItemView::draggedOut, this, [this, indexOf] { dragOut(indexOf()); });
         connect(cell, &VXColorItemView::dragEnded, this, [this, cell](const QPointF &point) {
             dropAt(cell->mapTo(m_collectionView.data(), point));
         });
-        m_cells.append(cell);
     }
 }
 
@@ -174,47 +216,81 @@ bool VXColorCollectionViewController::beginDrag(int index)
 bool VXColorCollectionViewController::acceptDrop(int to)
 {
     if (!m_dragIndex) {
-        qWarning("Warning: Cannot drag color as it comes from different Color list");
+        Log::warning(QStringLiteral("Warning: Cannot drag color as it comes from different Color list"));
         return false;
     }
     const int from = *m_dragIndex;
     if (from < 0 || from >= m_colors.size() || to < 0 || to > m_colors.size()) {
-        qWarning("Warning: Could not move color (num of colors %lld) from %d to %d ", qlonglong(m_colors.size()), from, to);
+        Log::warning(QStringLiteral("Warning: Could not move color (num of colors %1) from %2 to %3 ")
+                         .arg(m_colors.size())
+                         .arg(from)
+                         .arg(to));
         return true;
     }
-    const Color moved = m_colors[from];
-    if (from < to) {
-        m_colors.insert(to, moved);
-        m_colors.removeAt(from);
-    } else {
-        m_colors.removeAt(from);
-        m_colors.insert(to, moved);
-    }
+    QList<int> previous;
+    for (int index = 0; index <= m_colors.size(); ++index)
+        previous.append(index);
+    const int landed = from < to ? to - 1 : to;
+    previous.move(from, landed);
+    m_colors.move(from, landed);
     save();
-    reloadData();
+    reloadData(previous);
     return true;
+}
+
+QMimeData *VXColorCollectionViewController::pasteboardWriter(int index) const
+{
+    if (index < 0 || index >= m_colors.size())
+        return nullptr;
+    auto *data = new QMimeData;
+    platform::appkit::Pasteboard(data).setPropertyList(NSColorExtension::name(m_colors[index]), dragType);
+    return data;
+}
+
+int VXColorCollectionViewController::dropIndexAt(const QPoint &point) const
+{
+    // Dropped on a cell: before it. Past the add cell there is no place.
+    for (qsizetype index = 0; index < m_items.size(); ++index) {
+        const QWidget *cell = m_items[index] && m_items[index]->isViewLoaded() ? m_items[index]->view() : nullptr;
+        if (cell && cell->geometry().contains(point))
+            return int(index);
+    }
+    return -1;
 }
 
 void VXColorCollectionViewController::dropAt(const QPointF &point)
 {
-    // Dropped on a cell: before it. Outside every cell nothing moves.
-    for (qsizetype index = 0; index < m_cells.size(); ++index) {
-        if (m_cells[index] && m_cells[index]->geometry().contains(point.toPoint())) {
-            acceptDrop(int(index));
-            break;
-        }
-    }
+    if (const int index = dropIndexAt(point.toPoint()); index >= 0)
+        acceptDrop(index);
     endDrag();
 }
 
-void VXColorCollectionViewController::deleteColor(const VXColorItemView *cell)
+void VXColorCollectionViewController::dragOut(int index)
 {
-    const int index = int(m_cells.indexOf(cell));
+    // Leaving the grid, the swatch travels as a real drag: other grids and programs see its text.
+    QMimeData *data = pasteboardWriter(index);
+    if (!data)
+        return;
+    QWidget *cell = m_items[index]->view();
+    platform::appkit::DragAndDrop::beginDrag(m_collectionView, data, cell->grab().toImage(),
+                                            Qt::CopyAction | Qt::MoveAction);
+    endDrag();
+}
+
+void VXColorCollectionViewController::deleteColor(const platform::foundation::Notification &notification)
+{
+    auto *item = qobject_cast<VXColorCollectionViewItem *>(
+        notification.userInfo().value(VXColorCollectionViewItem::itemKey).value<QObject *>());
+    const int index = item ? int(m_items.indexOf(item)) : -1;
     if (index < 0 || index >= m_colors.size())
         return;
+    // The cells after the deleted one, the add cell too, each come from one place further on.
+    QList<int> previous;
+    for (int cell = 0; cell < m_colors.size(); ++cell)
+        previous.append(cell < index ? cell : cell + 1);
     m_colors.removeAt(index);
     save();
-    reloadData();
+    reloadData(previous);
 }
 
 void VXColorCollectionViewController::forceReloadColors()

@@ -6,12 +6,14 @@
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QList>
+#include <QMimeData>
 #include <QPointer>
 
 #include <optional>
 
 namespace Tessarine {
 
+class VXColorCollectionViewItem;
 class VXColorItemView;
 
 // The user's swatches under the colour pickers: a grid of cells, one per swatch and a trailing
@@ -21,6 +23,8 @@ class VXColorCollectionViewController : public QObject {
     Q_OBJECT
 public:
     static inline const QString reloadColorsNotification = QStringLiteral("VXColorCollectionReloadColors");
+    // The type a dragged swatch carries its colour text under; the grid takes drops of it and of files.
+    static inline const QString dragType = QStringLiteral("public.item");
     // The cells' size and the gaps between them.
     static constexpr double itemSize = 20;
     static constexpr double interItemSpacing = 5;
@@ -51,6 +55,9 @@ public:
     void endDrag() { m_dragIndex.reset(); }
     // Refused (false) when the drag did not start in this grid.
     bool acceptDrop(int to);
+    // What a drag of the cell at the index carries: the swatch's colour text under dragType; null
+    // for the add cell.
+    QMimeData *pasteboardWriter(int index) const;
     // Writes the list, reads it back and rebuilds the grid.
     void reload();
     // Reads the list again from the defaults.
@@ -66,9 +73,13 @@ private:
     void save();
     int cellsPerRow() const;
     void updateRows();
-    void reloadData();
+    QRect cellFrame(int index) const;
+    // previousIndices: where each cell was before a move or deletion, for the cells to slide from.
+    void reloadData(const QList<int> &previousIndices = {});
     void dropAt(const QPointF &point);
-    void deleteColor(const VXColorItemView *cell);
+    int dropIndexAt(const QPoint &point) const;
+    void dragOut(int index);
+    void deleteColor(const platform::foundation::Notification &notification);
 
     QPointer<platform::appkit::View> m_collectionView;
     VXColorCollectionViewControllerDelegate *m_delegate = nullptr;
@@ -77,7 +88,7 @@ private:
     QList<platform::foundation::Color> m_colors;
     int m_minRowsVisible = 1;
     std::optional<int> m_dragIndex;
-    QList<QPointer<VXColorItemView>> m_cells;
+    QList<QPointer<VXColorCollectionViewItem>> m_items;
     platform::foundation::ObserverToken m_deleteObserver;
     platform::foundation::ObserverToken m_reloadObserver;
 };

@@ -37,20 +37,28 @@ void VXColorItemView::mouseDown(const platform::appkit::Event &event)
 {
     m_pressPoint = event.locationInView;
     m_dragging = false;
+    m_draggedOut = false;
 }
 
 void VXColorItemView::mouseDragged(const platform::appkit::Event &event)
 {
     // A few points of slack keep a shaky click a click.
-    if (m_dragging || (event.locationInView - m_pressPoint).manhattanLength() < 4)
-        return;
-    m_dragging = true;
-    emit dragStarted();
+    if (!m_dragging && (event.locationInView - m_pressPoint).manhattanLength() >= 4) {
+        m_dragging = true;
+        emit dragStarted();
+    }
+    const QWidget *grid = parentWidget();
+    if (m_dragging && !m_draggedOut && grid && !grid->rect().contains(mapTo(grid, event.locationInView.toPoint()))) {
+        m_draggedOut = true;
+        emit draggedOut();
+    }
 }
 
 void VXColorItemView::mouseUp(const platform::appkit::Event &event)
 {
-    if (m_dragging) {
+    if (m_draggedOut) {
+        m_dragging = m_draggedOut = false;
+    } else if (m_dragging) {
         m_dragging = false;
         emit dragEnded(event.locationInView);
     } else if (bounds().contains(event.locationInView)) {

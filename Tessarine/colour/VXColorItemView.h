@@ -26,6 +26,8 @@ signals:
     void clicked();
     // A drag from this cell began, and ended at a point of the view (its own coordinates).
     void dragStarted();
+    // The drag left the grid the cell lies in.
+    void draggedOut();
     void dragEnded(const QPointF &point);
 
 protected:
@@ -39,6 +41,7 @@ private:
     std::optional<platform::foundation::Color> m_color;
     QPointF m_pressPoint;
     bool m_dragging = false;
+    bool m_draggedOut = false;
 };
 
 }  // namespace Tessarine

@@ -17,11 +17,8 @@ using platform::foundation::Color;
 namespace Tessarine {
 
 VXHSLColorPickerView::VXHSLColorPickerView(QWidget *parent)
-    : Control(parent)
-    , m_colors(PickerColorTable::defaultColors())
-    , m_colorValues(PickerColorTable::defaultColorValues())
+    : PickerSurfaceView(QStringLiteral("updateLuminocity:"), parent)
 {
-    setCommandHandler(QStringLiteral("updateLuminocity:"), [this](QObject *sender) { updateLuminocity(sender); });
 }
 
 const Color &VXHSLColorPickerView::neutralGrey()
@@ -32,28 +29,19 @@ const Color &VXHSLColorPickerView::neutralGrey()
 
 void VXHSLColorPickerView::setSaturationSlider(VXColorSlider *slider)
 {
-    m_saturationSlider = slider;
+    attachSlider(slider);
     if (!slider)
         return;
-    slider->setTarget(this);
-    slider->setAction(QStringLiteral("updateLuminocity:"));
     setHue(m_hue);
     setLuminocity(m_luminocity);
-}
-
-void VXHSLColorPickerView::setColorTable(const QList<Color> &colors, const QList<VXColorValue> &values)
-{
-    m_colors = colors;
-    m_colorValues = values;
-    setNeedsDisplay();
 }
 
 void VXHSLColorPickerView::setHue(double hue)
 {
     m_hue = hue;
     setNeedsDisplay();
-    if (m_saturationSlider)
-        m_saturationSlider->setEndColor(PickerColorTable::hueColor(*this));
+    if (slider())
+        slider()->setEndColor(PickerColorTable::hueColor(*this));
 }
 
 void VXHSLColorPickerView::setSaturation(double saturation)
@@ -67,15 +55,14 @@ void VXHSLColorPickerView::setLuminocity(double luminocity)
     m_luminocity = luminocity;
     setNeedsDisplay();
     // The slider shows the saturation; setting the luminocity from outside brings it up to date.
-    if (!m_updatingLuminocity && m_saturationSlider)
-        m_saturationSlider->setFraction(m_saturation);
+    showSliderFraction(m_saturation);
 }
 
 void VXHSLColorPickerView::drawPicker(QPainter &painter, const QRectF &rect)
 {
     const QRectF inner = rect.adjusted(0.5, 0.5, -0.5, -0.5);
     QList<Color> hueColors;
-    for (const Color &color : m_colors) {
+    for (const Color &color : tableColors()) {
         const Color greyed = NSColorExtension::blended(color, 1 - m_saturation, neutralGrey());
         hueColors.append(greyed.isValid() ? greyed : color);
     }
@@ -99,38 +86,10 @@ void VXHSLColorPickerView::drawRect(QPainter &painter, const QRectF &)
     PickerMarker::draw(painter, point, 5, PickerColorTable::currentColor(*this));
 }
 
-void VXHSLColorPickerView::updateFromMouse(const platform::appkit::Event &event)
+void VXHSLColorPickerView::pick(const QPointF &point)
 {
-    const QPointF q = flipped(event.locationInView);
-    setHue(std::max(0.0, std::min(1.0, q.x() / width())));
-    setLuminocity(std::max(0.0, std::min(1.0, q.y() / height())));
-    if (isContinuous())
-        sendAction();
-}
-
-void VXHSLColorPickerView::mouseDown(const platform::appkit::Event &event)
-{
-    updateFromMouse(event);
-}
-
-void VXHSLColorPickerView::mouseDragged(const platform::appkit::Event &event)
-{
-    mouseDown(event);
-}
-
-void VXHSLColorPickerView::mouseUp(const platform::appkit::Event &)
-{
-    if (!isContinuous())
-        sendAction();
-}
-
-void VXHSLColorPickerView::updateLuminocity(QObject *)
-{
-    m_updatingLuminocity = true;
-    if (m_saturationSlider)
-        setSaturation(m_saturationSlider->fraction());
-    sendAction();
-    m_updatingLuminocity = false;
+    setHue(std::max(0.0, std::min(1.0, point.x() / width())));
+    setLuminocity(std::max(0.0, std::min(1.0, point.y() / height())));
 }
 
 }  // namespace Tessarine

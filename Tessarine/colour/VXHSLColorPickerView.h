@@ -1,9 +1,7 @@
 #pragma once
 
+#include "Tessarine/colour/PickerSurfaceView.h"
 #include "Tessarine/colour/VXHSLColorList.h"
-#include "platform/appkit/Control.h"
-
-#include <QPointer>
 
 namespace Tessarine {
 
@@ -11,18 +9,17 @@ class VXColorSlider;
 
 // The rectangle picker: across it the hue, up it the luminocity (white along the top, black along
 // the bottom), and its saturation slider the HSL saturation, which greys the hue band.
-class VXHSLColorPickerView : public platform::appkit::Control, public VXHSLColorList {
+class VXHSLColorPickerView : public PickerSurfaceView, public VXHSLColorList {
     Q_OBJECT
 public:
     explicit VXHSLColorPickerView(QWidget *parent = nullptr);
 
-    VXColorSlider *saturationSlider() const { return m_saturationSlider; }
+    VXColorSlider *saturationSlider() const { return slider(); }
     // The slider's action comes here ("updateLuminocity:"); the slider is tinted and set at once.
     void setSaturationSlider(VXColorSlider *slider);
 
-    QList<platform::foundation::Color> colors() const override { return m_colors; }
-    QList<VXColorValue> colorValues() const override { return m_colorValues; }
-    void setColorTable(const QList<platform::foundation::Color> &colors, const QList<VXColorValue> &values);
+    QList<platform::foundation::Color> colors() const override { return tableColors(); }
+    QList<VXColorValue> colorValues() const override { return tableValues(); }
 
     double hue() const override { return m_hue; }
     double saturation() const override { return m_saturation; }
@@ -36,27 +33,20 @@ public:
     void drawPicker(QPainter &painter, const QRectF &rect);
 
     // The slider moved: the saturation from its value, then the action.
-    void updateLuminocity(QObject *sender);
+    void updateLuminocity(QObject *) { sliderMoved(); }
 
     // The grey the hue band fades to as the saturation falls.
     static const platform::foundation::Color &neutralGrey();
 
 protected:
     void drawRect(QPainter &painter, const QRectF &dirtyRect) override;
-    void mouseDown(const platform::appkit::Event &event) override;
-    void mouseDragged(const platform::appkit::Event &event) override;
-    void mouseUp(const platform::appkit::Event &event) override;
+    void sliderChanged(double fraction) override { setSaturation(fraction); }
+    void pick(const QPointF &point) override;
 
 private:
-    void updateFromMouse(const platform::appkit::Event &event);
-
-    QPointer<VXColorSlider> m_saturationSlider;
-    QList<platform::foundation::Color> m_colors;
-    QList<VXColorValue> m_colorValues;
     double m_saturation = 1.0;
     double m_hue = 1.0;
     double m_luminocity = 0.5;
-    bool m_updatingLuminocity = false;
 };
 
 }  // namespace Tessarine

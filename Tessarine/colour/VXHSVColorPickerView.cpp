@@ -28,41 +28,33 @@ constexpr int wheelSide = 1000;
 }  // namespace
 
 VXHSVColorPickerView::VXHSVColorPickerView(QWidget *parent)
-    : Control(parent)
+    : PickerSurfaceView(QStringLiteral("updateValue:"), parent)
     , m_filter(VXImageFilter::make(QStringLiteral("ImageWrap")))
-    , m_colors(PickerColorTable::defaultColors())
-    , m_colorValues(PickerColorTable::defaultColorValues())
 {
-    setCommandHandler(QStringLiteral("updateValue:"), [this](QObject *sender) { updateValue(sender); });
 }
 
 VXHSVColorPickerView::~VXHSVColorPickerView() = default;
 
 void VXHSVColorPickerView::setValueSlider(VXColorSlider *slider)
 {
-    m_valueSlider = slider;
+    attachSlider(slider);
     if (!slider)
         return;
-    slider->setTarget(this);
-    slider->setAction(QStringLiteral("updateValue:"));
     retintSlider();
     setBrightness(m_brightness);
 }
 
-void VXHSVColorPickerView::setColorTable(const QList<Color> &colors, const QList<VXColorValue> &values)
+void VXHSVColorPickerView::colorTableChanged()
 {
-    m_colors = colors;
-    m_colorValues = values;
     m_wheel = {};
     m_wheelBitmap = {};
-    setNeedsDisplay();
 }
 
 void VXHSVColorPickerView::retintSlider()
 {
-    if (!m_valueSlider)
+    if (!slider())
         return;
-    m_valueSlider->setEndColor(PickerColorTable::hueColor(*this));
+    slider()->setEndColor(PickerColorTable::hueColor(*this));
 }
 
 void VXHSVColorPickerView::setHue(double hue)
@@ -83,8 +75,7 @@ void VXHSVColorPickerView::setBrightness(double brightness)
 {
     m_brightness = brightness;
     setNeedsDisplay();
-    if (!m_updatingValue && m_valueSlider)
-        m_valueSlider->setFraction(brightness);
+    showSliderFraction(brightness);
 }
 
 platform::imaging::Image VXHSVColorPickerView::ciImage()
@@ -96,7 +87,7 @@ platform::imaging::Image VXHSVColorPickerView::ciImage()
     {
         QPainter painter(&picture);
         const QRectF square(0, 0, wheelSide, wheelSide);
-        GradientDrawing::fill(painter, square, GradientDrawing::evenlySpaced(m_colors), 0);
+        GradientDrawing::fill(painter, square, GradientDrawing::evenlySpaced(tableColors()), 0);
         GradientDrawing::fill(painter, square,
                               {{0, Color::calibratedWhite(1, 1)}, {1, Color::calibratedWhite(1, 0)}}, -90);
     }
@@ -149,9 +140,8 @@ void VXHSVColorPickerView::drawRect(QPainter &painter, const QRectF &)
     PickerMarker::draw(painter, point, 5, PickerColorTable::currentColor(*this));
 }
 
-void VXHSVColorPickerView::updateFromMouse(const platform::appkit::Event &event)
+void VXHSVColorPickerView::pick(const QPointF &q)
 {
-    const QPointF q = flipped(event.locationInView);
     const QRectF box = bounds();
     const double radius = std::min(box.width(), box.height()) / 2;
     const double dx = (q.x() - box.center().x()) / radius;
@@ -165,33 +155,6 @@ void VXHSVColorPickerView::updateFromMouse(const platform::appkit::Event &event)
     // At the centre the angle is undefined: hue 1.
     setHue(std::max(0.0, std::isnan(hue) ? 1.0 : std::min(1.0, hue)));
     setSaturation(std::clamp(std::sqrt(dx * dx + dy * dy), 0.0, 1.0));
-    if (isContinuous())
-        sendAction();
-}
-
-void VXHSVColorPickerView::mouseDown(const platform::appkit::Event &event)
-{
-    updateFromMouse(event);
-}
-
-void VXHSVColorPickerView::mouseDragged(const platform::appkit::Event &event)
-{
-    mouseDown(event);
-}
-
-void VXHSVColorPickerView::mouseUp(const platform::appkit::Event &)
-{
-    if (!isContinuous())
-        sendAction();
-}
-
-void VXHSVColorPickerView::updateValue(QObject *)
-{
-    m_updatingValue = true;
-    if (m_valueSlider)
-        setBrightness(m_valueSlider->fraction());
-    sendAction();
-    m_updatingValue = false;
 }
 
 }  // namespace Tessarine

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "Tessarine/colour/PickerSurfaceView.h"
 #include "Tessarine/colour/VXHSVColorList.h"
-#include "platform/appkit/Control.h"
 #include "platform/imaging/Image.h"
 
 #include <QImage>
-#include <QPointer>
 
 #include <memory>
 
@@ -18,20 +17,18 @@ class VXImageFilter;
 // hue 1 down to 0), the distance from the centre the saturation, and its value slider the
 // brightness, shown as a black veil over the wheel. The wheel is the table's hue gradient under
 // a white veil, wrapped into a disc by the kernel "ImageWrap" once per table.
-class VXHSVColorPickerView : public platform::appkit::Control, public VXHSVColorList {
+class VXHSVColorPickerView : public PickerSurfaceView, public VXHSVColorList {
     Q_OBJECT
 public:
     explicit VXHSVColorPickerView(QWidget *parent = nullptr);
     ~VXHSVColorPickerView() override;
 
-    VXColorSlider *valueSlider() const { return m_valueSlider; }
+    VXColorSlider *valueSlider() const { return slider(); }
     // The slider's action comes here ("updateValue:"); the slider is tinted and set at once.
     void setValueSlider(VXColorSlider *slider);
 
-    QList<platform::foundation::Color> colors() const override { return m_colors; }
-    QList<VXColorValue> colorValues() const override { return m_colorValues; }
-    // A new table drops the wheel, which is made again at the next drawing.
-    void setColorTable(const QList<platform::foundation::Color> &colors, const QList<VXColorValue> &values);
+    QList<platform::foundation::Color> colors() const override { return tableColors(); }
+    QList<VXColorValue> colorValues() const override { return tableValues(); }
 
     double hue() const override { return m_hue; }
     double saturation() const override { return m_saturation; }
@@ -49,28 +46,24 @@ public:
     const QImage &wheelBitmap();
 
     // The slider moved: brightness from its value, then the action.
-    void updateValue(QObject *sender);
+    void updateValue(QObject *) { sliderMoved(); }
 
 protected:
     void drawRect(QPainter &painter, const QRectF &dirtyRect) override;
-    void mouseDown(const platform::appkit::Event &event) override;
-    void mouseDragged(const platform::appkit::Event &event) override;
-    void mouseUp(const platform::appkit::Event &event) override;
+    void sliderChanged(double fraction) override { setBrightness(fraction); }
+    void pick(const QPointF &point) override;
+    // A new table drops the wheel, which is made again at the next drawing.
+    void colorTableChanged() override;
 
 private:
-    void updateFromMouse(const platform::appkit::Event &event);
     void retintSlider();
 
-    QPointer<VXColorSlider> m_valueSlider;
     std::shared_ptr<VXImageFilter> m_filter;
     platform::imaging::Image m_wheel;
     QImage m_wheelBitmap;
-    QList<platform::foundation::Color> m_colors;
-    QList<VXColorValue> m_colorValues;
     double m_saturation = 1.0;
     double m_hue = 1.0;
     double m_brightness = 1.0;
-    bool m_updatingValue = false;
 };
 
 }  // namespace Tessarine

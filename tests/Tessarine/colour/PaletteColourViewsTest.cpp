@@ -2,6 +2,9 @@
 #include "Tessarine/colour/VXHoverColorView.h"
 #include "Tessarine/colour/VXPaletteColorView.h"
 
+#include <QCursor>
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 using namespace Tessarine;
@@ -44,4 +47,30 @@ TEST(PaletteColourViewsTest, HoveringTellsTheDelegateAndEndsOffTheWindow)
     view.hide();  // leaving the window ends the hover
     EXPECT_FALSE(view.hovered());
     EXPECT_EQ(recorder.calls.back(), false);
+}
+
+TEST(PaletteColourViewsTest, RebuiltTrackingFindsThePointerWithoutAnEvent)
+{
+    QWidget window;
+    window.resize(100, 60);
+    auto *view = new VXHoverColorView(&window);
+    view->setGeometry(10, 10, 40, 20);
+    window.show();
+    HoverRecorder recorder;
+    view->setDelegate(&recorder);
+    QSignalSpy changes(view, &VXHoverColorView::hoveredChanged);
+
+    QCursor::setPos(view->mapToGlobal(QPoint(20, 10)));
+    if (view->mapFromGlobal(QCursor::pos()) != QPoint(20, 10))
+        GTEST_SKIP() << "this platform does not move the pointer";
+    view->updateTrackingAreas();
+    EXPECT_TRUE(view->hovered());
+    EXPECT_EQ(recorder.calls, QList<bool>{true});
+    view->updateTrackingAreas();  // still inside: told nothing again
+    EXPECT_EQ(recorder.calls.size(), 1);
+
+    QCursor::setPos(view->mapToGlobal(QPoint(80, 10)));
+    view->updateTrackingAreas();
+    EXPECT_FALSE(view->hovered());
+    EXPECT_EQ(changes.count(), 2);
 }
