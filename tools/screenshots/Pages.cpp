@@ -38,6 +38,10 @@ QWidget *layerButtonsGallery();
 QWidget *gradientStopEditor();
 QWidget *colourSwatches();
 QWidget *photoFilters();
+QWidget *progressWindow();
+QWidget *activityStrip();
+QWidget *rateUsNote();
+QWidget *aboutWindow();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -79,6 +83,10 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("gradient-stop-editor"), &gradientStopEditor},
         {QStringLiteral("colour-swatches"), &colourSwatches},
         {QStringLiteral("photo-filters"), &photoFilters},
+        {QStringLiteral("progress-window"), &progressWindow},
+        {QStringLiteral("activity-strip"), &activityStrip},
+        {QStringLiteral("rate-us-note"), &rateUsNote},
+        {QStringLiteral("about-window"), &aboutWindow},
     };
     return pages;
 }
