@@ -69,6 +69,9 @@ void VXNoteController::windowDidLoad()
     m_titleTF = outlet<QLabel>(QStringLiteral("titleTF"));
     m_textView = outlet<platform::controls::TextView>(QStringLiteral("textView"));
     m_background = outlet<QWidget>(QStringLiteral("background"));
+    // The body is measured without a margin; shown with one it would not fit.
+    if (m_textView)
+        m_textView->document()->setDocumentMargin(0);
     m_cancelButton = outlet<QPushButton>(QStringLiteral("cancelButton"));
     m_otherButton = outlet<QPushButton>(QStringLiteral("otherButton"));
     m_approveButton = outlet<QPushButton>(QStringLiteral("approveButton"));
@@ -90,7 +93,6 @@ void VXNoteController::adjustWindowSize()
     double bodyHeight = 0;
     if (m_textView) {
         std::unique_ptr<QTextDocument> measured(m_textView->document()->clone());
-        measured->setDocumentMargin(0);
         measured->setTextWidth(width - bodyInset);
         bodyHeight = measured->documentLayout()->documentSize().height();
     }

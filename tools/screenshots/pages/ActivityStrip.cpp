@@ -7,7 +7,8 @@
 #include "platform/appkit/View.h"
 #include "platform/imaging/QColorBridge.h"
 
-#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
 
 QWidget *activityStrip()
 {
@@ -18,8 +19,9 @@ QWidget *activityStrip()
     auto *panel = new VXActivityPanel(page);
     panel->setXLocation(110);
     panel->setWindow(page);
-    panel->startActivity(QStringLiteral("Downloading templates ..."));
-    // In sight at once, as after the slide.
+    // As after the slide in: the strip in sight, the indicator busy.
+    panel->messageTF()->setText(QStringLiteral("Downloading templates ..."));
+    panel->progressIndicator()->setRange(0, 0);
     panel->view()->move(110, 0);
     return page;
 }

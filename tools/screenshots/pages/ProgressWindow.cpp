@@ -17,7 +17,6 @@ QWidget *progressWindow()
     if (!window)
         return nullptr;
     window->setAttribute(Qt::WA_DeleteOnClose, false);
-    window->resize(420, 380);
     const struct {
         const char *title;
         double progress;
