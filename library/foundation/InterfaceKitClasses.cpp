@@ -19,8 +19,10 @@
 #include "library/foundation/VXLabel.h"
 #include "library/foundation/VXLanguagePopUpButton.h"
 #include "library/foundation/VXLayoutTranslationView.h"
+#include "library/foundation/VXLeanientNumberFormatter.h"
 #include "library/foundation/VXNegateValueTransformer.h"
 #include "library/foundation/VXOpenableListEntryView.h"
+#include "library/foundation/VXOverlayScrollView.h"
 #include "library/foundation/VXNonNil1NumberValueTransformer.h"
 #include "library/foundation/VXNonNilInftyValueTransformer.h"
 #include "library/foundation/VXNonNilNumberValueTransformer.h"
@@ -35,6 +37,7 @@
 #include "library/foundation/VXRowView.h"
 #include "library/foundation/VXRoundedRect.h"
 #include "library/foundation/VXScroller.h"
+#include "library/foundation/VXSegmentedControl.h"
 #include "library/foundation/VXShadowedScrollView.h"
 #include "library/foundation/VXShapedBox.h"
 #include "library/foundation/VXSimpleColorWell.h"
@@ -113,6 +116,10 @@ void registerInterfaceKitClasses()
     registerOnce<VXHoverSupportView>("VXHoverSupportView");
     registerOnce<VXTableRowView>("VXTableRowView");
     registerOnce<VXShadowedScrollView>("VXShadowedScrollView");
+    registerOnce<VXOverlayScrollView>("VXOverlayScrollView");
+    registerOnce<VXSegmentedControl>("VXSegmentedControl");
+    // Text fields name these by their "formatterClass".
+    platform::controls::Formatter::registerClass<VXLeanientNumberFormatter>(QStringLiteral("VXLeanientNumberFormatter"));
     // Cells are named by a control's "cellClass".
     platform::controls::Cell::registerClass<VXProgressTextCell>(QStringLiteral("VXProgressTextCell"));
     platform::controls::Cell::registerClass<VXFittedTextCell>(QStringLiteral("VXFittedTextCell"));

@@ -1,6 +1,9 @@
 #include "library/foundation/VXShadowedScrollView.h"
 
+#include "platform/controls/AnimationContext.h"
+#include "platform/controls/Animator.h"
 #include "platform/controls/ClipView.h"
+#include "platform/controls/SlowMotion.h"
 
 #include <QEvent>
 
@@ -143,8 +146,13 @@ void VXShadowedScrollView::updateShadows()
     const double hiddenAbove = visible.y();
     const double hiddenBelow = m_contentHeight < 0 ? documentHeight - visible.bottom()
                                                    : m_contentHeight - visible.bottom();
-    if (m_topShadow)
-        m_topShadow->setOpacity(strength(hiddenAbove));
-    if (m_bottomShadow)
-        m_bottomShadow->setOpacity(strength(hiddenBelow));
+    using namespace platform::controls;
+    AnimationContext::runAnimationGroup([&](AnimationContext &context) {
+        // The strips follow the scrolling at once; exactly Shift slows them down for a look.
+        context.setDuration(SlowMotion::duration(0, slowFadeDuration));
+        if (m_topShadow)
+            Animator(m_topShadow).setAlphaValue(strength(hiddenAbove));
+        if (m_bottomShadow)
+            Animator(m_bottomShadow).setAlphaValue(strength(hiddenBelow));
+    });
 }

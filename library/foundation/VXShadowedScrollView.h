@@ -9,7 +9,8 @@
 // A scroll view with a shadow strip along its top and its bottom edge, placed as siblings over
 // it in its superview. Each strip grows stronger with the content hidden beyond its edge and is
 // at full strength once 15 points or more lie there, so the user sees that more lies above or
-// below. contentHeight, when not negative, is the height of the real content at the top of a
+// below. The strips' alpha follows the scrolling at once, or over 2.5 s while exactly Shift is
+// held. contentHeight, when not negative, is the height of the real content at the top of a
 // taller document.
 class VXShadowedScrollView : public platform::controls::ScrollView {
     Q_OBJECT
@@ -19,6 +20,7 @@ class VXShadowedScrollView : public platform::controls::ScrollView {
 public:
     static constexpr double stripHeight = 14;
     static constexpr double fullStrengthDistance = 15;
+    static constexpr double slowFadeDuration = 2.5;
 
     explicit VXShadowedScrollView(QWidget *parent = nullptr);
     ~VXShadowedScrollView() override;

@@ -109,6 +109,12 @@ QString VXSystemInfo::appName()
     return QCoreApplication::applicationName();
 }
 
+QString VXSystemInfo::bundleName()
+{
+    const QString name = Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleName")).toString();
+    return name.isEmpty() ? appName() : name;
+}
+
 QString VXSystemInfo::appVersion()
 {
     return Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString();
@@ -165,8 +171,12 @@ void VXSystemInfo::sendFeedbackTo(const QString &address, const QString &subject
 
 QUrl VXSystemInfo::feedbackMailUrl(const QString &address, const QString &subject, const QString &body)
 {
-    const QString fullBody = QStringLiteral("%1\n\n%2").arg(body, systemReport());
+    return mailUrl(address, subject, QStringLiteral("%1\n\n%2").arg(body, systemReport()));
+}
+
+QUrl VXSystemInfo::mailUrl(const QString &address, const QString &subject, const QString &body)
+{
     return QUrl(QStringLiteral("mailto:%1?SUBJECT=%2&BODY=%3")
-                    .arg(encodedForMail(address), encodedForMail(subject), encodedForMail(fullBody)),
+                    .arg(encodedForMail(address), encodedForMail(subject), encodedForMail(body)),
                 QUrl::StrictMode);
 }

@@ -19,6 +19,8 @@ public:
     VXSystemInfo() = delete;
 
     static QString appName();
+    // The main bundle's "CFBundleName", or appName() when it names none.
+    static QString bundleName();
     // The main bundle's "CFBundleShortVersionString".
     static QString appVersion();
     // The main bundle's "CFBundleVersion": the build number.
@@ -39,4 +41,7 @@ public:
     static void sendFeedbackTo(const QString &address, const QString &subject, const QString &body);
     // The "mailto:" URL sendFeedbackTo opens; the body is followed by the system report.
     static QUrl feedbackMailUrl(const QString &address, const QString &subject, const QString &body);
+    // A "mailto:" URL with the subject and body as they stand. Each part is encoded whole, "&",
+    // "=", "?" and "#" included, so that none of them cuts the mail short.
+    static QUrl mailUrl(const QString &address, const QString &subject, const QString &body);
 };

@@ -30,4 +30,9 @@ bool Formatter::getObjectValue(QVariant &value, const QString &string, QString *
     return true;
 }
 
+bool Formatter::isPartialStringValid(const QString &, QString *, QString *) const
+{
+    return true;
+}
+
 }  // namespace platform::controls

@@ -29,6 +29,11 @@ public:
     // The value for a text; the base takes the text itself. On refusal `errorDescription`
     // (when given) receives the reason.
     virtual bool getObjectValue(QVariant &value, const QString &string, QString *errorDescription) const;
+    // Asked at every keystroke with the whole text as it would become: false refuses the
+    // keystroke. A formatter may hand back a mended text in `newEditingString` to show instead.
+    // The base takes every text.
+    virtual bool isPartialStringValid(const QString &partialString, QString *newEditingString,
+                                      QString *errorDescription) const;
 };
 
 }  // namespace platform::controls

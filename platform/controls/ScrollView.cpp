@@ -2,6 +2,7 @@
 
 #include "platform/controls/ClipView.h"
 
+#include <QPalette>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -52,6 +53,37 @@ void ScrollView::setHasHorizontalScroller(bool has)
 {
     m_hasHorizontal = has;
     tile();
+}
+
+void ScrollView::setScrollerKnobStyle(KnobStyle style)
+{
+    m_knobStyle = style;
+    setKnobStyle(m_vertical, style);
+    setKnobStyle(m_horizontal, style);
+    tile();
+}
+
+namespace {
+
+const char *const knobStyleProperty = "knobStyle";
+
+}  // namespace
+
+ScrollView::KnobStyle ScrollView::knobStyle(const QScrollBar *scroller)
+{
+    return scroller->property(knobStyleProperty).value<KnobStyle>();
+}
+
+void ScrollView::setKnobStyle(QScrollBar *scroller, KnobStyle style)
+{
+    scroller->setProperty(knobStyleProperty, QVariant::fromValue(style));
+    // The style draws the knob in the button colour.
+    QPalette palette = scroller->parentWidget() ? scroller->parentWidget()->palette() : QPalette();
+    if (style == KnobStyle::Dark)
+        palette.setColor(QPalette::Button, QColor(0, 0, 0, 128));
+    else if (style == KnobStyle::Light)
+        palette.setColor(QPalette::Button, QColor(255, 255, 255, 160));
+    scroller->setPalette(palette);
 }
 
 void ScrollView::scrollBy(const QPointF &distance)

@@ -18,7 +18,13 @@ class ScrollView : public appkit::View {
     Q_OBJECT
     Q_PROPERTY(bool hasVerticalScroller READ hasVerticalScroller WRITE setHasVerticalScroller)
     Q_PROPERTY(bool hasHorizontalScroller READ hasHorizontalScroller WRITE setHasHorizontalScroller)
+    Q_PROPERTY(platform::controls::ScrollView::KnobStyle scrollerKnobStyle READ scrollerKnobStyle WRITE setScrollerKnobStyle)
 public:
+    // How the scrollers' knobs are drawn: to suit the style's background, dark for a light
+    // background or light for a dark one.
+    enum class KnobStyle { Default, Dark, Light };
+    Q_ENUM(KnobStyle)
+
     explicit ScrollView(QWidget *parent = nullptr);
 
     ClipView *contentView() const { return m_clip; }
@@ -33,11 +39,16 @@ public:
     void setHasHorizontalScroller(bool has);
     QScrollBar *verticalScroller() const { return m_vertical; }
     QScrollBar *horizontalScroller() const { return m_horizontal; }
+    KnobStyle scrollerKnobStyle() const { return m_knobStyle; }
+    // Applies to both scrollers.
+    void setScrollerKnobStyle(KnobStyle style);
+    static KnobStyle knobStyle(const QScrollBar *scroller);
+    static void setKnobStyle(QScrollBar *scroller, KnobStyle style);
 
     // Moves the clip view's origin by a distance, within the document.
     void scrollBy(const QPointF &distance);
-    // Lays out the clip view and the scrollers.
-    void tile();
+    // Lays out the clip view and the scrollers; subclasses lay them out their own way after it.
+    virtual void tile();
     // Brings the scrollers in line with the clip view.
     void reflectScrolledClipView();
 
@@ -64,6 +75,7 @@ private:
     bool m_hasVertical = true;
     bool m_hasHorizontal = false;
     bool m_reflecting = false;
+    KnobStyle m_knobStyle = KnobStyle::Default;
 };
 
 }  // namespace platform::controls

@@ -1,29 +1,17 @@
 #include "platform/controls/SlowMotion.h"
 
-#include <QGuiApplication>
+#include "platform/controls/HeldModifiers.h"
 
 namespace platform::controls {
 
-namespace {
-
-SlowMotion::ModifierSource &modifierSource()
-{
-    static SlowMotion::ModifierSource source;
-    return source;
-}
-
-}  // namespace
-
 bool SlowMotion::isRequested()
 {
-    const Qt::KeyboardModifiers held =
-        modifierSource() ? modifierSource()() : QGuiApplication::queryKeyboardModifiers();
-    return held == Qt::ShiftModifier;
+    return HeldModifiers::current() == Qt::ShiftModifier;
 }
 
 void SlowMotion::setModifierSource(ModifierSource source)
 {
-    modifierSource() = std::move(source);
+    HeldModifiers::setSource(std::move(source));
 }
 
 }  // namespace platform::controls

@@ -1,6 +1,7 @@
 #include "platform/controls/TextField.h"
 
 #include "platform/controls/Formatter.h"
+#include "platform/controls/FormatterValidator.h"
 #include "platform/controls/TextFieldCell.h"
 #include "platform/foundation/Log.h"
 
@@ -173,6 +174,8 @@ void TextField::setFormatter(Formatter *formatter)
     m_formatter = formatter;
     if (formatter)
         formatter->setParent(this);
+    // The validator goes with its formatter.
+    m_editor->setValidator(formatter ? new FormatterValidator(formatter, formatter) : nullptr);
     QVariant value;
     if (objectValue().typeId() == QMetaType::QString && valueForText(objectValue().toString(), value, nullptr))
         setObjectValue(value);

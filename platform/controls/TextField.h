@@ -17,7 +17,8 @@ class TextFieldCell;
 // formatter when there is one, which may refuse it — the value then stays as it was, the person's
 // text stays in the field for mending, and didFailToFormat carries the formatter's reason.
 // A committed change sends the action once (a continuous field also while typing, for text the
-// formatter accepts). The value is the formatter's value, or the text itself.
+// formatter accepts). The value is the formatter's value, or the text itself. A keystroke that
+// makes a text the formatter refuses as a partial text is not taken.
 class TextField : public CellControl {
     Q_OBJECT
     Q_PROPERTY(QString stringValue READ stringValue WRITE setStringValue)

@@ -64,6 +64,10 @@ QWidget *subtitleOverPicture();
 QWidget *moviePlayer();
 QWidget *tipsCatalogue();
 QWidget *tipPanelSheet();
+QWidget *progressWindow();
+QWidget *activityStrip();
+QWidget *rateUsNote();
+QWidget *aboutWindow();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -131,6 +135,10 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("movie-player"), &moviePlayer},
         {QStringLiteral("tips-catalogue"), &tipsCatalogue},
         {QStringLiteral("tip-panel-sheet"), &tipPanelSheet},
+        {QStringLiteral("progress-window"), &progressWindow},
+        {QStringLiteral("activity-strip"), &activityStrip},
+        {QStringLiteral("rate-us-note"), &rateUsNote},
+        {QStringLiteral("about-window"), &aboutWindow},
     };
     return pages;
 }

@@ -1,6 +1,8 @@
 #include "library/foundation/VXShadowedScrollView.h"
 
 #include "library/foundation/VXImageView.h"
+#include "platform/controls/Animator.h"
+#include "platform/controls/SlowMotion.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -47,8 +49,8 @@ TEST_F(ShadowedScrollViewTest, StripsSitOnBothEdgesAndFadeWithTheContentBeyondTh
         SCOPED_TRACE(c.scrolledDown);
         scrollView->setContentHeight(c.contentHeight);
         scrollView->scrollBy(QPointF(0, c.scrolledDown - scrollView->documentVisibleRect().y()));
-        EXPECT_NEAR(scrollView->topShadow()->opacity(), c.top, 1e-9);
-        EXPECT_NEAR(scrollView->bottomShadow()->opacity(), c.bottom, 1e-9);
+        EXPECT_NEAR(scrollView->topShadow()->alphaValue(), c.top, 1e-9);
+        EXPECT_NEAR(scrollView->bottomShadow()->alphaValue(), c.bottom, 1e-9);
     }
 
     scrollView->setGeometry(10, 20, 250, 150);
@@ -65,6 +67,30 @@ TEST_F(ShadowedScrollViewTest, HidingAStripTakesItOutAndShowingItPutsItAboveTheS
     later->raise();
     scrollView->pushShadowsToFront();
     EXPECT_EQ(window.children().last(), scrollView->topShadow());
+}
+
+TEST_F(ShadowedScrollViewTest, ExactlyShiftSlowsTheFadeDown)
+{
+    using platform::controls::SlowMotion;
+    struct Case {
+        Qt::KeyboardModifiers held;
+        bool slow;
+    };
+    double scrolled = 0;
+    for (const Case c : {Case{Qt::ShiftModifier, true}, Case{Qt::ShiftModifier | Qt::ControlModifier, false},
+                         Case{Qt::NoModifier, false}}) {
+        SCOPED_TRACE(int(c.held));
+        SlowMotion::setModifierSource([&] { return c.held; });
+        scrolled = scrolled == 0 ? 90 : 0;
+        scrollView->scrollBy(QPointF(0, scrolled - scrollView->documentVisibleRect().y()));
+        const double target = scrolled == 90 ? 1 : 0;
+        EXPECT_EQ(platform::controls::Animator::isAnimating(scrollView->topShadow()), c.slow);
+        if (!c.slow)
+            EXPECT_DOUBLE_EQ(scrollView->topShadow()->alphaValue(), target);
+        else
+            EXPECT_NE(scrollView->topShadow()->alphaValue(), target) << "still on its way";
+    }
+    SlowMotion::setModifierSource({});
 }
 
 }  // namespace

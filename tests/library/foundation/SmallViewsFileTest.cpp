@@ -9,9 +9,12 @@
 #include "library/foundation/VXHoverSupportView.h"
 #include "library/foundation/VXLanguagePopUpButton.h"
 #include "library/foundation/VXLayoutTranslationView.h"
+#include "library/foundation/VXLeanientNumberFormatter.h"
+#include "library/foundation/VXOverlayScrollView.h"
 #include "library/foundation/VXPointingView.h"
 #include "library/foundation/VXProgressTextCell.h"
 #include "library/foundation/VXRoundedRect.h"
+#include "library/foundation/VXSegmentedControl.h"
 #include "library/foundation/VXShadowedScrollView.h"
 #include "library/foundation/VXTableRowView.h"
 #include "library/foundation/VXTabView.h"
@@ -19,6 +22,7 @@
 #include "library/foundation/VXTextField.h"
 
 #include "platform/appkit/InterfaceLoader.h"
+#include "platform/controls/ClipView.h"
 #include "platform/controls/ContainerClasses.h"
 #include "platform/controls/ControlClasses.h"
 #include "platform/controls/TextField.h"
@@ -107,6 +111,19 @@ TEST(SmallViewsFile, AFilePlacingEachSmallViewLoads)
     EXPECT_DOUBLE_EQ(progress->progress(), 0.5);
     EXPECT_TRUE(qobject_cast<VXFittedTextCell *>(cellOf("fittedField")));
     EXPECT_TRUE(qobject_cast<VXFontTextCell *>(cellOf("fontField")));
+
+    auto *segments = InterfaceLoader::outlet<VXSegmentedControl>(root.get(), QStringLiteral("segments"));
+    ASSERT_TRUE(segments);
+    EXPECT_NEAR(segments->extraWidth(), 0, 1e-9) << "the file's segments fill its frame";
+    EXPECT_NEAR(segments->widthForSegment(0), 30, 1e-9);
+    EXPECT_NEAR(segments->widthForSegment(2), 120, 1e-9);
+    auto *overlay = InterfaceLoader::outlet<VXOverlayScrollView>(root.get(), QStringLiteral("overlay"));
+    ASSERT_TRUE(overlay);
+    root->show();
+    EXPECT_EQ(overlay->contentView()->size(), QSize(100, 60)) << "under the scrollers, once laid out";
+    auto *amount = InterfaceLoader::outlet<platform::controls::TextField>(root.get(), QStringLiteral("amountField"));
+    ASSERT_TRUE(amount && qobject_cast<VXLeanientNumberFormatter *>(amount->formatter()));
+    EXPECT_DOUBLE_EQ(amount->objectValue().toDouble(), 12);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ControlsFixture.h"
 
+#include "platform/controls/NumberFormatter.h"
 #include "platform/controls/TextField.h"
 #include "platform/controls/TextFieldCell.h"
 
@@ -125,4 +126,67 @@ TEST_F(TextFieldTest, ALabelShowsItsTextInItsColourWithoutAnEditor)
     label->resize(60, 20);
     label->setStringValue(QStringLiteral("a longer text that has to wrap over several lines"));
     EXPECT_GT(label->intrinsicContentSize().height(), 2 * oneLine) << "a wrapping label grows downwards";
+}
+
+namespace {
+
+// Takes letters only, and shows them in capitals as they are typed.
+class CapitalsFormatter : public Formatter {
+public:
+    bool isPartialStringValid(const QString &partial, QString *newEditingString, QString *) const override
+    {
+        for (const QChar c : partial) {
+            if (!c.isLetter())
+                return false;
+        }
+        *newEditingString = partial.toUpper();
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST_F(TextFieldTest, EachKeystrokeIsCheckedByTheFormatterWhichMayMendTheText)
+{
+    auto *code = outlet<TextField>("countField");
+    code->setFormatter(new CapitalsFormatter);
+    code->editor().setFocus();
+    code->editor().selectAll();
+    QTest::keyClicks(&code->editor(), QStringLiteral("ab1c"));
+    EXPECT_EQ(code->editor().text(), QStringLiteral("ABC")) << "the digit was refused, the letters mended";
+    QTest::keyClick(&code->editor(), Qt::Key_Return);
+    EXPECT_EQ(code->objectValue(), QVariant(QStringLiteral("ABC"))) << "a mended, accepted text still commits";
+
+    code->setFormatter(nullptr);
+    code->editor().selectAll();
+    QTest::keyClicks(&code->editor(), QStringLiteral("a1"));
+    EXPECT_EQ(code->editor().text(), QStringLiteral("a1")) << "without a formatter every keystroke is taken";
+}
+
+TEST_F(TextFieldTest, TheNumberFormatterTakesTextOnItsWayToANumber)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    NumberFormatter formatter;
+    struct Case {
+        const char *text;
+        bool partial;
+    };
+    for (const Case c : {Case{"", true}, Case{"-", true}, Case{"12.", true}, Case{"1,234.5", true}, Case{"2e", true},
+                         Case{"1e-3", true}, Case{"12a", false}, Case{"1.2.3", false}, Case{"--1", false}}) {
+        SCOPED_TRACE(c.text);
+        QString mended;
+        EXPECT_EQ(formatter.isPartialStringValid(QString::fromLatin1(c.text), &mended, nullptr), c.partial);
+    }
+    QVariant value;
+    EXPECT_TRUE(formatter.getObjectValue(value, QStringLiteral("1,234.5"), nullptr));
+    EXPECT_DOUBLE_EQ(value.toDouble(), 1234.5);
+    EXPECT_TRUE(formatter.getObjectValue(value, QStringLiteral(" "), nullptr));
+    EXPECT_FALSE(value.isValid()) << "an empty field is no number";
+    QString error;
+    EXPECT_FALSE(formatter.getObjectValue(value, QStringLiteral("-"), &error)) << "a partial text is not a number yet";
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(formatter.stringForObjectValue(0.25), QStringLiteral("0.25"));
+    EXPECT_EQ(formatter.stringForObjectValue(QVariant()), QString());
+    QLocale::setDefault(previous);
 }

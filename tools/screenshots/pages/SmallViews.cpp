@@ -1,7 +1,8 @@
 // The small views on the window background: a callout pointing up with a text field in it, one
 // pointing left, a rounded plate with its default fades and a tinted one, a plain text field and
 // the language pop-up; below them a tab, a glass pane, an elbow arrow and the test fill;
-// last a column background and a turned, tinted noise pattern.
+// then a column background and a turned, tinted noise pattern; last the scroll views, growing
+// segments and a number field.
 #include "Tessarine/foundation/QVXPalette.h"
 #include "library/foundation/VXArrowView.h"
 #include "library/foundation/VXColumnView.h"
@@ -10,10 +11,13 @@
 #include "library/foundation/VXGlassView.h"
 #include "library/foundation/VXHoverSupportView.h"
 #include "library/foundation/VXLanguagePopUpButton.h"
+#include "library/foundation/VXLeanientNumberFormatter.h"
+#include "library/foundation/VXOverlayScrollView.h"
 #include "library/foundation/VXPatternView.h"
 #include "library/foundation/VXPointingView.h"
 #include "library/foundation/VXProgressTextCell.h"
 #include "library/foundation/VXRoundedRect.h"
+#include "library/foundation/VXSegmentedControl.h"
 #include "library/foundation/VXShadowedScrollView.h"
 #include "library/foundation/VXTabView.h"
 #include "library/foundation/VXTestView.h"
@@ -140,6 +144,24 @@ QWidget *smallViews()
     lines->resize(240, lines->sizeHint().height());
     shadowed->setDocumentView(lines);
     shadowed->scrollBy(QPointF(0, 20));
+
+    auto *segments = new VXSegmentedControl(page);
+    segments->setLabels({QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")});
+    segments->setGrowthFactor(2);
+    segments->setGeometry(270, 445, 160, 24);
+    auto *amount = new platform::controls::TextField(page);
+    amount->setGeometry(440, 445, 70, 24);
+    amount->setFormatter(new VXLeanientNumberFormatter);
+    amount->setObjectValue(12.5);
+
+    auto *overlay = new VXOverlayScrollView(page);
+    overlay->setGeometry(270, 480, 240, 70);
+    auto *overlaid = new QLabel(QStringLiteral("Content running under the scroller to the right edge\n"
+                                               "Second line\nThird line\nFourth line\nFifth line"));
+    overlaid->setContentsMargins(8, 4, 8, 4);
+    overlaid->resize(240, overlaid->sizeHint().height());
+    overlaid->setAutoFillBackground(true);
+    overlay->setDocumentView(overlaid);
 
     page->layer().setBackgroundColor(
         platform::imaging::toQColor(Tessarine::QVXPalette::shared().color(QStringLiteral("windowBackground"))));
