@@ -19,6 +19,7 @@ VXFoldingDisclosureButton::VXFoldingDisclosureButton(QWidget *parent) : Button(p
     setBezelStyle(BezelStyle::Disclosure);
     setButtonType(ButtonType::PushOnPushOff);
     setBordered(false);
+    setAlignment(Qt::AlignLeft);
 }
 
 VXFoldingDisclosureButton::~VXFoldingDisclosureButton()

@@ -147,10 +147,12 @@ QWidget *layerButtonsGallery()
     tint->setTintColor(platform::imaging::toQColor(palette->color(QStringLiteral("controlAccent"))));
     tint->setGeometry(252, 204, 28, 28);
     auto *growing = new VXGrowingTextField(ground);
+    growing->setEditable(false);
+    growing->setBezeled(false);
     growing->setWraps(true);
     growing->setStringValue(QStringLiteral("A field that grows with its wrapped text"));
-    growing->setGeometry(252, 244, 110, 20);
-    growing->resize(110, int(std::ceil(growing->intrinsicContentSize().height())));
+    growing->setGeometry(248, 240, 84, 20);
+    growing->resize(84, int(std::ceil(growing->intrinsicContentSize().height())));
 
     auto *opener = placed<VXResizableButton>(ground, QStringLiteral("Popover"), QRect(400, 204, 100, 28));
     opener->setPalette(palette);
