@@ -20,6 +20,7 @@
 #include "Tessarine/controls/VXColorTextField.h"
 #include "Tessarine/controls/VXColorView.h"
 #include "Tessarine/controls/VXFixedImagePopUpButtonCell.h"
+#include "Tessarine/controls/VXFoldingDisclosureButton.h"
 #include "Tessarine/controls/VXGrowingTextField.h"
 #include "Tessarine/controls/VXLockView.h"
 #include "Tessarine/controls/VXPaddedButtonCell.h"
@@ -65,6 +66,7 @@ void registerControlClasses()
     InterfaceLoader::registerClass<VXTranslatedLabel>(QStringLiteral("VXTranslatedLabel"));
     InterfaceLoader::registerClass<VXResizableButton>(QStringLiteral("VXResizableButton"));
     InterfaceLoader::registerClass<VXSimpleResizableButton>(QStringLiteral("VXSimpleResizableButton"));
+    InterfaceLoader::registerClass<VXFoldingDisclosureButton>(QStringLiteral("VXFoldingDisclosureButton"));
     InterfaceLoader::registerClass<VXLockView>(QStringLiteral("VXLockView"));
     InterfaceLoader::registerClass<VXTintImageView>(QStringLiteral("VXTintImageView"));
     InterfaceLoader::registerClass<VXClickBlockingView>(QStringLiteral("VXClickBlockingView"));

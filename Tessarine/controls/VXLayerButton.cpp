@@ -1,6 +1,9 @@
 #include "Tessarine/controls/VXLayerButton.h"
 
 #include "Tessarine/controls/HoverTrackingArea.h"
+#include "Tessarine/foundation/ImageDrawing.h"
+
+#include "platform/appkit/Image.h"
 #include "platform/animation/Layer.h"
 #include "platform/animation/TextLayer.h"
 #include "platform/animation/Transaction.h"
@@ -44,7 +47,10 @@ VXLayerButton::VXLayerButton(QWidget *parent)
     setupLayers();
 }
 
-VXLayerButton::~VXLayerButton() = default;
+VXLayerButton::~VXLayerButton()
+{
+    delete m_overflow;
+}
 
 void VXLayerButton::setupLayers()
 {
@@ -105,9 +111,22 @@ void VXLayerButton::setInset(const QMarginsF &inset)
     updateGeometry();
 }
 
+void VXLayerButton::setColorComposition(std::optional<CompositingOperation> operation)
+{
+    m_composition = operation;
+    withoutActions([this] { updateImage(); });
+}
+
 void VXLayerButton::setTitle(const QString &title)
 {
     Button::setTitle(title);
+    updateText();
+    updateGeometry();
+}
+
+void VXLayerButton::setAttributedTitle(const platform::controls::StyledText &title)
+{
+    setStyledTitle(title);
     updateText();
     updateGeometry();
 }
@@ -150,14 +169,15 @@ void VXLayerButton::updateImage()
         m_imageLayer->setContents({});
         return;
     }
-    // The image is a template: its shape filled with the content colour.
+    // The image is a template: its shape filled with the content colour, or that colour laid
+    // over it by the composition.
+    const QSizeF size = source.deviceIndependentSize();
     QImage tinted(source.size(), QImage::Format_ARGB32_Premultiplied);
     tinted.setDevicePixelRatio(source.devicePixelRatio());
     tinted.fill(Qt::transparent);
     QPainter painter(&tinted);
-    painter.drawImage(QPointF(), source);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(QRectF(QPointF(), source.deviceIndependentSize()), contentColor());
+    drawTemplate(painter, platform::appkit::Image::fromBitmap(source, source.devicePixelRatio()), QRectF(QPointF(), size),
+                 contentColor(), m_composition);
     painter.end();
     m_imageLayer->setContents(tinted);
 }
@@ -184,9 +204,10 @@ void VXLayerButton::updateContainerGeometry()
 
 QSizeF VXLayerButton::titleSize() const
 {
-    if (title().isEmpty())
+    const platform::controls::StyledText text = attributedTitle();
+    if (text.isEmpty())
         return {};
-    return QFontMetricsF(font()).size(Qt::TextSingleLine, title());
+    return QFontMetricsF(text.font.value_or(font())).size(Qt::TextSingleLine, text.text);
 }
 
 void VXLayerButton::layoutContent()
@@ -257,6 +278,13 @@ void VXLayerButton::mouseDragged(const platform::appkit::Event &)
 void VXLayerButton::resizeEvent(QResizeEvent *event)
 {
     Button::resizeEvent(event);
+    // Room for the hovered container, which grows past the bounds around any centre.
+    const int room = int(std::ceil(std::max(width(), height()) * (hoveredScale - normalScale)));
+    const QMargins margins(room, room, room, room);
+    if (m_overflow)
+        m_overflow->setMargins(margins);
+    else
+        m_overflow = new platform::appkit::ViewOverflow(*this, margins);
     withoutActions([this] { updateContainerGeometry(); });
     layoutContent();
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "Tessarine/foundation/PathsAndBlendModes.h"
+
+#include "platform/appkit/ViewOverflow.h"
 #include "platform/controls/Button.h"
 
 #include <QColor>
 #include <QMarginsF>
 #include <QPointF>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -13,6 +17,7 @@ namespace platform::animation {
 class Layer;
 class TextLayer;
 }
+
 
 namespace Tessarine {
 
@@ -28,6 +33,7 @@ class VXLayerButton : public platform::controls::Button {
     Q_PROPERTY(bool bordered READ isBordered WRITE setBordered)
     Q_PROPERTY(QPointF transformCenter READ transformCenter WRITE setTransformCenter)
     Q_PROPERTY(double gutter READ gutter WRITE setGutter)
+    Q_PROPERTY(uint colorCompositionRaw READ colorCompositionRaw WRITE setColorCompositionRaw)
 public:
     static constexpr double hoveredScale = 1.1;
     static constexpr double pressedScale = 0.9;
@@ -50,7 +56,16 @@ public:
     void setInset(const QMarginsF &inset);
     double gutter() const { return m_gutter; }
     void setGutter(double gutter) { m_gutter = gutter; }
+    // How the content colour is laid over the image; none fills the image's shape.
+    std::optional<CompositingOperation> colorComposition() const { return m_composition; }
+    void setColorComposition(std::optional<CompositingOperation> operation);
+    // The operation's raw value; source-over (2) while there is none.
+    uint colorCompositionRaw() const { return m_composition ? uint(*m_composition) : 2u; }
+    void setColorCompositionRaw(uint raw) { setColorComposition(CompositingOperation(raw)); }
     void setTitle(const QString &title) override;
+    // The title with its attributes; only its font counts, for the size of the content.
+    platform::controls::StyledText attributedTitle() const { return styledTitle(); }
+    void setAttributedTitle(const platform::controls::StyledText &title);
     void setImage(const QImage &image);
     bool simulateHovered() const { return m_simulateHovered; }
     void setSimulateHovered(bool simulate);
@@ -100,6 +115,9 @@ private:
     QMarginsF m_inset{6, 6, 6, 6};
     double m_gutter = 6;
     bool m_simulateHovered = false;
+    std::optional<CompositingOperation> m_composition;
+    // Shows the hovered container where it grows past the bounds.
+    QPointer<platform::appkit::ViewOverflow> m_overflow;
 };
 
 }  // namespace Tessarine

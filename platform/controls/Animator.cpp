@@ -14,7 +14,7 @@ namespace platform::controls {
 
 namespace {
 
-enum class Property { Frame, Alpha, BoundsOrigin };
+enum class Property { Frame, Alpha, BoundsOrigin, MaximumWidth, MaximumHeight };
 using Values = std::array<double, 4>;
 
 struct Running {
@@ -44,6 +44,8 @@ Values currentValues(QWidget *target, Property property)
         const QPointF origin = clip ? clip->boundsOrigin() : QPointF();
         return {origin.x(), origin.y(), 0, 0};
     }
+    case Property::MaximumWidth: return {double(target->maximumWidth()), 0, 0, 0};
+    case Property::MaximumHeight: return {double(target->maximumHeight()), 0, 0, 0};
     }
     return {};
 }
@@ -69,6 +71,8 @@ void apply(QWidget *target, Property property, const Values &v, bool final)
         if (auto *clip = qobject_cast<ClipView *>(target))
             clip->setBoundsOrigin({v[0], v[1]});
         break;
+    case Property::MaximumWidth: target->setMaximumWidth(std::max(0, int(qRound(v[0])))); break;
+    case Property::MaximumHeight: target->setMaximumHeight(std::max(0, int(qRound(v[0])))); break;
     }
 }
 
@@ -182,6 +186,12 @@ void Animator::setBoundsOrigin(const QPointF &origin)
     Engine::shared().start(m_target, Property::BoundsOrigin, {origin.x(), origin.y(), 0, 0});
 }
 
+void Animator::setMaximumLength(Qt::Orientation orientation, double length)
+{
+    Engine::shared().start(m_target, orientation == Qt::Vertical ? Property::MaximumHeight : Property::MaximumWidth,
+                           {std::min(length, double(QWIDGETSIZE_MAX)), 0, 0, 0});
+}
+
 QRectF Animator::targetFrame(const QWidget *widget)
 {
     if (const Running *running = Engine::shared().find(widget, Property::Frame))
@@ -191,7 +201,8 @@ QRectF Animator::targetFrame(const QWidget *widget)
 
 bool Animator::isAnimating(const QWidget *widget)
 {
-    for (Property property : {Property::Frame, Property::Alpha, Property::BoundsOrigin}) {
+    for (Property property : {Property::Frame, Property::Alpha, Property::BoundsOrigin, Property::MaximumWidth,
+                              Property::MaximumHeight}) {
         if (Engine::shared().find(widget, property))
             return true;
     }

@@ -9,8 +9,8 @@ namespace platform::controls {
 
 // Changes a widget's geometry or look over the duration of the current animation group
 // (AnimationContext) on the injectable clock, instead of at once: the frame (also a top-level
-// window's frame), its origin or size alone, a view's alpha, and a clip view's bounds origin
-// (the scroll position). With a duration of 0 the change is made at once.
+// window's frame), its origin or size alone, its maximum width or height, a view's alpha, and a
+// clip view's bounds origin (the scroll position). With a duration of 0 the change is made at once.
 //
 // A new change of a property replaces a running animation of the same property, which then
 // counts as ended for its group; the new animation starts from the value shown at that moment.
@@ -26,6 +26,8 @@ public:
     void setAlphaValue(double alpha);
     // Only for clip views.
     void setBoundsOrigin(const QPointF &origin);
+    // The largest width or height a layout may give the widget.
+    void setMaximumLength(Qt::Orientation orientation, double length);
 
     // The frame a running animation moves to, or the current frame when none runs.
     static QRectF targetFrame(const QWidget *widget);

@@ -36,7 +36,8 @@ public:
     Q_ENUM(ImagePosition)
     enum class ImageScaling { ProportionallyDown, AxesIndependently, None, ProportionallyUpOrDown };
     Q_ENUM(ImageScaling)
-    enum class BezelStyle { Rounded, RegularSquare, Help, Recessed, Inline };
+    // Disclosure: a triangle pointing right while off and down while on, the title beside it.
+    enum class BezelStyle { Rounded, RegularSquare, Help, Recessed, Inline, Disclosure };
     Q_ENUM(BezelStyle)
     enum class ButtonType { MomentaryPushIn, PushOnPushOff, Toggle, Switch, Radio, MomentaryChange };
     Q_ENUM(ButtonType)

@@ -18,6 +18,14 @@ using ImagePosition = Button::ImagePosition;
 // Margins the bezel of a bordered push button keeps around its content.
 constexpr double horizontalMargin = 8;
 constexpr double verticalMargin = 3;
+// The disclosure triangle's square and the gap between it and the title.
+constexpr double disclosureSide = 13;
+constexpr double disclosureGap = 4;
+
+bool isDisclosure(const Button *control)
+{
+    return control && control->bezelStyle() == Button::BezelStyle::Disclosure;
+}
 
 QSizeF scaledImageSize(const QSizeF &natural, const QSizeF &available, Button::ImageScaling scaling)
 {
@@ -89,7 +97,7 @@ QColor ButtonCell::textColour() const
         return Qt::black;
     if (control->styledTitle().foregroundColour && control->isEnabled())
         return *control->styledTitle().foregroundColour;
-    const bool onBezel = control->isBordered() && !drawsIndicator();
+    const bool onBezel = control->isBordered() && !drawsIndicator() && !isDisclosure(control);
     const QPalette::ColorGroup group = control->isEnabled() ? QPalette::Active : QPalette::Disabled;
     return control->palette().color(group, onBezel ? QPalette::ButtonText : QPalette::WindowText);
 }
@@ -99,6 +107,10 @@ void ButtonCell::drawBezelWithFrame(QPainter &painter, const QRectF &frame)
     Button *control = button();
     if (!control || drawsIndicator())
         return;
+    if (isDisclosure(control)) {
+        drawDisclosureTriangle(painter, frame);
+        return;
+    }
     // Push buttons that stay in may show their "on" state as pressed.
     const bool showsOn = control->state() == Button::State::On
         && (control->buttonType() == Button::ButtonType::PushOnPushOff || control->buttonType() == Button::ButtonType::Toggle);
@@ -128,9 +140,31 @@ void ButtonCell::drawBezelWithFrame(QPainter &painter, const QRectF &frame)
     control->style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, control);
 }
 
+void ButtonCell::drawDisclosureTriangle(QPainter &painter, const QRectF &frame) const
+{
+    const Button *control = button();
+    const QRectF square(frame.left(), frame.center().y() - disclosureSide / 2, disclosureSide, disclosureSide);
+    const QPointF c = square.center();
+    const double r = disclosureSide * 0.3;
+    const QPolygonF triangle = control->state() == Button::State::On
+        ? QPolygonF({c + QPointF(-r, -r * 0.6), c + QPointF(r, -r * 0.6), c + QPointF(0, r * 0.8)})
+        : QPolygonF({c + QPointF(-r * 0.6, -r), c + QPointF(r * 0.8, 0), c + QPointF(-r * 0.6, r)});
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    QColor colour = textColour();
+    if (control->isHighlighted())
+        colour = colour.lightness() > 128 ? colour.darker(140) : colour.lighter(160);
+    painter.setBrush(colour);
+    painter.drawPolygon(triangle);
+    painter.restore();
+}
+
 QRectF ButtonCell::contentRectForBounds(const QRectF &frame) const
 {
     const Button *control = button();
+    if (isDisclosure(control))
+        return frame.adjusted(disclosureSide + disclosureGap, 0, 0, 0);
     if (!control || !control->isBordered() || drawsIndicator() || control->bezelStyle() == Button::BezelStyle::Help)
         return frame;
     return frame.adjusted(horizontalMargin, verticalMargin, -horizontalMargin, -verticalMargin);
@@ -302,6 +336,8 @@ QSizeF ButtonCell::cellSizeForBounds(const QRectF &) const
         const double side = std::max(title.height() + 6, 20.0);
         return {side, side};
     }
+    if (isDisclosure(control))
+        return {disclosureSide + (title.isEmpty() ? 0 : disclosureGap + title.width()), std::max(disclosureSide, title.height())};
     QSizeF image = QSizeF(control->image().size()) / std::max(1.0, control->image().devicePixelRatio());
     ImagePosition position = control->resolvedImagePosition();
     if (control->image().isNull())

@@ -48,6 +48,9 @@ protected:
     void initStyleOption(QStyleOptionButton &option, const QRectF &frame) const;
     bool drawsIndicator() const;
     QSizeF indicatorSize() const;
+
+private:
+    void drawDisclosureTriangle(QPainter &painter, const QRectF &frame) const;
 };
 
 }  // namespace platform::controls

@@ -6,6 +6,7 @@
 #include "platform/animation/Animation.h"
 #include "platform/animation/Layer.h"
 #include "platform/animation/TextLayer.h"
+#include "platform/appkit/View.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/LogCapture.h"
 
@@ -121,6 +122,63 @@ TEST(VXResizableButtonTest, IntrinsicSizeCountsInsetOnlyWhileBordered)
     EXPECT_EQ(button.inset(), QMarginsF(1, 2, 3, 4));
 }
 
+TEST(VXResizableButtonTest, CompositionLaysTheContentColourOverTheImage)
+{
+    VXResizableButton button;
+    button.setColor(Qt::white);
+    button.setImage(squareImage(10));
+    EXPECT_EQ(button.colorCompositionRaw(), 2u) << "source-over while there is none";
+    EXPECT_FALSE(button.colorComposition().has_value());
+    EXPECT_EQ(button.imageLayer().contents().pixelColor(5, 5), QColor(Qt::white)) << "the shape filled";
+    button.setColorCompositionRaw(uint(CompositingOperation::multiply));
+    EXPECT_EQ(button.imageLayer().contents().pixelColor(5, 5), QColor(Qt::black)) << "white times black";
+    button.setColorCompositionRaw(2);
+    ASSERT_TRUE(button.colorComposition().has_value());
+    EXPECT_EQ(*button.colorComposition(), CompositingOperation::sourceOver);
+}
+
+TEST(VXResizableButtonTest, AttributedTitleSizesTheContentByItsFont)
+{
+    VXResizableButton button;
+    button.setBordered(false);
+    button.setTitle(QStringLiteral("Go"));
+    const double plain = button.intrinsicContentSize().width();
+    QFont large = button.font();
+    large.setPointSizeF(large.pointSizeF() * 3);
+    button.setAttributedTitle({QStringLiteral("Go"), large, QColor(Qt::red)});
+    EXPECT_NEAR(button.intrinsicContentSize().width(), QFontMetricsF(large).size(Qt::TextSingleLine, QStringLiteral("Go")).width(), 1e-6);
+    EXPECT_GT(button.intrinsicContentSize().width(), plain);
+    EXPECT_EQ(button.textLayer().string(), QStringLiteral("Go"));
+    EXPECT_EQ(button.textLayer().foregroundColor(), named(QStringLiteral("controlAccent"))) << "only the font counts";
+    EXPECT_EQ(button.attributedTitle().font, large);
+}
+
+TEST(VXResizableButtonTest, HoveredContainerIsShownBeyondTheBounds)
+{
+    platform::appkit::View window;
+    window.resize(200, 100);
+    auto *button = new VXResizableButton(&window);
+    button->setGeometry(50, 30, 100, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QPoint beside(47, 50);  // 3 points left of the button, inside the grown capsule
+    const auto shown = [&] {
+        button->containerLayer().removeAllAnimations();
+        QApplication::processEvents();
+        const QImage picture = window.grab().toImage();
+        return picture.pixelColor(beside * picture.devicePixelRatio());
+    };
+    const QColor fill = named(QStringLiteral("controlAccent"));
+    EXPECT_NE(shown(), fill);
+    button->setSimulateHovered(true);
+    const QColor grown = shown();
+    EXPECT_NEAR(grown.red(), fill.red(), 3);
+    EXPECT_NEAR(grown.green(), fill.green(), 3);
+    EXPECT_NEAR(grown.blue(), fill.blue(), 3);
+    button->setSimulateHovered(false);
+    EXPECT_NE(shown(), fill);
+}
+
 TEST(VXResizableButtonTest, ScaleAnimatesWhileColoursDoNot)
 {
     auto shown = shownButton<VXResizableButton>();
@@ -158,6 +216,32 @@ TEST(VXResizableButtonTest, PressShrinksAndADraggedOutReleaseStillClicks)
     QTest::mouseRelease(button.get(), Qt::LeftButton, {}, QPoint(300, 200));
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(button->isDown());
+}
+
+TEST(VXResizableButtonTest, PointerOverTheButtonGrowsIt)
+{
+    auto button = shownButton<VXResizableButton>();
+    button->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(button.get()));
+    QTest::mouseMove(button.get(), QPoint(60, 20));
+    EXPECT_TRUE(button->isHovered());
+    EXPECT_DOUBLE_EQ(scaleOf(*button), VXLayerButton::hoveredScale);
+    QTest::mousePress(button.get(), Qt::LeftButton, {}, QPoint(60, 20));
+    EXPECT_DOUBLE_EQ(scaleOf(*button), VXLayerButton::pressedScale) << "pressed wins over hovered";
+    QTest::mouseRelease(button.get(), Qt::LeftButton, {}, QPoint(60, 20));
+    EXPECT_DOUBLE_EQ(scaleOf(*button), VXLayerButton::hoveredScale);
+}
+
+TEST(VXResizableButtonTest, DisabledButtonKeepsItsSizeButRemembersThePress)
+{
+    auto button = shownButton<VXResizableButton>();
+    QTest::mousePress(button.get(), Qt::LeftButton, {}, QPoint(60, 20));
+    button->setEnabled(false);
+    EXPECT_TRUE(button->isDown());
+    EXPECT_DOUBLE_EQ(scaleOf(*button), 1.0);
+    button->setEnabled(true);
+    EXPECT_DOUBLE_EQ(scaleOf(*button), VXLayerButton::pressedScale) << "the press shows at once";
+    QTest::mouseRelease(button.get(), Qt::LeftButton, {}, QPoint(60, 20));
 }
 
 TEST(VXSimpleResizableButtonTest, SystemColours)

@@ -97,6 +97,28 @@ TEST_F(VXLockViewTest, PadlockColourAndShapeFollowTheRules)
     EXPECT_EQ(allowed.pixelColor(body).blue(), 255);
 }
 
+TEST_F(VXLockViewTest, HoveringThePadlockOpensItOnlyWhenUnlockingIsAllowed)
+{
+    m_window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    m_lock->setLockColor(Qt::blue);
+    m_lock->setFixedLockColor(Qt::red);
+    // The shackle's right leg, 8 points right of the centre just above the body (y down).
+    const auto rightLegShown = [&] {
+        const QImage picture = m_lock->grab().toImage();
+        const QColor leg = picture.pixelColor(QPoint(108, 68) * picture.devicePixelRatio());
+        return leg == QColor(Qt::blue) || leg == QColor(Qt::red);
+    };
+    QTest::mouseMove(m_lock, padlock);
+    EXPECT_TRUE(m_lock->mouseOverLock());
+    EXPECT_TRUE(rightLegShown()) << "a fixed lock stays closed";
+    m_lock->setAllowUnlocking(true);
+    EXPECT_FALSE(rightLegShown()) << "the shackle opens as a hint";
+    QTest::mouseMove(m_lock, QPoint(10, 10));
+    EXPECT_FALSE(m_lock->mouseOverLock());
+    EXPECT_TRUE(rightLegShown());
+}
+
 TEST(VXLockLayerTest, TransformHoldsWhileLocked)
 {
     VXLockLayer layer;

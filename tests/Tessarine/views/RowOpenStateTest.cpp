@@ -1,4 +1,4 @@
-#include "ClockSteps.h"
+#include "support/ClockSteps.h"
 
 #include "Tessarine/views/VXColorDragView.h"
 #include "Tessarine/views/VXListRowView.h"

@@ -1,4 +1,4 @@
-#include "ClockSteps.h"
+#include "support/ClockSteps.h"
 #include "RowListRecorder.h"
 
 #include "Tessarine/views/VXImageButton.h"

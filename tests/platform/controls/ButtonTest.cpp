@@ -188,3 +188,29 @@ TEST_F(ButtonTest, TheAlternateTitleShowsWhileOn)
     button.performClick();
     EXPECT_EQ(button.displayedTitle().text, QStringLiteral("Pause"));
 }
+
+TEST_F(ButtonTest, TheDisclosureTrianglePointsRightWhileOffAndDownWhileOn)
+{
+    Button button;
+    button.setBezelStyle(Button::BezelStyle::Disclosure);
+    button.setButtonType(Button::ButtonType::PushOnPushOff);
+    button.setBordered(false);
+    EXPECT_EQ(button.intrinsicContentSize(), QSizeF(13, 13)) << "the triangle alone";
+    button.resize(13, 13);
+    const auto drawn = [&] {
+        QImage picture(button.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        button.render(&picture);
+        return picture;
+    };
+    // Right of the centre on the middle row is inside a right-pointing triangle only; below the
+    // centre in the middle column inside a down-pointing one only.
+    const QPoint right(8, 6), below(6, 8);
+    QImage off = drawn();
+    EXPECT_LT(off.pixelColor(right).lightness(), 200);
+    EXPECT_GT(off.pixelColor(below.x() + 3, below.y() + 3).lightness(), 200);
+    button.performClick();
+    QImage on = drawn();
+    EXPECT_LT(on.pixelColor(below).lightness(), 200);
+    EXPECT_GT(on.pixelColor(right.x() + 3, right.y() - 3).lightness(), 200);
+}

@@ -1,19 +1,29 @@
 // The layer-drawn buttons (palette and system coloured) in their states, the step slider at two
-// thresholds and a locked view under its cover, on a ground of the palette's window colour: mode 0 for the light picture,
-// mode 1 for the dark one.
+// thresholds, a locked view under its cover, an open and a folded disclosure, a tinted image, a
+// growing text field and an open popover, on a ground of the palette's window colour: mode 0 for
+// the light picture, mode 1 for the dark one.
 #include "TemplateImage.h"
 
 #include "Tessarine/controls/VXColorView.h"
+#include "Tessarine/controls/VXFoldingDisclosureButton.h"
+#include "Tessarine/controls/VXGrowingTextField.h"
 #include "Tessarine/controls/VXLockView.h"
 #include "Tessarine/controls/VXResizableButton.h"
 #include "Tessarine/controls/VXSimpleResizableButton.h"
+#include "Tessarine/controls/VXPopover.h"
 #include "Tessarine/controls/VXStepSlider.h"
+#include "Tessarine/controls/VXTintImageView.h"
 #include "Tessarine/foundation/QVXPalette.h"
 
 #include "platform/animation/ShapeLayer.h"
+#include "platform/controls/ViewController.h"
 #include "platform/imaging/QColorBridge.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace Tessarine;
 
@@ -35,6 +45,35 @@ template <typename Button> Button *placed(QWidget *parent, const QString &title,
     return button;
 }
 
+// A disclosure and the panel it folds, one above the other.
+void addFold(QVBoxLayout *column, const QString &title, bool open, const QColor &panelColour)
+{
+    auto *button = new VXFoldingDisclosureButton;
+    button->setTitle(title);
+    button->setAnimateFold(false);
+    column->addWidget(button);
+    auto *panel = new VXColorView;
+    panel->setColor(panelColour);
+    auto *rows = new QVBoxLayout(panel);
+    rows->addWidget(new QLabel(QStringLiteral("Folded away when closed")));
+    column->addWidget(panel);
+    button->setState(open ? platform::controls::Button::State::On : platform::controls::Button::State::Off);
+    button->setFoldView(panel);
+}
+
+class PopoverText : public platform::controls::ViewController {
+public:
+    using ViewController::ViewController;
+
+protected:
+    void loadView() override
+    {
+        auto *label = new QLabel(QStringLiteral("A popover in the palette's look."));
+        label->setMargin(8);
+        setView(label);
+    }
+};
+
 }  // namespace
 
 QWidget *layerButtonsGallery()
@@ -45,7 +84,7 @@ QWidget *layerButtonsGallery()
     palette->setParent(ground);
     palette->setMode(dark ? QVXPalette::Mode::dark : QVXPalette::Mode::light);
     ground->setColor(platform::imaging::toQColor(palette->windowBackground()));
-    ground->setFixedSize(560, 200);
+    ground->setFixedSize(560, 340);
 
     const QImage arrow = arrowImage();
     struct Row {
@@ -93,5 +132,33 @@ QWidget *layerButtonsGallery()
     lock->setGeometry(content->geometry());
     lock->setViewToLock(content);
     lock->setLocked(true);
+
+    auto *folds = new QWidget(ground);
+    folds->setGeometry(16, 200, 220, 124);
+    auto *column = new QVBoxLayout(folds);
+    column->setContentsMargins(0, 0, 0, 0);
+    const QColor panelColour = platform::imaging::toQColor(palette->color(QStringLiteral("controlBackground")));
+    addFold(column, QStringLiteral("Details"), true, panelColour);
+    addFold(column, QStringLiteral("More"), false, panelColour);
+    column->addStretch();
+
+    auto *tint = new VXTintImageView(ground);
+    tint->setImage(arrow);
+    tint->setTintColor(platform::imaging::toQColor(palette->color(QStringLiteral("controlAccent"))));
+    tint->setGeometry(252, 204, 28, 28);
+    auto *growing = new VXGrowingTextField(ground);
+    growing->setEditable(false);
+    growing->setBezeled(false);
+    growing->setWraps(true);
+    growing->setStringValue(QStringLiteral("A field that grows with its wrapped text"));
+    growing->setGeometry(248, 240, 84, 20);
+    growing->resize(84, int(std::ceil(growing->intrinsicContentSize().height())));
+
+    auto *opener = placed<VXResizableButton>(ground, QStringLiteral("Popover"), QRect(400, 204, 100, 28));
+    opener->setPalette(palette);
+    auto *popover = new VXPopover(ground);
+    popover->setContentViewController(new PopoverText(popover));
+    popover->setPalette(palette);
+    popover->show(QRectF(opener->rect()), opener, platform::controls::Popover::Edge::Bottom);
     return ground;
 }
