@@ -16,12 +16,14 @@
 #include "Tessarine/controls/VXFixedImagePopUpButtonCell.h"
 #include "Tessarine/controls/VXGrowingTextField.h"
 #include "Tessarine/controls/VXLockView.h"
+#include "Tessarine/controls/VXPDFPrintPreview.h"
 #include "Tessarine/controls/VXPaddedButtonCell.h"
 #include "Tessarine/controls/VXPlainButton.h"
 #include "Tessarine/controls/VXPlainButtonCell.h"
 #include "Tessarine/controls/VXResizableButton.h"
 #include "Tessarine/controls/VXSimpleResizableButton.h"
 #include "Tessarine/controls/VXSquareSegmentedControl.h"
+#include "Tessarine/controls/VXSizingScrollView.h"
 #include "Tessarine/controls/VXStepSlider.h"
 #include "Tessarine/controls/VXTintImageView.h"
 #include "Tessarine/controls/VXVisualEffectView.h"
@@ -65,6 +67,8 @@ void registerControlClasses()
     InterfaceLoader::registerClass<VXVisualEffectView>(QStringLiteral("VXVisualEffectView"));
     InterfaceLoader::registerClass<VXStepSlider>(QStringLiteral("VXStepSlider"));
     InterfaceLoader::registerClass<VXColorView>(QStringLiteral("Tessarine.VXColorView"));
+    InterfaceLoader::registerClass<VXPDFPrintPreview>(QStringLiteral("VXPDFPrintPreview"));
+    InterfaceLoader::registerClass<VXSizingScrollView>(QStringLiteral("VXSizingScrollView"));
     Cell::registerClass<VXPaddedButtonCell>(QStringLiteral("VXPaddedButtonCell"));
     Cell::registerClass<VXPlainButtonCell>(QStringLiteral("VXPlainButtonCell"));
     Cell::registerClass<VXFixedImagePopUpButtonCell>(QStringLiteral("VXFixedImagePopUpButtonCell"));

@@ -12,6 +12,8 @@ QWidget *handlesGallery();
 QWidget *slidersAndWellsGallery();
 QWidget *windowOverlays();
 QWidget *visualGuide();
+QWidget *contactsDrop();
+QWidget *printPreview();
 QWidget *framelessWindow();
 QWidget *tabStrips();
 QWidget *rowList();
@@ -62,6 +64,8 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("sliders-wells"), &slidersAndWellsGallery},
         {QStringLiteral("window-overlays"), &windowOverlays},
         {QStringLiteral("visual-guide"), &visualGuide},
+        {QStringLiteral("contacts-drop"), &contactsDrop},
+        {QStringLiteral("print-preview"), &printPreview},
         {QStringLiteral("frameless-window"), &framelessWindow},
         {QStringLiteral("tab-strips"), &tabStrips},
         {QStringLiteral("row-list"), &rowList},
