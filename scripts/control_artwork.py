@@ -9,8 +9,9 @@ import zlib
 OUT = "Tessarine/resources"
 
 
-def png(path, width, height, alpha):
-    rows = b"".join(b"\0" + bytes(v for a in alpha[y * width:(y + 1) * width] for v in (0, 0, 0, a))
+def png(path, width, height, alpha, colour=(0, 0, 0)):
+    """Writes one colour through the coverage `alpha` (black suits templates)."""
+    rows = b"".join(b"\0" + bytes(v for a in alpha[y * width:(y + 1) * width] for v in (*colour, a))
                     for y in range(height))
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)

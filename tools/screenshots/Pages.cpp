@@ -45,6 +45,11 @@ QWidget *gradientStopEditor();
 QWidget *colourSwatches();
 QWidget *photoFilters();
 QWidget *shippedTemplates();
+QWidget *warningList();
+QWidget *onboardingWelcome();
+QWidget *onboardingSection();
+QWidget *feedbackWindow();
+QWidget *feedbackSendingSheet();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -93,6 +98,11 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("colour-swatches"), &colourSwatches},
         {QStringLiteral("photo-filters"), &photoFilters},
         {QStringLiteral("shipped-templates"), &shippedTemplates},
+        {QStringLiteral("warning-list"), &warningList},
+        {QStringLiteral("onboarding-welcome"), &onboardingWelcome},
+        {QStringLiteral("onboarding-section"), &onboardingSection},
+        {QStringLiteral("feedback-window"), &feedbackWindow},
+        {QStringLiteral("feedback-sending-sheet"), &feedbackSendingSheet},
     };
     return pages;
 }

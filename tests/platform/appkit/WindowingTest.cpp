@@ -2,6 +2,7 @@
 #include "platform/appkit/Menu.h"
 #include "platform/appkit/Overlay.h"
 #include "platform/appkit/View.h"
+#include "platform/appkit/Sheets.h"
 #include "platform/appkit/Window.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,31 @@ TEST(WindowingTest, WindowStyles)
     EXPECT_EQ(panel.windowType(), Qt::Tool);
     EXPECT_EQ(sheet.windowModality(), Qt::WindowModal);
     EXPECT_TRUE(hud.windowFlags().testFlag(Qt::FramelessWindowHint));
+}
+
+TEST(WindowingTest, SheetsShowOnTheirWindowUntilEnded)
+{
+    Window window(Window::Style::Document);
+    window.resize(400, 300);
+    window.show();
+    auto *first = new QWidget;
+    first->resize(200, 100);
+    int completions = 0;
+    Sheets::begin(&window, first, [&completions] { ++completions; });
+    EXPECT_EQ(Sheets::attached(&window), first);
+    EXPECT_EQ(first->parentWidget(), &window);
+    EXPECT_EQ(first->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(first->isVisible());
+    // A second sheet ends the first.
+    auto *second = new QWidget;
+    Sheets::begin(&window, second);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(first->isVisible());
+    Sheets::end(&window);
+    Sheets::end(&window);
+    EXPECT_EQ(Sheets::attached(&window), nullptr);
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_EQ(completions, 1);
 }
 
 TEST(WindowingTest, MenuItemsSendActionsAndAreValidated)
