@@ -14,6 +14,7 @@ QWidget *windowOverlays();
 QWidget *visualGuide();
 QWidget *contactsDrop();
 QWidget *printPreview();
+QWidget *variableSetView();
 QWidget *framelessWindow();
 QWidget *tabStrips();
 QWidget *rowList();
@@ -71,6 +72,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("visual-guide"), &visualGuide},
         {QStringLiteral("contacts-drop"), &contactsDrop},
         {QStringLiteral("print-preview"), &printPreview},
+        {QStringLiteral("variable-set"), &variableSetView},
         {QStringLiteral("frameless-window"), &framelessWindow},
         {QStringLiteral("tab-strips"), &tabStrips},
         {QStringLiteral("row-list"), &rowList},
