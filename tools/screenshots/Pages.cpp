@@ -15,6 +15,7 @@ QWidget *visualGuide();
 QWidget *contactsDrop();
 QWidget *printPreview();
 QWidget *variableSetView();
+QWidget *presetNameSheet();
 QWidget *framelessWindow();
 QWidget *tabStrips();
 QWidget *rowList();
@@ -73,6 +74,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("contacts-drop"), &contactsDrop},
         {QStringLiteral("print-preview"), &printPreview},
         {QStringLiteral("variable-set"), &variableSetView},
+        {QStringLiteral("preset-name-sheet"), &presetNameSheet},
         {QStringLiteral("frameless-window"), &framelessWindow},
         {QStringLiteral("tab-strips"), &tabStrips},
         {QStringLiteral("row-list"), &rowList},
