@@ -23,12 +23,14 @@
 #include "Tessarine/controls/VXFoldingDisclosureButton.h"
 #include "Tessarine/controls/VXGrowingTextField.h"
 #include "Tessarine/controls/VXLockView.h"
+#include "Tessarine/controls/VXPDFPrintPreview.h"
 #include "Tessarine/controls/VXPaddedButtonCell.h"
 #include "Tessarine/controls/VXPlainButton.h"
 #include "Tessarine/controls/VXPlainButtonCell.h"
 #include "Tessarine/controls/VXResizableButton.h"
 #include "Tessarine/controls/VXSimpleResizableButton.h"
 #include "Tessarine/controls/VXSquareSegmentedControl.h"
+#include "Tessarine/controls/VXSizingScrollView.h"
 #include "Tessarine/controls/VXStepSlider.h"
 #include "Tessarine/controls/VXTintImageView.h"
 #include "Tessarine/controls/VXVisualEffectView.h"
@@ -81,6 +83,8 @@ void registerControlClasses()
     InterfaceLoader::registerClass<VXMacSwitch>(QStringLiteral("VXMacSwitch"));
     platform::appkit::ValueTransformer::setValueTransformer(VX1EqualsTrueValueTransformer::name(),
                                                            std::make_shared<VX1EqualsTrueValueTransformer>());
+    InterfaceLoader::registerClass<VXPDFPrintPreview>(QStringLiteral("VXPDFPrintPreview"));
+    InterfaceLoader::registerClass<VXSizingScrollView>(QStringLiteral("VXSizingScrollView"));
     Cell::registerClass<VXPaddedButtonCell>(QStringLiteral("VXPaddedButtonCell"));
     Cell::registerClass<VXPlainButtonCell>(QStringLiteral("VXPlainButtonCell"));
     Cell::registerClass<VXFixedImagePopUpButtonCell>(QStringLiteral("VXFixedImagePopUpButtonCell"));

@@ -4,6 +4,7 @@
 #include "Tessarine/views/VXAccessoryText.h"
 #include "Tessarine/views/VXAutoFullsizeView.h"
 #include "Tessarine/views/VXColorDragView.h"
+#include "Tessarine/views/VXContactsDropView.h"
 #include "Tessarine/views/VXFrameEditView.h"
 #include "Tessarine/views/VXImageButton.h"
 #include "Tessarine/views/VXListEntryHeader.h"
@@ -32,6 +33,7 @@ void registerViewClasses()
     InterfaceLoader::registerClass<VXListRowView>(QStringLiteral("VXListRowView"));
     InterfaceLoader::registerClass<VXAccessoryText>(QStringLiteral("VXAccessoryText"));
     InterfaceLoader::registerClass<VXAutoFullsizeView>(QStringLiteral("VXAutoFullsizeView"));
+    InterfaceLoader::registerClass<VXContactsDropView>(QStringLiteral("VXContactsDropView"));
     platform::controls::Formatter::registerClass<VXRatioFormatter>(QStringLiteral("VXRatioFormatter"));
     platform::controls::Formatter::registerClass<VXTextLengthFormatter>(QStringLiteral("VXTextLengthFormatter"));
 }

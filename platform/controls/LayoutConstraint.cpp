@@ -39,7 +39,7 @@ LayoutConstraint *LayoutConstraint::create(QWidget *item, Attribute attribute, R
                                            double constant)
 {
     const bool constantSize = isSize(attribute) && !secondItem;
-    const bool proportional = isSize(attribute) && secondItem && isSize(secondAttribute) && relation == Relation::Equal;
+    const bool proportional = isSize(attribute) && secondItem && isSize(secondAttribute);
     const bool pinned = !isSize(attribute) && attribute != Attribute::NotAnAttribute && secondItem
         && item && secondItem == item->parentWidget() && secondAttribute == attribute && multiplier == 1
         && relation == Relation::Equal;

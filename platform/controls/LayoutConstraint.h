@@ -13,8 +13,8 @@ namespace platform::controls {
 //   - a width or height equal to, at least or at most a constant: a required rule becomes the
 //     view's fixed, minimum or maximum size (which layouts honour); a weaker rule only resizes the
 //     view, within those bounds;
-//   - a width or height equal to k × a width or height (of the same view or another) + constant:
-//     followed whenever the other dimension changes;
+//   - a width or height equal to, at least or at most k × a width or height (of the same view or
+//     another) + constant: followed whenever the other dimension changes;
 //   - an edge pinned to the same edge of the superview: followed whenever the superview resizes
 //     (made by constraintsWithVisualFormat from "|[view]|" and "V:|[view]|").
 // A constraint belongs to its first view and ends with it; deactivating it gives the view back

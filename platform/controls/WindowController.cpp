@@ -102,6 +102,32 @@ void WindowController::close()
         m_window->close();
 }
 
+bool WindowController::beginSheet(QWidget *host, std::function<void(int)> completion)
+{
+    QWidget *sheet = window();
+    if (!sheet || !host || m_sheetHost)
+        return false;
+    m_sheetHost = host;
+    m_sheetCompletion = std::move(completion);
+    sheet->setParent(host->window(), Qt::Sheet | Qt::Dialog);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->show();
+    return true;
+}
+
+void WindowController::endSheet(int returnCode)
+{
+    if (!m_sheetHost)
+        return;
+    m_sheetHost = nullptr;
+    if (m_window)
+        m_window->hide();
+    std::function<void(int)> completion = std::move(m_sheetCompletion);
+    m_sheetCompletion = nullptr;
+    if (completion)
+        completion(returnCode);
+}
+
 void WindowController::windowWillClose()
 {
     foundation::MainQueue::async([this] { windowDidClose(); }, this);

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 namespace platform::foundation {
 class Bundle;
 }
@@ -42,6 +44,15 @@ public:
     // Asks the window to close as its close button does (it may refuse).
     void close();
 
+    // Shows the window as a sheet, modal to the host window, until endSheet() gives the return
+    // code that the completion receives. False when the window cannot be loaded or is already a
+    // sheet.
+    bool beginSheet(QWidget *host, std::function<void(int returnCode)> completion);
+    bool isSheet() const { return m_sheetHost != nullptr; }
+    QWidget *sheetHost() const { return m_sheetHost; }
+    // Hides the sheet and hands the code to its completion; nothing when no sheet is shown.
+    void endSheet(int returnCode);
+
     template <typename T> T *outlet(const QString &name) const
     {
         return m_window ? m_window->findChild<T *>(name) : nullptr;
@@ -66,6 +77,8 @@ private:
     const foundation::Bundle *m_nibBundle = nullptr;
     QPointer<QWidget> m_window;
     foundation::ObserverToken m_closeObserver;
+    QPointer<QWidget> m_sheetHost;
+    std::function<void(int)> m_sheetCompletion;
 };
 
 }  // namespace platform::controls

@@ -12,6 +12,10 @@ QWidget *handlesGallery();
 QWidget *slidersAndWellsGallery();
 QWidget *windowOverlays();
 QWidget *visualGuide();
+QWidget *contactsDrop();
+QWidget *printPreview();
+QWidget *variableSetView();
+QWidget *presetNameSheet();
 QWidget *framelessWindow();
 QWidget *tabStrips();
 QWidget *rowList();
@@ -87,6 +91,10 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("sliders-wells"), &slidersAndWellsGallery},
         {QStringLiteral("window-overlays"), &windowOverlays},
         {QStringLiteral("visual-guide"), &visualGuide},
+        {QStringLiteral("contacts-drop"), &contactsDrop},
+        {QStringLiteral("print-preview"), &printPreview},
+        {QStringLiteral("variable-set"), &variableSetView},
+        {QStringLiteral("preset-name-sheet"), &presetNameSheet},
         {QStringLiteral("frameless-window"), &framelessWindow},
         {QStringLiteral("tab-strips"), &tabStrips},
         {QStringLiteral("row-list"), &rowList},
