@@ -9,6 +9,7 @@
 #include "Tessarine/views/ViewClasses.h"
 #include "platform/appkit/ValueBinding.h"
 #include "platform/controls/Slider.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QLocale>
@@ -17,9 +18,23 @@ using platform::appkit::ValueBinding;
 
 namespace Tessarine {
 
+namespace {
+
+// A program may give the rows its own look: its interface file of the row's name wins over the
+// framework's.
+const platform::foundation::Bundle *rowInterfaceBundle()
+{
+    const platform::foundation::Bundle &main = platform::foundation::Bundle::main();
+    if (main.pathForResource(QStringLiteral("VXVariableViewController"), QStringLiteral("ui"), QStringLiteral("interfaces")))
+        return &main;
+    return &kQVXBundle();
+}
+
+}  // namespace
+
 VXVariableViewController::VXVariableViewController(std::shared_ptr<VXVariable> variable,
                                                    std::shared_ptr<VXVariableByName> variableSet, QObject *parent)
-    : ViewController(QStringLiteral("VXVariableViewController"), &kQVXBundle(), parent),
+    : ViewController(QStringLiteral("VXVariableViewController"), rowInterfaceBundle(), parent),
       m_variable(std::move(variable)),
       m_variableSet(std::move(variableSet))
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Tessarine/views/VXContactPickerViewControllerDelegate.h"
-#include "Tessarine/views/WeakInterface.h"
+#include "Tessarine/foundation/WeakInterface.h"
 #include "platform/controls/ViewController.h"
 #include "platform/foundation/Contact.h"
 

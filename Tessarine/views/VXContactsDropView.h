@@ -3,7 +3,7 @@
 #include "Tessarine/views/VXContactPickerViewControllerDelegate.h"
 #include "Tessarine/views/VXContactsDropViewDelegate.h"
 #include "Tessarine/views/VXContactsDropViewOptions.h"
-#include "Tessarine/views/WeakInterface.h"
+#include "Tessarine/foundation/WeakInterface.h"
 #include "platform/appkit/View.h"
 #include "platform/foundation/Contact.h"
 

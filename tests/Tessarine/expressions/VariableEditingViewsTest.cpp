@@ -13,12 +13,15 @@
 #include "platform/controls/Slider.h"
 #include "platform/controls/StackView.h"
 #include "platform/controls/TextField.h"
+#include "Tessarine/foundation/ClassBundle.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -176,4 +179,24 @@ TEST_F(VariableEditingViewsTest, TheFilterBoxShowsTheFiltersNameAndVariables)
     controller.setFilter(nullptr);
     EXPECT_TRUE(box.title().isEmpty());
     EXPECT_EQ(rows.variableSet(), nullptr);
+}
+
+TEST(VariableEditingViews, AProgramsOwnRowInterfaceWinsOverTheFrameworks)
+{
+    using platform::foundation::Bundle;
+    const QString own = Bundle::main().path() + QStringLiteral("/interfaces/VXVariableViewController.ui");
+    ASSERT_FALSE(QFile::exists(own)) << "the program ships no row of its own";
+    VXVariableViewController framework;
+    EXPECT_EQ(framework.nibBundle(), &Tessarine::kQVXBundle());
+
+    const auto shipped = Tessarine::kQVXBundle().pathForResource(QStringLiteral("VXVariableViewController"),
+                                                                 QStringLiteral("ui"), QStringLiteral("interfaces"));
+    ASSERT_TRUE(shipped);
+    ASSERT_TRUE(QFile::copy(*shipped, own));
+    struct RemoveOnExit {
+        QString path;
+        ~RemoveOnExit() { QFile::remove(path); }
+    } removal{own};
+    VXVariableViewController program;
+    EXPECT_EQ(program.nibBundle(), &Bundle::main());
 }
