@@ -1,6 +1,12 @@
 #include "Tessarine/controls/VXControlClasses.h"
 
+#include "Tessarine/controls/VX1EqualsTrueValueTransformer.h"
+#include "Tessarine/controls/VXBlendModePopUpButton.h"
 #include "Tessarine/controls/VXClickBlockingView.h"
+#include "Tessarine/controls/VXComboButton.h"
+#include "Tessarine/controls/VXMacSwitch.h"
+#include "Tessarine/controls/VXSegmentedFlow.h"
+#include "Tessarine/controls/VXSwitchButton.h"
 #include "Tessarine/controls/VXColorBox.h"
 #include "Tessarine/controls/VXColorButton.h"
 #include "Tessarine/controls/VXColorCheckbox.h"
@@ -30,6 +36,7 @@
 #include "Tessarine/controls/VXTranslatedLabel.h"
 
 #include "platform/appkit/InterfaceLoader.h"
+#include "platform/appkit/ValueTransformer.h"
 #include "platform/controls/ControlClasses.h"
 
 namespace Tessarine {
@@ -65,6 +72,13 @@ void registerControlClasses()
     InterfaceLoader::registerClass<VXVisualEffectView>(QStringLiteral("VXVisualEffectView"));
     InterfaceLoader::registerClass<VXStepSlider>(QStringLiteral("VXStepSlider"));
     InterfaceLoader::registerClass<VXColorView>(QStringLiteral("Tessarine.VXColorView"));
+    InterfaceLoader::registerClass<VXComboButton>(QStringLiteral("VXComboButton"));
+    InterfaceLoader::registerClass<VXBlendModePopUpButton>(QStringLiteral("VXBlendModePopUpButton"));
+    InterfaceLoader::registerClass<VXSegmentedFlow>(QStringLiteral("VXSegmentedFlow"));
+    InterfaceLoader::registerClass<VXSwitchButton>(QStringLiteral("VXSwitchButton"));
+    InterfaceLoader::registerClass<VXMacSwitch>(QStringLiteral("VXMacSwitch"));
+    platform::appkit::ValueTransformer::setValueTransformer(VX1EqualsTrueValueTransformer::name(),
+                                                           std::make_shared<VX1EqualsTrueValueTransformer>());
     Cell::registerClass<VXPaddedButtonCell>(QStringLiteral("VXPaddedButtonCell"));
     Cell::registerClass<VXPlainButtonCell>(QStringLiteral("VXPlainButtonCell"));
     Cell::registerClass<VXFixedImagePopUpButtonCell>(QStringLiteral("VXFixedImagePopUpButtonCell"));

@@ -1,5 +1,7 @@
 #include "Tessarine/foundation/PaletteUser.h"
 
+#include "Tessarine/foundation/PaletteAppearance.h"
+
 #include "platform/animation/Layer.h"
 #include "platform/appkit/View.h"
 #include "platform/appkit/ViewAppearance.h"
@@ -30,13 +32,8 @@ void paletteNeedsRedrawWithNotification(View &view, const Notification *)
 {
     view.setNeedsDisplay();
     const auto *user = dynamic_cast<const PaletteUser *>(&view);
-    QVXPalette *own = user ? user->palette() : nullptr;
-    if (!own)
-        return;
-    ViewAppearance::set(view, std::nullopt);
-    const bool inheritsDark = ViewAppearance::effective(view) == platform::appkit::Appearance::Kind::dark;
-    if (inheritsDark != own->isDarkMode())
-        ViewAppearance::set(view, own->appearance());
+    if (QVXPalette *own = user ? user->palette() : nullptr)
+        matchOwnPaletteAppearance(view, *own);
 }
 
 void paletteNeedsRedrawWithNotification(Layer &layer, const Notification *)

@@ -2,7 +2,7 @@
 
 #include "Tessarine/foundation/PaletteUser.h"
 #include "Tessarine/views/VXColorDragViewDelegate.h"
-#include "Tessarine/views/WeakInterface.h"
+#include "Tessarine/foundation/WeakInterface.h"
 #include "platform/appkit/View.h"
 
 #include <QPointer>

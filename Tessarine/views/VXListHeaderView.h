@@ -2,7 +2,7 @@
 
 #include "Tessarine/views/VXImageButton.h"
 #include "Tessarine/views/VXListHeaderViewDelegate.h"
-#include "Tessarine/views/WeakInterface.h"
+#include "Tessarine/foundation/WeakInterface.h"
 #include "platform/appkit/View.h"
 #include "platform/foundation/Color.h"
 

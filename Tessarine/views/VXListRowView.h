@@ -4,7 +4,7 @@
 #include "Tessarine/views/VXListHeaderView.h"
 #include "Tessarine/views/VXListHeaderViewDelegate.h"
 #include "Tessarine/views/VXListRowViewDelegate.h"
-#include "Tessarine/views/WeakInterface.h"
+#include "Tessarine/foundation/WeakInterface.h"
 #include "platform/appkit/View.h"
 #include "platform/foundation/Color.h"
 

@@ -2,7 +2,7 @@
 
 #include "Tessarine/views/VXListRowViewDelegate.h"
 #include "Tessarine/views/VXListViewControllerDelegate.h"
-#include "Tessarine/views/WeakInterface.h"
+#include "Tessarine/foundation/WeakInterface.h"
 #include "platform/controls/ViewController.h"
 
 #include <QPointer>

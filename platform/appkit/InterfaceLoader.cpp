@@ -55,6 +55,16 @@ void connectWidget(QWidget *widget)
     }
 }
 
+// Tells a view that its file is loaded, and so a widget built on Qt's own classes (a text view)
+// that declares awakeFromNib() invokable.
+void awaken(QWidget *widget)
+{
+    if (auto *view = qobject_cast<View *>(widget))
+        view->awakeFromNib();
+    else if (widget->metaObject()->indexOfMethod("awakeFromNib()") >= 0)
+        QMetaObject::invokeMethod(widget, "awakeFromNib", Qt::DirectConnection);
+}
+
 }  // namespace
 
 void InterfaceLoader::registerClass(const QString &className, Factory factory)
@@ -122,12 +132,9 @@ void InterfaceLoader::connectDeclarations(QWidget *root)
     for (QWidget *widget : children)
         connectWidget(widget);
     // Only when everything is connected, so that a view may use its neighbours.
-    if (auto *view = qobject_cast<View *>(root))
-        view->awakeFromNib();
-    for (QWidget *widget : children) {
-        if (auto *view = qobject_cast<View *>(widget))
-            view->awakeFromNib();
-    }
+    awaken(root);
+    for (QWidget *widget : children)
+        awaken(widget);
 }
 
 }  // namespace platform::appkit

@@ -25,6 +25,9 @@ QWidget *accessoryTextAndWindowPicture();
 QWidget *dropBadge();
 QWidget *textHolders();
 QWidget *smallViews();
+QWidget *frameworkViews();
+QWidget *snapshotViewer();
+QWidget *switchesAndFlow();
 QWidget *effectInterfaceGallery();
 QWidget *animatedList();
 QWidget *holderList();
@@ -103,6 +106,9 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("feedback-sending-sheet"), &feedbackSendingSheet},
         {QStringLiteral("frame-edit-overlay"), &frameEditOverlay},
         {QStringLiteral("material-builder"), &materialBuilderPage},
+        {QStringLiteral("framework-views"), &frameworkViews},
+        {QStringLiteral("snapshot-viewer"), &snapshotViewer},
+        {QStringLiteral("switches-and-flow"), &switchesAndFlow},
     };
     return pages;
 }
