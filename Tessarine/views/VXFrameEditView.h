@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Tessarine/foundation/VXLayoutMirror.h"
-#include "Tessarine/views/WeakInterface.h"
+#include "Tessarine/foundation/WeakInterface.h"
 #include "platform/appkit/View.h"
 
 #include <QCursor>
