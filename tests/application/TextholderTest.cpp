@@ -229,6 +229,8 @@ TEST_F(TextholderTest, TextPanelShowsAndEditsTheHolder)
     EXPECT_EQ(holder->textPanelString(), QStringLiteral("Text"));
     EXPECT_EQ(panel.text(), QStringLiteral("Text")) << "the panel follows the holder's undo";
     EXPECT_TRUE(panel.closeForDelegate(holder));
+}
+
 TEST_F(TextholderTest, HintsMenusAndTheTextPanelFollowTheTextHolder)
 {
     LMTextholderView *holder = addTextholder({{QStringLiteral("text"), QStringLiteral("Ab")},
