@@ -34,7 +34,7 @@ QList<QCursor> VXCursor::cursors(const QString &prefix, const QString &folder)
         const QImage image = QImageReader(directory.filePath(name)).read();
         if (image.isNull())
             continue;
-        set.append(QCursor(QPixmap::fromImage(image), image.height() / 2, image.width() / 2));
+        set.append(QCursor(QPixmap::fromImage(image), image.width() / 2, image.height() / 2));
     }
     return set;
 }

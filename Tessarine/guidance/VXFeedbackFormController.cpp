@@ -127,14 +127,13 @@ void VXFeedbackFormController::viewDidLoad()
     m_messageTextView = outlet<platform::controls::TextView>(QStringLiteral("messageTextView"));
     m_includeEmailButton = outlet<platform::controls::Button>(QStringLiteral("includeEmailButton"));
     m_eMailTextField = outlet<platform::controls::TextField>(QStringLiteral("eMailTextField"));
-    m_imageDropView = outlet<VXWindowDraggingImageView>(QStringLiteral("imageDropView"));
+    m_imageDropView = outlet<VXImageDropView>(QStringLiteral("imageDropView"));
     m_ratingTextField = outlet<platform::controls::TextField>(QStringLiteral("ratingTextField"));
     m_ratingButton = outlet<platform::controls::Button>(QStringLiteral("ratingButton"));
-    m_ratingView = outlet<platform::controls::SegmentedControl>(QStringLiteral("ratingView"));
-    if (m_ratingView) {
-        connect(m_ratingView, &platform::appkit::Control::objectValueChanged, this,
-                [this] { setRating(ratingFromView()); });
-    }
+    m_ratingView = outlet<VXRatingView>(QStringLiteral("ratingView"));
+    // Every change of stars goes through setRating().
+    if (m_ratingView)
+        platform::appkit::ValueBinding::bindToModel(this, "rating", m_ratingView, "rating");
     // The popover's content and the capture sheet are parts of the file that are not shown in
     // the form itself.
     if (auto *content = outlet<QWidget>(QStringLiteral("ratingPopoverContent"))) {
@@ -174,13 +173,16 @@ void VXFeedbackFormController::viewDidLoad()
 
 int VXFeedbackFormController::ratingFromView() const
 {
-    return m_ratingView ? std::clamp(m_ratingView->selectedSegment() + 1, 0, 5) : 0;
+    return m_ratingView ? int(std::clamp<qint64>(m_ratingView->rating(), 0, 5)) : 0;
 }
 
 void VXFeedbackFormController::setRating(int rating)
 {
+    const bool changed = rating != m_rating;
     m_rating = rating;
     updateRatingButton();
+    if (changed)
+        emit ratingChanged(rating);
 }
 
 void VXFeedbackFormController::updateRatingButton()
@@ -200,13 +202,13 @@ void VXFeedbackFormController::updateRatingButton()
 
 QImage VXFeedbackFormController::image() const
 {
-    return m_imageDropView ? m_imageDropView->image() : QImage();
+    return m_imageDropView && m_imageDropView->image() ? m_imageDropView->image()->cgImage() : QImage();
 }
 
 void VXFeedbackFormController::setImage(const QImage &image)
 {
     if (m_imageDropView)
-        m_imageDropView->setImage(image);
+        m_imageDropView->setImage(image.isNull() ? std::nullopt : std::optional(platform::appkit::Image::fromBitmap(image)));
 }
 
 QByteArray VXFeedbackFormController::requestBody() const

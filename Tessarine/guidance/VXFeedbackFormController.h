@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Tessarine/views/VXWindowDraggingImageView.h"
+#include "Tessarine/views/VXImageDropView.h"
+#include "Tessarine/views/VXRatingView.h"
 
 #include "platform/controls/Button.h"
 #include "platform/controls/Popover.h"
-#include "platform/controls/SegmentedControl.h"
 #include "platform/controls/TabViewItem.h"
 #include "platform/controls/TextField.h"
 #include "platform/controls/TextView.h"
@@ -28,15 +28,12 @@ class VXFeedbackFormControllerDelegate;
 // One tab of the feedback window: a welcome text, the message, a picture (pasted or captured from
 // another window of the program), a star rating and the send button. Sending builds the web-form
 // request and hands it to the delegate. After five stars, when the host published a store-rating
-// link, a button offers that link with a popover asking for a store rating.
-//
-// Until the framework's star rating view and image drop view exist, the interface file places a
-// five-segment control as "ratingView" (one star per segment, none selected for no stars) and a
-// plain image view as "imageDropView"; ratingFromView() and image() are the only places that know.
+// link, a button offers that link with a popover asking for a store rating. The picture may also be
+// dropped onto its well as an image file.
 class VXFeedbackFormController : public platform::controls::ViewController {
     Q_OBJECT
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
-    Q_PROPERTY(int rating READ rating WRITE setRating)
+    Q_PROPERTY(int rating READ rating WRITE setRating NOTIFY ratingChanged)
     Q_PROPERTY(bool includeEmail READ includeEmail WRITE setIncludeEmail)
 public:
     // The path on the feedback site's address (the user default "FeedbackSiteAddress", an https
@@ -80,7 +77,8 @@ public:
     platform::controls::TextView *messageTextView() const { return m_messageTextView; }
     platform::controls::Button *ratingButton() const { return m_ratingButton; }
     platform::controls::Popover *ratingPopover() const { return m_ratingPopover; }
-    platform::controls::SegmentedControl *ratingView() const { return m_ratingView; }
+    VXRatingView *ratingView() const { return m_ratingView; }
+    VXImageDropView *imageDropView() const { return m_imageDropView; }
     QWidget *screenshotAlert() const { return m_screenshotAlert; }
     bool isCapturing() const { return m_screenshotTimer && m_screenshotTimer->isValid(); }
 
@@ -100,6 +98,7 @@ public slots:
 
 signals:
     void nameChanged(const QString &name);
+    void ratingChanged(int rating);
 
 protected:
     void viewDidLoad() override;
@@ -121,8 +120,8 @@ private:
     QPointer<platform::controls::TextView> m_messageTextView;
     QPointer<platform::controls::Button> m_includeEmailButton;
     QPointer<platform::controls::TextField> m_eMailTextField;
-    QPointer<VXWindowDraggingImageView> m_imageDropView;
-    QPointer<platform::controls::SegmentedControl> m_ratingView;
+    QPointer<VXImageDropView> m_imageDropView;
+    QPointer<VXRatingView> m_ratingView;
     QPointer<platform::controls::TextField> m_ratingTextField;
     QPointer<platform::controls::Button> m_ratingButton;
     QPointer<platform::controls::Popover> m_ratingPopover;

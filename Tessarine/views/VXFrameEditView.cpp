@@ -1,6 +1,7 @@
 #include "Tessarine/views/VXFrameEditView.h"
 
 #include "Tessarine/colour/NSColor+Additions.h"
+#include "Tessarine/controls/VXCursor.h"
 #include "Tessarine/foundation/RectOperations.h"
 #include "Tessarine/foundation/VXFrameInsideEditable.h"
 #include "Tessarine/views/VXFrameEditActionDelegate.h"
@@ -43,16 +44,10 @@ QPointF rotated(const QPointF &point, const QPointF &centre, double angle)
     return rotationAbout(centre, angle).map(point);
 }
 
-// The platform's standard pointers stand in for the drawn direction cursors, picked by the
-// nearest of the four directions the platform offers.
+// The drawn double arrow for a resize, the drawn turning arrow for a rotation, pointing at the angle.
 QCursor directionCursor(bool turning, double degrees)
 {
-    if (turning)
-        return QCursor(Qt::CrossCursor);
-    const double folded = std::fmod(std::fmod(degrees, 180.0) + 180.0, 180.0);
-    const int step = int(std::lround(folded / 45.0)) % 4;
-    static const Qt::CursorShape shapes[] = {Qt::SizeHorCursor, Qt::SizeBDiagCursor, Qt::SizeVerCursor, Qt::SizeFDiagCursor};
-    return QCursor(shapes[step]);
+    return turning ? VXCursor::rotateCursor(degrees) : VXCursor::resizeCursor(degrees);
 }
 
 std::optional<double> sideAngle(VXFrameEditView::Sides sides)
@@ -574,7 +569,8 @@ std::optional<QCursor> VXFrameEditView::cursorFor(const std::optional<Operation>
 void VXFrameEditView::setPushedCursor(const std::optional<QCursor> &cursor)
 {
     const auto same = [](const std::optional<QCursor> &a, const std::optional<QCursor> &b) {
-        return a.has_value() == b.has_value() && (!a || a->shape() == b->shape());
+        // The drawn cursors share one shape; their pictures tell them apart.
+        return a.has_value() == b.has_value() && (!a || *a == *b);
     };
     if (same(cursor, m_cursor))
         return;

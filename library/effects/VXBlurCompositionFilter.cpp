@@ -9,6 +9,11 @@
 using platform::imaging::Image;
 namespace attribute = platform::imaging::attribute;
 
+namespace {
+// The kernel's samplers are the image, the background and the softened background.
+constexpr int softenedSamplerIndex = 2;
+}  // namespace
+
 void VXBlurCompositionFilter::registerClassOnce()
 {
     registerClass<VXBlurCompositionFilter>(className);
@@ -71,8 +76,13 @@ Image VXBlurCompositionFilter::outputImage() const
     const auto softenedSampler = QVXExtension::samplerWithNonNilImage(softened);
     if (!imageSampler || !backgroundSampler || !softenedSampler)
         return image;
+    const QRectF inner = innerRect();
     platform::imaging::Kernel::ApplyOptions options;
     options.domain = background.extent();
+    // The softened background shows only inside the rectangle: blurring it elsewhere is wasted.
+    options.regionOfInterest = [inner](int sampler, const QRectF &destination) {
+        return sampler == softenedSamplerIndex ? destination.intersected(inner) : destination;
+    };
     return applyKernel(kernel(), background.extent(),
-                       {*imageSampler, *backgroundSampler, *softenedSampler, vectorForRect(innerRect())}, options);
+                       {*imageSampler, *backgroundSampler, *softenedSampler, vectorForRect(inner)}, options);
 }

@@ -1,5 +1,6 @@
 #include "LocalFeedbackSite.h"
 
+#include "support/DropEvents.h"
 #include "support/TestData.h"
 
 #include "Tessarine/guidance/RatingLinks.h"
@@ -17,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkRequest>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Tessarine;
@@ -191,14 +193,55 @@ TEST_F(VXFeedbackTest, TypingStarsAndSendingThroughTheForm)
     QTest::keyClicks(form->messageTextView(), QStringLiteral("Great app"));
     auto *stars = form->ratingView();
     ASSERT_NE(stars, nullptr);
-    const int segmentWidth = stars->width() / 5;
-    QTest::mouseClick(stars, Qt::LeftButton, {}, QPoint(segmentWidth * 3 + segmentWidth / 2, stars->height() / 2));
+    ASSERT_GE(stars->width(), 50);
+    // The middle of the fourth star.
+    const int starWidth = stars->width() / 5;
+    QTest::mouseClick(stars, Qt::LeftButton, {}, QPoint(starWidth * 3 + starWidth / 2, stars->height() / 2));
     EXPECT_EQ(form->rating(), 4);
+    EXPECT_EQ(stars->rating(), 4);
+    // And back from the form: the stars follow the form's rating.
+    form->setRating(2);
+    EXPECT_EQ(stars->rating(), 2);
+    QTest::mouseClick(stars, Qt::LeftButton, {}, QPoint(starWidth * 3 + starWidth / 2, stars->height() / 2));
     QTest::mouseClick(form->sendButton(), Qt::LeftButton, {}, form->sendButton()->rect().center());
     ASSERT_TRUE(QTest::qWaitFor([this] { return feedback.state() != VXFeedbackState::sending; }, 10000));
     EXPECT_EQ(feedback.state(), VXFeedbackState::done);
     EXPECT_EQ(sentBody().value(QStringLiteral("Message")).toString(), QStringLiteral("Great app"));
     EXPECT_EQ(sentBody().value(QStringLiteral("Rating")).toString(), QStringLiteral("4"));
+}
+
+TEST_F(VXFeedbackTest, AnImageFileDroppedOnTheWellIsSent)
+{
+    feedback.showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(feedback.formWindow()));
+    QTemporaryDir folder;
+    QImage picture(24, 16, QImage::Format_RGB32);
+    picture.fill(QColor(200, 40, 60));
+    const QString path = folder.filePath(QStringLiteral("screen.png"));
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    ASSERT_NE(form->imageDropView(), nullptr);
+    const auto data = filesData({path});
+    bool entered = false;
+    EXPECT_TRUE(dragAndDrop(*form->imageDropView(), *data, &entered));
+    EXPECT_TRUE(entered);
+    ASSERT_EQ(form->image().size(), picture.size());
+
+    ASSERT_TRUE(sendAndWait());
+    const QJsonObject body = sentBody();
+    EXPECT_EQ(body.value(QStringLiteral("Extension")).toString(), QStringLiteral("jpg"));
+    const QImage decoded = QImage::fromData(QByteArray::fromBase64(body.value(QStringLiteral("Image")).toString().toLatin1()));
+    ASSERT_EQ(decoded.size(), picture.size());
+    EXPECT_NEAR(QColor(decoded.pixel(12, 8)).red(), 200, 6);
+
+    // A file that holds no picture takes the picture away again.
+    const QString note = folder.filePath(QStringLiteral("note.txt"));
+    QFile file(note);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    const auto noteData = filesData({note});
+    EXPECT_FALSE(dragAndDrop(*form->imageDropView(), *noteData));
+    EXPECT_TRUE(form->image().isNull());
 }
 
 TEST_F(VXFeedbackTest, FiveStarsOfferTheStoreOnlyWithARatingLink)

@@ -1,10 +1,14 @@
+#include "Tessarine/controls/VXCursor.h"
 #include "Tessarine/foundation/VXFrameInsideEditable.h"
 #include "Tessarine/foundation/VXFrameRotatable.h"
 #include "Tessarine/views/VXFrameEditActionDelegate.h"
 #include "Tessarine/views/VXFrameEditDelegate.h"
 #include "Tessarine/views/VXFrameEditView.h"
 
+#include "platform/appkit/CursorStack.h"
+
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
@@ -310,6 +314,55 @@ TEST_F(FrameEditView, AltOverTheMoveStripShowsDuplicationAndDuplicatesOnlyWhenAl
     view.setFocus();
     QTest::keyClick(&view, Qt::Key_Backspace);
     EXPECT_EQ(actions.deletes, 1);
+}
+
+TEST_F(FrameEditView, TheZoneUnderThePointerPushesItsDirectionCursor)
+{
+    ASSERT_GT(VXCursor::cursors(QStringLiteral("CursorResize")).size(), 2);
+    ASSERT_GT(VXCursor::cursors(QStringLiteral("CursorRotate")).size(), 2);
+    const auto shown = [] {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        return cursor ? std::optional(*cursor) : std::nullopt;
+    };
+    Target target({100, 100, 100, 50});
+    edit(&target);
+    // The drawn cursors all have one shape: a change of direction must still change the cursor.
+    // Turned by a quarter, the right side stands upright; turned by a half, the knob hangs below.
+    const struct { QPointF point; double rotation; QCursor expected; } cases[] = {
+        {{200, 125}, 0, VXCursor::resizeCursor(0)},     // right side
+        {{150, 150}, 0, VXCursor::resizeCursor(90)},    // top side
+        {{200, 150}, 0, VXCursor::resizeCursor(45)},    // top-right corner
+        {{100, 150}, 0, VXCursor::resizeCursor(135)},   // top-left corner
+        {{150, 170}, 0, VXCursor::rotateCursor(0)},     // the rotation knob
+        {{150, 175}, 90, VXCursor::resizeCursor(90)},   // a long side of the upright frame
+        {{150, 80}, 180, VXCursor::rotateCursor(180)},  // the knob of the upside-down frame
+    };
+    for (const auto &entry : cases) {
+        target.rotation = entry.rotation * degree;
+        view.updateOperationLocations();
+        mouse(QEvent::MouseMove, entry.point);
+        const auto cursor = shown();
+        ASSERT_TRUE(cursor) << entry.point.x() << "," << entry.point.y() << " at " << entry.rotation;
+        EXPECT_TRUE(*cursor == entry.expected) << entry.point.x() << "," << entry.point.y() << " at " << entry.rotation;
+        EXPECT_EQ(platform::appkit::CursorStack::depth(), 1);
+    }
+
+    // Turning by the knob shows the snapped angle the frame takes.
+    target.rotation = 0;
+    view.updateOperationLocations();
+    const QPointF towards100 = QPointF(150, 125) + 60 * QPointF(std::cos(100 * degree), std::sin(100 * degree));
+    mouse(QEvent::MouseButtonPress, {150, 170});
+    mouse(QEvent::MouseMove, towards100);
+    ASSERT_TRUE(shown());
+    EXPECT_TRUE(*shown() == VXCursor::rotateCursor(9));
+    mouse(QEvent::MouseButtonRelease, towards100);
+
+    // Away from every zone the cursor goes back to the system's.
+    target.rotation = 0;
+    view.updateOperationLocations();
+    mouse(QEvent::MouseMove, {20, 20});
+    EXPECT_EQ(platform::appkit::CursorStack::depth(), 0);
+    EXPECT_FALSE(shown());
 }
 
 TEST_F(FrameEditView, DrawingShowsGuidesLabelsSliderAndTicksOnlyWhenTheyApply)

@@ -2,12 +2,10 @@
 
 #include "platform/appkit/Pasteboard.h"
 
+#include "support/DropEvents.h"
+
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QTemporaryDir>
 
 using Tessarine::VXImageDropView;
@@ -32,29 +30,6 @@ private:
     QTemporaryDir m_folder;
 };
 
-QMimeData *filesData(const QStringList &paths)
-{
-    auto *data = new QMimeData;
-    QList<QUrl> urls;
-    for (const QString &path : paths)
-        urls.append(QUrl::fromLocalFile(path));
-    data->setUrls(urls);
-    return data;
-}
-
-// Enters with the data and drops it; answers whether the drop was taken.
-bool dragAndDrop(QWidget &view, QMimeData &data, bool *entered = nullptr)
-{
-    const QPointF middle(view.width() / 2.0, view.height() / 2.0);
-    QDragEnterEvent enter(middle.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&view, &enter);
-    if (entered)
-        *entered = enter.isAccepted();
-    QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&view, &drop);
-    return drop.isAccepted();
-}
-
 class Delegate : public Tessarine::VXImageDropViewDelegate {
 public:
     bool answer = true;
@@ -76,7 +51,7 @@ TEST(VXImageDropViewTest, DroppedJpegAndPngFilesAreShown)
     for (const auto &[name, format] : {std::pair{"photo.jpg", "JPEG"}, std::pair{"picture.png", "PNG"}}) {
         VXImageDropView view;
         view.resize(100, 100);
-        std::unique_ptr<QMimeData> data(filesData({files.write(QString::fromLatin1(name), {40, 20}, format)}));
+        const std::unique_ptr<QMimeData> data(filesData({files.write(QString::fromLatin1(name), {40, 20}, format)}));
         EXPECT_TRUE(dragAndDrop(view, *data)) << name;
         ASSERT_TRUE(view.image()) << name;
         EXPECT_EQ(view.image()->size(), QSizeF(40, 20)) << name;
@@ -93,7 +68,7 @@ TEST(VXImageDropViewTest, ADropWithoutImageClearsTheViewAndFails)
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("no picture");
     text.close();
-    std::unique_ptr<QMimeData> data(filesData({text.fileName()}));
+    const std::unique_ptr<QMimeData> data(filesData({text.fileName()}));
     EXPECT_FALSE(dragAndDrop(view, *data));
     EXPECT_FALSE(view.image());
 }
@@ -108,7 +83,7 @@ TEST(VXImageDropViewTest, DelegateDecidesAndMakesTheImage)
     view.setDelegate(&delegate);
 
     delegate.answer = false;
-    std::unique_ptr<QMimeData> data(filesData({path}));
+    const std::unique_ptr<QMimeData> data(filesData({path}));
     bool entered = true;
     dragAndDrop(view, *data, &entered);
     EXPECT_FALSE(entered);
@@ -131,7 +106,7 @@ TEST(VXImageDropViewTest, LeavingResetsCanDrop)
     view.resize(60, 60);
     view.setDelegate(&delegate);
     DropFiles files;
-    std::unique_ptr<QMimeData> data(filesData({files.write(QStringLiteral("b.png"), {5, 5}, "PNG")}));
+    const std::unique_ptr<QMimeData> data(filesData({files.write(QStringLiteral("b.png"), {5, 5}, "PNG")}));
     QDragEnterEvent enter(QPoint(30, 30), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&view, &enter);
     EXPECT_TRUE(view.canDrop());

@@ -108,3 +108,33 @@ TEST_F(BlurComposition, TheOutputCoversTheBackgroundAndRadiusZeroLeavesItSharp)
     EXPECT_TRUE(filtertest::nearVector(filtertest::pixelOf(blurred, 19, 2), QVector4D(1, 1, 1, 1)));
     filtertest::saveScreenshot(QStringLiteral("blur-composition"), filter.outputImage(), background.extent());
 }
+
+TEST_F(BlurComposition, OnlyTheRectangleIsSoftenedYetItsEdgeBlursWithWhatLiesOutside)
+{
+    // Stripes across the whole background; the rectangle's left edge lies on a stripe edge, so
+    // its softened pixels there need background from outside the rectangle.
+    const Image background = filtertest::workingImage(80, 40, [](int column, int) {
+        return (column / 10) % 2 ? QVector4D(0, 0, 0, 1) : QVector4D(1, 1, 1, 1);
+    });
+    VXBlurCompositionFilter filter;
+    filter.setValue(QStringLiteral("inputImage"), QVariant::fromValue(plain(QColor(0, 0, 0, 0), QRectF(0, 0, 80, 40))));
+    filter.setValue(QStringLiteral("inputBackgroundImage"), QVariant::fromValue(background));
+    filter.setValue(QStringLiteral("inputMargin"), QVector4D(20, 10, 20, 10));
+    filter.setValue(QStringLiteral("inputRadius"), 3.0);
+    const QImage rendered = filtertest::renderWorking(filter.outputImage(), background.extent());
+
+    const auto blur = platform::imaging::Filter::make(QStringLiteral("CIGaussianBlur"));
+    ASSERT_TRUE(blur);
+    blur->setDefaults();
+    blur->setValue(QStringLiteral("inputImage"), QVariant::fromValue(background));
+    blur->setValue(QStringLiteral("inputRadius"), 3.0);
+    const QImage wholeBlur = filtertest::renderWorking(blur->outputImage(), background.extent());
+    for (const int column : {20, 21, 29, 30, 59}) {
+        EXPECT_TRUE(filtertest::nearVector(filtertest::pixelOf(rendered, column, 20), filtertest::pixelOf(wholeBlur, column, 20)))
+            << column;
+    }
+    EXPECT_LT(filtertest::pixelOf(rendered, 20, 20).x(), 0.9f) << "the edge inside the rectangle softens";
+    // Outside the rectangle the stripes stay sharp.
+    EXPECT_TRUE(filtertest::nearVector(filtertest::pixelOf(rendered, 19, 20), QVector4D(0, 0, 0, 1)));
+    EXPECT_TRUE(filtertest::nearVector(filtertest::pixelOf(rendered, 60, 20), QVector4D(1, 1, 1, 1)));
+}

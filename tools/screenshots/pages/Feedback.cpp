@@ -23,8 +23,7 @@ VXFeedbackController *feedbackWithMessage()
     if (!feedback->formControllers().empty()) {
         VXFeedbackFormController *form = feedback->formControllers().front();
         form->setMessage(QStringLiteral("The new album templates are lovely. Could the captions take a second line?"));
-        if (form->ratingView())
-            form->ratingView()->setSelectedSegment(3);
+        form->setRating(4);
         QImage picture(280, 180, QImage::Format_RGB32);
         picture.fill(QColor(70, 120, 170));
         QPainter painter(&picture);
