@@ -42,7 +42,7 @@ VXListView *holderList(QWidget *page, int x, bool dark)
     // values (a change made in a group without duration stops a running fade of that property).
     platform::controls::AnimationContext::beginGrouping();
     platform::controls::AnimationContext::current().setDuration(0);
-    for (std::size_t index = 0; index < std::size(titles); ++index) {
+    for (std::size_t index = 0; index < std::size(rows); ++index) {
         const VXRowView *row = static_cast<VXOpenableListEntryView *>(list->entryAtIndex(index))->rowView();
         const double shown = row->showElements() ? 1 : 0;
         platform::controls::Animator(row->removeButton()).setAlphaValue(shown);
