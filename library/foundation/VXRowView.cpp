@@ -182,7 +182,7 @@ QRectF VXRowView::titleRect() const
 {
     const double H = height();
     const double y = std::round((H - 18) / 2 + (m_darkLook ? 4 : 3));
-    const double iconRoom = m_icon.isNull() ? 0 : iconSize + 4;
+    const double iconRoom = m_icon.isNull() ? 0 : iconSize + 10;  // clear of the mark at the row's left edge
     return QRectF(30 + iconRoom, y, width() - 40 - iconRoom, 18);
 }
 
