@@ -18,6 +18,7 @@
 #include "library/foundation/NSString+Localization.h"
 #include "library/foundation/NSString+ResourceIdentifier.h"
 #include "library/foundation/NSUndoManager+QVXExtension.h"
+#include "library/foundation/VXImageCatalog.h"
 #include "platform/appkit/EventMonitor.h"
 #include "platform/appkit/OpenSavePanel.h"
 #include "platform/appkit/Pasteboard.h"
@@ -1424,6 +1425,11 @@ void LMBasicImageholderView::presentImageCatalog(int category)
 {
     catalogCategory() = category;
     catalogDelegate() = this;
+    if (!isInWindow())
+        return;
+    VXImageCatalog &catalog = VXImageCatalog::sharedImageCatalog();
+    catalog.setActiveCategory(imageCatalogShownCategory());
+    catalog.showRight(true, window(), imageCatalogDelegate());
 }
 
 void LMBasicImageholderView::imageCatalogSelectImageWithPath(const QString &path)
@@ -1433,10 +1439,22 @@ void LMBasicImageholderView::imageCatalogSelectImageWithPath(const QString &path
 
 void LMBasicImageholderView::imageCatalogDidClose()
 {
-    if (catalogDelegateIsThis())
+    if (catalogDelegateIsThis()) {
         catalogDelegate() = nullptr;
+        VXImageCatalog::sharedImageCatalog().closeForDelegate(this);
+    }
     if (!isEditable())
         setIsActive(false);
+}
+
+void LMBasicImageholderView::imageCatalogSelectImageWithPath(VXImageCatalog *, const QString &path)
+{
+    imageCatalogSelectImageWithPath(path);
+}
+
+void LMBasicImageholderView::imageCatalogDidClose(VXImageCatalog *)
+{
+    imageCatalogDidClose();
 }
 
 platform::appkit::OpenSavePanel *LMBasicImageholderView::showOpenDialog()

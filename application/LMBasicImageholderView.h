@@ -7,6 +7,7 @@
 #include "library/effects/VXEffect.h"
 #include "library/effects/VXEffectSuccessor.h"
 #include "library/foundation/VXCachedImage.h"
+#include "library/foundation/VXImageCatalogDelegate.h"
 #include "library/foundation/VXKeyValueCoding.h"
 #include "library/foundation/VXRotationViewDelegate.h"
 #include "library/foundation/VXSingleButtonPanelDelegate.h"
@@ -53,7 +54,8 @@ class LMBasicImageholderView : public platform::appkit::View,
                                public VXEffectSuccessor,
                                public VXKeyValueCoding,
                                public VXRotationViewDelegate,
-                               public VXSingleButtonPanelDelegate {
+                               public VXSingleButtonPanelDelegate,
+                               public VXImageCatalogDelegate {
     Q_OBJECT
 
 public:
@@ -150,12 +152,16 @@ public:
     // whether it is the delegate afterwards. The catalogue shows imageCatalogCategory().
     bool showImageCatalog();
     // The one place the catalogue is shown from: this holder becomes its delegate, on the
-    // category given. The drawer reads both through the two functions below.
+    // category given, and the drawer, read from the two functions below, slides out over the
+    // holder's window when it has one.
     void presentImageCatalog(int category);
     static LMBasicImageholderView *imageCatalogDelegate();
     static int imageCatalogShownCategory();
+    // Choosing a picture loads it in one undo step; closing lets a protected holder go.
     void imageCatalogSelectImageWithPath(const QString &path);
     void imageCatalogDidClose();
+    void imageCatalogSelectImageWithPath(VXImageCatalog *catalog, const QString &path) override;
+    void imageCatalogDidClose(VXImageCatalog *catalog) override;
     // Asks for a picture or a PDF, as a sheet when the holder is in a window.
     platform::appkit::OpenSavePanel *showOpenDialog();
     // A double click's request: the catalogue for the application's backgrounds and objects,

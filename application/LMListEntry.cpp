@@ -72,6 +72,7 @@ void LMListEntry::updateImageViewSettings()
         return;
     setTitle(holder->settingsTitle());
     setSubtitle(holder->settingsSubtitle());
+    rowView()->setIcon(holder->settingsIcon());
     // Settings that grew or shrank while open are shown at once.
     if (selected() && delegate() && m_detailContainer && m_detailContainer->height() != qRound(holder->settingsHeight()))
         delegate()->listEntryNeedUpdate(this, true);

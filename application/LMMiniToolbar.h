@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/foundation/VXButton.h"
+#include "platform/animation/TimingFunction.h"
 #include "platform/controls/LayoutConstraint.h"
 
 #include <QObject>
@@ -8,11 +9,21 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+#include <optional>
+
 class LMMiniToolbarDelegate;
+namespace platform::controls {
+class AnimationContext;
+}
+namespace platform::foundation {
+class Timer;
+}
 
 // The document window's small collapsible bar of add buttons. It keeps the open state (open
 // when made), shows it on the open/close button, keeps the open constraint active exactly while
-// open (switched inside a 0.5 s animation group while the window shows, at once otherwise),
+// open (switched inside a 0.5 s animation group while the window shows, the buttons' length
+// then moving from where it shows to the new one on the current clock; at once otherwise),
 // announces "LMRCDidOpen" / "LMRCDidClose" with the button's window and tells its delegate.
 // Setting the state it already has does nothing. Main thread only.
 class LMMiniToolbar : public QObject {
@@ -52,11 +63,32 @@ public slots:
     void viewDidResize(QObject *sender = nullptr);
 
 private:
+    struct Animation {
+        QPointer<QWidget> item;
+        int from = 0;
+        int to = 0;
+        int minimum = 0;
+        int maximum = 0;
+        double start = 0;
+        double duration = 0;
+        platform::animation::TimingFunction timing;
+    };
+
     void switchConstraint();
+    bool isWidthConstraint() const;
+    // The item's length along the constraint; bound: as the item's present bounds allow it.
+    int constrainedLength(const QWidget *item, bool bound) const;
+    void setLength(QWidget *item, int minimum, int maximum) const;
+    void animateLength(QWidget *item, int from, const platform::controls::AnimationContext &context);
+    int animatedLength() const;
+    // Ends a running animation at its end, the rules' bounds back on the item.
+    void finishAnimation();
 
     LMMiniToolbarDelegate *m_delegate = nullptr;
     bool m_isOpen = true;
     QPointer<platform::controls::LayoutConstraint> m_openConstraint;
     QPointer<VXButton> m_openCloseButton;
     QPointer<QWidget> m_animationContainer;
+    std::optional<Animation> m_animation;
+    std::shared_ptr<platform::foundation::Timer> m_animationTimer;
 };

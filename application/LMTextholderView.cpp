@@ -12,6 +12,7 @@
 #include "library/foundation/VXAlert.h"
 #include "library/foundation/VXColor.h"
 #include "library/foundation/VXResizeView.h"
+#include "library/foundation/VXTextPanel.h"
 #include "platform/animation/Layer.h"
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/foundation/Timer.h"
@@ -427,6 +428,9 @@ void LMTextholderView::updateTextPanel(bool hide)
     if (!m_textPanelOpen)
         return;
     m_textPanelHidden = hide;
+    VXTextPanel &panel = VXTextPanel::sharedTextPanel();
+    if (panel.delegate() == this)
+        panel.setIsHidden(hide);
     const std::shared_ptr<platform::animation::Layer> layer = imageLayer();
     LMCanvasView *stage = canvas();
     if (hide || !layer || !layer->superlayer() || !stage)
@@ -434,12 +438,20 @@ void LMTextholderView::updateTextPanel(bool hide)
     const QRectF area = imageArea();
     const QPointF below(area.center().x(), area.bottom() + resizeMargin);
     m_textPanelAnchor = stage->mapTo(stage->window(), layer->convertPointTo(below, layer->superlayer()));
+    panel.showAtPoint(m_textPanelAnchor, stage->window(), this);
 }
 
 void LMTextholderView::closeTextPanel()
 {
     m_textPanelOpen = false;
     m_textPanelHidden = true;
+    VXTextPanel::sharedTextPanel().closeForDelegate(this);
+}
+
+std::optional<bool> LMTextholderView::textPanelShouldAutohide(VXTextPanel *)
+{
+    // The panel stays while the person works in the document window; deactivation closes it.
+    return false;
 }
 
 void LMTextholderView::textWindowDidBecomeKey()

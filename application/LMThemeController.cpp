@@ -11,6 +11,7 @@
 #include "application/LMHolderMerge.h"
 #include "application/LMKeptHolder.h"
 #include "application/LMMainMenu.h"
+#include "application/LMMiniToolbar.h"
 #include "application/LMListEntry.h"
 #include "application/LMPlaceholderFactory.h"
 #include "application/LMPlaceholderView.h"
@@ -41,6 +42,7 @@
 #include "platform/controls/ContainerClasses.h"
 #include "platform/controls/LayoutConstraint.h"
 #include "platform/controls/ScrollView.h"
+#include "platform/controls/TextView.h"
 #include "platform/controls/WindowUndo.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
@@ -969,7 +971,7 @@ bool LMThemeController::validateMenuItem(QAction *item)
         return image != nullptr;
     }
     if (action == QStringLiteral("toggleContentEditing:")) {
-        setState(item, false);
+        setState(item, placed && placed->contentEditing());
         return placed != nullptr;
     }
     if (action == QStringLiteral("toggleAutoTransparency:")) {
@@ -1048,7 +1050,51 @@ void LMThemeController::moveHolderToBack(QObject *)
 
 void LMThemeController::toggleToolbar(QObject *)
 {
-    m_toolbarOpen = !m_toolbarOpen;
+    openToolbar(!m_toolbarOpen);
+}
+
+void LMThemeController::openToolbar(bool open)
+{
+    // The window's bar animates and tells this controller back; without one the state is all.
+    LMMiniToolbar *bar = m_windowController ? m_windowController->toolbar() : nullptr;
+    if (bar)
+        bar->setIsOpen(open);
+    setToolbarOpen(open);
+}
+
+void LMThemeController::editDescription(QObject *)
+{
+    openToolbar(true);
+    if (!m_canvasView)
+        return;
+    if (!m_canvasView->isActive())
+        m_canvasView->setIsActive(true);
+    if (platform::controls::TextView *field = m_canvasView->descriptionView())
+        field->setFocus(Qt::OtherFocusReason);
+}
+
+void LMThemeController::toggleContentEditing(QObject *)
+{
+    if (auto *placed = dynamic_cast<LMPlaceholderView *>(m_selectedHolder); placed && selectedRow() != notFound)
+        placed->setContentEditing(!placed->contentEditing());
+}
+
+void LMThemeController::showImageLoadDialog(QObject *)
+{
+    if (LMBasicImageholderView *image = selectedPictureHolder())
+        image->showOpenDialog();
+}
+
+void LMThemeController::showImageCatalog(QObject *)
+{
+    if (LMBasicImageholderView *image = selectedPictureHolder())
+        image->showImageCatalog();
+}
+
+LMBasicImageholderView *LMThemeController::selectedPictureHolder() const
+{
+    LMBasicImageholderView *image = selectedRow() != notFound ? imageHolder(m_selectedHolder) : nullptr;
+    return image && !dynamic_cast<LMTextholderView *>(image) ? image : nullptr;
 }
 
 void LMThemeController::toggleAutoTransparency(QObject *)

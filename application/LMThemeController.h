@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+class LMBasicImageholderView;
 class LMCanvasView;
 class LMExportController;
 class LMHolder;
@@ -187,6 +188,12 @@ public:
     Q_INVOKABLE void moveHolderBackward(QObject *sender);
     Q_INVOKABLE void moveHolderToBack(QObject *sender);
     Q_INVOKABLE void toggleToolbar(QObject *sender);
+    // Opens the tool bar and activates the canvas, whose description field takes the typing.
+    Q_INVOKABLE void editDescription(QObject *sender);
+    Q_INVOKABLE void toggleContentEditing(QObject *sender);
+    // The selected image holder's open panel and catalogue; never a text holder's.
+    Q_INVOKABLE void showImageLoadDialog(QObject *sender);
+    Q_INVOKABLE void showImageCatalog(QObject *sender);
     Q_INVOKABLE void toggleAutoTransparency(QObject *sender);
     Q_INVOKABLE void toggleImageholderFlip(QObject *sender);
     Q_INVOKABLE void deletePlaceholder(QObject *sender);
@@ -257,6 +264,10 @@ private:
     void changeCanvasAspectRatio(double ratio);
     double canvasDepthFactor() const;
     // Moves the selected row to the row `target` answers for it, when `allowed` says it may go.
+    // Through the window's tool bar when there is one, so the bar and this state agree.
+    void openToolbar(bool open);
+    // The selected holder when it shows a replaceable picture (no text holder).
+    LMBasicImageholderView *selectedPictureHolder() const;
     void moveSelected(const std::function<bool(qsizetype row, qsizetype count)> &allowed,
                       const std::function<qsizetype(qsizetype row, qsizetype count)> &target);
     // A holder made from the description, inserted at the row as one undoable step.

@@ -38,8 +38,17 @@ void VXChildSupportWindow::addToParentWindow(QWidget *parentWindow)
     QWidget *host = parentWindow->window();
     if (parentWidget() != host) {
         const QRect frame = geometry();
+        if (QWidget *previous = parentWidget())
+            disconnect(previous, &QObject::destroyed, this, nullptr);
         setParent(host);
         setGeometry(frame);
+        // A shared panel outlives the windows it visits: it leaves a host that goes away.
+        connect(host, &QObject::destroyed, this, [this] {
+            m_parentWindow = nullptr;
+            qApp->removeEventFilter(this);
+            hide();
+            setParent(nullptr);
+        });
     }
     qApp->installEventFilter(this);
     show();

@@ -92,6 +92,12 @@ void VXRowView::setSubtitle(const QString &subtitle)
     setNeedsDisplay();
 }
 
+void VXRowView::setIcon(const QImage &icon)
+{
+    m_icon = icon;
+    setNeedsDisplay();
+}
+
 void VXRowView::setIsActive(bool active)
 {
     if (isRenaming())
@@ -176,7 +182,8 @@ QRectF VXRowView::titleRect() const
 {
     const double H = height();
     const double y = std::round((H - 18) / 2 + (m_darkLook ? 4 : 3));
-    return QRectF(30, y, width() - 40, 18);
+    const double iconRoom = m_icon.isNull() ? 0 : iconSize + 10;  // clear of the mark at the row's left edge
+    return QRectF(30 + iconRoom, y, width() - 40 - iconRoom, 18);
 }
 
 QRect VXRowView::renameFieldFrame() const
@@ -224,6 +231,13 @@ void VXRowView::drawRect(QPainter &painter, const QRectF &)
     }
     painter.setFont(font);
     const QRect titleArea = fromBottom(titleRect(), H);
+    if (!m_icon.isNull()) {
+        const QSizeF fitted = QSizeF(m_icon.size()).scaled(iconSize, iconSize, Qt::KeepAspectRatio);
+        const QRectF iconArea(titleArea.left() - iconSize - 4 + (iconSize - fitted.width()) / 2,
+                              titleArea.center().y() + 0.5 - fitted.height() / 2, fitted.width(), fitted.height());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(iconArea, m_icon);
+    }
     const QString shown = QFontMetrics(font).elidedText(m_title, Qt::ElideRight, titleArea.width());
     painter.setPen(colour);
     painter.drawText(titleArea, Qt::AlignLeft | Qt::AlignVCenter, shown);

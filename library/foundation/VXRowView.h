@@ -2,6 +2,7 @@
 
 #include "platform/appkit/View.h"
 
+#include <QImage>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -41,6 +42,7 @@ class VXRowView : public platform::appkit::View {
     Q_PROPERTY(bool editable READ editable WRITE setEditable)
 public:
     static constexpr double rowHeight = 58;
+    static constexpr double iconSize = 18;
 
     explicit VXRowView(bool rightAligned, QWidget *parent = nullptr);
     // For interface files: buttons on the right.
@@ -53,6 +55,9 @@ public:
     QString title() const { return m_title; }
     void setTitle(const QString &title);
     QString subtitle() const { return m_subtitle; }
+    // A small picture before the title; a null image shows none.
+    QImage icon() const { return m_icon; }
+    void setIcon(const QImage &icon);
     void setSubtitle(const QString &subtitle);
 
     bool isActive() const { return m_active; }
@@ -101,6 +106,7 @@ private:
     bool m_rightAligned;
     QString m_title;
     QString m_subtitle;
+    QImage m_icon;
     bool m_active = false;
     bool m_darkLook = false;
     bool m_marked = false;

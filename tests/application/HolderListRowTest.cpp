@@ -30,7 +30,9 @@ public:
         return settings;
     }
     double settingsHeight() override { return height; }
+    QImage settingsIcon() const override { return icon.isNull() ? LMPlaceholderView::settingsIcon() : icon; }
     QPointer<QWidget> settings;
+    QImage icon;
     double height = 120;
 };
 
@@ -128,4 +130,22 @@ TEST_F(HolderListRowTest, TheButtonsNameWhatTheHolderIs)
     ASSERT_NE(row->rowView()->markButton(), nullptr);
     EXPECT_EQ(row->rowView()->markButton()->toolTip(), QStringLiteral("Makes this image holder the model of new image holders."));
     EXPECT_EQ(row->rowView()->removeButton()->toolTip(), QStringLiteral("Removes this element from the picture."));
+}
+
+TEST_F(HolderListRowTest, TheRowDrawsTheHoldersIconBeforeItsTitleAndFollowsItsChanges)
+{
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    holder->icon = red;
+    NotificationCenter::defaultCenter().post(LMBasicImageholderView::imageViewChangedNotification,
+                                             static_cast<const QObject *>(holder.get()));
+    EXPECT_EQ(row->rowView()->icon(), red);
+    pump();
+    const QImage drawn = row->rowView()->grab().toImage();
+    const QRectF title = row->rowView()->titleRect();
+    const QPoint inIcon(qRound(title.x() - VXRowView::iconSize / 2 - 4), qRound(drawn.height() - title.center().y()));
+    EXPECT_EQ(drawn.pixelColor(inIcon * drawn.devicePixelRatio()), QColor(Qt::red));
+
+    row->rowView()->setIcon(QImage());
+    EXPECT_GT(title.x(), row->rowView()->titleRect().x()) << "without an icon the title takes its room";
 }

@@ -5,6 +5,7 @@
 #include "library/foundation/VXButton.h"
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/controls/LayoutConstraint.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QCoreApplication>
@@ -138,12 +139,70 @@ TEST(MiniToolbarInterfaceTest, TheDocumentBarOpensAndClosesByItsButton)
     ASSERT_NE(toolbar.openConstraint(), nullptr);
     EXPECT_EQ(buttons->width(), 0) << "closed";
 
+    platform::foundation::ManualClock clock(10);
+    platform::foundation::Clock::setCurrent(&clock);
     QTest::mouseClick(toolbar.openCloseButton(), Qt::LeftButton, {}, QPoint(10, 10));
     QCoreApplication::processEvents();
     EXPECT_TRUE(toolbar.isOpen());
+    // The bar opens in half a second.
+    for (int step = 0; step < 12; ++step) {
+        clock.advance(0.05);
+        QCoreApplication::processEvents();
+    }
+    platform::foundation::Clock::setCurrent(nullptr);
     EXPECT_EQ(buttons->width(), int(toolbar.openConstraint()->constant()));
 
     delegate.calls.clear();
     QTest::mouseClick(window->findChild<VXButton *>(QStringLiteral("addTextButton")), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(delegate.calls, std::vector<std::string>{"text"});
+}
+
+TEST(MiniToolbarAnimation, TheButtonsMoveToTheirNewWidthInHalfASecondOfTheClock)
+{
+    platform::foundation::ManualClock clock(100);
+    platform::foundation::Clock::setCurrent(&clock);
+    const auto pump = [&clock](double seconds) {
+        for (double passed = 0; passed < seconds - 1e-9; passed += 0.05) {
+            clock.advance(0.05);
+            QCoreApplication::processEvents();
+        }
+    };
+    {
+        QWidget window;
+        window.resize(400, 60);
+        auto *buttons = new QWidget(&window);
+        buttons->setMaximumWidth(0);  // closed, as the document interface has it
+        auto *button = new VXButton(&window);
+        auto *open = LayoutConstraint::create(buttons, LayoutConstraint::Attribute::Width, LayoutConstraint::Relation::Equal,
+                                              nullptr, LayoutConstraint::Attribute::NotAnAttribute, 1, 120);
+        open->setActive(true);
+        LMMiniToolbar toolbar;
+        toolbar.setOpenCloseButton(button);
+        toolbar.setOpenConstraint(open);
+        window.show();
+        pump(0.1);
+        ASSERT_EQ(buttons->width(), 120);
+
+        toolbar.toggleOpenClose();
+        EXPECT_FALSE(open->isActive());
+        EXPECT_EQ(buttons->maximumWidth(), 120) << "starts where it shows";
+        pump(0.25);
+        const int halfway = buttons->maximumWidth();
+        EXPECT_GT(halfway, 0);
+        EXPECT_LT(halfway, 120);
+
+        // Turned back halfway, it opens from where it stands and keeps the rules' bounds after.
+        toolbar.toggleOpenClose();
+        EXPECT_TRUE(open->isActive());
+        EXPECT_NEAR(buttons->maximumWidth(), halfway, 1);
+        pump(0.6);
+        EXPECT_EQ(buttons->minimumWidth(), 120);
+        EXPECT_EQ(buttons->maximumWidth(), 120);
+
+        toolbar.toggleOpenClose();
+        pump(0.6);
+        EXPECT_EQ(buttons->maximumWidth(), 0);
+        EXPECT_EQ(buttons->minimumWidth(), 0);
+    }
+    platform::foundation::Clock::setCurrent(nullptr);
 }

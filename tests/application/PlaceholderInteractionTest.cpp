@@ -9,6 +9,8 @@
 #include "application/LMTextholderView.h"
 
 #include "library/foundation/VXButton.h"
+#include "library/foundation/VXImageCatalog.h"
+#include "library/foundation/VXWindowDrawer.h"
 #include "library/foundation/VXResizeView.h"
 #include "library/foundation/VXRotationView.h"
 #include "library/foundation/VXSingleButtonPanel.h"
@@ -17,6 +19,8 @@
 #include "platform/foundation/LogCapture.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+
+#include "tests/support/TestData.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -532,6 +536,54 @@ TEST_F(PlaceholderInteractionTest, ADoubleClickAsksForANewPictureWhereItsKindCom
     doubleClick();
     EXPECT_EQ(openPanels(), 0);
     EXPECT_EQ(LMBasicImageholderView::imageCatalogDelegate(), nullptr);
+}
+
+TEST_F(PlaceholderInteractionTest, TheCatalogueSlidesOutOnADoubleClickAndItsChoiceFillsTheHolderUndoably)
+{
+    holder->setUndoEnabled(false);
+    holder->loadImage(nullptr, testsupport::testDataPath(QStringLiteral("turned8.jpg")));
+    holder->setImageLocation(LMImageLocator::object);
+    holder->setUndoEnabled(true);
+    undo.removeAllActions();
+    ASSERT_EQ(holder->displayName(), QStringLiteral("turned8"));
+    const VXCachedImage::Pointer before = holder->image();
+    const QString beforeTitle = holder->displayName();
+    const QPoint point = at(holder->position()) + QPoint(60, 70);
+    press(point);
+    release(point);
+    QTest::mousePress(canvas, Qt::LeftButton, {}, point);
+    pump();
+    release(point);
+
+    VXImageCatalog &catalog = VXImageCatalog::sharedImageCatalog();
+    pump(2);
+    ASSERT_EQ(catalog.delegate(), LMBasicImageholderView::imageCatalogDelegate());
+    EXPECT_EQ(catalog.delegate(), holder);
+    EXPECT_EQ(catalog.activeCategory(), LMBasicImageholderView::imageCatalogShownCategory());
+    EXPECT_EQ(catalog.activeCategory(), 1);
+    EXPECT_EQ(catalog.focusView(), window.get());
+    EXPECT_TRUE(catalog.windowDrawer()->isOpen());
+
+    const QString chosen = testsupport::testDataPath(QStringLiteral("turned6.jpg"));
+    catalog.gridViewExecuteItemWithContext(catalog.gridViewController(), chosen);
+    pump(2);
+    EXPECT_NE(holder->image(), before);
+    EXPECT_EQ(holder->displayName(), QStringLiteral("turned6"));
+    EXPECT_FALSE(catalog.windowDrawer()->isOpen());
+    EXPECT_EQ(LMBasicImageholderView::imageCatalogDelegate(), nullptr);
+    EXPECT_TRUE(holder->isActive());
+    undo.undo();
+    EXPECT_EQ(holder->image(), before);
+    EXPECT_EQ(holder->displayName(), beforeTitle);
+
+    // Asked again, the holder's own toggle slides the drawer shut.
+    EXPECT_TRUE(holder->showImageCatalog());
+    pump(2);
+    EXPECT_TRUE(catalog.windowDrawer()->isOpen());
+    EXPECT_FALSE(holder->showImageCatalog());
+    pump(2);
+    EXPECT_FALSE(catalog.windowDrawer()->isOpen());
+    EXPECT_EQ(catalog.delegate(), nullptr);
 }
 
 TEST_F(PlaceholderInteractionTest, TheDropBadgeTurnsWithTheHolderAndItsButtonTakesTheClick)

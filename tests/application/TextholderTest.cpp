@@ -8,6 +8,7 @@
 #include "library/foundation/VXTextPanel.h"
 
 #include "platform/controls/TextView.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <QTest>
 #include "library/foundation/VXResizeView.h"
@@ -271,4 +272,74 @@ TEST_F(TextholderTest, HintsMenusAndTheTextPanelFollowTheTextHolder)
     holder->textWindowDidResignKey();
     pump();
     EXPECT_TRUE(holder->justSwitchedToFirstResponder());
+}
+
+TEST_F(TextholderTest, AClickedTextHolderEditsItsTextInTheSharedPanelBelowIt)
+{
+    platform::foundation::UserDefaults::standard().setBool(false, LMPlaceholderView::fullEditingDefaultsKey);
+    theme.setIsProtected(false);
+    // Solid blocks, so the click lands on drawn letters: the holder takes no clicks elsewhere.
+    LMTextholderView *holder = addTextholder({{QStringLiteral("text"), QStringLiteral("\u2588\u2588")},
+                                              {QStringLiteral("text.font"), QStringLiteral("DejaVu Sans")},
+                                              {QStringLiteral("location.x"), 0.5},
+                                              {QStringLiteral("location.y"), 0.6},
+                                              {QStringLiteral("size.width"), 0.3},
+                                              {QStringLiteral("size.height"), 0.15}});
+    window->activateWindow();
+    QTest::qWaitForWindowActive(window.get(), 1000);
+    const QPoint centre = QPointF(1000 * holder->position().x(), 800 * (1 - holder->position().y())).toPoint();
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, centre);
+    pump();
+    ASSERT_TRUE(holder->isActive());
+
+    VXTextPanel &panel = VXTextPanel::sharedTextPanel();
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.delegate(), holder);
+    EXPECT_EQ(panel.focusWindow(), window.get());
+    EXPECT_EQ(panel.focusPointBelow(), holder->textPanelAnchor());
+    EXPECT_GT(panel.focusPointBelow().y(), centre.y());
+    const QString typed = holder->textPanelString();
+    EXPECT_EQ(panel.text(), typed);
+
+    QTest::keyClicks(panel.inputField(), QStringLiteral("c"));
+    EXPECT_EQ(holder->textPanelString(), typed + QStringLiteral("c"));
+    undo.undo();
+    EXPECT_EQ(holder->textPanelString(), typed);
+
+    // A handle drag makes the panel transparent until the drag ends; it stays put meanwhile.
+    holder->resizeViewDidResize(holder->resizeView(), VXResizeView::Right, {4, 0}, 1);
+    EXPECT_TRUE(panel.isHidden());
+    EXPECT_TRUE(panel.isVisible());
+    holder->resizeViewDidResize(holder->resizeView(), VXResizeView::Right, {0, 0}, 2);
+    EXPECT_FALSE(panel.isHidden());
+    EXPECT_EQ(panel.focusPointBelow(), holder->textPanelAnchor());
+
+    // Going back to the document window keeps the panel; letting the holder go closes it.
+    window->activateWindow();
+    pump();
+    EXPECT_TRUE(panel.isVisible());
+    holder->setIsActive(false);
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_EQ(panel.delegate(), nullptr);
+}
+
+TEST_F(TextholderTest, TheSharedPanelOutlivesADocumentWindowClosedUnderIt)
+{
+    LMTextholderView *holder = addTextholder({{QStringLiteral("text.font"), QStringLiteral("DejaVu Sans")}});
+    VXTextPanel &panel = VXTextPanel::sharedTextPanel();
+    {
+        QWidget other;
+        other.resize(400, 300);
+        other.show();
+        pump();
+        panel.showAtPoint(QPointF(200, 100), &other, holder);
+        ASSERT_TRUE(panel.isVisible());
+    }
+    pump();
+    ASSERT_NE(panel.panelWindow(), nullptr);
+    holder->setIsActive(true);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.focusWindow(), window.get());
+    holder->setIsActive(false);
+    EXPECT_FALSE(panel.isVisible());
 }

@@ -3,6 +3,7 @@
 #include "application/LMCanvasView.h"
 #include "application/LMDocument.h"
 #include "application/LMHolderMerge.h"
+#include "application/LMMiniToolbar.h"
 #include "application/LMPlaceholderFactory.h"
 #include "application/LMPlaceholderView.h"
 #include "application/LMTextholderView.h"
@@ -17,13 +18,17 @@
 #include "library/foundation/VXTempCleaner.h"
 
 #include "platform/appkit/Menu.h"
+#include "platform/appkit/OpenSavePanel.h"
 #include "platform/appkit/Pasteboard.h"
+#include "platform/controls/TextView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PrivateTemporaryDirectory.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QPointer>
@@ -250,6 +255,69 @@ TEST_F(ThemeEditingTest, CommandsOnTheSelectedRowMoveItAndUndo)
     theme->moveHolderForward(nullptr);
     EXPECT_EQ(theme->holders().size(), 3u);
     EXPECT_EQ(theme->indexForPlaceholder(back), 1);
+}
+
+TEST_F(ThemeEditingTest, PictureSourcesAndContentEditingReachOnlyASelectedPictureHolder)
+{
+    const auto panels = [this] { return document->window()->findChildren<platform::appkit::OpenSavePanel *>().size(); };
+    select(3);
+    EXPECT_TRUE(document->performCommand(QStringLiteral("showImageCatalog:"), nullptr));
+    EXPECT_TRUE(document->performCommand(QStringLiteral("showImageLoadDialog:"), nullptr));
+    EXPECT_EQ(LMBasicImageholderView::imageCatalogDelegate(), nullptr);
+    EXPECT_EQ(panels(), 0);
+
+    select(1);
+    document->performCommand(QStringLiteral("showImageCatalog:"), nullptr);
+    EXPECT_EQ(LMBasicImageholderView::imageCatalogDelegate(), row(1));
+    document->performCommand(QStringLiteral("showImageCatalog:"), nullptr);
+    EXPECT_EQ(LMBasicImageholderView::imageCatalogDelegate(), nullptr);
+    document->performCommand(QStringLiteral("showImageLoadDialog:"), nullptr);
+    ASSERT_EQ(panels(), 1);
+    document->window()->findChild<platform::appkit::OpenSavePanel *>()->reject();
+    pump();
+
+    Item editing("toggleContentEditing:");
+    const struct {
+        bool editing;
+        Menu::State state;
+    } steps[] = {{true, Menu::State::On}, {false, Menu::State::Off}};
+    for (const auto &step : steps) {
+        document->performCommand(QStringLiteral("toggleContentEditing:"), nullptr);
+        EXPECT_EQ(placed(1)->contentEditing(), step.editing);
+        EXPECT_TRUE(document->validateMenuItem(&editing.item));
+        EXPECT_EQ(Menu::state(&editing.item), step.state);
+    }
+    select(0);
+    EXPECT_FALSE(document->validateMenuItem(&editing.item));
+    EXPECT_EQ(Menu::state(&editing.item), Menu::State::Off);
+    select(-1);
+    document->performCommand(QStringLiteral("showImageCatalog:"), nullptr);
+    document->performCommand(QStringLiteral("toggleContentEditing:"), nullptr);
+    EXPECT_EQ(LMBasicImageholderView::imageCatalogDelegate(), nullptr);
+}
+
+TEST_F(ThemeEditingTest, EditingTheDescriptionOpensTheToolBarAndFocusesTheCanvasField)
+{
+    LMMiniToolbar *bar = theme->windowController()->toolbar();
+    ASSERT_NE(bar, nullptr);
+    document->performCommand(QStringLiteral("toggleToolbar:"), nullptr);
+    EXPECT_FALSE(bar->isOpen());
+    EXPECT_FALSE(theme->isToolbarOpen());
+
+    auto *canvas = dynamic_cast<LMCanvasView *>(theme->canvasHolder());
+    ASSERT_NE(canvas, nullptr);
+    auto *field = new platform::controls::TextView(document->window());
+    canvas->setDescriptionView(field);
+    field->show();
+    document->window()->activateWindow();
+    QTest::qWaitForWindowActive(document->window(), 1000);
+    select(1);
+    EXPECT_TRUE(document->performCommand(QStringLiteral("editDescription:"), nullptr));
+    pump();
+    EXPECT_TRUE(bar->isOpen());
+    EXPECT_TRUE(theme->isToolbarOpen());
+    EXPECT_TRUE(canvas->isActive());
+    EXPECT_EQ(QApplication::focusWidget(), field);
 }
 
 TEST_F(ThemeEditingTest, PasteIsOfferedOnlyWithACopiedHolder)

@@ -113,3 +113,41 @@ TEST_F(WindowControllerTest, SelectingTheSelectedViewDoesNothing)
     EXPECT_TRUE(first->isActive());
     EXPECT_EQ(first->controlsLayer(), nullptr) << "the controls layer is not handed over again";
 }
+
+TEST_F(WindowControllerTest, ADimmedHolderLetsTheCanvasShowThroughItsPixels)
+{
+    const auto solid = [](QColor colour) {
+        QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+        image.fill(colour);
+        return image;
+    };
+    showPicture(first, solid(Qt::red));
+    showPicture(second, solid(Qt::blue));
+    pump(1);
+    const auto pixelAt = [this](QPointF position) {
+        return canvas->grab().toImage().pixelColor(QPointF(1000 * position.x(), 800 * (1 - position.y())).toPoint());
+    };
+    const QColor under = pixelAt({0.5, 0.9});
+    const QColor full = pixelAt(second->position());
+    ASSERT_NE(full, under);
+
+    UserDefaults::standard().setBool(true, LMWindowController::autoTransparencyKey);
+    select(first);
+    pump(1);
+    const QColor dimmed = pixelAt(second->position());
+    const double opacity = LMWindowController::dimmedOpacity;
+    EXPECT_NEAR(dimmed.red(), opacity * full.red() + (1 - opacity) * under.red(), 3);
+    EXPECT_NEAR(dimmed.green(), opacity * full.green() + (1 - opacity) * under.green(), 3);
+    EXPECT_NEAR(dimmed.blue(), opacity * full.blue() + (1 - opacity) * under.blue(), 3);
+
+    // Nothing selected, or the default off, and the holder is opaque again.
+    select(nullptr);
+    pump(1);
+    EXPECT_EQ(pixelAt(second->position()), full);
+    select(first);
+    UserDefaults::standard().setBool(false, LMWindowController::autoTransparencyKey);
+    NotificationCenter::defaultCenter().post(LMWindowController::autoTransparencyChangedNotification, &theme,
+                                             {{LMWindowController::autoTransparencyKey, false}});
+    pump(1);
+    EXPECT_EQ(pixelAt(second->position()), full);
+}

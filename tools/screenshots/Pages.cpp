@@ -40,6 +40,7 @@ QWidget *colourPickers();
 QWidget *paletteColourViews();
 QWidget *snapGuides();
 QWidget *overlayAndDropZone();
+QWidget *holderCatalogue();
 QWidget *settingsPanels();
 QWidget *textPanelClosed();
 QWidget *textPanelFonts();
@@ -116,6 +117,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("palette-colour-views"), &paletteColourViews},
         {QStringLiteral("snap-guides"), &snapGuides},
         {QStringLiteral("overlay-and-drop-zone"), &overlayAndDropZone},
+        {QStringLiteral("holder-catalogue"), &holderCatalogue},
         {QStringLiteral("settings-panels"), &settingsPanels},
         {QStringLiteral("layer-buttons"), &layerButtonsGallery},
         {QStringLiteral("gradient-stop-editor"), &gradientStopEditor},

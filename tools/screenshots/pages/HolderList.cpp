@@ -1,5 +1,6 @@
 // Placeholder lists as the document window shows them: openable entries with row headers, the
 // middle one open with its settings below, one list in the light look and one in the dark look.
+#include "library/foundation/NSBundle+ImageLookup.h"
 #include "library/foundation/VXButton.h"
 #include "library/foundation/VXDragButton.h"
 #include "library/foundation/VXListView.h"
@@ -21,10 +22,13 @@ VXListView *holderList(QWidget *page, int x, bool dark)
     const std::uint64_t features = VXListEntryView::removable | VXListEntryView::draggable |
                                    VXListEntryView::markable | VXListEntryView::editable |
                                    (dark ? VXListEntryView::darkLook : 0);
-    const QString titles[] = {QStringLiteral("Background"), QStringLiteral("Photo 1"), QStringLiteral("Caption")};
-    for (const QString &title : titles) {
+    const std::pair<QString, QString> rows[] = {{QStringLiteral("Background"), QStringLiteral("UnitBgImage")},
+                                                {QStringLiteral("Photo 1"), QStringLiteral("UnitImage")},
+                                                {QStringLiteral("Caption"), QStringLiteral("UnitText")}};
+    for (const auto &[title, icon] : rows) {
         auto *entry = new VXOpenableListEntryView(features);
         entry->setTitle(title);
+        entry->rowView()->setIcon(QVXExtension::applicationImageNamed(icon));
         list->addListEntry(entry);
     }
     auto *open = list->entryAtIndex(1);
@@ -38,7 +42,7 @@ VXListView *holderList(QWidget *page, int x, bool dark)
     // values (a change made in a group without duration stops a running fade of that property).
     platform::controls::AnimationContext::beginGrouping();
     platform::controls::AnimationContext::current().setDuration(0);
-    for (std::size_t index = 0; index < std::size(titles); ++index) {
+    for (std::size_t index = 0; index < std::size(rows); ++index) {
         const VXRowView *row = static_cast<VXOpenableListEntryView *>(list->entryAtIndex(index))->rowView();
         const double shown = row->showElements() ? 1 : 0;
         platform::controls::Animator(row->removeButton()).setAlphaValue(shown);

@@ -1,11 +1,14 @@
 // A canvas with three text holders, left-aligned, centred and right-aligned, one of them turned,
-// their text drawn and rendered through the holders' own render path.
+// their text drawn and rendered through the holders' own render path; the centred one is
+// selected, so the shared text panel hangs below it.
 #include "CanvasPages.h"
+#include "EventLoopWait.h"
 
 #include "application/LMCanvasView.h"
 #include "application/LMEnvironment.h"
 #include "application/LMTextholderView.h"
 #include "application/LMTextureRenderer.h"
+#include "application/LMThemeController.h"
 
 #include "library/foundation/VXCachedImage.h"
 
@@ -40,10 +43,14 @@ QWidget *textHolders()
         {"Holidays 2026", "0.6 0.1 0.1", 1, 0.5, 0.45, 0.6, 0.15, 0},
         {"with love,\nAnna", "0.1 0.35 0.15", 2, 0.72, 0.2, 0.35, 0.25, -8},
     };
+    // The theme lives as long as the program: the pages end with it.
+    auto *theme = new LMThemeController;
+    theme->setIsProtected(false);
+    canvas->setTheme(theme);
     std::vector<LMTextholderView *> placed;
     int index = 0;
     for (const auto &h : holders) {
-        auto *holder = new LMTextholderView;
+        auto *holder = new LMTextholderView(theme);
         holder->setEnvironment(environment);
         holder->setIndex(index++);
         holder->setParent(canvas);
@@ -64,5 +71,11 @@ QWidget *textHolders()
     std::vector<LMBasicImageholderView *> rendering(placed.begin(), placed.end());
     rendering.push_back(canvas);
     waitForHolderRenders(rendering);
+    LMTextholderView *selected = placed[1];
+    selected->setIsActive(true);
+    selected->setControlsLayer(canvas->controlsLayer());
+    canvas->setSelectedPlaceholder(selected);
+    selected->updateLayout();
+    runEventLoopFor(0.5);
     return window;
 }
