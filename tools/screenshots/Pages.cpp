@@ -149,9 +149,6 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("activity-strip"), &activityStrip},
         {QStringLiteral("rate-us-note"), &rateUsNote},
         {QStringLiteral("about-window"), &aboutWindow},
-        {QStringLiteral("framework-views"), &frameworkViews},
-        {QStringLiteral("snapshot-viewer"), &snapshotViewer},
-        {QStringLiteral("switches-and-flow"), &switchesAndFlow},
     };
     return pages;
 }
