@@ -58,10 +58,10 @@ TEST(VXCursorTest, FilesThatAreNoImageLeaveNoGap)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a picture");
     broken.close();
-    picture(QStringLiteral("CursorTest02.png"), {20, 20});
+    picture(QStringLiteral("CursorTest02.png"), {20, 12});
     picture(QStringLiteral("OtherCursor.png"), {30, 30});
     picture(QStringLiteral("cursortest03.png"), {30, 30});
     const QList<QCursor> set = VXCursor::cursors(QStringLiteral("CursorTest"), folder.path());
     ASSERT_EQ(set.size(), 2);
-    EXPECT_EQ(set[1].hotSpot(), QPoint(10, 10));
+    EXPECT_EQ(set[1].hotSpot(), QPoint(10, 6)) << "the hot spot is the picture's centre, x across";
 }
