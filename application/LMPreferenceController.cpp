@@ -4,6 +4,7 @@
 
 #include "library/effects/VXEffect.h"
 #include "library/foundation/NSString+Localization.h"
+#include "library/help/VXInformationPanel.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -35,9 +36,9 @@ void LMPreferenceController::showPreferences(QObject *)
 
 void LMPreferenceController::resetDontShowActions(QObject *)
 {
-    UserDefaults &defaults = UserDefaults::standard();
-    defaults.setObject(QVariantMap(), dontShowAgainKey);
-    defaults.setBool(true, showTipsAtLaunchKey);
+    // The information panels also forget which tips they showed in this run.
+    VXInformationPanel::resetAllDontShows();
+    UserDefaults::standard().setBool(true, showTipsAtLaunchKey);
 }
 
 void LMPreferenceController::resetSharpenDefauls(QObject *)
