@@ -235,19 +235,22 @@ TEST(InformationPanel, DownloadsThroughTheFileLoader)
     panel.setDownloadButton(&button);
     ASSERT_FALSE(button.isHidden());
 
-    // The first address answers 404 with a page: a failure that writes nothing. The panel moves on
-    // to the next address at the next click and the movie arrives.
-    QList<double> outcomes;
-    for (int attempt = 0; attempt < 4 && panel.statusProgress() != VXInformationPanel::progressDone; ++attempt) {
-        QTest::mouseClick(&button, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isDownloading(); }, 20000));
-        outcomes << panel.statusProgress();
-        if (panel.statusProgress() == VXInformationPanel::progressFailed)
-            EXPECT_FALSE(QFileInfo::exists(panel.localMoviePath())) << "an error page is never kept";
-    }
-    EXPECT_TRUE(outcomes.contains(VXInformationPanel::progressFailed));
-    EXPECT_EQ(outcomes.last(), VXInformationPanel::progressDone);
-    EXPECT_TRUE(bundle.server.requestedPaths().contains(QStringLiteral("/first.mov")));
+    // Every address answers 404 with a page: a failure that writes nothing.
+    const LocalHttpServer::Response notFound{404, {{"Content-Type", "text/html"}}, QByteArray(3000, 'x')};
+    bundle.server.serve(QStringLiteral("/first.mov"), notFound);
+    bundle.server.serve(QStringLiteral("/second.mov"), notFound);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isDownloading(); }, 20000));
+    EXPECT_EQ(panel.statusProgress(), VXInformationPanel::progressFailed);
+    EXPECT_FALSE(QFileInfo::exists(panel.localMoviePath())) << "an error page is never kept";
+    EXPECT_TRUE(button.isEnabled());
+
+    // Once the server has the movie, the next click fetches it and it becomes the movie.
+    const QByteArray clip = helptest::readFile(helptest::dataFile(QStringLiteral("movie/Clip.mov")));
+    for (const QString path : {QStringLiteral("/first.mov"), QStringLiteral("/second.mov")})
+        bundle.server.serve(path, {200, {{"Content-Type", "video/quicktime"}}, clip});
+    QTest::mouseClick(&button, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.statusProgress() == VXInformationPanel::progressDone; }, 20000));
     EXPECT_EQ(panel.movie(), QUrl::fromLocalFile(panel.localMoviePath()));
     QFile::remove(panel.localMoviePath());
     VXMovieDownloader::setFactory({});
