@@ -1,7 +1,11 @@
 #include "library/help/VXInformationListEntry.h"
 
 #include "library/foundation/NSString+Localization.h"
+#include "library/foundation/VXRowView.h"
 #include "library/help/VXInformationPanel.h"
+#include "platform/foundation/Bundle.h"
+
+#include <QImageReader>
 
 VXInformationListEntry::VXInformationListEntry(const QString &name, QWidget *parent)
     : VXOpenableListEntryView(std::uint64_t{0}, parent), m_name(name)
@@ -9,6 +13,14 @@ VXInformationListEntry::VXInformationListEntry(const QString &name, QWidget *par
     setTitle(QVXExtension::localized(name));
     setSubtitle(QVXExtension::localized(name + QStringLiteral("Sub")));
     setMargin(QSizeF(20, 20));
+    // "<name>Icon" in any picture format the program reads; a tip without one has a row without icon.
+    const platform::foundation::Bundle &bundle = VXInformationPanel::informationBundle();
+    for (const QByteArray &format : QImageReader::supportedImageFormats()) {
+        if (const auto path = bundle.pathForResource(name + QStringLiteral("Icon"), QString::fromLatin1(format))) {
+            rowView()->setIcon(QImage(*path));
+            break;
+        }
+    }
 }
 
 VXInformationPanel *VXInformationListEntry::infoPanel()

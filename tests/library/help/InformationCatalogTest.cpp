@@ -62,6 +62,8 @@ TEST(InformationCatalog, ShowsTheTipsInOrderAndKeepsOneSelected)
     EXPECT_EQ(templates->infoPanel()->container()->parentWidget(), catalog.documentView());
     EXPECT_EQ(catalog.outlet<QLabel>(QStringLiteral("infoTitle"))->text(), QStringLiteral("Templates"));
     EXPECT_EQ(templates->preferredHeight(), VXListEntryView::headerHeight);
+    EXPECT_FALSE(templates->rowView()->icon().isNull()) << "the tip's \"TemplatesIcon\" picture";
+    EXPECT_TRUE(VXInformationListEntry(QStringLiteral("NoSuchTip")).rowView()->icon().isNull());
 
     // The panel fills the pane less its margins, flush with the top.
     auto *pane = catalog.outlet<QScrollArea>(QStringLiteral("infoScrollView"));
