@@ -26,9 +26,12 @@ bool sendAction(const QString &action, QObject *target, QObject *sender)
             return view->tryToPerform(action, sender);
         // Any other object performs the action through a slot of that name taking the sender,
         // or taking nothing.
+        // Asking the meta-object first keeps Qt from logging a miss for the form that is absent.
         const QByteArray slot = action.chopped(action.endsWith(QLatin1Char(':')) ? 1 : 0).toLatin1();
-        return QMetaObject::invokeMethod(target, slot.constData(), Q_ARG(QObject *, sender))
-            || QMetaObject::invokeMethod(target, slot.constData());
+        const QMetaObject *meta = target->metaObject();
+        if (meta->indexOfMethod(QMetaObject::normalizedSignature(slot + "(QObject*)")) >= 0)
+            return QMetaObject::invokeMethod(target, slot.constData(), Q_ARG(QObject *, sender));
+        return meta->indexOfMethod(slot + "()") >= 0 && QMetaObject::invokeMethod(target, slot.constData());
     }
     QWidget *first = QApplication::focusWidget();
     if (!first)

@@ -1,4 +1,5 @@
 #include "platform/appkit/Control.h"
+#include "platform/appkit/ResponderChain.h"
 #include "platform/appkit/ValueBinding.h"
 #include "platform/foundation/DefaultsController.h"
 #include "platform/foundation/UserDefaults.h"
@@ -7,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QSlider>
+#include <QTimer>
 
 using namespace platform::appkit;
 using platform::foundation::DefaultsController;
@@ -83,6 +85,29 @@ TEST(ControlTest, WithoutTargetTheResponderChainAnswers)
     panel->setCommandHandler("apply:", [&](QObject *) { performed += 10; });
     EXPECT_TRUE(knob->sendAction());
     EXPECT_EQ(performed, 11) << "the nearest responder wins";
+}
+
+namespace {
+QStringList qtMessages;
+void keepQtMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    qtMessages << message;
+}
+}  // namespace
+
+TEST(ControlTest, AnObjectPerformsAnActionThroughTheSlotItHasWithoutComplaint)
+{
+    QTimer running;
+    running.start(60000);
+    qtMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepQtMessage);
+    const bool stopped = ResponderChain::sendAction(QStringLiteral("stop:"), &running, nullptr);  // stop() takes no sender
+    const bool unknown = ResponderChain::sendAction(QStringLiteral("noSuchAction:"), &running, nullptr);
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(running.isActive());
+    EXPECT_FALSE(unknown);
+    EXPECT_TRUE(qtMessages.isEmpty()) << qtMessages.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(ControlTest, DefaultsBindingGoesBothWays)
