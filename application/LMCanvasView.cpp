@@ -398,7 +398,7 @@ void LMCanvasView::applyFocalLengthOf(VXCachedImage &image)
         return;
     }
     double longest = 0;
-    if (const std::optional<QVariant> lens = image.exifdataForKey(ImageProperty::lensSpecification)) {
+    if (const std::optional<QVariant> lens = image.exifdataForKey(ImageProperty::lensRange)) {
         const QVariantList values = lens->toList();
         if (values.size() >= 2)
             longest = values.at(1).toDouble();

@@ -11,8 +11,8 @@ namespace platform::imaging {
 // Image properties as a dictionary: "Orientation", "PixelWidth" and "PixelHeight" at the top,
 // camera and file entries in the "{TIFF}" sub-dictionary ("Orientation", "Make", "Model",
 // "Software", "DateTime") and exposure entries in "{Exif}" ("FocalLength", "FocalLenIn35mmFilm",
-// "DateTimeOriginal", "DateTimeDigitized", "LensModel", and "LensSpecification", the lens's
-// shortest and longest focal length and their widest apertures as a list of four numbers).
+// "DateTimeOriginal", "DateTimeDigitized", "LensModel", and the lens range under the EXIF tag's
+// own name: the shortest and longest focal length and their widest apertures, four numbers).
 // Entries the file lacks are absent.
 namespace ImageProperty {
 inline const QString orientation = QStringLiteral("Orientation");
@@ -24,7 +24,7 @@ inline const QString software = QStringLiteral("Software");
 inline const QString model = QStringLiteral("Model");
 inline const QString focalLength = QStringLiteral("FocalLength");
 inline const QString focalLengthIn35mmFilm = QStringLiteral("FocalLenIn35mmFilm");
-inline const QString lensSpecification = QStringLiteral("LensSpecification");
+inline const QString lensRange = QStringLiteral("LensSpecification");
 }  // namespace ImageProperty
 
 class ImageMetadata {

@@ -177,18 +177,18 @@ TEST(ImageFileMetadata, CameraEntriesAreReadIntoTheirDictionaries)
 }
 
 // lens-range.jpg is a copy of the canvas tests' camera-lens-range.jpg: an 18-55 mm f/3.5-5.6 lens.
-TEST(ImageFileMetadata, TheLensSpecificationIsReadAndWrittenAsFourNumbers)
+TEST(ImageFileMetadata, TheLensRangeIsReadAndWrittenAsFourNumbers)
 {
     const auto properties = ImageMetadata::read(testDataPath("lens-range.jpg"));
     ASSERT_TRUE(properties);
     const QVariantMap exif = properties->value(ImageProperty::exifDictionary).toMap();
-    const QVariantList lens = exif.value(ImageProperty::lensSpecification).toList();
+    const QVariantList lens = exif.value(ImageProperty::lensRange).toList();
     ASSERT_EQ(lens.size(), 4);
     const double expected[] = {18, 55, 3.5, 5.6};
     for (int index = 0; index < 4; ++index)
         EXPECT_NEAR(lens.at(index).toDouble(), expected[index], 1e-6) << index;
     EXPECT_FALSE(ImageMetadata::read(testDataPath("orientation6.jpg"))
-                     ->value(ImageProperty::exifDictionary).toMap().contains(ImageProperty::lensSpecification));
+                     ->value(ImageProperty::exifDictionary).toMap().contains(ImageProperty::lensRange));
 
     // Written into another JPEG, the list reads back the same.
     QImage bitmap(4, 4, QImage::Format_RGB32);
@@ -198,7 +198,7 @@ TEST(ImageFileMetadata, TheLensSpecificationIsReadAndWrittenAsFourNumbers)
     QTemporaryDir folder;
     const auto reread = ImageMetadata::read(writeFile(folder, "lens.jpg", *data));
     ASSERT_TRUE(reread);
-    EXPECT_EQ(reread->value(ImageProperty::exifDictionary).toMap().value(ImageProperty::lensSpecification), QVariant(lens));
+    EXPECT_EQ(reread->value(ImageProperty::exifDictionary).toMap().value(ImageProperty::lensRange), QVariant(lens));
 }
 
 TEST(ImageFileMetadata, RecipeCarriesTheFileProperties)
