@@ -1,14 +1,14 @@
 #include "library/foundation/VXFileLoader.h"
 #include "library/foundation/VXFileLoaderDelegate.h"
 
+#include "support/LocalHttpServer.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -16,45 +16,18 @@
 
 namespace {
 
-// Answers every request on the loopback address with what the test chose: a head, a body, and
-// whether to hang up early or keep the connection open without finishing.
-class LocalServer : public QObject {
-public:
-    QByteArray head;
-    QByteArray body;
-    bool hangUpEarly = false;
-    bool holdOpen = false;
+using testsupport::LocalHttpServer;
 
-    LocalServer()
-    {
-        server.listen(QHostAddress::LocalHost);
-        connect(&server, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket *socket = server.nextPendingConnection();
-            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                if (!socket->readAll().contains("\r\n\r\n"))
-                    return;
-                socket->write(head);
-                socket->write(body);
-                socket->flush();
-                if (!holdOpen)
-                    socket->disconnectFromHost();
-            });
-        });
-    }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/movie.mp4").arg(server.serverPort()); }
+// The one movie the loader is pointed at.
+const QString moviePath = QStringLiteral("/movie.mp4");
 
-    // A success answer with the body, announcing its length or not.
-    void answer(const QByteArray &content, bool announceLength)
-    {
-        body = content;
-        head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
-        if (announceLength)
-            head += "Content-Length: " + QByteArray::number(content.size()) + "\r\n";
-        head += "\r\n";
-    }
-
-    QTcpServer server;
-};
+// A success answer with the body, announcing its length or not.
+LocalHttpServer::Response success(const QByteArray &content, bool announceLength)
+{
+    LocalHttpServer::Response response{200, {}, content};
+    response.announceLength = announceLength;
+    return response;
+}
 
 class Recorder : public QObject, public VXFileLoaderDelegate {
 public:
@@ -103,20 +76,20 @@ protected:
     }
     std::unique_ptr<VXFileLoader> start(QObject *delegate)
     {
-        return VXFileLoader::download(server.url(), destination, QStringLiteral("context"), delegate);
+        return VXFileLoader::download(server.url(moviePath).toString(), destination, QStringLiteral("context"), delegate);
     }
     void waitForEnd(VXFileLoader &loader) { runUntil([&] { return !loader.isLoading(); }); }
 
     QTemporaryDir folder;
     QString destination;
-    LocalServer server;
+    LocalHttpServer server;
     Recorder recorder;
 };
 
 TEST_F(FileLoader, AnnouncedLengthReportsProgressUpToOneAndReplacesTheFile)
 {
     const QByteArray movie(300000, 'm');
-    server.answer(movie, true);
+    server.serve(moviePath, success(movie, true));
     auto loader = start(&recorder);
     EXPECT_EQ(loader->context().toString(), QStringLiteral("context"));
     waitForEnd(*loader);
@@ -131,7 +104,7 @@ TEST_F(FileLoader, AnnouncedLengthReportsProgressUpToOneAndReplacesTheFile)
 
 TEST_F(FileLoader, NoAnnouncedLengthGivesNoProgressButFinishes)
 {
-    server.answer("short movie", false);
+    server.serve(moviePath, success("short movie", false));
     auto loader = start(&recorder);
     waitForEnd(*loader);
     EXPECT_EQ(recorder.finished, 1);
@@ -143,7 +116,7 @@ TEST_F(FileLoader, NoAnnouncedLengthGivesNoProgressButFinishes)
 TEST_F(FileLoader, DelegateAnsweringNothingStillGetsItsFile)
 {
     Silent silent;
-    server.answer("movie", true);
+    server.serve(moviePath, success("movie", true));
     auto loader = start(&silent);
     waitForEnd(*loader);
     EXPECT_EQ(contents(destination), QByteArray("movie"));
@@ -153,16 +126,14 @@ TEST_F(FileLoader, FailuresLeaveTheDestinationAsItWas)
 {
     struct Case {
         const char *name;
-        QByteArray head;
-        QByteArray body;
+        LocalHttpServer::Response response;
     } cases[] = {
-        {"error page", "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\n", "not found"},
-        {"dropped connection", "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\nConnection: close\r\n\r\n", "partial"},
+        {"error page", {404, {}, "not found"}},
+        {"dropped connection", {200, {}, QByteArray(100000, 'p'), 7}},
     };
     for (const Case &c : cases) {
         Recorder told;
-        server.head = c.head;
-        server.body = c.body;
+        server.serve(moviePath, c.response);
         auto loader = start(&told);
         waitForEnd(*loader);
         EXPECT_EQ(told.finished, 0) << c.name;
@@ -174,9 +145,9 @@ TEST_F(FileLoader, FailuresLeaveTheDestinationAsItWas)
 
 TEST_F(FileLoader, UnwritableDestinationIsAFailureNotAFinish)
 {
-    server.answer("movie", true);
-    auto loader = VXFileLoader::download(server.url(), folder.filePath(QStringLiteral("missing/movie.mp4")), {},
-                                         &recorder);
+    server.serve(moviePath, success("movie", true));
+    auto loader = VXFileLoader::download(server.url(moviePath).toString(),
+                                         folder.filePath(QStringLiteral("missing/movie.mp4")), {}, &recorder);
     waitForEnd(*loader);
     EXPECT_EQ(recorder.finished, 0);
     EXPECT_EQ(recorder.failures.size(), 1);
@@ -197,9 +168,9 @@ TEST_F(FileLoader, OnlyWebAddressesAreLoaded)
 
 TEST_F(FileLoader, CancelTellsTheDelegateAndWritesNothing)
 {
-    server.head = "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n";
-    server.body = QByteArray(1000, 'x');
-    server.holdOpen = true;
+    LocalHttpServer::Response endless{200, {}, QByteArray(100000, 'x'), 1000};
+    endless.holdOpen = true;
+    server.serve(moviePath, endless);
     auto loader = start(&recorder);
     runUntil([&] { return !recorder.progress.isEmpty(); });
     loader->cancel();

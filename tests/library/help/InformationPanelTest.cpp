@@ -1,5 +1,5 @@
 #include "HelpTestFiles.h"
-#include "LocalHttpServer.h"
+#include "support/LocalHttpServer.h"
 
 #include "library/foundation/VXButton.h"
 #include "library/help/VXInformationLayout.h"
@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+
+using testsupport::LocalHttpServer;
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "HelpTestFiles.h"
-#include "LocalHttpServer.h"
+#include "support/LocalHttpServer.h"
 
 #include "library/help/VXWebSearchController.h"
 #include "library/help/VXWebSearchControllerDelegate.h"
@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
+
+using testsupport::LocalHttpServer;
 
 namespace {
 

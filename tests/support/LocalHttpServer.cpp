@@ -1,6 +1,8 @@
-#include "LocalHttpServer.h"
+#include "support/LocalHttpServer.h"
 
 #include <QTcpSocket>
+
+namespace testsupport {
 
 LocalHttpServer::LocalHttpServer()
 {
@@ -32,8 +34,14 @@ void LocalHttpServer::answer(QTcpSocket *socket)
     QByteArray head = "HTTP/1.0 " + QByteArray::number(response.status) + (response.status == 200 ? " OK" : " Error") + "\r\n";
     for (const auto &[name, value] : response.headers)
         head += name + ": " + value + "\r\n";
-    head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n\r\n";
+    if (response.announceLength)
+        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    head += "Connection: close\r\n\r\n";
     socket->write(head);
     socket->write(response.cutAfter >= 0 ? response.body.left(response.cutAfter) : response.body);
-    socket->disconnectFromHost();
+    socket->flush();
+    if (!response.holdOpen)
+        socket->disconnectFromHost();
 }
+
+}  // namespace testsupport

@@ -8,9 +8,11 @@
 #include <QTcpServer>
 #include <QUrl>
 
+namespace testsupport {
+
 // A small HTTP/1.0 server on the loopback address for the tests: each path answers with the
 // status, headers and body it was given; unknown paths give 404. A response may be cut off after
-// some bytes of its body (the connection closes early).
+// some bytes of its body, the connection then closing early or staying open without finishing.
 class LocalHttpServer : public QObject {
     Q_OBJECT
 public:
@@ -18,7 +20,9 @@ public:
         int status = 200;
         QList<QPair<QByteArray, QByteArray>> headers;
         QByteArray body;
-        qsizetype cutAfter = -1;  // bytes of the body sent before closing; -1 sends all
+        qsizetype cutAfter = -1;    // bytes of the body sent; -1 sends all
+        bool announceLength = true;  // a Content-Length header with the whole body's size
+        bool holdOpen = false;       // the connection stays open once the bytes are sent
     };
 
     LocalHttpServer();
@@ -34,3 +38,5 @@ private:
     QHash<QString, Response> m_responses;
     QStringList m_requested;
 };
+
+}  // namespace testsupport
