@@ -1,5 +1,7 @@
 #include "library/help/VXEdgeFadeMask.h"
 
+#include "library/help/VXFadeoutMaskLayer.h"
+
 #include <algorithm>
 
 VXEdgeFadeMask::VXEdgeFadeMask(double topFade, double bottomFade, QObject *parent)
@@ -13,13 +15,7 @@ void VXEdgeFadeMask::setSize(const QSizeF &size)
 {
     m_size = size;
     const double height = std::max(1.0, size.height());
-    // Bands taller than half the view meet in the middle.
-    const double top = std::min(m_topFade / height, 0.5);
-    const double bottom = std::max(1.0 - m_bottomFade / height, 0.5);
     m_gradient = QLinearGradient(0, 0, 0, height);
-    m_gradient.setColorAt(0, Qt::transparent);
-    m_gradient.setColorAt(top, Qt::black);
-    m_gradient.setColorAt(bottom, Qt::black);
-    m_gradient.setColorAt(1, Qt::transparent);
+    m_gradient.setStops(VXFadeoutMaskLayer::gradientStops(height, m_topFade, m_bottomFade));
     setOpacityMask(QBrush(m_gradient));
 }

@@ -5,8 +5,9 @@
 #include <QSizeF>
 
 // Fades a view out towards its top and bottom edges over bands of a fixed height, whatever the
-// view's size: the view is fully drawn between the bands and vanishes at the edges. The owner
-// passes on each new size so that the bands keep their height.
+// view's size: the view is fully drawn between the bands and vanishes at the edges. The profile
+// is the fade-out mask layer's, so views and layers fade alike. The owner passes on each new size
+// so that the bands keep their height.
 class VXEdgeFadeMask : public QGraphicsOpacityEffect {
     Q_OBJECT
 public:

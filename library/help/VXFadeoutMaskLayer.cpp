@@ -33,6 +33,24 @@ double VXFadeoutMaskLayer::alphaAt(double y, double height, double topFadeout, d
     return std::clamp(alpha, 0.0, 1.0);
 }
 
+QGradientStops VXFadeoutMaskLayer::gradientStops(double height, double topFadeout, double bottomFadeout)
+{
+    // The profile is linear between these heights.
+    QList<double> bends{0.0, topFadeout, height - bottomFadeout, height};
+    if (topFadeout > 0 && bottomFadeout > 0 && topFadeout + bottomFadeout > height)
+        bends << height * topFadeout / (topFadeout + bottomFadeout);
+    std::sort(bends.begin(), bends.end());
+    bends.erase(std::unique(bends.begin(), bends.end()), bends.end());
+    QGradientStops stops;
+    for (const double y : bends) {
+        if (y < 0 || y > height)
+            continue;
+        const double alpha = alphaAt(y, height, topFadeout, bottomFadeout);
+        stops << QGradientStop(height > 0 ? y / height : 0.0, QColor::fromRgbF(0, 0, 0, float(alpha)));
+    }
+    return stops;
+}
+
 void VXFadeoutMaskLayer::drawInContext(QPainter &painter)
 {
     // Drawn row by row rather than as a gradient with stops: when the fades overlap the stops

@@ -2,6 +2,8 @@
 
 #include "platform/animation/Layer.h"
 
+#include <QBrush>
+
 // A mask that is opaque in the middle and fades to clear over the given lengths (in points) at
 // the top (y = 0) and the bottom (y = height), so content scrolling under it dissolves at both
 // edges. Redrawn whenever its bounds change, so the fades keep their length.
@@ -18,6 +20,9 @@ public:
     // The mask's alpha at y for a layer of that height: min(1, y / top, (height - y) / bottom),
     // a zero length giving no fade on its side. Defined for overlapping fades and a zero height.
     static double alphaAt(double y, double height, double topFadeout, double bottomFadeout);
+    // The same profile as the stops of a vertical gradient over that height, black with that
+    // alpha: a stop where a fade ends and where overlapping fades meet.
+    static QGradientStops gradientStops(double height, double topFadeout, double bottomFadeout);
 
     void drawInContext(QPainter &painter) override;
 

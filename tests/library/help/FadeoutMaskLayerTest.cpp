@@ -24,6 +24,38 @@ TEST(FadeoutMaskLayer, AlphaAlongTheHeight)
     }
 }
 
+// The gradient form (for widgets' opacity masks) follows the same profile all along the height,
+// overlapping and missing fades included.
+TEST(FadeoutMaskLayer, GradientStopsFollowTheAlphaProfile)
+{
+    const struct {
+        double height, top, bottom;
+        int stopCount;
+    } cases[] = {
+        {300, 30, 30, 4}, {300, 0, 0, 2}, {300, 0, 30, 3}, {40, 30, 30, 5}, {40, 30, 10, 3}, {0, 30, 30, 1},
+    };
+    for (const auto &entry : cases) {
+        SCOPED_TRACE(testing::Message() << entry.height << " fades " << entry.top << "/" << entry.bottom);
+        const QGradientStops stops = VXFadeoutMaskLayer::gradientStops(entry.height, entry.top, entry.bottom);
+        ASSERT_EQ(stops.size(), entry.stopCount);
+        EXPECT_EQ(stops.first().first, 0.0);
+        for (const QGradientStop &stop : stops)
+            EXPECT_EQ(stop.second.rgb() & 0xffffff, 0u);
+        for (int step = 0; step <= 20 && entry.height > 0; ++step) {
+            const double y = entry.height * step / 20;
+            const double location = y / entry.height;
+            qsizetype after = 1;
+            while (after < stops.size() - 1 && stops[after].first < location)
+                ++after;
+            const QGradientStop &a = stops[after - 1], &b = stops[after];
+            const double between = a.second.alphaF() +
+                (b.second.alphaF() - a.second.alphaF()) * (location - a.first) / (b.first - a.first);
+            EXPECT_NEAR(between, VXFadeoutMaskLayer::alphaAt(y, entry.height, entry.top, entry.bottom), 1e-4)
+                << "at " << y;
+        }
+    }
+}
+
 TEST(FadeoutMaskLayer, DrawsTheFadesAndRedrawsWhenResized)
 {
     auto mask = std::make_shared<VXFadeoutMaskLayer>();
