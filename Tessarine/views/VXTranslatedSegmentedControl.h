@@ -2,6 +2,8 @@
 
 #include "platform/controls/SegmentedControl.h"
 
+#include <functional>
+
 namespace Tessarine {
 
 // The platform's segmented control whose segment labels and tool tip are taken from the
@@ -15,6 +17,10 @@ public:
     bool isLocalized() const { return m_localized; }
     void setLocalized(bool localized) { m_localized = localized; }
     void awakeFromNib() override;
+
+    // Every segment label that is present, first to last, replaced by its translation; shared
+    // with the segmented controls that translate from other tables.
+    static void translateLabels(SegmentedControl &control, const std::function<QString(const QString &)> &translation);
 
 private:
     bool m_localized = false;

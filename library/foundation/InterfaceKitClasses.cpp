@@ -51,7 +51,7 @@
 #include "library/foundation/VXTextField.h"
 #include "library/foundation/VXToolBarButton.h"
 #include "library/foundation/VXToolBarView.h"
-#include "library/foundation/VXTranslatingSegmentedControlView.h"
+#include "library/foundation/VXTranslatingSegmentedControl.h"
 
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/appkit/ValueTransformer.h"
@@ -90,7 +90,7 @@ void registerInterfaceKitClasses()
     registerOnce<VXSimpleColorWell>("VXSimpleColorWell");
     registerOnce<VXColorView>("VXColorView");
     registerOnce<VXBoxView>("VXBoxView");
-    registerOnce<VXTranslatingSegmentedControlView>("VXTranslatingSegmentedControlView");
+    registerOnce<VXTranslatingSegmentedControl>("VXTranslatingSegmentedControl");
     VXButton::registerInterfaceClass();
     VXDragButton::registerInterfaceClass();
     VXPopupButton::registerInterfaceClass();

@@ -1,10 +1,12 @@
 #include "library/foundation/VXTranslatingSegmentedControl.h"
 
+#include "Tessarine/views/VXTranslatedSegmentedControl.h"
 #include "library/foundation/NSString+Localization.h"
 
 void VXTranslatingSegmentedControl::awakeFromNib()
 {
-    const QString table = QStringLiteral("Controls");
-    for (int segment = 0; segment < segmentCount(); ++segment)
-        setLabel(QVXExtension::localizedForTable(labelForSegment(segment), table), segment);
+    SegmentedControl::awakeFromNib();
+    Tessarine::VXTranslatedSegmentedControl::translateLabels(*this, [](const QString &label) {
+        return QVXExtension::localizedForTable(label, QStringLiteral("Controls"));
+    });
 }

@@ -1,18 +1,13 @@
 #pragma once
 
-#include <QString>
+#include "platform/controls/SegmentedControl.h"
 
-// A segmented control whose English segment labels are replaced by their "Controls"
-// translations once its interface file is loaded. The control itself comes from the interface
-// layer: a concrete control derives from it and answers the three segment operations.
-class VXTranslatingSegmentedControl {
+// The segmented control interface files place: its English segment labels are replaced by their
+// "Controls" translations, first to last, once the file is loaded.
+class VXTranslatingSegmentedControl : public platform::controls::SegmentedControl {
+    Q_OBJECT
 public:
-    virtual ~VXTranslatingSegmentedControl() = default;
+    explicit VXTranslatingSegmentedControl(QWidget *parent = nullptr) : SegmentedControl(parent) {}
 
-    virtual int segmentCount() const = 0;
-    virtual QString labelForSegment(int segment) const = 0;
-    virtual void setLabel(const QString &label, int segment) = 0;
-
-    // Every segment, first to last.
-    void awakeFromNib();
+    void awakeFromNib() override;
 };

@@ -10,7 +10,7 @@
 #include "library/foundation/VXSimpleColorWell.h"
 #include "library/foundation/VXSlider.h"
 #include "library/foundation/VXSliderCell.h"
-#include "library/foundation/VXTranslatingSegmentedControlView.h"
+#include "library/foundation/VXTranslatingSegmentedControl.h"
 
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/controls/ContainerClasses.h"
@@ -59,7 +59,7 @@ TEST(InterfaceKitFile, AFilePlacingEachControlLoads)
     ASSERT_TRUE(box);
     EXPECT_EQ(box->title(), QStringLiteral("Shadows"));
     EXPECT_TRUE(box->lightLook());
-    auto *segments = InterfaceLoader::outlet<VXTranslatingSegmentedControlView>(root.get(), QStringLiteral("segments"));
+    auto *segments = InterfaceLoader::outlet<VXTranslatingSegmentedControl>(root.get(), QStringLiteral("segments"));
     ASSERT_TRUE(segments);
     EXPECT_EQ(segments->labels(), (QStringList{QStringLiteral("Left"), QStringLiteral("Could not open image in %1")}))
         << "labels translated once the file is loaded";

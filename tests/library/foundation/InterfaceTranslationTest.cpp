@@ -147,35 +147,16 @@ TEST(TranslatingControls, TitlesAndToolTipsGoThroughTheControlsTable)
     }
 }
 
-namespace {
-
-class SegmentedControl : public VXTranslatingSegmentedControl {
-public:
-    explicit SegmentedControl(QStringList segmentLabels) : labels(std::move(segmentLabels)) {}
-    int segmentCount() const override { return int(labels.size()); }
-    QString labelForSegment(int segment) const override { return labels.at(segment); }
-    void setLabel(const QString &label, int segment) override
-    {
-        labels[segment] = label;
-        ++changes;
-    }
-
-    QStringList labels;
-    int changes = 0;
-};
-
-}  // namespace
-
 TEST(TranslatingControls, SegmentsAreTranslatedFirstToLast)
 {
-    SegmentedControl three({QStringLiteral("Could not open image in %@"), QStringLiteral("Left"),
-                            QStringLiteral("The document %@ does not exist.")});
-    three.awakeFromNib();
-    EXPECT_EQ(three.labels, (QStringList{QStringLiteral("Could not open image in %1"), QStringLiteral("Left"),
-                                         QStringLiteral("The document %1 does not exist.")}));
-    EXPECT_EQ(three.changes, 3);
+    VXTranslatingSegmentedControl four;
+    four.setLabels({QStringLiteral("Could not open image in %@"), QStringLiteral("Left"), QString(),
+                    QStringLiteral("The document %@ does not exist.")});
+    four.awakeFromNib();
+    EXPECT_EQ(four.labels(), (QStringList{QStringLiteral("Could not open image in %1"), QStringLiteral("Left"),
+                                          QString(), QStringLiteral("The document %1 does not exist.")}));
 
-    SegmentedControl none({});
+    VXTranslatingSegmentedControl none;
     none.awakeFromNib();
-    EXPECT_EQ(none.changes, 0);
+    EXPECT_EQ(none.segmentCount(), 0);
 }
