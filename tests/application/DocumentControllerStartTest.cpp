@@ -1,4 +1,4 @@
-#include "ApplicationFixtures.h"
+#include "DocumentControllerFixture.h"
 #include "MenuChoice.h"
 
 #include "application/LMDocument.h"
@@ -23,36 +23,9 @@ using platform::appkit::DocumentError;
 
 namespace {
 
-class DocumentControllerStartTest : public ::testing::Test {
+class DocumentControllerStartTest : public DocumentControllerFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        platform::appkit::DocumentPresenter::setCurrent(&presenter);
-        platform::foundation::UserDefaults::standard().removeObject(platform::appkit::DocumentController::recentDocumentsKey);
-        VXSetAlertPresenter([this](const VXAlertRequest &request) { alerts.append(request.informativeText); });
-        controller = std::make_unique<LMDocumentController>();
-        controller->awakeFromNib();
-    }
-    void TearDown() override
-    {
-        for (const auto &document : std::vector(controller->documents()))
-            document->close();
-        controller.reset();
-        VXSetAlertPresenter({});
-        platform::appkit::DocumentPresenter::setCurrent(nullptr);
-    }
-
     LMTemplateWindowController *chooser() { return controller->templateWindowController(); }
-    LMDocument *onlyDocument()
-    {
-        return controller->documents().size() == 1 ? dynamic_cast<LMDocument *>(controller->documents()[0].get()) : nullptr;
-    }
-
-    QTemporaryDir folder;
-    RecordingPresenter presenter;
-    QStringList alerts;
-    std::unique_ptr<LMDocumentController> controller;
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "ApplicationFixtures.h"
+#include "DocumentControllerFixture.h"
 #include "FakeDesktopServices.h"
 #include "MenuChoice.h"
 
@@ -70,7 +70,7 @@ void settle(int passes = 10)
     }
 }
 
-class MainRoadTest : public ::testing::Test {
+class MainRoadTest : public DocumentControllerFixture {
 protected:
     void SetUp() override
     {
@@ -78,33 +78,21 @@ protected:
         registerLibraryFilters();
         LMPlaceholderView::registerWithFactory();
         LMTextholderView::registerWithFactory();
-        UserDefaults::standard().removeObject(platform::appkit::DocumentController::recentDocumentsKey);
         UserDefaults::standard().setBool(false, LMExportController::autoOpenSharingKey);
         auto fake = std::make_unique<FakeDesktopServices>();
         services = fake.get();
         services->pictures = folder.filePath(QStringLiteral("Pictures"));
         QDir().mkpath(services->pictures);
         LMDesktopServices::setShared(std::move(fake));
-        platform::appkit::DocumentPresenter::setCurrent(&presenter);
-        VXSetAlertPresenter([this](const VXAlertRequest &request) { alerts.append(request.informativeText); });
-        controller = std::make_unique<LMDocumentController>();
-        controller->awakeFromNib();
+        DocumentControllerFixture::SetUp();
     }
     void TearDown() override
     {
-        for (const auto &document : std::vector(controller->documents()))
-            document->close();
-        controller.reset();
+        DocumentControllerFixture::TearDown();
         LMDesktopServices::setShared(nullptr);
-        VXSetAlertPresenter({});
-        platform::appkit::DocumentPresenter::setCurrent(nullptr);
         UserDefaults::standard().removeObject(LMExportController::autoOpenSharingKey);
         LMPlaceholderFactory::setImageHolderMaker({});
         LMPlaceholderFactory::setTextHolderMaker({});
-    }
-    LMDocument *onlyDocument() const
-    {
-        return controller->documents().size() == 1 ? dynamic_cast<LMDocument *>(controller->documents()[0].get()) : nullptr;
     }
     // Double-clicks the grid item of the context in the chooser.
     void openFromChooser(const QString &context)
@@ -124,11 +112,7 @@ protected:
         settle();
     }
 
-    QTemporaryDir folder;
     FakeDesktopServices *services = nullptr;
-    RecordingPresenter presenter;
-    QStringList alerts;
-    std::unique_ptr<LMDocumentController> controller;
 };
 
 }  // namespace

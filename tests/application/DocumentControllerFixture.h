@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ApplicationFixtures.h"
+
+#include "application/LMDocument.h"
+#include "application/LMDocumentController.h"
+
+#include "library/foundation/VXAlert.h"
+
+#include "platform/appkit/DocumentController.h"
+#include "platform/appkit/DocumentPresenter.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace applicationtest {
+
+// The document controller as the program starts it, with no recent documents, its errors and
+// alerts recorded instead of shown; whatever it opened is closed afterwards.
+class DocumentControllerFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        platform::foundation::UserDefaults::standard().removeObject(platform::appkit::DocumentController::recentDocumentsKey);
+        platform::appkit::DocumentPresenter::setCurrent(&presenter);
+        VXSetAlertPresenter([this](const VXAlertRequest &request) { alerts.append(request.informativeText); });
+        controller = std::make_unique<LMDocumentController>();
+        controller->awakeFromNib();
+    }
+    void TearDown() override
+    {
+        if (controller) {
+            for (const auto &document : std::vector(controller->documents()))
+                document->close();
+        }
+        controller.reset();
+        VXSetAlertPresenter({});
+        platform::appkit::DocumentPresenter::setCurrent(nullptr);
+    }
+    LMDocument *onlyDocument() const
+    {
+        return controller->documents().size() == 1 ? dynamic_cast<LMDocument *>(controller->documents()[0].get()) : nullptr;
+    }
+
+    QTemporaryDir folder;
+    RecordingPresenter presenter;
+    QStringList alerts;
+    std::unique_ptr<LMDocumentController> controller;
+};
+
+}  // namespace applicationtest
