@@ -1,32 +1,16 @@
 // The handles over a photo-like canvas: a resize frame with top and bottom tabs, a rotation ring
 // whose delegate takes rescaling (so its arrows show), a dashed highlighted ring, and snap guides.
+#include "GradientCanvas.h"
+
 #include "library/foundation/VXLineView.h"
 #include "library/foundation/VXResizeView.h"
 #include "library/foundation/VXRotationView.h"
 
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QWidget>
 
 namespace {
-
-class Canvas : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-        gradient.setColorAt(0, QColor(70, 104, 150));
-        gradient.setColorAt(1, QColor(196, 140, 96));
-        painter.fillRect(rect(), gradient);
-        painter.fillRect(QRect(60, 60, 240, 160), QColor(40, 60, 80, 120));
-        painter.fillRect(QRect(400, 70, 180, 180), QColor(90, 50, 40, 110));
-    }
-};
 
 class RescalingDelegate : public QObject, public VXRotationViewDelegate {
 public:
@@ -46,7 +30,11 @@ QLabel *tabLabel(const QString &text)
 
 QWidget *handlesGallery()
 {
-    auto *canvas = new Canvas;
+    // Two darker patches, as of objects in the photo.
+    auto *canvas = new GradientCanvas(QColor(70, 104, 150), QColor(196, 140, 96), [](QPainter &painter, const QRect &) {
+        painter.fillRect(QRect(60, 60, 240, 160), QColor(40, 60, 80, 120));
+        painter.fillRect(QRect(400, 70, 180, 180), QColor(90, 50, 40, 110));
+    });
     canvas->resize(680, 320);
 
     auto *frame = new VXResizeView(canvas);

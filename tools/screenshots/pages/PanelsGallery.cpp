@@ -1,6 +1,7 @@
 // The library's transient windows over a document-like window: an open drawer at the canvas's
 // right edge, the single-button panel of a protected placeholder, and a tool tip with bold text.
 #include "EventLoopWait.h"
+#include "GradientCanvas.h"
 
 #include "library/foundation/VXSingleButtonPanel.h"
 #include "library/foundation/VXToolTipController.h"
@@ -9,30 +10,11 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
-
-// A canvas of soft colour, so that the transient windows stand out against it.
-class Canvas : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-        gradient.setColorAt(0, QColor(88, 132, 186));
-        gradient.setColorAt(1, QColor(226, 170, 120));
-        painter.fillRect(rect(), gradient);
-        painter.setPen(QColor(255, 255, 255, 200));
-        painter.drawRect(rect().adjusted(60, 50, -260, -60));
-    }
-};
 
 QWidget *drawerContent()
 {
@@ -53,7 +35,11 @@ QWidget *panelsGallery()
 {
     auto *window = new QWidget;
     window->resize(760, 480);
-    auto *canvas = new Canvas(window);
+    // Soft colours, so that the transient windows stand out against them, and a document's frame.
+    auto *canvas = new GradientCanvas(QColor(88, 132, 186), QColor(226, 170, 120), [](QPainter &painter, const QRect &area) {
+        painter.setPen(QColor(255, 255, 255, 200));
+        painter.drawRect(area.adjusted(60, 50, -260, -60));
+    }, window);
     canvas->setGeometry(0, 0, 760, 480);
     window->show();
     QApplication::processEvents();
