@@ -258,20 +258,28 @@ TEST(InformationPanel, DownloadsThroughTheFileLoader)
     panel.setDownloadButton(&button);
     ASSERT_FALSE(button.isHidden());
 
-    // Every address answers 404 with a page: a failure that writes nothing.
-    const LocalHttpServer::Response notFound{404, {{"Content-Type", "text/html"}}, QByteArray(3000, 'x')};
-    bundle.server.serve(QStringLiteral("/first.mov"), notFound);
-    bundle.server.serve(QStringLiteral("/second.mov"), notFound);
-    QTest::mouseClick(&button, Qt::LeftButton);
-    VXProgress *failed = runningRecord(panel);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isDownloading(); }, 20000));
-    EXPECT_EQ(failed->status(), VXProgress::Failed);
-    EXPECT_FALSE(QFileInfo::exists(panel.localMoviePath())) << "an error page is never kept";
-    EXPECT_TRUE(button.isEnabled());
+    // Every address answers with an error page, small or large, or breaks off the movie: a
+    // failure that keeps nothing.
+    const QByteArray clip = helptest::readFile(helptest::dataFile(QStringLiteral("movie/Clip.mov")));
+    const LocalHttpServer::Response failures[] = {
+        {404, {{"Content-Type", "text/html"}}, QByteArray(3000, 'x')},
+        {404, {{"Content-Type", "text/html"}}, QByteArray(300000, 'x')},
+        {200, {{"Content-Type", "video/quicktime"}}, clip, clip.size() / 2},
+    };
+    for (const LocalHttpServer::Response &failure : failures) {
+        SCOPED_TRACE(failure.body.size());
+        bundle.server.serve(QStringLiteral("/first.mov"), failure);
+        bundle.server.serve(QStringLiteral("/second.mov"), failure);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        VXProgress *failed = runningRecord(panel);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isDownloading(); }, 20000));
+        EXPECT_EQ(failed->status(), VXProgress::Failed);
+        EXPECT_FALSE(QFileInfo::exists(panel.localMoviePath())) << "an error page is never kept";
+        EXPECT_TRUE(button.isEnabled());
+    }
 
     // Once the server has the movie, the next click fetches it and it becomes the movie.
-    const QByteArray clip = helptest::readFile(helptest::dataFile(QStringLiteral("movie/Clip.mov")));
-    for (const QString path : {QStringLiteral("/first.mov"), QStringLiteral("/second.mov")})
+    for (const QString &path : {QStringLiteral("/first.mov"), QStringLiteral("/second.mov")})
         bundle.server.serve(path, {200, {{"Content-Type", "video/quicktime"}}, clip});
     // Cancelled from the progress window's row before any byte arrived.
     QTest::mouseClick(&button, Qt::LeftButton);
