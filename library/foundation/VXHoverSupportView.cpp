@@ -1,26 +1,27 @@
 #include "library/foundation/VXHoverSupportView.h"
 
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/Timer.h"
 
 #include <QPainter>
 
-#include <algorithm>
-
 using platform::appkit::Event;
 using platform::appkit::TrackingArea;
-using platform::foundation::Clock;
 using platform::foundation::Timer;
 
 namespace {
 
 const QString trackingName = QStringLiteral("VXHoverSupportView");
-constexpr double fadeStep = 1.0 / 60.0;
 
 }  // namespace
 
 VXHoverSupportView::VXHoverSupportView(QWidget *parent)
     : View(parent)
+    , m_fade(new VXAlphaFade([this] { return m_hoverView ? m_hoverView->alphaValue() : 0.0; },
+                             [this](double alpha) {
+                                 if (m_hoverView)
+                                     m_hoverView->setAlphaValue(alpha);
+                             },
+                             this))
 {
     updateTrackingAreas();
 }
@@ -28,14 +29,13 @@ VXHoverSupportView::VXHoverSupportView(QWidget *parent)
 VXHoverSupportView::~VXHoverSupportView()
 {
     stopHideTimer();
-    if (m_fadeTimer)
-        m_fadeTimer->invalidate();
 }
 
 void VXHoverSupportView::setHoverView(platform::appkit::View *view)
 {
     m_hoverView = view;
-    m_targetAlpha = view ? view->alphaValue() : 0.0;
+    m_fade->stop();
+    m_fade->setTarget(view ? view->alphaValue() : 0.0);
 }
 
 void VXHoverSupportView::drawRect(QPainter &painter, const QRectF &dirtyRect)
@@ -43,37 +43,15 @@ void VXHoverSupportView::drawRect(QPainter &painter, const QRectF &dirtyRect)
     painter.fillRect(dirtyRect, Qt::black);
 }
 
-void VXHoverSupportView::fadeTo(double alpha, double duration)
-{
-    if (m_fadeTimer)
-        m_fadeTimer->invalidate();
-    if (!m_hoverView)
-        return;
-    m_targetAlpha = alpha;
-    const double from = m_hoverView->alphaValue();
-    const double start = Clock::current().now();
-    QPointer<platform::appkit::View> overlay = m_hoverView;
-    m_fadeTimer = Timer::schedule(fadeStep, true, [overlay, from, alpha, start, duration](Timer &timer) {
-        if (!overlay) {
-            timer.invalidate();
-            return;
-        }
-        const double progress = std::clamp((Clock::current().now() - start) / duration, 0.0, 1.0);
-        overlay->setAlphaValue(from + (alpha - from) * progress);
-        if (progress >= 1.0)
-            timer.invalidate();
-    }, this);
-}
-
 void VXHoverSupportView::showHover()
 {
-    fadeTo(1.0, showDuration);
+    m_fade->fadeTo(1.0, showDuration);
 }
 
 void VXHoverSupportView::hideHover()
 {
     stopHideTimer();
-    fadeTo(0.0, hideDuration);
+    m_fade->fadeTo(0.0, hideDuration);
 }
 
 void VXHoverSupportView::stopHideTimer()
@@ -91,7 +69,7 @@ bool VXHoverSupportView::hideIsPending() const
 void VXHoverSupportView::startHideTimer(double seconds)
 {
     stopHideTimer();
-    if (!window()->isVisible() || !m_hoverView || m_targetAlpha <= 0.0)
+    if (!window()->isVisible() || !m_hoverView || m_fade->target() <= 0.0)
         return;
     m_hideTimer = Timer::schedule(seconds, false, [this](Timer &) { hideHover(); }, this);
 }
@@ -112,7 +90,7 @@ void VXHoverSupportView::mouseMoved(const Event &event)
 {
     if (!m_hoverView)
         return;
-    if (m_targetAlpha < 1.0 && !m_onlyClicks)
+    if (m_fade->target() < 1.0 && !m_onlyClicks)
         showHover();
     if (QRectF(m_hoverView->geometry()).contains(event.locationInView))
         stopHideTimer();
@@ -130,7 +108,7 @@ void VXHoverSupportView::mouseUp(const Event &event)
     if (event.clickCount != 1 || !m_hoverView)
         return;
     stopHideTimer();
-    if (m_targetAlpha <= 0.0) {
+    if (m_fade->target() <= 0.0) {
         showHover();
         startHideTimer(clickHideDelay);
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/foundation/VXAlphaFade.h"
 #include "platform/appkit/View.h"
 
 #include <QPointer>
@@ -50,12 +51,9 @@ protected:
     void mouseMoved(const platform::appkit::Event &event) override;
 
 private:
-    void fadeTo(double alpha, double duration);
-
     QPointer<platform::appkit::View> m_hoverView;
     bool m_onlyClicks = false;
-    // Where the overlay's alpha is heading: a fade under way counts as done for the rules above.
-    double m_targetAlpha = 0.0;
+    // Its target counts a fade under way as done for the rules above.
+    VXAlphaFade *m_fade = nullptr;
     std::shared_ptr<platform::foundation::Timer> m_hideTimer;
-    std::shared_ptr<platform::foundation::Timer> m_fadeTimer;
 };

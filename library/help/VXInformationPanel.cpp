@@ -5,6 +5,8 @@
 #include "library/foundation/VXButton.h"
 #include "library/help/VXInformationLayout.h"
 #include "library/help/VXMovieController.h"
+#include "library/help/VXProgress.h"
+#include "library/help/VXProgressController.h"
 #include "library/help/VXSubtitle.h"
 #include "library/help/VXTrustedAddress.h"
 #include "platform/foundation/Bundle.h"
@@ -151,8 +153,11 @@ VXInformationPanel::VXInformationPanel(const QString &title, QObject *parent)
 VXInformationPanel::~VXInformationPanel()
 {
     openPanels().removeAll(this);
-    if (m_downloader)
+    if (m_downloader) {
         m_downloader->cancel();
+        // Its row stays in the progress window: it must not read as running.
+        finishStatus(progressCancelled);
+    }
 }
 
 void VXInformationPanel::windowDidLoad()
@@ -404,8 +409,8 @@ void VXInformationPanel::movieControllerDidLoadMovie(VXMovieController *)
         // The downloaded file plays: it is the movie from now on.
         m_checkingDownload = false;
         m_videoURLs.clear();
-        m_statusProgress = progressDone;
         m_downloader.reset();
+        finishStatus(progressDone);
         refreshDownloadButton();
     }
     updateLayoutInstanly(true);
@@ -450,8 +455,18 @@ void VXInformationPanel::download()
     if (!m_downloader)
         return;
     QFile::remove(localMoviePath());
-    m_statusProgress = progressRunning;
     refreshDownloadButton();
+    VXProgressController *progressWindow = VXProgressController::sharedController();
+    // The window keeps the record (and its row) after the panel has let go of it.
+    m_status = new VXProgress(QVXExtension::localized(m_title), progressWindow);
+    progressWindow->addProgressStatus(m_status);
+    m_status->setStatusMessage(QVXExtension::localized(QStringLiteral("Downloading")));
+    m_status->setProgress(progressRunning);
+    m_status->setCancelBlock([panel = QPointer<VXInformationPanel>(this)] {
+        if (panel)
+            panel->cancelDownload();
+        return true;
+    });
     m_downloader->start(m_videoURLs.at(m_lastVideoURLIndex % m_videoURLs.size()), localMoviePath(), this);
 }
 
@@ -463,7 +478,19 @@ void VXInformationPanel::cancelDownload()
 
 void VXInformationPanel::downloadProgressed(double fraction)
 {
-    m_statusProgress = fraction;
+    if (!m_status)
+        return;
+    m_status->setProgress(fraction);
+    m_status->setStatusMessage(QString());
+}
+
+void VXInformationPanel::finishStatus(double progress)
+{
+    if (!m_status)
+        return;
+    m_status->setProgress(progress);
+    m_status->setStatusMessage(QString());
+    m_status = nullptr;
 }
 
 void VXInformationPanel::downloadFinished(bool success)
@@ -481,8 +508,8 @@ void VXInformationPanel::downloadFinished(bool success)
 void VXInformationPanel::downloadCancelled()
 {
     QFile::remove(localMoviePath());
-    m_statusProgress = progressCancelled;
     m_downloader.reset();
+    finishStatus(progressCancelled);
     refreshDownloadButton();
 }
 
@@ -490,8 +517,8 @@ void VXInformationPanel::downloadFailed()
 {
     QFile::remove(localMoviePath());
     m_checkingDownload = false;
-    m_statusProgress = progressFailed;
     m_downloader.reset();
+    finishStatus(progressFailed);
     refreshDownloadButton();
     // Back to the address that was playing.
     if (!m_videoURLs.isEmpty())

@@ -3,6 +3,7 @@
 #include "library/foundation/VXWindowController.h"
 #include "library/help/VXMovieControllerDelegate.h"
 #include "library/help/VXMovieDownloader.h"
+#include "library/help/VXProgress.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -32,7 +33,7 @@ class VXInformationPanel : public VXWindowController, public VXMovieControllerDe
 public:
     // The name of the notification posted when a sheet has ended; its object is the panel.
     static inline const QString infoDoneNotification = QStringLiteral("InfoDone");
-    // Progress of the running download as the activity window counts it.
+    // The download's progress as its record in the progress window counts it.
     static constexpr double progressRunning = 2.0;
     static constexpr double progressDone = 3.0;
     static constexpr double progressCancelled = -1.0;
@@ -88,7 +89,8 @@ public:
     void makeFirstResponder();
     void showOverWindow(QWidget *window);
 
-    double statusProgress() const { return m_statusProgress; }
+    // The running download's record in the progress window; none when no download runs.
+    VXProgress *status() const { return m_status; }
     bool isDownloading() const { return m_downloader != nullptr; }
 
     void movieControllerDidLoadMovie(VXMovieController *controller) override;
@@ -121,6 +123,8 @@ private:
     void endSheet(std::optional<bool> dontShowAgain);
     void downloadFailed();
     void refreshDownloadButton();
+    // Reports the end of the download to its record and lets go of it.
+    void finishStatus(double progress);
 
     QString m_title;
     QPointer<QWidget> m_container;
@@ -135,7 +139,7 @@ private:
     QString m_subtitlePath;
     bool m_isVisible = false;
     bool m_checkingDownload = false;
-    double m_statusProgress = 0;
+    QPointer<VXProgress> m_status;
     QPointer<QAbstractButton> m_downloadButton;
     VXMovieController *m_movieController = nullptr;
     std::unique_ptr<VXMovieDownloader> m_downloader;

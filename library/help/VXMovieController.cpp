@@ -1,13 +1,17 @@
 #include "library/help/VXMovieController.h"
 
 #include "library/foundation/VXAlert.h"
+#include "library/foundation/VXAlphaFade.h"
+#include "library/foundation/VXHoverSupportView.h"
 #include "library/help/VXMovieControllerDelegate.h"
 #include "library/help/VXMovieView.h"
+#include "library/help/VXSeekCoalescer.h"
 #include "library/help/VXSubtitleView.h"
 
 #include <QAbstractButton>
 #include <QAudioOutput>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QLayout>
 #include <QLocale>
 #include <QMediaFormat>
@@ -60,7 +64,14 @@ constexpr int sliderSteps = 1000;
 VXMovieController::VXMovieController(QObject *parent)
     : VXViewController(parent),
       m_audioOutput(new QAudioOutput(this)),
-      m_scrubberTimer(new QTimer(this))
+      m_scrubberTimer(new QTimer(this)),
+      m_controlsFade(new VXAlphaFade([this] { return controlsOpacity() ? controlsOpacity()->opacity() : 0.0; },
+                                     [this](double alpha) {
+                                         if (QGraphicsOpacityEffect *opacity = controlsOpacity())
+                                             opacity->setOpacity(alpha);
+                                     },
+                                     this)),
+      m_seeks(new VXSeekCoalescer([this](qint64 milliseconds) { m_player->setPosition(milliseconds); }, this))
 {
     makePlayer();
     connect(m_scrubberTimer, &QTimer::timeout, this, &VXMovieController::updateScrubber);
@@ -110,8 +121,10 @@ void VXMovieController::viewDidLoad()
         subtitles->setVisible(m_showSubtitle);
         movie->installEventFilter(this);
     }
-    if (auto *bar = outlet<QWidget>(QStringLiteral("controllerView")))
+    if (auto *bar = outlet<QWidget>(QStringLiteral("controllerView"))) {
         bar->raise();
+        bar->setGraphicsEffect(new QGraphicsOpacityEffect(bar));
+    }
     if (auto *button = outlet<QAbstractButton>(QStringLiteral("playButton")))
         connect(button, &QAbstractButton::clicked, this, &VXMovieController::togglePlayPause);
     if (auto *button = outlet<QAbstractButton>(QStringLiteral("subtitleButton"))) {
@@ -145,16 +158,21 @@ bool VXMovieController::eventFilter(QObject *watched, QEvent *event)
         placeControlBar();
         break;
     case QEvent::Enter:
-        if (bar && m_autoShowControls)
-            bar->setVisible(true);
+        if (m_autoShowControls)
+            showControls();
         break;
     case QEvent::Leave:
-        if (bar && m_autoShowControls && watched == view())
-            bar->setVisible(false);
+        if (m_autoShowControls && watched == view())
+            hideControls();
         break;
     case QEvent::MouseButtonPress:
-        if (bar && !m_autoShowControls)
-            bar->setVisible(!bar->isVisible());
+        // On the picture only: a press the movie passes on reaches this filter a second time.
+        if (bar && !m_autoShowControls && watched == movieView()) {
+            if (m_controlsFade->target() > 0.0)
+                hideControls();
+            else
+                showControls();
+        }
         break;
     default:
         break;
@@ -176,8 +194,37 @@ void VXMovieController::placeControlBar()
 void VXMovieController::setAutoShowControls(bool show)
 {
     m_autoShowControls = show;
-    if (auto *bar = outlet<QWidget>(QStringLiteral("controllerView")))
-        bar->setVisible(show);
+    if (show)
+        showControls();
+    else
+        hideControls();
+}
+
+QGraphicsOpacityEffect *VXMovieController::controlsOpacity() const
+{
+    auto *bar = outlet<QWidget>(QStringLiteral("controllerView"));
+    return bar ? qobject_cast<QGraphicsOpacityEffect *>(bar->graphicsEffect()) : nullptr;
+}
+
+void VXMovieController::showControls()
+{
+    auto *bar = outlet<QWidget>(QStringLiteral("controllerView"));
+    if (!bar)
+        return;
+    bar->setVisible(true);
+    m_controlsFade->fadeTo(1.0, VXHoverSupportView::showDuration);
+}
+
+void VXMovieController::hideControls()
+{
+    QPointer<QWidget> bar = outlet<QWidget>(QStringLiteral("controllerView"));
+    if (!bar)
+        return;
+    // Hidden at the end, so that the faded-out bar takes no clicks.
+    m_controlsFade->fadeTo(0.0, VXHoverSupportView::hideDuration, [bar] {
+        if (bar)
+            bar->setVisible(false);
+    });
 }
 
 bool VXMovieController::loadMovieURL(const QUrl &url)
@@ -185,6 +232,7 @@ bool VXMovieController::loadMovieURL(const QUrl &url)
     if (!isViewLoaded() && !view())
         return false;
     makePlayer();
+    m_seeks->reset();
     m_movie = url;
     m_fps = 0.0;
     m_tracks.reset();
@@ -269,7 +317,7 @@ void VXMovieController::setCurrentTime(double seconds)
     const qint32 timescale = m_tracks && m_tracks->timescale() > 0 ? m_tracks->timescale() : 1000;
     const TimeValue target = seekTimeValue(m_currentTime, hasMovie() ? timescale : 0, m_fps);
     if (hasMovie() && target.timescale > 0)
-        m_player->setPosition(qint64(std::llround(double(target.value) * 1000.0 / target.timescale)));
+        m_seeks->seek(qint64(std::llround(double(target.value) * 1000.0 / target.timescale)), m_accuracyScrubbing);
     if (m_wasPlaying) {
         m_player->play();
         m_wasPlaying = false;

@@ -12,6 +12,9 @@
 
 class QMediaPlayer;
 class QAudioOutput;
+class QGraphicsOpacityEffect;
+class VXAlphaFade;
+class VXSeekCoalescer;
 class QMenu;
 class QTimer;
 class VXMovieControllerDelegate;
@@ -57,10 +60,16 @@ public:
     void setCurrentTime(double seconds);
     double targetTime() const { return m_targetTime; }
     bool isPlaying() const { return m_isPlaying; }
+    // The back end takes no seek tolerance: on, every seek goes out exactly as asked; off
+    // (scrubbing), a seek asked for while one is under way replaces any waiting one.
     bool accuracyScrubbing() const { return m_accuracyScrubbing; }
     void setAccuracyScrubbing(bool accurate) { m_accuracyScrubbing = accurate; }
     bool autoShowControls() const { return m_autoShowControls; }
+    // Off, the control bar shows and hides on clicks only.
     void setAutoShowControls(bool show);
+    // The control bar fades in (0.3 s) and out (0.7 s), and is hidden once faded out.
+    void showControls();
+    void hideControls();
 
     // Where a seek to t lands for a movie whose duration counts in durationTimescale units: in
     // the frame rate's units instead when that is finer (truncated to whole frames a second).
@@ -113,11 +122,14 @@ private:
     void updateScrubber();
     void placeControlBar();
     void showScrubPosition();
+    QGraphicsOpacityEffect *controlsOpacity() const;
 
     VXMovieControllerDelegate *m_delegate = nullptr;
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_audioOutput = nullptr;
     QTimer *m_scrubberTimer = nullptr;
+    VXAlphaFade *m_controlsFade = nullptr;
+    VXSeekCoalescer *m_seeks = nullptr;
     QUrl m_movie;
     double m_currentTime = 0.0;
     double m_targetTime = 0.0;

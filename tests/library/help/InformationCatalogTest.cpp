@@ -1,9 +1,13 @@
+#include "HelpTestFiles.h"
+
 #include "library/foundation/VXListView.h"
 #include "library/foundation/VXRowView.h"
 #include "library/help/VXInformationCatalog.h"
 #include "library/help/VXInformationCatalogDelegate.h"
 #include "library/help/VXInformationListEntry.h"
 #include "library/help/VXInformationPanel.h"
+#include "library/help/VXMovieDownloader.h"
+#include "platform/foundation/Bundle.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +15,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -123,4 +128,49 @@ TEST(InformationCatalog, AddedNamesComeLast)
     ASSERT_NE(bottom, nullptr);
     EXPECT_EQ(bottom->infoName(), QStringLiteral("Extra"));
     shared.forceCloseWindow();
+}
+
+TEST(InformationCatalog, TheDownloadButtonGoesToTheSelectedTip)
+{
+    // "Streamed" has a movie address to download from, "Written" only a text.
+    QTemporaryDir folder;
+    helptest::writeFile(folder.path(), QStringLiteral("Streamed.url"), "http://127.0.0.1:9/Streamed.mov\n");
+    helptest::writeFile(folder.path(), QStringLiteral("Written.html"), "<p>Text</p>");
+    VXInformationPanel::setInformationBundle(folder.path());
+    struct NoDownload : VXMovieDownloader {
+        void start(const QUrl &, const QString &, Listener *) override {}
+        void cancel() override {}
+    };
+    VXMovieDownloader::setFactory([] { return std::make_unique<NoDownload>(); });
+    {
+        VXInformationCatalog catalog({QStringLiteral("Streamed"), QStringLiteral("Written")});
+        catalog.showWindow();
+        VXListView *list = catalog.infoList();
+        ASSERT_NE(list, nullptr);
+        auto *button = catalog.outlet<QAbstractButton>(QStringLiteral("downloadButton"));
+        ASSERT_NE(button, nullptr);
+        auto *streamed = entryNamed(list, QStringLiteral("Streamed"));
+        auto *written = entryNamed(list, QStringLiteral("Written"));
+        ASSERT_TRUE(streamed && written);
+        EXPECT_EQ(streamed->infoPanel()->downloadButton(), button);
+        EXPECT_FALSE(button->isHidden());
+        EXPECT_TRUE(button->isEnabled());
+
+        QTest::mouseClick(written->rowView(), Qt::LeftButton, {}, QPoint(60, 20));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return catalog.currentPanel() == written->infoPanel(); }, 5000));
+        EXPECT_EQ(streamed->infoPanel()->downloadButton(), nullptr);
+        EXPECT_TRUE(button->isHidden());
+
+        // Back again, and a download under way keeps the button disabled.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(streamed->rowView(), Qt::LeftButton, {}, QPoint(60, 20));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return catalog.currentPanel() == streamed->infoPanel(); }, 5000));
+        EXPECT_FALSE(button->isHidden());
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(streamed->infoPanel()->isDownloading());
+        EXPECT_FALSE(button->isEnabled());
+        streamed->infoPanel()->cancelDownload();
+    }
+    VXMovieDownloader::setFactory({});
+    VXInformationPanel::setInformationBundle(platform::foundation::Bundle::main().path() + QStringLiteral("/Informations"));
 }

@@ -6,9 +6,12 @@
 #include "library/help/VXInformationPanel.h"
 #include "library/help/VXLoaderMovieDownloader.h"
 #include "library/help/VXMovieController.h"
+#include "library/help/VXProgress.h"
+#include "library/help/VXProgressController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/LogCapture.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,7 @@ using testsupport::LocalHttpServer;
 
 namespace {
 
+using platform::foundation::UserDefaults;
 using Parts = VXInformationLayout::Parts;
 
 double textOfHeight100(double) { return 100; }
@@ -84,6 +88,20 @@ struct FixtureBundle {
     }
     ~FixtureBundle() { VXInformationPanel::setInformationBundle(platform::foundation::Bundle::main().path() + QStringLiteral("/Informations")); }
 };
+
+// The record of the download the panel has just started, as the progress window lists it.
+VXProgress *runningRecord(const VXInformationPanel &panel)
+{
+    VXProgress *record = panel.status();
+    EXPECT_NE(record, nullptr);
+    if (!record)
+        return nullptr;
+    EXPECT_EQ(record->title(), panel.title());
+    EXPECT_EQ(record->statusMessage(), QStringLiteral("Downloading"));
+    EXPECT_TRUE(record->indeterminate());
+    EXPECT_EQ(VXProgressController::sharedController()->progressStati().last(), record);
+    return record;
+}
 
 }  // namespace
 
@@ -204,8 +222,11 @@ TEST(InformationPanel, ADownloadBecomesTheMovieOnlyWhenItPlays)
         FakeDownloader::ending = entry.ending;
         QTest::mouseClick(&button, Qt::LeftButton);
         EXPECT_FALSE(button.isEnabled()) << "one download at a time";
+        VXProgress *record = runningRecord(panel);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isDownloading(); }, 20000));
-        EXPECT_EQ(panel.statusProgress(), entry.progress) << entry.content.size();
+        EXPECT_EQ(record->progress(), entry.progress) << entry.content.size();
+        EXPECT_EQ(panel.status(), nullptr) << "let go of once over";
+        EXPECT_TRUE(VXProgressController::sharedController()->progressStati().contains(record)) << "its row stays";
         EXPECT_FALSE(QFileInfo::exists(panel.localMoviePath())) << entry.content.size();
         EXPECT_TRUE(button.isEnabled());
         EXPECT_FALSE(button.isHidden());
@@ -215,7 +236,9 @@ TEST(InformationPanel, ADownloadBecomesTheMovieOnlyWhenItPlays)
     FakeDownloader::content = clip;
     FakeDownloader::ending = FakeDownloader::Ending::Success;
     QTest::mouseClick(&button, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (panel.statusProgress()) == (VXInformationPanel::progressDone); }, 20000));
+    VXProgress *record = runningRecord(panel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return record->status() == VXProgress::Done; }, 20000));
+    EXPECT_EQ(panel.status(), nullptr);
     EXPECT_EQ(panel.movie(), QUrl::fromLocalFile(panel.localMoviePath()));
     EXPECT_TRUE(button.isHidden());
     EXPECT_TRUE(panel.videoURLs().isEmpty());
@@ -237,22 +260,45 @@ TEST(InformationPanel, DownloadsThroughTheFileLoader)
     panel.setDownloadButton(&button);
     ASSERT_FALSE(button.isHidden());
 
-    // Every address answers 404 with a page: a failure that writes nothing.
-    const LocalHttpServer::Response notFound{404, {{"Content-Type", "text/html"}}, QByteArray(3000, 'x')};
-    bundle.server.serve(QStringLiteral("/first.mov"), notFound);
-    bundle.server.serve(QStringLiteral("/second.mov"), notFound);
-    QTest::mouseClick(&button, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isDownloading(); }, 20000));
-    EXPECT_EQ(panel.statusProgress(), VXInformationPanel::progressFailed);
-    EXPECT_FALSE(QFileInfo::exists(panel.localMoviePath())) << "an error page is never kept";
-    EXPECT_TRUE(button.isEnabled());
+    // Every address answers with an error page, small or large, or breaks off the movie: a
+    // failure that keeps nothing.
+    const QByteArray clip = helptest::readFile(helptest::dataFile(QStringLiteral("movie/Clip.mov")));
+    const LocalHttpServer::Response failures[] = {
+        {404, {{"Content-Type", "text/html"}}, QByteArray(3000, 'x')},
+        {404, {{"Content-Type", "text/html"}}, QByteArray(300000, 'x')},
+        {200, {{"Content-Type", "video/quicktime"}}, clip, clip.size() / 2},
+    };
+    for (const LocalHttpServer::Response &failure : failures) {
+        SCOPED_TRACE(failure.body.size());
+        bundle.server.serve(QStringLiteral("/first.mov"), failure);
+        bundle.server.serve(QStringLiteral("/second.mov"), failure);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        VXProgress *failed = runningRecord(panel);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isDownloading(); }, 20000));
+        EXPECT_EQ(failed->status(), VXProgress::Failed);
+        EXPECT_FALSE(QFileInfo::exists(panel.localMoviePath())) << "an error page is never kept";
+        EXPECT_TRUE(button.isEnabled());
+    }
 
     // Once the server has the movie, the next click fetches it and it becomes the movie.
-    const QByteArray clip = helptest::readFile(helptest::dataFile(QStringLiteral("movie/Clip.mov")));
-    for (const QString path : {QStringLiteral("/first.mov"), QStringLiteral("/second.mov")})
+    for (const QString &path : {QStringLiteral("/first.mov"), QStringLiteral("/second.mov")})
         bundle.server.serve(path, {200, {{"Content-Type", "video/quicktime"}}, clip});
+    // Cancelled from the progress window's row before any byte arrived.
     QTest::mouseClick(&button, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.statusProgress() == VXInformationPanel::progressDone; }, 20000));
+    VXProgress *cancelled = runningRecord(panel);
+    ASSERT_TRUE(cancelled->cancelable());
+    cancelled->progressAction();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isDownloading(); }, 20000));
+    EXPECT_EQ(cancelled->status(), VXProgress::Canceled);
+    EXPECT_FALSE(QFileInfo::exists(panel.localMoviePath()));
+    EXPECT_TRUE(button.isEnabled());
+    EXPECT_NE(panel.movie(), QUrl::fromLocalFile(panel.localMoviePath()));
+
+    QTest::mouseClick(&button, Qt::LeftButton);
+    VXProgress *done = runningRecord(panel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done->status() == VXProgress::Done; }, 20000));
+    EXPECT_EQ(done->progressBarValue(), 1.0);
+    EXPECT_FALSE(done->cancelable()) << "nothing left to cancel";
     EXPECT_EQ(panel.movie(), QUrl::fromLocalFile(panel.localMoviePath()));
     QFile::remove(panel.localMoviePath());
     VXMovieDownloader::setFactory({});
@@ -278,7 +324,9 @@ TEST(InformationPanel, DontShowAgainUntilReset)
     QTest::mouseClick(panel->outlet<QPushButton>(QStringLiteral("okButton")), Qt::LeftButton);
     EXPECT_EQ(done, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isNull(); }, 5000));
+    EXPECT_EQ(UserDefaults::standard().objectForKey(QStringLiteral("DontShowAgain")).toMap().value(QStringLiteral("Export")).toInt(), 1);
     VXInformationPanel::resetAllDontShows();
+    EXPECT_TRUE(UserDefaults::standard().objectForKey(QStringLiteral("DontShowAgain")).toMap().isEmpty());
     EXPECT_TRUE(VXInformationPanel::shouldShowMessageWithTitle(QStringLiteral("Export")));
     platform::foundation::NotificationCenter::defaultCenter().removeObserver(observer);
 }

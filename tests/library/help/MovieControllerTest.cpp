@@ -5,10 +5,14 @@
 #include "library/help/VXMovieControllerDelegate.h"
 #include "library/help/VXMovieTracks.h"
 #include "library/help/VXMovieView.h"
+#include "library/help/VXSeekCoalescer.h"
 #include "library/help/VXSubtitleView.h"
+#include "platform/foundation/Clock.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QMenu>
@@ -16,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -215,4 +221,137 @@ TEST(MovieController, FullScreenInAWindowOfItsOwnAndBack)
     EXPECT_FALSE(controller.isFullScreen());
     EXPECT_EQ(controller.view()->parentWidget(), &holder);
     EXPECT_FALSE(button->isChecked());
+}
+
+TEST(SeekCoalescer, ScrubbingSeeksOnlyTheLatestWhileOneIsUnderWayExactSeeksAll)
+{
+    struct Case {
+        bool exact;
+        QList<qint64> issuedAtOnce;
+        QList<qint64> issuedInTheEnd;
+    };
+    const Case cases[] = {
+        {false, {100}, {100, 400}},
+        {true, {100, 200, 300, 400}, {100, 200, 300, 400}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.exact);
+        QList<qint64> issued;
+        VXSeekCoalescer seeks([&](qint64 milliseconds) { issued << milliseconds; });
+        for (const qint64 position : {100, 200, 300, 400})
+            seeks.seek(position, c.exact);
+        EXPECT_EQ(issued, c.issuedAtOnce);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(issued, c.issuedInTheEnd);
+        EXPECT_FALSE(seeks.isSeeking());
+        EXPECT_FALSE(seeks.waitingSeek().has_value());
+    }
+
+    // An exact seek supersedes a waiting one; a new movie drops it.
+    QList<qint64> issued;
+    VXSeekCoalescer seeks([&](qint64 milliseconds) { issued << milliseconds; });
+    seeks.seek(100, false);
+    seeks.seek(200, false);
+    seeks.seek(300, true);
+    seeks.seek(400, false);
+    seeks.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(issued, QList<qint64>({100, 300}));
+}
+
+TEST(MovieController, ScrubbingLandsOnTheLastPosition)
+{
+    for (const bool accurate : {false, true}) {
+        SCOPED_TRACE(accurate);
+        VXMovieController controller;
+        RecordingDelegate delegate;
+        controller.setDelegate(&delegate);
+        controller.setAccuracyScrubbing(accurate);
+        ASSERT_TRUE(controller.loadMovieURL(clip()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.loaded == 1; }, 20000));
+        for (const double fraction : {0.1, 0.3, 0.5, 0.7})
+            controller.scrubThroughMovie(fraction);
+        EXPECT_NEAR(controller.currentTime(), 0.7 * controller.duration(), 1e-9);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(controller.player()->position() - 0.7 * controller.duration() * 1000) < 50; }, 20000));
+    }
+}
+
+TEST(MovieController, TheControlBarFadesInAndOut)
+{
+    using platform::foundation::Clock;
+    platform::foundation::ManualClock clock{100};
+    Clock::setCurrent(&clock);
+    {
+        VXMovieController controller;
+        ASSERT_NE(controller.view(), nullptr);
+        controller.view()->resize(480, 270);
+        controller.view()->show();
+        auto *bar = controller.outlet<QWidget>(QStringLiteral("controllerView"));
+        ASSERT_NE(bar, nullptr);
+        auto *opacity = qobject_cast<QGraphicsOpacityEffect *>(bar->graphicsEffect());
+        ASSERT_NE(opacity, nullptr);
+        const auto wait = [&](double seconds) {
+            // In steps, as the fade moves once per pass of the loop.
+            for (double passed = 0; passed < seconds; passed += 0.05) {
+                clock.advance(0.05);
+                QCoreApplication::processEvents();
+            }
+        };
+        // The effect takes no step too small to see, so the end may stop a hair short of 1.
+        const auto shown = [&] { return bar->isVisible() && opacity->opacity() > 0.999; };
+        const auto hidden = [&] { return !bar->isVisible() && opacity->opacity() == 0.0; };
+        wait(0.4);
+        EXPECT_TRUE(shown());
+
+        controller.hideControls();
+        wait(0.3);
+        EXPECT_TRUE(bar->isVisible()) << "still fading out";
+        EXPECT_GT(opacity->opacity(), 0.0);
+        EXPECT_LT(opacity->opacity(), 1.0);
+        wait(0.5);
+        EXPECT_TRUE(hidden()) << "out in 0.7 s";
+
+        // A hide during a show ends hidden; a show during a hide ends shown.
+        controller.showControls();
+        EXPECT_TRUE(bar->isVisible());
+        wait(0.1);
+        EXPECT_GT(opacity->opacity(), 0.0);
+        EXPECT_LT(opacity->opacity(), 1.0);
+        controller.hideControls();
+        wait(1.0);
+        EXPECT_TRUE(hidden());
+        controller.showControls();
+        wait(0.2);
+        controller.hideControls();
+        wait(0.2);
+        controller.showControls();
+        wait(0.4);
+        EXPECT_TRUE(shown());
+
+        // The pointer leaving the view fades the bar out and coming back fades it in.
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(controller.view(), &leave);
+        wait(0.8);
+        EXPECT_TRUE(hidden());
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(controller.view(), &enter);
+        wait(0.4);
+        EXPECT_TRUE(shown());
+
+        // Without auto-showing, only clicks on the picture show and hide it.
+        controller.setAutoShowControls(false);
+        wait(0.8);
+        EXPECT_TRUE(hidden());
+        QCoreApplication::sendEvent(controller.view(), &enter);
+        wait(0.4);
+        EXPECT_TRUE(hidden());
+        QTest::mouseClick(controller.movieView(), Qt::LeftButton, {}, QPoint(100, 50));
+        wait(0.4);
+        EXPECT_TRUE(shown());
+        QTest::mouseClick(controller.movieView(), Qt::LeftButton, {}, QPoint(100, 50));
+        wait(0.8);
+        EXPECT_TRUE(hidden());
+    }
+    Clock::setCurrent(nullptr);
 }

@@ -1,8 +1,10 @@
-// The movie player on a frame of the test clip, with its control bar and a subtitle shown.
+// The movie player on a frame of the test clip, with its control bar faded in and a subtitle
+// shown.
 #include "library/help/VXMovieController.h"
 #include "library/help/VXMovieView.h"
 
 #include <QElapsedTimer>
+#include <QGraphicsOpacityEffect>
 #include <QEventLoop>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -43,5 +45,12 @@ QWidget *moviePlayer()
     controller->togglePlayPause();
     waitFor([&] { return controller->movieView() && !controller->movieView()->currentFrame().isNull(); });
     controller->togglePlayPause();
+    // The pointer's comings and goings while the page was shown start fades: wait for the bar
+    // to be fully in.
+    controller->showControls();
+    if (auto *bar = controller->outlet<QWidget>(QStringLiteral("controllerView"))) {
+        auto *opacity = qobject_cast<QGraphicsOpacityEffect *>(bar->graphicsEffect());
+        waitFor([&] { return !opacity || opacity->opacity() > 0.999; });
+    }
     return page;
 }
