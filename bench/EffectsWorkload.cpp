@@ -1,10 +1,11 @@
 // A workload of the library's filters as a whole program: read the input file, filter, write the
 // output file. bench/compare_imagemagick.sh times it and ImageMagick doing the same work on the
-// same files, process against process.
-//   usage: EffectsWorkload shadow|extend <picture> <output>
+// same files, process against process, and as the running program exports (see RepeatedExport).
+//   usage: EffectsWorkload [--repeat N] shadow|extend <picture> <output>
+#include "RepeatedExport.h"
+
 #include "library/effects/VXArtisticExtend.h"
 #include "library/effects/VXSimpleShadowFilter.h"
-#include "platform/gpu/Device.h"
 #include "platform/imaging/Context.h"
 #include "platform/imaging/Image.h"
 #include "platform/imaging/ImageFile.h"
@@ -52,19 +53,18 @@ Image extendedToScreen(const Image &picture)
 
 int main(int argc, char **argv)
 {
+    const int repeats = RepeatedExport::takeCount(argc, argv);
     QCoreApplication application(argc, argv);
-    // As the application does at launch: the device opens while the input decodes.
-    platform::gpu::Device::openInBackground();
     const QByteArray workload = argc == 4 ? QByteArray(argv[1]) : QByteArray();
-    if (workload != "shadow" && workload != "extend") {
-        std::fprintf(stderr, "usage: %s shadow|extend <picture> <output>\n", argv[0]);
+    if (repeats < 0 || (workload != "shadow" && workload != "extend")) {
+        std::fprintf(stderr, "usage: %s [--repeat N] shadow|extend <picture> <output>\n", argv[0]);
         return 2;
     }
-    const Image picture = Image::fromBitmap(ImageFile::decode(QString::fromLocal8Bit(argv[2])));
-    if (picture.isNull())
-        return 1;
-    const Image result = workload == "shadow" ? shadowed(picture) : extendedToScreen(picture);
-    if (result.isNull())
-        return 1;
-    return Context().write(result, result.extent(), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
+    return RepeatedExport::run(repeats, [&] {
+        const Image picture = Image::fromBitmap(ImageFile::decode(QString::fromLocal8Bit(argv[2])));
+        if (picture.isNull())
+            return false;
+        const Image result = workload == "shadow" ? shadowed(picture) : extendedToScreen(picture);
+        return !result.isNull() && Context().write(result, result.extent(), QString::fromLocal8Bit(argv[3]));
+    });
 }

@@ -1,10 +1,12 @@
 // One of the image engine's three benchmark workloads as a whole program: read the input files,
 // render, write the output file. bench/compare_imagemagick.sh times it and ImageMagick doing
-// the same work on the same files, process against process.
-//   usage: ImagingWorkload blur <photo> <output>
-//          ImagingWorkload warp <photo> <output>
-//          ImagingWorkload layers <canvas> <layer> <output>
-#include "platform/gpu/Device.h"
+// the same work on the same files, process against process, and as the running program exports
+// (see RepeatedExport).
+//   usage: ImagingWorkload [--repeat N] blur <photo> <output>
+//          ImagingWorkload [--repeat N] warp <photo> <output>
+//          ImagingWorkload [--repeat N] layers <canvas> <layer> <output>
+#include "RepeatedExport.h"
+
 #include "platform/imaging/Context.h"
 #include "platform/imaging/Filter.h"
 #include "platform/imaging/Image.h"
@@ -59,27 +61,26 @@ Image layered(const Image &canvas, const Image &layer)
 
 int main(int argc, char **argv)
 {
+    const int repeats = RepeatedExport::takeCount(argc, argv);
     QCoreApplication application(argc, argv);
-    // As the application does at launch: the device opens while the input decodes.
-    platform::gpu::Device::openInBackground();
     const QByteArray work = argc > 1 ? argv[1] : "";
-    Image input, result;
-    const char *output = nullptr;
-    if ((work == "blur" || work == "warp") && argc == 4) {
-        input = read(argv[2]);
-        result = input.isNull() ? Image() : work == "blur" ? blurred(input) : warped(input);
-        output = argv[3];
-    } else if (work == "layers" && argc == 5) {
-        input = read(argv[2]);
-        const Image layer = read(argv[3]);
-        result = input.isNull() || layer.isNull() ? Image() : layered(input, layer);
-        output = argv[4];
-    } else {
-        std::fprintf(stderr, "usage: %s blur|warp <photo> <output>\n       %s layers <canvas> <layer> <output>\n",
+    const bool single = (work == "blur" || work == "warp") && argc == 4;
+    if (repeats < 0 || (!single && !(work == "layers" && argc == 5))) {
+        std::fprintf(stderr,
+                     "usage: %s [--repeat N] blur|warp <photo> <output>\n"
+                     "       %s [--repeat N] layers <canvas> <layer> <output>\n",
                      argv[0], argv[0]);
         return 2;
     }
-    if (result.isNull())
-        return 1;
-    return Context().write(result, input.extent(), QString::fromLocal8Bit(output)) ? 0 : 1;
+    return RepeatedExport::run(repeats, [&] {
+        const Image input = read(argv[2]);
+        Image result;
+        if (single)
+            result = input.isNull() ? Image() : work == "blur" ? blurred(input) : warped(input);
+        else {
+            const Image layer = read(argv[3]);
+            result = input.isNull() || layer.isNull() ? Image() : layered(input, layer);
+        }
+        return !result.isNull() && Context().write(result, input.extent(), QString::fromLocal8Bit(argv[argc - 1]));
+    });
 }

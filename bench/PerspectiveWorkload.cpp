@@ -1,13 +1,15 @@
 // The export renderer's workload as a whole program: read a photo and a background, draw the
 // photo as one sprite turned 25 degrees about y (depth factor 2) over the background, write the
 // output file. bench/compare_imagemagick.sh times it against ImageMagick's perspective distort
-// with the same corners, process against process.
-//   usage: PerspectiveWorkload perspective <photo> <background> <output>
+// with the same corners, process against process, and as the running program exports (see
+// RepeatedExport).
+//   usage: PerspectiveWorkload [--repeat N] perspective <photo> <background> <output>
 //          PerspectiveWorkload corners <width> <height>   (ImageMagick's distort argument)
+#include "RepeatedExport.h"
+
 #include "library/effects/ProjectionFunctions.h"
 #include "library/effects/VX3DGLRenderer.h"
 #include "platform/animation/Transform3D.h"
-#include "platform/gpu/Device.h"
 #include "platform/imaging/Context.h"
 #include "platform/imaging/Image.h"
 #include "platform/imaging/ImageFile.h"
@@ -51,31 +53,32 @@ void printCorners(double width, double height)
 
 int main(int argc, char **argv)
 {
+    const int repeats = RepeatedExport::takeCount(argc, argv);
     QCoreApplication application(argc, argv);
     const QByteArray work = argc > 1 ? argv[1] : "";
-    if (work == "corners" && argc == 4) {
+    if (work == "corners" && argc == 4 && repeats == 0) {
         printCorners(std::atof(argv[2]), std::atof(argv[3]));
         return 0;
     }
-    if (work != "perspective" || argc != 5) {
-        std::fprintf(stderr, "usage: %s perspective <photo> <background> <output>\n       %s corners <width> <height>\n",
+    if (repeats < 0 || work != "perspective" || argc != 5) {
+        std::fprintf(stderr,
+                     "usage: %s [--repeat N] perspective <photo> <background> <output>\n"
+                     "       %s corners <width> <height>\n",
                      argv[0], argv[0]);
         return 2;
     }
-    // As the application does at launch: the device opens while the input decodes.
-    platform::gpu::Device::openInBackground();
-    const Image photo = Image::fromBitmap(ImageFile::decode(QString::fromLocal8Bit(argv[2])));
-    const Image background = Image::fromBitmap(ImageFile::decode(QString::fromLocal8Bit(argv[3])));
-    if (photo.isNull() || background.isNull())
-        return 1;
-    const QSizeF size = background.extent().size();
-    VX3DGLRenderer renderer;
-    renderer.setDepthFactor(depthFactor);
-    QVariantMap description = sprite(size.width(), size.height());
-    description.insert("image", QVariant::fromValue(photo));
-    renderer.addSprite(description);
-    const Image result = renderer.imageWithSize(size, background, false);
-    if (result.isNull())
-        return 1;
-    return Context().write(result, QRectF(QPointF(), size), QString::fromLocal8Bit(argv[4])) ? 0 : 1;
+    return RepeatedExport::run(repeats, [&] {
+        const Image photo = Image::fromBitmap(ImageFile::decode(QString::fromLocal8Bit(argv[2])));
+        const Image background = Image::fromBitmap(ImageFile::decode(QString::fromLocal8Bit(argv[3])));
+        if (photo.isNull() || background.isNull())
+            return false;
+        const QSizeF size = background.extent().size();
+        VX3DGLRenderer renderer;
+        renderer.setDepthFactor(depthFactor);
+        QVariantMap description = sprite(size.width(), size.height());
+        description.insert("image", QVariant::fromValue(photo));
+        renderer.addSprite(description);
+        const Image result = renderer.imageWithSize(size, background, false);
+        return !result.isNull() && Context().write(result, QRectF(QPointF(), size), QString::fromLocal8Bit(argv[4]));
+    });
 }

@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Prints compare_imagemagick.sh's lines from the figures its runs kept.
+
+  compare_report.py speed <figures> <label> <goal> <rmse>
+      <figures>.ours and .theirs hold "wall user system kilobytes" a run, <figures>.open
+      "wall processor" a run; the goal is a speed ratio ("10x") or seconds ("3s").
+  compare_report.py memory <label> <figures>:<pixels> ...
+      fits the median peak memory of each side to base + bytes per pixel by least squares.
+"""
+import statistics
+import sys
+
+
+def runs(path):
+    try:
+        with open(path) as lines:
+            return [[float(x) for x in line.split()] for line in lines if line.strip()]
+    except FileNotFoundError:
+        return []
+
+
+def medians(path):
+    rows = runs(path)
+    return [statistics.median(column) for column in zip(*rows)] if rows else None
+
+
+def verdict(met):
+    return "met" if met else "NOT met"
+
+
+def speed(figures, label, goal, rmse):
+    ours, theirs, running = medians(figures + ".ours"), medians(figures + ".theirs"), medians(figures + ".open")
+    print(label)
+    wall, user, system, kilobytes = ours
+    print(f"  ours, whole process      {wall:7.2f} s  CPU {user + system:7.2f} s  {kilobytes / 1024:6.0f} MiB")
+    if running:
+        print(f"  ours, device open        {running[0]:7.2f} s  CPU {running[1]:7.2f} s   (one export)")
+    if theirs:
+        wall, user, system, kilobytes = theirs
+        print(f"  ImageMagick              {wall:7.2f} s  CPU {user + system:7.2f} s  {kilobytes / 1024:6.0f} MiB")
+    if goal.endswith("x"):
+        wanted = float(goal[:-1])
+        ratios = [("whole process", theirs[0] / ours[0])] + ([("device open", theirs[0] / running[0])] if running else [])
+        said = ", ".join(f"{name} {ratio:.2f}x" for name, ratio in ratios)
+        print(f"  faster: {said}; goal >= {wanted:g}x with the device open: {verdict(ratios[-1][1] >= wanted)}")
+    else:
+        wanted = float(goal[:-1])
+        best = running[0] if running else ours[0]
+        print(f"  goal under {wanted:g} s with the device open: {verdict(best < wanted)}")
+    if rmse:
+        print(f"  outputs differ by RMSE {rmse}")
+
+
+def fit(points):
+    """Least-squares line through (pixels, bytes): base bytes and bytes per pixel."""
+    mean_x = statistics.mean(x for x, _ in points)
+    mean_y = statistics.mean(y for _, y in points)
+    slope = sum((x - mean_x) * (y - mean_y) for x, y in points) / sum((x - mean_x) ** 2 for x, _ in points)
+    return mean_y - slope * mean_x, slope
+
+
+def memory(label, arguments):
+    sizes = [(figures, int(pixels)) for figures, pixels in (argument.rsplit(":", 1) for argument in arguments)]
+    print(f"memory, {label}")
+    lines = {}
+    for side in ("ours", "theirs"):
+        points = [(pixels, medians(f"{figures}.{side}")[3] * 1024) for figures, pixels in sizes]
+        base, per_pixel = fit(points)
+        lines[side] = per_pixel
+        name = "ours" if side == "ours" else "ImageMagick"
+        peaks = ", ".join(f"{y / 2**20:.0f}" for _, y in points)
+        print(f"  {name:12} peaks {peaks} MiB; fit {base / 2**20:6.0f} MiB + {per_pixel:5.2f} bytes a pixel")
+    ratio = lines["ours"] / lines["theirs"] if lines["theirs"] > 0 else float("inf")
+    print(f"  ours grows by {ratio:.2f} of ImageMagick's bytes a pixel; goal <= 1/3: {verdict(ratio <= 1 / 3)}")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) == 6 and sys.argv[1] == "speed":
+        speed(*sys.argv[2:])
+    elif len(sys.argv) >= 5 and sys.argv[1] == "memory":
+        memory(sys.argv[2], sys.argv[3:])
+    else:
+        sys.exit(__doc__)
