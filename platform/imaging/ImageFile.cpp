@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/imaging/ImageMetadata.h"
+#include "platform/imaging/JpegDecoder.h"
 #include "platform/imaging/LargeBitmap.h"
 #include "platform/imaging/PngTransparencyColourReader.h"
 
@@ -54,18 +55,6 @@ bool isHeif(const QByteArray &start)
         || brand == "heis" || brand == "avif";
 }
 
-// libjpeg fills a file cut short with grey and reports success; a whole JPEG ends in its EOI
-// marker, which cannot occur inside the compressed data.
-bool jpegIsComplete(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 tail = std::min<qint64>(file.size(), 4096);
-    file.seek(file.size() - tail);
-    return file.read(tail).contains(QByteArray("\xFF\xD9", 2));
-}
-
 QImage decodeHeif(const QString &path)
 {
     std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(), heif_context_free);
@@ -104,6 +93,24 @@ QImage decodeHeif(const QString &path)
     return QImage(pixels, width, height, stride, QImage::Format_RGBA8888).copy();
 }
 
+QImage decodeJpeg(const QString &path, const QSize &wantedAtLeast)
+{
+    JpegDecoder decoder(path);
+    decoder.setWantedSize(wantedAtLeast);
+    QImage image = decoder.isValid() ? largeBitmap(decoder.outputSize(), decoder.outputFormat()) : QImage();
+    if (decoder.isValid() && image.isNull()) {
+        warnUnreadable(path, QStringLiteral("no memory for %1 by %2 pixels")
+                                         .arg(decoder.outputSize().width())
+                                         .arg(decoder.outputSize().height()));
+        return {};
+    }
+    if (decoder.readRows(image) != image.height() || !decoder.isValid()) {
+        warnUnreadable(path, decoder.errorString());
+        return {};
+    }
+    return image;
+}
+
 QImage decodeWithReader(const QString &path, ImageFile::Orientation orientation)
 {
     QImageReader reader(path);
@@ -111,10 +118,6 @@ QImage decodeWithReader(const QString &path, ImageFile::Orientation orientation)
     const QSize size = reader.size();
     if (size.isValid() && tooLarge(size.width(), size.height())) {
         warnUnreadable(path, QStringLiteral("%1 by %2 pixels is more than allowed").arg(size.width()).arg(size.height()));
-        return {};
-    }
-    if (reader.format() == "jpeg" && !jpegIsComplete(path)) {
-        warnUnreadable(path, QStringLiteral("the file is cut short"));
         return {};
     }
     // Read into memory of our own when the reader says what it will give and Qt's allocation
@@ -183,6 +186,11 @@ QImage ImageFile::renderPdfPage(const QString &path, const QSize &pixelSize)
 
 QImage ImageFile::decode(const QString &path, Orientation orientation)
 {
+    return decode(path, orientation, QSize());
+}
+
+QImage ImageFile::decode(const QString &path, Orientation orientation, const QSize &wantedAtLeast)
+{
     // Qt's own allocation limit would refuse large photos below ours.
     static std::once_flag once;
     std::call_once(once, [] {
@@ -205,15 +213,31 @@ QImage ImageFile::decode(const QString &path, Orientation orientation)
     // of a HEIC file restates those and must not be applied a second time.
     if (isHeif(start))
         return decodeHeif(path);
-    std::optional<QImage> decoded;
-    if (start.startsWith("\x89PNG"))
-        decoded = PngTransparencyColourReader::read(path, maximumPixelCount);
-    QImage image = decoded ? *decoded : decodeWithReader(path, Orientation::Keep);
+    // Turned by the EXIF entry through Exiv2, which reads it for TIFF and PNG as well as JPEG.
+    // A scaled decode needs it first: turned a quarter, the wanted size is stored across.
+    std::optional<int> turn;
+    const auto storedTurn = [&path] {
+        const auto properties = ImageMetadata::read(path);
+        return properties ? properties->value(ImageProperty::orientation).toInt() : 1;
+    };
+    QSize wantedStored = wantedAtLeast;
+    if (orientation == Orientation::Apply && !wantedAtLeast.isEmpty()) {
+        turn = storedTurn();
+        if (*turn >= 5 && *turn <= 8)
+            wantedStored.transpose();
+    }
+    QImage image;
+    if (JpegDecoder::isJpeg(start)) {
+        image = decodeJpeg(path, wantedStored);
+    } else {
+        std::optional<QImage> decoded;
+        if (start.startsWith("\x89PNG"))
+            decoded = PngTransparencyColourReader::read(path, maximumPixelCount);
+        image = decoded ? *decoded : decodeWithReader(path, Orientation::Keep);
+    }
     if (image.isNull() || orientation == Orientation::Keep)
         return image;
-    // Turned by the EXIF entry through Exiv2, which reads it for TIFF and PNG as well as JPEG.
-    const auto properties = ImageMetadata::read(path);
-    return properties ? applyOrientation(image, properties->value(ImageProperty::orientation).toInt()) : image;
+    return applyOrientation(image, turn ? *turn : storedTurn());
 }
 
 Image ImageFile::decodeRecipe(const QString &path)

@@ -36,6 +36,10 @@ public:
     // The file's first image (a PDF's first page at one pixel a point). With Orientation::Apply
     // the EXIF orientation is applied, so the bitmap stands as the photo was taken.
     static QImage decode(const QString &path, Orientation orientation = Orientation::Apply);
+    // decode(), for a drawing at `wantedAtLeast` pixels (upright when the orientation is
+    // applied) or smaller: a JPEG is decoded at the smallest of libjpeg's scales (n/8) that
+    // still covers that size on both sides; other formats, and sizes beyond the file's, whole.
+    static QImage decode(const QString &path, Orientation orientation, const QSize &wantedAtLeast);
     // decode() as a recipe whose properties are the file's ImageMetadata.
     static Image decodeRecipe(const QString &path);
 
