@@ -311,8 +311,19 @@ platform::imaging::Image VXCachedImage::ciImageForSize(double width, double heig
             }
             return platform::imaging::Image::fromBitmap(image);
         }
+    } else if (const platform::imaging::Image reduced = decodedForSize(width, height); !reduced.isNull()) {
+        return reduced;
     }
     return cachedCIImage();
+}
+
+platform::imaging::Image VXCachedImage::decodedForSize(double width, double height)
+{
+    std::lock_guard guard(m_lock);
+    if (!m_storedImage.isNull() || !m_cachedCIImage.isNull() || !m_imageURL)
+        return {};
+    return ImageFile::decodeRecipe(*m_imageURL, QSize(int(std::ceil(width)), int(std::ceil(height))))
+        .withProperties({});
 }
 
 std::optional<QVariantMap> VXCachedImage::readMetadata()

@@ -93,10 +93,11 @@ QImage decodeHeif(const QString &path)
     return QImage(pixels, width, height, stride, QImage::Format_RGBA8888).copy();
 }
 
-QImage decodeJpeg(const QString &path, const QSize &wantedAtLeast)
+QImage decodeJpeg(const QString &path, const QSize &wantedAtLeast, QSize *stored)
 {
     JpegDecoder decoder(path);
     decoder.setWantedSize(wantedAtLeast);
+    *stored = decoder.storedSize();
     QImage image = decoder.isValid() ? largeBitmap(decoder.outputSize(), decoder.outputFormat()) : QImage();
     if (decoder.isValid() && image.isNull()) {
         warnUnreadable(path, QStringLiteral("no memory for %1 by %2 pixels")
@@ -152,6 +153,75 @@ QImage applyOrientation(const QImage &image, int orientation)
     }
 }
 
+// The first page at one pixel a point.
+QImage decodePdf(const QString &path)
+{
+    const auto size = ImageFile::pdfPageSize(path);
+    if (!size) {
+        warnUnreadable(path, QStringLiteral("not a readable PDF"));
+        return {};
+    }
+    return ImageFile::renderPdfPage(path, QSize(int(std::lround(size->width())), int(std::lround(size->height()))));
+}
+
+// ImageFile::decode(), telling in `whole` the size the whole decode would have.
+QImage decodeScaled(const QString &path, ImageFile::Orientation orientation, const QSize &wantedAtLeast, QSize *whole)
+{
+    // Qt's own allocation limit would refuse large photos below ours.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QImageReader::setAllocationLimit(int(ImageFile::maximumPixelCount * 4 / megabyte) + 1);
+    });
+    const QByteArray start = head(path, 16);
+    if (start.isEmpty()) {
+        warnUnreadable(path, QStringLiteral("the file is missing or empty"));
+        return {};
+    }
+    // libheif turns the pixels as the file's own transformation boxes say; the EXIF orientation
+    // of a HEIC file restates those and must not be applied a second time.
+    const bool pdf = start.startsWith("%PDF-");
+    if (pdf || isHeif(start)) {
+        QImage image = pdf ? decodePdf(path) : decodeHeif(path);
+        if (whole)
+            *whole = image.size();
+        return image;
+    }
+    // Turned by the EXIF entry through Exiv2, which reads it for TIFF and PNG as well as JPEG.
+    // A scaled decode needs it first: turned a quarter, the wanted size is stored across.
+    std::optional<int> turn;
+    const auto storedTurn = [&path] {
+        const auto properties = ImageMetadata::read(path);
+        return properties ? properties->value(ImageProperty::orientation).toInt() : 1;
+    };
+    QSize wantedStored = wantedAtLeast;
+    if (orientation == ImageFile::Orientation::Apply && !wantedAtLeast.isEmpty()) {
+        turn = storedTurn();
+        if (*turn >= 5 && *turn <= 8)
+            wantedStored.transpose();
+    }
+    QImage image;
+    QSize stored;
+    if (JpegDecoder::isJpeg(start)) {
+        image = decodeJpeg(path, wantedStored, &stored);
+    } else {
+        std::optional<QImage> decoded;
+        if (start.startsWith("\x89PNG"))
+            decoded = PngTransparencyColourReader::read(path, ImageFile::maximumPixelCount);
+        image = decoded ? *decoded : decodeWithReader(path, ImageFile::Orientation::Keep);
+        stored = image.size();
+    }
+    if (!image.isNull() && orientation == ImageFile::Orientation::Apply) {
+        if (!turn)
+            turn = storedTurn();
+        if (*turn >= 5 && *turn <= 8)
+            stored.transpose();
+        image = applyOrientation(image, *turn);
+    }
+    if (whole)
+        *whole = stored;
+    return image;
+}
+
 }  // namespace
 
 bool ImageFile::isPdf(const QString &path)
@@ -191,61 +261,21 @@ QImage ImageFile::decode(const QString &path, Orientation orientation)
 
 QImage ImageFile::decode(const QString &path, Orientation orientation, const QSize &wantedAtLeast)
 {
-    // Qt's own allocation limit would refuse large photos below ours.
-    static std::once_flag once;
-    std::call_once(once, [] {
-        QImageReader::setAllocationLimit(int(maximumPixelCount * 4 / megabyte) + 1);
-    });
-    const QByteArray start = head(path, 16);
-    if (start.isEmpty()) {
-        warnUnreadable(path, QStringLiteral("the file is missing or empty"));
-        return {};
-    }
-    if (start.startsWith("%PDF-")) {
-        const auto size = pdfPageSize(path);
-        if (!size) {
-            warnUnreadable(path, QStringLiteral("not a readable PDF"));
-            return {};
-        }
-        return renderPdfPage(path, QSize(int(std::lround(size->width())), int(std::lround(size->height()))));
-    }
-    // libheif turns the pixels as the file's own transformation boxes say; the EXIF orientation
-    // of a HEIC file restates those and must not be applied a second time.
-    if (isHeif(start))
-        return decodeHeif(path);
-    // Turned by the EXIF entry through Exiv2, which reads it for TIFF and PNG as well as JPEG.
-    // A scaled decode needs it first: turned a quarter, the wanted size is stored across.
-    std::optional<int> turn;
-    const auto storedTurn = [&path] {
-        const auto properties = ImageMetadata::read(path);
-        return properties ? properties->value(ImageProperty::orientation).toInt() : 1;
-    };
-    QSize wantedStored = wantedAtLeast;
-    if (orientation == Orientation::Apply && !wantedAtLeast.isEmpty()) {
-        turn = storedTurn();
-        if (*turn >= 5 && *turn <= 8)
-            wantedStored.transpose();
-    }
-    QImage image;
-    if (JpegDecoder::isJpeg(start)) {
-        image = decodeJpeg(path, wantedStored);
-    } else {
-        std::optional<QImage> decoded;
-        if (start.startsWith("\x89PNG"))
-            decoded = PngTransparencyColourReader::read(path, maximumPixelCount);
-        image = decoded ? *decoded : decodeWithReader(path, Orientation::Keep);
-    }
-    if (image.isNull() || orientation == Orientation::Keep)
-        return image;
-    return applyOrientation(image, turn ? *turn : storedTurn());
+    return decodeScaled(path, orientation, wantedAtLeast, nullptr);
 }
 
-Image ImageFile::decodeRecipe(const QString &path)
+Image ImageFile::decodeRecipe(const QString &path, const QSize &wantedAtLeast)
 {
-    const QImage bitmap = decode(path);
+    QSize whole;
+    const QImage bitmap = decodeScaled(path, Orientation::Apply, wantedAtLeast, &whole);
     if (bitmap.isNull())
         return {};
-    return Image::fromBitmap(bitmap).withProperties(ImageMetadata::read(path).value_or(QVariantMap()));
+    Image image = Image::fromBitmap(bitmap);
+    // Decoded smaller: scaled up to stand where the whole decode would.
+    if (bitmap.size() != whole)
+        image = image.transformed(QTransform::fromScale(double(whole.width()) / bitmap.width(),
+                                                        double(whole.height()) / bitmap.height()));
+    return image.withProperties(ImageMetadata::read(path).value_or(QVariantMap()));
 }
 
 std::optional<QByteArray> ImageFile::encode(const QImage &bitmap, Format format, const QVariantMap &properties,

@@ -277,11 +277,12 @@ protected:
             GTEST_SKIP() << "no OpenGL device";
     }
 
-    // The texture's texels as stored, read through a framebuffer.
+    // The texels within the source's clip as stored (the pool's texture may be larger), read
+    // through a framebuffer.
     static QByteArray texelsOf(const Source &source)
     {
         auto &device = *platform::gpu::Device::shared();
-        const int width = source.texture->width, height = source.texture->height;
+        const int width = int(source.clip.width()), height = int(source.clip.height());
         QByteArray texels(qsizetype(width) * height * 4, '\0');
         const GLuint framebuffer = device.framebufferPool().bindTarget(source.texture->id);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
