@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -121,6 +122,14 @@ void bandedDecodeUpload24Megapixels(benchmark::State &state)
     }
 }
 
+// The path JPEG files took before: Qt's reader.
+void qtReaderDecode24Megapixels(benchmark::State &state)
+{
+    const QString path = photoFile();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QImageReader(path).read());
+}
+
 void wholeDecode24Megapixels(benchmark::State &state)
 {
     const QString path = photoFile();
@@ -138,6 +147,7 @@ void quarterScaledDecode24Megapixels(benchmark::State &state)
 
 }  // namespace
 
+BENCHMARK(qtReaderDecode24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(wholeDecode24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(quarterScaledDecode24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(decodeThenUpload24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -311,19 +311,18 @@ platform::imaging::Image VXCachedImage::ciImageForSize(double width, double heig
             }
             return platform::imaging::Image::fromBitmap(image);
         }
-    } else if (const platform::imaging::Image reduced = decodedForSize(width, height); !reduced.isNull()) {
-        return reduced;
+    } else {
+        // A bitmap not in memory is decoded no larger than drawn (a JPEG at a reduced scale),
+        // standing in the whole extent, and not kept.
+        std::lock_guard guard(m_lock);
+        if (m_storedImage.isNull() && m_cachedCIImage.isNull() && m_imageURL) {
+            const QSize drawn(int(std::ceil(width)), int(std::ceil(height)));
+            const platform::imaging::Image reduced = ImageFile::decodeRecipe(*m_imageURL, drawn);
+            if (!reduced.isNull())
+                return reduced.withProperties({});
+        }
     }
     return cachedCIImage();
-}
-
-platform::imaging::Image VXCachedImage::decodedForSize(double width, double height)
-{
-    std::lock_guard guard(m_lock);
-    if (!m_storedImage.isNull() || !m_cachedCIImage.isNull() || !m_imageURL)
-        return {};
-    return ImageFile::decodeRecipe(*m_imageURL, QSize(int(std::ceil(width)), int(std::ceil(height))))
-        .withProperties({});
 }
 
 std::optional<QVariantMap> VXCachedImage::readMetadata()

@@ -51,9 +51,8 @@ public:
     platform::imaging::Image cachedCIImage();
     // cachedCIImage() and a restart of the drop timer.
     platform::imaging::Image ciImage();
-    // For a vector image smaller than asked, a fresh rasterisation at that size (not kept); for
-    // a bitmap not in memory, its file decoded no larger than needed for that size (a JPEG at a
-    // reduced scale) standing in the whole extent (not kept); else cachedCIImage().
+    // For a vector image smaller than asked, a fresh rasterisation at that size (not kept);
+    // else cachedCIImage().
     platform::imaging::Image ciImageForSize(double width, double height);
 
     bool hasTransparency();
@@ -86,7 +85,6 @@ private:
     void computeFlags();
     QImage loadedImage();
     QImage rasterised(const QSize &size);
-    platform::imaging::Image decodedForSize(double width, double height);
     std::optional<QVariantMap> readMetadata();
     void updateCacheStrategy();
     void scheduleDrop();

@@ -4,6 +4,7 @@
 #include "platform/imaging/ImageMetadata.h"
 #include "platform/imaging/JpegDecoder.h"
 #include "platform/imaging/LargeBitmap.h"
+#include "platform/imaging/ParallelJpegDecoder.h"
 #include "platform/imaging/PngTransparencyColourReader.h"
 
 #include <libheif/heif.h>
@@ -14,6 +15,7 @@
 #include <QImageWriter>
 #include <QPdfDocument>
 #include <QPainter>
+#include <QThread>
 #include <QTransform>
 
 #include <cmath>
@@ -105,6 +107,10 @@ QImage decodeJpeg(const QString &path, const QSize &wantedAtLeast, QSize *stored
                                          .arg(decoder.outputSize().height()));
         return {};
     }
+    // At full scale a file with restart markers decodes in stripes on several threads.
+    if (decoder.outputSize() == decoder.storedSize()
+        && ParallelJpegDecoder::decodeInto(decoder.contents(), image, QThread::idealThreadCount()))
+        return image;
     if (decoder.readRows(image) != image.height() || !decoder.isValid()) {
         warnUnreadable(path, decoder.errorString());
         return {};

@@ -24,7 +24,8 @@ struct JpegDecoder::State {
     jpeg_decompress_struct info{};
     Errors errors{};
     QFile file;
-    QByteArray contents;   // when the file cannot be mapped
+    QByteArray contents;   // when the file cannot be mapped, or given in memory
+    QByteArrayView data;   // the whole file
     bool created = false;
     bool started = false;
     QString error;
@@ -56,7 +57,8 @@ struct JpegDecoder::State {
 
 bool JpegDecoder::isJpeg(const QByteArray &start)
 {
-    return start.startsWith("\xFF\xD8\xFF");
+    // The start-of-image marker, as Qt's reader takes it.
+    return start.startsWith("\xFF\xD8");
 }
 
 JpegDecoder::JpegDecoder(const QString &path) : m_state(std::make_unique<State>())
@@ -67,13 +69,32 @@ JpegDecoder::JpegDecoder(const QString &path) : m_state(std::make_unique<State>(
         state.fail(state.file.errorString());
         return;
     }
-    unsigned long size = static_cast<unsigned long>(state.file.size());
-    const uchar *data = size > 0 ? state.file.map(0, qint64(size)) : nullptr;
-    if (!data) {
-        state.contents = state.file.readAll();
-        data = reinterpret_cast<const uchar *>(state.contents.constData());
-        size = static_cast<unsigned long>(state.contents.size());
-    }
+    const qint64 length = state.file.size();
+    const uchar *mapped = length > 0 ? state.file.map(0, length) : nullptr;
+    if (mapped)
+        state.data = QByteArrayView(mapped, qsizetype(length));
+    else
+        state.contents = state.file.readAll(), state.data = state.contents;
+    open();
+}
+
+JpegDecoder::JpegDecoder(const QByteArray &contents) : m_state(std::make_unique<State>())
+{
+    m_state->contents = contents;
+    m_state->data = m_state->contents;
+    open();
+}
+
+QByteArrayView JpegDecoder::contents() const
+{
+    return m_state->data;
+}
+
+void JpegDecoder::open()
+{
+    State &state = *m_state;
+    const auto *data = reinterpret_cast<const uchar *>(state.data.data());
+    const auto size = static_cast<unsigned long>(state.data.size());
     if (size == 0) {
         state.fail(QStringLiteral("the file is empty"));
         return;

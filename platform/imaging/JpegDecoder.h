@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -18,6 +19,8 @@ public:
     // Reads the header. A file cut short (no end marker) or beyond ImageFile::maximumPixelCount
     // is refused here.
     explicit JpegDecoder(const QString &path);
+    // The same for a file's contents in memory.
+    explicit JpegDecoder(const QByteArray &contents);
     ~JpegDecoder();
     JpegDecoder(const JpegDecoder &) = delete;
     JpegDecoder &operator=(const JpegDecoder &) = delete;
@@ -42,8 +45,12 @@ public:
     int readRows(QImage &bitmap, int firstRow = 0);
     // The rows read so far.
     int nextRow() const;
+    // The file's bytes, valid as long as the decoder.
+    QByteArrayView contents() const;
 
 private:
+    void open();
+
     struct State;
     std::unique_ptr<State> m_state;
 };

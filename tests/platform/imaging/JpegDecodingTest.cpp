@@ -1,8 +1,12 @@
+#include "TestFiles.h"
+
 #include "platform/foundation/LogCapture.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/FramebufferPool.h"
 #include "platform/imaging/ImageFile.h"
 #include "platform/imaging/JpegBandStream.h"
+#include "platform/imaging/JpegDecoder.h"
+#include "platform/imaging/ParallelJpegDecoder.h"
 #include "platform/imaging/Renderer.h"
 #include "support/TestData.h"
 
@@ -23,6 +27,7 @@
 
 using namespace platform::imaging;
 using platform::foundation::LogCapture;
+using imagingtest::writeFile;
 using testsupport::testDataPath;
 
 namespace {
@@ -51,17 +56,16 @@ QString written(const QTemporaryDir &folder, const QString &name, const QImage &
     return path;
 }
 
-QString writtenBytes(const QTemporaryDir &folder, const QString &name, const QByteArray &data)
-{
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(data);
-    return path;
-}
+// What Qt's writer does not offer, written by libjpeg itself: CMYK, restart markers.
+struct Encoding {
+    J_COLOR_SPACE colours = JCS_EXT_BGRX;   // JCS_CMYK takes an ARGB32 bitmap's bytes as inks
+    int restartInterval = 0;                // in MCUs
+    int restartRows = 0;                    // in MCU rows
+    bool fullChroma = false;
+    bool progressive = false;
+};
 
-// Qt writes no CMYK JPEG: libjpeg does, with the Adobe marker that says the inks are inverted.
-QByteArray cmykJpeg(int width, int height)
+QByteArray libjpegFile(const QImage &pixels, const Encoding &encoding)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -70,28 +74,43 @@ QByteArray cmykJpeg(int width, int height)
     unsigned char *buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = JDIMENSION(width);
-    info.image_height = JDIMENSION(height);
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
+    info.image_width = JDIMENSION(pixels.width());
+    info.image_height = JDIMENSION(pixels.height());
+    info.input_components = encoding.colours == JCS_GRAYSCALE ? 1 : 4;
+    info.in_color_space = encoding.colours;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 90, TRUE);
+    info.restart_interval = unsigned(encoding.restartInterval);
+    info.restart_in_rows = encoding.restartRows;
+    if (encoding.fullChroma)
+        info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
+    if (encoding.progressive)
+        jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(size_t(width) * 4);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            JSAMPLE *ink = &row[size_t(x) * 4];
-            ink[0] = JSAMPLE(255 - x * 255 / width), ink[1] = JSAMPLE(255 - y * 255 / height), ink[2] = 200,
-            ink[3] = JSAMPLE(255 - (x + y) % 64);
-        }
-        JSAMPROW pointer = row.data();
-        jpeg_write_scanlines(&info, &pointer, 1);
+    for (int y = 0; y < pixels.height(); ++y) {
+        JSAMPROW row = const_cast<JSAMPROW>(pixels.constScanLine(y));
+        jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     QByteArray data(reinterpret_cast<const char *>(buffer), qsizetype(size));
     std::free(buffer);
     return data;
+}
+
+// Inks that vary in all four channels.
+QImage inksOf(int width, int height)
+{
+    QImage inks(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            inks.setPixel(x, y, qRgba(255 - x * 255 / width, 255 - y * 255 / height, 200, 255 - (x + y) % 64));
+    return inks;
+}
+
+QByteArray cmykJpeg(int width, int height)
+{
+    return libjpegFile(inksOf(width, height), {JCS_CMYK});
 }
 
 // Root mean square difference of two RGB32 bitmaps of one size, in 8-bit steps.
@@ -141,7 +160,7 @@ TEST(JpegDecoding, GivesWhatQtsReaderGave)
         {"colour", written(folder, "colour.jpg", photo)},
         {"progressive", written(folder, "progressive.jpg", photo, true)},
         {"grey", written(folder, "grey.jpg", photo.convertToFormat(QImage::Format_Grayscale8))},
-        {"CMYK", writtenBytes(folder, "cmyk.jpg", cmykJpeg(97, 61))},
+        {"CMYK", writeFile(folder, "cmyk.jpg", cmykJpeg(97, 61))},
         {"orientation 6", testDataPath("orientation6.jpg")},
     };
     for (const auto &entry : cases) {
@@ -178,7 +197,7 @@ TEST(JpegDecoding, DamagedAndHostileFilesAreReportedNotDecoded)
         {"start marker, noise, end marker", QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(200, 'x') + QByteArray("\xFF\xD9", 2)},
     };
     for (const auto &entry : cases) {
-        const QString path = writtenBytes(folder, QStringLiteral("bad.jpg"), entry.data);
+        const QString path = writeFile(folder, QStringLiteral("bad.jpg"), entry.data);
         LogCapture log;
         EXPECT_TRUE(ImageFile::decode(path).isNull()) << entry.what;
         EXPECT_TRUE(ImageFile::decode(path, ImageFile::Orientation::Keep, QSize(8, 8)).isNull()) << entry.what;
@@ -242,7 +261,7 @@ TEST(JpegBandStreaming, BandsPutTogetherAreTheWholeDecode)
         {"colour in bands of 256", written(folder, "colour.jpg", photo), QSize(), 256, 4},
         {"one band", written(folder, "single.jpg", photo), QSize(), 4096, 1},
         {"grey, given as RGB32", written(folder, "grey.jpg", photo.convertToFormat(QImage::Format_Grayscale8)), QSize(), 100, 10},
-        {"CMYK", writtenBytes(folder, "cmyk.jpg", cmykJpeg(130, 70)), QSize(), 16, 5},
+        {"CMYK", writeFile(folder, "cmyk.jpg", cmykJpeg(130, 70)), QSize(), 16, 5},
         {"scaled to a quarter", written(folder, "scaled.jpg", photo), QSize(120, 250), 64, 4},
     };
     for (const auto &entry : cases) {
@@ -312,4 +331,70 @@ TEST_F(JpegBandUpload, BandedUploadEqualsTheWholeBitmapsUpload)
     LogCapture log;
     JpegBandStream broken(testDataPath("truncated.jpg"));
     EXPECT_FALSE(renderer.upload(broken).texture);
+}
+
+namespace {
+
+QImage serialDecode(const QByteArray &file)
+{
+    JpegDecoder decoder(file);
+    QImage bitmap(decoder.outputSize(), decoder.outputFormat());
+    return decoder.readRows(bitmap) == bitmap.height() ? bitmap : QImage();
+}
+
+}  // namespace
+
+// Restart segments decoded in stripes on several threads give the pixels of one pass, whatever
+// the chroma sampling, the interval and the stripes' number.
+TEST(ParallelJpegDecoding, StripesEqualOnePass)
+{
+    const QImage photo = photoOf(517, 300);   // 33 MCUs a row at 4:2:0, 19 rows of them
+    const struct {
+        const char *what;
+        QByteArray file;
+    } cases[] = {
+        {"4:2:0, a restart every MCU row", libjpegFile(photo, {JCS_EXT_BGRX, 0, 1})},
+        {"4:2:0, every 3 MCUs", libjpegFile(photo, {JCS_EXT_BGRX, 3})},
+        {"4:2:0, every 7 MCUs: stripes of 7 rows", libjpegFile(photo, {JCS_EXT_BGRX, 7})},
+        {"4:4:4, every 2 MCU rows", libjpegFile(photo, {JCS_EXT_BGRX, 0, 2, true})},
+        {"grey", libjpegFile(photo.convertToFormat(QImage::Format_Grayscale8), {JCS_GRAYSCALE, 0, 1})},
+        {"CMYK", libjpegFile(inksOf(200, 131), {JCS_CMYK, 0, 1})},
+    };
+    QTemporaryDir folder;
+    for (const auto &entry : cases) {
+        const QImage serial = serialDecode(entry.file);
+        ASSERT_FALSE(serial.isNull()) << entry.what;
+        for (int threads : {2, 3, 8}) {
+            QImage parallel(serial.size(), serial.format());
+            parallel.fill(0);
+            ASSERT_TRUE(ParallelJpegDecoder::decodeInto(entry.file, parallel, threads)) << entry.what << threads;
+            EXPECT_EQ(parallel, serial) << entry.what << " in " << threads << " stripes";
+        }
+        EXPECT_EQ(ImageFile::decode(writeFile(folder, QStringLiteral("restarts.jpg"), entry.file),
+                                    ImageFile::Orientation::Keep),
+                  serial)
+            << entry.what;
+    }
+}
+
+TEST(ParallelJpegDecoding, FilesItCannotSplitAreLeftToOnePass)
+{
+    const QImage photo = photoOf(300, 200);
+    QByteArray missingMarker = libjpegFile(photo, {JCS_EXT_BGRX, 0, 1});
+    missingMarker.remove(missingMarker.indexOf(QByteArray("\xFF\xD3", 2)), 2);
+    const struct {
+        const char *what;
+        QByteArray file;
+        int threads;
+    } cases[] = {
+        {"no restart markers", libjpegFile(photo, {}), 4},
+        {"progressive", libjpegFile(photo, {JCS_EXT_BGRX, 0, 1, false, true}), 4},
+        {"one thread", libjpegFile(photo, {JCS_EXT_BGRX, 0, 1}), 1},
+        {"a restart marker missing", missingMarker, 4},
+        {"cut short", libjpegFile(photo, {JCS_EXT_BGRX, 0, 1}).left(3000), 4},
+    };
+    for (const auto &entry : cases) {
+        QImage bitmap(photo.size(), QImage::Format_RGB32);
+        EXPECT_FALSE(ParallelJpegDecoder::decodeInto(entry.file, bitmap, entry.threads)) << entry.what;
+    }
 }
