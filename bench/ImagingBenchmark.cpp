@@ -1,13 +1,20 @@
 // The image engine on the three workloads its speed goals name. bench/compare_imagemagick.sh
 // runs the same work with ImageMagick and prints the ratios.
+#include "platform/gpu/Device.h"
 #include "platform/imaging/Context.h"
 #include "platform/imaging/Filter.h"
 #include "platform/imaging/Image.h"
+#include "platform/imaging/ImageFile.h"
+#include "platform/imaging/JpegBandStream.h"
+#include "platform/imaging/Renderer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
+#include <QTemporaryDir>
 
 using namespace platform::imaging;
 
@@ -75,8 +82,76 @@ void twentyLayersOn4K(benchmark::State &state)
         benchmark::DoNotOptimize(Context().render(canvas, area));
 }
 
+// The 24-megapixel photo as a JPEG file, written once.
+QString photoFile()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString written = folder.filePath(QStringLiteral("photo.jpg"));
+        QImageWriter writer(written, "jpeg");
+        writer.setQuality(90);
+        writer.write(pictureOf(photoWidth, photoHeight, 5));
+        return written;
+    }();
+    return path;
+}
+
+// Decoded whole on this thread, then uploaded as one texture.
+void decodeThenUpload24Megapixels(benchmark::State &state)
+{
+    const QString path = photoFile();
+    platform::gpu::Device::shared()->makeCurrent();
+    Renderer renderer;
+    for (auto _ : state) {
+        const QImage bitmap = ImageFile::decode(path, ImageFile::Orientation::Keep);
+        benchmark::DoNotOptimize(renderer.upload(bitmap, bitmap.rect()));
+        glFinish();
+    }
+}
+
+// Bands decoded on a producer thread and uploaded as they arrive.
+void bandedDecodeUpload24Megapixels(benchmark::State &state)
+{
+    const QString path = photoFile();
+    platform::gpu::Device::shared()->makeCurrent();
+    Renderer renderer;
+    for (auto _ : state) {
+        JpegBandStream bands(path);
+        benchmark::DoNotOptimize(renderer.upload(bands));
+        glFinish();
+    }
+}
+
+// The path JPEG files took before: Qt's reader.
+void qtReaderDecode24Megapixels(benchmark::State &state)
+{
+    const QString path = photoFile();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QImageReader(path).read());
+}
+
+void wholeDecode24Megapixels(benchmark::State &state)
+{
+    const QString path = photoFile();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ImageFile::decode(path, ImageFile::Orientation::Keep));
+}
+
+// Drawn at a quarter of its sides (1500 by 1000): decoded at libjpeg's 2/8 scale.
+void quarterScaledDecode24Megapixels(benchmark::State &state)
+{
+    const QString path = photoFile();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ImageFile::decode(path, ImageFile::Orientation::Keep, QSize(photoWidth / 4, photoHeight / 4)));
+}
+
 }  // namespace
 
+BENCHMARK(qtReaderDecode24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(wholeDecode24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(quarterScaledDecode24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(decodeThenUpload24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(bandedDecodeUpload24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(gaussianBlur24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(affineWarp24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(twentyLayersOn4K)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -311,6 +311,16 @@ platform::imaging::Image VXCachedImage::ciImageForSize(double width, double heig
             }
             return platform::imaging::Image::fromBitmap(image);
         }
+    } else {
+        // A bitmap not in memory is decoded no larger than drawn (a JPEG at a reduced scale),
+        // standing in the whole extent, and not kept.
+        std::lock_guard guard(m_lock);
+        if (m_storedImage.isNull() && m_cachedCIImage.isNull() && m_imageURL) {
+            const QSize drawn(int(std::ceil(width)), int(std::ceil(height)));
+            const platform::imaging::Image reduced = ImageFile::decodeRecipe(*m_imageURL, drawn);
+            if (!reduced.isNull())
+                return reduced.withProperties({});
+        }
     }
     return cachedCIImage();
 }

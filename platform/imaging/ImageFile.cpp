@@ -2,7 +2,9 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/imaging/ImageMetadata.h"
+#include "platform/imaging/JpegDecoder.h"
 #include "platform/imaging/LargeBitmap.h"
+#include "platform/imaging/ParallelJpegDecoder.h"
 #include "platform/imaging/PngTransparencyColourReader.h"
 
 #include <libheif/heif.h>
@@ -13,6 +15,7 @@
 #include <QImageWriter>
 #include <QPdfDocument>
 #include <QPainter>
+#include <QThread>
 #include <QTransform>
 
 #include <cmath>
@@ -54,18 +57,6 @@ bool isHeif(const QByteArray &start)
         || brand == "heis" || brand == "avif";
 }
 
-// libjpeg fills a file cut short with grey and reports success; a whole JPEG ends in its EOI
-// marker, which cannot occur inside the compressed data.
-bool jpegIsComplete(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 tail = std::min<qint64>(file.size(), 4096);
-    file.seek(file.size() - tail);
-    return file.read(tail).contains(QByteArray("\xFF\xD9", 2));
-}
-
 QImage decodeHeif(const QString &path)
 {
     std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(), heif_context_free);
@@ -104,6 +95,29 @@ QImage decodeHeif(const QString &path)
     return QImage(pixels, width, height, stride, QImage::Format_RGBA8888).copy();
 }
 
+QImage decodeJpeg(const QString &path, const QSize &wantedAtLeast, QSize *stored)
+{
+    JpegDecoder decoder(path);
+    decoder.setWantedSize(wantedAtLeast);
+    *stored = decoder.storedSize();
+    QImage image = decoder.isValid() ? largeBitmap(decoder.outputSize(), decoder.outputFormat()) : QImage();
+    if (decoder.isValid() && image.isNull()) {
+        warnUnreadable(path, QStringLiteral("no memory for %1 by %2 pixels")
+                                         .arg(decoder.outputSize().width())
+                                         .arg(decoder.outputSize().height()));
+        return {};
+    }
+    // At full scale a file with restart markers decodes in stripes on several threads.
+    if (decoder.outputSize() == decoder.storedSize()
+        && ParallelJpegDecoder::decodeInto(decoder.contents(), image, QThread::idealThreadCount()))
+        return image;
+    if (decoder.readRows(image) != image.height() || !decoder.isValid()) {
+        warnUnreadable(path, decoder.errorString());
+        return {};
+    }
+    return image;
+}
+
 QImage decodeWithReader(const QString &path, ImageFile::Orientation orientation)
 {
     QImageReader reader(path);
@@ -111,10 +125,6 @@ QImage decodeWithReader(const QString &path, ImageFile::Orientation orientation)
     const QSize size = reader.size();
     if (size.isValid() && tooLarge(size.width(), size.height())) {
         warnUnreadable(path, QStringLiteral("%1 by %2 pixels is more than allowed").arg(size.width()).arg(size.height()));
-        return {};
-    }
-    if (reader.format() == "jpeg" && !jpegIsComplete(path)) {
-        warnUnreadable(path, QStringLiteral("the file is cut short"));
         return {};
     }
     // Read into memory of our own when the reader says what it will give and Qt's allocation
@@ -147,6 +157,75 @@ QImage applyOrientation(const QImage &image, int orientation)
     case 8: return turned(image, 270);
     default: return image;
     }
+}
+
+// The first page at one pixel a point.
+QImage decodePdf(const QString &path)
+{
+    const auto size = ImageFile::pdfPageSize(path);
+    if (!size) {
+        warnUnreadable(path, QStringLiteral("not a readable PDF"));
+        return {};
+    }
+    return ImageFile::renderPdfPage(path, QSize(int(std::lround(size->width())), int(std::lround(size->height()))));
+}
+
+// ImageFile::decode(), telling in `whole` the size the whole decode would have.
+QImage decodeScaled(const QString &path, ImageFile::Orientation orientation, const QSize &wantedAtLeast, QSize *whole)
+{
+    // Qt's own allocation limit would refuse large photos below ours.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QImageReader::setAllocationLimit(int(ImageFile::maximumPixelCount * 4 / megabyte) + 1);
+    });
+    const QByteArray start = head(path, 16);
+    if (start.isEmpty()) {
+        warnUnreadable(path, QStringLiteral("the file is missing or empty"));
+        return {};
+    }
+    // libheif turns the pixels as the file's own transformation boxes say; the EXIF orientation
+    // of a HEIC file restates those and must not be applied a second time.
+    const bool pdf = start.startsWith("%PDF-");
+    if (pdf || isHeif(start)) {
+        QImage image = pdf ? decodePdf(path) : decodeHeif(path);
+        if (whole)
+            *whole = image.size();
+        return image;
+    }
+    // Turned by the EXIF entry through Exiv2, which reads it for TIFF and PNG as well as JPEG.
+    // A scaled decode needs it first: turned a quarter, the wanted size is stored across.
+    std::optional<int> turn;
+    const auto storedTurn = [&path] {
+        const auto properties = ImageMetadata::read(path);
+        return properties ? properties->value(ImageProperty::orientation).toInt() : 1;
+    };
+    QSize wantedStored = wantedAtLeast;
+    if (orientation == ImageFile::Orientation::Apply && !wantedAtLeast.isEmpty()) {
+        turn = storedTurn();
+        if (*turn >= 5 && *turn <= 8)
+            wantedStored.transpose();
+    }
+    QImage image;
+    QSize stored;
+    if (JpegDecoder::isJpeg(start)) {
+        image = decodeJpeg(path, wantedStored, &stored);
+    } else {
+        std::optional<QImage> decoded;
+        if (start.startsWith("\x89PNG"))
+            decoded = PngTransparencyColourReader::read(path, ImageFile::maximumPixelCount);
+        image = decoded ? *decoded : decodeWithReader(path, ImageFile::Orientation::Keep);
+        stored = image.size();
+    }
+    if (!image.isNull() && orientation == ImageFile::Orientation::Apply) {
+        if (!turn)
+            turn = storedTurn();
+        if (*turn >= 5 && *turn <= 8)
+            stored.transpose();
+        image = applyOrientation(image, *turn);
+    }
+    if (whole)
+        *whole = stored;
+    return image;
 }
 
 }  // namespace
@@ -183,45 +262,26 @@ QImage ImageFile::renderPdfPage(const QString &path, const QSize &pixelSize)
 
 QImage ImageFile::decode(const QString &path, Orientation orientation)
 {
-    // Qt's own allocation limit would refuse large photos below ours.
-    static std::once_flag once;
-    std::call_once(once, [] {
-        QImageReader::setAllocationLimit(int(maximumPixelCount * 4 / megabyte) + 1);
-    });
-    const QByteArray start = head(path, 16);
-    if (start.isEmpty()) {
-        warnUnreadable(path, QStringLiteral("the file is missing or empty"));
-        return {};
-    }
-    if (start.startsWith("%PDF-")) {
-        const auto size = pdfPageSize(path);
-        if (!size) {
-            warnUnreadable(path, QStringLiteral("not a readable PDF"));
-            return {};
-        }
-        return renderPdfPage(path, QSize(int(std::lround(size->width())), int(std::lround(size->height()))));
-    }
-    // libheif turns the pixels as the file's own transformation boxes say; the EXIF orientation
-    // of a HEIC file restates those and must not be applied a second time.
-    if (isHeif(start))
-        return decodeHeif(path);
-    std::optional<QImage> decoded;
-    if (start.startsWith("\x89PNG"))
-        decoded = PngTransparencyColourReader::read(path, maximumPixelCount);
-    QImage image = decoded ? *decoded : decodeWithReader(path, Orientation::Keep);
-    if (image.isNull() || orientation == Orientation::Keep)
-        return image;
-    // Turned by the EXIF entry through Exiv2, which reads it for TIFF and PNG as well as JPEG.
-    const auto properties = ImageMetadata::read(path);
-    return properties ? applyOrientation(image, properties->value(ImageProperty::orientation).toInt()) : image;
+    return decode(path, orientation, QSize());
 }
 
-Image ImageFile::decodeRecipe(const QString &path)
+QImage ImageFile::decode(const QString &path, Orientation orientation, const QSize &wantedAtLeast)
 {
-    const QImage bitmap = decode(path);
+    return decodeScaled(path, orientation, wantedAtLeast, nullptr);
+}
+
+Image ImageFile::decodeRecipe(const QString &path, const QSize &wantedAtLeast)
+{
+    QSize whole;
+    const QImage bitmap = decodeScaled(path, Orientation::Apply, wantedAtLeast, &whole);
     if (bitmap.isNull())
         return {};
-    return Image::fromBitmap(bitmap).withProperties(ImageMetadata::read(path).value_or(QVariantMap()));
+    Image image = Image::fromBitmap(bitmap);
+    // Decoded smaller: scaled up to stand where the whole decode would.
+    if (bitmap.size() != whole)
+        image = image.transformed(QTransform::fromScale(double(whole.width()) / bitmap.width(),
+                                                        double(whole.height()) / bitmap.height()));
+    return image.withProperties(ImageMetadata::read(path).value_or(QVariantMap()));
 }
 
 std::optional<QByteArray> ImageFile::encode(const QImage &bitmap, Format format, const QVariantMap &properties,

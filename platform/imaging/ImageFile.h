@@ -36,8 +36,13 @@ public:
     // The file's first image (a PDF's first page at one pixel a point). With Orientation::Apply
     // the EXIF orientation is applied, so the bitmap stands as the photo was taken.
     static QImage decode(const QString &path, Orientation orientation = Orientation::Apply);
-    // decode() as a recipe whose properties are the file's ImageMetadata.
-    static Image decodeRecipe(const QString &path);
+    // decode(), for a drawing at `wantedAtLeast` pixels (upright when the orientation is
+    // applied) or smaller: a JPEG is decoded at the smallest of libjpeg's scales (n/8) that
+    // still covers that size on both sides; other formats, and sizes beyond the file's, whole.
+    static QImage decode(const QString &path, Orientation orientation, const QSize &wantedAtLeast);
+    // decode() as a recipe whose properties are the file's ImageMetadata. With a wanted size,
+    // the scaled decode above, scaled up to the extent the whole decode would have.
+    static Image decodeRecipe(const QString &path, const QSize &wantedAtLeast = QSize());
 
     // The bitmap encoded as JPEG (quality from 0 to 1; below 0 the encoder's default) or PNG,
     // with the orientation and "{TIFF}"/"{Exif}" entries of `properties` embedded; none, with a

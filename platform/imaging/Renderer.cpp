@@ -7,6 +7,7 @@
 #include "platform/imaging/BuiltinKernels.h"
 #include "platform/imaging/Extent.h"
 #include "platform/imaging/ImageNode.h"
+#include "platform/imaging/JpegBandStream.h"
 #include "platform/imaging/KernelProgram.h"
 
 #include <cmath>
@@ -107,6 +108,53 @@ void bindSampler(gpu::ShaderProgram &program, PassState &state, const QByteArray
     glUniform4f(program.uniformLocation(name + ".extent"), extent.x(), extent.y(), extent.z(), extent.w());
 }
 
+// How a bitmap's pixels are stored in a texture.
+struct TexelLayout {
+    GLenum storage = GL_RGBA16F;
+    GLenum layout = GL_RGBA;
+    GLenum type = GL_FLOAT;
+    bool encoded = false;
+};
+
+TexelLayout texelLayout(QImage::Format format)
+{
+    switch (format) {
+    case QImage::Format_RGB32:
+        // Opaque: the texture unit decodes sRGB, and premultiplying by one changes nothing.
+        return {GL_SRGB8_ALPHA8, GL_BGRA, GL_UNSIGNED_BYTE, false};
+    case QImage::Format_ARGB32_Premultiplied:
+        return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, true};
+    default:   // RGBA32FPx4_Premultiplied, working-space values
+        return {};
+    }
+}
+
+// The bitmap's pixels written into the texture from its row `row` down.
+void writeRows(const gpu::Texture &texture, const QImage &bitmap, const QRect &pixels, int row)
+{
+    const int bytesPerPixel = bitmap.depth() / 8;
+    glBindTexture(GL_TEXTURE_2D, texture.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(bitmap.bytesPerLine() / bytesPerPixel));
+    // Byte for byte: the pool's blue-first textures swap the channels back when read.
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, pixels.width(), pixels.height(), GL_RGBA,
+                    texelLayout(bitmap.format()).type,
+                    bitmap.constScanLine(pixels.top()) + qsizetype(pixels.left()) * bytesPerPixel);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+// The texture holding the pixels of a bitmap `height` rows high.
+Source bitmapSource(std::shared_ptr<gpu::Texture> texture, const QRect &pixels, int height, bool encoded)
+{
+    Source source;
+    source.texture = std::move(texture);
+    // Texel rows run down the bitmap; working-space y runs up.
+    source.toTexel = QTransform(1, 0, 0, -1, -pixels.left(), height - pixels.top());
+    source.clip = QRectF(0, 0, pixels.width(), pixels.height());
+    source.encoded = encoded;
+    return source;
+}
+
 }  // namespace
 
 bool Source::isAxisAligned() const
@@ -181,36 +229,32 @@ Source Renderer::constant(const QVector4D &premultiplied)
 
 Source Renderer::upload(const QImage &bitmap, const QRect &pixels)
 {
-    GLenum storage = GL_RGBA16F, layout = GL_RGBA, type = GL_FLOAT;
-    bool decode = false;
-    switch (bitmap.format()) {
-    case QImage::Format_RGB32:
-        // Opaque: the texture unit decodes sRGB, and premultiplying by one changes nothing.
-        storage = GL_SRGB8_ALPHA8, layout = GL_BGRA, type = GL_UNSIGNED_BYTE;
-        break;
-    case QImage::Format_ARGB32_Premultiplied:
-        storage = GL_RGBA8, layout = GL_BGRA, type = GL_UNSIGNED_BYTE, decode = true;
-        break;
-    default:   // RGBA32FPx4_Premultiplied, working-space values
-        break;
-    }
-    const int bytesPerPixel = bitmap.depth() / 8;
-    auto texture = device().texturePool().acquire(pixels.width(), pixels.height(), storage, layout);
-    glBindTexture(GL_TEXTURE_2D, texture->id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(bitmap.bytesPerLine() / bytesPerPixel));
-    // Byte for byte: the pool's blue-first textures swap the channels back when read.
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixels.width(), pixels.height(), GL_RGBA, type,
-                    bitmap.constScanLine(pixels.top()) + qsizetype(pixels.left()) * bytesPerPixel);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    const TexelLayout texels = texelLayout(bitmap.format());
+    auto texture = device().texturePool().acquire(pixels.width(), pixels.height(), texels.storage, texels.layout);
+    writeRows(*texture, bitmap, pixels, 0);
+    return bitmapSource(std::move(texture), pixels, bitmap.height(), texels.encoded);
+}
 
-    Source source;
-    source.texture = std::move(texture);
-    // Texel rows run down the bitmap; working-space y runs up.
-    source.toTexel = QTransform(1, 0, 0, -1, -pixels.left(), bitmap.height() - pixels.top());
-    source.clip = QRectF(0, 0, pixels.width(), pixels.height());
-    source.encoded = decode;
-    return source;
+Source Renderer::upload(JpegBandStream &bands)
+{
+    const QSize size = bands.size();
+    if (size.isEmpty())
+        return {};
+    if (size.width() > m_maximumTextureSize || size.height() > m_maximumTextureSize) {
+        Log::warning(QStringLiteral("a decoded image of %1 x %2 exceeds the device's texture size")
+                         .arg(size.width())
+                         .arg(size.height()));
+        return {};
+    }
+    const TexelLayout texels = texelLayout(QImage::Format_RGB32);
+    auto texture = device().texturePool().acquire(size.width(), size.height(), texels.storage, texels.layout);
+    if (!texture)
+        return {};
+    while (const auto band = bands.next())
+        writeRows(*texture, band->rows, band->rows.rect(), band->top);
+    if (bands.failed())
+        return {};
+    return bitmapSource(std::move(texture), QRect(QPoint(), size), size.height(), texels.encoded);
 }
 
 Source Renderer::materialise(const Source &source, const QRect &rect)

@@ -18,6 +18,7 @@
 namespace platform::imaging {
 
 class ImageNode;
+class JpegBandStream;
 struct KernelProgram;
 
 // Part of an image made readable by a shader: a texture and the map from working-space
@@ -54,6 +55,9 @@ public:
     Source constant(const QVector4D &premultiplied);
     // Pixels of the bitmap; rows counted from the bitmap's top as in QImage.
     Source upload(const QImage &bitmap, const QRect &pixels);
+    // The whole image of the stream, each band written into the texture as it arrives; a null
+    // source when decoding fails.
+    Source upload(JpegBandStream &bands);
     // A copy of the source over the rectangle, with a plain transparent-outside clip.
     Source materialise(const Source &source, const QRect &rect);
 

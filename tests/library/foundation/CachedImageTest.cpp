@@ -87,6 +87,31 @@ TEST_F(CachedImageTest, StrategyOneLoadsOnFirstUseAndDropsOnTheNextPass)
     EXPECT_FALSE(image->isCached());
 }
 
+// Dropped from memory, a photo drawn at a quarter of its sides is decoded at that scale for the
+// drawing, standing in the whole extent; the kept form serves while the bitmap is in memory.
+TEST_F(CachedImageTest, APhotoNotInMemoryIsDecodedNoLargerThanDrawn)
+{
+    QImage bitmap(800, 600, QImage::Format_RGB32);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            bitmap.setPixel(x, y, qRgb(x * 255 / 800, y * 255 / 600, 90));
+    const QString path = sources.filePath(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(bitmap.save(path));
+    const auto image = VXCachedImage::cachedImageURL(path, 1);
+    ASSERT_TRUE(image);
+    const auto kept = image->ciImageForSize(200, 150);
+    EXPECT_EQ(kept.node(), image->cachedCIImage().node());
+    pass(0);
+    ASSERT_FALSE(image->isCached());
+    const auto reduced = image->ciImageForSize(200, 150);
+    ASSERT_FALSE(reduced.isNull());
+    EXPECT_EQ(reduced.extent(), QRectF(0, 0, 800, 600));
+    EXPECT_NE(reduced.node(), kept.node());
+    EXPECT_FALSE(image->isCached());
+    // Drawn at the full size, nothing smaller will do.
+    EXPECT_EQ(image->ciImageForSize(800, 600).extent(), QRectF(0, 0, 800, 600));
+}
+
 TEST_F(CachedImageTest, ImageFromMemoryHasADiskCopyOfTheRightKind)
 {
     QImage opaque(20, 10, QImage::Format_RGB32);

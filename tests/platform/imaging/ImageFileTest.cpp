@@ -1,3 +1,5 @@
+#include "TestFiles.h"
+
 #include "platform/foundation/LogCapture.h"
 #include "platform/imaging/ImageFile.h"
 #include "platform/imaging/ImageMetadata.h"
@@ -15,6 +17,7 @@
 
 using namespace platform::imaging;
 using platform::foundation::LogCapture;
+using imagingtest::writeFile;
 using testsupport::testDataPath;
 
 namespace {
@@ -27,15 +30,6 @@ bool isRed(QRgb pixel)
 bool isBlue(QRgb pixel)
 {
     return qBlue(pixel) > 200 && qRed(pixel) < 60 && qGreen(pixel) < 60;
-}
-
-QString writeFile(const QTemporaryDir &folder, const QString &name, const QByteArray &data)
-{
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(data);
-    return path;
 }
 
 QByteArray contentsOf(const QString &path)
