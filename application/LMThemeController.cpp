@@ -61,6 +61,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QEvent>
 #include <QVBoxLayout>
 #include <QPainter>
 #include <QWidget>
@@ -633,7 +634,9 @@ void LMThemeController::loadCanvasSettings()
     if (!settings)
         return;
     m_descriptionView = settings->findChild<platform::controls::TextView *>(QStringLiteral("descriptionView"));
+    // The holder list keeps the height the settings leave.
     sidebar->insertWidget(1, settings);
+    sidebar->setStretch(0, 1);
     settings->show();
 }
 
@@ -656,6 +659,8 @@ void LMThemeController::setUpHolderList()
     m_listDelegate->listViewWillResize = [scroll](VXListView *, double needed) {
         return std::max(needed, double(scroll->contentView()->height()));
     };
+    // The rows stand at the top only while the list is as high as the scroll view shows it.
+    scroll->contentView()->installEventFilter(this);
     m_listDelegate->didSelectEntry = [this](VXListView *, VXListEntryView *entry) {
         auto *row = dynamic_cast<LMListEntry *>(entry);
         if (m_windowController)
@@ -679,6 +684,14 @@ void LMThemeController::selectPlaceholder(LMHolder *holder)
     m_selectedHolder = holder;
     if (m_windowController)
         m_windowController->setSelectedView(dynamic_cast<LMBasicImageholderView *>(holder));
+}
+
+bool LMThemeController::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only the holder list's scroll view is watched.
+    if (event->type() == QEvent::Resize && m_list)
+        m_list->updateListLayout(VXListView::immediate);
+    return QObject::eventFilter(watched, event);
 }
 
 QString LMThemeController::descriptionString() const

@@ -289,6 +289,7 @@ private:
     void refreshView();
     void buildCanvasView();
     void placeHoldersOnCanvas();
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void setUpHolderList();
     void loadCanvasSettings();
     void changeHolderListUnrecorded(const std::function<void()> &change);

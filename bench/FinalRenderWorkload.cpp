@@ -46,7 +46,9 @@ Holder holder(int index)
 QVariantMap holderDescription(int index)
 {
     const Holder h = holder(index);
-    const QVariantList effects{QVariantMap{{QStringLiteral("name"), QStringLiteral("VXTexturedFrame")}},
+    // A frame a hundredth of the canvas wide: about a fifteenth of the holder.
+    const QVariantList effects{QVariantMap{{QStringLiteral("name"), QStringLiteral("VXTexturedFrame")},
+                                           {QStringLiteral("inputWidth"), 0.01}},
                                QVariantMap{{QStringLiteral("name"), QStringLiteral("VXSimpleShadow")}}};
     return {{QStringLiteral("image.name"), QStringLiteral("Photo.jpg")},
             {QStringLiteral("displayName"), QStringLiteral("Photo %1").arg(index + 1)},
