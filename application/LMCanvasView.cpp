@@ -42,6 +42,8 @@ namespace {
 
 const QString keyAspectRatio = QStringLiteral("aspectRatio");
 const QString keyDepthFactor = QStringLiteral("depthFactor");
+// Also the name of the undo step, hence the word a person reads.
+const QString keyDescriptionString = QStringLiteral("description");
 
 double radians(double degrees)
 {
@@ -280,6 +282,11 @@ QVariantMap LMCanvasView::saveDictionaryWithResources(QVariantMap &resources, bo
 
 void LMCanvasView::setDescriptionString(const QString &text)
 {
+    if (text == m_descriptionString)
+        return;
+    // Typing is one step until the field lets the focus go.
+    if (platform::foundation::UndoManager *manager = undoManager())
+        QVXExtension::registerMouseAwareUndoWithTarget(*manager, this, m_descriptionString, keyDescriptionString, true);
     m_descriptionString = text;
     if (m_descriptionView && m_descriptionView->string() != text)
         m_descriptionView->setString(text);
@@ -287,16 +294,20 @@ void LMCanvasView::setDescriptionString(const QString &text)
 
 void LMCanvasView::setDescriptionView(platform::controls::TextView *view)
 {
-    if (m_descriptionView)
+    if (m_descriptionView) {
         m_descriptionView->disconnect(this);
+        m_descriptionView->removeEventFilter(this);
+    }
     m_descriptionView = view;
     if (!view)
         return;
-    if (!m_descriptionString.isEmpty())
+    // A field that showed another theme must not carry its text into this one.
+    if (view->string() != m_descriptionString)
         view->setString(m_descriptionString);
+    view->installEventFilter(this);
     connect(view, &QTextEdit::textChanged, this, [this] {
         if (m_descriptionView)
-            m_descriptionString = m_descriptionView->string();
+            setDescriptionString(m_descriptionView->string());
     });
 }
 
@@ -511,6 +522,8 @@ void LMCanvasView::setValue(const QString &key, const QVariant &value)
         setFov(value.toDouble());
     else if (key == QStringLiteral("focalLength"))
         setFocalLength(value.toDouble());
+    else if (key == keyDescriptionString)
+        setDescriptionString(value.toString());
     else
         LMBasicImageholderView::setValue(key, value);
 }
@@ -597,6 +610,8 @@ bool LMCanvasView::event(QEvent *event)
 
 bool LMCanvasView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_descriptionView && event->type() == QEvent::FocusOut)
+        QVXExtension::gestureEndedFor(this);
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         placeInSuperview();
         setup3D();

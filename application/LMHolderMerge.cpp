@@ -28,8 +28,10 @@ Result merged(const platform::imaging::Image &top, const Placement &topPlacement
     const std::shared_ptr<platform::imaging::Filter> over = platform::imaging::Filter::make(QStringLiteral("CISourceOverCompositing"));
     if (!over || canvas.isEmpty())
         return result;
-    over->setValue(QStringLiteral("inputImage"), QVariant::fromValue(placed(top, topPlacement, canvas)));
-    over->setValue(QStringLiteral("inputBackgroundImage"), QVariant::fromValue(placed(bottom, bottomPlacement, canvas)));
+    result.placedTop = placed(top, topPlacement, canvas);
+    result.placedBottom = placed(bottom, bottomPlacement, canvas);
+    over->setValue(QStringLiteral("inputImage"), QVariant::fromValue(result.placedTop));
+    over->setValue(QStringLiteral("inputBackgroundImage"), QVariant::fromValue(result.placedBottom));
     result.image = over->outputImage();
     if (result.image.isNull())
         return result;

@@ -20,6 +20,9 @@ struct Placement {
 };
 
 struct Result {
+    // Each holder's image at its place, then the composite.
+    platform::imaging::Image placedTop;
+    platform::imaging::Image placedBottom;
     platform::imaging::Image image;
     // Centre and size of the composite in canvas fractions.
     QPointF location;

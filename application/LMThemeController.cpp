@@ -19,6 +19,7 @@
 #include "application/LMTextholderView.h"
 #include "application/LMWindowController.h"
 
+#include "library/help/VXImagePreviewer.h"
 #include "library/foundation/NSBundle+ImageLookup.h"
 #include "library/foundation/CIImage+QVXExtension.h"
 #include "library/foundation/NSString+Localization.h"
@@ -40,6 +41,7 @@
 #include "platform/appkit/Pasteboard.h"
 #include "platform/controls/ClipView.h"
 #include "platform/controls/ContainerClasses.h"
+#include "platform/controls/ControlClasses.h"
 #include "platform/controls/LayoutConstraint.h"
 #include "platform/controls/ScrollView.h"
 #include "platform/controls/TextView.h"
@@ -59,6 +61,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QEvent>
 #include <QVBoxLayout>
 #include <QPainter>
 #include <QWidget>
@@ -556,8 +559,8 @@ QVariantMap LMThemeController::saveDescriptionWithResources(QVariantMap &resourc
     canvas.insert(QStringLiteral("aspectRatio"), m_aspectRatio);
     description.insert(QStringLiteral("CanvasSetting"), canvas);
     description.insert(QStringLiteral("ToolbarOpen"), m_toolbarOpen);
-    if (!m_descriptionString.isEmpty())
-        description.insert(QStringLiteral("Description"), m_descriptionString);
+    if (const QString text = descriptionString(); !text.isEmpty())
+        description.insert(QStringLiteral("Description"), text);
     description.insert(QStringLiteral("MaxImageNumber"), static_cast<qulonglong>(m_maxImageNumber));
     addPlaceholder(m_markedImageholder.get(), description, QStringLiteral("DefaultImageholder"), resources);
     addPlaceholder(m_markedTextholder.get(), description, QStringLiteral("DefaultTextholder"), resources);
@@ -582,12 +585,14 @@ QWidget *LMThemeController::view()
     if (m_view)
         return m_view;
     platform::controls::registerContainerClasses();
+    platform::controls::registerControlClasses();
     registerInterfaceKitClasses();
     platform::appkit::InterfaceLoader loader;
     m_view = loader.loadInterface(QStringLiteral("LMThemeController"));
     if (!m_view)
         m_view = new QWidget;
     setUpHolderList();
+    loadCanvasSettings();
     if (QWidget *area = m_view->findChild<QWidget *>(QStringLiteral("canvas"))) {
         auto *layout = new QVBoxLayout(area);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -615,6 +620,26 @@ QWidget *LMThemeController::view()
     return m_view;
 }
 
+// The canvas's settings come with the canvas's interface file; they stand in the sidebar under
+// the holder list, and the canvas made for each theme is given their description field.
+void LMThemeController::loadCanvasSettings()
+{
+    auto *sidebar = m_view->findChild<QVBoxLayout *>(QStringLiteral("sidebarLayout"));
+    if (!sidebar)
+        return;
+    LMCanvasView::registerInterfaceClass();
+    platform::appkit::InterfaceLoader loader;
+    const std::unique_ptr<QWidget> canvasInterface(loader.loadInterface(QStringLiteral("LMCanvasView")));
+    QWidget *settings = canvasInterface ? canvasInterface->findChild<QWidget *>(QStringLiteral("canvasSettings")) : nullptr;
+    if (!settings)
+        return;
+    m_descriptionView = settings->findChild<platform::controls::TextView *>(QStringLiteral("descriptionView"));
+    // The holder list keeps the height the settings leave.
+    sidebar->insertWidget(1, settings);
+    sidebar->setStretch(0, 1);
+    settings->show();
+}
+
 // The list fills the width of its scroll view and at least its height, the rows standing at the
 // top; a selected row selects its holder in the window.
 void LMThemeController::setUpHolderList()
@@ -634,6 +659,8 @@ void LMThemeController::setUpHolderList()
     m_listDelegate->listViewWillResize = [scroll](VXListView *, double needed) {
         return std::max(needed, double(scroll->contentView()->height()));
     };
+    // The rows stand at the top only while the list is as high as the scroll view shows it.
+    scroll->contentView()->installEventFilter(this);
     m_listDelegate->didSelectEntry = [this](VXListView *, VXListEntryView *entry) {
         auto *row = dynamic_cast<LMListEntry *>(entry);
         if (m_windowController)
@@ -657,6 +684,19 @@ void LMThemeController::selectPlaceholder(LMHolder *holder)
     m_selectedHolder = holder;
     if (m_windowController)
         m_windowController->setSelectedView(dynamic_cast<LMBasicImageholderView *>(holder));
+}
+
+bool LMThemeController::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only the holder list's scroll view is watched.
+    if (event->type() == QEvent::Resize && m_list)
+        m_list->updateListLayout(VXListView::immediate);
+    return QObject::eventFilter(watched, event);
+}
+
+QString LMThemeController::descriptionString() const
+{
+    return m_canvasView ? m_canvasView->descriptionString() : m_descriptionString;
 }
 
 LMCanvasView *LMThemeController::canvasView() const
@@ -691,6 +731,8 @@ void LMThemeController::buildCanvasView()
     canvas->setBundle(m_loadBundle);
     canvas->setupWithDictionary(m_canvasSetting);
     canvas->setAspectRatio(m_aspectRatio);
+    canvas->setDescriptionString(m_descriptionString);
+    canvas->setDescriptionView(m_descriptionView);
     canvas->setUndoEnabled(true);
     // Only after reading: the stored picture keeps its name and takes no new one from the theme.
     canvas->setTheme(this);
@@ -723,7 +765,7 @@ void LMThemeController::refreshView()
         return;
     placeHoldersOnCanvas();
     if (auto *hint = m_view->findChild<QLabel *>(QStringLiteral("hintsTF")))
-        hint->setText(m_descriptionString);
+        hint->setText(descriptionString());
     fillHolderList();
 }
 
@@ -1415,10 +1457,16 @@ void LMThemeController::mergePlaceholder(QObject *)
         Log::warning(QStringLiteral("Merge gave no image"));
         return;
     }
-    Log::info(QStringLiteral("Merge Size  (%1, %2), %3x%4  Image Size  (%5, %6), %7x%8")
-                  .arg(top->position().x()).arg(top->position().y()).arg(top->size().width()).arg(top->size().height())
-                  .arg(result.image.extent().x()).arg(result.image.extent().y())
-                  .arg(result.image.extent().width()).arg(result.image.extent().height()));
+    const auto logExtent = [](const char *label, const platform::imaging::Image &image) {
+        const QRectF e = image.extent();
+        Log::info(QStringLiteral("%1 (%2, %3), %4x%5").arg(QLatin1String(label)).arg(e.x()).arg(e.y()).arg(e.width()).arg(e.height()));
+    };
+    logExtent("Merge Size ", result.placedTop);
+    logExtent("Target Size", result.placedBottom);
+    logExtent("Image Size ", result.image);
+    VXImagePreviewer::showCIImage(result.placedTop, QStringLiteral("Merge"));
+    VXImagePreviewer::showCIImage(result.placedBottom, QStringLiteral("Target"));
+    VXImagePreviewer::showCIImage(result.image, QStringLiteral("Result"));
 
     const QVariantMap description{
         {QStringLiteral("image"), QVariant::fromValue(VXCachedImage::cachedNSImage(QVXExtension::nsImage(result.image), 3))},
@@ -1435,6 +1483,7 @@ void LMThemeController::mergePlaceholder(QObject *)
         m_undoManager->beginUndoGrouping();
     removeHolderUndoably(top);
     removeHolderUndoably(bottom);
+    VXImagePreviewer::showCIImage(result.image, QStringLiteral("Merged Image"));
     selectPlaceholder(insertNewHolder(description, m_loadBundle, row - 1));
     if (m_undoManager) {
         m_undoManager->setActionName(QVXExtension::localized(QStringLiteral("Merge Placeholders")));

@@ -36,6 +36,9 @@ class QAction;
 class QListWidget;
 class QWidget;
 
+namespace platform::controls {
+class TextView;
+}
 namespace platform::foundation {
 class UndoManager;
 }
@@ -135,7 +138,8 @@ public:
 
     double aspectRatio() const { return m_aspectRatio; }
     void setAspectRatio(double ratio);
-    QString descriptionString() const { return m_descriptionString; }
+    // The canvas's text once it shows the theme: the person may have edited it.
+    QString descriptionString() const;
     bool isToolbarOpen() const { return m_toolbarOpen; }
     void setToolbarOpen(bool open) { m_toolbarOpen = open; }
 
@@ -285,7 +289,9 @@ private:
     void refreshView();
     void buildCanvasView();
     void placeHoldersOnCanvas();
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void setUpHolderList();
+    void loadCanvasSettings();
     void changeHolderListUnrecorded(const std::function<void()> &change);
     void clearHolderList();
     void fillHolderList();
@@ -309,6 +315,7 @@ private:
     QPointer<VXListView> m_list;
     std::shared_ptr<VXListViewDelegate> m_listDelegate;
     QPointer<LMCanvasView> m_canvasView;
+    QPointer<platform::controls::TextView> m_descriptionView;
     QPointer<LMWindowController> m_windowController;
     QPointer<LMExportController> m_exportController;
     QVariantMap m_canvasSetting;

@@ -2,13 +2,15 @@
 # Runs the image engine's workloads and the same work in ImageMagick on the same input files into
 # the same output format, and prints time, processor time and memory side by side.
 #   usage: bench/compare_imagemagick.sh [build folder] [runs] [workloads]
-#   (defaults: build, 3, "blur warp layers shadow perspective memory"; "extend" on request)
+#   (defaults: build, 3, "blur warp layers shadow perspective memory"; "extend" and "final" on
+#   request)
 # Needs ImageMagick's convert and compare, GNU time (/usr/bin/time) and python3.
 #
 # Goals, against ImageMagick's fastest command for the same output, with the device open as the
 # running program exports: blur at least 10 times faster, warp and twenty layers onto 4K at
-# least 5 times, the drop shadow and the perspective at least 10 times; peak memory growing by
-# at most a third of ImageMagick's bytes per pixel.
+# least 5 times, the drop shadow and the perspective at least 10 times, the final render of a
+# template at least 5 times; peak memory growing by at most a third of ImageMagick's bytes per
+# pixel.
 #
 # Our side is timed twice: as a whole process (start-up, device, decoding and encoding), and as
 # the running program exports, the workload run with "--repeat" so that the device is open and
@@ -193,6 +195,42 @@ case " $workloads " in *" extend "*)
     theirs=""
     in_turns extend "$runs"
     report extend "extend to 5120 x 2880" 3s ""
+esac
+
+# The final render of a template: 20 photo holders (an 1800 x 1200 JPEG each) in a 5 x 4 grid on
+# the 3:2 canvas's grey gradient, each turned in perspective, with a textured frame (a fifteenth
+# of the holder wide) and a drop shadow, then sharpened (radius 1, intensity 0.2), written as
+# uncompressed TIFF at 24 and at 6 megapixels, with the memory growth per output pixel between
+# them. ImageMagick reads the photo once (mpr:) and does the same per holder: a 120-pixel border,
+# a shadow (75 %, sigma 5, 2 pixels right and down), a perspective distort of the picture's
+# corners onto the holder's (bilinear, transparent outside), flattened over the same gradient and
+# unsharp-masked. The frames differ (wood against a plain border), so the RMSE only shows that
+# both drew the same layout.
+case " $workloads " in *" final "*)
+    final="$build/bench/FinalRenderWorkload"
+    [ -x "$final" ] || { echo "no $final: build the target FinalRenderWorkload first" >&2; exit 1; }
+    convert "$work/photo.jpg" -resize 1800x1200! -quality 90 "$work/holder.jpg"
+    for size in 24 6; do
+        case $size in 24) width=6000 height=4000 ;; 6) width=3000 height=2000 ;; esac
+        ours="$final render $work/holder.jpg $width $height $work/ours.tif"
+        ours_open="$final --repeat 3 render $work/holder.jpg $width $height $work/ours_open.tif"
+        [ $size = 24 ] || ours_open=""
+        # The photo lies 128 pixels in from the shadowed, bordered picture's top left: 120 of
+        # border and 8 that the shadow reaches out to the left and up.
+        {
+            printf '%s' "convert $work/holder.jpg -bordercolor '#8a6a4a' -border 120 \\( +clone -background black -shadow 75x5+2+2 \\)"
+            printf ' %s' "+swap -background none -layers merge +repage -write mpr:H +delete -size ${width}x${height} gradient:'#8f949a-#62686e'"
+            "$final" corners $width $height 128 128 1928 1328 | while read -r corners; do
+                printf ' %s' "\\( mpr:H -virtual-pixel transparent -interpolate bilinear +distort Perspective '$corners' \\)"
+            done
+            printf ' %s\n' "-background none -flatten -unsharp 0x1+0.2+0 -compress none $work/theirs.tif"
+        } > "$work/theirs.sh"
+        # Run through sh so that each holder's corners stay one argument.
+        theirs="sh $work/theirs.sh"
+        in_turns final$size "$runs"
+    done
+    report final24 "final render, 24 MP" 5x "$(difference "$work/ours.tif" "$work/theirs.tif")"
+    python3 "$here/compare_report.py" memory "final render at 6, 24 MP" "$work/final6:6000000" "$work/final24:24000000"
 esac
 
 # Peak memory of the blur, whole processes, at 6, 24 and 96 megapixels, fitted by least squares

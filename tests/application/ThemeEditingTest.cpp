@@ -11,12 +11,15 @@
 #include "application/LMWindowController.h"
 
 #include "library/effects/LibraryFilters.h"
+#include "library/effects/ProjectionFunctions.h"
 #include "library/effects/VX3DGLRenderer.h"
 #include "library/foundation/CIImage+QVXExtension.h"
 #include "library/foundation/NSString+Localization.h"
 #include "library/foundation/VXLineView.h"
 #include "library/foundation/VXTempCleaner.h"
+#include "library/help/VXImagePreviewer.h"
 
+#include "platform/animation/Transform3D.h"
 #include "platform/appkit/Menu.h"
 #include "platform/appkit/OpenSavePanel.h"
 #include "platform/appkit/Pasteboard.h"
@@ -31,9 +34,16 @@
 #include <QTest>
 #include <QCoreApplication>
 #include <QMainWindow>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QPolygonF>
+#include <QTransform>
 #include <QPointer>
 
 #include <cmath>
+#include <cstdio>
+#include <numbers>
 
 using namespace applicationtest;
 using platform::appkit::Menu;
@@ -320,6 +330,50 @@ TEST_F(ThemeEditingTest, EditingTheDescriptionOpensTheToolBarAndFocusesTheCanvas
     EXPECT_EQ(QApplication::focusWidget(), field);
 }
 
+TEST_F(ThemeEditingTest, TheWindowsDescriptionFieldShowsAndEditsTheThemesDescriptionInOneUndoStep)
+{
+    document.reset();
+    const QVariantList holders{placedImage(QStringLiteral("Back.png"), QStringLiteral("Back"), {0.4, 0.5}, {0.3, 0.3})};
+    writePackage(package, QVariantMap{{QStringLiteral("CanvasSetting"), QVariantMap{{QStringLiteral("aspectRatio"), 1.5}}},
+                                      {QStringLiteral("Placeholders"), holders},
+                                      {QStringLiteral("Description"), QStringLiteral("Lakeside")}});
+    document = open();
+    ASSERT_TRUE(document);
+    theme = document->theme();
+    auto *field = document->window()->findChild<platform::controls::TextView *>(QStringLiteral("descriptionView"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(theme->canvasView()->descriptionView(), field);
+    EXPECT_EQ(field->string(), QStringLiteral("Lakeside"));
+    document->undoManager()->removeAllActions();
+
+    document->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(document->window(), 1000));
+    select(1);
+    ASSERT_TRUE(document->performCommand(QStringLiteral("editDescription:"), nullptr));
+    pump();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    field->moveCursor(QTextCursor::End);
+    QTest::keyClicks(field, QStringLiteral(" at dawn"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClicks(field, QStringLiteral("Mist"));
+    EXPECT_EQ(theme->descriptionString(), QStringLiteral("Lakeside at dawn\nMist"));
+    pump();
+    EXPECT_TRUE(document->undoManager()->canUndo());
+    EXPECT_TRUE(document->isDocumentEdited());
+    QVariantMap resources;
+    EXPECT_EQ(theme->saveDescriptionWithResources(resources, true).value(QStringLiteral("Description")),
+              QStringLiteral("Lakeside at dawn\nMist"));
+
+    // Leaving the field ends the step: one undo takes back the whole typing, redo brings it again.
+    field->clearFocus();
+    pump();
+    document->undoManager()->undo();
+    EXPECT_EQ(theme->descriptionString(), QStringLiteral("Lakeside"));
+    EXPECT_EQ(field->string(), QStringLiteral("Lakeside"));
+    document->undoManager()->redo();
+    EXPECT_EQ(field->string(), QStringLiteral("Lakeside at dawn\nMist"));
+}
+
 TEST_F(ThemeEditingTest, PasteIsOfferedOnlyWithACopiedHolder)
 {
     Item paste("paste:");
@@ -366,6 +420,11 @@ TEST_F(ThemeEditingTest, AHolderCopiedInOneDocumentIsPastedOnTopOfAnotherWithIts
     EXPECT_EQ(dynamic_cast<LMPlaceholderView *>(target->holders().at(1).get())->imageName(), userImage);
     EXPECT_FALSE(names.contains(userImage));
     EXPECT_NE(names.at(0), names.at(1));
+
+    // What quitting does: the copy folder is left empty.
+    VXTempCleaner::sharedTempCleaner().flush();
+    EXPECT_FALSE(QFileInfo::exists(copied));
+    EXPECT_TRUE(QDir(LMThemeController::copyFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 TEST_F(ThemeEditingTest, APastedDescriptionIsReadWithItsKindsCheckedLikeAPackages)
@@ -498,6 +557,44 @@ TEST_F(ThemeEditingTest, ACancelledOrImpossibleMergeChangesNothing)
     EXPECT_FALSE(document->undoManager()->canUndo());
 }
 
+TEST_F(ThemeEditingTest, TheMergeShowsBothPlacedImagesAndTheMergedOneInThePreviewerOnlyWhenItGoesAhead)
+{
+    VXImagePreviewer &previewer = VXImagePreviewer::sharedImagePreviewer();
+    previewer.setHistorySize(10);
+    previewer.clearHistory();
+    placed(2)->setPosition({0.7, 0.5});
+    document->undoManager()->removeAllActions();
+    theme->setMergeConfirmation([](const QString &) { return false; });
+    select(2);
+    theme->mergePlaceholder(nullptr);
+    EXPECT_EQ(previewer.count(), 0);
+    EXPECT_EQ(theme->holders().size(), 3u);
+    EXPECT_FALSE(document->undoManager()->canUndo());
+
+    theme->setMergeConfirmation([](const QString &) { return true; });
+    theme->mergePlaceholder(nullptr);
+    ASSERT_EQ(previewer.count(), 4);
+    const QStringList names{QStringLiteral("Merge"), QStringLiteral("Target"), QStringLiteral("Result"), QStringLiteral("Merged Image")};
+    for (int index = 0; index < 4; ++index) {
+        previewer.setIndex(index);
+        EXPECT_TRUE(previewer.currentName().startsWith(names[index] + QStringLiteral(" ("))) << previewer.currentName().toStdString();
+    }
+    // The merged picture: Back's red on the left, Front's inverted blue on the right.
+    const QImage merged = previewer.currentImage();
+    ASSERT_FALSE(merged.isNull());
+    EXPECT_NEAR(double(merged.width()) / merged.height(), 0.6 / 0.3 * 1.5, 0.05);
+    const QColor left = merged.pixelColor(merged.width() / 8, merged.height() / 2);
+    const QColor right = merged.pixelColor(merged.width() * 7 / 8, merged.height() / 2);
+    EXPECT_GT(left.red(), 200);
+    EXPECT_LT(left.green(), 60);
+    EXPECT_GT(right.red(), 200);
+    EXPECT_GT(right.green(), 200);
+    EXPECT_LT(right.blue(), 60);
+    previewer.setIndex(2);
+    EXPECT_EQ(previewer.currentImage(), merged);
+    previewer.clearHistory();
+}
+
 TEST(FinalRender, ASizeHasTheCanvasRatioWhenOneSideRoundsFromTheOther)
 {
     struct Case {
@@ -593,6 +690,120 @@ TEST_F(ThemeEditingTest, TheLastRowIsOnTopAndNoIntensityLeavesTheRenderUnsharpen
     EXPECT_NE(sharpened, plain);
     defaults.removeObject(QStringLiteral("ExportSharpenIntensity"));
     defaults.removeObject(QStringLiteral("ExportSharpenPixel"));
+}
+
+namespace {
+
+// A photo-like picture: gradients with fine detail and no hard edges, saved as a JPEG.
+void writePhoto(const QString &path, int seed)
+{
+    QImage photo(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(int(127 + 120 * std::sin((x + seed * 17) / 9.0) * std::cos(y / 13.0)),
+                                      x * 255 / photo.width(), y * 160 / photo.height() + seed * 90));
+    photo.save(path, "JPG", 95);
+}
+
+// Where a sprite's picture corners land in pixels of a w x h output, top left first, clockwise,
+// each from the sprite's turned plane through the canvas's projection.
+QPolygonF projectedCorners(const QVariantMap &sprite, QSizeF output, double depthFactor)
+{
+    const auto value = [&sprite](const char *key) { return sprite.value(QString::fromLatin1(key)).toDouble(); };
+    const double radians = std::numbers::pi / 180;
+    const platform::animation::Transform3D rotation =
+        platform::animation::Transform3D::rotation(value("rotation.x") * radians, 1, 0, 0)
+            .rotated(value("rotation.y") * radians, 0, 1, 0)
+            .rotated(value("rotation.z") * radians, 0, 0, 1);
+    const double width = value("size.width"), height = value("size.height");
+    const double a = value("anchorPoint.x"), b = value("anchorPoint.y");
+    const VXPoint3D pivot{value("location.x") + width * a / 2, value("location.y") + height * b / 2, value("location.z")};
+    QPolygonF corners;
+    for (const auto [su, sv] : {std::pair{-1, 1}, {1, 1}, {1, -1}, {-1, -1}}) {
+        const VXPoint3D offset = VXTransformPlaneVector(rotation, width * (su - a) / 2, height * (sv - b) / 2);
+        const QPointF unit = VXProjectPoint({pivot.x + offset.x, pivot.y + offset.y, pivot.z + offset.z}, depthFactor,
+                                            output.width() / output.height());
+        corners << QPointF(unit.x() * output.width(), (1 - unit.y()) * output.height());
+    }
+    return corners;
+}
+
+}  // namespace
+
+TEST_F(ThemeEditingTest, AFinalRenderOfPhotosMatchesTheirPicturesMappedOntoTheProjectedCorners)
+{
+    document.reset();
+    QVariantMap flat = placedImage(QStringLiteral("Lake.jpg"), QStringLiteral("Lake"), {0.32, 0.45}, {0.4, 0.4});
+    QVariantMap turned = placedImage(QStringLiteral("Hill.jpg"), QStringLiteral("Hill"), {0.66, 0.55}, {0.4, 0.4});
+    turned.insert({{QStringLiteral("rotation.x"), -15.0}, {QStringLiteral("rotation.y"), 35.0}, {QStringLiteral("rotation.z"), 10.0},
+                   {QStringLiteral("location.z"), 0.1}});
+    writePackage(package, QVariantMap{{QStringLiteral("CanvasSetting"), QVariantMap{{QStringLiteral("aspectRatio"), 1.5}}},
+                                      {QStringLiteral("Placeholders"), QVariantList{flat, turned}}});
+    writePhoto(package + QStringLiteral("/Lake.jpg"), 0);
+    writePhoto(package + QStringLiteral("/Hill.jpg"), 1);
+    document = open();
+    ASSERT_TRUE(document);
+    theme = document->theme();
+    ASSERT_EQ(theme->holders().size(), 2u);
+
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setObject(0.0, QStringLiteral("ExportSharpenIntensity"));
+    const QSizeF size(600, 400);
+    const QImage rendered = QVXExtension::nsImage(theme->imageWithSize(size, false)()).convertToFormat(QImage::Format_RGB32);
+    defaults.removeObject(QStringLiteral("ExportSharpenIntensity"));
+    ASSERT_EQ(rendered.size(), QSize(600, 400));
+
+    // The reference: the canvas's background, then each holder's finished picture mapped by the
+    // homography that takes its rectangle to its projected corners.
+    QImage reference = QVXExtension::nsImage(theme->canvasView()->ciImageForSize(size)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(reference.size(), rendered.size());
+    QPainter painter(&reference);
+    painter.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::Antialiasing);
+    QPainterPath edges;
+    for (const auto &holder : theme->holders()) {
+        auto &placedHolder = dynamic_cast<LMPlaceholderView &>(*holder);
+        placedHolder.setHighQualityScaling(true);
+        const QVariantMap sprite = placedHolder.infoForCanvasSize(size);
+        placedHolder.setHighQualityScaling(false);
+        const QImage picture = QVXExtension::nsImage(sprite.value(QStringLiteral("image")).value<Image>());
+        ASSERT_FALSE(picture.isNull());
+        // The renderer shows the picture at one output pixel per picture pixel across the quad.
+        const QSizeF quad(sprite.value(QStringLiteral("size.width")).toDouble() * size.width() / 2,
+                          sprite.value(QStringLiteral("size.height")).toDouble() * size.width() / 2);
+        const QPolygonF corners = projectedCorners(sprite, size, theme->canvasView()->depthFactor());
+        QTransform mapping;
+        ASSERT_TRUE(QTransform::quadToQuad(QPolygonF(QRectF(QPointF(), quad)).mid(0, 4), corners, mapping));
+        painter.setTransform(mapping);
+        painter.drawImage(QRectF(QPointF(), quad), picture, QRectF(QPointF(), quad));
+        painter.resetTransform();
+        QPolygonF closed = corners;
+        closed << corners.first();
+        edges.addPolygon(closed);
+    }
+    painter.end();
+
+    // Tolerances: RMSE of all channels at most 4 of 255; away from the quads' edges (where
+    // antialiasing may differ by a pixel's coverage) no channel differs by more than 32.
+    QPainterPathStroker stroker;
+    stroker.setWidth(6);
+    const QPainterPath edgeBand = stroker.createStroke(edges);
+    double squares = 0;
+    int worst = 0;
+    for (int y = 0; y < rendered.height(); ++y) {
+        for (int x = 0; x < rendered.width(); ++x) {
+            const QRgb a = rendered.pixel(x, y), b = reference.pixel(x, y);
+            const int differences[] = {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)};
+            for (int d : differences)
+                squares += d * d;
+            if (!edgeBand.contains(QPointF(x + 0.5, y + 0.5)))
+                for (int d : differences)
+                    worst = std::max(worst, std::abs(d));
+        }
+    }
+    const double rmse = std::sqrt(squares / (3.0 * rendered.width() * rendered.height()));
+    EXPECT_LE(rmse, 4.0);
+    EXPECT_LE(worst, 32);
+    std::printf("final render against projected corners: RMSE %.2f, worst channel %d\n", rmse, worst);
 }
 
 TEST_F(ThemeEditingTest, ASaveWhileHoldersChangeWritesThePreviewOfTheCapturedState)

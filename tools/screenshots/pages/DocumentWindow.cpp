@@ -1,6 +1,7 @@
 // The document window of a theme made from the blank widescreen template: the canvas in its
 // backdrop with two placed image holders showing photos and the front one selected (its row open
-// in the holder list), and a text holder; once with the add bar open, once with it closed.
+// in the holder list), and a text holder; the theme's description in the field under the list;
+// once with the add bar open, once with it closed.
 #include "SamplePhoto.h"
 
 #include "application/LMCanvasView.h"
@@ -72,6 +73,8 @@ QWidget *documentWindow(bool toolbarOpen)
     window->resize(1100, 720);
     if (auto *splitter = window->findChild<QSplitter *>(QStringLiteral("splitter")))
         splitter->setSizes({780, 320});
+    if (LMCanvasView *canvas = theme.canvasView())
+        canvas->setDescriptionString(QStringLiteral("Summer at the lake, two photos and a title"));
     waitForTextures(theme);
     const std::pair<LMHolder *, std::pair<QColor, QColor>> photos[] = {
         {back, {QColor(0x2f, 0x6f, 0xb5), QColor(0xf2, 0xc1, 0x4e)}},
