@@ -12,6 +12,7 @@
 #include "library/foundation/VXButton.h"
 #include "library/foundation/VXTempCleaner.h"
 #include "library/foundation/VXWindowDrawer.h"
+#include "platform/appkit/Appearance.h"
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/controls/StackView.h"
 #include "platform/controls/TextField.h"
@@ -45,10 +46,28 @@ using Tessarine::VXListViewController;
 
 namespace {
 
-const QColor titleGrey(89, 89, 89);
 const QColor selectionBlue(83, 126, 252);
-const QColor rowGrey(242, 242, 242);
-const QColor ruleGrey(204, 204, 204);
+
+// The rows' greys: light ones, or dark ones where the row is shown with a dark palette.
+struct RowColours {
+    QColor title, row, selectedRow, rule;
+};
+
+RowColours rowColours(const QWidget &shown)
+{
+    if (platform::appkit::Appearance::paletteIsDark(shown.palette()))
+        return {QColor(200, 200, 200), QColor(54, 54, 58), QColor(40, 40, 43), QColor(72, 72, 76)};
+    return {QColor(89, 89, 89), QColor(242, 242, 242), QColor(Qt::white), QColor(204, 204, 204)};
+}
+
+void showTitleColour(VXListRowView &row)
+{
+    if (platform::controls::TextField *label = row.header()->titleLabel()) {
+        const QColor colour = row.isSelected() ? selectionBlue : rowColours(row).title;
+        if (label->textColour() != colour)
+            label->setTextColour(colour);
+    }
+}
 
 int rounded(double value)
 {
@@ -265,27 +284,26 @@ VXListRowView *LMExportController::exportRow(const QString &title, QWidget *cont
     VXListRowView *row = VXListRowView::clickableRow(content, nullptr);
     Tessarine::VXListHeaderView *header = row->header();
     header->setOptionsRaw(Tessarine::VXListHeaderView::isClickable);
-    header->setCustomDraw([](Tessarine::VXListHeaderView *drawn, QPainter &painter) {
+    header->setCustomDraw([row](Tessarine::VXListHeaderView *drawn, QPainter &painter) {
         const QRectF bounds = drawn->rect();
+        const RowColours colours = rowColours(*drawn);
         if (drawn->isSelected()) {
-            painter.fillRect(bounds, Qt::white);
+            painter.fillRect(bounds, colours.selectedRow);
             painter.fillRect(QRectF(bounds.right() - 6, bounds.top(), 6, bounds.height()), selectionBlue);
         } else {
-            painter.fillRect(bounds, rowGrey);
+            painter.fillRect(bounds, colours.row);
         }
-        painter.fillRect(QRectF(bounds.left(), bounds.bottom() - 1, bounds.width(), 1), ruleGrey);
+        painter.fillRect(QRectF(bounds.left(), bounds.bottom() - 1, bounds.width(), 1), colours.rule);
+        // The appearance may have changed since the title was coloured.
+        showTitleColour(*row);
     });
-    if (platform::controls::TextField *label = header->titleLabel()) {
+    if (platform::controls::TextField *label = header->titleLabel())
         label->setStringValue(VXLocalizedControlString(title));
-        label->setTextColour(titleGrey);
-    }
+    showTitleColour(*row);
     // Export rows open while selected and carry no remove button or grip.
     row->setOptionsRaw(VXListRowView::autoClosesOption);
     row->setAutoCloses(true);
-    row->setSelectionDidChange([](VXListRowView *changed) {
-        if (platform::controls::TextField *label = changed->header()->titleLabel())
-            label->setTextColour(changed->isSelected() ? selectionBlue : titleGrey);
-    });
+    row->setSelectionDidChange([](VXListRowView *changed) { showTitleColour(*changed); });
     return row;
 }
 

@@ -6,6 +6,7 @@
 #include "Tessarine/views/VXColorDragView.h"
 #include "Tessarine/views/VXListHeaderView.h"
 #include "platform/animation/Layer.h"
+#include "platform/appkit/Appearance.h"
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/controls/AnimationContext.h"
 #include "platform/controls/LayoutConstraint.h"
@@ -36,7 +37,6 @@ const QString removeCommand = QStringLiteral("removeWithSender:");
 
 VXListRowView::VXListRowView(QWidget *parent)
     : View(parent)
-    , m_backgroundColor(Color::calibratedWhite(245 / 255.0, 1))
     , m_stackView(new StackView(this))
     , m_removeButton(new VXImageButton)
     , m_dragView(new VXColorDragView)
@@ -89,7 +89,7 @@ VXListRowView *VXListRowView::basicRow(QWidget *content, QObject *context)
 {
     auto *row = new VXListRowView;
     row->setCornerRadius(3);
-    row->setBorderColor(Color::calibratedWhite(218 / 255.0, 1));
+    row->m_bordered = true;
     row->setHeaderNibName({});
     row->setContentView(content);
     row->setContext(context);
@@ -106,6 +106,20 @@ void VXListRowView::setBackgroundColor(const Color &colour)
 {
     m_backgroundColor = colour;
     setNeedsDisplay();
+}
+
+Color VXListRowView::backgroundColor() const
+{
+    if (m_backgroundColor)
+        return *m_backgroundColor;
+    return Color::calibratedWhite((platform::appkit::Appearance::paletteIsDark(palette()) ? 54 : 245) / 255.0, 1);
+}
+
+Color VXListRowView::borderColor() const
+{
+    if (m_borderColor || !m_bordered)
+        return m_borderColor.value_or(Color());
+    return Color::calibratedWhite((platform::appkit::Appearance::paletteIsDark(palette()) ? 72 : 218) / 255.0, 1);
 }
 
 void VXListRowView::setBorderColor(const Color &colour)
@@ -368,13 +382,13 @@ void VXListRowView::drawRect(QPainter &painter, const QRectF &)
 {
     using platform::imaging::toQColor;
     painter.setRenderHint(QPainter::Antialiasing);
-    if (m_backgroundColor.isValid()) {
+    if (const Color background = backgroundColor(); background.isValid()) {
         QPainterPath fill;
         fill.addRoundedRect(bounds(), m_cornerRadius, m_cornerRadius);
-        painter.fillPath(fill, toQColor(m_backgroundColor));
+        painter.fillPath(fill, toQColor(background));
     }
-    if (m_borderColor.isValid()) {
-        painter.setPen(QPen(toQColor(m_borderColor), 1));
+    if (const Color border = borderColor(); border.isValid()) {
+        painter.setPen(QPen(toQColor(border), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(bounds().adjusted(0.5, 0.5, -0.5, -0.5), m_cornerRadius, m_cornerRadius);
     }

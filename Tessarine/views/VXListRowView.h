@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 namespace platform::controls {
 class StackView;
@@ -51,9 +52,11 @@ public:
 
     double cornerRadius() const { return m_cornerRadius; }
     void setCornerRadius(double radius);
-    platform::foundation::Color backgroundColor() const { return m_backgroundColor; }
+    // The colours drawn: those set, else light or dark ones after the palette the row is shown
+    // with. Only a basic row has a border without one set.
+    platform::foundation::Color backgroundColor() const;
     void setBackgroundColor(const platform::foundation::Color &colour);
-    platform::foundation::Color borderColor() const { return m_borderColor; }
+    platform::foundation::Color borderColor() const;
     void setBorderColor(const platform::foundation::Color &colour);
 
     // The header, loaded from headerNibName on first use; null when there is none.
@@ -116,8 +119,9 @@ private:
     WeakInterface<VXListRowViewDelegate> m_delegate;
     QPointer<QObject> m_context;
     double m_cornerRadius = 0;
-    platform::foundation::Color m_backgroundColor;
-    platform::foundation::Color m_borderColor;
+    std::optional<platform::foundation::Color> m_backgroundColor;
+    std::optional<platform::foundation::Color> m_borderColor;
+    bool m_bordered = false;
     bool m_isMarked = false;
     platform::controls::StackView *m_stackView;
     QPointer<VXListHeaderView> m_header;

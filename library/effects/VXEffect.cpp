@@ -1,6 +1,7 @@
 #include "library/effects/VXEffect.h"
 
 #include "library/effects/CIColor+QVXExtension.h"
+#include "library/effects/PrivateTemporaryFile.h"
 #include "library/effects/VXEffectSettingsPanel.h"
 #include "library/effects/VXFilter.h"
 #include "library/foundation/NSGradient+QVXExtension.h"
@@ -11,6 +12,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/imaging/Extent.h"
 #include "platform/imaging/ImageAccumulator.h"
+#include "platform/imaging/ImageFile.h"
 #include "platform/imaging/QColorBridge.h"
 
 #include <QMetaMethod>
@@ -50,6 +52,17 @@ const void *filterIdentity(const std::shared_ptr<Filter> &filter)
 bool isGradient(const QVariant &value)
 {
     return value.metaType() == QMetaType::fromType<platform::foundation::GradientStops>();
+}
+
+// The picture a custom image reference names: only a file the program copied into its private
+// temporary folder is read, since references also arrive from documents. None when unreadable.
+QVariant customPicture(const QString &reference)
+{
+    const std::optional<QString> path = PrivateTemporaryFile::pathFor(reference);
+    const QImage bitmap = path ? platform::imaging::ImageFile::decode(*path) : QImage();
+    if (bitmap.isNull())
+        return {};
+    return QVariant::fromValue(Image::fromBitmap(bitmap));
 }
 
 bool isNumberOrBoolean(const QVariant &value)
@@ -378,7 +391,8 @@ void VXEffect::updateSettings()
         const double length = m_relativeLengths.value(key);
         if (relative && length <= 0)
             continue;
-        QVariant value = m_filter->value(key);
+        // A picture is no setting: an image input keeps the reference of the user's picture.
+        QVariant value = isImageInput(key) ? m_imageResources.value(key) : m_filter->value(key);
         if (relative && PropertyList::isNumber(value))
             value = value.toDouble() / length;
         if (value.isValid())
@@ -429,6 +443,11 @@ bool VXEffect::isSettableKey(const QString &key) const
     return m_filter->inputKeys().contains(key) || m_filter->attributes().contains(key);
 }
 
+bool VXEffect::isImageInput(const QString &key) const
+{
+    return m_filter->attributesForKey(key).value(attribute::Type) == attribute::TypeImage;
+}
+
 // Keys that are not inputs of the filter (such as "name") stay in the settings only, and so do
 // values of the wrong kind: stored documents reach nothing but a filter's inputs, with values
 // the inputs can take.
@@ -438,6 +457,12 @@ void VXEffect::setFilterInput(const QString &key, const QVariant &value, double 
         return;
     const bool relative = m_relative.contains(key) && PropertyList::isNumber(value);
     QVariant given = relative ? QVariant(value.toDouble() * length) : value;
+    // A custom image arrives as the reference of its private copy; the filter takes the picture.
+    // A text that names no readable copy stays a text, which the image input ignores.
+    if (isImageInput(key) && value.typeId() == QMetaType::QString) {
+        if (const QVariant picture = customPicture(value.toString()); picture.isValid())
+            given = picture;
+    }
     // A radius or distance from a document could ask for a render that never ends.
     if (lengthKeys.contains(key) && PropertyList::isNumber(given) && std::isfinite(given.toDouble()))
         given = VXFilter::boundedLength(given.toDouble());

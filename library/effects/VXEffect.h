@@ -105,6 +105,7 @@ private:
     double referenceLength() const;
     void applyRelativeInputs(double length);
     bool isSettableKey(const QString &key) const;
+    bool isImageInput(const QString &key) const;
     void setFilterInput(const QString &key, const QVariant &value, double length);
     void forwardToSuccessor();
     void observeFilterSettings(bool observe);

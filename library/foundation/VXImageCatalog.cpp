@@ -97,6 +97,13 @@ void VXImageCatalog::viewDidLoad()
         palette.setColor(role, QColor(44, 44, 48));
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(role, QColor(225, 225, 225));
+    // The scroller is drawn with the button colour and its shades: dark too, not the appearance's.
+    const QColor button(72, 72, 78);
+    palette.setColor(QPalette::Button, button);
+    palette.setColor(QPalette::Light, button.lighter(150));
+    palette.setColor(QPalette::Midlight, button.lighter(120));
+    palette.setColor(QPalette::Mid, button.darker(120));
+    palette.setColor(QPalette::Dark, button.darker(160));
     view()->setPalette(palette);
     m_gridViewController = new VXGridViewController(this);
     m_gridViewController->setDelegate(this);

@@ -1,8 +1,11 @@
 #include "library/foundation/VXRowView.h"
 
+#include "platform/appkit/Appearance.h"
+
 #include "library/foundation/VXButton.h"
 #include "library/foundation/VXDragButton.h"
 #include "library/foundation/VXTextField.h"
+#include "platform/appkit/Appearance.h"
 #include "platform/controls/AnimationContext.h"
 #include "platform/controls/Animator.h"
 #include "platform/controls/SlowMotion.h"
@@ -196,11 +199,18 @@ bool VXRowView::isRenaming() const
     return m_renaming;
 }
 
+bool VXRowView::drawsDark() const
+{
+    // The light look turns dark with the appearance, as the other palette-following views do.
+    return m_darkLook || platform::appkit::Appearance::paletteIsDark(palette());
+}
+
 void VXRowView::drawRect(QPainter &painter, const QRectF &)
 {
     const double W = width(), H = height();
+    const bool dark = drawsDark();
     QColor line;
-    if (m_darkLook) {
+    if (dark) {
         QLinearGradient gradient(0, H, 0, 0);
         const QColor from = QColor::fromRgbF(m_active ? 38 / 255.0 : 48 / 255.0, m_active ? 38 / 255.0 : 48 / 255.0,
                                              m_active ? 38 / 255.0 : 48 / 255.0, 0.98);
@@ -220,16 +230,10 @@ void VXRowView::drawRect(QPainter &painter, const QRectF &)
         painter.fillRect(QRectF(0, 0, 3, H), QColor(36, 129, 255));
 
     QFont font = this->font();
-    QColor colour;
-    if (m_darkLook) {
-        font.setPointSizeF(12);
-        font.setBold(m_active);
-        colour = m_active ? QColor(Qt::white) : QColor(171, 171, 171);
-    } else {
-        font.setPointSizeF(14);
-        colour = m_active ? QColor(0, 103, 177) : QColor(71, 71, 71);
-    }
+    font.setPointSizeF(m_darkLook ? 12 : 14);
+    font.setBold(m_darkLook && m_active);
     painter.setFont(font);
+    const QColor colour = titleColour();
     const QRect titleArea = fromBottom(titleRect(), H);
     if (!m_icon.isNull()) {
         const QSizeF fitted = QSizeF(m_icon.size()).scaled(iconSize, iconSize, Qt::KeepAspectRatio);
@@ -241,6 +245,13 @@ void VXRowView::drawRect(QPainter &painter, const QRectF &)
     const QString shown = QFontMetrics(font).elidedText(m_title, Qt::ElideRight, titleArea.width());
     painter.setPen(colour);
     painter.drawText(titleArea, Qt::AlignLeft | Qt::AlignVCenter, shown);
+}
+
+QColor VXRowView::titleColour() const
+{
+    if (drawsDark())
+        return m_active ? QColor(Qt::white) : QColor(171, 171, 171);
+    return m_active ? QColor(0, 103, 177) : QColor(71, 71, 71);
 }
 
 void VXRowView::mouseUp(const platform::appkit::Event &event)

@@ -2,6 +2,7 @@
 
 #include "platform/appkit/View.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPointer>
 #include <functional>
@@ -63,6 +64,9 @@ public:
     bool isActive() const { return m_active; }
     void setIsActive(bool active);
     bool darkLook() const { return m_darkLook; }
+    // Whether the row draws dark: in the dark look, or shown with a dark palette.
+    bool drawsDark() const;
+    QColor titleColour() const;
     void setDarkLook(bool dark);
     bool deletable() const { return m_removeButton != nullptr; }
     void setDeletable(bool deletable);

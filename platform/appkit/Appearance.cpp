@@ -52,7 +52,12 @@ Appearance::Appearance()
 
 bool Appearance::paletteIsDark()
 {
-    return QGuiApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
+    return paletteIsDark(QGuiApplication::palette());
+}
+
+bool Appearance::paletteIsDark(const QPalette &palette)
+{
+    return palette.color(QPalette::Window).lightnessF() < 0.5;
 }
 
 bool Appearance::hasBus() const

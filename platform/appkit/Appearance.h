@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPalette>
 #include <QString>
 
 #include <optional>
@@ -35,8 +36,10 @@ public:
     // bus, for instance), and looks again.
     void usePortalConnection(const QString &connectionName);
 
-    // The palette rule alone: dark when the window colour is darker than mid-grey.
+    // The palette rule alone: dark when the window colour is darker than mid-grey; of the
+    // application's palette, or of the one a view is shown with.
     static bool paletteIsDark();
+    static bool paletteIsDark(const QPalette &palette);
 
 public slots:
     // The portal's SettingChanged signal (group, key, value).

@@ -77,8 +77,9 @@ ScrollView::KnobStyle ScrollView::knobStyle(const QScrollBar *scroller)
 void ScrollView::setKnobStyle(QScrollBar *scroller, KnobStyle style)
 {
     scroller->setProperty(knobStyleProperty, QVariant::fromValue(style));
-    // The style draws the knob in the button colour.
-    QPalette palette = scroller->parentWidget() ? scroller->parentWidget()->palette() : QPalette();
+    // The style draws the knob in the button colour. Only that colour is the scroller's own: a
+    // copy of its parent's whole palette would keep the look it had then, light or dark.
+    QPalette palette;
     if (style == KnobStyle::Dark)
         palette.setColor(QPalette::Button, QColor(0, 0, 0, 128));
     else if (style == KnobStyle::Light)

@@ -7,10 +7,13 @@
 #include "application/LMPlaceholderView.h"
 #include "application/LMTextholderView.h"
 
+#include "Tessarine/views/VXListHeaderView.h"
+#include "Tessarine/views/VXListRowView.h"
 #include "Tessarine/views/VXListViewController.h"
 #include "library/effects/LibraryFilters.h"
 #include "library/foundation/VXAlert.h"
 #include "library/foundation/VXButton.h"
+#include "platform/controls/TextField.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/UserDefaults.h"
@@ -304,4 +307,25 @@ TEST_F(ExportPanelTest, TheSharingRowOpensByItselfOnlyWhenAskedTo)
     for (int pass = 0; pass < 50; ++pass)
         QTest::qWait(20);
     EXPECT_EQ(panel->listController()->selectedRow(), nullptr);
+}
+
+TEST_F(ExportPanelTest, RowsAndTheirTitlesFollowTheAppearance)
+{
+    using Tessarine::VXListRowView;
+    panel->view()->resize(300, 520);
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(43, 43, 46));
+    for (const bool isDark : {false, true}) {
+        panel->view()->setPalette(isDark ? dark : QPalette());
+        for (VXListRowView *row : {panel->diskEntry(), panel->libraryEntry()}) {
+            QWidget *header = row->header();
+            // The header's own fill, read from a rendering of it (never compared with a stored one).
+            const QImage drawn = header->grab().toImage();
+            ASSERT_FALSE(drawn.isNull());
+            const QColor fill = drawn.pixelColor(4, drawn.height() / 2);
+            EXPECT_EQ(fill.lightnessF() < 0.5, isDark) << "selected " << row->isSelected() << " dark " << isDark;
+            if (!row->isSelected())
+                EXPECT_EQ(row->header()->titleLabel()->textColour().lightnessF() > 0.5, isDark) << "dark " << isDark;
+        }
+    }
 }

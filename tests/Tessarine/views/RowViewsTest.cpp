@@ -8,6 +8,7 @@
 #include "platform/animation/Layer.h"
 #include "platform/controls/StackView.h"
 #include "platform/controls/TextField.h"
+#include "platform/imaging/QColorBridge.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -310,3 +311,30 @@ TEST(ColorDragViewTest, LinesEveryThreePointsInTheStateColour)
 }
 
 }  // namespace
+
+TEST(ListRowColoursTest, UnsetColoursFollowThePaletteTheRowIsShownWithAndSetOnesStay)
+{
+    using platform::foundation::Color;
+    using platform::imaging::toQColor;
+    QWidget window;
+    VXListRowView *basic = VXListRowView::basicRow(new QWidget, nullptr);
+    VXListRowView *clickable = VXListRowView::clickableRow(new QWidget, nullptr);
+    VXListRowView *coloured = VXListRowView::basicRow(new QWidget, nullptr);
+    const Color chosen = Color::calibratedWhite(0.9, 1);
+    coloured->setBackgroundColor(chosen);
+    coloured->setBorderColor(chosen);
+    for (VXListRowView *row : {basic, clickable, coloured})
+        row->setParent(&window);
+    for (const QColor &windowColour : {QColor(239, 239, 239), QColor(43, 43, 46)}) {
+        QPalette palette;
+        palette.setColor(QPalette::Window, windowColour);
+        window.setPalette(palette);
+        const bool dark = windowColour.lightnessF() < 0.5;
+        EXPECT_EQ(toQColor(basic->backgroundColor()).lightnessF() < 0.5, dark) << windowColour.name().toStdString();
+        EXPECT_EQ(toQColor(basic->borderColor()).lightnessF() < 0.5, dark) << windowColour.name().toStdString();
+        EXPECT_EQ(toQColor(clickable->backgroundColor()).lightnessF() < 0.5, dark) << windowColour.name().toStdString();
+        EXPECT_FALSE(clickable->borderColor().isValid()) << "only a basic row has a border of its own";
+        EXPECT_EQ(toQColor(coloured->backgroundColor()), toQColor(chosen));
+        EXPECT_EQ(toQColor(coloured->borderColor()), toQColor(chosen));
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "library/effects/VXEffect.h"
 #include "library/effects/VXEffectSettingsPanel.h"
+#include "library/effects/VXEffectsCatalog.h"
 #include "library/foundation/VXAlphaColorWell.h"
 #include "library/foundation/VXLabel.h"
 #include "library/foundation/VXSlider.h"
@@ -19,6 +20,7 @@
 using platform::controls::Button;
 using platform::controls::PopUpButton;
 using platform::foundation::UndoManager;
+using platform::imaging::Image;
 
 namespace {
 
@@ -255,4 +257,44 @@ TEST(EffectSettingsPanel, AGreyInTheColourWellKeepsItsLevelAndAlpha)
     for (double component : {stored.red(), stored.green(), stored.blue()})
         EXPECT_NEAR(component, 0.4, 1e-3);
     EXPECT_NEAR(stored.alpha(), 0.5, 1e-3);
+}
+
+TEST(EffectSettingsPanel, BlendImageTakesTheChosenPictureAndKeepsItsReferenceAsTheSetting)
+{
+    const QString backgroundKey = QStringLiteral("inputBackgroundImage");
+    const auto effect = VXEffectsCatalog::sharedEffectsCatalog().effectForDisplayName(QStringLiteral("Blend Image"));
+    ASSERT_TRUE(effect);
+    VXEffectSettingsPanel panel(*effect);
+    auto *popUp = qobject_cast<PopUpButton *>(panel.controlForInput(backgroundKey));
+    ASSERT_NE(popUp, nullptr);
+
+    const QString file = testsupport::testDataPath("object.png");
+    panel.setCustomImageChooser([file] { return std::optional<QString>(file); });
+    popUp->selectItemAtIndex(popUp->numberOfItems() - 1);
+    popUp->sendAction();
+    const Image picture = effect->filter()->value(backgroundKey).value<Image>();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.extent().size().toSize(), QImage(file).size());
+    // The setting is the reference of the private copy, which a document can store.
+    const QString reference = effect->imageResources().value(backgroundKey).toString();
+    EXPECT_TRUE(reference.contains(QStringLiteral("EffectResource-")));
+    EXPECT_EQ(effect->settingsValueForKey(backgroundKey).toString(), reference);
+    EXPECT_EQ(effect->settings().value(backgroundKey).toString(), reference);
+    EXPECT_EQ(popUp->indexOfSelectedItem(), popUp->numberOfItems() - 1);
+
+    // Restored from its settings, the effect reads the picture again.
+    const auto restored = VXEffectsCatalog::effectForSettings(effect->settings(), VXEffectsCatalog::sharedEffectsCatalog());
+    ASSERT_TRUE(restored);
+    EXPECT_FALSE(restored->filter()->value(backgroundKey).value<Image>().isNull());
+
+    // A reference from a document that leaves the private folder reads nothing.
+    for (const QString &outside : {file, QStringLiteral("../") + reference}) {
+        platform::foundation::LogCapture log;
+        QVariantMap settings = effect->settings();
+        settings.insert(backgroundKey, outside);
+        const auto refused = VXEffectsCatalog::effectForSettings(settings, VXEffectsCatalog::sharedEffectsCatalog());
+        ASSERT_TRUE(refused);
+        EXPECT_TRUE(refused->filter()->value(backgroundKey).value<Image>().isNull()) << outside.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("ignores"))) << outside.toStdString();
+    }
 }

@@ -5,6 +5,7 @@
 #include "library/foundation/VXImageCatalogDelegate.h"
 #include "library/foundation/VXWindowDrawer.h"
 
+#include "platform/controls/ScrollView.h"
 #include "platform/foundation/Clock.h"
 
 #include "support/TestData.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QScrollBar>
 
 using platform::foundation::Clock;
 using platform::foundation::ManualClock;
@@ -199,3 +201,13 @@ TEST(EmptyImageCatalog, ShowsNoCategory)
 }
 
 }  // namespace
+
+TEST_F(ImageCatalog, TheScrollerIsDarkInTheDrawerInEitherAppearance)
+{
+    open();
+    const QScrollBar *scroller = catalog.gridViewController()->scrollView()->verticalScroller();
+    ASSERT_NE(scroller, nullptr);
+    // The tests run in the light appearance: the drawer's dark must reach the scroller all the same.
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Light, QPalette::Mid})
+        EXPECT_LT(scroller->palette().color(role).lightnessF(), 0.5) << role;
+}

@@ -143,3 +143,18 @@ TEST_F(RowViewTest, GivingUpTheFocusEndsTheRenamingAndKeepsTheText)
 }
 
 }  // namespace
+
+TEST_F(RowViewTest, TheLightLookTurnsDarkWhenShownWithADarkPalette)
+{
+    ASSERT_FALSE(row->darkLook());
+    EXPECT_FALSE(row->drawsDark());
+    EXPECT_LT(row->titleColour().lightnessF(), 0.5);
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(43, 43, 46));
+    window.setPalette(dark);
+    EXPECT_TRUE(row->drawsDark());
+    EXPECT_GT(row->titleColour().lightnessF(), 0.5);
+    window.setPalette(QPalette());
+    row->setDarkLook(true);
+    EXPECT_TRUE(row->drawsDark()) << "the dark look stays dark in a light palette";
+}

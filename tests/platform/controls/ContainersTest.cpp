@@ -364,3 +364,27 @@ TEST_F(ContainersTest, DeclinedPressReachesTheViewBelow)
 }
 
 #include "ContainersTest.moc"
+
+TEST_F(ContainersTest, ScrollersOwnOnlyTheirKnobColourAndFollowTheirParentsPalette)
+{
+    QWidget parent;
+    auto *scroll = new ScrollView(&parent);
+    const QScrollBar *scroller = scroll->verticalScroller();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(43, 43, 46));
+    dark.setColor(QPalette::Button, QColor(60, 60, 64));
+    const struct {
+        ScrollView::KnobStyle style;
+        QColor knob;
+    } cases[] = {{ScrollView::KnobStyle::Light, QColor(255, 255, 255, 160)},
+                 {ScrollView::KnobStyle::Dark, QColor(0, 0, 0, 128)},
+                 {ScrollView::KnobStyle::Default, QColor(60, 60, 64)}};
+    for (const auto &c : cases) {
+        parent.setPalette(QPalette());
+        // The style is chosen while the parent is light; the parent turns dark afterwards.
+        scroll->setScrollerKnobStyle(c.style);
+        parent.setPalette(dark);
+        EXPECT_EQ(scroller->palette().color(QPalette::Window), QColor(43, 43, 46)) << int(c.style);
+        EXPECT_EQ(scroller->palette().color(QPalette::Button), c.knob) << int(c.style);
+    }
+}
