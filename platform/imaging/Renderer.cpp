@@ -345,18 +345,18 @@ Source Renderer::runPass(const KernelProgram &kernel, const std::vector<PassArgu
     Source source = placeholder(rect, target.format);
     if (target.rowsFromTop)
         source.toTexel = QTransform(1, 0, 0, -1, -rect.x(), rect.y() + rect.height());
-    if (!m_planning && !draw(kernel, arguments, source.texture->id, rect, rect, target, false))
+    if (!m_planning && !draw(kernel, arguments, *source.texture, rect, rect, target, false))
         return {};
     return source;
 }
 
-bool Renderer::draw(const KernelProgram &kernel, const std::vector<PassArgument> &arguments, GLuint texture,
+bool Renderer::draw(const KernelProgram &kernel, const std::vector<PassArgument> &arguments, const gpu::Texture &texture,
                     const QRect &rect, const QRect &viewport, const Target &target, bool blend)
 {
     gpu::Device &gpu = device();
     PassState &state = gpu.contextLocal<PassState>();
     gpu::ShaderProgram *program = state.program(kernel);
-    const GLuint framebuffer = program ? gpu.framebufferPool().bindTarget(texture) : 0;
+    const GLuint framebuffer = program ? gpu.framebufferPool().bindTarget(texture.id) : 0;
     if (!framebuffer)
         return false;
     glViewport(viewport.x() - rect.x(), viewport.y() - rect.y(), viewport.width(), viewport.height());
@@ -368,8 +368,11 @@ bool Renderer::draw(const KernelProgram &kernel, const std::vector<PassArgument>
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
-    // 8-bit targets are sRGB textures: passes write and blend linear light into them.
-    glEnable(GL_FRAMEBUFFER_SRGB);
+    // 8-bit targets are sRGB textures: passes write and blend linear light into them. Only
+    // then is it switched on, since each change costs the driver a new pipeline state.
+    const bool srgb = texture.format == GL_SRGB8_ALPHA8;
+    if (srgb)
+        glEnable(GL_FRAMEBUFFER_SRGB);
     glUseProgram(program->id());
     // gl_FragCoord counts from the target's corner, not the viewport's.
     glUniform2f(program->uniformLocation("qv_origin"), float(rect.x()), float(rect.y()));
@@ -401,7 +404,8 @@ bool Renderer::draw(const KernelProgram &kernel, const std::vector<PassArgument>
     for (GLuint used = 0; used < unit; ++used)
         glBindSampler(used, 0);
     glActiveTexture(GL_TEXTURE0);
-    glDisable(GL_FRAMEBUFFER_SRGB);
+    if (srgb)
+        glDisable(GL_FRAMEBUFFER_SRGB);
     glDisable(GL_BLEND);
     gpu.framebufferPool().release(framebuffer);
     return true;
@@ -475,7 +479,7 @@ void Renderer::drawOver(const Source &target, const QRect &rect, const std::vect
             arguments.emplace_back(QVector4D(float(area.left()), float(area.top()), float(area.left() + area.width()),
                                              float(area.top() + area.height())));
         }
-        draw(layersProgram(int(end - first)), arguments, target.texture->id, rect, bounds, Target{0, false, everywhere},
+        draw(layersProgram(int(end - first)), arguments, *target.texture, rect, bounds, Target{0, false, everywhere},
              true);
         first = end;
     }

@@ -131,7 +131,7 @@ public:
     void forgetRegions() { m_made.clear(); }
 
 private:
-    bool draw(const KernelProgram &program, const std::vector<PassArgument> &arguments, GLuint texture,
+    bool draw(const KernelProgram &program, const std::vector<PassArgument> &arguments, const gpu::Texture &texture,
               const QRect &rect, const QRect &viewport, const Target &target, bool blend);
     // The layers' parts within the rectangle, and where each pass's layers end.
     std::vector<Layer> passLayers(const QRect &rect, const std::vector<Layer> &layers, std::vector<size_t> *passEnds) const;
