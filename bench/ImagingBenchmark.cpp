@@ -145,6 +145,23 @@ void quarterScaledDecode24Megapixels(benchmark::State &state)
         benchmark::DoNotOptimize(ImageFile::decode(path, ImageFile::Orientation::Keep, QSize(photoWidth / 4, photoHeight / 4)));
 }
 
+// Twenty layers almost on top of one another over 4K, where they go onto the canvas in one
+// pass; with every intermediate held elsewhere too (argument 1) each layer takes a pass of its own.
+void twentyStackedLayersOn4K(benchmark::State &state)
+{
+    Image canvas = Image::fromBitmap(pictureOf(canvasWidth, canvasHeight, 5));
+    const Image picture = Image::fromBitmap(layerOf(2000, 1800, 6));
+    std::vector<Image> intermediates;
+    for (int layer = 0; layer < 20; ++layer) {
+        canvas = picture.transformed(QTransform::fromTranslate(layer * 4, layer * 2)).composited(canvas);
+        if (state.range(0))
+            intermediates.push_back(canvas);
+    }
+    const QRectF area(0, 0, canvasWidth, canvasHeight);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Context().render(canvas, area));
+}
+
 }  // namespace
 
 BENCHMARK(qtReaderDecode24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -155,3 +172,4 @@ BENCHMARK(bandedDecodeUpload24Megapixels)->Unit(benchmark::kMillisecond)->UseRea
 BENCHMARK(gaussianBlur24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(affineWarp24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(twentyLayersOn4K)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(twentyStackedLayersOn4K)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

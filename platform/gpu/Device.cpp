@@ -9,6 +9,9 @@
 #include <EGL/eglext.h>
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 
 #include <future>
 #include <mutex>
@@ -85,6 +88,29 @@ void chooseSurfacelessPlatform()
         qputenv("EGL_PLATFORM", "surfaceless");
 }
 
+// Mesa keeps compiled shaders on disk, so that the engine's own programs are compiled once and
+// later launches load them: in the program's cache folder unless the user chose another, and on
+// even where the driver was built with its cache off. Read by Mesa when the display opens.
+void keepCompiledShaders()
+{
+    if (qEnvironmentVariableIsEmpty("MESA_SHADER_CACHE_DIR")) {
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        if (!cache.isEmpty()) {
+            const QString folder = cache + QStringLiteral("/shaders");
+            QDir().mkpath(folder);
+            qputenv("MESA_SHADER_CACHE_DIR", QFile::encodeName(folder));
+        }
+    }
+    qputenv("MESA_SHADER_CACHE_DISABLE", "false");
+}
+
+// What the driver reads from the environment as the display opens.
+void prepareEnvironment()
+{
+    chooseSurfacelessPlatform();
+    keepCompiledShaders();
+}
+
 }  // namespace
 
 Device &Device::instance()
@@ -114,7 +140,7 @@ QString Device::failureReason()
 
 void Device::openInBackground()
 {
-    chooseSurfacelessPlatform();
+    prepareEnvironment();
     // Kept until exit, when its destructor waits for the opening to end.
     static const std::future<void> opening = std::async(std::launch::async, [] { instance(); });
 }
@@ -122,7 +148,7 @@ void Device::openInBackground()
 bool Device::open()
 {
     State &state = *m_state;
-    chooseSurfacelessPlatform();
+    prepareEnvironment();
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
         eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (getPlatformDisplay)

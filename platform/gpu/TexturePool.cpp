@@ -63,7 +63,7 @@ std::shared_ptr<Texture> TexturePool::acquire(int width, int height, GLenum form
     for (auto idle = m_idle.begin(); idle != m_idle.end(); ++idle) {
         const qint64 idleArea = qint64(idle->width) * idle->height;
         if (idle->format == format && idle->layout == layout && idle->width >= width && idle->height >= height
-            && idleArea <= 2 * area && (found == m_idle.end() || idleArea < qint64(found->width) * found->height))
+            && (idleArea <= 2 * area || m_renders > 0) && (found == m_idle.end() || idleArea < qint64(found->width) * found->height))
             found = idle;
     }
     Texture texture;
@@ -73,6 +73,7 @@ std::shared_ptr<Texture> TexturePool::acquire(int width, int height, GLenum form
         m_idle.erase(found);
     } else {
         texture = {0, width, height, format, layout};
+        ++m_made;
         glGenTextures(1, &texture.id);
         glBindTexture(GL_TEXTURE_2D, texture.id);
         const bool floats = format == GL_RGBA16F || format == GL_RGBA32F;

@@ -39,6 +39,14 @@ public:
     void setIdleBudget(qint64 bytes);
     qint64 idleBytes() const { return m_idleBytes; }
 
+    // While a render is under way (renders may nest), an idle texture of any larger size is
+    // lent: the render was sized with its largest tiles, and the smaller ones at its edges
+    // borrow their textures instead of making new ones.
+    void beginRender() { ++m_renders; }
+    void endRender() { --m_renders; }
+    // Textures made so far.
+    qint64 texturesMade() const { return m_made; }
+
 private:
     void giveBack(Texture texture);
     void trim();
@@ -46,6 +54,8 @@ private:
     std::vector<Texture> m_idle;
     qint64 m_idleBytes = 0;
     qint64 m_idleBudget = 128ll << 20;
+    int m_renders = 0;
+    qint64 m_made = 0;
     std::shared_ptr<bool> m_alive;
 };
 

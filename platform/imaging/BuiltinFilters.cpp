@@ -105,6 +105,9 @@ public:
 
     Source render(Renderer &renderer, const QRect &) const override
     {
+        // A render being sized needs only the one texel.
+        if (renderer.planning())
+            return renderer.transparent();
         // Strips keep the read-back small, whatever the area.
         constexpr int stripHeight = 256;
         double sum[4] = {0, 0, 0, 0};

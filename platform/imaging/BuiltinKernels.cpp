@@ -204,12 +204,9 @@ kernel vec4 lanczosPass(sampler src, vec2 axis, float scale)
 const Kernel &builtinKernel(const char *name)
 {
     static const QHash<QString, std::shared_ptr<const Kernel>> kernels = [] {
-        QString message;
         QHash<QString, std::shared_ptr<const Kernel>> byName;
-        for (auto &kernel : Kernel::compile(QString::fromLatin1(builtinText), &message))
+        for (auto &kernel : Kernel::compileShipped(QString::fromLatin1(builtinText)))
             byName.insert(kernel->name(), kernel);
-        if (byName.isEmpty())
-            platform::foundation::Log::error(QStringLiteral("the engine's own kernels do not compile: ") + message);
         return byName;
     }();
     // Without a device nothing renders; a kernel that cannot build keeps callers simple.

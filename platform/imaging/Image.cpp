@@ -42,7 +42,7 @@ public:
         // The region counted in bitmap rows, from the top.
         const QRect pixels(region.left(), m_bitmap.height() - region.top() - region.height(), region.width(),
                            region.height());
-        return renderer.upload(m_bitmap, pixels.intersected(m_bitmap.rect()));
+        return renderer.bitmapSource(m_bitmap, pixels.intersected(m_bitmap.rect()));
     }
 
 private:
@@ -167,6 +167,8 @@ private:
 
 // Source over, drawn in place: the background's pixels over the region, then the top blended
 // onto them only where the top has pixels, so a small layer over a large canvas costs little.
+// A run of composites one upon another that nothing else holds is drawn as one: its layers
+// go onto the bottom background in as few passes as pay.
 class CompositeNode final : public ImageNode {
 public:
     CompositeNode(const Image &top, const Image &background)
@@ -174,15 +176,48 @@ public:
 
     Source render(Renderer &renderer, const QRect &region) const override
     {
-        Source target = renderer.writable(renderer.render(m_background.node(), region), region);
-        const QRect area = extent::integral(extent::intersected(QRectF(region), m_top.extent()));
-        if (!area.isEmpty()) {
-            const Source top = renderer.render(m_top.node(), area.adjusted(-1, -1, 1, 1));
-            // A top that failed to render fails the whole composite, not just its own area.
-            if (!top.texture)
-                return {};
-            renderer.drawOver(target, region, top, area);
+        std::vector<const CompositeNode *> run{this};
+        for (;;) {
+            const std::shared_ptr<const ImageNode> &below = run.back()->m_background.node();
+            const auto *next = dynamic_cast<const CompositeNode *>(below.get());
+            if (!next || below.use_count() > 1)
+                break;
+            run.push_back(next);
         }
+        Source target = renderer.render(run.back()->m_background.node(), region);
+        if (!target.texture)
+            return {};
+        std::vector<Renderer::Layer> layers;
+        bool started = false;
+        auto drawLayers = [&](bool last) {
+            // 8-bit: pixels of an 8-bit bitmap with 8-bit layers drawn over them in one pass,
+            // blended in linear light into an sRGB texture, are rounded once, as the finished
+            // image is; each further pass would round them again, so anything else is float.
+            bool eightBit = !started && last && Renderer::isEightBitBitmap(target)
+                            && renderer.passesOver(region, layers) == 1;
+            for (const Renderer::Layer &layer : layers)
+                eightBit = eightBit && Renderer::isEightBit(layer.source);
+            target = renderer.writable(std::move(target), region, eightBit ? GLenum(GL_SRGB8_ALPHA8) : GLenum(GL_RGBA16F));
+            started = true;
+            renderer.drawOver(target, region, layers);
+            layers.clear();
+        };
+        for (auto node = run.rbegin(); node != run.rend(); ++node) {
+            const Image &top = (*node)->m_top;
+            const QRect area = extent::integral(extent::intersected(QRectF(region), top.extent()));
+            if (area.isEmpty())
+                continue;
+            Source source = renderer.render(top.node(), area.adjusted(-1, -1, 1, 1));
+            // A top that failed to render fails the whole composite, not just its own area.
+            if (!source.texture)
+                return {};
+            layers.push_back({std::move(source), area});
+            if (int(layers.size()) == renderer.layersPerPass())
+                drawLayers(false);
+        }
+        // Without a layer over the region the background serves as it is.
+        if (!layers.empty())
+            drawLayers(true);
         return target;
     }
 

@@ -187,8 +187,12 @@ public:
             if (std::holds_alternative<Sampler>(argument)) {
                 const Input &input = m_inputs[size_t(samplerIndex)];
                 const QRectF destination(region);
-                QRectF needed = m_options.regionOfInterest ? m_options.regionOfInterest(samplerIndex, destination)
-                                                           : destination;
+                QRectF needed = destination;
+                if (m_options.regionOfInterest) {
+                    needed = renderer.regionOfInterest(this, samplerIndex, region, [&] {
+                        return m_options.regionOfInterest(samplerIndex, destination);
+                    });
+                }
                 needed = extent::outset(needed, 1, 1);
                 QVector4D extentValue(-1e30f, -1e30f, 2e30f, 2e30f);
                 if (!extent::isInfinite(input.extent)) {
@@ -259,6 +263,20 @@ bool argumentFits(const Kernel::Argument &argument, Kernel::Parameter::Type type
 
 std::vector<std::shared_ptr<const Kernel>> Kernel::compile(const QString &text, QString *message)
 {
+    return compileRoutines(text, message, true);
+}
+
+std::vector<std::shared_ptr<const Kernel>> Kernel::compileShipped(const QString &text)
+{
+    QString message;
+    auto kernels = compileRoutines(text, &message, false);
+    if (kernels.empty())
+        Log::error(QStringLiteral("the engine's own kernels cannot be read: ") + message);
+    return kernels;
+}
+
+std::vector<std::shared_ptr<const Kernel>> Kernel::compileRoutines(const QString &text, QString *message, bool check)
+{
     auto fail = [message](const QString &why) {
         if (message)
             *message = why;
@@ -299,8 +317,8 @@ std::vector<std::shared_ptr<const Kernel>> Kernel::compile(const QString &text, 
     static const QRegularExpression samplerWord(QStringLiteral(R"(\bsampler\b)"));
     translated.replace(samplerWord, QStringLiteral("Sampler"));
 
-    gpu::Device *device = gpu::Device::shared();
-    if (!device || !device->makeCurrent())
+    gpu::Device *device = check ? gpu::Device::shared() : nullptr;
+    if (check && (!device || !device->makeCurrent()))
         return fail(QStringLiteral("no OpenGL device: ") + gpu::Device::failureReason());
     std::vector<std::shared_ptr<const Kernel>> kernels;
     for (const Routine &routine : routines) {
@@ -310,7 +328,7 @@ std::vector<std::shared_ptr<const Kernel>> Kernel::compile(const QString &text, 
         program->fragmentSource = fragmentSource(translated, routine);
         QString compilerMessage;
         // Compiled here for the message; each rendering thread builds its own copy when used.
-        if (!gpu::ShaderProgram::checkFragment(program->fragmentSource, &compilerMessage))
+        if (check && !gpu::ShaderProgram::checkFragment(program->fragmentSource, &compilerMessage))
             return fail(QStringLiteral("kernel '%1' does not compile:\n%2").arg(routine.name, compilerMessage));
         auto data = std::make_shared<Data>();
         data->parameters = routine.parameters;

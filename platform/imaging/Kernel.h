@@ -58,6 +58,9 @@ public:
     // Every routine of the text in text order; empty, with the compiler's message, when the text
     // does not compile or holds no routine.
     static std::vector<std::shared_ptr<const Kernel>> compile(const QString &text, QString *message = nullptr);
+    // The engine's own texts, known to compile: not compiled once more only for a message, so
+    // each program is compiled once, when a pass first uses it (which logs any failure).
+    static std::vector<std::shared_ptr<const Kernel>> compileShipped(const QString &text);
 
     QString name() const;
     const QList<Parameter> &parameters() const;
@@ -71,6 +74,8 @@ public:
     const Data &data() const { return *m_data; }
 
 private:
+    static std::vector<std::shared_ptr<const Kernel>> compileRoutines(const QString &text, QString *message, bool check);
+
     std::shared_ptr<const Data> m_data;
 };
 

@@ -10,7 +10,8 @@ Source RegionPainterNode::render(Renderer &renderer, const QRect &region) const
     if (!m_painter || region.isEmpty())
         return {};
     auto texture = gpu::Device::shared()->texturePool().acquire(region.width(), region.height(), GL_RGBA16F);
-    if (!m_painter->paint(renderer, region, texture->id))
+    // A render being sized only takes the texture.
+    if (!renderer.planning() && !m_painter->paint(renderer, region, texture->id))
         return {};
     Source source;
     source.texture = std::move(texture);

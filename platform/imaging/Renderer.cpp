@@ -11,6 +11,7 @@
 #include "platform/imaging/KernelProgram.h"
 
 #include <cmath>
+#include <mutex>
 
 using platform::foundation::Log;
 
@@ -144,7 +145,7 @@ void writeRows(const gpu::Texture &texture, const QImage &bitmap, const QRect &p
 }
 
 // The texture holding the pixels of a bitmap `height` rows high.
-Source bitmapSource(std::shared_ptr<gpu::Texture> texture, const QRect &pixels, int height, bool encoded)
+Source textureSource(std::shared_ptr<gpu::Texture> texture, const QRect &pixels, int height, bool encoded)
 {
     Source source;
     source.texture = std::move(texture);
@@ -153,6 +154,43 @@ Source bitmapSource(std::shared_ptr<gpu::Texture> texture, const QRect &pixels, 
     source.clip = QRectF(0, 0, pixels.width(), pixels.height());
     source.encoded = encoded;
     return source;
+}
+
+// Bitmaps up to this many pixels are kept whole for a render's life once read.
+constexpr qint64 keptArea = 4 << 20;
+
+// The layers' program for a pass of the count given: each layer read only within its area
+// and put over those below it. The pass blends the result over the target.
+const KernelProgram &layersProgram(int count)
+{
+    static std::mutex guard;
+    static std::unordered_map<int, std::shared_ptr<const Kernel>> made;
+    std::lock_guard lock(guard);
+    std::shared_ptr<const Kernel> &kernel = made[count];
+    if (!kernel) {
+        QString parameters, steps;
+        for (int index = 0; index < count; ++index) {
+            parameters += QStringLiteral("%1sampler layer%2, vec4 area%2").arg(index ? QStringLiteral(", ") : QString()).arg(index);
+            steps += QStringLiteral("    result = layerOver(layer%1, area%1, p, result);\n").arg(index);
+        }
+        const QString text = QStringLiteral("vec4 layerOver(sampler layer, vec4 area, vec2 p, vec4 below)\n"
+                                            "{\n"
+                                            "    if (any(lessThan(p, area.xy)) || any(greaterThanEqual(p, area.zw)))\n"
+                                            "        return below;\n"
+                                            "    vec4 c = sample(layer, p);\n"
+                                            "    return c + below * (1.0 - c.a);\n"
+                                            "}\n"
+                                            "kernel vec4 layersOver(%1)\n"
+                                            "{\n"
+                                            "    vec2 p = destCoord();\n"
+                                            "    vec4 result = vec4(0.0);\n"
+                                            "%2"
+                                            "    return result;\n"
+                                            "}\n")
+                                 .arg(parameters, steps);
+        kernel = Kernel::compileShipped(text).at(0);
+    }
+    return *kernel->data().program;
 }
 
 }  // namespace
@@ -166,6 +204,9 @@ bool Source::isAxisAligned() const
 Renderer::Renderer()
 {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maximumTextureSize);
+    GLint units = 1;
+    glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+    m_layersPerPass = std::clamp(int(units), 1, 32);
 }
 
 Renderer::~Renderer() = default;
@@ -232,7 +273,7 @@ Source Renderer::upload(const QImage &bitmap, const QRect &pixels)
     const TexelLayout texels = texelLayout(bitmap.format());
     auto texture = device().texturePool().acquire(pixels.width(), pixels.height(), texels.storage, texels.layout);
     writeRows(*texture, bitmap, pixels, 0);
-    return bitmapSource(std::move(texture), pixels, bitmap.height(), texels.encoded);
+    return textureSource(std::move(texture), pixels, bitmap.height(), texels.encoded);
 }
 
 Source Renderer::upload(JpegBandStream &bands)
@@ -254,12 +295,71 @@ Source Renderer::upload(JpegBandStream &bands)
         writeRows(*texture, band->rows, band->rows.rect(), band->top);
     if (bands.failed())
         return {};
-    return bitmapSource(std::move(texture), QRect(QPoint(), size), size.height(), texels.encoded);
+    return textureSource(std::move(texture), QRect(QPoint(), size), size.height(), texels.encoded);
 }
 
-Source Renderer::materialise(const Source &source, const QRect &rect)
+Source Renderer::bitmapSource(const QImage &bitmap, const QRect &pixels)
 {
-    return runPass(*builtinKernel("copy").data().program, {SamplerArgument{source, false, {}}}, rect);
+    // A kept bitmap reads as an upload of the pixels alone would: transparent beyond them.
+    const auto limited = [&pixels](Source whole) {
+        whole.clip = QRectF(pixels);
+        return whole;
+    };
+    auto kept = m_kept.find(bitmap.cacheKey());
+    if (kept != m_kept.end())
+        return limited(kept->second.source);
+    const qint64 bytes = qint64(bitmap.width()) * bitmap.height() * (bitmap.depth() / 8);
+    if (qint64(bitmap.width()) * bitmap.height() <= keptArea && m_keptBytes + bytes <= m_keptBudget
+        && bitmap.width() <= m_maximumTextureSize && bitmap.height() <= m_maximumTextureSize) {
+        // Uploaded even while the render is sized: it is made once either way.
+        ++m_uploads;
+        const Source whole = upload(bitmap, bitmap.rect());
+        m_kept.emplace(bitmap.cacheKey(), Kept{bitmap, whole});
+        m_keptBytes += bytes;
+        return limited(whole);
+    }
+    if (m_planning) {
+        const TexelLayout format = texelLayout(bitmap.format());
+        return placeholder(QRect(QPoint(), pixels.size()), format.storage, format.layout);
+    }
+    ++m_uploads;
+    return upload(bitmap, pixels);
+}
+
+Source Renderer::materialise(const Source &source, const QRect &rect, GLenum format)
+{
+    return runPass(*builtinKernel("copy").data().program, {SamplerArgument{source, false, {}}}, rect,
+                   Target{format, false, everywhere});
+}
+
+QRectF Renderer::regionOfInterest(const void *node, int sampler, const QRect &region,
+                                  const std::function<QRectF()> &ask)
+{
+    const auto key = std::make_tuple(node, sampler, region.x(), region.y(), region.width(), region.height());
+    auto found = m_regionsOfInterest.find(key);
+    if (found == m_regionsOfInterest.end())
+        found = m_regionsOfInterest.emplace(key, ask()).first;
+    return found->second;
+}
+
+bool Renderer::isEightBit(const Source &source)
+{
+    return source.texture && (source.texture->format == GL_SRGB8_ALPHA8 || source.texture->format == GL_RGBA8);
+}
+
+bool Renderer::isEightBitBitmap(const Source &source)
+{
+    // Uploads are the only blue-first textures.
+    return isEightBit(source) && source.texture->layout == GL_BGRA;
+}
+
+Source Renderer::placeholder(const QRect &rect, GLenum format, GLenum layout)
+{
+    Source source;
+    source.texture = device().texturePool().acquire(rect.width(), rect.height(), format, layout);
+    source.toTexel = QTransform::fromTranslate(-rect.x(), -rect.y());
+    source.clip = QRectF(0, 0, rect.width(), rect.height());
+    return source;
 }
 
 Source Renderer::runPass(const KernelProgram &program, const std::vector<PassArgument> &arguments, const QRect &rect)
@@ -270,25 +370,46 @@ Source Renderer::runPass(const KernelProgram &program, const std::vector<PassArg
 Source Renderer::runPass(const KernelProgram &kernel, const std::vector<PassArgument> &arguments, const QRect &rect,
                          const Target &target)
 {
-    gpu::Device &gpu = device();
-    PassState &state = gpu.contextLocal<PassState>();
-    gpu::ShaderProgram *program = state.program(kernel);
-    if (!program || rect.isEmpty())
+    if (!device().contextLocal<PassState>().program(kernel) || rect.isEmpty())
         return {};
     // An input that failed to render fails the pass, and so the render that asked for it.
     for (const PassArgument &argument : arguments) {
         if (const auto *sampler = std::get_if<SamplerArgument>(&argument); sampler && !sampler->source.texture)
             return {};
     }
-    auto texture = gpu.texturePool().acquire(rect.width(), rect.height(), target.format);
-    const GLuint framebuffer = gpu.framebufferPool().bindTarget(texture->id);
-    if (!framebuffer)
+    Source source = placeholder(rect, target.format);
+    if (target.rowsFromTop)
+        source.toTexel = QTransform(1, 0, 0, -1, -rect.x(), rect.y() + rect.height());
+    if (!m_planning && !draw(kernel, arguments, *source.texture, rect, rect, target, false))
         return {};
-    glViewport(0, 0, rect.width(), rect.height());
-    glDisable(GL_BLEND);
+    return source;
+}
+
+bool Renderer::draw(const KernelProgram &kernel, const std::vector<PassArgument> &arguments, const gpu::Texture &texture,
+                    const QRect &rect, const QRect &viewport, const Target &target, bool blend)
+{
+    gpu::Device &gpu = device();
+    PassState &state = gpu.contextLocal<PassState>();
+    gpu::ShaderProgram *program = state.program(kernel);
+    const GLuint framebuffer = program ? gpu.framebufferPool().bindTarget(texture.id) : 0;
+    if (!framebuffer)
+        return false;
+    glViewport(viewport.x() - rect.x(), viewport.y() - rect.y(), viewport.width(), viewport.height());
+    if (blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
+    // 8-bit targets are sRGB textures: passes write and blend linear light into them. Only
+    // then is it switched on, since each change costs the driver a new pipeline state.
+    const bool srgb = texture.format == GL_SRGB8_ALPHA8;
+    if (srgb)
+        glEnable(GL_FRAMEBUFFER_SRGB);
     glUseProgram(program->id());
+    // gl_FragCoord counts from the target's corner, not the viewport's.
     glUniform2f(program->uniformLocation("qv_origin"), float(rect.x()), float(rect.y()));
     glUniform1f(program->uniformLocation("qv_flipHeight"), target.rowsFromTop ? float(rect.height()) : 0.0f);
     const QVector4D &domain = target.domain;
@@ -314,58 +435,110 @@ Source Renderer::runPass(const KernelProgram &kernel, const std::vector<PassArgu
     glBindVertexArray(state.vertexArray);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindVertexArray(0);
+    ++m_passes;
     for (GLuint used = 0; used < unit; ++used)
         glBindSampler(used, 0);
     glActiveTexture(GL_TEXTURE0);
+    if (srgb)
+        glDisable(GL_FRAMEBUFFER_SRGB);
+    glDisable(GL_BLEND);
     gpu.framebufferPool().release(framebuffer);
-
-    Source source;
-    source.texture = std::move(texture);
-    source.toTexel = target.rowsFromTop ? QTransform(1, 0, 0, -1, -rect.x(), rect.y() + rect.height())
-                                        : QTransform::fromTranslate(-rect.x(), -rect.y());
-    source.clip = QRectF(0, 0, rect.width(), rect.height());
-    return source;
+    return true;
 }
 
-Source Renderer::writable(Source source, const QRect &rect)
+Source Renderer::writable(Source source, const QRect &rect, GLenum format)
 {
-    const bool plain = source.texture && source.texture.use_count() == 1 && !source.crop && !source.encoded
-        && source.wrap == Source::Wrap::Transparent && source.clip == QRectF(0, 0, rect.width(), rect.height())
+    const bool plain = source.texture && source.texture.use_count() == 1 && source.texture->format == format
+        && !source.crop && !source.encoded && source.wrap == Source::Wrap::Transparent
+        && source.clip == QRectF(0, 0, rect.width(), rect.height())
         && source.toTexel == QTransform::fromTranslate(-rect.x(), -rect.y());
-    return plain ? source : materialise(source, rect);
+    return plain ? source : materialise(source, rect, format);
 }
 
 void Renderer::drawOver(const Source &target, const QRect &rect, const Source &top, const QRect &area)
 {
-    const QRect inside = area.intersected(rect);
-    if (inside.isEmpty() || !target.texture || !top.texture)
+    drawOver(target, rect, {Layer{top, area}});
+}
+
+std::vector<Renderer::Layer> Renderer::passLayers(const QRect &rect, const std::vector<Layer> &layers,
+                                                  std::vector<size_t> *passEnds) const
+{
+    std::vector<Layer> drawn;
+    for (const Layer &layer : layers) {
+        const QRect inside = layer.area.intersected(rect);
+        if (!inside.isEmpty() && layer.source.texture)
+            drawn.push_back({layer.source, inside});
+    }
+    const auto pixels = [](const QRect &area) { return qint64(area.width()) * area.height(); };
+    for (size_t first = 0; first < drawn.size();) {
+        // Software rasterisers run every layer's code at every pixel of a pass (what lies
+        // outside a layer's area is masked, not skipped), which costs more than a pass of its
+        // own unless the layers cover nearly all of the pass: a layer joins only while they do.
+        QRect bounds = drawn[first].area;
+        qint64 covered = pixels(bounds);
+        size_t end = first + 1;
+        for (; end < drawn.size() && end - first < size_t(m_layersPerPass); ++end) {
+            const QRect grown = bounds | drawn[end].area;
+            if (pixels(grown) * qint64(end - first + 1) * 4 > 5 * (covered + pixels(drawn[end].area)))
+                break;
+            bounds = grown;
+            covered += pixels(drawn[end].area);
+        }
+        passEnds->push_back(end);
+        first = end;
+    }
+    return drawn;
+}
+
+int Renderer::passesOver(const QRect &rect, const std::vector<Layer> &layers) const
+{
+    std::vector<size_t> passEnds;
+    passLayers(rect, layers, &passEnds);
+    return int(passEnds.size());
+}
+
+void Renderer::drawOver(const Source &target, const QRect &rect, const std::vector<Layer> &layers)
+{
+    if (m_planning || !target.texture)
         return;
-    gpu::Device &gpu = device();
-    PassState &state = gpu.contextLocal<PassState>();
-    gpu::ShaderProgram *program = state.program(*builtinKernel("copy").data().program);
-    const GLuint framebuffer = program ? gpu.framebufferPool().bindTarget(target.texture->id) : 0;
-    if (!framebuffer)
-        return;
-    glViewport(inside.x() - rect.x(), inside.y() - rect.y(), inside.width(), inside.height());
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    glUseProgram(program->id());
-    // gl_FragCoord counts from the target's corner, not the viewport's.
-    glUniform2f(program->uniformLocation("qv_origin"), float(rect.x()), float(rect.y()));
-    glUniform1f(program->uniformLocation("qv_flipHeight"), 0.0f);
-    glUniform4f(program->uniformLocation("qv_domain"), -farAway, -farAway, farAway, farAway);
-    bindSampler(*program, state, "qv_a0", 0, SamplerArgument{top, false, {}});
-    glBindVertexArray(state.vertexArray);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glBindVertexArray(0);
-    glBindSampler(0, 0);
-    glDisable(GL_BLEND);
-    gpu.framebufferPool().release(framebuffer);
+    std::vector<size_t> passEnds;
+    const std::vector<Layer> drawn = passLayers(rect, layers, &passEnds);
+    size_t first = 0;
+    for (size_t end : passEnds) {
+        std::vector<PassArgument> arguments;
+        QRect bounds;
+        for (size_t index = first; index < end; ++index) {
+            const QRect &area = drawn[index].area;
+            bounds |= area;
+            arguments.emplace_back(SamplerArgument{drawn[index].source, false, {}});
+            arguments.emplace_back(QVector4D(float(area.left()), float(area.top()), float(area.left() + area.width()),
+                                             float(area.top() + area.height())));
+        }
+        draw(layersProgram(int(end - first)), arguments, *target.texture, rect, bounds, Target{0, false, everywhere},
+             true);
+        first = end;
+    }
 }
 
 bool Renderer::renderInto(const std::shared_ptr<const ImageNode> &node, const QRect &rect, QImage &bitmap)
+{
+    // The render is sized first: every tile is walked without drawing, so that the pool makes
+    // the textures the render needs before the first pass, and the smaller tiles at the edges
+    // borrow the larger ones.
+    gpu::TexturePool &pool = device().texturePool();
+    pool.beginRender();
+    m_planning = true;
+    renderTiles(node, rect, bitmap);
+    m_planning = false;
+    const qint64 madeBefore = pool.texturesMade();
+    const bool complete = renderTiles(node, rect, bitmap);
+    m_texturesMadeWhileDrawing += int(pool.texturesMade() - madeBefore);
+    pool.endRender();
+    m_regionsOfInterest.clear();
+    return complete;
+}
+
+bool Renderer::renderTiles(const std::shared_ptr<const ImageNode> &node, const QRect &rect, QImage &bitmap)
 {
     const bool floats = bitmap.format() == QImage::Format_RGBA32FPx4_Premultiplied;
     const KernelProgram &finish = *builtinKernel(floats ? "copy" : "encodeSrgb").data().program;
@@ -394,6 +567,8 @@ bool Renderer::renderInto(const std::shared_ptr<const ImageNode> &node, const QR
                 complete = false;
                 continue;
             }
+            if (m_planning)
+                continue;
             const GLuint framebuffer = gpu.framebufferPool().bindTarget(finished.texture->id);
             if (!framebuffer) {
                 complete = false;

@@ -9,7 +9,10 @@
 #include <QVector3D>
 #include <QVector4D>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <optional>
 #include <unordered_map>
 #include <variant>
@@ -58,8 +61,20 @@ public:
     // The whole image of the stream, each band written into the texture as it arrives; a null
     // source when decoding fails.
     Source upload(JpegBandStream &bands);
-    // A copy of the source over the rectangle, with a plain transparent-outside clip.
-    Source materialise(const Source &source, const QRect &rect);
+    // The bitmap's pixels for a node: a bitmap small enough is uploaded whole, once for this
+    // renderer's life, however many tiles and nodes read it; a larger one region by region.
+    Source bitmapSource(const QImage &bitmap, const QRect &pixels);
+    // The budget of the bitmaps kept whole; 0 uploads every region anew.
+    void setKeptBitmapBudget(qint64 bytes) { m_keptBudget = bytes; }
+    // Bitmap uploads made so far.
+    int uploadCount() const { return m_uploads; }
+    // A copy of the source over the rectangle, with a plain transparent-outside clip, in the
+    // format asked (GL_RGBA16F, or GL_SRGB8_ALPHA8 for 8-bit pixels blended in linear light).
+    Source materialise(const Source &source, const QRect &rect, GLenum format = GL_RGBA16F);
+    // Whether the source's texels hold 8 bits a channel; and whether they come straight from
+    // an 8-bit bitmap.
+    static bool isEightBit(const Source &source);
+    static bool isEightBitBitmap(const Source &source);
 
     struct SamplerArgument {
         Source source;
@@ -78,11 +93,33 @@ public:
     Source runPass(const KernelProgram &program, const std::vector<PassArgument> &arguments, const QRect &rect);
 
     // A source of the rectangle that may be drawn into: the given one when it is a plain pass
-    // output of exactly that rectangle that nothing else holds, otherwise a copy.
-    Source writable(Source source, const QRect &rect);
+    // output of exactly that rectangle and format that nothing else holds, otherwise a copy.
+    Source writable(Source source, const QRect &rect, GLenum format = GL_RGBA16F);
     // Draws the top source over the target (which covers the rectangle), source over, only
     // within the area.
     void drawOver(const Source &target, const QRect &rect, const Source &top, const QRect &area);
+    struct Layer {
+        Source source;
+        QRect area;   // where the layer is drawn
+    };
+    // Draws the layers over the target in order, bottom first, as many in one pass as the
+    // device has texture units for.
+    void drawOver(const Source &target, const QRect &rect, const std::vector<Layer> &layers);
+    // The passes drawOver() takes for the layers.
+    int passesOver(const QRect &rect, const std::vector<Layer> &layers) const;
+    // Layers drawn in one pass at most.
+    int layersPerPass() const { return m_layersPerPass; }
+
+    // What the callback answers for a node's sampler over the region, asked once per render
+    // however often the render walks the recipe.
+    QRectF regionOfInterest(const void *node, int sampler, const QRect &region, const std::function<QRectF()> &ask);
+
+    // While a render is sized, passes only take their textures from the pool and draw nothing.
+    bool planning() const { return m_planning; }
+    // Passes drawn so far.
+    int passCount() const { return m_passes; }
+    // Textures the pool had to make while tiles were drawn, after the render was sized.
+    int texturesMadeWhileDrawing() const { return m_texturesMadeWhileDrawing; }
 
     // Renders the node over the rectangle into the bitmap (ARGB32_Premultiplied or
     // RGBA8888_Premultiplied sRGB, or RGBA32FPx4_Premultiplied working space) of the rectangle's
@@ -98,12 +135,33 @@ public:
     void forgetRegions() { m_made.clear(); }
 
 private:
+    bool draw(const KernelProgram &program, const std::vector<PassArgument> &arguments, const gpu::Texture &texture,
+              const QRect &rect, const QRect &viewport, const Target &target, bool blend);
+    // The layers' parts within the rectangle, and where each pass's layers end.
+    std::vector<Layer> passLayers(const QRect &rect, const std::vector<Layer> &layers, std::vector<size_t> *passEnds) const;
+    Source placeholder(const QRect &rect, GLenum format, GLenum layout = GL_RGBA);
+    bool renderTiles(const std::shared_ptr<const ImageNode> &node, const QRect &rect, QImage &bitmap);
+
     int m_maximumTextureSize = 4096;
+    int m_layersPerPass = 1;
+    bool m_planning = false;
+    int m_texturesMadeWhileDrawing = 0;
+    int m_uploads = 0;
+    int m_passes = 0;
     struct Made {
         QRect region;
         Source source;
     };
     std::unordered_map<const ImageNode *, std::vector<Made>> m_made;
+    // Whole bitmaps by their cache key, with the bitmap held so that its key stays its own.
+    struct Kept {
+        QImage bitmap;
+        Source source;
+    };
+    std::unordered_map<qint64, Kept> m_kept;
+    std::map<std::tuple<const void *, int, int, int, int, int>, QRectF> m_regionsOfInterest;
+    qint64 m_keptBytes = 0;
+    qint64 m_keptBudget = 256ll << 20;
 };
 
 }  // namespace platform::imaging

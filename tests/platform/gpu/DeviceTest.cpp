@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <QStandardPaths>
 #include <QThread>
+#include <QUuid>
 
 using namespace platform::gpu;
 
@@ -114,4 +117,30 @@ TEST(Device, EachThreadGetsItsOwnContext)
     thread->wait();
     EXPECT_TRUE(madeCurrent);
     EXPECT_EQ(error, GLenum(GL_NO_ERROR));
+}
+
+// The engine's shaders are kept on disk by the driver, in the program's cache folder: a program
+// compiled for the first time leaves a file there.
+TEST(Device, CompiledShadersAreKeptInTheProgramsCacheFolder)
+{
+    ASSERT_TRUE(Device::shared() && Device::shared()->makeCurrent());
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/shaders");
+    EXPECT_EQ(qEnvironmentVariable("MESA_SHADER_CACHE_DIR"), folder);
+    EXPECT_EQ(qgetenv("MESA_SHADER_CACHE_DISABLE"), QByteArray("false"));
+    if (!Device::shared()->description().contains(QStringLiteral("llvmpipe")))
+        GTEST_SKIP() << "only the software rasteriser is known to keep its shaders here";
+    // A text never compiled before, so that the driver cannot have kept it already.
+    const QByteArray unique = QByteArray::number(QUuid::createUuid().toString().size() + qHash(QUuid::createUuid()) % 1000);
+    auto program = ShaderProgram::compile(
+        vertex, "#version 330\nout vec4 c;\nvoid main() { c = vec4(0." + unique + "); }\n", nullptr);
+    ASSERT_TRUE(program);
+    glFinish();
+    // The driver writes its files on a thread of its own.
+    bool kept = false;
+    for (int attempt = 0; attempt < 100 && !kept; ++attempt) {
+        kept = QDirIterator(folder, QDir::Files, QDirIterator::Subdirectories).hasNext();
+        if (!kept)
+            QThread::msleep(50);
+    }
+    EXPECT_TRUE(kept);
 }

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRgb>
 
+#include <algorithm>
 #include <cmath>
 
 namespace imagingtest {
@@ -19,6 +20,19 @@ inline ::testing::AssertionResult nearPixel(QRgb actual, QRgb expected, int tole
             return ::testing::AssertionFailure() << std::hex << "pixel 0x" << actual << " is not near 0x" << expected;
     }
     return ::testing::AssertionSuccess();
+}
+
+// The largest difference of one channel between two bitmaps of the same size and format.
+inline int largestDifference(const QImage &first, const QImage &second)
+{
+    int largest = 0;
+    for (int row = 0; row < first.height(); ++row) {
+        const uchar *a = first.constScanLine(row);
+        const uchar *b = second.constScanLine(row);
+        for (qsizetype byte = 0; byte < first.bytesPerLine(); ++byte)
+            largest = std::max(largest, std::abs(int(a[byte]) - int(b[byte])));
+    }
+    return largest;
 }
 
 // A bitmap whose pixel (column, row) is red = 40 * column, green = 40 * row (rows from the top).
