@@ -10,13 +10,16 @@
 // After the placed holder, whose class it needs complete.
 #include "application/LMCanvasView.h"
 #include "application/LMTemplateWindowController.h"
+#include "application/LMTextureRenderer.h"
 #include "application/LMTextholderView.h"
 
 #include "Tessarine/views/VXListViewController.h"
 #include "library/effects/LibraryFilters.h"
+#include "library/foundation/VX3DLayer.h"
 #include "library/foundation/VXAlert.h"
 #include "library/foundation/VXButton.h"
 #include "library/foundation/VXGridItem.h"
+#include "platform/animation/Layer.h"
 #include "platform/appkit/PrintOperation.h"
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/UserDefaults.h"
@@ -159,8 +162,9 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
     ASSERT_TRUE(holder);
     const QString photo = folder.filePath(QStringLiteral("camera.jpg"));
     ASSERT_TRUE(QFile::copy(testsupport::testDataPath(QStringLiteral("turned6.jpg")), photo));
-    QWidget *canvas = theme->canvasView();
+    LMCanvasView *canvas = theme->canvasView();
     const QPoint overHolder = holder->mapTo(canvas, holder->rect().center());
+    const qint64 emptyPicture = holder->imageLayer()->contents().cacheKey();
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(photo)});
     QDragEnterEvent enter(overHolder, Qt::CopyAction, &data, Qt::LeftButton, {});
@@ -170,12 +174,18 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
     QDropEvent drop(overHolder, Qt::CopyAction, &data, Qt::LeftButton, {});
     QCoreApplication::sendEvent(canvas, &drop);
     EXPECT_TRUE(drop.isAccepted());
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([holder] { return holder->imageExtent().size() == QSizeF(60, 40); }));
+    EXPECT_EQ(holder->imageExtent().size(), QSizeF(60, 40));
+    // The drop sets the picture at once, but its texture is rendered off the main thread: the
+    // picture is taken once the holder's layer shows it.
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([holder, emptyPicture] {
+        return holder->imageLayer()->contents().cacheKey() != emptyPicture && !holder->renderer().isBusy();
+    }));
     settle();
     photograph(window, QStringLiteral("03-photo-dropped"));
 
     // The holder moved by the mouse and turned in 3D.
     const double x = holder->positionX();
+    const std::vector<std::shared_ptr<platform::animation::Layer>> scene = canvas->layer3D()->sublayers();
     // The canvas takes the pointer and hands it to the holder under it. The first click makes
     // it the active holder; a press past the double-click interval, left of the content
     // editing ring in the middle, takes it along.
@@ -192,6 +202,8 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, grab + QPoint(60, 0));
     settle();
     EXPECT_GT(holder->positionX(), x);
+    // The drag's copy of the holder is gone again: the scene holds the same layers as before.
+    EXPECT_EQ(canvas->layer3D()->sublayers(), scene);
     holder->setRotationY(25);
     holder->setRotationX(-10);
     settle();

@@ -8,6 +8,7 @@
 #include "application/LMModifierKeys.h"
 #include "application/LMTextholderView.h"
 
+#include "library/foundation/VX3DLayer.h"
 #include "library/foundation/VXButton.h"
 #include "library/foundation/VXImageCatalog.h"
 #include "library/foundation/VXWindowDrawer.h"
@@ -240,6 +241,33 @@ TEST_F(PlaceholderInteractionTest, AltAtTheReleaseLeavesADuplicateAtTheStart)
     EXPECT_TRUE(holder->copyLayer()->isHidden());
     release(at(second) + QPoint(50, 0));
     EXPECT_EQ(snapping.duplicates.size(), 1u);
+}
+
+TEST_F(PlaceholderInteractionTest, AfterAPressOrADragTheSceneHoldsTheLayersItHeldBefore)
+{
+    snapping.lineX = -5;
+    struct Case {
+        const char *name;
+        QPoint moved;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"a click", {0, 0}, {}},
+        {"a drag", {120, 30}, {}},
+        {"a drag leaving a copy", {-90, 0}, Qt::AltModifier},
+        {"a drag with snapping off", {40, -60}, Qt::ControlModifier},
+    };
+    const std::vector<std::shared_ptr<platform::animation::Layer>> scene = canvas->layer3D()->sublayers();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint start = at(holder->position());
+        press(start, c.modifiers);
+        drag(start + c.moved / 2, c.modifiers);
+        drag(start + c.moved, c.modifiers);
+        release(start + c.moved, c.modifiers);
+        EXPECT_EQ(holder->copyLayer(), nullptr);
+        EXPECT_EQ(canvas->layer3D()->sublayers(), scene);
+    }
 }
 
 TEST_F(PlaceholderInteractionTest, AProtectedHolderShowsTheLockAndStaysPut)
