@@ -179,6 +179,9 @@ void VXStackView::updateLayers()
         const QSizeF size = item->size();
         const QRectF base(m_baseRect.x(), layer3DHeight - size.height(), size.width(), size.height());
         auto pileLayer = std::make_shared<Layer>();
+        // A card turns about its bottom edge, as a view's own layer does about its origin in a
+        // y-up space; turned about its middle it would stand up out of the pile, seen edge-on.
+        pileLayer->setAnchorPoint(QPointF(0, 1));
         pileLayer->setFrame(base);
         // Up is negative here: the rise and the tilt are those of a y-up space seen top down.
         pileLayer->setTransform(Transform3D::identity().translated(dx, -dy, 0).rotated(tilt, 1, 0, 0));

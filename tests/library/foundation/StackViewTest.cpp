@@ -160,3 +160,82 @@ TEST(StackViewLoadingTest, AStackFromAnInterfaceFileWaitsToShowItsShadow)
     stack->setShadowVisible(true);
     EXPECT_EQ(stack->shadowLayer().opacity(), 1);
 }
+
+
+namespace {
+
+struct PileShape {
+    QSize stackSize;
+    double aspectRatio;
+    int items;
+};
+
+void PrintTo(const PileShape &shape, std::ostream *out)
+{
+    *out << shape.stackSize.width() << "x" << shape.stackSize.height() << " ratio " << shape.aspectRatio << ", "
+         << shape.items << " items";
+}
+
+// The corners of an item's picture where the stack shows them.
+struct Card {
+    QPointF topLeft, topRight, bottomLeft, bottomRight;
+    double top() const { return std::max(topLeft.y(), topRight.y()); }
+    double bottom() const { return std::min(bottomLeft.y(), bottomRight.y()); }
+    QPointF centre() const { return (topLeft + topRight + bottomLeft + bottomRight) / 4; }
+};
+
+Card cardOf(const VXStackView *stack, const VXGridItem *item)
+{
+    const QRectF picture = item->layer().bounds();
+    const auto seen = [&](QPointF corner) { return item->layer().convertPointTo(corner, &stack->layer()); };
+    return {seen(picture.topLeft()), seen(picture.topRight()), seen(picture.bottomLeft()), seen(picture.bottomRight())};
+}
+
+class PileGeometry : public ::testing::TestWithParam<PileShape> {};
+
+}  // namespace
+
+TEST_P(PileGeometry, CardsLieBackInsideTheStackTheTopOneHighestAndInFront)
+{
+    const PileShape shape = GetParam();
+    QWidget window;
+    window.resize(shape.stackSize + QSize(100, 100));
+    auto *stack = new VXStackView(&window);
+    stack->setGeometry(QRect(QPoint(50, 50), shape.stackSize));
+    stack->setAspectRatio(shape.aspectRatio);
+    stack->setSeed(99);
+    window.show();
+    for (int i = 0; i < shape.items; ++i)
+        stack->addGridItem(thumbnail(i, i == shape.items - 1 ? Qt::blue : Qt::red), false);
+    const QList<VXGridItem *> items = stack->gridItems();
+    const QRectF bounds = stack->bounds();
+    const double baseHeight = stack->baseRect().height();
+
+    QList<Card> cards;
+    for (const VXGridItem *item : items)
+        cards.append(cardOf(stack, item));
+    for (int i = 0; i < cards.size(); ++i) {
+        const Card &card = cards[i];
+        for (QPointF corner : {card.topLeft, card.topRight, card.bottomLeft, card.bottomRight})
+            EXPECT_TRUE(bounds.contains(corner)) << "item " << i << " corner " << corner.x() << ", " << corner.y();
+        EXPECT_LE(card.bottom(), bounds.bottom() - 18) << "item " << i << " lies above the shadow strip";
+        EXPECT_GT(card.bottom() - card.top(), baseHeight / 8) << "item " << i << " is seen at a slant, not edge-on";
+        EXPECT_LT(card.topRight.x() - card.topLeft.x(), card.bottomRight.x() - card.bottomLeft.x())
+            << "item " << i << " leans back: its far (top) edge is the narrower";
+    }
+    const int fanned = std::min(int(cards.size()), VXStackView::fannedItems);
+    for (int i = 0; i + 1 < fanned; ++i) {
+        EXPECT_LT(cards[i].top(), cards[i + 1].top()) << "item " << i << " shows above the one under it";
+        EXPECT_LT(cards[i].bottom(), cards[i + 1].bottom()) << "item " << i;
+    }
+    EXPECT_NEAR(stack->neededHeight(), bounds.bottom() - cards.first().top(), 1);
+
+    const QImage drawn = stack->grab().toImage();
+    const QColor middle = drawn.pixelColor(cards.first().centre().toPoint());
+    EXPECT_GT(middle.blue(), 200) << "the top item is drawn over the others";
+    EXPECT_LT(middle.red(), 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(VXStackView, PileGeometry,
+                         ::testing::Values(PileShape{QSize(350, 140), 1.2, 5}, PileShape{QSize(350, 140), 16.0 / 9.0, 8},
+                                           PileShape{QSize(320, 300), 16.0 / 9.0, 25}, PileShape{QSize(500, 220), 16.0 / 9.0, 1}));
