@@ -243,6 +243,15 @@ QString Device::description() const
     return m_state->description;
 }
 
+int Device::maximumTextureSize()
+{
+    if (!makeCurrent())
+        return 0;
+    GLint side = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+    return int(side);
+}
+
 TexturePool &Device::texturePool()
 {
     return *threadContext->textures;

@@ -31,6 +31,9 @@ public:
 
     // The GL_RENDERER and GL_VERSION strings of the device.
     QString description() const;
+    // The largest texture side the device takes; 0 when the calling thread's context cannot be
+    // made.
+    int maximumTextureSize();
 
     // Pools and other objects of the calling thread's context; makeCurrent() must have succeeded.
     TexturePool &texturePool();

@@ -1,8 +1,10 @@
 #include "platform/imaging/ImageFile.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/gpu/Device.h"
 #include "platform/imaging/ImageMetadata.h"
 #include "platform/imaging/JpegDecoder.h"
+#include "platform/imaging/JpegFileNode.h"
 #include "platform/imaging/LargeBitmap.h"
 #include "platform/imaging/ParallelJpegDecoder.h"
 #include "platform/imaging/PngTransparencyColourReader.h"
@@ -282,6 +284,27 @@ Image ImageFile::decodeRecipe(const QString &path, const QSize &wantedAtLeast)
         image = image.transformed(QTransform::fromScale(double(whole.width()) / bitmap.width(),
                                                         double(whole.height()) / bitmap.height()));
     return image.withProperties(ImageMetadata::read(path).value_or(QVariantMap()));
+}
+
+Image ImageFile::streamedRecipe(const QString &path)
+{
+    const std::optional<QVariantMap> properties = ImageMetadata::read(path);
+    const int turn = properties ? properties->value(ImageProperty::orientation).toInt() : 0;
+    if (JpegDecoder::isJpeg(head(path, 16)) && turn <= 1) {
+        const JpegDecoder header(path);
+        const QSize size = header.storedSize();
+        // Sides up to this every device we run on takes (OpenGL 4.1 asks for 16384), so the
+        // device, which may still be opening, is asked only beyond them.
+        constexpr int everyDevicesSide = 8192;
+        const auto fits = [&size] {
+            const int longest = std::max(size.width(), size.height());
+            gpu::Device *device = longest > everyDevicesSide ? gpu::Device::shared() : nullptr;
+            return longest <= everyDevicesSide || (device && longest <= device->maximumTextureSize());
+        };
+        if (header.isValid() && !size.isEmpty() && fits())
+            return Image(std::make_shared<JpegFileNode>(path, size)).withProperties(properties.value_or(QVariantMap()));
+    }
+    return decodeRecipe(path);
 }
 
 std::optional<QByteArray> ImageFile::encode(const QImage &bitmap, Format format, const QVariantMap &properties,

@@ -44,6 +44,13 @@ public:
     // the scaled decode above, scaled up to the extent the whole decode would have.
     static Image decodeRecipe(const QString &path, const QSize &wantedAtLeast = QSize());
 
+    // decodeRecipe() without a wanted size, except for a JPEG whose EXIF orientation leaves its
+    // stored pixels upright and whose sides the device's textures take: that is decoded only
+    // when first rendered, band by band on a thread of its own while the renderer uploads the
+    // bands into one texture it keeps, so no whole bitmap is held. Each renderer (each
+    // Context::render) decodes the file anew: for recipes rendered once, such as an export.
+    static Image streamedRecipe(const QString &path);
+
     // The bitmap encoded as JPEG (quality from 0 to 1; below 0 the encoder's default) or PNG,
     // with the orientation and "{TIFF}"/"{Exif}" entries of `properties` embedded; none, with a
     // warning line, when encoding fails.

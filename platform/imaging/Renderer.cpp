@@ -298,13 +298,35 @@ Source Renderer::upload(JpegBandStream &bands)
     return textureSource(std::move(texture), QRect(QPoint(), size), size.height(), texels.encoded);
 }
 
+Source Renderer::jpegSource(const QString &path, const QRect &pixels)
+{
+    auto kept = m_kept.find(path);
+    if (kept == m_kept.end()) {
+        // Streamed even while the render is sized: it is made once either way. Kept whatever
+        // the budget says, since the file has no other way in; a failure is kept too, so that
+        // later tiles fail at once instead of decoding the file again.
+        JpegBandStream bands(path);
+        ++m_uploads;
+        const Source whole = upload(bands);
+        if (whole.texture)
+            m_keptBytes += qint64(bands.size().width()) * bands.size().height() * 4;
+        kept = m_kept.emplace(path, Kept{{}, whole}).first;
+    }
+    return keptPart(kept->second.source, pixels);
+}
+
+Source Renderer::keptPart(Source whole, const QRect &pixels)
+{
+    // Reads as an upload of the pixels alone would: transparent beyond them.
+    if (!whole.texture)
+        return {};
+    whole.clip = QRectF(pixels);
+    return whole;
+}
+
 Source Renderer::bitmapSource(const QImage &bitmap, const QRect &pixels)
 {
-    // A kept bitmap reads as an upload of the pixels alone would: transparent beyond them.
-    const auto limited = [&pixels](Source whole) {
-        whole.clip = QRectF(pixels);
-        return whole;
-    };
+    const auto limited = [&pixels](const Source &whole) { return keptPart(whole, pixels); };
     auto kept = m_kept.find(bitmap.cacheKey());
     if (kept != m_kept.end())
         return limited(kept->second.source);

@@ -64,6 +64,10 @@ public:
     // The bitmap's pixels for a node: a bitmap small enough is uploaded whole, once for this
     // renderer's life, however many tiles and nodes read it; a larger one region by region.
     Source bitmapSource(const QImage &bitmap, const QRect &pixels);
+    // The stored pixels of a JPEG file: the first call streams the whole file into one texture
+    // kept for this renderer's life (see upload(JpegBandStream &)), counted against the kept
+    // budget; rows counted from the top. A null source when the file does not decode.
+    Source jpegSource(const QString &path, const QRect &pixels);
     // The budget of the bitmaps kept whole; 0 uploads every region anew.
     void setKeptBitmapBudget(qint64 bytes) { m_keptBudget = bytes; }
     // Bitmap uploads made so far.
@@ -140,6 +144,8 @@ private:
     // The layers' parts within the rectangle, and where each pass's layers end.
     std::vector<Layer> passLayers(const QRect &rect, const std::vector<Layer> &layers, std::vector<size_t> *passEnds) const;
     Source placeholder(const QRect &rect, GLenum format, GLenum layout = GL_RGBA);
+    // The pixels' part of a whole kept texture.
+    static Source keptPart(Source whole, const QRect &pixels);
     bool renderTiles(const std::shared_ptr<const ImageNode> &node, const QRect &rect, QImage &bitmap);
 
     int m_maximumTextureSize = 4096;
@@ -153,12 +159,13 @@ private:
         Source source;
     };
     std::unordered_map<const ImageNode *, std::vector<Made>> m_made;
-    // Whole bitmaps by their cache key, with the bitmap held so that its key stays its own.
+    // Whole bitmaps by their cache key, with the bitmap held so that its key stays its own, and
+    // JPEG files by their path.
     struct Kept {
         QImage bitmap;
         Source source;
     };
-    std::unordered_map<qint64, Kept> m_kept;
+    std::map<std::variant<qint64, QString>, Kept> m_kept;
     std::map<std::tuple<const void *, int, int, int, int, int>, QRectF> m_regionsOfInterest;
     qint64 m_keptBytes = 0;
     qint64 m_keptBudget = 256ll << 20;

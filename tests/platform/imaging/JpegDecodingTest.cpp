@@ -3,9 +3,12 @@
 #include "platform/foundation/LogCapture.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/FramebufferPool.h"
+#include "platform/imaging/Context.h"
 #include "platform/imaging/ImageFile.h"
+#include "platform/imaging/ImageMetadata.h"
 #include "platform/imaging/JpegBandStream.h"
 #include "platform/imaging/JpegDecoder.h"
+#include "platform/imaging/JpegFileNode.h"
 #include "platform/imaging/ParallelJpegDecoder.h"
 #include "platform/imaging/Renderer.h"
 #include "support/TestData.h"
@@ -331,6 +334,41 @@ TEST_F(JpegBandUpload, BandedUploadEqualsTheWholeBitmapsUpload)
     LogCapture log;
     JpegBandStream broken(testDataPath("truncated.jpg"));
     EXPECT_FALSE(renderer.upload(broken).texture);
+}
+
+TEST_F(JpegBandUpload, StreamedRecipeRendersAsTheDecodedBitmap)
+{
+    QTemporaryDir folder;
+    const QString path = written(folder, "photo.jpg", photoOf(700, 1100));
+    const Image streamed = ImageFile::streamedRecipe(path);
+    const Image decoded = Image::fromBitmap(ImageFile::decode(path));
+    ASSERT_FALSE(streamed.isNull());
+    EXPECT_EQ(streamed.extent(), decoded.extent());
+    // Working space counts rows up: the middle one crosses the bands' borders at 512 and 768
+    // rows from the top, and a tile's border.
+    const QRectF regions[] = {streamed.extent(), QRectF(100, 200, 300, 400), QRectF(650, 1050, 50, 50),
+                              QRectF(600, -20, 200, 60)};
+    const Context context;
+    for (const QRectF &region : regions) {
+        const QImage expected = context.render(decoded, region);
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_TRUE(context.render(streamed, region) == expected)
+            << region.x() << ", " << region.y() << " " << region.width() << " x " << region.height();
+    }
+}
+
+TEST_F(JpegBandUpload, StreamedRecipeLeavesTurnedAndBrokenFilesToTheWholeDecode)
+{
+    const Image turned = ImageFile::streamedRecipe(testDataPath("orientation6.jpg"));
+    ASSERT_FALSE(turned.isNull());
+    EXPECT_EQ(turned.extent(), QRectF(0, 0, 8, 16));
+    EXPECT_EQ(turned.properties().value(ImageProperty::orientation).toInt(), 6);
+
+    LogCapture log;
+    EXPECT_TRUE(ImageFile::streamedRecipe(testDataPath("truncated.jpg")).isNull());
+    // A file that no longer decodes when rendered fails the render, however many tiles it has.
+    const Image broken(std::make_shared<JpegFileNode>(testDataPath("truncated.jpg"), QSize(1500, 1200)));
+    EXPECT_TRUE(Context().render(broken, broken.extent()).isNull());
 }
 
 namespace {
