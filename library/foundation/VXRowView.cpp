@@ -230,7 +230,8 @@ void VXRowView::drawRect(QPainter &painter, const QRectF &)
         painter.fillRect(QRectF(0, 0, 3, H), QColor(36, 129, 255));
 
     QFont font = this->font();
-    font.setPointSizeF(m_darkLook ? 12 : 14);
+    // In pixels: the title's 18-pixel box is laid out for type of 14 (12 in the dark look).
+    font.setPixelSize(m_darkLook ? 12 : 14);
     font.setBold(m_darkLook && m_active);
     painter.setFont(font);
     const QColor colour = titleColour();
