@@ -8,10 +8,11 @@
 namespace testsupport {
 
 // Runs the event loop until `done` holds. The deadline only keeps a broken test from hanging
-// the run; no test depends on how long this takes.
+// the run (generous, since a loaded machine with no GPU opens a document slowly); no test
+// depends on how long this takes.
 inline bool spinEventLoopUntil(const std::function<bool()> &done)
 {
-    QDeadlineTimer deadline(30000);
+    QDeadlineTimer deadline(120000);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
