@@ -39,10 +39,7 @@ public:
 
     Source render(Renderer &renderer, const QRect &region) const override
     {
-        // The region counted in bitmap rows, from the top.
-        const QRect pixels(region.left(), m_bitmap.height() - region.top() - region.height(), region.width(),
-                           region.height());
-        return renderer.bitmapSource(m_bitmap, pixels.intersected(m_bitmap.rect()));
+        return renderer.bitmapSource(m_bitmap, pictureRows(region, m_bitmap.size()));
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QRectF>
+#include <QSize>
 
 namespace platform::imaging {
 
@@ -21,5 +22,13 @@ public:
 private:
     QRectF m_extent;
 };
+
+// A region of working space (y up) as the rows of a picture `size` high count it, from the top,
+// cut to the picture.
+inline QRect pictureRows(const QRect &region, const QSize &size)
+{
+    return QRect(region.left(), size.height() - region.top() - region.height(), region.width(), region.height())
+        .intersected(QRect(QPoint(), size));
+}
 
 }  // namespace platform::imaging

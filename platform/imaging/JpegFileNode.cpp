@@ -9,10 +9,7 @@ JpegFileNode::JpegFileNode(const QString &path, const QSize &size)
 
 Source JpegFileNode::render(Renderer &renderer, const QRect &region) const
 {
-    // The region counted in rows from the top, as the texture holds them.
-    const QRect pixels(region.left(), m_size.height() - region.top() - region.height(), region.width(),
-                       region.height());
-    return renderer.jpegSource(m_path, pixels.intersected(QRect(QPoint(), m_size)));
+    return renderer.jpegSource(m_path, pictureRows(region, m_size));
 }
 
 }  // namespace platform::imaging
