@@ -172,8 +172,10 @@ QImage decodePdf(const QString &path)
     return ImageFile::renderPdfPage(path, QSize(int(std::lround(size->width())), int(std::lround(size->height()))));
 }
 
-// ImageFile::decode(), telling in `whole` the size the whole decode would have.
-QImage decodeScaled(const QString &path, ImageFile::Orientation orientation, const QSize &wantedAtLeast, QSize *whole)
+// ImageFile::decode(), telling in `whole` the size the whole decode would have; `known` are the
+// file's properties when the caller has read them already.
+QImage decodeScaled(const QString &path, ImageFile::Orientation orientation, const QSize &wantedAtLeast, QSize *whole,
+                    const std::optional<QVariantMap> *known = nullptr)
 {
     // Qt's own allocation limit would refuse large photos below ours.
     static std::once_flag once;
@@ -197,8 +199,8 @@ QImage decodeScaled(const QString &path, ImageFile::Orientation orientation, con
     // Turned by the EXIF entry through Exiv2, which reads it for TIFF and PNG as well as JPEG.
     // A scaled decode needs it first: turned a quarter, the wanted size is stored across.
     std::optional<int> turn;
-    const auto storedTurn = [&path] {
-        const auto properties = ImageMetadata::read(path);
+    const auto storedTurn = [&path, known] {
+        const auto properties = known ? *known : ImageMetadata::read(path);
         return properties ? properties->value(ImageProperty::orientation).toInt() : 1;
     };
     QSize wantedStored = wantedAtLeast;
@@ -272,10 +274,13 @@ QImage ImageFile::decode(const QString &path, Orientation orientation, const QSi
     return decodeScaled(path, orientation, wantedAtLeast, nullptr);
 }
 
-Image ImageFile::decodeRecipe(const QString &path, const QSize &wantedAtLeast)
+namespace {
+
+// ImageFile::decodeRecipe() with the file's properties read once.
+Image recipeWithProperties(const QString &path, const QSize &wantedAtLeast, const std::optional<QVariantMap> &properties)
 {
     QSize whole;
-    const QImage bitmap = decodeScaled(path, Orientation::Apply, wantedAtLeast, &whole);
+    const QImage bitmap = decodeScaled(path, ImageFile::Orientation::Apply, wantedAtLeast, &whole, &properties);
     if (bitmap.isNull())
         return {};
     Image image = Image::fromBitmap(bitmap);
@@ -283,7 +288,14 @@ Image ImageFile::decodeRecipe(const QString &path, const QSize &wantedAtLeast)
     if (bitmap.size() != whole)
         image = image.transformed(QTransform::fromScale(double(whole.width()) / bitmap.width(),
                                                         double(whole.height()) / bitmap.height()));
-    return image.withProperties(ImageMetadata::read(path).value_or(QVariantMap()));
+    return image.withProperties(properties.value_or(QVariantMap()));
+}
+
+}  // namespace
+
+Image ImageFile::decodeRecipe(const QString &path, const QSize &wantedAtLeast)
+{
+    return recipeWithProperties(path, wantedAtLeast, ImageMetadata::read(path));
 }
 
 Image ImageFile::streamedRecipe(const QString &path)
@@ -304,7 +316,7 @@ Image ImageFile::streamedRecipe(const QString &path)
         if (header.isValid() && !size.isEmpty() && fits())
             return Image(std::make_shared<JpegFileNode>(path, size)).withProperties(properties.value_or(QVariantMap()));
     }
-    return decodeRecipe(path);
+    return recipeWithProperties(path, QSize(), properties);
 }
 
 std::optional<QByteArray> ImageFile::encode(const QImage &bitmap, Format format, const QVariantMap &properties,
