@@ -24,6 +24,7 @@ inline const QString software = QStringLiteral("Software");
 inline const QString model = QStringLiteral("Model");
 inline const QString focalLength = QStringLiteral("FocalLength");
 inline const QString focalLengthIn35mmFilm = QStringLiteral("FocalLenIn35mmFilm");
+// EXIF tag 0xA432 under its own name: the lens's focal length and aperture range.
 inline const QString lensRange = QStringLiteral("LensSpecification");
 }  // namespace ImageProperty
 
