@@ -38,11 +38,14 @@ QString asideName(const QString &documentName)
     return documentName.size() < 64 ? documentName + QStringLiteral(".previous") : QStringLiteral("previous");
 }
 
-// A link to a document is followed: the document it names is replaced, and the link stays.
+// A link to a document is followed: the document it names is replaced, and the link stays. A
+// link whose document is missing (moved aside by a save that was cut short) names where it was.
 QString followedPath(const QString &path)
 {
     const QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-    return info.isSymLink() && info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    if (!info.isSymLink())
+        return info.absoluteFilePath();
+    return info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
 }
 
 bool existsOrIsLink(const QString &path)
@@ -159,6 +162,33 @@ bool removeTree(const QString &path)
     return QDir(path).removeRecursively();
 }
 
+// Moves an item to where nothing stands, never over something that appeared meanwhile.
+bool moveToFreePlace(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    return isUnsupported(errno) && !existsOrIsLink(to) && ::rename(source.constData(), target.constData()) == 0;
+}
+
+// A save that replaces a folder in two steps and is cut short between them leaves the old
+// version aside in its hidden folder and nothing at the destination: that old version is the
+// document's only whole copy and goes back into its place. False when it is there and could not
+// be put back, so that the leftover is kept.
+bool putBackMovedAside(const QString &leftover, const QString &destination)
+{
+    const QString aside = leftover + QLatin1Char('/') + asideName(QFileInfo(destination).fileName());
+    if (existsOrIsLink(destination) || !existsOrIsLink(aside))
+        return true;
+    if (!moveToFreePlace(aside, destination)) {
+        foundation::Log::warning(QStringLiteral("Could not put back %1: it is kept in %2").arg(destination, aside));
+        return false;
+    }
+    foundation::Log::info(QStringLiteral("Put back %1, which an interrupted save had moved aside").arg(destination));
+    return true;
+}
+
 }  // namespace
 
 SafeSaveLocation::SafeSaveLocation(const QString &destination)
@@ -212,7 +242,7 @@ void SafeSaveLocation::removeLeftovers(const QString &destination)
         }
     });
     for (qsizetype i = 0; i < leftovers.size(); ++i) {
-        if (!removeTree(leftovers.at(i)))
+        if (putBackMovedAside(leftovers.at(i), info.absoluteFilePath()) && !removeTree(leftovers.at(i)))
             foundation::Log::warning(QStringLiteral("Could not delete %1, left from an interrupted save").arg(leftovers.at(i)));
         ::close(locks[size_t(i)]);
     }

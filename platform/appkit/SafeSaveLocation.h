@@ -20,7 +20,10 @@ namespace platform::appkit {
 // (flock) by the process that made it for as long as it saves, so the lock is gone when the
 // process is; the next save of the document, and its next opening, remove the folders beside it
 // that no living process holds (removeLeftovers). Read-only folders inside a leftover, from the
-// old version or the person's own settings, are made writable for their owner first.
+// old version or the person's own settings, are made writable for their owner first. Where the
+// file system cannot swap, a folder is replaced in two steps (the old one moved aside into the
+// hidden folder, then the new one into place); a save cut short between them leaves no document,
+// and removeLeftovers puts the old version back before anything is removed.
 class SafeSaveLocation {
 public:
     explicit SafeSaveLocation(const QString &destination);
@@ -37,7 +40,8 @@ public:
     std::optional<QString> replaceDestination();
 
     // Removes the hidden folders that saves of `destination` were interrupted in and that no
-    // living process holds. Safe to call while another process saves the same document.
+    // living process holds, after putting back an old version one of them holds in place of a
+    // missing document. Safe to call while another process saves the same document.
     static void removeLeftovers(const QString &destination);
 
     // True when a new item can be made beside `destination` and an existing one replaced.

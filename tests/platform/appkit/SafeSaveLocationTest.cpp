@@ -12,12 +12,43 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using platform::appkit::SafeSaveLocation;
+
+namespace {
+
+// Set by a child task: a file system without the swap of two items in one step, and a process
+// that dies when it makes its `renamesUntilKill`th rename, before that rename happens.
+bool swapUnavailable = false;
+int renamesUntilKill = 0;
+
+}  // namespace
+
+// The C library's renames, standing in for it in this test program only, so that a child task can
+// take away the swap and die between two renames as after a power cut.
+extern "C" int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags) noexcept
+{
+    if (swapUnavailable) {
+        errno = EINVAL;
+        return -1;
+    }
+    return int(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
+}
+
+extern "C" int rename(const char *from, const char *to) noexcept
+{
+    if (renamesUntilKill > 0 && --renamesUntilKill == 0)
+        ::raise(SIGKILL);
+    return int(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 0));
+}
 
 namespace {
 
@@ -152,6 +183,14 @@ TEST(SafeSaveLocationChild, DISABLED_Task)
         for (int version = 1;; ++version)
             ASSERT_TRUE(saveVersion(arguments.value(0), kind, version));
     }
+    if (task == QLatin1String("save-without-swap-killed-between-steps")) {
+        // The old folder is moved aside by the first rename; the second would put the new one
+        // in its place.
+        swapUnavailable = true;
+        renamesUntilKill = 2;
+        saveVersion(arguments.value(0), Kind::Package, 2);
+        ADD_FAILURE() << "the save was not cut short";
+    }
     if (task == QLatin1String("read-only-as-nobody")) {
         // Without the rights of root, which removes read-only folders all the same. Only the
         // effective ids change, so that the program can clean up its own temporary folders after.
@@ -265,4 +304,54 @@ TEST(SafeSaveLocation, ASaveNestedInAnotherSavesFolderFinishes)
     ASSERT_TRUE(saveVersion(outer.writingPath(), Kind::Package, 1));
     EXPECT_FALSE(outer.replaceDestination());
     EXPECT_EQ(wholeVersion(destination, Kind::Package), 1);
+}
+
+// Where the file system cannot swap two folders, a package is replaced in two steps; a save
+// killed between them leaves only the old version, in its hidden folder. Whatever finds the
+// leftover next puts that version back instead of deleting it.
+TEST(SafeSaveLocation, AnOldPackageMovedAsideByASaveKilledBetweenTwoStepsIsPutBack)
+{
+    enum class NextStep { Opening, Saving };
+    struct Case {
+        const char *name;
+        bool throughLink;
+        NextStep next;
+    };
+    const Case cases[] = {
+        {"opened next", false, NextStep::Opening},
+        {"saved next", false, NextStep::Saving},
+        {"opened next through a link", true, NextStep::Opening},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString package = folder.filePath(QStringLiteral("Album.package"));
+        ASSERT_TRUE(writeVersion(package, Kind::Package, 1));
+        const QString link = folder.filePath(QStringLiteral("Link to Album"));
+        ASSERT_TRUE(!test.throughLink || QFile::link(package, link));
+        const QString opened = test.throughLink ? link : package;
+
+        QTemporaryDir childTemporaries;
+        ASSERT_TRUE(childTemporaries.isValid());
+        QProcess child;
+        startChild(child, QStringLiteral("save-without-swap-killed-between-steps"), {opened}, childTemporaries.path());
+        ASSERT_TRUE(child.waitForFinished(60000));
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAll().toStdString();
+        // Killed between the steps: no package, and one hidden folder with both versions.
+        ASSERT_FALSE(QFileInfo::exists(package));
+        ASSERT_EQ(hiddenFolders(folder.path()).size(), 1);
+
+        platform::foundation::LogCapture log;
+        if (test.next == NextStep::Opening) {
+            SafeSaveLocation::removeLeftovers(opened);
+            EXPECT_EQ(wholeVersion(package, Kind::Package), 1);
+            EXPECT_TRUE(log.contains(QStringLiteral("Put back"))) << log.lines().join(QLatin1Char('\n')).toStdString();
+        } else {
+            ASSERT_TRUE(saveVersion(opened, Kind::Package, 3));
+            EXPECT_EQ(wholeVersion(package, Kind::Package), 3);
+        }
+        EXPECT_EQ(hiddenFolders(folder.path()), QStringList());
+        EXPECT_TRUE(!test.throughLink || QFileInfo(link).isSymLink());
+    }
 }
