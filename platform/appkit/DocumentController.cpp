@@ -2,6 +2,7 @@
 
 #include "platform/appkit/Document.h"
 #include "platform/appkit/DocumentPresenter.h"
+#include "platform/appkit/SafeSaveLocation.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -268,6 +269,11 @@ void DocumentController::setAutosavingDelay(double seconds)
 
 void DocumentController::finishLaunching(const QStringList &locations)
 {
+    // A save cut short by a kill or a power cut leaves a hidden folder beside its document, which
+    // would otherwise wait for that document's next opening: those of the recent documents go
+    // now, and an old version one holds in place of a missing document goes back.
+    for (const QString &location : recentDocumentLocations())
+        SafeSaveLocation::removeLeftovers(location);
     for (const QString &location : locations) {
         DocumentError error;
         if (!openDocumentWithContentsOfLocation(location, true, &error))

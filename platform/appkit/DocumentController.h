@@ -72,7 +72,8 @@ public:
     double autosavingDelay() const { return m_autosavingDelay; }
     void setAutosavingDelay(double seconds);
 
-    // Launch: opens the given documents and, when none was given and
+    // Launch: clears what interrupted saves left beside the recent documents (see
+    // SafeSaveLocation), opens the given documents and, when none was given and
     // applicationShouldOpenUntitledFile() agrees, an untitled one; then
     // applicationDidFinishLaunching().
     void finishLaunching(const QStringList &locations);

@@ -1,6 +1,7 @@
 #include "DocumentFixtures.h"
 
 #include "platform/appkit/RecentDocumentsMenu.h"
+#include "platform/appkit/SafeSaveLocation.h"
 
 #include <QAction>
 
@@ -159,4 +160,35 @@ TEST_F(DocumentControllerTest, LaunchOpensAnUntitledDocumentOnlyWhenAllowed)
     chooserFirst->finishLaunching({makeNote("Given.note", "given")});
     EXPECT_EQ(chooserFirst->documents().size(), 1u);
     EXPECT_EQ(chooserFirst->calls, QStringList{"did finish launching"});
+}
+
+// Saves killed midway left hidden folders beside recent documents that may never be opened again:
+// launching clears them, puts back an old package that one holds in place of a missing document,
+// and leaves the folder of a save still under way, and those beside other documents.
+TEST_F(DocumentControllerTest, LaunchClearsWhatInterruptedSavesLeftBesideRecentDocuments)
+{
+    const QString note = makeNote("Kept.note", "saved");
+    const QString notebook = path("Album.notebook");  // moved aside, not yet replaced
+    const QString busy = makeNote("Busy.note", "being saved");
+    makeNote("Other.note", "not recent");
+    const auto leave = [this](const QString &file, const QByteArray &text) {
+        QDir().mkpath(QFileInfo(path(file)).absolutePath());
+        ASSERT_TRUE(NoteDocument::writeFile(path(file), text));
+    };
+    leave(".Kept.note.saving-Ab12Cd/Kept.note", "half a new versi");
+    leave(".Album.notebook.saving-Ef34Gh/Album.notebook.previous/Note.txt", "old whole");
+    leave(".Album.notebook.saving-Ef34Gh/Album.notebook/Note.txt", "new");
+    leave(".Other.note.saving-Gh56Ij/Other.note", "never recent");
+    const SafeSaveLocation living(busy);
+    ASSERT_FALSE(living.writingPath().isEmpty());
+    for (const QString &location : {note, notebook, busy})
+        controller->noteNewRecentDocumentLocation(location);
+
+    controller->finishLaunching({});
+
+    EXPECT_EQ(leftovers(), (QStringList{QFileInfo(QFileInfo(living.writingPath()).absolutePath()).fileName(),
+                                        QStringLiteral(".Other.note.saving-Gh56Ij")}));
+    QFile restored(notebook + QStringLiteral("/Note.txt"));
+    ASSERT_TRUE(restored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(restored.readAll(), "old whole");
 }
