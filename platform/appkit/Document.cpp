@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QWidget>
 
 #include <atomic>
@@ -38,16 +39,39 @@ struct Document::PendingWrite {
 
 namespace {
 
+// A volume as the person knows it: by its label, else by the folder it is mounted on.
+QString volumeName(const QStorageInfo &volume)
+{
+    if (!volume.name().isEmpty())
+        return volume.name();
+    if (volume.isRoot())
+        return DocumentPresenter::localized(QStringLiteral("the system disk"));
+    return QFileInfo(volume.rootPath()).fileName();
+}
+
+// A failed save on a volume left with next to no space failed for want of it; asked while the
+// half-written version still fills the volume. The reason then names the volume instead of a
+// hidden file of the save.
+std::optional<DocumentError> spaceShortage(const QString &destination, std::optional<DocumentError> error)
+{
+    constexpr qint64 nearlyNothing = 1024 * 1024;
+    const QStorageInfo volume(QFileInfo(destination).absolutePath());
+    if (!error || error->isCancellation() || !volume.isValid() || volume.bytesAvailable() >= nearlyNothing)
+        return error;
+    return DocumentError::cannotSave(
+        DocumentPresenter::localized(QStringLiteral("Not enough space on “%1”.")).arg(volumeName(volume)));
+}
+
 // Writes beside the destination and swaps the result in.
 std::optional<DocumentError> writeSafely(const Document::WriteJob &job, const QString &destination)
 {
     SafeSaveLocation place(destination);
     if (place.writingPath().isEmpty())
-        return DocumentError::cannotSave(place.errorString());
+        return spaceShortage(destination, DocumentError::cannotSave(place.errorString()));
     if (std::optional<DocumentError> error = job(place.writingPath()))
-        return error;
+        return spaceShortage(destination, error);
     if (std::optional<QString> failure = place.replaceDestination())
-        return DocumentError::cannotSave(*failure);
+        return spaceShortage(destination, DocumentError::cannotSave(*failure));
     return std::nullopt;
 }
 

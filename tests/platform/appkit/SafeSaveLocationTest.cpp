@@ -1,3 +1,5 @@
+#include "DocumentFixtures.h"
+
 #include "platform/appkit/SafeSaveLocation.h"
 
 #include "platform/foundation/LogCapture.h"
@@ -15,8 +17,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <random>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -191,6 +196,27 @@ TEST(SafeSaveLocationChild, DISABLED_Task)
         saveVersion(arguments.value(0), Kind::Package, 2);
         ADD_FAILURE() << "the save was not cut short";
     }
+    if (task == QLatin1String("save-on-a-full-disk")) {
+        // A small volume of this process's own, filled by the note; the main thread (which saves)
+        // alone sees it.
+        const QByteArray volume = QFile::encodeName(arguments.value(0));
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("tmpfs", volume.constData(), "tmpfs", 0, "size=256k") != 0) {
+            std::printf("cannot mount a volume: %s\n", std::strerror(errno));
+            return;
+        }
+        documenttest::ScriptedPresenter presenter;
+        platform::appkit::DocumentPresenter::setCurrent(&presenter);
+        documenttest::NoteDocument document;
+        document.setText(QString(512 * 1024, QLatin1Char('x')));
+        const auto error = document.saveToLocationAndWait(arguments.value(0) + QStringLiteral("/Big.note"), QStringLiteral("Note"),
+                                                          platform::appkit::Document::SaveOperation::save);
+        platform::appkit::DocumentPresenter::setCurrent(nullptr);
+        ASSERT_TRUE(error);
+        std::printf("reason: %s\n", qPrintable(error->reason));
+        EXPECT_EQ(hiddenFolders(arguments.value(0)), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(arguments.value(0) + QStringLiteral("/Big.note")));
+    }
     if (task == QLatin1String("read-only-as-nobody")) {
         // Without the rights of root, which removes read-only folders all the same. Only the
         // effective ids change, so that the program can clean up its own temporary folders after.
@@ -354,4 +380,23 @@ TEST(SafeSaveLocation, AnOldPackageMovedAsideByASaveKilledBetweenTwoStepsIsPutBa
         EXPECT_EQ(hiddenFolders(folder.path()), QStringList());
         EXPECT_TRUE(!test.throughLink || QFileInfo(link).isSymLink());
     }
+}
+
+// A save that fills its volume fails saying so, naming the volume rather than a hidden file.
+TEST(SafeSaveLocation, ASaveOnAFullVolumeSaysThereIsNotEnoughSpaceOnIt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString volume = folder.filePath(QStringLiteral("Holiday Stick"));
+    ASSERT_TRUE(QDir().mkpath(volume));
+    QTemporaryDir childTemporaries;
+    ASSERT_TRUE(childTemporaries.isValid());
+    QProcess child;
+    startChild(child, QStringLiteral("save-on-a-full-disk"), {volume}, childTemporaries.path());
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromUtf8(child.readAll());
+    if (output.contains(QLatin1String("cannot mount a volume")))
+        GTEST_SKIP() << "no small volume can be mounted here: " << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("reason: Not enough space on “Holiday Stick”.\n"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << output.toStdString();
 }
