@@ -5,6 +5,7 @@
 #include "library/help/TextLines.h"
 #include "library/help/TextNumbers.h"
 #include "library/help/VXTimeValueTransformer.h"
+#include "library/help/WarningTally.h"
 #include "platform/foundation/Log.h"
 
 #include <limits>
@@ -110,14 +111,16 @@ private:
         const double start = m_times.reverseTransformedValue(startText);
         const double end = m_times.reverseTransformedValue(endText);
         if (start < m_previousEnd) {
-            Log::line(QStringLiteral("Parsing Warning: Line '%1' starts %2 before last end %3")
-                          .arg(line, m_times.transformedValue(start), m_times.transformedValue(m_previousEnd)),
-                      Log::Level::Warning);
+            m_warnings.add(startsBeforeLastEnd, [&] {
+                return QStringLiteral("Parsing Warning: Line '%1' starts %2 before last end %3")
+                    .arg(line, m_times.transformedValue(start), m_times.transformedValue(m_previousEnd));
+            });
         }
         if (end < start) {
-            Log::line(QStringLiteral("Parsing Warning: Line '%1' ends %2 before it starts %3")
-                          .arg(line, m_times.transformedValue(end), m_times.transformedValue(start)),
-                      Log::Level::Warning);
+            m_warnings.add(endsBeforeItStarts, [&] {
+                return QStringLiteral("Parsing Warning: Line '%1' ends %2 before it starts %3")
+                    .arg(line, m_times.transformedValue(end), m_times.transformedValue(start));
+            });
         }
         if (m_hasPending)
             m_cues.append(m_pending);
@@ -143,6 +146,7 @@ private:
             return true;
         }
         if (m_state == State::afterNumber || m_state == State::afterNumberAndBlank) {
+            m_warnings.write();
             Log::warning(QStringLiteral("Parsing SRT fails in line (%1) '%2'").arg(lineNumber).arg(line));
             return false;
         }
@@ -154,8 +158,9 @@ private:
     {
         const bool followsLast = m_lastNumber < std::numeric_limits<qint64>::max() && number == m_lastNumber + 1;
         if (!followsLast) {
-            Log::line(QStringLiteral("Parsing Warning: Line %1 followed line %2").arg(number).arg(m_lastNumber),
-                      Log::Level::Warning);
+            m_warnings.add(numberOutOfOrder, [&] {
+                return QStringLiteral("Parsing Warning: Line %1 followed line %2").arg(number).arg(m_lastNumber);
+            });
         }
         m_lastNumber = number;
         m_state = State::afterNumber;
@@ -169,9 +174,10 @@ private:
             return;
         }
         m_pending.text += u'\n' + line;
-        if (++m_extraLines >= 4)
-            Log::line(QStringLiteral("Parsing Warning: More then 4 Lines in one subtitle (%1)").arg(line),
-                      Log::Level::Warning);
+        if (++m_extraLines >= 4) {
+            m_warnings.add(moreThanFourLines,
+                           [&] { return QStringLiteral("Parsing Warning: More then 4 Lines in one subtitle (%1)").arg(line); });
+        }
     }
 
     const VXTimeValueTransformer &m_times;
@@ -184,6 +190,9 @@ private:
     qsizetype m_extraLines = 0;
     bool m_inWebVTTHeader = false;
     QList<Cue> m_cues;
+    // Faults of a file of many cues are mostly the same fault over and over.
+    enum Warning { startsBeforeLastEnd, endsBeforeItStarts, numberOutOfOrder, moreThanFourLines };
+    WarningTally m_warnings;
 };
 
 }  // namespace

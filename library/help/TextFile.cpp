@@ -1,8 +1,9 @@
 #include "library/help/TextFile.h"
 
 #include "library/help/TextEncodingConverter.h"
+#include "platform/foundation/RegularFile.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -17,16 +18,11 @@ void report(std::optional<TextFileError> *error, TextFileError value)
 
 std::optional<QByteArray> TextFile::readBytes(const QString &path, std::optional<TextFileError> *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const int code = file.exists() ? TextFileError::readUnknown : TextFileError::readNoSuchFile;
-        report(error, {code, path, 0, file.errorString()});
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        report(error, {TextFileError::readUnknown, path, 0, file.errorString()});
-        return std::nullopt;
+    QString reason;
+    std::optional<QByteArray> bytes = platform::foundation::RegularFile::read(path, maximumSize, &reason);
+    if (!bytes) {
+        const int code = QFileInfo::exists(path) ? TextFileError::readUnknown : TextFileError::readNoSuchFile;
+        report(error, {code, path, 0, reason});
     }
     return bytes;
 }

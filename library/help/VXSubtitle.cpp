@@ -3,11 +3,10 @@
 #include "library/help/StringEncoding.h"
 #include "library/help/SubRipCues.h"
 #include "library/help/VXTimeValueTransformer.h"
-#include "platform/foundation/Log.h"
+#include "library/help/WarningTally.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 
-using platform::foundation::Log;
 using platform::foundation::MainQueue;
 using platform::foundation::NotificationCenter;
 
@@ -94,22 +93,31 @@ bool VXSubtitle::writeSubtitles(const VXSubtitleList &subtitles, const QUrl &url
 
 void VXSubtitle::correctSubtitles(const VXSubtitleList &subtitles)
 {
+    // A file of many overlapping cues needs the same correction over and over: a line per kind.
+    enum Correction { start, end, zeroLength };
+    WarningTally warnings;
     for (qsizetype index = 1; index < subtitles.size(); ++index) {
         VXSubtitle &previous = *subtitles[index - 1];
         VXSubtitle &current = *subtitles[index];
         if (current.start() < previous.start()) {
-            Log::warning(QStringLiteral("Correcting subtitle start from %1 to %2")
-                             .arg(formatedTime(current.start()), formatedTime(previous.start())));
+            warnings.add(start, [&] {
+                return QStringLiteral("Warning: Correcting subtitle start from %1 to %2")
+                    .arg(formatedTime(current.start()), formatedTime(previous.start()));
+            });
             current.setStart(previous.start());
         }
         if (previous.end() > current.start()) {
-            Log::warning(QStringLiteral("Correcting subtitle end from %1 to %2")
-                             .arg(formatedTime(previous.end()), formatedTime(current.start())));
+            warnings.add(end, [&] {
+                return QStringLiteral("Warning: Correcting subtitle end from %1 to %2")
+                    .arg(formatedTime(previous.end()), formatedTime(current.start()));
+            });
             previous.setEnd(current.start());
         }
         if (current.end() < current.start()) {
-            Log::warning(QStringLiteral("Correcting subtitle end from %1 to %2 (has now 0 length)")
-                             .arg(formatedTime(current.end()), formatedTime(current.start())));
+            warnings.add(zeroLength, [&] {
+                return QStringLiteral("Warning: Correcting subtitle end from %1 to %2 (has now 0 length)")
+                    .arg(formatedTime(current.end()), formatedTime(current.start()));
+            });
             current.setEnd(current.start());
         }
     }

@@ -120,10 +120,15 @@ private:
 std::optional<QString> VXSubtitle::stringWithContentsOfURL(const QUrl &url, quint64 encoding, bool encodingIsOptional)
 {
     const QString path = url.toLocalFile();
-    // No encoding makes text of a binary file: refuse it before the encodings are tried and the
-    // person is asked for one.
-    if (const std::optional<QByteArray> bytes = TextFile::readBytes(path); bytes && !TextByteSniffer::looksLikeText(*bytes)) {
-        Log::warning(QStringLiteral("Could not load subtitle '%1', because: the file holds no text").arg(path));
+    // No encoding makes text of a file that is there but cannot be read (too large, a device or a
+    // pipe) or of a binary file: refuse it before the encodings are tried and the person is asked
+    // for one.
+    std::optional<TextFileError> readError;
+    const std::optional<QByteArray> bytes = TextFile::readBytes(path, &readError);
+    const bool missing = readError && readError->code == TextFileError::readNoSuchFile;
+    if ((!bytes && !missing) || (bytes && !TextByteSniffer::looksLikeText(*bytes))) {
+        Log::warning(QStringLiteral("Could not load subtitle '%1', because: %2")
+                         .arg(path, readError ? readError->description() : QStringLiteral("the file holds no text")));
         return std::nullopt;
     }
     quint64 currentEncoding = encoding;

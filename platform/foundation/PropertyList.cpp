@@ -1,6 +1,7 @@
 #include "platform/foundation/PropertyList.h"
 
 #include "platform/foundation/PropertyListFormats.h"
+#include "platform/foundation/RegularFile.h"
 
 #include <QDebug>
 #include <QFile>
@@ -87,18 +88,13 @@ std::optional<QVariant> PropertyList::read(const QByteArray &data, QString *erro
 
 std::optional<QVariant> PropertyList::readFile(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
-        return std::nullopt;
-    }
-    if (file.size() > maximumFileSize) {
-        setError(error, QStringLiteral("%1 is too large for a property list").arg(path));
-        return std::nullopt;
-    }
-    const QByteArray data = file.readAll();
     QString reason;
-    std::optional<QVariant> value = read(data, &reason);
+    const std::optional<QByteArray> data = RegularFile::read(path, maximumFileSize, &reason);
+    if (!data) {
+        setError(error, QStringLiteral("cannot read %1: %2").arg(path, reason));
+        return std::nullopt;
+    }
+    std::optional<QVariant> value = read(*data, &reason);
     if (!value)
         setError(error, QStringLiteral("%1: %2").arg(path, reason));
     return value;

@@ -1,5 +1,7 @@
 #include "platform/foundation/StringsTable.h"
 
+#include "platform/foundation/RegularFile.h"
+
 #include <QFile>
 #include <QStringDecoder>
 
@@ -236,19 +238,14 @@ std::optional<StringsTable> StringsTable::fromData(const QByteArray &data, QStri
 
 std::optional<StringsTable> StringsTable::fromFile(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
-        return std::nullopt;
-    }
-    if (file.size() > maximumFileSize) {
-        if (error)
-            *error = QStringLiteral("%1 is too large for a strings table").arg(path);
-        return std::nullopt;
-    }
     QString reason;
-    std::optional<StringsTable> table = fromData(file.readAll(), &reason);
+    const std::optional<QByteArray> data = RegularFile::read(path, maximumFileSize, &reason);
+    if (!data) {
+        if (error)
+            *error = QStringLiteral("cannot read %1: %2").arg(path, reason);
+        return std::nullopt;
+    }
+    std::optional<StringsTable> table = fromData(*data, &reason);
     if (!table && error)
         *error = QStringLiteral("%1: %2").arg(path, reason);
     return table;

@@ -140,8 +140,8 @@ TEST(SubRipReading, TextLinesInsideACue)
     expectSubtitles(VXSubtitle::subtitlesFromSubRipString(
                         lines({"1", "00:00:01,000 --> 00:00:02,000", "a", "b", "c", "d", "e", "f"})),
                     {{1, 2, "a\nb\nc\nd\ne\nf"}});
-    EXPECT_TRUE(log.contains(QStringLiteral("Parsing Warning: More then 4 Lines in one subtitle (e)")));
-    EXPECT_TRUE(log.contains(QStringLiteral("Parsing Warning: More then 4 Lines in one subtitle (f)")));
+    // The fifth and the sixth line: one line for the kind, with the count of the further ones.
+    EXPECT_TRUE(log.contains(QStringLiteral("Parsing Warning: More then 4 Lines in one subtitle (e) (and 1 more like it)")));
     EXPECT_FALSE(log.contains(QStringLiteral("subtitle (d)")));
 }
 

@@ -2,6 +2,7 @@
 
 #include "library/foundation/VXAlert.h"
 #include "library/help/StringEncoding.h"
+#include "library/help/TextFile.h"
 #include "library/help/VXEncodingPopupButton.h"
 #include "library/help/VXSubtitle.h"
 #include "platform/foundation/LogCapture.h"
@@ -10,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using platform::foundation::LogCapture;
 
@@ -286,4 +290,53 @@ TEST(SubtitleFileLoading, TheUserIsAskedWhenNoEncodingFits)
     EXPECT_FALSE(VXSubtitle::stringWithContentsOfURL(helptest::urlOf(folder.filePath(QStringLiteral("none.srt"))), 0, true)
                      .has_value());
     VXSetAlertPresenter({});
+}
+
+// Subtitles come as files from outside: a file that is too large for subtitles, a device that
+// never ends or a named pipe nobody writes to is refused at once, without asking for an encoding.
+TEST(SubtitleFileLoading, OnlyRegularFilesOfASubtitleFilesSizeAreRead)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pipe = folder.filePath(QStringLiteral("pipe.srt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // Overlapping cues, twice the size allowed.
+    QByteArray cues;
+    for (int number = 1; cues.size() <= 2 * TextFile::maximumSize; ++number)
+        cues += QByteArray::number(number) + "\n00:00:01,000 --> 00:00:09,000\nSpeech\n\n";
+    const QString large = helptest::writeFile(folder.path(), QStringLiteral("large.srt"), cues);
+    for (const QString &path : {QStringLiteral("/dev/zero"), pipe, large}) {
+        SCOPED_TRACE(path.toStdString());
+        EncodingQuestions questions;
+        LogCapture log;
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_TRUE(VXSubtitle::subtitlesFromFileAtURL(helptest::urlOf(path)).isEmpty());
+        EXPECT_LT(timer.elapsed(), 1000);
+        EXPECT_TRUE(questions.asked.isEmpty());
+        ASSERT_EQ(log.lines().size(), 1) << log.lines().join(u'\n').toStdString();
+        EXPECT_TRUE(log.lines()[0].startsWith(QStringLiteral("Warning: Could not load subtitle '%1', because: ").arg(path)));
+    }
+}
+
+// A file of many overlapping cues logs each kind of fault once, with a count, not once per cue.
+TEST(SubtitleFileLoading, FaultsRepeatedInManyCuesAreLoggedOncePerKind)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    constexpr int cueCount = 20000;
+    QByteArray cues;
+    for (int number = 1; number <= cueCount; ++number)
+        cues += QByteArray::number(number) + "\n00:00:01,000 --> 00:00:09,000\nSpeech\n\n";
+    const QString path = helptest::writeFile(folder.path(), QStringLiteral("overlapping.srt"), cues);
+    LogCapture log;
+    const VXSubtitleList subtitles = VXSubtitle::subtitlesFromFileAtURL(helptest::urlOf(path));
+    ASSERT_EQ(subtitles.size(), cueCount);
+    EXPECT_EQ(subtitles[0]->end(), 1.0);
+    EXPECT_EQ(log.lines(),
+              QStringList({QStringLiteral("Parsing Warning: Line '00:00:01,000 --> 00:00:09,000' starts 00:00:01,000 before last "
+                                          "end 00:00:09,000 (and %1 more like it)")
+                               .arg(cueCount - 2),
+                           QStringLiteral("Warning: Correcting subtitle end from 00:00:09,000 to 00:00:01,000 (and %1 more like it)")
+                               .arg(cueCount - 2)}));
 }
