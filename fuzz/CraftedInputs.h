@@ -117,13 +117,19 @@ inline QByteArray entityBlowupXml(const QByteArray &root, const QByteArray &elem
            + root + "><" + element + ">" + QByteArray("&e;").repeated(count) + "</" + element + "></" + root + ">\n";
 }
 
+// `elements` elements with `each` distinct attributes apiece inside the root element.
+inline QByteArray manyElementsWithAttributesXml(const QByteArray &root, const QByteArray &element, int elements, int each)
+{
+    QByteArray attributes;
+    for (int i = 0; i < each; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"1\"";
+    return "<" + root + ">" + ("<" + element + attributes + "/>").repeated(elements) + "</" + root + ">";
+}
+
 // One element with `count` distinct attributes inside the root element.
 inline QByteArray manyAttributesXml(const QByteArray &root, const QByteArray &element, int count)
 {
-    QByteArray attributes;
-    for (int i = 0; i < count; ++i)
-        attributes += " a" + QByteArray::number(i) + "=\"1\"";
-    return "<" + root + "><" + element + attributes + "/></" + root + ">";
+    return manyElementsWithAttributesXml(root, element, 1, count);
 }
 
 }  // namespace crafted

@@ -37,10 +37,12 @@ int main(int argc, char **argv)
         {"PropertyListFuzzer", "doubling-20.plist", crafted::doublingBinaryList(20)},
         {"PropertyListFuzzer", "entity-blowup.plist", crafted::entityBlowupXml("plist", "string", 4000, 100000)},
         {"PropertyListFuzzer", "many-attributes.plist", crafted::manyAttributesXml("plist", "true", 100000)},
+        {"PropertyListFuzzer", "many-full-elements.plist", crafted::manyElementsWithAttributesXml("plist", "true", 40, 500)},
         {"VectorArchiveFuzzer", "doubling-groups.plist", crafted::doublingVectorGroups(40)},
         {"VectorArchiveFuzzer", "every-kind.plist", crafted::everyVectorKind()},
         {"XMLDocumentFuzzer", "entity-blowup.svg", crafted::entityBlowupXml("svg", "text", 4000, 100000)},
         {"XMLDocumentFuzzer", "many-attributes.svg", crafted::manyAttributesXml("svg", "rect", 100000)},
+        {"XMLDocumentFuzzer", "many-full-elements.svg", crafted::manyElementsWithAttributesXml("svg", "rect", 40, 500)},
         {"SVGPathDataFuzzer", "overflowing-sum.txt", "M1e308,0l1e308,0"},
     };
     for (const Seed &seed : seeds) {

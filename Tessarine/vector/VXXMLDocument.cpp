@@ -1,9 +1,9 @@
 #include "Tessarine/vector/VXXMLDocument.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RegularFile.h"
 #include "platform/foundation/XmlInputLimits.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
@@ -45,10 +45,8 @@ std::optional<QByteArray> lzmaDecompressed(const QByteArray &compressed)
 
 std::optional<QByteArray> decompressedZSVG(const QString &path)
 {
-    QFile file(path);
-    if (file.size() > VXXMLDocument::maximumSize || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return lzmaDecompressed(file.readAll());
+    const std::optional<QByteArray> compressed = platform::foundation::RegularFile::read(path, VXXMLDocument::maximumSize);
+    return compressed ? lzmaDecompressed(*compressed) : std::nullopt;
 }
 
 }  // namespace
@@ -68,15 +66,17 @@ std::unique_ptr<VXXMLDocument> VXXMLDocument::fromURL(const QUrl &url)
         if (const auto decompressed = decompressedZSVG(path))
             return fromData(*decompressed);
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    std::unique_ptr<VXXMLDocument> document(new VXXMLDocument());
-    if (file.size() > maximumSize) {
-        document->parseErrorOccurred(QStringLiteral("the file is larger than %1 bytes").arg(maximumSize));
+    QString reason;
+    const std::optional<QByteArray> data = platform::foundation::RegularFile::read(path, maximumSize, &reason);
+    if (!data) {
+        // A missing file is no fault of its own: callers look in several places.
+        if (QFileInfo::exists(path)) {
+            std::unique_ptr<VXXMLDocument> document(new VXXMLDocument());
+            document->parseErrorOccurred(QStringLiteral("cannot read %1: %2").arg(path, reason));
+        }
         return nullptr;
     }
-    return fromData(file.readAll());
+    return fromData(*data);
 }
 
 std::unique_ptr<VXXMLDocument> VXXMLDocument::fromData(const QByteArray &data)

@@ -92,20 +92,31 @@ private:
     // A start tag from its name: attributes are counted by their '=' outside quotes.
     qsizetype startTag(qsizetype i)
     {
-        int attributes = 0;
+        qint64 attributes = 0;
         while (i < m_data.size() && m_data[i] != '>' && !m_problem) {
             const char c = m_data[i];
             if (c == '"' || c == '\'') {
                 i = quoted(i, true);
             } else {
-                if (c == '=' && ++attributes > XmlInputLimits::maximumAttributes) {
-                    m_problem = QStringLiteral("an element with more than %1 attributes")
-                                    .arg(XmlInputLimits::maximumAttributes);
-                }
+                if (c == '=')
+                    countAttribute(++attributes);
                 ++i;
             }
         }
         return i + 1;
+    }
+
+    // The attribute-th of an element: it forms a pair with each before it.
+    void countAttribute(qint64 attribute)
+    {
+        m_attributes += 1;
+        m_attributePairs += attribute - 1;
+        if (attribute > XmlInputLimits::maximumAttributes)
+            m_problem = QStringLiteral("an element with more than %1 attributes").arg(XmlInputLimits::maximumAttributes);
+        else if (m_attributes > XmlInputLimits::maximumAttributesInAll)
+            m_problem = QStringLiteral("more than %1 attributes in all").arg(XmlInputLimits::maximumAttributesInAll);
+        else if (m_attributePairs > XmlInputLimits::maximumAttributePairs)
+            m_problem = QStringLiteral("too many elements with hundreds of attributes");
     }
 
     QByteArray name(qsizetype &i) const
@@ -240,6 +251,8 @@ private:
     QHash<QByteArray, qint64> m_expanded;
     QHash<QByteArray, bool> m_open;
     qint64 m_expansion = 0;
+    qint64 m_attributes = 0;
+    qint64 m_attributePairs = 0;
     std::optional<QString> m_problem;
 };
 

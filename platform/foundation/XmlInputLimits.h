@@ -26,6 +26,13 @@ public:
     // Attributes of one element. Elements in the files read here carry a few dozen at most;
     // fifty thousand take the stream reader seconds.
     static constexpr int maximumAttributes = 512;
+    // Attributes of all elements together: artwork read here has a few thousand; ten thousand
+    // elements of 500 attributes each took the reader 12 s and the vector document 1 GB.
+    static constexpr qint64 maximumAttributesInAll = 200000;
+    // The stream reader compares each attribute of an element with every other one of it to find
+    // duplicates: the pairs of all elements together are held to a few dozen elements' worth at
+    // the limit above, so that many full elements cannot add up to seconds.
+    static constexpr qint64 maximumAttributePairs = 4000000;
     // Entities referring to entities referring to entities: a few levels are plenty, and the
     // count of the expansion follows them one call per level.
     static constexpr int maximumEntityNesting = 64;

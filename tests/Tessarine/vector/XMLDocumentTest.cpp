@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace Tessarine;
 using platform::foundation::LogCapture;
@@ -120,6 +123,33 @@ TEST(XMLDocumentTest, OutsideDataCannotReadFilesOrExhaustMemory)
     // thousand attributes, are refused before the stream reader spends seconds on them.
     EXPECT_FALSE(VXXMLDocument::fromData(crafted::entityBlowupXml("svg", "text", 4000, 100000)));
     EXPECT_FALSE(VXXMLDocument::fromData(crafted::manyAttributesXml("svg", "rect", 100000)));
+    // Many elements full of attributes add up: the total and the reader's pairwise duplicate
+    // check are held to limits too, while artwork of many plain elements reads.
+    for (const auto &[elements, each] : {std::pair{10000, 500}, std::pair{40, 500}, std::pair{25000, 10}}) {
+        const QByteArray data = crafted::manyElementsWithAttributesXml("svg", "rect", elements, each);
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(VXXMLDocument::fromData(data)) << elements;
+        EXPECT_LT(timer.elapsed(), 1000) << elements;
+    }
+    // Only regular files are read: an endless device and a pipe without a writer are refused at
+    // once, compressed or not.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QStringList devices{QStringLiteral("/dev/zero")};
+    for (const QString name : {QStringLiteral("pipe.svg"), QStringLiteral("pipe.zsvg")}) {
+        devices.append(folder.filePath(name));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(devices.last()).constData(), 0600), 0);
+    }
+    for (const QString &path : devices) {
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(VXXMLDocument::fromURL(QUrl::fromLocalFile(path))) << path.toStdString();
+        EXPECT_LT(timer.elapsed(), 1000) << path.toStdString();
+    }
+    const auto plain = VXXMLDocument::fromData(crafted::manyElementsWithAttributesXml("svg", "rect", 5000, 10));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->rootNode()->children(QStringLiteral("rect")).size(), 5000);
     const auto ordinary = VXXMLDocument::fromData(crafted::entityBlowupXml("svg", "text", 40, 3));
     ASSERT_TRUE(ordinary);
     EXPECT_EQ(ordinary->rootNode()->children(QStringLiteral("text")).value(0)->stringValue(), QString(120, u'x'));

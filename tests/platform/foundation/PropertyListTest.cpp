@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPoint>
 #include <QTemporaryDir>
@@ -426,6 +427,12 @@ TEST(PropertyList, XmlEntitiesAndAttributesStayWithinTheirLimits)
         {"the same in UTF-16", QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char *>(QString::fromLatin1(blowup).utf16()), blowup.size() * 2),
          "expand"},
         {"an element with 100,000 attributes", crafted::manyAttributesXml("plist", "true", 100000), "attributes"},
+        {"10,000 elements of 500 attributes each (44 MB)", crafted::manyElementsWithAttributesXml("plist", "true", 10000, 500),
+         "hundreds of attributes"},
+        {"40 elements of 500 attributes each", crafted::manyElementsWithAttributesXml("plist", "true", 40, 500),
+         "hundreds of attributes"},
+        {"25,000 elements of 10 attributes each", crafted::manyElementsWithAttributesXml("plist", "true", 25000, 10),
+         "attributes in all"},
         {"an entity holding an element",
          "<!DOCTYPE plist [<!ENTITY e \"<string>x</string>\">]><plist>&e;</plist>", "markup"},
         {"an entity holding an ampersand that would start a reference",
@@ -438,7 +445,10 @@ TEST(PropertyList, XmlEntitiesAndAttributesStayWithinTheirLimits)
     };
     for (const Case &c : cases) {
         QString error;
+        QElapsedTimer timer;
+        timer.start();
         EXPECT_FALSE(PropertyList::read(c.data, &error)) << c.name;
+        EXPECT_LT(timer.elapsed(), 1000) << c.name;
         EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << c.name << ": " << error.toStdString();
     }
     // Text entities within the limits expand as before, in text and in attribute values.
