@@ -8,6 +8,7 @@
 #include "library/help/WarningTally.h"
 #include "platform/foundation/Log.h"
 
+#include <algorithm>
 #include <limits>
 
 using platform::foundation::Log;
@@ -43,7 +44,7 @@ public:
                 appendText(line);
             } else if (m_dialect == Dialect::chapters && isWebVTTHeaderOrIdentifier(lines, index)) {
                 continue;
-            } else if (!readOtherLine(line, index + 1)) {
+            } else if (!readOtherLine(line, index + 1, isNumberedCueStart(lines, index))) {
                 // A file cut short inside the timing line of its last cue keeps the cues before.
                 if (m_hasPending && isLastLine(lines, index) && isStartOfTimingLine(line))
                     break;
@@ -130,8 +131,17 @@ private:
         m_state = State::afterTiming;
     }
 
+    // Whether the line is a whole number right before a timing line: a cue number, also 0, which
+    // some files number their cues from, and never text of the cue before.
+    static bool isNumberedCueStart(const QStringList &lines, qsizetype index)
+    {
+        const QString line = lines[index].trimmed();
+        return !line.isEmpty() && std::all_of(line.begin(), line.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })
+            && index + 1 < lines.size() && lines[index + 1].contains(timingArrow);
+    }
+
     // A line outside a cue's text: a cue number, or text after a blank line inside a cue.
-    bool readOtherLine(const QString &line, qsizetype lineNumber)
+    bool readOtherLine(const QString &line, qsizetype lineNumber, bool numberedCueStart)
     {
         if (m_dialect == Dialect::chapters) {
             const qsizetype chapter = line.indexOf(QLatin1String("chapter"), 0, Qt::CaseInsensitive);
@@ -141,7 +151,7 @@ private:
             }
         }
         const qint64 number = TextNumbers::integerValue(line);
-        if (number > 0 || m_state == State::nothingRead) {
+        if (number > 0 || m_state == State::nothingRead || numberedCueStart) {
             readNumber(number);
             return true;
         }

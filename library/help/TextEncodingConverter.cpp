@@ -51,6 +51,8 @@ const char *converterName(quint64 encoding)
     case 0x0413: return "ibm-855";
     case 0x0205: return "ISO-8859-5";
     case 0x0007: return "x-mac-cyrillic";
+    case 0x0A02: return "KOI8-R";
+    case 0x0A08: return "KOI8-U";
     case 0x0405: return "ibm-737";
     case 0x0207: return "ISO-8859-7";
     case 0x0006: return "x-mac-greek";

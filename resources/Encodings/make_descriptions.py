@@ -131,6 +131,9 @@ ENCODINGS = [
     ("CyrillicISO", "Cyrillic (ISO)", ["ru", "uk", "bg", "sr"], 0x80000205, "iso8859_5"),
     ("CyrillicMac", "Cyrillic (Mac)", ["ru", "uk", "bg", "sr"], 0x80000007, "mac_cyrillic"),
     ("CyrillicDOS", "Cyrillic (DOS)", ["ru", "uk", "bg", "sr"], 0x80000413, "cp855"),
+    # KOI8 puts the letters where ISO 8859-5 has others: without it, KOI8 files read as garble.
+    ("CyrillicKOI8R", "Cyrillic (KOI8-R)", ["ru", "bg"], 0x80000A02, "koi8_r"),
+    ("CyrillicKOI8U", "Cyrillic (KOI8-U)", ["uk"], 0x80000A08, "koi8_u"),
     ("GreekWindows", "Greek (Windows)", ["el"], 13, "cp1253"),
     ("GreekISO", "Greek (ISO)", ["el"], 0x80000207, "iso8859_7"),
     ("GreekMac", "Greek (Mac)", ["el"], 0x80000006, "mac_greek"),

@@ -274,8 +274,11 @@ TEST(EncodingDescriptions, EveryShippedDescriptionIsWellFormed)
     ASSERT_GE(files.size(), 20);
     EXPECT_EQ(chooser.encodingTesters().size(), files.size());
     EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join(u'\n').toStdString();
+    // KOI8-R and KOI8-U are found by detection only: the pop-up button offers the table's encodings.
+    const QList<quint64> detectedOnly{0x80000A02u, 0x80000A08u};
     for (const auto &description : chooser.encodingTesters()) {
-        EXPECT_NE(VXEncoding::nameForEncoding(description->stringEncoding()), QStringLiteral("unknown encoding"))
+        EXPECT_TRUE(detectedOnly.contains(description->stringEncoding())
+                    || VXEncoding::nameForEncoding(description->stringEncoding()) != QStringLiteral("unknown encoding"))
             << description->name().toStdString();
         EXPECT_TRUE(TextEncodingConverter::decode("text", description->stringEncoding()).has_value())
             << description->name().toStdString();

@@ -211,6 +211,15 @@ TEST(SubtitleFileLoading, LegacyEncodingsAreGuessedFromTheirCharacters)
                                                 {4, 6, "Déjà vu à l'hôtel."},
                                                 {7, 9, "Schöne Grüße aus München."}});
     expectSubtitles(readFixture("cp1251.srt"), {{1, 3, "Привет, как дела?"}, {4, 6, "Перетащите фотографию на холст."}});
+    // KOI8-R puts Russian letters where ISO 8859-5 has other Cyrillic ones: read as the latter, the
+    // text would be garbled throughout.
+    expectSubtitles(readFixture("koi8r.srt"), {{1, 2, "Я помню чудное мгновенье:\nПередо мной явилась ты,"},
+                                               {3, 4, "Как мимолетное виденье,\nКак гений чистой красоты."},
+                                               {5, 6, "В томленьях грусти безнадежной,\nВ тревогах шумной суеты,"},
+                                               {7, 8, "Звучал мне долго голос нежный\nИ снились милые черты."}});
+    // Numbered from 0, one number with a space before it: each number starts a cue of its own.
+    expectSubtitles(readFixture("big5.srt"), {{1, 2, "《靜夜思》"}, {3, 4, "床前明月光，"}, {5, 6, "疑是地上霜。"},
+                                              {7, 8, "舉頭望明月，"}, {9, 10, "低頭思故鄉。"}});
 }
 
 TEST(SubtitleFileLoading, AGivenEncodingIsTriedFirstUnlessItIsOnlyAHint)
