@@ -3,6 +3,7 @@
 #include "Tessarine/colour/ColorNumberText.h"
 #include "Tessarine/foundation/PointOperations.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/WarningTally.h"
 
 #include <QStringList>
 
@@ -74,9 +75,23 @@ GraphicsPath svgPath(const QString &text, const std::optional<QTransform> &trans
     const QTransform mapping = transform.value_or(QTransform());
     GraphicsPath path;
     QPointF current(0, 0);
+    // A path begins with a move: when the first move was dropped, drawing starts where the
+    // current point is (a line moves to its end instead), and a close before anything goes.
+    const auto startIfEmpty = [&] {
+        if (path.isEmpty())
+            path.move(current, mapping);
+    };
+    // Text from outside may hold many unreadable segments: a line per path tells of them.
+    platform::foundation::WarningTally dropped;
     auto segments = svgPathElementRegex().globalMatch(text);
     while (segments.hasNext()) {
         const QRegularExpressionMatch segment = segments.next();
+        const auto drop = [&] {
+            dropped.add(0, [&] {
+                return QStringLiteral("Warning: SVG Path Element '%1' dropped: its numbers cannot be read")
+                    .arg(segment.captured(0).trimmed());
+            });
+        };
         const QChar letter = segment.capturedView(1).front();
         const qsizetype end = segment.capturedEnd(0);
         if (end < text.size() && text.at(end).isMark()) {
@@ -95,10 +110,12 @@ GraphicsPath svgPath(const QString &text, const std::optional<QTransform> &trans
         case 'M':
         case 'L': {
             const auto point = pair(parameters);
-            if (!point || !finite({origin + *point}, mapping))
+            if (!point || !finite({origin + *point}, mapping)) {
+                drop();
                 break;
+            }
             current = origin + *point;
-            if (letter.toUpper() == QLatin1Char('M'))
+            if (letter.toUpper() == QLatin1Char('M') || path.isEmpty())
                 path.move(current, mapping);
             else
                 path.addLine(current, mapping);
@@ -106,23 +123,30 @@ GraphicsPath svgPath(const QString &text, const std::optional<QTransform> &trans
         }
         case 'C': {
             const auto points = pairs(parameters, 3);
-            if (!points || !finite({origin + points->at(0), origin + points->at(1), origin + points->at(2)}, mapping))
+            if (!points || !finite({origin + points->at(0), origin + points->at(1), origin + points->at(2)}, mapping)) {
+                drop();
                 break;
+            }
+            startIfEmpty();
             current = origin + points->at(2);
             path.addCurve(current, origin + points->at(0), origin + points->at(1), mapping);
             break;
         }
         case 'S': {
             const auto points = pairs(parameters, 2);
-            if (!points || !finite({origin + points->at(0), origin + points->at(1)}, mapping))
+            if (!points || !finite({origin + points->at(0), origin + points->at(1)}, mapping)) {
+                drop();
                 break;
+            }
+            startIfEmpty();
             current = origin + points->at(1);
             path.addQuadCurve(current, origin + points->at(0), mapping);
             break;
         }
         case 'Z':
             // The current point stays where the last segment ended.
-            path.closeSubpath();
+            if (!path.isEmpty())
+                path.closeSubpath();
             break;
         }
     }

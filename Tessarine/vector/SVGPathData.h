@@ -17,7 +17,8 @@ namespace Tessarine {
 
 // A new path from path-data text, each point mapped by the transform. Never fails: segments that
 // do not fit the dialect, and segments whose points (or their images under the transform) are
-// not finite, are skipped; text without a usable segment gives an empty path.
+// not finite, are skipped, and logged; text without a usable segment gives an empty path. The
+// path always begins with a move, also when the text's first move was skipped.
 GraphicsPath svgPath(const QString &text, const std::optional<QTransform> &transform = std::nullopt);
 
 // The path as path-data text: absolute letters, shortest exact numbers, no separators between

@@ -5,8 +5,8 @@
 #include "library/help/TextLines.h"
 #include "library/help/TextNumbers.h"
 #include "library/help/VXTimeValueTransformer.h"
-#include "library/help/WarningTally.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/WarningTally.h"
 
 #include <algorithm>
 #include <limits>
@@ -202,7 +202,7 @@ private:
     QList<Cue> m_cues;
     // Faults of a file of many cues are mostly the same fault over and over.
     enum Warning { startsBeforeLastEnd, endsBeforeItStarts, numberOutOfOrder, moreThanFourLines };
-    WarningTally m_warnings;
+    platform::foundation::WarningTally m_warnings;
 };
 
 }  // namespace

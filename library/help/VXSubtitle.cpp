@@ -3,9 +3,9 @@
 #include "library/help/StringEncoding.h"
 #include "library/help/SubRipCues.h"
 #include "library/help/VXTimeValueTransformer.h"
-#include "library/help/WarningTally.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/WarningTally.h"
 
 using platform::foundation::MainQueue;
 using platform::foundation::NotificationCenter;
@@ -95,7 +95,7 @@ void VXSubtitle::correctSubtitles(const VXSubtitleList &subtitles)
 {
     // A file of many overlapping cues needs the same correction over and over: a line per kind.
     enum Correction { start, end, zeroLength };
-    WarningTally warnings;
+    platform::foundation::WarningTally warnings;
     for (qsizetype index = 1; index < subtitles.size(); ++index) {
         VXSubtitle &previous = *subtitles[index - 1];
         VXSubtitle &current = *subtitles[index];

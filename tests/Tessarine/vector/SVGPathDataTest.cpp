@@ -61,10 +61,11 @@ TEST(SVGPathDataTest, ReadsTheDialectAndSkipsWhatDoesNotFit)
         // A letter e that begins no exponent, and a plus sign outside one, end the run as before.
         {"M1,1e", [](GraphicsPath &p) { p.move({1, 1}); }},
         {"M1,1eL2,2", [](GraphicsPath &p) { p.move({1, 1}); p.addLine({2, 2}); }},
-        {"M+1,1L2,2", [](GraphicsPath &p) { p.addLine({2, 2}); }},
-        {"M1,e5L2,2", [](GraphicsPath &p) { p.addLine({2, 2}); }},
+        // A path begins with a move: the line after a dropped first move moves to its end instead.
+        {"M+1,1L2,2", [](GraphicsPath &p) { p.move({2, 2}); }},
+        {"M1,e5L2,2", [](GraphicsPath &p) { p.move({2, 2}); }},
         // Numbers too large for a double are no coordinates.
-        {"M1e999,0L1,1", [](GraphicsPath &p) { p.addLine({1, 1}); }},
+        {"M1e999,0L1,1", [](GraphicsPath &p) { p.move({1, 1}); }},
         // Nor are finite numbers whose sum with the current point is not: the segment goes, the
         // current point stays.
         {"M1e308,0l1e308,0L1,1", [](GraphicsPath &p) { p.move({1e308, 0}); p.addLine({1, 1}); }},
@@ -159,4 +160,29 @@ TEST(SVGPathDataTest, WrittenPathsReadBackUnchanged)
     path.move({5, 5});
     EXPECT_EQ(svgPath(svgPathString(path)), path);
     EXPECT_EQ(svgPathString(svgPath(QStringLiteral("M0,0S1,1 2,2"))), QStringLiteral("M0.0,0.0S1.0,1.0 2.0,2.0"));
+}
+
+// Whatever was dropped, a path begins with a move, so that what is written reads as path data;
+// what was dropped is logged, once per path with a count.
+TEST(SVGPathDataTest, APathWhoseFirstMoveWasDroppedStillBeginsWithAMove)
+{
+    const struct {
+        const char *text;
+        const char *written;
+        const char *logged;
+    } cases[] = {
+        {"M1e400,0 L0,0 L1,1", "M0.0,0.0L1.0,1.0", "Warning: SVG Path Element 'M1e400,0' dropped: its numbers cannot be read"},
+        {"M1e400,0 C1,1 2,2 3,3 Z", "M0.0,0.0C1.0,1.0 2.0,2.0 3.0,3.0Z", "'M1e400,0' dropped"},
+        {"M1e400,0 m1e400,0 S1,1 2,2", "M0.0,0.0S1.0,1.0 2.0,2.0", "'M1e400,0' dropped: its numbers cannot be read (and 1 more like it)"},
+        {"Z M1e400,0 Z", "", "'M1e400,0' dropped"},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.text);
+        LogCapture log;
+        const QString written = svgPathString(svgPath(QString::fromLatin1(test.text)));
+        EXPECT_EQ(written, QString::fromLatin1(test.written));
+        EXPECT_TRUE(written.isEmpty() || written.startsWith(u'M'));
+        ASSERT_EQ(log.lines().size(), 1) << log.lines().join(u'\n').toStdString();
+        EXPECT_TRUE(log.lines()[0].contains(QString::fromLatin1(test.logged))) << log.lines()[0].toStdString();
+    }
 }

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace platform::foundation {
+
 // Warnings about the many entries of one file, one line per kind: the first warning of a kind as
 // it stands, with the number of further ones of that kind, written when the tally is written or
 // goes. A file of a million overlapping cues logs a line per kind of fault, not a million lines.
@@ -39,3 +41,5 @@ private:
     };
     std::vector<Entry> m_entries;
 };
+
+}  // namespace platform::foundation

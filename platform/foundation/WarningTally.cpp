@@ -1,8 +1,8 @@
-#include "library/help/WarningTally.h"
+#include "platform/foundation/WarningTally.h"
 
 #include "platform/foundation/Log.h"
 
-using platform::foundation::Log;
+namespace platform::foundation {
 
 WarningTally::~WarningTally()
 {
@@ -19,3 +19,5 @@ void WarningTally::write()
     }
     m_entries.clear();
 }
+
+}  // namespace platform::foundation
