@@ -344,8 +344,8 @@ bool LMTextholderView::firstNoticeOfMissingFont() const
 void LMTextholderView::setupWithDictionary(const QVariantMap &description)
 {
     setUndoEnabled(false);
-    setTextPanelString(description.value(keyText).toString());
-    setTextPanelFontName(description.value(keyFont).toString());
+    setTextPanelString(LMDescriptionValues::text(description, keyText).value_or(QString()));
+    setTextPanelFontName(LMDescriptionValues::text(description, keyFont).value_or(QString()));
     if (!fontExists(m_fontName) && firstNoticeOfMissingFont()) {
         // Drawn with the system font, but the name stays so that saving keeps it.
         const QString substitute = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
@@ -355,7 +355,7 @@ void LMTextholderView::setupWithDictionary(const QVariantMap &description)
                        .replace(QStringLiteral("'%@'!"), QStringLiteral("'%2'!"))
                        .arg(m_fontName, substitute));
     }
-    setTextPanelColor(VXColor::colorFromDescription(description.value(keyColor).toString()));
+    setTextPanelColor(VXColor::colorFromDescription(LMDescriptionValues::text(description, keyColor).value_or(QString())));
     setTextPanelAlignment(LMDescriptionValues::number(description, keyAlign).value_or(0));
     setAutoAdjust(LMDescriptionValues::flag(description, keyAutoAdjust).value_or(true));
     setUndoEnabled(true);

@@ -8,6 +8,7 @@
 #include "library/foundation/VXTextPanel.h"
 
 #include "platform/controls/TextView.h"
+#include "platform/foundation/LogCapture.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QTest>
@@ -96,6 +97,25 @@ TEST_F(TextholderTest, DescriptionsFillInDefaultsAndKeepAMissingFontsName)
     QVariantMap otherResources;
     EXPECT_EQ(other->saveDictionaryWithResources(otherResources, true).value(QStringLiteral("text.autoadjust")),
               QVariant(false));
+}
+
+// A description from a package may hold values of the wrong kind: each is ignored for its default,
+// with a line that names its key.
+TEST_F(TextholderTest, ValuesOfTheWrongKindAreIgnoredWithTheirKeyLogged)
+{
+    platform::foundation::LogCapture log;
+    LMTextholderView *holder = addTextholder({{QStringLiteral("text"), QVariantList{1, 2}},
+                                              {QStringLiteral("text.font"), 12},
+                                              {QStringLiteral("text.color"), QVariantMap{}},
+                                              {QStringLiteral("text.align"), QStringLiteral("centre")},
+                                              {QStringLiteral("text.autoadjust"), QStringLiteral("NO")}});
+    EXPECT_EQ(holder->textPanelString(), QStringLiteral("Text"));
+    EXPECT_EQ(holder->textPanelAlignment(), 0);
+    EXPECT_TRUE(holder->autoAdjust());
+    for (const char *key : {"text", "text.font", "text.color", "text.align", "text.autoadjust"}) {
+        EXPECT_TRUE(log.contains(QStringLiteral("Description value \"%1\" of kind").arg(QLatin1String(key))))
+            << key << ": " << log.lines().join(u'\n').toStdString();
+    }
 }
 
 TEST_F(TextholderTest, TheFactoryMakesTextHoldersForDescriptionsWithText)
