@@ -1,12 +1,15 @@
 // Feeds arbitrary bytes as a theme package's description through loading and saving: whatever
 // opens must show without crashing and save, and what was saved must open again with as many
 // holders. Nothing may be written outside the fuzzer's own folder.
+#include "application/ApplicationClasses.h"
 #include "application/LMHolder.h"
 #include "application/LMThemeController.h"
 
+#include "fuzz/FuzzApplication.h"
+#include "library/foundation/VXAlert.h"
 #include "library/foundation/VXBundleManager.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -56,9 +59,19 @@ bool loadAndSaveDescription(const QByteArray &bytes)
 
 }  // namespace
 
+// Holders are widgets, made as the program makes them, with the filters their effects name:
+// without them the holders would be kept as read, and their own readers never fuzzed. Alerts
+// (a font the description names is missing) are answered at once: a modal one would stop the run.
+void prepareForDescriptions()
+{
+    registerApplicationClasses();
+    VXSetAlertPresenter([](const VXAlertRequest &) {});
+}
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    static QCoreApplication application(*argc, *argv);
+    fuzz::makeApplication<QApplication>(argc, argv);
+    prepareForDescriptions();
     return 0;
 }
 

@@ -6,13 +6,22 @@
 #include "library/help/VXEncodingTester.h"
 #include "library/help/VXSubtitle.h"
 #include "library/help/VXVideoText.h"
+#include "fuzz/FuzzApplication.h"
 #include "platform/foundation/LogCapture.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
+
+// Subtitles tell of timing changes through the main queue.
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    fuzz::makeApplication<QCoreApplication>(argc, argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -34,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const auto &subtitle : subtitles)
             (void)subtitle->description();
     }
+    // What the corrections posted runs while the subtitles still live.
+    QCoreApplication::processEvents();
 
     VXVideoTextList marks = VXVideoText::chapterMarksFromVideoTextTracks(text);
     VXVideoText::correctChapterMarks(marks, 100);

@@ -5,6 +5,7 @@
 #include "Tessarine/vector/VXVectorDocument.h"
 #include "Tessarine/vector/VXVectorNode.h"
 
+#include "fuzz/FuzzApplication.h"
 #include "platform/foundation/ArchiveDecoder.h"
 #include "platform/foundation/ArchiveEncoder.h"
 #include "platform/foundation/ArchiveError.h"
@@ -12,6 +13,7 @@
 #include "platform/foundation/PropertyList.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +23,13 @@ using namespace Tessarine;
 using platform::foundation::ArchiveDecoder;
 using platform::foundation::ArchiveEncoder;
 using platform::foundation::ArchiveError;
+
+// Text nodes measure their text with the platform's fonts.
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    fuzz::makeApplication<QGuiApplication>(argc, argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -4,9 +4,11 @@
 #include "Tessarine/vector/VXVectorGroup.h"
 #include "Tessarine/vector/VXXMLDocument.h"
 
+#include "fuzz/FuzzApplication.h"
 #include "platform/foundation/LogCapture.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -14,6 +16,13 @@
 #include <cstdint>
 
 using namespace Tessarine;
+
+// Text is drawn with the platform's fonts.
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    fuzz::makeApplication<QGuiApplication>(argc, argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -36,6 +36,9 @@ TEST(DescriptionFuzzerSeeds, CraftedDescriptionsOpenAndSurviveASaveOrAreRefused)
                "</array><key>CanvasSetting</key><dict><key>aspectRatio</key><real>-4</real></dict>"),
          true},
     };
+    // As the fuzzer runs: with the program's holders.
+    prepareForDescriptions();
     for (const Case &entry : cases)
         EXPECT_EQ(loadAndSaveDescription(entry.bytes), entry.opens) << entry.what;
+    VXSetAlertPresenter({});
 }
