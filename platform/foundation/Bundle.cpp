@@ -115,10 +115,19 @@ bool Bundle::exists() const { return QFileInfo(m_path).isDir(); }
 
 QStringList Bundle::localizations() const
 {
+    const QDateTime modified = QFileInfo(m_path).lastModified();
+    QMutexLocker locker(&m_mutex);
+    if (m_localizations && m_localizations->folderModified == modified)
+        return m_localizations->names;
     QStringList names;
     const QStringList folders = QDir(m_path).entryList({QStringLiteral("*") + lprojSuffix}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &folder : folders)
         names.append(folder.chopped(lprojSuffix.size()));
+    constexpr qint64 unsettledMilliseconds = 2000;
+    if (modified.isValid() && modified.msecsTo(QDateTime::currentDateTime()) > unsettledMilliseconds)
+        m_localizations = ListedLocalizations{modified, names};
+    else
+        m_localizations.reset();
     return names;
 }
 

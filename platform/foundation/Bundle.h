@@ -2,6 +2,7 @@
 
 #include "platform/foundation/StringsTable.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QMutex>
 #include <QString>
@@ -72,6 +73,15 @@ private:
 
     QString m_path;
     mutable QMutex m_mutex;
+    // The language folders as last listed, with the top folder's modification time then: adding
+    // or removing a folder changes that time, so one stat replaces a folder scan per lookup. A
+    // folder changed in the last seconds is listed afresh, since times are only as fine as the
+    // file system's clock and a change within the same tick would go unseen.
+    struct ListedLocalizations {
+        QDateTime folderModified;
+        QStringList names;
+    };
+    mutable std::optional<ListedLocalizations> m_localizations;
     mutable QHash<QString, std::optional<StringsTable>> m_tables;
     mutable std::optional<QVariantMap> m_infoDictionary;
 };

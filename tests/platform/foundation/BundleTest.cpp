@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/time.h>
+
 using platform::foundation::Bundle;
 using platform::foundation::LogCapture;
 
@@ -56,6 +58,28 @@ TEST_F(BundleTest, LanguageFoldersFollowThePreferredOrder)
     for (const Case &c : cases) {
         Bundle::setPreferredLanguages(c.preferred);
         EXPECT_EQ(bundle.searchLocalizations(), c.expected) << c.preferred.join(',').toStdString();
+    }
+}
+
+// The language folders are remembered between lookups; a folder added or removed later is seen,
+// whether the bundle had settled long before or was changed within the same clock tick.
+TEST_F(BundleTest, LanguageFoldersAddedLaterAreSeen)
+{
+    QTemporaryDir settled;
+    QTemporaryDir fresh;
+    ASSERT_TRUE(QDir(settled.path()).mkdir(QStringLiteral("de.lproj")));
+    ASSERT_TRUE(QDir(fresh.path()).mkdir(QStringLiteral("de.lproj")));
+    const struct timeval anHourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimes(QFile::encodeName(settled.path()).constData(), anHourAgo), 0);
+
+    for (const QTemporaryDir *folder : {&settled, &fresh}) {
+        const Bundle bundle(folder->path());
+        EXPECT_EQ(bundle.localizations(), QStringList{"de"});
+        EXPECT_EQ(bundle.localizations(), QStringList{"de"});
+        ASSERT_TRUE(QDir(folder->path()).mkdir(QStringLiteral("fr.lproj")));
+        EXPECT_EQ(bundle.localizations(), (QStringList{"de", "fr"}));
+        ASSERT_TRUE(QDir(folder->path()).rmdir(QStringLiteral("de.lproj")));
+        EXPECT_EQ(bundle.localizations(), QStringList{"fr"});
     }
 }
 
