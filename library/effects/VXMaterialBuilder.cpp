@@ -138,6 +138,9 @@ VXMaterialBuilder::~VXMaterialBuilder()
     NotificationCenter::defaultCenter().removeObserver(static_cast<const void *>(this));
     if (m_updateTimer)
         m_updateTimer->invalidate();
+    // The window goes while this builder is whole: its list ends an edit under way by storing it
+    // through its data source, which this builder is, and would otherwise reach a destroyed one.
+    setWindow(nullptr);
 }
 
 bool VXMaterialBuilder::isActive()

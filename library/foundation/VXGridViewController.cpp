@@ -80,7 +80,9 @@ void VXGridViewController::setScrollView(platform::controls::ScrollView *scrollV
 
 bool VXGridViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_scrollView && event->type() == QEvent::Resize)
+    // The kind first: a scroll view being destroyed still sends events (it hides), and comparing
+    // with the pointer would take what is left of it for a whole scroll view.
+    if (event->type() == QEvent::Resize && watched == m_scrollView)
         viewDidAutoresize(nullptr);
     return VXViewController::eventFilter(watched, event);
 }

@@ -244,3 +244,19 @@ TEST_F(MaterialBuilder, ANewFrameIsRenamedInTheListWhereItOpensForEditing)
         list->endEditing(false);
     }
 }
+
+// The editor closed while a name is typed: the list stores the name through its data source, the
+// builder, which must still be whole then (its window goes before the rest of it).
+TEST_F(MaterialBuilder, ANameBeingTypedWhenTheEditorGoesIsKept)
+{
+    builder->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(builder->window()));
+    builder->addUserFrame(VXMaterialBuilder::defaultMaterial(), QStringLiteral("New Frame"));
+    auto *editor = outlet<TableView>("frameList")->findChild<QLineEdit *>();
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Walnut"));
+    builder.reset();
+    EXPECT_TRUE(user->frameIDForName(QStringLiteral("Walnut")));
+    EXPECT_FALSE(user->frameIDForName(QStringLiteral("New Frame")));
+}
