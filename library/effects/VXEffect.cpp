@@ -213,9 +213,19 @@ void VXEffect::setSettings(const QVariantMap &settings)
     m_settings = m_baseSettings;
     m_settings.insert(settings);
     m_settings.insert(nameKey, m_name);
-    m_imageResources = m_settings.take(resourceKey).toMap();
-    if (m_settings.contains(enabledKey))
-        setEnabled(m_settings.take(enabledKey).toBool());
+    // The switch and the list of pictures a document holds: of another kind, each is ignored
+    // with a line, as the inputs are.
+    const QVariant resources = m_settings.take(resourceKey);
+    if (resources.isValid() && resources.typeId() != QMetaType::QVariantMap)
+        Log::warning(QStringLiteral("Effect '%1' ignores %2 for '%3'").arg(m_name, PropertyList::description(resources), resourceKey));
+    m_imageResources = resources.toMap();
+    if (m_settings.contains(enabledKey)) {
+        const QVariant enabled = m_settings.take(enabledKey);
+        if (isNumberOrBoolean(enabled))
+            setEnabled(enabled.toBool());
+        else
+            Log::warning(QStringLiteral("Effect '%1' ignores %2 for '%3'").arg(m_name, PropertyList::description(enabled), enabledKey));
+    }
     for (const QString &key : colourKeys) {
         const QVariant value = m_settings.value(key);
         if (value.typeId() != QMetaType::QString)

@@ -250,6 +250,24 @@ TEST(EffectSettings, DocumentKeysReachOnlyTheFiltersInputs)
     EXPECT_EQ(effect->filter()->value(QStringLiteral("inputMode")).toString(), QStringLiteral("plain"));
 }
 
+// The effect's own switch and its pictures' list, of another kind in a document, are ignored with
+// a line naming their key.
+TEST(EffectSettings, ASwitchOrPictureListOfAnotherKindIsIgnoredWithItsKeyLogged)
+{
+    EffectTestFilter::registerOnce();
+    LogCapture log;
+    const auto effect = VXEffect::make(offsetDescription());
+    ASSERT_TRUE(effect);
+    effect->setSettings({{QStringLiteral("isEnabled"), QStringLiteral("NO")}, {QStringLiteral("resource"), 5}});
+    EXPECT_TRUE(effect->enabled());
+    for (const char *key : {"'isEnabled'", "'resource'"})
+        EXPECT_TRUE(log.contains(QString::fromLatin1(key))) << key << ": " << log.lines().join(u'\n').toStdString();
+    log.clear();
+    effect->setSettings({{QStringLiteral("isEnabled"), false}});
+    EXPECT_FALSE(effect->enabled());
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join(u'\n').toStdString();
+}
+
 TEST(EffectSettings, DocumentValuesReachAnInputOnlyWhenTheyFitIt)
 {
     EffectTestFilter::registerOnce();
