@@ -36,6 +36,12 @@ VXColorButton::VXColorButton(QWidget *parent)
 {
     setBezelStyle(BezelStyle::RegularSquare);
     setButtonType(ButtonType::MomentaryPushIn);
+    m_frame.drawFocusRingAround([this](QPainter &painter) { drawFocusRingMask(painter); });
+}
+
+void VXColorButton::drawFocusRingMask(QPainter &painter) const
+{
+    drawTemplate(painter, m_backgroundImage, rect(), Qt::black);
 }
 
 void VXColorButton::setTitleFont(const QFont &font)

@@ -74,6 +74,8 @@ public:
     // Image and title rectangles in widget coordinates (y downwards).
     VXColorButtonLayout::Result contentLayout() const;
 
+    // The background image over the bounds: the shape the keyboard focus ring goes around.
+    void drawFocusRingMask(QPainter &painter) const;
     QSizeF intrinsicContentSize() const override;
     bool sendAction() override;
     void awakeFromNib() override;

@@ -10,6 +10,7 @@ VXColorHelpButton::VXColorHelpButton(QWidget *parent) : VXPaletteControl(parent)
 {
     setBezelStyle(BezelStyle::Help);
     setButtonType(ButtonType::MomentaryPushIn);
+    m_frame.drawFocusRingAround([this](QPainter &painter) { drawFocusRingMask(painter); });
 }
 
 const Image &VXColorHelpButton::backgroundImage()
@@ -38,11 +39,20 @@ void VXColorHelpButton::awakeFromNib()
         setToolTip(VXControlFrame::translated<VXColorHelpButton>(toolTip()));
 }
 
+QRectF VXColorHelpButton::imageRect() const
+{
+    const QSizeF size = backgroundImage().size();
+    return QRectF(0, height() - size.height(), size.width(), size.height());
+}
+
+void VXColorHelpButton::drawFocusRingMask(QPainter &painter) const
+{
+    drawTemplate(painter, backgroundImage(), imageRect(), Qt::black);
+}
+
 void VXColorHelpButton::drawRect(QPainter &painter, const QRectF &)
 {
-    // At the lower left in the image's own size.
-    const QSizeF size = backgroundImage().size();
-    const QRectF place(0, height() - size.height(), size.width(), size.height());
+    const QRectF place = imageRect();
     drawTemplate(painter, backgroundImage(), place, m_frame.color(QStringLiteral("controlBackground")));
     drawTemplate(painter, isHighlighted() ? downImage() : faceImage(), place,
                  m_frame.color(isEnabled() ? QStringLiteral("controlAccent") : QStringLiteral("disabledControlUI")));

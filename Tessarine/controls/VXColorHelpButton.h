@@ -21,8 +21,13 @@ public:
 
     QSizeF intrinsicContentSize() const override { return backgroundImage().size(); }
     void awakeFromNib() override;
+    // The background image in its own size at the lower left: the shape the keyboard focus ring goes around.
+    void drawFocusRingMask(QPainter &painter) const;
+
 
 protected:
+    // At the lower left in the image's own size.
+    QRectF imageRect() const;
     void drawRect(QPainter &painter, const QRectF &dirtyRect) override;
 
 private:

@@ -28,6 +28,12 @@ VXColorMarkButton::VXColorMarkButton(QWidget *parent) : VXPaletteControl(parent)
 {
     setButtonType(ButtonType::Switch);
     setAlignment(Qt::AlignLeft);
+    m_frame.drawFocusRingAround([this](QPainter &painter) { drawFocusRingMask(painter); });
+}
+
+void VXColorMarkButton::drawFocusRingMask(QPainter &painter) const
+{
+    drawTemplate(painter, images().background, boxRect(), Qt::black);
 }
 
 void VXColorMarkButton::setTitleFont(const QFont &font)

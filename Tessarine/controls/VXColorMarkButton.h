@@ -44,6 +44,8 @@ public:
     // points off its width, its height following in proportion.
     QRectF boxRect() const;
 
+    // The background image in the box: the shape the keyboard focus ring goes around.
+    void drawFocusRingMask(QPainter &painter) const;
     QSizeF intrinsicContentSize() const override;
     void awakeFromNib() override;
 

@@ -2,6 +2,7 @@
 
 #include "Tessarine/foundation/ImageDrawing.h"
 
+#include "platform/controls/TitleFitting.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 
@@ -16,6 +17,7 @@ namespace Tessarine {
 
 using platform::foundation::Bundle;
 using platform::foundation::Log;
+using platform::controls::StyledText;
 
 VXColorPopUpButton::VXColorPopUpButton(QWidget *parent)
     : VXPaletteControl(parent), m_backgroundImage(imageOrEmpty(QStringLiteral("ColorPopUpButtonBackground"))),
@@ -24,6 +26,19 @@ VXColorPopUpButton::VXColorPopUpButton(QWidget *parent)
       m_popUpSymbol(imageOrEmpty(QStringLiteral("ColorButtonPopUpSymbol"))), m_titleFont(QApplication::font())
 {
     m_titleFont.setPointSizeF(12);
+    m_frame.drawFocusRingAround([this](QPainter &painter) { drawFocusRingMask(painter); });
+}
+
+StyledText VXColorPopUpButton::attributedTitle() const
+{
+    if (m_attributedTitle)
+        return *m_attributedTitle;
+    return StyledText{title(), m_titleFont, titleColor()};
+}
+
+void VXColorPopUpButton::drawFocusRingMask(QPainter &painter) const
+{
+    drawTemplate(painter, m_backgroundImage, rect(), Qt::black);
 }
 
 void VXColorPopUpButton::setColor(const std::optional<QColor> &color)
@@ -62,11 +77,14 @@ QRectF VXColorPopUpButton::symbolRect() const
 
 QSizeF VXColorPopUpButton::intrinsicContentSize() const
 {
-    const QFontMetricsF metrics(m_titleFont);
-    double widest = metrics.horizontalAdvance(title());
+    const StyledText shown = attributedTitle();
+    const QFontMetricsF shownMetrics(shown.font.value_or(m_titleFont));
+    double widest = shownMetrics.horizontalAdvance(shown.text);
+    const QFontMetricsF itemMetrics(m_titleFont);
     for (const QString &item : itemTitles())
-        widest = std::max(widest, std::ceil(metrics.horizontalAdvance(item)));
-    return QSizeF(widest + m_padding.left() + m_padding.right(), metrics.height() + m_padding.top() + m_padding.bottom());
+        widest = std::max(widest, std::ceil(itemMetrics.horizontalAdvance(item)));
+    return QSizeF(widest + m_padding.left() + m_padding.right(),
+                  shownMetrics.height() + m_padding.top() + m_padding.bottom());
 }
 
 void VXColorPopUpButton::drawRect(QPainter &painter, const QRectF &)
@@ -89,8 +107,9 @@ void VXColorPopUpButton::drawRect(QPainter &painter, const QRectF &)
     painter.save();
     painter.setFont(m_titleFont);
     painter.setPen(titleColor());
-    painter.drawText(titleRect, int((alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter),
-                     metrics.elidedText(title(), Qt::ElideRight, titleRect.width()));
+    QString text = title();
+    const int flags = platform::controls::fitTitle(lineBreakMode(), metrics, text, titleRect.width());
+    painter.drawText(titleRect, int((alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter) | flags, text);
     painter.restore();
 }
 

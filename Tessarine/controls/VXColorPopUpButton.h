@@ -59,6 +59,12 @@ public:
     void setLocalized(bool localized) { m_localized = localized; }
 
     QColor titleColor() const;
+    // An assigned title is kept as it is; otherwise the title in the title colour and font. It
+    // gives the natural size; drawing shows the selected item's title.
+    platform::controls::StyledText attributedTitle() const;
+    void setAttributedTitle(const std::optional<platform::controls::StyledText> &title) { m_attributedTitle = title; }
+    // The background image over the bounds: the shape the keyboard focus ring goes around.
+    void drawFocusRingMask(QPainter &painter) const;
     // The symbol's rectangle in widget coordinates.
     QRectF symbolRect() const;
     QSizeF intrinsicContentSize() const override;
@@ -82,6 +88,7 @@ private:
     QMarginsF m_padding{10, 3, 26, 3};
     QFont m_titleFont;
     bool m_localized = false;
+    std::optional<platform::controls::StyledText> m_attributedTitle;
 };
 
 }  // namespace Tessarine

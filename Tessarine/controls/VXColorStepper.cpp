@@ -8,7 +8,10 @@ namespace Tessarine {
 
 using platform::appkit::Image;
 
-VXColorStepper::VXColorStepper(QWidget *parent) : VXPaletteControl(parent) {}
+VXColorStepper::VXColorStepper(QWidget *parent) : VXPaletteControl(parent)
+{
+    m_frame.drawFocusRingAround([this](QPainter &painter) { drawFocusRingMask(painter); });
+}
 
 const Image &VXColorStepper::backgroundImage()
 {
@@ -63,14 +66,24 @@ void VXColorStepper::awakeFromNib()
         setToolTip(VXControlFrame::translated<VXColorStepper>(toolTip()));
 }
 
+QRectF VXColorStepper::imageRect() const
+{
+    const QSizeF size = drawnSize();
+    return QRectF(0, height() - size.height(), size.width(), size.height());
+}
+
+void VXColorStepper::drawFocusRingMask(QPainter &painter) const
+{
+    drawTemplate(painter, backgroundImage(), imageRect(), Qt::black);
+}
+
 void VXColorStepper::drawRect(QPainter &painter, const QRectF &)
 {
     if (m_lastValue != doubleValue()) {
         m_incrementing = m_lastValue < doubleValue();
         m_lastValue = doubleValue();
     }
-    const QSizeF size = drawnSize();
-    const QRectF place(0, height() - size.height(), size.width(), size.height());
+    const QRectF place = imageRect();
     drawTemplate(painter, backgroundImage(), place, m_frame.color(QStringLiteral("controlBackground")));
     drawTemplate(painter, topImage(), place,
                  m_frame.color(isEnabled() ? QStringLiteral("controlAccent") : QStringLiteral("disabledControlUI")));

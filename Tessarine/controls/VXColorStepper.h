@@ -30,8 +30,13 @@ public:
 
     QSizeF intrinsicContentSize() const override { return drawnSize(); }
     void awakeFromNib() override;
+    // The background image where it is drawn: the shape the keyboard focus ring goes around.
+    void drawFocusRingMask(QPainter &painter) const;
+
 
 protected:
+    // At the lower left in the drawn size.
+    QRectF imageRect() const;
     void drawRect(QPainter &painter, const QRectF &dirtyRect) override;
 
 private:

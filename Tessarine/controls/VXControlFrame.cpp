@@ -20,6 +20,17 @@ VXControlFrame::VXControlFrame(platform::appkit::View &control, Handler handler)
 VXControlFrame::~VXControlFrame()
 {
     NotificationCenter::defaultCenter().removeObserver(&m_control);
+    delete m_focusRing;
+}
+
+void VXControlFrame::drawFocusRingAround(VXFocusRing::MaskPainter mask)
+{
+    delete m_focusRing;
+    m_focusRing = new VXFocusRing(m_control, std::move(mask), [this] {
+        QColor ring = color(QStringLiteral("controlAccent"));
+        ring.setAlphaF(ring.alphaF() * 0.6);
+        return ring;
+    });
 }
 
 void VXControlFrame::setPalette(QVXPalette *palette)
@@ -44,6 +55,8 @@ void VXControlFrame::runHandler()
         m_handler();
     else
         paletteNeedsRedrawWithNotification(m_control);
+    if (m_focusRing)
+        m_focusRing->update();
 }
 
 QVXPalette &VXControlFrame::resolvedPalette() const

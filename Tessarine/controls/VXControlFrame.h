@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tessarine/controls/VXFocusRing.h"
 #include "Tessarine/foundation/ClassBundle.h"
 #include "Tessarine/foundation/LocalizedText.h"
 #include "Tessarine/foundation/PaletteUser.h"
@@ -41,6 +42,12 @@ public:
     QVXPalette &resolvedPalette() const;
     QColor color(const QString &name) const;
 
+    // Draws the keyboard focus ring around the shape the mask paints, in the palette's accent,
+    // whenever the control has the focus.
+    void drawFocusRingAround(VXFocusRing::MaskPainter mask);
+    // The ring, once the control draws one.
+    VXFocusRing *focusRing() const { return m_focusRing; }
+
     // The assigned font, else the system font at 13, 11, 9 or 15 points by control size.
     static QFont titleFont(const std::optional<QFont> &font, platform::appkit::Control::ControlSize size);
 
@@ -59,6 +66,7 @@ private:
     platform::appkit::View &m_control;
     Handler m_handler;
     QPointer<QVXPalette> m_palette;
+    QPointer<VXFocusRing> m_focusRing;
 };
 
 }  // namespace Tessarine

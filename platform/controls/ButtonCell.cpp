@@ -1,6 +1,7 @@
 #include "platform/controls/ButtonCell.h"
 
 #include "platform/controls/TemplateImage.h"
+#include "platform/controls/TitleFitting.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -309,16 +310,8 @@ void ButtonCell::drawTitle(QPainter &painter, const StyledText &title, const QRe
         alignment = Qt::AlignLeft | Qt::AlignVCenter;
     if (control->bezelStyle() == Button::BezelStyle::Help)
         alignment = Qt::AlignCenter;
-    int flags = int(alignment);
     QString text = title.text;
-    switch (control->lineBreakMode()) {
-    case Button::LineBreakMode::WordWrapping: flags |= Qt::TextWordWrap; break;
-    case Button::LineBreakMode::CharWrapping: flags |= Qt::TextWrapAnywhere; break;
-    case Button::LineBreakMode::Clipping: break;
-    case Button::LineBreakMode::TruncatingHead: text = metrics.elidedText(text, Qt::ElideLeft, rect.width() + 1); break;
-    case Button::LineBreakMode::TruncatingTail: text = metrics.elidedText(text, Qt::ElideRight, rect.width() + 1); break;
-    case Button::LineBreakMode::TruncatingMiddle: text = metrics.elidedText(text, Qt::ElideMiddle, rect.width() + 1); break;
-    }
+    const int flags = int(alignment) | fitTitle(control->lineBreakMode(), metrics, text, rect.width() + 1);
     painter.save();
     painter.setFont(font);
     painter.setPen(textColour());

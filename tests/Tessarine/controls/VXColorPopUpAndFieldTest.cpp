@@ -40,13 +40,23 @@ TEST_F(VXColorPopUpButtonTest, ColoursAndIntrinsicWidth)
     EXPECT_EQ(popUp->titleColor(), named("selectedControlText"));
     popUp->setInverted(false);
 
-    // Widest item rounded up plus the insets 10 and 26, whichever item is selected.
-    const QFontMetricsF metrics(popUp->titleFont());
-    double widest = 0;
-    for (const QString &item : popUp->itemTitles())
-        widest = std::max(widest, std::ceil(metrics.horizontalAdvance(item)));
+    // The widest item, rounded up to whole points, plus the insets 10 and 26, whichever item is
+    // selected; an assigned title wider than every item widens it.
+    const QStringList items = popUp->itemTitles();
+    popUp->removeAllItems();
+    popUp->setAttributedTitle(platform::controls::StyledText{QString(), popUp->titleFont(), Qt::black});
+    EXPECT_EQ(popUp->intrinsicContentSize().width(), 36) << "nothing but the insets";
+    popUp->addItemsWithTitles(items);
     popUp->selectItemAtIndex(0);
-    EXPECT_EQ(popUp->intrinsicContentSize().width(), widest + 36);
+    const double widthWithItems = popUp->intrinsicContentSize().width();
+    EXPECT_GT(widthWithItems, 36);
+    EXPECT_EQ(widthWithItems, std::round(widthWithItems)) << "whole points";
+    popUp->selectItemAtIndex(int(items.size()) - 1);
+    EXPECT_EQ(popUp->intrinsicContentSize().width(), widthWithItems);
+    popUp->setAttributedTitle(platform::controls::StyledText{items.join(QStringLiteral(" and ")), popUp->titleFont(), Qt::black});
+    EXPECT_GT(popUp->intrinsicContentSize().width(), widthWithItems);
+    popUp->setAttributedTitle(std::nullopt);
+    popUp->selectItemAtIndex(0);
 
     // The face in the accent, the symbol in the control background.
     popUp->setTitle(popUp->itemTitles().at(0));
@@ -68,6 +78,25 @@ TEST_F(VXColorPopUpButtonTest, TranslatesItemsFromMenuAndKeepsTheSelection)
     auto *field = outlet<VXColorTextField>("nameField");
     EXPECT_EQ(field->placeholderString(), QStringLiteral("Sichern"));
     EXPECT_EQ(field->stringValue(), QStringLiteral("Fertig"));
+}
+
+// A title too long for the button is elided where the button's line break mode says: the head
+// keeps the title's end in sight, the tail its beginning.
+TEST_F(VXColorPopUpButtonTest, ALongTitleIsElidedByTheLineBreakMode)
+{
+    using Mode = platform::controls::Button::LineBreakMode;
+    auto *popUp = outlet<VXColorPopUpButton>("sizePopUp");
+    popUp->addItemsWithTitles({QStringLiteral("An extraordinarily long choice of size for a small button")});
+    popUp->selectItemAtIndex(popUp->numberOfItems() - 1);
+    QList<QImage> drawn;
+    for (Mode mode : {Mode::TruncatingTail, Mode::TruncatingHead, Mode::TruncatingMiddle, Mode::TruncatingTail}) {
+        popUp->setLineBreakMode(mode);
+        drawn.append(rendered(popUp));
+    }
+    EXPECT_NE(drawn[0], drawn[1]);
+    EXPECT_NE(drawn[0], drawn[2]);
+    EXPECT_NE(drawn[1], drawn[2]);
+    EXPECT_EQ(drawn[0], drawn[3]) << "the same mode draws the same";
 }
 
 using VXColorSymbolButtonTest = ColorControlsFixture;

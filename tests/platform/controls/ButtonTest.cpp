@@ -2,6 +2,7 @@
 
 #include "platform/controls/Button.h"
 #include "platform/controls/ButtonCell.h"
+#include "platform/controls/TitleFitting.h"
 
 #include <QTest>
 
@@ -213,4 +214,35 @@ TEST_F(ButtonTest, TheDisclosureTrianglePointsRightWhileOffAndDownWhileOn)
     QImage on = drawn();
     EXPECT_LT(on.pixelColor(below).lightness(), 200);
     EXPECT_GT(on.pixelColor(right.x() + 3, right.y() - 3).lightness(), 200);
+}
+
+// A title too wide for its room loses its head, tail or middle to an ellipsis by the mode, or is
+// left whole for clipping and wrapping; the wrapping modes ask the drawing to wrap.
+TEST(ButtonTitleFitting, EachModeFitsTheTitleItsOwnWay)
+{
+    const QFontMetricsF metrics(QFont(QStringLiteral("DejaVu Sans"), 12));
+    const QString title = QStringLiteral("Beginning middle end");
+    const double room = metrics.horizontalAdvance(title) / 2;
+    const QChar ellipsis(0x2026);
+    struct Case {
+        Button::LineBreakMode mode;
+        int flags;
+        bool startsWhole, endsWhole, elided;
+    } cases[] = {
+        {Button::LineBreakMode::TruncatingTail, 0, true, false, true},
+        {Button::LineBreakMode::TruncatingHead, 0, false, true, true},
+        {Button::LineBreakMode::TruncatingMiddle, 0, true, true, true},
+        {Button::LineBreakMode::Clipping, 0, true, true, false},
+        {Button::LineBreakMode::WordWrapping, Qt::TextWordWrap, true, true, false},
+        {Button::LineBreakMode::CharWrapping, Qt::TextWrapAnywhere, true, true, false},
+    };
+    for (const Case &c : cases) {
+        QString text = title;
+        EXPECT_EQ(fitTitle(c.mode, metrics, text, room), c.flags) << int(c.mode);
+        EXPECT_EQ(text.contains(ellipsis), c.elided) << int(c.mode);
+        EXPECT_EQ(text.startsWith(QStringLiteral("Beg")), c.startsWhole) << int(c.mode);
+        EXPECT_EQ(text.endsWith(QStringLiteral("end")), c.endsWhole) << int(c.mode);
+        if (c.elided)
+            EXPECT_LE(metrics.horizontalAdvance(text), room) << int(c.mode);
+    }
 }
