@@ -216,12 +216,12 @@ bool VXColorCollectionViewController::beginDrag(int index)
 bool VXColorCollectionViewController::acceptDrop(int to)
 {
     if (!m_dragIndex) {
-        Log::warning(QStringLiteral("Warning: Cannot drag color as it comes from different Color list"));
+        Log::warning(QStringLiteral("Cannot drag color as it comes from different Color list"));
         return false;
     }
     const int from = *m_dragIndex;
     if (from < 0 || from >= m_colors.size() || to < 0 || to > m_colors.size()) {
-        Log::warning(QStringLiteral("Warning: Could not move color (num of colors %1) from %2 to %3 ")
+        Log::warning(QStringLiteral("Could not move color (num of colors %1) from %2 to %3 ")
                          .arg(m_colors.size())
                          .arg(from)
                          .arg(to));

@@ -6,6 +6,7 @@
 #include "Tessarine/foundation/ImageDrawing.h"
 
 #include "platform/controls/WindowUndo.h"
+#include "platform/foundation/Log.h"
 #include "platform/imaging/QColorBridge.h"
 
 #include <QApplication>
@@ -150,8 +151,8 @@ void VXGradientPicker::removeColor(int index)
 void VXGradientPicker::addColor(const Color &color, double location)
 {
     if (!(location > 0 && location < 1)) {
-        qWarning("Warning: Trying to add color to gradient at %s",
-                 qPrintable(QString::number(location, 'g', QLocale::FloatingPointShortest)));
+        platform::foundation::Log::warning(QStringLiteral("Trying to add color to gradient at ")
+                                           + QString::number(location, 'g', QLocale::FloatingPointShortest));
         return;
     }
     int index = 1;

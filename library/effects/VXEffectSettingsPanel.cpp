@@ -76,7 +76,7 @@ VXEffectSettingsPanel::VXEffectSettingsPanel(VXEffect &effect, QWidget *parent)
     for (int index = 0; index < rowCount; ++index) {
         const QString &rowKey = rows.at(index);
         if (!effect.settingsUI().contains(rowKey))
-            platform::foundation::Log::warning(QStringLiteral("Warning: settingsUI Description for '%1' is missing in Effect '%2'")
+            platform::foundation::Log::warning(QStringLiteral("settingsUI Description for '%1' is missing in Effect '%2'")
                                                    .arg(rowKey, effect.name()));
         const QVariantMap row = effect.settingsUI().value(rowKey).toMap();
         const int type = row.value(QStringLiteral("type"), 0).toInt();

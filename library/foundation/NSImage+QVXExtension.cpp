@@ -18,7 +18,7 @@ QImage imageNamed(const QString &name, const QString &folder)
 platform::imaging::Image ciImage(const QImage &image)
 {
     if (image.isNull()) {
-        platform::foundation::Log::warning(QStringLiteral("Warning: NSImage does not create an CGImage"));
+        platform::foundation::Log::warning(QStringLiteral("NSImage does not create an CGImage"));
         return {};
     }
     return platform::imaging::Image::fromBitmap(image);

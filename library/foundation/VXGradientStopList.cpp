@@ -61,11 +61,11 @@ Color VXGradientStopList::interpolatedColorAt(double location) const
 int VXGradientStopList::addColorAt(double location)
 {
     if (count() >= maximumCount) {
-        platform::foundation::Log::warning(QStringLiteral("Warning: Trying to add more than a hundred colors to an array"));
+        platform::foundation::Log::warning(QStringLiteral("Trying to add more than a hundred colors to an array"));
         return 0;
     }
     if (!(location > 0 && location < 1)) {
-        platform::foundation::Log::warning(QStringLiteral("Warning: Cannot add color at location %1").arg(location, 0, 'f', 6));
+        platform::foundation::Log::warning(QStringLiteral("Cannot add color at location %1").arg(location, 0, 'f', 6));
         return 0;
     }
     const Color color = interpolatedColorAt(location);

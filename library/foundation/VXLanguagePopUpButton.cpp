@@ -141,7 +141,7 @@ void VXLanguagePopUpButton::updateLanguages()
             name = ownDisplayName(id);
         }
         if (id.isEmpty() || name.isEmpty()) {
-            platform::foundation::Log::warning(QStringLiteral("Warning: Locale Problem with %1 – %2").arg(id, name));
+            platform::foundation::Log::warning(QStringLiteral("Locale Problem with %1 – %2").arg(id, name));
             continue;
         }
         // Repeats are kept: en-US and en-GB both list "en" when the country is ignored.

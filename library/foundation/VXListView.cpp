@@ -164,7 +164,7 @@ void VXListView::removeListEntry(VXListEntryView *entry)
 {
     const qsizetype index = indexOfEntry(entry);
     if (index < 0) {
-        Log::warning(QStringLiteral("Warning: removeListEntry given an entry of another list"));
+        Log::warning(QStringLiteral("removeListEntry given an entry of another list"));
         return;
     }
     removeListEntryAtIndex(index);

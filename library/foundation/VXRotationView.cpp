@@ -198,9 +198,10 @@ void VXRotationView::mouseDragged(const Event &event)
     m_changeScale = polar.distance / m_startCoord.distance;
     m_changeRotation = polar.angle - m_startCoord.angle;
     if (m_changeScale > 10)
-        platform::foundation::Log::warning(QStringLiteral("Warning big values: %1, %2")
-                                               .arg(m_changeRotation, 0, 'f', 6)
-                                               .arg(m_changeScale, 0, 'f', 6));
+        platform::foundation::Log::line(QStringLiteral("Warning big values: %1, %2")
+                                            .arg(m_changeRotation, 0, 'f', 6)
+                                            .arg(m_changeScale, 0, 'f', 6),
+                                        platform::foundation::Log::Level::Warning);
     reportChange(true);
     setNeedsDisplay();
     setCurrentCursor(cursorForLocation(p));

@@ -18,7 +18,7 @@ void VXUndoForwarder::performKeyValueUndo(const Record &record) const
         return;
     auto *coding = dynamic_cast<VXKeyValueCoding *>(object);
     if (!coding) {
-        Log::warning(QStringLiteral("Warning: %1 cannot set values by key; undo of '%2' ignored")
+        Log::warning(QStringLiteral("%1 cannot set values by key; undo of '%2' ignored")
                          .arg(QString::fromLatin1(object->metaObject()->className()), record.key));
         return;
     }

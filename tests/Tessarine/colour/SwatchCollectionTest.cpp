@@ -176,7 +176,7 @@ TEST_F(SwatchCollectionTest, DropsFromTheDesktopOrAnotherGridAreRefusedWithAWarn
     for (QMimeData *data : {swatch.get(), &file}) {
         platform::foundation::LogCapture log;
         EXPECT_FALSE(dropOnFirstCell(grid, data));
-        EXPECT_TRUE(log.contains(QStringLiteral("Warning: Cannot drag color as it comes from different Color list")));
+        EXPECT_EQ(log.lines(), QStringList{QStringLiteral("Warning: Cannot drag color as it comes from different Color list")});
         EXPECT_EQ(controller.colors(), (QList<Color>{grey(0.1), grey(0.2)}));
     }
     EXPECT_EQ(stored().size(), 2);
