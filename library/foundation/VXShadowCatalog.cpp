@@ -1,6 +1,6 @@
 #include "library/foundation/VXShadowCatalog.h"
 
-#include "library/foundation/NSColor+QVXExtension.h"
+#include "library/foundation/VXColor.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
@@ -11,10 +11,10 @@ using platform::foundation::Color;
 
 namespace {
 
+// A colour description: "#RRGGBB", numbers, an image's name; black when missing.
 Color colorOrBlack(const QVariantMap &style, const QString &key)
 {
-    const QString name = style.value(key).toString();
-    return name.isEmpty() ? Color::deviceRGB(0, 0, 0, 1) : QVXExtension::colorWithName(name);
+    return VXColor::colorFromDescription(style.value(key).toString());
 }
 
 }  // namespace

@@ -176,6 +176,12 @@ TEST(ShadowCatalog, StylesGiveShadowsAndTextColoursAndUnknownNamesNothing)
     EXPECT_EQ(platform::imaging::toQColor(*catalog.textColorForShadowWithName(QStringLiteral("Full"))).toRgb().rgba(),
               qRgb(0, 0, 255));
 
+    const auto hex = catalog.shadowWithName(QStringLiteral("Hex"));
+    ASSERT_TRUE(hex);
+    EXPECT_EQ(hex->color.toRgb().rgba(), qRgb(0x33, 0xCC, 0x99));
+    EXPECT_EQ(platform::imaging::toQColor(*catalog.textColorForShadowWithName(QStringLiteral("Hex"))).toRgb().rgba(),
+              qRgb(0xFF, 0x80, 0x00));
+
     const auto bare = catalog.shadowWithName(QStringLiteral("NoVerticalOffset"));
     ASSERT_TRUE(bare);
     EXPECT_EQ(bare->offset, QSizeF(5, 0));
