@@ -179,6 +179,20 @@ void draw(QPainter &painter, const Image &image, const QRectF &rect, const std::
     painter.drawImage(rect, layer);
 }
 
+void draw(QPainter &painter, const Image &image, const QPointF &centre, const std::optional<QColor> &color,
+          std::optional<CompositingOperation> operation)
+{
+    const QSizeF size = image.size();
+    draw(painter, image, QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size), color, operation);
+}
+
+void drawCenteredInRect(QPainter &painter, const Image &image, const QRectF &rect)
+{
+    const QSizeF size = image.size();
+    const QPointF origin(rect.x() + (rect.width() - size.width()) / 2, rect.y() + (rect.height() - size.height()) / 2);
+    draw(painter, image, QRectF(origin, size), std::nullopt);
+}
+
 Image fittedInto(const Image &image, const QSizeF &size)
 {
     const QSizeF own = image.size();

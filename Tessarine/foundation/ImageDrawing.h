@@ -37,6 +37,13 @@ void drawTemplate(QPainter &painter, const platform::appkit::Image &image, const
 void draw(QPainter &painter, const platform::appkit::Image &image, const QRectF &rect,
                 const std::optional<QColor> &color, std::optional<CompositingOperation> operation = std::nullopt);
 
+// The same as draw(), in the rectangle of the image's own size centred at the point.
+void draw(QPainter &painter, const platform::appkit::Image &image, const QPointF &centre,
+          const std::optional<QColor> &color, std::optional<CompositingOperation> operation = std::nullopt);
+
+// The image plainly at its own size, centred in the rectangle.
+void drawCenteredInRect(QPainter &painter, const platform::appkit::Image &image, const QRectF &rect);
+
 // A copy fitting the size in pixels of the primary screen, its size in points; an empty image
 // gives an empty image.
 platform::appkit::Image fittedInto(const platform::appkit::Image &image, const QSizeF &size);

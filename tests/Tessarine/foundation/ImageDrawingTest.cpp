@@ -184,3 +184,33 @@ TEST(ImageDrawingTest, FittedCopiesUseTheScreenScale)
     EXPECT_EQ(fitted.cgImage(s).size(), QSize(100, 50));
     EXPECT_TRUE(fittedInto(Image(), QSizeF(100, 100)).isEmpty());
 }
+
+TEST(ImageDrawingTest, CentredDrawsPlaceTheImageAtItsOwnSize)
+{
+    QImage bitmap(4, 2, QImage::Format_ARGB32_Premultiplied);
+    bitmap.fill(QColor(0, 0, 255));
+    const Image image = Image::fromBitmap(bitmap);
+    const auto painted = [](const QImage &drawn) {
+        QRect box;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (drawn.pixelColor(x, y).alpha() > 0)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+
+    QImage inRect = canvas({20, 20});
+    QImage atCentre = canvas({20, 20});
+    {
+        QPainter painter(&inRect);
+        drawCenteredInRect(painter, image, QRectF(2, 4, 10, 8));
+        QPainter centrePainter(&atCentre);
+        draw(centrePainter, image, QPointF(15, 5), QColor(Qt::green));
+    }
+    // (2 + (10 − 4) / 2, 4 + (8 − 2) / 2) = (5, 7), plainly.
+    EXPECT_EQ(painted(inRect), QRect(5, 7, 4, 2));
+    EXPECT_EQ(inRect.pixelColor(6, 8), QColor(0, 0, 255));
+    // Centred at (15, 5): from (13, 4), tinted.
+    EXPECT_EQ(painted(atCentre), QRect(13, 4, 4, 2));
+    EXPECT_EQ(atCentre.pixelColor(14, 5), QColor(Qt::green));
+}
