@@ -95,6 +95,38 @@ void VX3DView::addSubview(QWidget *subview)
     setNeedsDisplay();
 }
 
+void VX3DView::addSubview(QWidget *subview, Ordering ordering, QWidget *relativeTo)
+{
+    addSubview(subview);
+    if (!subview || !relativeTo || relativeTo == subview || relativeTo->parentWidget() != this)
+        return;
+    // Widgets later among the children are on top and are asked later by the hit test.
+    if (ordering == Ordering::Below) {
+        subview->stackUnder(relativeTo);
+    } else {
+        subview->raise();
+        const QObjectList siblings = children();
+        const qsizetype above = siblings.indexOf(relativeTo) + 1;
+        for (qsizetype index = above; index < siblings.size(); ++index) {
+            auto *next = qobject_cast<QWidget *>(siblings[index]);
+            if (next && next != subview) {
+                subview->stackUnder(next);
+                break;
+            }
+        }
+    }
+    const auto layer3D = m_layer3D.lock();
+    auto *view = qobject_cast<View *>(subview);
+    auto *other = qobject_cast<View *>(relativeTo);
+    if (!layer3D || !view || !other || other->layer().superlayer() != layer3D.get())
+        return;
+    if (ordering == Ordering::Above)
+        layer3D->insertSublayerAbove(view->layerPointer(), &other->layer());
+    else
+        layer3D->insertSublayerBelow(view->layerPointer(), &other->layer());
+    setNeedsDisplay();
+}
+
 // The layer where the widget's frame puts it, its own transform kept.
 void VX3DView::placeLayer(View *subview)
 {

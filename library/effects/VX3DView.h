@@ -36,6 +36,11 @@ public:
     // Adopts a child widget as a subview (children made with this view as parent are adopted
     // when they arrive).
     void addSubview(QWidget *subview);
+    // Where a subview goes among the others, as in addSubview(subview, Ordering, relativeTo).
+    enum class Ordering { Below, Above };
+    // Adopts the subview just above or below another one: in the order the hit test asks the
+    // subviews and in the depth order of their layers.
+    void addSubview(QWidget *subview, Ordering ordering, QWidget *relativeTo);
 
     // The widget under the point (view coordinates) through the layers' 3D transforms: the
     // first subview, in the order of the subviews, whose turned layer holds the point, or its

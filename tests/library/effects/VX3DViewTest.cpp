@@ -174,6 +174,31 @@ TEST_F(VX3DViewTest, HoversEnterMoveAndLeaveTheRightSubview)
     EXPECT_EQ(left->count(Event::Type::MouseEntered), 1);
 }
 
+// A subview added above or below another takes that place both among the subviews the hit test
+// asks (the first hit wins) and among the perspective layer's sublayers.
+TEST_F(VX3DViewTest, ASubviewAddedAboveOrBelowAnotherTakesThatPlace)
+{
+    const auto sublayerIndex = [this](const View *view) {
+        const auto &sublayers = perspective->layer3D()->sublayers();
+        for (std::size_t index = 0; index < sublayers.size(); ++index)
+            if (sublayers[index].get() == &view->layer())
+                return int(index);
+        return -1;
+    };
+    auto *below = new ProbeView;
+    below->setGeometry(40, 60, 140, 180);
+    perspective->addSubview(below, VX3DView::Ordering::Below, left);
+    EXPECT_EQ(sublayerIndex(below), sublayerIndex(left) - 1);
+    EXPECT_LT(perspective->children().indexOf(below), perspective->children().indexOf(left));
+
+    auto *above = new ProbeView;
+    above->setGeometry(40, 60, 140, 180);
+    perspective->addSubview(above, VX3DView::Ordering::Above, left);
+    EXPECT_EQ(sublayerIndex(above), sublayerIndex(left) + 1);
+    EXPECT_EQ(perspective->children().indexOf(above), perspective->children().indexOf(left) + 1);
+    EXPECT_LT(perspective->children().indexOf(above), perspective->children().indexOf(right));
+}
+
 // With QUORVANTA_SCREENSHOTS naming a folder: the view with its two turned subviews, in a
 // light and in a dark palette, for people to look at.
 TEST_F(VX3DViewTest, Screenshots)
