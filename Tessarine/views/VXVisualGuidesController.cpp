@@ -8,6 +8,7 @@
 #include "platform/appkit/EventMonitor.h"
 #include "platform/appkit/View.h"
 #include "platform/controls/Popover.h"
+#include "platform/controls/ScrollView.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -27,13 +28,13 @@ struct VXVisualGuidesController::ShownPopover {
 namespace {
 constexpr double pulseDuration = 2.0;
 
+// Our own scroll views and any of Qt's scroll areas around the view scroll it into sight.
 void scrollIntoView(QWidget *view)
 {
+    platform::controls::ScrollView::scrollRectToVisible(view, QRectF(QPointF(), QSizeF(view->size())));
     for (QWidget *ancestor = view->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
-        if (auto *scrollArea = qobject_cast<QScrollArea *>(ancestor)) {
+        if (auto *scrollArea = qobject_cast<QScrollArea *>(ancestor))
             scrollArea->ensureWidgetVisible(view, 0, 0);
-            return;
-        }
     }
 }
 }  // namespace

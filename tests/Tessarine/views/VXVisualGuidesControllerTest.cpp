@@ -8,9 +8,12 @@
 #include "platform/animation/Layer.h"
 #include "platform/controls/ControlClasses.h"
 #include "platform/controls/Popover.h"
+#include "platform/controls/ScrollView.h"
 #include "platform/controls/TextField.h"
 
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 using namespace Tessarine;
 
@@ -98,6 +101,42 @@ TEST_F(VisualGuidesTest, TheNextLeftPressHidesTheGuidesAndStillReachesItsControl
     ViewEvents::release(first, QPointF(5, 5));
     EXPECT_EQ(pressed, 2);
     EXPECT_FALSE(controller.isWatchingPresses());
+}
+
+// A guide for a view scrolled out of sight in one of our scroll views scrolls it into sight first,
+// so that the pulse and the popover are where the person looks. A click on a button shows it.
+TEST_F(VisualGuidesTest, AGuideScrollsItsViewIntoSightFirst)
+{
+    window.resize(800, 300);
+    auto *scrollView = new platform::controls::ScrollView(&window);
+    scrollView->setGeometry(150, 10, 200, 100);
+    auto *document = new platform::appkit::View;
+    document->resize(200, 600);
+    scrollView->setDocumentView(document);
+    auto *hidden = new platform::appkit::View(document);
+    hidden->setGeometry(10, 500, 80, 30);
+    scrollView->show();
+    ASSERT_TRUE(platform::controls::ScrollView::visibleRect(hidden).isEmpty()) << "out of sight to begin with";
+
+    VXVisualGuidesController controller;
+    window.setCommandHandler(QStringLiteral("press:"), [&](QObject *) {
+        controller.showGuide(VXVisualGuide(hidden, QStringLiteral("Down here"), Qt::red));
+    });
+    QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_EQ(controller.popovers().size(), 1u);
+    EXPECT_EQ(platform::controls::ScrollView::visibleRect(hidden), QRectF(0, 0, 80, 30));
+    EXPECT_TRUE(scrollView->documentVisibleRect().contains(QRectF(hidden->geometry())));
+    // The popover opens to the right of the view where it now shows.
+    QWidget *panel = controller.popovers()[0]->panel();
+    ASSERT_TRUE(panel);
+    const QPoint viewInWindow = hidden->mapTo(&window, QPoint());
+    EXPECT_GE(panel->mapTo(&window, QPoint()).x(), viewInWindow.x() + hidden->width());
+
+    // The next click hides the guide and still reaches its button.
+    window.setCommandHandler(QStringLiteral("press:"), [this](QObject *) { ++pressed; });
+    QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(controller.popovers().empty());
 }
 
 }  // namespace
