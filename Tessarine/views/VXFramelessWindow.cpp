@@ -11,13 +11,14 @@
 #include "platform/imaging/QColorBridge.h"
 
 #include <QMouseEvent>
+#include <QWindow>
 
 namespace Tessarine {
 
 using platform::foundation::NotificationCenter;
 using platform::foundation::NotificationObject;
 
-VXFramelessWindow::VXFramelessWindow(QWidget *parent) : Window(Style::Document, parent)
+VXFramelessWindow::VXFramelessWindow(QWidget *parent) : Window(Style::Frameless, parent)
 {
     setAutoFillBackground(true);
     observeUsedPalette();
@@ -86,9 +87,32 @@ void VXFramelessWindow::backgroundColorNeedsUpdate()
     repaint();
 }
 
+Qt::Edges VXFramelessWindow::resizeEdgesAt(const QPoint &point) const
+{
+    Qt::Edges edges;
+    if (point.x() < resizeGrip)
+        edges |= Qt::LeftEdge;
+    if (point.x() >= width() - resizeGrip)
+        edges |= Qt::RightEdge;
+    if (point.y() < resizeGrip)
+        edges |= Qt::TopEdge;
+    if (point.y() >= height() - resizeGrip)
+        edges |= Qt::BottomEdge;
+    return edges;
+}
+
 void VXFramelessWindow::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && WindowMove::begin(this))
+    if (event->button() != Qt::LeftButton) {
+        Window::mousePressEvent(event);
+        return;
+    }
+    // Without the desktop's frame, the window's own edges resize it.
+    const Qt::Edges edges = resizeEdgesAt(event->position().toPoint());
+    QWindow *handle = windowHandle();
+    if (edges && handle && handle->startSystemResize(edges))
+        event->accept();
+    else if (WindowMove::begin(this))
         event->accept();
     else
         Window::mousePressEvent(event);

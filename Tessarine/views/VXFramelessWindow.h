@@ -11,11 +11,12 @@ namespace Tessarine {
 
 class QVXPalette;
 
-// A document window that the user moves by dragging its background, optionally tinted with the
-// palette's colour "tintedWindowBackground" while the palette is light, and taking the palette's
-// look where it differs from the desktop's. A Linux desktop draws no see-through title bar over
-// a window's content, so the desktop's own frame stays; what the background gives is the move.
-// The window follows changes of the palette it uses, and only of that one. Main thread only.
+// A window without the desktop's title bar, whose content reaches to its top edge: the user moves
+// it by dragging its background (or a window-dragging view in it) and resizes it by dragging its
+// edges, both handed to the desktop. It is optionally tinted with the palette's colour
+// "tintedWindowBackground" while the palette is light, and takes the palette's look where it
+// differs from the desktop's. The window follows changes of the palette it uses, and only of that
+// one. Main thread only.
 class VXFramelessWindow : public platform::appkit::Window, public PaletteUser {
     Q_OBJECT
     Q_PROPERTY(bool isTinted READ isTinted WRITE setTinted)
@@ -30,6 +31,10 @@ public:
     void setTinted(bool tinted);
 
     QColor backgroundColor() const { return m_backgroundColor; }
+    // The edges a press at the point (window coordinates) resizes: those within the grip width.
+    Qt::Edges resizeEdgesAt(const QPoint &point) const;
+    // How far in from an edge a press resizes the window, in points.
+    static constexpr int resizeGrip = 5;
     // Brings the background and the look up to date with the used palette.
     void backgroundColorNeedsUpdate();
 

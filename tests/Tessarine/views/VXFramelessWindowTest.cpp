@@ -1,8 +1,9 @@
 #include "ViewEvents.h"
 
 #include "Tessarine/foundation/QVXPalette.h"
-#include "Tessarine/views/VXFramelessWindow.h"
 #include "Tessarine/foundation/WindowMove.h"
+#include "Tessarine/views/VXFramelessWindow.h"
+#include "Tessarine/views/VXWindowDraggingView.h"
 
 #include "platform/appkit/Appearance.h"
 #include "platform/appkit/SystemColors.h"
@@ -11,6 +12,8 @@
 #include "platform/imaging/QColorBridge.h"
 
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 using Tessarine::QVXPalette;
 using Tessarine::VXFramelessWindow;
@@ -82,6 +85,29 @@ TEST_F(FramelessWindowTest, APressOnTheBackgroundMovesTheWindow)
     ViewEvents::release(&window, QPointF(50, 50));
     Tessarine::WindowMove::setHandler({});
     EXPECT_EQ(moves, 1);
+}
+
+TEST_F(FramelessWindowTest, NoTitleBarAndTheDraggingViewsStillMoveIt)
+{
+    QList<QWidget *> moved;
+    Tessarine::WindowMove::setHandler([&](QWidget *window) { return moved.append(window), true; });
+    VXFramelessWindow window;
+    window.resize(300, 200);
+    auto *strip = new Tessarine::VXWindowDraggingView(&window);
+    strip->setGeometry(0, 0, 300, 40);
+    window.show();
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint)) << "the desktop draws no title bar";
+
+    QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(150, 20));
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(150, 20));
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_EQ(moved[0], &window);
+    Tessarine::WindowMove::setHandler({});
+
+    using Edges = Qt::Edges;
+    EXPECT_EQ(window.resizeEdgesAt({2, 100}), Edges(Qt::LeftEdge));
+    EXPECT_EQ(window.resizeEdgesAt({298, 198}), Edges(Qt::RightEdge | Qt::BottomEdge));
+    EXPECT_EQ(window.resizeEdgesAt({150, 100}), Edges());
 }
 
 }  // namespace
