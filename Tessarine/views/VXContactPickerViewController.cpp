@@ -1,6 +1,7 @@
 #include "Tessarine/views/VXContactPickerViewController.h"
 
 #include "Tessarine/foundation/ClassBundle.h"
+#include "Tessarine/foundation/DesktopProgram.h"
 #include "Tessarine/foundation/LocalizedText.h"
 #include "Tessarine/views/SchemeHandler.h"
 #include "Tessarine/views/VXContactPickerViewControllerDelegate.h"
@@ -96,7 +97,7 @@ void VXContactPickerViewController::viewDidLoad()
             popUp->setTarget(this);
     if (auto *button = openContactsButton()) {
         button->setTarget(this);
-        button->setEnabled(schemeHandlerLookup()(addressBookScheme));
+        button->setEnabled(schemeHandlerLookup()(addressBookScheme) || DesktopProgram::contacts());
     }
     if (auto *root = qobject_cast<platform::appkit::View *>(view())) {
         const auto kind = platform::appkit::ViewAppearance::effective(*root);
@@ -210,9 +211,12 @@ void VXContactPickerViewController::selectedOptionWithSender(QObject *sender)
 
 void VXContactPickerViewController::openContactsWithSender(QObject *)
 {
+    // A program registered for address-book addresses, else the desktop's contacts program.
     const QUrl url(addressBookScheme + QLatin1Char(':'));
     if (url.isValid() && schemeHandlerLookup()(addressBookScheme))
         QDesktopServices::openUrl(url);
+    else if (const auto contacts = DesktopProgram::contacts())
+        contacts->start();
 }
 
 }  // namespace Tessarine

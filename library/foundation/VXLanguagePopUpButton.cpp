@@ -1,5 +1,7 @@
 #include "library/foundation/VXLanguagePopUpButton.h"
 
+#include "Tessarine/foundation/DesktopProgram.h"
+
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -159,9 +161,16 @@ void VXLanguagePopUpButton::setupOwnMenu()
     for (int i = 0; i < list.names.size(); ++i)
         addItemWithTitle(list.names[i], i);
     addSeparatorItem();
-    // The desktop has no common settings pane for preferred languages; the item stays disabled.
+    // Usable where the desktop has language settings to open.
     m_moreLanguages = addItemWithTitle(QStringLiteral("Add more languages ..."), -1);
-    m_moreLanguages->setEnabled(false);
+    m_moreLanguages->setEnabled(Tessarine::DesktopProgram::languageSettings().has_value());
+}
+
+void VXLanguagePopUpButton::moreLanguages()
+{
+    if (const auto settings = Tessarine::DesktopProgram::languageSettings())
+        settings->start();
+    selectItemAtIndex(0);
 }
 
 void VXLanguagePopUpButton::setupMenu(QMenu *menu)
@@ -178,7 +187,9 @@ void VXLanguagePopUpButton::setupMenu(QMenu *menu)
         });
     }
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Add more languages ..."))->setEnabled(false);
+    QAction *more = menu->addAction(QStringLiteral("Add more languages ..."));
+    more->setEnabled(Tessarine::DesktopProgram::languageSettings().has_value());
+    connect(more, &QAction::triggered, this, &VXLanguagePopUpButton::moreLanguages);
 }
 
 void VXLanguagePopUpButton::addMenu(QMenu *menu)
@@ -202,8 +213,10 @@ void VXLanguagePopUpButton::updateLanguageMenus()
 
 void VXLanguagePopUpButton::itemChosen(QAction *item)
 {
-    if (item == m_moreLanguages)
+    if (item == m_moreLanguages) {
+        moreLanguages();
         return;
+    }
     selectItemWithTag(tag(item));
     emit clicked();
     sendAction();

@@ -44,6 +44,8 @@ public:
     qint64 selectedTag() const;
     QString selectedID() const;
     void setSelectedID(const QString &languageID);
+    // "Add more languages ...": opens the desktop's language settings, then selects entry 0.
+    void moreLanguages();
 
 protected:
     void itemChosen(QAction *item) override;

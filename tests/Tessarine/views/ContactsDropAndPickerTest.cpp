@@ -1,3 +1,4 @@
+#include "Tessarine/foundation/DesktopProgram.h"
 #include "Tessarine/views/VXContactPickerViewController.h"
 #include "Tessarine/views/VXContactsDropView.h"
 #include "Tessarine/views/VXContactsDropViewDelegate.h"
@@ -75,6 +76,7 @@ protected:
     void SetUp() override
     {
         VXContactPickerViewController::schemeHandlerLookup() = [](const QString &) { return false; };
+        DesktopProgram::setFinder([](const QString &) { return QString(); });
         m_picker.setDelegate(&m_delegate);
         ASSERT_NE(m_picker.view(), nullptr) << "the interface file loads";
         m_picker.view()->show();
@@ -85,6 +87,7 @@ protected:
         m_picker.setContacts(contactsOf(cards));
         m_picker.reloadContacts();
     }
+    void TearDown() override { DesktopProgram::setFinder({}); }
 
     RecordingPickerDelegate m_delegate;
     VXContactPickerViewController m_picker;
@@ -100,9 +103,36 @@ TEST_F(ContactPickerTest, NoContactsShowThePageToOpenTheAddressBook)
     EXPECT_EQ(m_picker.tabView()->indexOfSelectedItem(), 1);
     EXPECT_EQ(m_picker.namePopUp()->numberOfItems(), 0);
     EXPECT_EQ(m_picker.phonePopUp()->itemTitles(), phones) << "details keep their items";
-    EXPECT_FALSE(m_picker.openContactsButton()->isEnabled()) << "no address book handler here";
+    EXPECT_FALSE(m_picker.openContactsButton()->isEnabled()) << "no address book handler nor contacts program here";
     show(mira);
     EXPECT_EQ(m_picker.tabView()->indexOfSelectedItem(), 0);
+}
+
+// Without a program for address-book addresses, the button opens the desktop's contacts program.
+TEST(ContactPickerOpening, TheButtonStartsTheDesktopsContactsProgramWhereOneIsInstalled)
+{
+    registerViewClasses();
+    VXContactPickerViewController::schemeHandlerLookup() = [](const QString &) { return false; };
+    DesktopProgram::setFinder([](const QString &name) {
+        return name == QLatin1String("kaddressbook") ? QStringLiteral("/usr/bin/kaddressbook") : QString();
+    });
+    QList<DesktopProgram> started;
+    DesktopProgram::setStarter([&started](const DesktopProgram &program) { return started.append(program), true; });
+    {
+        VXContactPickerViewController picker;
+        ASSERT_NE(picker.view(), nullptr);
+        picker.view()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(picker.view()));
+        picker.setContacts({});
+        picker.reloadContacts();
+        ASSERT_TRUE(picker.openContactsButton()->isEnabled());
+        QTest::mouseClick(picker.openContactsButton(), Qt::LeftButton);
+    }
+    DesktopProgram::setFinder({});
+    DesktopProgram::setStarter({});
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0].program, QStringLiteral("/usr/bin/kaddressbook"));
+    EXPECT_TRUE(started[0].arguments.isEmpty());
 }
 
 TEST_F(ContactPickerTest, TitlesNamesAndMissingKinds)
@@ -186,6 +216,7 @@ protected:
     void SetUp() override
     {
         VXContactPickerViewController::schemeHandlerLookup() = [](const QString &) { return false; };
+        DesktopProgram::setFinder([](const QString &) { return QString(); });
         m_window.resize(400, 300);
         m_view = new VXContactsDropView(&m_window);
         m_view->setGeometry(50, 150, 200, 100);
@@ -194,6 +225,7 @@ protected:
         m_window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
     }
+    void TearDown() override { DesktopProgram::setFinder({}); }
     VXContactPickerViewController *picker()
     {
         return qobject_cast<VXContactPickerViewController *>(m_view->popover()->contentViewController());

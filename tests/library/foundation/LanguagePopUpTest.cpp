@@ -1,5 +1,7 @@
 #include "library/foundation/VXLanguagePopUpButton.h"
 
+#include "Tessarine/foundation/DesktopProgram.h"
+
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -8,6 +10,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QMenu>
+#include <QTest>
 
 namespace {
 
@@ -115,6 +118,45 @@ TEST_F(LanguagePopUp, ALocaleChangeRebuildsEveryMenuAndKeepsTheChoice)
 
     prefer("en_US", true);
     EXPECT_EQ(button.selectedID(), QString()) << "a language no longer listed falls back to entry 0";
+}
+
+// The last item opens the desktop's language settings where it has them, by a click in the menu,
+// and leaves entry 0 selected.
+TEST_F(LanguagePopUp, AddMoreLanguagesOpensTheDesktopsLanguageSettings)
+{
+    using Tessarine::DesktopProgram;
+    prefer("en_US:fr", true);
+    QList<DesktopProgram> started;
+    DesktopProgram::setStarter([&started](const DesktopProgram &program) { return started.append(program), true; });
+    DesktopProgram::setFinder([](const QString &) { return QString(); });
+    {
+        VXLanguagePopUpButton without;
+        EXPECT_FALSE(without.itemArray().last()->isEnabled()) << "no settings to open";
+    }
+    DesktopProgram::setFinder([](const QString &name) {
+        return name == QLatin1String("gnome-control-center") ? QStringLiteral("/usr/bin/gnome-control-center") : QString();
+    });
+    QWidget window;
+    auto *button = new VXLanguagePopUpButton(&window);
+    button->setGeometry(0, 0, 200, 24);
+    window.resize(220, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    button->setSelectedID(QStringLiteral("fr"));
+    QAction *more = button->itemArray().last();
+    ASSERT_EQ(more->text(), QStringLiteral("Add more languages ..."));
+    ASSERT_TRUE(more->isEnabled());
+
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    ASSERT_TRUE(button->isMenuOpen());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button->menu()));
+    QTest::mouseClick(&button->menu(), Qt::LeftButton, {}, button->menu().actionGeometry(more).center());
+    DesktopProgram::setFinder({});
+    DesktopProgram::setStarter({});
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0].program, QStringLiteral("/usr/bin/gnome-control-center"));
+    EXPECT_EQ(started[0].arguments, QStringList{QStringLiteral("region")});
+    EXPECT_EQ(button->indexOfSelectedItem(), 0);
 }
 
 }  // namespace
