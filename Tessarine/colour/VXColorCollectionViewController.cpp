@@ -8,12 +8,15 @@
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/appkit/Pasteboard.h"
 #include "platform/controls/Animator.h"
+#include "platform/controls/ClipView.h"
+#include "platform/controls/ScrollView.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <algorithm>
 #include <cmath>
 
+using platform::controls::ScrollView;
 using platform::foundation::Color;
 using platform::foundation::Log;
 using platform::foundation::NotificationCenter;
@@ -117,18 +120,46 @@ int VXColorCollectionViewController::cellsPerRow() const
     return std::max(1, int(std::floor((m_collectionView->width() + interItemSpacing) / (itemSize + interItemSpacing))));
 }
 
+int VXColorCollectionViewController::rowCount() const
+{
+    return std::max(1, int(std::ceil(double(m_colors.size() + 1) / cellsPerRow())));
+}
+
 void VXColorCollectionViewController::updateRows()
 {
     if (!m_collectionView)
         return;
-    const int perRow = cellsPerRow();
-    const int rows = std::clamp(int(std::ceil(double(m_colors.size() + 1) / perRow)), 1, 3);
-    const int height = int((lineSpacing + itemSize) * rows - lineSpacing);
+    const auto heightOf = [](int rows) { return int((lineSpacing + itemSize) * rows - lineSpacing); };
+    const int perRowBefore = cellsPerRow();
+    ScrollView *scrollView = ScrollView::enclosingScrollView(m_collectionView);
+    if (scrollView) {
+        // The grid fills the scroll view's width; past three rows a scroller takes its share.
+        scrollView->setHasVerticalScroller(false);
+        m_collectionView->setFixedWidth(scrollView->contentView()->width());
+        if (rowCount() > 3) {
+            scrollView->setHasVerticalScroller(true);
+            m_collectionView->setFixedWidth(scrollView->contentView()->width());
+        }
+    }
+    const int rows = std::clamp(rowCount(), 1, 3);
     m_minRowsVisible = rows;
-    if (m_collectionView->height() == height)
+    if (cellsPerRow() != perRowBefore)
+        placeCells();
+    // With a scroll view the grid holds every row and the scroll view shows up to three.
+    QWidget *shown = scrollView ? static_cast<QWidget *>(scrollView) : m_collectionView.data();
+    if (scrollView)
+        m_collectionView->setFixedHeight(heightOf(rowCount()));
+    if (shown->height() == heightOf(rows))
         return;
-    m_collectionView->setFixedHeight(height);
+    shown->setFixedHeight(heightOf(rows));
     emit rowsChanged();
+}
+
+void VXColorCollectionViewController::placeCells()
+{
+    const QList<VXColorItemView *> shown = cells();
+    for (int index = 0; index < shown.size(); ++index)
+        shown[index]->setGeometry(cellFrame(index));
 }
 
 QList<VXColorItemView *> VXColorCollectionViewController::cells() const
@@ -202,6 +233,8 @@ void VXColorCollectionViewController::selectItem(int index)
         m_colors.append(*color);
         save();
         reloadData();
+        // The add cell, now after the new swatch, stays in sight.
+        ScrollView::scrollRectToVisible(m_collectionView, cellFrame(int(m_colors.size())));
     }
 }
 

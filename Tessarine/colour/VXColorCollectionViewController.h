@@ -18,7 +18,8 @@ class VXColorItemView;
 
 // The user's swatches under the colour pickers: a grid of cells, one per swatch and a trailing
 // add cell, stored in the user defaults under a key its owner chooses (one list per colour
-// profile). The grid grows from one to three rows as swatches are added.
+// profile). The grid grows from one to three rows as swatches are added; in a scroll view it holds
+// every row and the scroll view shows three, so every swatch and the add cell can be reached.
 class VXColorCollectionViewController : public QObject {
     Q_OBJECT
 public:
@@ -72,7 +73,12 @@ private:
     void setColors(const QList<platform::foundation::Color> &colors);
     void save();
     int cellsPerRow() const;
+    // Rows of the whole grid, the add cell included.
+    int rowCount() const;
+    // Sizes the grid (and the scroll view around it, when there is one) to the rows.
     void updateRows();
+    // Puts every cell at its place in the grid.
+    void placeCells();
     QRect cellFrame(int index) const;
     // previousIndices: where each cell was before a move or deletion, for the cells to slide from.
     void reloadData(const QList<int> &previousIndices = {});

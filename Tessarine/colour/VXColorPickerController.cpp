@@ -14,6 +14,7 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/PopUpButton.h"
 #include "platform/controls/Popover.h"
+#include "platform/controls/ScrollView.h"
 #include "platform/controls/SegmentedControl.h"
 #include "platform/controls/StackView.h"
 #include "platform/foundation/Bundle.h"
@@ -404,9 +405,12 @@ void VXColorPickerController::connectOutlets()
         m_colorCollectionController->setDelegate(this);
         m_colorCollectionController->setCollectionView(grid);
         m_colorCollectionController->setSaveKey(m_name);
-        // The popover grows with the grid's rows.
-        const int margin = view()->height() - grid->geometry().bottom();
-        const auto fitGrid = [this, grid, margin] { view()->resize(view()->width(), grid->geometry().bottom() + margin); };
+        // The popover grows with the rows shown: the grid's, or its scroll view's when it scrolls.
+        QWidget *shown = grid;
+        if (auto *scrollView = platform::controls::ScrollView::enclosingScrollView(grid))
+            shown = scrollView;
+        const int margin = view()->height() - shown->geometry().bottom();
+        const auto fitGrid = [this, shown, margin] { view()->resize(view()->width(), shown->geometry().bottom() + margin); };
         connect(m_colorCollectionController, &VXColorCollectionViewController::rowsChanged, this, fitGrid);
         fitGrid();
     }

@@ -80,7 +80,7 @@ void VXColorWell::activate(bool)
         setColorController(pair->controller);
         m_colorPopOver = pair->popover;
         pair->controller->viewWillAppear();
-        pair->popover->show(bounds(), this, platform::controls::Popover::Edge::Bottom);
+        pair->popover->show(bounds(), this, platform::controls::Popover::Edge::Top);
         return;
     }
     const Color remembered = m_color;

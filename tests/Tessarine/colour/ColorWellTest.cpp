@@ -1,11 +1,19 @@
 #include "Tessarine/colour/VXColorWell.h"
 #include "ColourPickerFixtures.h"
 
+#include "Tessarine/colour/ColourClasses.h"
+#include "Tessarine/colour/VXColorPickerController.h"
+#include "Tessarine/colour/VXHSVColorPickerView.h"
+#include "platform/appkit/InterfaceLoader.h"
+#include "platform/controls/Popover.h"
+
 #include "platform/appkit/ColourPanel.h"
 #include "platform/imaging/QColorBridge.h"
 
 #include <QColorDialog>
 #include <QTest>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +85,52 @@ TEST_F(ColorWellTest, OneActionPerSpecialColourChange)
     first->selectSpecialColor(std::nullopt);
     first->selectSpecialColor(std::nullopt);
     EXPECT_EQ(counter.count, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A well with a colour profile placed by an interface file opens the picker popover of that
+// profile above itself (at its top edge, the way the well's y axis points), a colour picked in
+// the popover reaches it, and the popover closing at a press outside lets the well go.
+TEST(ProfileColorWellTest, ClicksOpenThePopoverAboveTheWellAndClosingDeactivatesIt)
+{
+    registerColourClasses();
+    platform::appkit::InterfaceLoader loader;
+    std::unique_ptr<QWidget> window(loader.loadFile(qEnvironmentVariable("QUORVANTA_TEST_DATA") + QStringLiteral("/ProfileWell.ui")));
+    ASSERT_TRUE(window);
+    auto *well = window->findChild<VXColorWell *>(QStringLiteral("profileWell"));
+    ASSERT_TRUE(well);
+    EXPECT_EQ(well->iccProfileName(), QStringLiteral("sRGB"));
+    ActionCounter counter;
+    well->setTarget(&counter);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    well->setColor(Color::calibratedRGB(0.5, 0.5, 0.5, 1));
+
+    QTest::mouseClick(well, Qt::LeftButton, {}, QPoint(20, 12));
+    platform::controls::Popover *popover = well->colorPopOver();
+    ASSERT_TRUE(popover);
+    ASSERT_TRUE(popover->isShown());
+    EXPECT_FALSE(VXColorWell::panelOwner()) << "the shared colour panel is not involved";
+    const QRect panel(popover->panel()->mapTo(window.get(), QPoint()), popover->panel()->size());
+    const QRect wellFrame = well->geometry();
+    EXPECT_LT(panel.bottom(), wellFrame.top()) << "above the well";
+    EXPECT_NEAR(panel.center().x(), wellFrame.center().x(), 1);
+
+    VXColorPickerController *picker = well->colorController();
+    ASSERT_TRUE(picker);
+    QTest::mouseClick(picker->hsvColorPicker(), Qt::LeftButton, {}, QPoint(90, 10));
+    EXPECT_NEAR(platform::imaging::toQColor(well->color()).hsvHueF(), 0.75, 0.01);
+    EXPECT_EQ(well->color(), picker->currentColor().withAlpha(well->color().alpha()));
+    EXPECT_GT(counter.count, 0) << "the well sends its action";
+
+    // A press outside the popover closes it; the well lets its controller and popover go.
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(popover->isShown());
+    EXPECT_EQ(well->colorController(), nullptr);
+    EXPECT_EQ(well->colorPopOver(), nullptr);
 }
 
 }  // namespace

@@ -13,12 +13,19 @@
 #include "Tessarine/colour/VXHSVColor.h"
 #include "Tessarine/colour/VXImageFilter.h"
 #include "Tessarine/colour/VXRGBColor.h"
+#include "platform/controls/ScrollView.h"
 #include "platform/foundation/LogCapture.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/imaging/Image.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -342,9 +349,16 @@ TEST_F(ColourPickerControllerTest, ThePopoverIsDrivenByItsControls)
     EXPECT_EQ(picker.selectedTab(), 1);
     EXPECT_TRUE(picker.hslColorPicker()->isVisible());
     EXPECT_FALSE(picker.hsvColorPicker()->isVisible());
+    // Full saturation at the slider's right end, then hue 0 at half luminosity (half-way down the
+    // 180-point rectangle): pure red reaches the well.
+    VXColorSlider *saturation = picker.hslColorPicker()->saturationSlider();
+    ASSERT_TRUE(saturation);
+    QTest::mouseClick(saturation, Qt::LeftButton, {}, QPoint(saturation->width() - 1, 10));
     QTest::mouseClick(picker.hslColorPicker(), Qt::LeftButton, {}, QPoint(0, 90));
     EXPECT_NEAR(picker.hue(), 0, 1e-9);
-    EXPECT_NEAR(well.color().red(), well.color().red(), 0);
+    EXPECT_NEAR(well.color().red(), 1, 0.01);
+    EXPECT_NEAR(well.color().green(), 0, 0.01);
+    EXPECT_NEAR(well.color().blue(), 0, 0.01);
     QTest::mouseClick(picker.alphaSlider(), Qt::LeftButton, {}, QPoint(picker.alphaSlider()->width() / 2, 10));
     EXPECT_NEAR(picker.alpha(), 0.5, 0.05);
     EXPECT_NEAR(well.color().alpha(), picker.alpha(), 1e-9);
@@ -372,4 +386,70 @@ TEST_F(ColourPickerControllerTest, SwatchesAreKeptPerProfileAndPickColours)
     QTest::mouseClick(swatches->cells()[before], Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(picker.currentColor(), added.withAlpha(1));
     platform::foundation::UserDefaults::standard().setObject({}, QStringLiteral("SMPTE-C-RGB"));
+}
+
+namespace {
+
+// A turn of the wheel over the widget, as the desktop sends it (a notch is 120; negative: towards
+// the user, further down the document).
+void turnWheel(QWidget *widget, int notches)
+{
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+}
+
+}  // namespace
+
+// Forty swatches added by clicks on the add cell: the grid shows three rows in its scroll view and
+// the add cell stays in sight; every swatch can be scrolled to, and one that was out of sight can
+// be deleted through its menu.
+TEST_F(ColourPickerControllerTest, FortySwatchesScrollAndCanBeAddedAndDeleted)
+{
+    const QString profile = QStringLiteral("NTSC-RGB");
+    platform::foundation::UserDefaults::standard().setObject({}, profile);
+    VXColorPickerController &picker = controller(profile);
+    ASSERT_TRUE(picker.view());
+    picker.view()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(picker.view()));
+    VXColorCollectionViewController *swatches = picker.colorCollectionController();
+    ASSERT_TRUE(swatches);
+    auto *scrollView = platform::controls::ScrollView::enclosingScrollView(swatches->collectionView());
+    ASSERT_TRUE(scrollView) << "the interface file puts the grid in a scroll view";
+    const int oneRow = scrollView->height();
+
+    for (int added = 0; added < 40; ++added) {
+        picker.setColor(Color::calibratedWhite(added / 40.0, 1));
+        VXColorItemView *addCell = swatches->cells().last();
+        ASSERT_FALSE(platform::controls::ScrollView::visibleRect(addCell).isEmpty()) << "the add cell in sight at " << added;
+        QTest::mouseClick(addCell, Qt::LeftButton, {}, QPoint(5, 5));
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(swatches->colors().size(), 40);
+    EXPECT_EQ(swatches->minRowsVisible(), 3);
+    EXPECT_EQ(scrollView->height(), oneRow * 3 + 2 * int(VXColorCollectionViewController::lineSpacing));
+    EXPECT_GT(swatches->collectionView()->height(), scrollView->height()) << "the grid holds every row";
+    EXPECT_TRUE(scrollView->verticalScroller()->isVisible());
+
+    // The wheel brings the first swatch back into sight, then the last.
+    turnWheel(scrollView, 20);
+    VXColorItemView *first = swatches->cells().first();
+    EXPECT_EQ(platform::controls::ScrollView::visibleRect(first).size(), QSizeF(first->size()));
+    turnWheel(scrollView, -20);
+    EXPECT_EQ(platform::controls::ScrollView::visibleRect(swatches->cells().last()).size(),
+              QSizeF(swatches->cells().last()->size()));
+    EXPECT_TRUE(platform::controls::ScrollView::visibleRect(first).isEmpty());
+
+    // Back at the top, the first swatch, out of sight a moment ago, is deleted.
+    turnWheel(scrollView, 20);
+    first = swatches->cells().first();
+    const Color second = swatches->colors()[1];
+    // The swatch's "Delete" menu entry.
+    first->deleteColor();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(swatches->colors().size(), 39);
+    EXPECT_EQ(swatches->colors().first(), second);
+    platform::foundation::UserDefaults::standard().setObject({}, profile);
 }
