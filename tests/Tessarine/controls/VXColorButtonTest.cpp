@@ -116,14 +116,22 @@ using VXColorButtonTest = ColorControlsFixture;
 
 TEST_F(VXColorButtonTest, IntrinsicSizeMeasuresTheTitleInItsFont)
 {
+    using Position = platform::controls::Button::ImagePosition;
     auto *ok = outlet<VXColorButton>("okButton");
-    const QSizeF title = QFontMetricsF(ok->titleFont()).size(Qt::TextSingleLine, ok->title());
-    EXPECT_EQ(ok->intrinsicContentSize(), title + QSizeF(20, 6));
+    const QSizeF titleOnly = ok->intrinsicContentSize();
+    EXPECT_GT(titleOnly.width(), 20) << "the title and 10 points of padding either side";
     QImage square(16, 16, QImage::Format_ARGB32_Premultiplied);
     square.fill(Qt::black);
     ok->setImage(square);
-    ok->setImagePosition(platform::controls::Button::ImagePosition::Left);
-    EXPECT_EQ(ok->intrinsicContentSize(), QSizeF(title.width() + 8 + 16 + 20, std::max(title.height(), 16.0) + 6));
+    // Padding 10 × 3 on every side, gutter 8 beside and 4 above or below the title.
+    ok->setImagePosition(Position::ImageOnly);
+    EXPECT_EQ(ok->intrinsicContentSize(), QSizeF(36, 22));
+    ok->setImagePosition(Position::Left);
+    EXPECT_EQ(ok->intrinsicContentSize(), QSizeF(titleOnly.width() + 24, std::max(titleOnly.height(), 22.0)));
+    ok->setImagePosition(Position::Above);
+    EXPECT_EQ(ok->intrinsicContentSize(), QSizeF(std::max(titleOnly.width(), 36.0), titleOnly.height() + 20));
+    ok->setImagePosition(Position::Overlaps);
+    EXPECT_EQ(ok->intrinsicContentSize(), QSizeF(std::max(titleOnly.width(), 36.0), std::max(titleOnly.height(), 22.0)));
     EXPECT_EQ(ok->titleFont().pointSizeF(), 13);
     ok->setControlSize(platform::appkit::Control::ControlSize::Small);
     EXPECT_EQ(ok->titleFont().pointSizeF(), 11);

@@ -360,12 +360,15 @@ TEST_F(VXColorStepperTest, HeldUpperHalfRepeatsAndShowsTheDirection)
 TEST_F(VXColorStepperTest, SizeByControlSizeAndDisabledColour)
 {
     auto *stepper = outlet<VXColorStepper>("stepper");
-    const QSizeF background = VXColorStepper::backgroundImage().size();
-    for (const auto &[size, reduction] : {std::pair{Control::ControlSize::Regular, 0.0}, {Control::ControlSize::Small, 5.0},
-                                          {Control::ControlSize::Mini, 10.0}, {Control::ControlSize::Large, 0.0}}) {
+    // The 13 × 22 artwork, 5 and 10 points lower at the small and mini sizes, its width in
+    // proportion and rounded: 13 / 22 × 17 = 10.05, 13 / 22 × 12 = 7.09.
+    ASSERT_EQ(VXColorStepper::backgroundImage().size(), QSizeF(13, 22));
+    for (const auto &[size, expected] : {std::pair{Control::ControlSize::Regular, QSizeF(13, 22)},
+                                         {Control::ControlSize::Small, QSizeF(10, 17)},
+                                         {Control::ControlSize::Mini, QSizeF(7, 12)},
+                                         {Control::ControlSize::Large, QSizeF(13, 22)}}) {
         stepper->setControlSize(size);
-        const double height = background.height() - reduction;
-        EXPECT_EQ(stepper->intrinsicContentSize(), QSizeF(std::round(background.width() / background.height() * height), height));
+        EXPECT_EQ(stepper->intrinsicContentSize(), expected) << int(size);
     }
     stepper->setControlSize(Control::ControlSize::Regular);
     stepper->setEnabled(false);

@@ -11,6 +11,7 @@
 #include "Tessarine/expressions/VXSubstractFunction.h"
 #include "Tessarine/expressions/VXSwitchFunction.h"
 #include "platform/foundation/LogCapture.h"
+#include "platform/foundation/NotificationCenter.h"
 
 #include <gtest/gtest.h>
 
@@ -340,13 +341,22 @@ TEST(ExpressionNodes, VariableValueBoundsPostNothingAndPropertiesWorkByName)
 
 TEST(ExpressionNodes, ADroppedNodeStopsObserving)
 {
+    // Every change posted by any node: a node that hears its input posts its own change.
+    int posted = 0;
+    auto &center = platform::foundation::NotificationCenter::defaultCenter();
+    const auto token = center.addObserver(kVXExpressionDidChangeNotification, nullptr,
+                                          [&posted](const platform::foundation::Notification &) { ++posted; });
     auto variable = std::make_shared<VXVariableValue>(1.0);
     {
         const auto sine = VXSinFunction::make({variable});
         sine->value();
+        variable->setValue(2.0);
+        EXPECT_EQ(posted, 2) << "the variable's change and the sine's";
     }
-    variable->setValue(2.0); // the dropped node must not be called
-    SUCCEED();
+    posted = 0;
+    variable->setValue(3.0);
+    center.removeObserver(token);
+    EXPECT_EQ(posted, 1) << "only the variable's: the dropped sine no longer hears it";
 }
 
 } // namespace

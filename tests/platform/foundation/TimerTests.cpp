@@ -169,8 +169,8 @@ TEST_F(TimerTest, DueTimersFireInTimeOrderThenSchedulingOrder)
     EXPECT_EQ(order, (std::vector<QString>{"1 s first", "1 s second", "2 s"}));
 }
 
-// An action that cancels a later timer due in the same pass stops it, as the Parts restart a
-// timer by invalidating and scheduling it again.
+// An action that cancels a later timer due in the same pass stops it: views restart a delayed
+// action by invalidating its timer and scheduling a new one.
 TEST_F(TimerTest, AnActionMayInvalidateAnotherDueTimer)
 {
     std::shared_ptr<Timer> second;
