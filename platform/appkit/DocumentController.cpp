@@ -267,6 +267,16 @@ void DocumentController::setAutosavingDelay(double seconds)
     m_autosavingDelay = seconds;
 }
 
+QString DocumentController::documentLocationFor(const QString &location) const
+{
+    const QFileInfo file(location);
+    if (!file.isFile())
+        return location;
+    const QString folder = file.absolutePath();
+    const DocumentType *type = documentType(typeForLocation(folder));
+    return type && type->isPackage ? folder : location;
+}
+
 void DocumentController::finishLaunching(const QStringList &locations)
 {
     // A save cut short by a kill or a power cut leaves a hidden folder beside its document, which
@@ -276,7 +286,7 @@ void DocumentController::finishLaunching(const QStringList &locations)
         SafeSaveLocation::removeLeftovers(location);
     for (const QString &location : locations) {
         DocumentError error;
-        if (!openDocumentWithContentsOfLocation(location, true, &error))
+        if (!openDocumentWithContentsOfLocation(documentLocationFor(location), true, &error))
             DocumentPresenter::current().presentUnlessCancelled(error, nullptr);
     }
     applicationDidFinishLaunching();

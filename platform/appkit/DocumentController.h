@@ -75,7 +75,8 @@ public:
     // Launch: clears what interrupted saves left beside the recent documents (see
     // SafeSaveLocation), opens the given documents and, when none was given and
     // applicationShouldOpenUntitledFile() agrees, an untitled one; then
-    // applicationDidFinishLaunching().
+    // applicationDidFinishLaunching(). A file at the top of a package document's folder (its
+    // description, as a file manager hands it over) opens the package.
     void finishLaunching(const QStringList &locations);
     virtual void applicationDidFinishLaunching() {}
     virtual bool applicationShouldOpenUntitledFile() { return true; }
@@ -94,6 +95,7 @@ signals:
 
 private:
     void display(Document &document);
+    QString documentLocationFor(const QString &location) const;
 
     std::vector<DocumentType> m_types;
     std::vector<std::shared_ptr<Document>> m_documents;

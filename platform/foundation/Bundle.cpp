@@ -35,12 +35,30 @@ QString executableFolder()
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
 }
 
+// The checkout's resources serve only programs that still lie in the build folder, so that an
+// installed program never reads the tree it was built from.
+bool runsFromBuildFolder(const QString &executable)
+{
+#ifdef QUORVANTA_BUILD_DIR
+    const QString build = QDir(QStringLiteral(QUORVANTA_BUILD_DIR)).canonicalPath();
+    const QString folder = QDir(executable).canonicalPath();
+    return !build.isEmpty() && (folder == build || folder.startsWith(build + QLatin1Char('/')));
+#else
+    Q_UNUSED(executable);
+    return false;
+#endif
+}
+
 QString findResourceFolder(const QString &relative)
 {
     const QString executable = executableFolder();
     QStringList candidates{executable + QLatin1Char('/') + relative, executable + QStringLiteral("/../") + relative};
+#ifdef QUORVANTA_INSTALLED_DATA
+    candidates.append(executable + QLatin1Char('/') + QStringLiteral(QUORVANTA_INSTALLED_DATA) + QLatin1Char('/') + relative);
+#endif
 #ifdef QUORVANTA_SOURCE_DIR
-    candidates.append(QStringLiteral(QUORVANTA_SOURCE_DIR) + QLatin1Char('/') + relative);
+    if (runsFromBuildFolder(executable))
+        candidates.append(QStringLiteral(QUORVANTA_SOURCE_DIR) + QLatin1Char('/') + relative);
 #endif
     for (const QString &candidate : candidates) {
         if (QFileInfo(candidate).isDir())

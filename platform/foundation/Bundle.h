@@ -27,8 +27,9 @@ public:
     Bundle(const Bundle &) = delete;
     Bundle &operator=(const Bundle &) = delete;
 
-    // The program's resources: <exe dir>/resources, <exe dir>/../resources, then the source
-    // tree's resources/ (development runs and tests).
+    // The program's resources: <exe dir>/resources, <exe dir>/../resources, the installed
+    // <exe dir>/../share/quorvanta/resources, then, for programs in the build folder only, the
+    // source tree's resources/ (development runs and tests).
     static Bundle &main();
     // The framework's resources, found the same way under "Tessarine/resources".
     static Bundle &framework();

@@ -192,3 +192,30 @@ TEST_F(DocumentControllerTest, LaunchClearsWhatInterruptedSavesLeftBesideRecentD
     ASSERT_TRUE(restored.open(QIODevice::ReadOnly));
     EXPECT_EQ(restored.readAll(), "old whole");
 }
+
+TEST_F(DocumentControllerTest, LaunchOpensThePackageOfAFileAtItsTopAndOtherFilesAsThemselves)
+{
+    const QString notebook = makeNote("Trip.notebook", "packed");
+    const QString note = makeNote("Loose.note", "loose");
+    QDir().mkpath(path("Plain folder"));
+    const QString inPlainFolder = makeNote("Plain folder/Inside.note", "inside");
+    struct Case {
+        QString given;
+        QString opened;
+    };
+    // A file manager hands over the file inside the package that it knows, the description.
+    for (const Case &test : {Case{notebook + "/Note.txt", notebook}, Case{notebook, notebook}, Case{note, note},
+                             Case{inPlainFolder, inPlainFolder}}) {
+        controller->finishLaunching({test.given});
+        ASSERT_EQ(controller->documents().size(), 1u) << test.given.toStdString();
+        EXPECT_EQ(controller->documents().front()->fileLocation(), test.opened) << test.given.toStdString();
+        controller->removeDocument(*controller->documents().front());
+    }
+    // A file deeper inside the package is not its description: it opens as what it is, here nothing.
+    QDir().mkpath(notebook + "/Pages");
+    ASSERT_TRUE(NoteDocument::writeFile(notebook + "/Pages/Count.txt", "6"));
+    controller->finishLaunching({notebook + "/Pages/Count.txt"});
+    EXPECT_TRUE(controller->documents().empty());
+    ASSERT_EQ(presenter.errors.size(), 1u);
+    EXPECT_EQ(presenter.errors.front().code, DocumentError::unknownType);
+}
