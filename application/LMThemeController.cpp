@@ -686,6 +686,11 @@ void LMThemeController::selectPlaceholder(LMHolder *holder)
         m_windowController->setSelectedView(dynamic_cast<LMBasicImageholderView *>(holder));
 }
 
+void LMThemeController::selectionDidChange(LMBasicImageholderView *view)
+{
+    m_selectedHolder = view;
+}
+
 bool LMThemeController::eventFilter(QObject *watched, QEvent *event)
 {
     // Only the holder list's scroll view is watched.
@@ -788,6 +793,9 @@ void LMThemeController::clearHolderList()
 
 void LMThemeController::fillHolderList()
 {
+    // Rows made again for a new order keep the selection with its holder; taking the old rows
+    // away lets it go on the way.
+    const QPointer<LMBasicImageholderView> selected = m_windowController ? m_windowController->selectedView() : nullptr;
     clearHolderList();
     if (!m_list)
         return;
@@ -806,8 +814,10 @@ void LMThemeController::fillHolderList()
             m_list->addListEntry(row);
         }
     });
-    if (m_windowController)
-        m_list->setSelectedEntry(m_list->entryForContext(m_windowController->selectedView()));
+    if (m_windowController && selected && m_list->entryForContext(selected)) {
+        m_windowController->setSelectedView(selected);
+        m_list->setSelectedEntry(m_list->entryForContext(selected));
+    }
 }
 
 // --- Snapping ---

@@ -119,6 +119,9 @@ public:
     // The holder of the selected row: a holder of the list, or the canvas (row 0). Also selects
     // the holder in the window, once the theme has its view.
     void selectPlaceholder(LMHolder *holder);
+    // The window's selection changed (a click on a holder, on its row or on the backdrop): the
+    // commands act on that holder from now on.
+    void selectionDidChange(LMBasicImageholderView *view);
 
     // Additions from the editing tool bar and the menu. Each new holder starts from the default
     // holder of its kind (image, text) or a built-in description (object, watermark), goes on top

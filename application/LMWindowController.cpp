@@ -61,11 +61,16 @@ void LMWindowController::setSelectedView(LMBasicImageholderView *view)
         previous->setControlsLayer(nullptr);
     }
     m_selectedView = view;
+    if (m_theme)
+        m_theme->selectionDidChange(view);
     auto *placeholder = view != canvasView ? qobject_cast<LMPlaceholderView *>(view) : nullptr;
     if (placeholder) {
         placeholder->setIsActive(true);
         if (m_canvas)
             placeholder->setControlsLayer(m_canvas->controlsLayer());
+        // The keys (arrows, Delete) reach the holder however it was selected.
+        if (placeholder->focusPolicy() != Qt::NoFocus)
+            placeholder->setFocus(Qt::OtherFocusReason);
     }
     if (m_canvas)
         m_canvas->setSelectedPlaceholder(placeholder);

@@ -13,13 +13,43 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QStringList>
+#include <QTest>
+#include <QUrl>
+#include <QWidget>
 #include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
 
 namespace applicationtest {
+
+// Lets the event loop run a few short rounds, for slides, fades and queued work to settle.
+inline void settleEvents(int passes = 10)
+{
+    for (int pass = 0; pass < passes; ++pass) {
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
+// A file dragged over the widget and dropped at the point, as the window system delivers it;
+// whether the drop was taken.
+inline bool dropFile(QWidget *target, QPoint at, const QString &path)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
 
 // The document controller as the program starts it, with no recent documents, its errors and
 // alerts recorded instead of shown; whatever it opened is closed afterwards.

@@ -7,6 +7,7 @@
 #include "application/LMExportController.h"
 #include "application/LMLinuxDesktopServices.h"
 #include "application/LMPlaceholderView.h"
+#include "application/LMShadowView.h"
 // After the placed holder, whose class it needs complete.
 #include "application/LMCanvasView.h"
 #include "application/LMTemplateWindowController.h"
@@ -67,10 +68,7 @@ void photograph(QWidget *window, const QString &step)
 
 void settle(int passes = 10)
 {
-    for (int pass = 0; pass < passes; ++pass) {
-        QCoreApplication::processEvents();
-        QTest::qWait(20);
-    }
+    settleEvents(passes);
 }
 
 class MainRoadTest : public DocumentControllerFixture {
@@ -165,15 +163,7 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
     LMCanvasView *canvas = theme->canvasView();
     const QPoint overHolder = holder->mapTo(canvas, holder->rect().center());
     const qint64 emptyPicture = holder->imageLayer()->contents().cacheKey();
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(photo)});
-    QDragEnterEvent enter(overHolder, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(canvas, &enter);
-    QDragMoveEvent move(overHolder, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(canvas, &move);
-    QDropEvent drop(overHolder, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(canvas, &drop);
-    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(dropFile(canvas, overHolder, photo));
     EXPECT_EQ(holder->imageExtent().size(), QSizeF(60, 40));
     // The drop sets the picture at once, but its texture is rendered off the main thread: the
     // picture is taken once the holder's layer shows it.
@@ -209,9 +199,17 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
     settle();
     photograph(window, QStringLiteral("04-moved-and-turned"));
 
-    // An effect from the Effects menu.
-    theme->selectPlaceholder(holder);
+    // An effect from the Effects menu, for the holder the person selects: a click on the empty
+    // backdrop selects nothing, a click on the holder selects it.
+    auto *backdrop = window->findChild<LMShadowView *>();
+    ASSERT_TRUE(backdrop);
+    QTest::mouseClick(backdrop, Qt::LeftButton, {}, QPoint(4, 4));
     settle();
+    ASSERT_EQ(theme->selectedHolder(), nullptr);
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, holder->mapTo(canvas, holder->rect().center() - QPoint(holder->width() / 3, 0)));
+    settle();
+    ASSERT_EQ(theme->selectedHolder(), static_cast<LMHolder *>(holder));
     auto *effects = window->menuBar()->findChild<QMenu *>(QStringLiteral("effectMenu"));
     ASSERT_TRUE(effects && !effects->actions().isEmpty());
     const size_t effectsBefore = holder->effectsChain().size();

@@ -6,6 +6,7 @@
 #include "application/LMMiniToolbar.h"
 #include "application/LMPlaceholderFactory.h"
 #include "application/LMPlaceholderView.h"
+#include "application/LMShadowView.h"
 #include "application/LMTextholderView.h"
 #include "application/LMThemeController.h"
 #include "application/LMWindowController.h"
@@ -16,6 +17,9 @@
 #include "library/foundation/CIImage+QVXExtension.h"
 #include "library/foundation/NSString+Localization.h"
 #include "library/foundation/VXLineView.h"
+#include "library/foundation/VXListView.h"
+#include "library/foundation/VXOpenableListEntryView.h"
+#include "library/foundation/VXRowView.h"
 #include "library/foundation/VXTempCleaner.h"
 #include "library/help/VXImagePreviewer.h"
 
@@ -24,6 +28,7 @@
 #include "platform/appkit/OpenSavePanel.h"
 #include "platform/appkit/Pasteboard.h"
 #include "platform/controls/TextView.h"
+#include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PrivateTemporaryDirectory.h"
 #include "platform/foundation/UndoManager.h"
@@ -126,7 +131,30 @@ protected:
         return index == 0 ? theme->canvasHolder() : theme->holders().at(static_cast<size_t>(index - 1)).get();
     }
     LMPlaceholderView *placed(qsizetype index) const { return dynamic_cast<LMPlaceholderView *>(row(index)); }
-    void select(qsizetype index) { theme->selectPlaceholder(index < 0 ? nullptr : row(index)); }
+    // Selects as the person does: a click on the row's title (a row already selected stays so),
+    // or for nothing (-1) a click on the empty backdrop around the canvas.
+    void select(qsizetype index)
+    {
+        if (index < 0) {
+            auto *backdrop = document->window()->findChild<LMShadowView *>();
+            ASSERT_TRUE(backdrop);
+            QTest::mouseClick(backdrop, Qt::LeftButton, {}, QPoint(4, 4));
+            pump();
+            ASSERT_EQ(theme->selectedHolder(), nullptr);
+            return;
+        }
+        VXListView *list = theme->placeholderList();
+        auto *entry = dynamic_cast<VXOpenableListEntryView *>(list->entryAtIndex(index));
+        ASSERT_TRUE(entry);
+        if (list->selectedEntry() != entry) {
+            // Not taken for the second click of a double click, which renames.
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+            QTest::mouseClick(entry->rowView(), Qt::LeftButton, {}, entry->rowView()->titleRect().center().toPoint());
+            // A click on an editable title waits whether a second one follows.
+            ASSERT_TRUE(testsupport::spinEventLoopUntil([list, entry] { return list->selectedEntry() == entry; }));
+        }
+        ASSERT_EQ(theme->selectedHolder(), row(index));
+    }
 
     QTemporaryDir folder;
     QString package;

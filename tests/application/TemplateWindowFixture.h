@@ -1,0 +1,158 @@
+#pragma once
+
+#include "DocumentControllerFixture.h"
+
+#include "application/LMDocument.h"
+#include "application/LMDocumentController.h"
+#include "application/LMListEntry.h"
+#include "application/LMPlaceholderFactory.h"
+#include "application/LMPlaceholderView.h"
+// After the placed holder, whose class it needs complete.
+#include "application/LMCanvasView.h"
+#include "application/LMTemplateWindowController.h"
+#include "application/LMTextholderView.h"
+#include "application/LMTextureRenderer.h"
+#include "application/LMThemeController.h"
+
+#include "library/effects/LibraryFilters.h"
+#include "library/foundation/VXListView.h"
+#include "library/foundation/VXRowView.h"
+#include "platform/animation/Layer.h"
+#include "platform/foundation/EventLoopSpinning.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <algorithm>
+
+namespace applicationtest {
+
+// A shipped template opened by the document controller in its window, as the person has it; the
+// holders are reached only through the person's clicks, keys and drops.
+class TemplateWindowFixture : public DocumentControllerFixture {
+protected:
+    void SetUp() override
+    {
+        registerLibraryFilters();
+        LMPlaceholderView::registerWithFactory();
+        LMTextholderView::registerWithFactory();
+        DocumentControllerFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        DocumentControllerFixture::TearDown();
+        LMPlaceholderFactory::setImageHolderMaker({});
+        LMPlaceholderFactory::setTextHolderMaker({});
+    }
+
+    void openTemplate(const QString &name)
+    {
+        QString path;
+        for (const QString &package : LMTemplateWindowController::templatePackages())
+            if (QFileInfo(package).completeBaseName() == name)
+                path = package;
+        ASSERT_FALSE(path.isEmpty()) << name.toStdString();
+        controller->setSelectedTemplateURL(path);
+        platform::appkit::DocumentError error;
+        ASSERT_TRUE(controller->openUntitledDocumentAndDisplay(true, &error));
+        document = onlyDocument();
+        ASSERT_TRUE(document);
+        window = qobject_cast<QMainWindow *>(document->window());
+        ASSERT_TRUE(window);
+        window->resize(1100, 720);
+        theme = document->theme();
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return theme->canvasView() && !theme->holders().empty(); }));
+        settleEvents();
+    }
+
+    LMPlaceholderView *placed(size_t index) const
+    {
+        return dynamic_cast<LMPlaceholderView *>(theme->holders().at(index).get());
+    }
+    // A click on the canvas left of the holder's middle, where its drop badge is not.
+    void clickOnCanvas(LMPlaceholderView *holder)
+    {
+        LMCanvasView *canvas = theme->canvasView();
+        const QPoint point = holder->mapTo(canvas, holder->rect().center() - QPoint(holder->width() / 4, 0));
+        // Not taken for the second click of a double click, which asks for a new picture.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, point);
+        settleEvents();
+    }
+    LMListEntry *rowOf(LMBasicImageholderView *holder) const
+    {
+        return dynamic_cast<LMListEntry *>(theme->placeholderList()->entryForContext(holder));
+    }
+    // A click on the row's title; it toggles the row, so a selected row closes.
+    void clickRow(LMBasicImageholderView *holder)
+    {
+        VXListView *list = theme->placeholderList();
+        LMListEntry *row = rowOf(holder);
+        ASSERT_TRUE(row);
+        const bool wasSelected = list->selectedEntry() == row;
+        // Not taken for the second click of a double click, which renames.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(row->rowView(), Qt::LeftButton, {}, row->rowView()->titleRect().center().toPoint());
+        // A click on an editable title waits whether a second one follows.
+        ASSERT_TRUE(testsupport::spinEventLoopUntil(
+            [list, row, wasSelected] { return (list->selectedEntry() == row) != wasSelected; }));
+        settleEvents();
+    }
+    // Opens the menu from the menu bar as the person does, reads the item and closes the menu.
+    bool enabledInMenu(const QString &menuName, QAction *item)
+    {
+        QMenuBar *bar = window->menuBar();
+        auto *menu = bar->findChild<QMenu *>(menuName);
+        EXPECT_TRUE(menu && item) << menuName.toStdString();
+        if (!menu || !item)
+            return false;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([menu] { return menu->isVisible(); }));
+        const bool enabled = item->isEnabled();
+        menu->close();
+        settleEvents(2);
+        return enabled;
+    }
+    bool enabledInMenu(const QString &menuName, const QString &itemName)
+    {
+        return enabledInMenu(menuName, window->menuBar()->findChild<QAction *>(itemName));
+    }
+    QAction *menuItem(const QString &itemName) const { return window->menuBar()->findChild<QAction *>(itemName); }
+    QMenu *effectMenu() const { return window->menuBar()->findChild<QMenu *>(QStringLiteral("effectMenu")); }
+    // The Effects menu's item of the effect's display name.
+    QAction *effectItem(const QString &displayName) const
+    {
+        for (QAction *item : effectMenu()->actions())
+            if (item->text().remove(QLatin1Char('&')) == displayName)
+                return item;
+        return nullptr;
+    }
+    // What the holder shows once the renders a change started have finished.
+    static QImage shownAfterChange(LMPlaceholderView *holder, const QImage &before)
+    {
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([holder, &before] {
+            return !holder->renderer().isBusy() && holder->imageLayer()->contents() != before;
+        })) << "the picture on the canvas did not change";
+        settleEvents(5);
+        holder->waitForRender();
+        QCoreApplication::processEvents();
+        return holder->imageLayer()->contents();
+    }
+    // A file dropped on the holder as the window system delivers it to the canvas.
+    void dropFile(LMPlaceholderView *holder, const QString &path)
+    {
+        LMCanvasView *canvas = theme->canvasView();
+        EXPECT_TRUE(applicationtest::dropFile(canvas, holder->mapTo(canvas, holder->rect().center()), path));
+    }
+
+    LMDocument *document = nullptr;
+    QMainWindow *window = nullptr;
+    LMThemeController *theme = nullptr;
+};
+
+}  // namespace applicationtest
