@@ -196,6 +196,16 @@ void LMBasicImageholderView::setDefaults()
 
 // --- Content ---
 
+LMThemeController *LMBasicImageholderView::theme() const
+{
+    return m_theme;
+}
+
+void LMBasicImageholderView::setTheme(LMThemeController *theme)
+{
+    m_theme = theme;
+}
+
 platform::foundation::UndoManager *LMBasicImageholderView::undoManager() const
 {
     return m_undoEnabled && m_theme ? m_theme->undoManager() : nullptr;

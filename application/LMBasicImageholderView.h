@@ -99,8 +99,8 @@ public:
     bool isEditable() const override;
     void removeImage();
 
-    LMThemeController *theme() const { return m_theme; }
-    void setTheme(LMThemeController *theme) { m_theme = theme; }
+    LMThemeController *theme() const;
+    void setTheme(LMThemeController *theme);
     LMEnvironment *environment() const { return m_environment; }
     virtual void setEnvironment(LMEnvironment *environment) { m_environment = environment; }
     bool undoEnabled() const { return m_undoEnabled; }
@@ -405,7 +405,8 @@ private:
     QString newImageName(const QString &forName);
     QString fallbackDisplayName() const;
 
-    LMThemeController *m_theme = nullptr;
+    // The theme may end before a holder its rows still keep.
+    QPointer<LMThemeController> m_theme;
     LMEnvironment *m_environment = nullptr;
     VXCachedImage::Pointer m_image;
     QString m_imageName;

@@ -56,7 +56,7 @@ void LMBasicImageholderView::setIsActive(bool active)
     platform::appkit::View *container = editingContainer();
     platform::foundation::NotificationCenter &center = platform::foundation::NotificationCenter::defaultCenter();
     if (active) {
-        center.post(selectionChanged, m_theme, {{selectedObjectKey, QVariant::fromValue(static_cast<QObject *>(this))}});
+        center.post(selectionChanged, m_theme.data(), {{selectedObjectKey, QVariant::fromValue(static_cast<QObject *>(this))}});
         if (container) {
             container->setParent(this);
             container->lower();
@@ -80,7 +80,7 @@ void LMBasicImageholderView::setIsActive(bool active)
     } else {
         if (hasFocus())
             clearFocus();
-        center.post(selectionChanged, m_theme);
+        center.post(selectionChanged, m_theme.data());
         m_hideContainerMonitor.reset();
         if (catalogDelegateIsThis())
             imageCatalogDidClose();

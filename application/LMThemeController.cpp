@@ -952,6 +952,15 @@ LMHolder *LMThemeController::canvasHolder() const
     return m_canvas.get();
 }
 
+LMHolder *LMThemeController::selectedHolder() const
+{
+    // A holder that left the list may be gone: it is compared, never followed.
+    if (m_selectedHolder == canvasHolder() || m_selectedHolder == m_canvas.get()
+        || indexForPlaceholder(m_selectedHolder) != notFound)
+        return m_selectedHolder;
+    return nullptr;
+}
+
 qsizetype LMThemeController::selectedRow() const
 {
     if (!m_selectedHolder)
@@ -964,7 +973,7 @@ qsizetype LMThemeController::selectedRow() const
 bool LMThemeController::validateMenuItem(QAction *item)
 {
     const QString action = LMMainMenu::commandOf(item);
-    LMHolder *holder = m_selectedHolder;
+    LMHolder *holder = selectedHolder();
     const qsizetype row = selectedRow();
     const bool selected = holder && row != notFound;
     const qsizetype count = fixed + static_cast<qsizetype>(m_holders.size());
@@ -1038,13 +1047,13 @@ bool LMThemeController::validateMenuItem(QAction *item)
 
 void LMThemeController::removePlaceholderImage(QObject *)
 {
-    if (LMBasicImageholderView *image = imageHolder(m_selectedHolder))
+    if (LMBasicImageholderView *image = imageHolder(selectedHolder()))
         image->removeImage();
 }
 
 void LMThemeController::toggleTextAutoAdapt(QObject *)
 {
-    if (auto *text = dynamic_cast<LMTextholderView *>(m_selectedHolder); text && selectedRow() != notFound)
+    if (auto *text = dynamic_cast<LMTextholderView *>(selectedHolder()); text && selectedRow() != notFound)
         text->setAutoAdjust(!text->autoAdjust());
 }
 
@@ -1055,7 +1064,7 @@ void LMThemeController::toggleThemeProtection(QObject *)
 
 void LMThemeController::togglePlaceholderProtection(QObject *)
 {
-    LMBasicImageholderView *image = imageHolder(m_selectedHolder);
+    LMBasicImageholderView *image = imageHolder(selectedHolder());
     if (!image || selectedRow() == notFound)
         return;
     if (auto *placed = dynamic_cast<LMPlaceholderView *>(image))
@@ -1127,7 +1136,7 @@ void LMThemeController::editDescription(QObject *)
 
 void LMThemeController::toggleContentEditing(QObject *)
 {
-    if (auto *placed = dynamic_cast<LMPlaceholderView *>(m_selectedHolder); placed && selectedRow() != notFound)
+    if (auto *placed = dynamic_cast<LMPlaceholderView *>(selectedHolder()); placed && selectedRow() != notFound)
         placed->setContentEditing(!placed->contentEditing());
 }
 
@@ -1145,7 +1154,7 @@ void LMThemeController::showImageCatalog(QObject *)
 
 LMBasicImageholderView *LMThemeController::selectedPictureHolder() const
 {
-    LMBasicImageholderView *image = selectedRow() != notFound ? imageHolder(m_selectedHolder) : nullptr;
+    LMBasicImageholderView *image = selectedRow() != notFound ? imageHolder(selectedHolder()) : nullptr;
     return image && !dynamic_cast<LMTextholderView *>(image) ? image : nullptr;
 }
 
@@ -1161,7 +1170,7 @@ void LMThemeController::toggleAutoTransparency(QObject *)
 
 void LMThemeController::toggleImageholderFlip(QObject *)
 {
-    if (LMBasicImageholderView *image = imageHolder(m_selectedHolder); image && selectedRow() != notFound)
+    if (LMBasicImageholderView *image = imageHolder(selectedHolder()); image && selectedRow() != notFound)
         image->flipImage();
 }
 
@@ -1170,14 +1179,14 @@ void LMThemeController::deletePlaceholder(QObject *)
     const qsizetype row = selectedRow();
     if (row == notFound || row < fixed)
         return;
-    removeHolderUndoably(m_selectedHolder);
+    removeHolderUndoably(selectedHolder());
     if (m_undoManager)
         m_undoManager->setActionName(QVXExtension::localized(QStringLiteral("Remove Element")));
 }
 
 void LMThemeController::addEffectFromMenu(QObject *sender)
 {
-    LMBasicImageholderView *image = imageHolder(m_selectedHolder);
+    LMBasicImageholderView *image = imageHolder(selectedHolder());
     if (!image || selectedRow() == notFound || !sender)
         return;
     const VXEffectsCatalog &catalog = VXEffectsCatalog::sharedEffectsCatalog();
@@ -1191,13 +1200,13 @@ void LMThemeController::addEffectFromMenu(QObject *sender)
 
 void LMThemeController::copyAllEffects(QObject *)
 {
-    if (LMBasicImageholderView *image = imageHolder(m_selectedHolder); image && selectedRow() != notFound)
+    if (LMBasicImageholderView *image = imageHolder(selectedHolder()); image && selectedRow() != notFound)
         image->copyAllEffects();
 }
 
 void LMThemeController::pasteAllEffects(QObject *)
 {
-    if (LMBasicImageholderView *image = imageHolder(m_selectedHolder); image && selectedRow() != notFound)
+    if (LMBasicImageholderView *image = imageHolder(selectedHolder()); image && selectedRow() != notFound)
         image->pasteAllEffects();
 }
 

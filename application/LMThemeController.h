@@ -111,7 +111,8 @@ public:
     // The row of the holder; notFound when it is not in the list.
     qsizetype indexForPlaceholder(const LMHolder *holder) const;
     static int featuresForHolder(const LMHolder &holder);
-    LMHolder *selectedHolder() const { return m_selectedHolder; }
+    // The selected holder while it is the canvas or in the list; none otherwise.
+    LMHolder *selectedHolder() const;
     // The canvas as a holder: the one shown, else the one read from the description.
     LMHolder *canvasHolder() const;
     // The selected row: 0 for the canvas, notFound without a selection.
