@@ -5,6 +5,7 @@
 #include "application/LMEnvironment.h"
 #include "application/LMPlaceholderView.h"
 #include "application/LMTextureRenderer.h"
+#include "application/LMThemeController.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -32,4 +33,16 @@ void waitForHolderRenders(const std::vector<LMBasicImageholderView *> &holders, 
                 holder->waitForRender();
         QThread::msleep(20);
     }
+}
+
+void waitForThemeRenders(LMThemeController &theme, int milliseconds)
+{
+    std::vector<LMBasicImageholderView *> views;
+    if (theme.canvasView())
+        views.push_back(theme.canvasView());
+    for (const std::shared_ptr<LMHolder> &holder : theme.holders()) {
+        if (auto *view = dynamic_cast<LMBasicImageholderView *>(holder.get()))
+            views.push_back(view);
+    }
+    waitForHolderRenders(views, milliseconds);
 }

@@ -4,6 +4,7 @@
 
 class LMBasicImageholderView;
 class LMCanvasView;
+class LMThemeController;
 class QWidget;
 
 // A window of 960 x 640 filled by a canvas of ratio 1.5, whose environment outlives the window
@@ -12,3 +13,6 @@ LMCanvasView *canvasPage(QWidget *&window);
 
 // Lets the holders' pictures arrive from their render threads for a while, so a page shows them.
 void waitForHolderRenders(const std::vector<LMBasicImageholderView *> &holders, int milliseconds = 1500);
+
+// The same for the canvas and every holder of a theme shown in its window.
+void waitForThemeRenders(LMThemeController &theme, int milliseconds = 1500);

@@ -35,6 +35,7 @@ QWidget *switchesAndFlow();
 QWidget *effectInterfaceGallery();
 QWidget *animatedList();
 QWidget *holderList();
+QWidget *effectPicker();
 QWidget *vectorDrawings();
 QWidget *colourPickers();
 QWidget *paletteColourViews();
@@ -112,6 +113,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("effect-interface"), &effectInterfaceGallery},
         {QStringLiteral("animated-list"), &animatedList},
         {QStringLiteral("holder-list"), &holderList},
+        {QStringLiteral("effect-picker"), &effectPicker},
         {QStringLiteral("vector-drawings"), &vectorDrawings},
         {QStringLiteral("colour-pickers"), &colourPickers},
         {QStringLiteral("palette-colour-views"), &paletteColourViews},
