@@ -10,6 +10,7 @@
 #include "platform/foundation/UndoManager.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -57,6 +58,9 @@ void send(const QString &action, QAction *item, QMainWindow *window)
 {
     Document *document = documentOfWindow(window);
     auto *themed = dynamic_cast<LMDocument *>(document);
+    // Keys reach items of closed menus, which stay enabled: they are validated now.
+    if (themed && !themed->validateMenuItem(item))
+        return;
     if (document && (performDocumentCommand(action, *document)
                      || platform::appkit::ResponderChain::sendAction(action, document, item)
                      || (themed && themed->performCommand(action, item))))
@@ -95,12 +99,22 @@ void install(QMainWindow *window)
     window->setMenuBar(bar);
     if (auto *effects = bar->findChild<QMenu *>(QStringLiteral("effectMenu")))
         LMDocumentController::fillEffectMenu(effects);
-    for (QMenu *menu : bar->findChildren<QMenu *>())
+    for (QMenu *menu : bar->findChildren<QMenu *>()) {
         QObject::connect(menu, &QMenu::aboutToShow, window, [menu, window] { validate(menu, window); });
+        // A disabled item's key would do nothing: closed, the items take their keys again, and
+        // the command is validated when the key arrives.
+        QObject::connect(menu, &QMenu::aboutToHide, window, [menu] {
+            for (QAction *item : menu->actions())
+                item->setEnabled(true);
+        });
+    }
     for (QAction *item : bar->findChildren<QAction *>()) {
         const QString action = item->property("action").toString();
         if (action.isEmpty())
             continue;
+        // Delete and Backspace both delete.
+        if (action == QStringLiteral("delete:"))
+            item->setShortcuts({QKeySequence(QKeySequence::Delete), QKeySequence(Qt::Key_Backspace)});
         QObject::connect(item, &QAction::triggered, window, [action, item, window] { send(action, item, window); });
     }
 }

@@ -4,6 +4,8 @@
 QWidget *controlsGallery();
 QWidget *documentWindow();
 QWidget *documentWindowToolbarClosed();
+QWidget *documentWindowContentEditing();
+QWidget *documentWindowPlacement();
 QWidget *preferencesWindow();
 QWidget *containersGallery();
 QWidget *paletteColours();
@@ -80,6 +82,8 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("controls"), &controlsGallery},
         {QStringLiteral("document-window"), &documentWindow},
         {QStringLiteral("document-window-toolbar-closed"), &documentWindowToolbarClosed},
+        {QStringLiteral("document-window-content-editing"), &documentWindowContentEditing},
+        {QStringLiteral("document-window-placement"), &documentWindowPlacement},
         {QStringLiteral("preferences"), &preferencesWindow},
         {QStringLiteral("containers"), &containersGallery},
         {QStringLiteral("palette-colours"), &paletteColours},

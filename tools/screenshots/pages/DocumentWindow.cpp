@@ -1,7 +1,8 @@
 // The document window of a theme made from the blank widescreen template: the canvas in its
 // backdrop with two placed image holders showing photos and the front one selected (its row open
 // in the holder list), and a text holder; the theme's description in the field under the list;
-// once with the add bar open, once with it closed.
+// once with the add bar open, once with it closed; once with the selected holder editing its
+// picture, once with its row open on the placement page.
 #include "SamplePhoto.h"
 
 #include "application/LMCanvasView.h"
@@ -9,6 +10,8 @@
 #include "application/LMPlaceholderView.h"
 #include "application/LMTextureRenderer.h"
 #include "application/LMThemeController.h"
+
+#include "platform/controls/TabView.h"
 
 #include <QCoreApplication>
 #include <QSplitter>
@@ -54,7 +57,9 @@ void waitForTextures(LMThemeController &theme)
     QCoreApplication::processEvents();
 }
 
-QWidget *documentWindow(bool toolbarOpen)
+enum class Look { plain, contentEditing, placement };
+
+QWidget *documentWindow(bool toolbarOpen, Look look = Look::plain)
 {
     // Image holders as the program makes them: placed, not kept as they were read.
     LMPlaceholderView::registerWithFactory();
@@ -89,6 +94,20 @@ QWidget *documentWindow(bool toolbarOpen)
     }
     theme.selectPlaceholder(front);
     QCoreApplication::processEvents();
+    if (auto *selected = dynamic_cast<LMPlaceholderView *>(front)) {
+        if (look == Look::contentEditing) {
+            // The picture's ring and the pressed "Edit" button instead of the holder's ring.
+            selected->setContentEditing(true);
+        } else if (look == Look::placement) {
+            // The selected row open on its placement page, the holder tilted by it.
+            selected->setRotationY(-20);
+            selected->setPositionZ(0.1);
+            if (auto *tabs = window->findChild<platform::controls::TabView *>(QStringLiteral("settingsTabs")))
+                tabs->selectItem(1);
+        }
+        selected->updateLayout();
+        waitForTextures(theme);
+    }
     // The screenshot program deletes the window; the document stays until the program ends.
     new std::shared_ptr<LMDocument>(document);
     return window;
@@ -104,4 +123,14 @@ QWidget *documentWindow()
 QWidget *documentWindowToolbarClosed()
 {
     return documentWindow(false);
+}
+
+QWidget *documentWindowContentEditing()
+{
+    return documentWindow(true, Look::contentEditing);
+}
+
+QWidget *documentWindowPlacement()
+{
+    return documentWindow(true, Look::placement);
 }
