@@ -165,15 +165,7 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
     LMCanvasView *canvas = theme->canvasView();
     const QPoint overHolder = holder->mapTo(canvas, holder->rect().center());
     const qint64 emptyPicture = holder->imageLayer()->contents().cacheKey();
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(photo)});
-    QDragEnterEvent enter(overHolder, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(canvas, &enter);
-    QDragMoveEvent move(overHolder, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(canvas, &move);
-    QDropEvent drop(overHolder, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(canvas, &drop);
-    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(dropFile(canvas, overHolder, photo));
     EXPECT_EQ(holder->imageExtent().size(), QSizeF(60, 40));
     // The drop sets the picture at once, but its texture is rendered off the main thread: the
     // picture is taken once the holder's layer shows it.
