@@ -5,7 +5,6 @@ QWidget *controlsGallery();
 QWidget *documentWindow();
 QWidget *documentWindowToolbarClosed();
 QWidget *documentWindowContentEditing();
-QWidget *documentWindowPlacement();
 QWidget *preferencesWindow();
 QWidget *containersGallery();
 QWidget *paletteColours();
@@ -83,7 +82,6 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("document-window"), &documentWindow},
         {QStringLiteral("document-window-toolbar-closed"), &documentWindowToolbarClosed},
         {QStringLiteral("document-window-content-editing"), &documentWindowContentEditing},
-        {QStringLiteral("document-window-placement"), &documentWindowPlacement},
         {QStringLiteral("preferences"), &preferencesWindow},
         {QStringLiteral("containers"), &containersGallery},
         {QStringLiteral("palette-colours"), &paletteColours},
