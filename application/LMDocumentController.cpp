@@ -10,6 +10,7 @@
 #include "library/foundation/VXBundleManager.h"
 
 #include "platform/appkit/DocumentPresenter.h"
+#include "platform/appkit/Menu.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -247,7 +248,7 @@ void LMDocumentController::applicationWillTerminate()
 
 void LMDocumentController::documentDidClose()
 {
-    if (!m_terminating && documents().empty())
+    if (!m_terminating && !isTerminating() && documents().empty())
         newDocument();
 }
 
@@ -256,7 +257,7 @@ void LMDocumentController::fillEffectMenu(QMenu *menu)
     menu->clear();
     const QStringList names = VXEffectsCatalog::sharedEffectsCatalog().sortedDisplayNames();
     for (qsizetype index = 0; index < names.size(); ++index) {
-        QAction *item = menu->addAction(names.at(index));
+        QAction *item = menu->addAction(platform::appkit::Menu::literalTitle(names.at(index)));
         item->setProperty("action", QStringLiteral("addEffectFromMenu:"));
         item->setProperty("tag", static_cast<int>(index));
     }

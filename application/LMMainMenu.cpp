@@ -53,9 +53,19 @@ bool performDocumentCommand(const QString &action, Document &document)
     return true;
 }
 
+// A window without a document (the chooser) offers only what the program itself does: closing,
+// saving, exporting or printing would have nothing to work on.
+bool programPerforms(const QString &action)
+{
+    return platform::appkit::ResponderChain::hasSlotFor(action, &DocumentController::shared());
+}
+
 void send(const QString &action, QAction *item, QMainWindow *window)
 {
     Document *document = documentOfWindow(window);
+    // Key equivalents reach items whose menu was not opened, so not validated, since.
+    if (!document && !programPerforms(action))
+        return;
     auto *themed = dynamic_cast<LMDocument *>(document);
     if (document && (performDocumentCommand(action, *document)
                      || platform::appkit::ResponderChain::sendAction(action, document, item)
@@ -74,7 +84,7 @@ void validate(QMenu *menu, QMainWindow *window)
     for (QAction *item : menu->actions()) {
         if (item->isSeparator() || item->menu() || commandOf(item).isEmpty())
             continue;
-        item->setEnabled(!document || document->validateMenuItem(item));
+        item->setEnabled(document ? document->validateMenuItem(item) : programPerforms(commandOf(item)));
     }
 }
 
