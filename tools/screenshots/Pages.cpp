@@ -58,6 +58,16 @@ QWidget *feedbackWindow();
 QWidget *feedbackSendingSheet();
 QWidget *frameEditOverlay();
 QWidget *materialBuilderPage();
+QWidget *materialBuilderBrushedSilver();
+QWidget *marbleTexture();
+QWidget *focusRingButton();
+QWidget *focusRingPopUp();
+QWidget *focusRingHelp();
+QWidget *focusRingCheckBox();
+QWidget *focusRingRadio();
+QWidget *focusRingStepper();
+QWidget *colourPickerSwatches();
+QWidget *profileWellPopover();
 QWidget *templateChooser();
 QWidget *exportPanelDisk();
 QWidget *exportPanelSharing();
@@ -131,6 +141,16 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("feedback-sending-sheet"), &feedbackSendingSheet},
         {QStringLiteral("frame-edit-overlay"), &frameEditOverlay},
         {QStringLiteral("material-builder"), &materialBuilderPage},
+        {QStringLiteral("material-builder-brushed-silver"), &materialBuilderBrushedSilver},
+        {QStringLiteral("texture-marble"), &marbleTexture},
+        {QStringLiteral("focus-ring-button"), &focusRingButton},
+        {QStringLiteral("focus-ring-pop-up"), &focusRingPopUp},
+        {QStringLiteral("focus-ring-help-button"), &focusRingHelp},
+        {QStringLiteral("focus-ring-check-box"), &focusRingCheckBox},
+        {QStringLiteral("focus-ring-radio-button"), &focusRingRadio},
+        {QStringLiteral("focus-ring-stepper"), &focusRingStepper},
+        {QStringLiteral("colour-picker-forty-swatches"), &colourPickerSwatches},
+        {QStringLiteral("colour-well-popover"), &profileWellPopover},
         {QStringLiteral("template-chooser"), &templateChooser},
         {QStringLiteral("export-panel"), &exportPanelDisk},
         {QStringLiteral("export-panel-sharing"), &exportPanelSharing},

@@ -1,11 +1,15 @@
-// The frame material editor showing a shipped material with two shades.
+// The frame material editor showing a shipped material with two shades, and the brushed silver
+// one.
 #include "library/effects/VXFrameCatalog.h"
 #include "library/effects/VXMaterialBuilder.h"
 #include "platform/controls/TableView.h"
 
 #include <QWidget>
 
-QWidget *materialBuilderPage()
+namespace {
+
+// The editor with the shipped material of that identifier chosen in its list.
+QWidget *materialBuilderShowing(const QString &frameID)
 {
     auto *page = new QWidget;
     page->resize(876, 520);
@@ -17,10 +21,23 @@ QWidget *materialBuilderPage()
         window->show();
         // Chosen in the list, as the user does.
         const int row = int(VXFrameCatalog::sharedUserFrameCatalog().frameIDs().size()
-                            + VXFrameCatalog::sharedFrameCatalog().frameIDs().indexOf(QStringLiteral("FRM-F#030#Leather-Scalloped")));
+                            + VXFrameCatalog::sharedFrameCatalog().frameIDs().indexOf(frameID));
         if (auto *list = builder->outlet<platform::controls::TableView>(QStringLiteral("frameList")))
             list->selectRow(row);
         builder->updateLayout(VXMaterialBuilder::layoutAtOnce);
     }
     return page;
+}
+
+}  // namespace
+
+QWidget *materialBuilderPage()
+{
+    return materialBuilderShowing(QStringLiteral("FRM-F#030#Leather-Scalloped"));
+}
+
+// "Metal - Brushed Silver", laid with the "Marble" texture.
+QWidget *materialBuilderBrushedSilver()
+{
+    return materialBuilderShowing(QStringLiteral("FRM-F#021#Metal-Silver"));
 }
