@@ -980,7 +980,21 @@ bool LMBasicImageholderView::event(QEvent *event)
             setIsActive(false);
         windowChanged();
     }
+    // The window's screen decides how many pixels a point has; it is read again whenever the
+    // window comes up or moves to another screen.
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show
+        || event->type() == QEvent::ScreenChangeInternal)
+        updateScreenScale();
     return handled;
+}
+
+void LMBasicImageholderView::updateScreenScale()
+{
+    if (!isInWindow())
+        return;
+    const double scale = std::max(devicePixelRatioF(), 1.0);
+    if (std::isfinite(scale) && scale != m_screenScale)
+        setScreenScale(scale);
 }
 
 void LMBasicImageholderView::resizeEvent(QResizeEvent *event)

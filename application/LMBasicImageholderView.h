@@ -239,8 +239,11 @@ public:
     QRectF cropExtent() const { return m_cropExtent; }
     virtual QVariantMap globalsForSize(QSizeF size, double scale) const;
     virtual QSizeF sizeForGlobalSize(QSizeF global) const { return m_size; }
+    // Pixels per point of the holder's window's screen, at least 1.
     double screenScale() const { return m_screenScale; }
     void setScreenScale(double scale);
+    // Takes the scale of the screen the holder's window is on now.
+    void updateScreenScale();
     int drawMode() const { return m_drawMode; }
     double renderTimeFactor() const { return m_renderTimeFactor; }
     void setRenderTimeFactor(double factor) { m_renderTimeFactor = factor; }

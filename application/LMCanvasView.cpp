@@ -2,13 +2,16 @@
 
 #include "application/LMCanvasDrop.h"
 #include "application/LMDescriptionValues.h"
+#include "application/LMDropView.h"
 #include "application/LMEnvironment.h"
 #include "application/LMHolderGeometry.h"
+#include "application/LMImageLocator.h"
 #include "application/LMPlaceholderView.h"
 
 #include "library/foundation/NSBundle+ImageLookup.h"
 #include "library/foundation/NSUndoManager+QVXExtension.h"
 #include "library/foundation/VX3DLayer.h"
+#include "library/foundation/VXImageView.h"
 #include "library/foundation/VXRotationView.h"
 #include "platform/animation/Layer.h"
 #include "platform/animation/Transaction.h"
@@ -25,6 +28,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -157,6 +161,9 @@ LMCanvasView::~LMCanvasView()
 {
     if (m_layerOrderTimer)
         m_layerOrderTimer->invalidate();
+    // The shared badge must not stay in a holder that goes with the canvas.
+    updateHoverTarget(nullptr);
+    delete m_cropFactorSheet.data();
     // A copy: letting a child go changes the list being walked.
     const QObjectList placed = children();
     for (QObject *child : placed)
@@ -336,11 +343,23 @@ QImage LMCanvasView::settingsIcon() const
 void LMCanvasView::setImage(VXCachedImage::Pointer image)
 {
     LMBasicImageholderView::setImage(image);
-    if (!image)
-        return;
-    if (environment())
+    m_backdrop = image ? backdropForImage(image->ciImage()) : QImage();
+    if (m_backgroundView)
+        m_backgroundView->setImage(m_backdrop);
+    if (image && environment())
         environment()->scene()->setBackgroundContents(image->nsImage());
-    m_backdrop = backdropForImage(image->ciImage());
+}
+
+VXImageView *LMCanvasView::backgroundView() const
+{
+    return m_backgroundView;
+}
+
+void LMCanvasView::setBackgroundView(VXImageView *view)
+{
+    m_backgroundView = view;
+    if (view)
+        view->setImage(m_backdrop);
 }
 
 QImage LMCanvasView::backdropForImage(const Image &image)
@@ -416,7 +435,47 @@ void LMCanvasView::applyFocalLengthOf(VXCachedImage &image)
     }
     m_pendingModel = camera;
     m_pendingFocalLength = *focal;
-    emit cropFactorNeeded(camera, longest);
+    askForCropFactor(camera, longest);
+}
+
+// The sheet stands on the canvas's window; the field of view changes only when it ends.
+void LMCanvasView::askForCropFactor(const QString &model, double longestFocalLength)
+{
+    // A question still open belongs to the photo before: it ends unanswered.
+    if (m_cropFactorSheet) {
+        VXCropFactorController *previous = m_cropFactorSheet;
+        m_cropFactorSheet = nullptr;
+        previous->setDelegate(nullptr);
+        previous->endSheet(0);
+        previous->deleteLater();
+    }
+    auto *sheet = new VXCropFactorController(this);
+    sheet->setCameraName(model);
+    sheet->setFixedNames({{QStringLiteral("camera"), true}});
+    if (std::isfinite(longestFocalLength) && longestFocalLength > 0)
+        sheet->setMaxFocal(longestFocalLength);
+    sheet->setCropFactor(1.0);
+    sheet->setDelegate(this);
+    m_cropFactorSheet = sheet;
+    const QPointer<VXCropFactorController> asked(sheet);
+    const bool shown = sheet->beginSheet(this, [this, asked](int returnCode) {
+        if (!asked || asked != m_cropFactorSheet)
+            return;
+        m_cropFactorSheet = nullptr;
+        didEndCropFactorSheet(returnCode, asked->cropFactor());
+        // The sheet's own button press is still being handled.
+        asked->deleteLater();
+    });
+    if (!shown) {
+        m_cropFactorSheet = nullptr;
+        m_pendingModel.reset();
+        sheet->deleteLater();
+    }
+}
+
+void LMCanvasView::cropFactorControllerDidFinish(VXCropFactorController *controller, bool accepted)
+{
+    controller->endSheet(accepted ? 1 : 0);
 }
 
 void LMCanvasView::didEndCropFactorSheet(int returnCode, double cropFactor)
@@ -516,6 +575,53 @@ void LMCanvasView::checkOrder()
         m_sceneView->stackUnder(this);
 }
 
+// --- Hover ---
+
+void LMCanvasView::updateHoverTarget(LMBasicImageholderView *holder)
+{
+    LMBasicImageholderView *candidate =
+        holder && !holder->isActive() && holder->imageLocation() == LMImageLocator::resource ? holder : nullptr;
+    if (candidate != m_hoverTarget && m_hoverTarget)
+        m_hoverTarget->showDropZone(false);
+    m_hoverTarget = candidate;
+    // Shown again after a drop over it took the badge away.
+    if (candidate)
+        candidate->showDropZone(true);
+}
+
+void LMCanvasView::showDropZone(bool show)
+{
+    LMBasicImageholderView::showDropZone(show);
+    LMDropView *badge = LMDropView::sharedDropView();
+    if (show)
+        badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    else if (!badge->parentWidget())
+        badge->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+}
+
+void LMCanvasView::hoverAt(const QPointF &point)
+{
+    updateHoverTarget(qobject_cast<LMBasicImageholderView *>(hitTestInCanvas(point)));
+}
+
+void LMCanvasView::mouseMoved(const platform::appkit::Event &event)
+{
+    LMBasicImageholderView::mouseMoved(event);
+    hoverAt(event.locationInView);
+}
+
+void LMCanvasView::mouseEntered(const platform::appkit::Event &event)
+{
+    LMBasicImageholderView::mouseEntered(event);
+    hoverAt(event.locationInView);
+}
+
+void LMCanvasView::mouseExited(const platform::appkit::Event &event)
+{
+    LMBasicImageholderView::mouseExited(event);
+    updateHoverTarget(nullptr);
+}
+
 void LMCanvasView::setValue(const QString &key, const QVariant &value)
 {
     if (key == QStringLiteral("fov"))
@@ -579,6 +685,16 @@ bool LMCanvasView::event(QEvent *event)
 {
     if (event->type() == QEvent::ParentAboutToChange && parentWidget())
         parentWidget()->removeEventFilter(this);
+    // The pointer over a placed holder or the drop badge moves over those views, not the
+    // canvas: the canvas hears those moves too, for the hover.
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) {
+        if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child())) {
+            if (event->type() == QEvent::ChildAdded)
+                child->installEventFilter(this);
+            else
+                child->removeEventFilter(this);
+        }
+    }
     const bool handled = LMBasicImageholderView::event(event);
     if (event->type() == QEvent::ParentChange) {
         QWidget *superview = parentWidget();
@@ -610,6 +726,11 @@ bool LMCanvasView::event(QEvent *event)
 
 bool LMCanvasView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseMove && watched != this && watched->parent() == this) {
+        const auto *move = static_cast<QMouseEvent *>(event);
+        if (move->buttons() == Qt::NoButton)
+            hoverAt(static_cast<QWidget *>(watched)->mapToParent(move->position()));
+    }
     if (watched == m_descriptionView && event->type() == QEvent::FocusOut)
         QVXExtension::gestureEndedFor(this);
     if (watched == parentWidget() && event->type() == QEvent::Resize) {

@@ -2,6 +2,8 @@
 
 #include "application/LMBasicImageholderView.h"
 
+#include "library/effects/VXCropFactorController.h"
+
 #include "platform/controls/TextView.h"
 
 #include <QColor>
@@ -13,6 +15,7 @@
 class LMCanvasDrop;
 class LMPlaceholderView;
 class VX3DLayer;
+class VXImageView;
 
 namespace platform::animation {
 class Layer;
@@ -30,9 +33,10 @@ class SceneLayer;
 //
 // A photo put into the canvas sets the field of view from its camera data: the 35 mm equivalent
 // focal length, or the real one times the crop factor remembered for the camera model. When no
-// factor is known yet, the canvas asks for one (cropFactorNeeded) and remembers the answer.
+// factor is known yet, the canvas asks for one in the crop-factor sheet on its window and
+// remembers the answer.
 // Numbers of a description that are not finite count as missing. Main thread only.
-class LMCanvasView : public LMBasicImageholderView {
+class LMCanvasView : public LMBasicImageholderView, public VXCropFactorControllerDelegate {
     Q_OBJECT
 
 public:
@@ -90,12 +94,18 @@ public:
     // The dimmed and blurred picture shown behind the canvas; null without a picture.
     QImage backdrop() const { return m_backdrop; }
     static QImage backdropForImage(const platform::imaging::Image &image);
+    // The view behind the canvas that shows the backdrop.
+    VXImageView *backgroundView() const;
+    void setBackgroundView(VXImageView *view);
 
     // --- Camera crop factors ---
     // The model and longest focal length of the photo waiting for a crop factor.
     std::optional<QString> pendingCropFactorModel() const { return m_pendingModel; }
+    // The crop-factor sheet while it asks; none otherwise.
+    VXCropFactorController *cropFactorSheet() const { return m_cropFactorSheet; }
     // The end of the crop-factor question: code 1 stores the factor and applies it.
     void didEndCropFactorSheet(int returnCode, double cropFactor);
+    void cropFactorControllerDidFinish(VXCropFactorController *controller, bool accepted) override;
 
     // --- Controls ---
     // The container of the canvas's own controls (the picture's ring), made when the canvas is
@@ -119,17 +129,23 @@ public:
     bool isDragging() const;
     // Puts the scene view back directly below the canvas when other views came between.
     void checkOrder();
+    // The image holder under the pointer shows its drop badge while it still shows the
+    // template's picture and is not being edited; none hides it.
+    LMBasicImageholderView *hoverTarget() const { return m_hoverTarget; }
+    void updateHoverTarget(LMBasicImageholderView *holder);
+    // The canvas's own badge only invites: presses on it reach the canvas.
+    void showDropZone(bool show) override;
 
     void setValue(const QString &key, const QVariant &value) override;
-
-signals:
-    void cropFactorNeeded(const QString &model, double longestFocalLength);
 
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void drawRect(QPainter &painter, const QRectF &dirtyRect) override;
+    void mouseMoved(const platform::appkit::Event &event) override;
+    void mouseEntered(const platform::appkit::Event &event) override;
+    void mouseExited(const platform::appkit::Event &event) override;
 
 private:
     void setup3D();
@@ -137,6 +153,8 @@ private:
     void updateContainer();
     void placeInSuperview();
     void applyFocalLengthOf(VXCachedImage &image);
+    void askForCropFactor(const QString &model, double longestFocalLength);
+    void hoverAt(const QPointF &point);
 
     QColor m_backgroundColor = Qt::white;
     QSizeF m_margin{20, 20};
@@ -151,8 +169,11 @@ private:
     QString m_descriptionString;
     QPointer<platform::controls::TextView> m_descriptionView;
     QImage m_backdrop;
+    QPointer<VXImageView> m_backgroundView;
+    QPointer<LMBasicImageholderView> m_hoverTarget;
     std::optional<QString> m_pendingModel;
     double m_pendingFocalLength = 0;
+    QPointer<VXCropFactorController> m_cropFactorSheet;
     LMCanvasDrop *m_drop = nullptr;
     QPointer<platform::appkit::View> m_containerView;
     QPointer<VXRotationView> m_imageRing;

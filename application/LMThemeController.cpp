@@ -555,7 +555,10 @@ QVariantMap LMThemeController::saveDescriptionWithResources(QVariantMap &resourc
         placeholders.append(holder->saveDictionaryWithResources(resources, suppressImages));
     description.insert(QStringLiteral("Placeholders"), placeholders);
     description.insert(QStringLiteral("ThemeProtected"), m_isProtected);
-    QVariantMap canvas = m_canvas->saveDictionaryWithResources(resources, suppressImages);
+    // The canvas on show writes itself as every holder does: its picture, effects, turn and
+    // field of view as they are now. Without a view nothing can change it, and the description
+    // read is kept.
+    QVariantMap canvas = canvasHolder()->saveDictionaryWithResources(resources, suppressImages);
     canvas.insert(QStringLiteral("aspectRatio"), m_aspectRatio);
     description.insert(QStringLiteral("CanvasSetting"), canvas);
     description.insert(QStringLiteral("ToolbarOpen"), m_toolbarOpen);
@@ -596,10 +599,17 @@ QWidget *LMThemeController::view()
     if (QWidget *area = m_view->findChild<QWidget *>(QStringLiteral("canvas"))) {
         auto *layout = new QVBoxLayout(area);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto *shadow = new LMShadowView(area);
+        // The canvas's dimmed and blurred picture fills the area behind the shadow and the canvas.
+        auto *backdrop = new VXImageView(area);
+        backdrop->setObjectName(QStringLiteral("backgroundView"));
+        backdrop->setGravity(VXImageView::fill);
+        layout->addWidget(backdrop);
+        auto *backdropLayout = new QVBoxLayout(backdrop);
+        backdropLayout->setContentsMargins(0, 0, 0, 0);
+        auto *shadow = new LMShadowView(backdrop);
         shadow->setObjectName(QStringLiteral("shadowView"));
         shadow->setContext(this);
-        layout->addWidget(shadow);
+        backdropLayout->addWidget(shadow);
         auto *aspect = new LMAspectRatioView(shadow);
         aspect->setObjectName(QStringLiteral("aspectRatioView"));
         m_windowController = new LMWindowController(this);
@@ -738,6 +748,7 @@ void LMThemeController::buildCanvasView()
     canvas->setAspectRatio(m_aspectRatio);
     canvas->setDescriptionString(m_descriptionString);
     canvas->setDescriptionView(m_descriptionView);
+    canvas->setBackgroundView(m_view->findChild<VXImageView *>(QStringLiteral("backgroundView")));
     canvas->setUndoEnabled(true);
     // Only after reading: the stored picture keeps its name and takes no new one from the theme.
     canvas->setTheme(this);

@@ -3,6 +3,7 @@
 #include "application/LMEnvironment.h"
 #include "application/LMLayerHelperView.h"
 
+#include "library/effects/VXCropFactorController.h"
 #include "library/foundation/InterfaceKitClasses.h"
 #include "library/foundation/VX3DLayer.h"
 #include "library/foundation/VXResizeView.h"
@@ -16,8 +17,11 @@
 #include "platform/imaging/Image.h"
 #include "tests/support/TestData.h"
 
+#include <QPointer>
+
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <numbers>
 
 using namespace canvastest;
@@ -148,10 +152,6 @@ protected:
     {
         CanvasTest::SetUp();
         defaults().removeObject(LMCanvasView::cropFactorsDefaultsKey);
-        QObject::connect(canvas, &LMCanvasView::cropFactorNeeded, [this](const QString &model, double longest) {
-            asked.append(model);
-            longestFocalLength = longest;
-        });
     }
     void TearDown() override
     {
@@ -163,9 +163,33 @@ protected:
     {
         const QString path = testsupport::testDataPath(QString::fromLatin1(photo));
         holder.loadImage(VXCachedImage::cachedImageURL(path, 3), path);
+        // A sheet opened by this photo asks for the camera it names.
+        VXCropFactorController *sheet = canvas->cropFactorSheet();
+        if (sheet && sheet != lastSheet) {
+            asked.append(sheet->cameraName());
+            longestFocalLength = sheet->maxFocal();
+            EXPECT_TRUE(sheet->isSheet());
+            EXPECT_DOUBLE_EQ(sheet->cropFactor(), 1.0);
+        }
+        lastSheet = sheet;
+    }
+    // The sheet's own buttons: OK with a factor, or cancel.
+    void answer(std::optional<double> factor)
+    {
+        VXCropFactorController *sheet = canvas->cropFactorSheet();
+        ASSERT_TRUE(sheet);
+        if (factor) {
+            sheet->setCropFactor(*factor);
+            sheet->ok();
+        } else {
+            sheet->cancel();
+        }
+        EXPECT_FALSE(canvas->cropFactorSheet());
+        EXPECT_FALSE(sheet->isSheet());
     }
     QStringList asked;
     double longestFocalLength = -1;
+    QPointer<VXCropFactorController> lastSheet;
 };
 
 TEST_F(CameraPhotoTest, TheEquivalentFocalLengthIsUsedWithoutAsking)
@@ -192,7 +216,7 @@ TEST_F(CameraPhotoTest, AnUnknownModelIsAskedOnceAndItsAnswerRemembered)
     ASSERT_EQ(asked, QStringList{QStringLiteral("Quorvanta Test M")});
     EXPECT_DOUBLE_EQ(longestFocalLength, 0);
     EXPECT_DOUBLE_EQ(canvas->fov(), 60);
-    canvas->didEndCropFactorSheet(1, 1.6);
+    answer(1.6);
     EXPECT_NEAR(canvas->focalLength(), 28.8, 1e-6);
     EXPECT_EQ(defaults().dictionaryForKey(LMCanvasView::cropFactorsDefaultsKey).value(QStringLiteral("Quorvanta Test M")),
               QVariant(1.6));
@@ -209,7 +233,7 @@ TEST_F(CameraPhotoTest, BadStoredFactorsAndCancelledQuestionsChangeNothing)
     ASSERT_EQ(asked.size(), 1);
     // The sheet is given the lens's longest focal length.
     EXPECT_DOUBLE_EQ(longestFocalLength, 55);
-    canvas->didEndCropFactorSheet(0, 1.6);
+    answer(std::nullopt);
     EXPECT_DOUBLE_EQ(canvas->fov(), 60);
     EXPECT_TRUE(defaults().dictionaryForKey(LMCanvasView::cropFactorsDefaultsKey).isEmpty());
 
@@ -221,6 +245,7 @@ TEST_F(CameraPhotoTest, BadStoredFactorsAndCancelledQuestionsChangeNothing)
         load(*canvas, "camera-focal-and-model.jpg");
         EXPECT_EQ(asked.size(), 1) << bad.toString().toStdString();
         EXPECT_DOUBLE_EQ(canvas->fov(), 60);
+        // An answer that is no factor changes nothing.
         canvas->didEndCropFactorSheet(1, std::numeric_limits<double>::quiet_NaN());
         EXPECT_DOUBLE_EQ(canvas->fov(), 60);
     }

@@ -243,7 +243,7 @@ TEST_F(DocumentPackageTest, ExtraResourceFilesStayWithThePackageAcrossSaves)
 
 // Without holder classes registered, holders and the canvas are kept as they were read, with the
 // photos they name.
-TEST(KeptHolders, HoldersOfUnregisteredKindsSurviveSavesWithTheirPhotos)
+TEST(KeptHolders, HoldersOfUnregisteredKindsAndTheShownCanvasSurviveSavesWithTheirPhotos)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -251,7 +251,9 @@ TEST(KeptHolders, HoldersOfUnregisteredKindsSurviveSavesWithTheirPhotos)
     const QVariantMap holder{{QStringLiteral("image.name"), QStringLiteral("QRX-I#001#UserImage.jpg")},
                              {QStringLiteral("image.scale"), 1.5}};
     const QVariantMap canvas{{QStringLiteral("image.name"), QStringLiteral("QRX-I#002#UserImage.jpg")},
-                             {QStringLiteral("aspectRatio"), 1.5}};
+                             {QStringLiteral("image.rotation"), 90.0},
+                             {QStringLiteral("aspectRatio"), 1.5},
+                             {QStringLiteral("depthFactor"), 2.0}};
     // A photo that is a link to a file elsewhere is not the package's: it is never copied in.
     const QVariantMap linked{{QStringLiteral("image.name"), QStringLiteral("QRX-I#003#UserImage.jpg")}};
     const QString package = writePackage(folder.filePath(QStringLiteral("Kept.Quorvanta")),
@@ -268,20 +270,40 @@ TEST(KeptHolders, HoldersOfUnregisteredKindsSurviveSavesWithTheirPhotos)
     ASSERT_TRUE(secret.save(folder.filePath(QStringLiteral("secret.jpg"))));
     ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("secret.jpg")), package + QStringLiteral("/QRX-I#003#UserImage.jpg")));
 
-    DocumentError error;
-    auto document = std::dynamic_pointer_cast<LMDocument>(controller.openDocumentWithContentsOfLocation(package, false, &error));
-    ASSERT_TRUE(document);
+    // Opened in its window, so the canvas is the one shown, and saved twice over: into a copy,
+    // and the copy opened again into another.
+    const auto saveShown = [&controller](const QString &from, const QString &to) {
+        DocumentError error;
+        auto document = std::dynamic_pointer_cast<LMDocument>(controller.openDocumentWithContentsOfLocation(from, true, &error));
+        EXPECT_TRUE(document && document->theme()->canvasView());
+        if (!document)
+            return QVariantMap();
+        EXPECT_FALSE(document->saveToLocationAndWait(to, LMDocument::typeName, Document::SaveOperation::saveTo));
+        document->close();
+        return readPackageDescription(to);
+    };
     const QString copy = folder.filePath(QStringLiteral("Copy.Quorvanta"));
-    ASSERT_FALSE(document->saveToLocationAndWait(copy, LMDocument::typeName, Document::SaveOperation::saveTo));
-    const QVariantMap saved = readPackageDescription(copy);
+    const QVariantMap saved = saveShown(package, copy);
     EXPECT_EQ(saved.value("Placeholders").toList(), (QVariantList{holder, linked}));
     EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("/QRX-I#003#UserImage.jpg")));
-    EXPECT_EQ(saved.value("CanvasSetting").toMap(), canvas);
     EXPECT_EQ(saved.value("DefaultImageholder").toInt(), 0);
+    // The canvas writes what it shows, in the keys every holder writes.
+    const QVariantMap savedCanvas = saved.value("CanvasSetting").toMap();
+    for (const QString &key : canvas.keys())
+        EXPECT_TRUE(savedCanvas.contains(key)) << key.toStdString();
+    EXPECT_EQ(savedCanvas.value("image.name"), canvas.value("image.name"));
+    EXPECT_DOUBLE_EQ(savedCanvas.value("image.rotation").toDouble(), 90);
+    EXPECT_DOUBLE_EQ(savedCanvas.value("aspectRatio").toDouble(), 1.5);
+    EXPECT_NEAR(savedCanvas.value("depthFactor").toDouble(), 2.0, 1e-6);
     for (const QString &name : {QStringLiteral("QRX-I#001#UserImage.jpg"), QStringLiteral("QRX-I#002#UserImage.jpg")}) {
         QFile original(package + QLatin1Char('/') + name);
         QFile written(copy + QLatin1Char('/') + name);
         ASSERT_TRUE(original.open(QIODevice::ReadOnly) && written.open(QIODevice::ReadOnly)) << name.toStdString();
         EXPECT_EQ(original.readAll(), written.readAll()) << name.toStdString();
     }
+
+    // The round trip stands still: the copy opened and saved again writes the same canvas.
+    const QVariantMap again = saveShown(copy, folder.filePath(QStringLiteral("Again.Quorvanta")));
+    EXPECT_EQ(again.value("CanvasSetting").toMap(), savedCanvas);
+    EXPECT_EQ(again.value("Placeholders").toList(), (QVariantList{holder, linked}));
 }

@@ -5,6 +5,7 @@
 #include "application/LMEnvironment.h"
 #include "application/LMPlaceholderView.h"
 #include "application/LMTextureRenderer.h"
+#include "application/LMThemeController.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -32,4 +33,28 @@ void waitForHolderRenders(const std::vector<LMBasicImageholderView *> &holders, 
                 holder->waitForRender();
         QThread::msleep(20);
     }
+}
+
+void waitForThemeTextures(LMThemeController &theme)
+{
+    std::vector<LMBasicImageholderView *> views;
+    if (theme.canvasView())
+        views.push_back(theme.canvasView());
+    for (const std::shared_ptr<LMHolder> &holder : theme.holders()) {
+        if (auto *view = dynamic_cast<LMBasicImageholderView *>(holder.get()))
+            views.push_back(view);
+    }
+    for (int round = 0; round < 20; ++round) {
+        QCoreApplication::processEvents();
+        bool busy = false;
+        for (LMBasicImageholderView *view : views) {
+            if (view->renderer().isBusy()) {
+                busy = true;
+                view->waitForRender();
+            }
+        }
+        if (!busy)
+            break;
+    }
+    QCoreApplication::processEvents();
 }

@@ -4,6 +4,7 @@
 
 class LMBasicImageholderView;
 class LMCanvasView;
+class LMThemeController;
 class QWidget;
 
 // A window of 960 x 640 filled by a canvas of ratio 1.5, whose environment outlives the window
@@ -12,3 +13,7 @@ LMCanvasView *canvasPage(QWidget *&window);
 
 // Lets the holders' pictures arrive from their render threads for a while, so a page shows them.
 void waitForHolderRenders(const std::vector<LMBasicImageholderView *> &holders, int milliseconds = 1500);
+
+// Waits for every render the theme's canvas and holders started, so that none lands after the
+// page changed their pictures or after the picture is taken.
+void waitForThemeTextures(LMThemeController &theme);

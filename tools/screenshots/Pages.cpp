@@ -40,6 +40,8 @@ QWidget *colourPickers();
 QWidget *paletteColourViews();
 QWidget *snapGuides();
 QWidget *overlayAndDropZone();
+QWidget *canvasHoverAndBackdrop();
+QWidget *cameraCropFactorSheet();
 QWidget *holderCatalogue();
 QWidget *settingsPanels();
 QWidget *textPanelClosed();
@@ -127,6 +129,8 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("palette-colour-views"), &paletteColourViews},
         {QStringLiteral("snap-guides"), &snapGuides},
         {QStringLiteral("overlay-and-drop-zone"), &overlayAndDropZone},
+        {QStringLiteral("canvas-hover-and-backdrop"), &canvasHoverAndBackdrop},
+        {QStringLiteral("camera-crop-factor-sheet"), &cameraCropFactorSheet},
         {QStringLiteral("holder-catalogue"), &holderCatalogue},
         {QStringLiteral("settings-panels"), &settingsPanels},
         {QStringLiteral("layer-buttons"), &layerButtonsGallery},

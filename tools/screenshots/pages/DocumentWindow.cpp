@@ -2,6 +2,7 @@
 // backdrop with two placed image holders showing photos and the front one selected (its row open
 // in the holder list), and a text holder; the theme's description in the field under the list;
 // once with the add bar open, once with it closed.
+#include "CanvasPages.h"
 #include "SamplePhoto.h"
 
 #include "application/LMCanvasView.h"
@@ -28,32 +29,6 @@ QVariantMap placedImageHolder(double x, double y, double width, double height, d
             {QStringLiteral("rotation.z"), turn}};
 }
 
-// The textures are rendered off the main thread: the page waits for every render the theme
-// started, so that none lands after the sample photos or after the picture is taken.
-void waitForTextures(LMThemeController &theme)
-{
-    std::vector<LMBasicImageholderView *> views;
-    if (theme.canvasView())
-        views.push_back(theme.canvasView());
-    for (const std::shared_ptr<LMHolder> &holder : theme.holders()) {
-        if (auto *view = dynamic_cast<LMBasicImageholderView *>(holder.get()))
-            views.push_back(view);
-    }
-    for (int round = 0; round < 20; ++round) {
-        QCoreApplication::processEvents();
-        bool busy = false;
-        for (LMBasicImageholderView *view : views) {
-            if (view->renderer().isBusy()) {
-                busy = true;
-                view->waitForRender();
-            }
-        }
-        if (!busy)
-            break;
-    }
-    QCoreApplication::processEvents();
-}
-
 QWidget *documentWindow(bool toolbarOpen)
 {
     // Image holders as the program makes them: placed, not kept as they were read.
@@ -75,7 +50,7 @@ QWidget *documentWindow(bool toolbarOpen)
         splitter->setSizes({780, 320});
     if (LMCanvasView *canvas = theme.canvasView())
         canvas->setDescriptionString(QStringLiteral("Summer at the lake, two photos and a title"));
-    waitForTextures(theme);
+    waitForThemeTextures(theme);
     const std::pair<LMHolder *, std::pair<QColor, QColor>> photos[] = {
         {back, {QColor(0x2f, 0x6f, 0xb5), QColor(0xf2, 0xc1, 0x4e)}},
         {front, {QColor(0xc4, 0x3d, 0x5a), QColor(0x6c, 0xc2, 0x8e)}}};
