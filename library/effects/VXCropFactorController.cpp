@@ -209,10 +209,11 @@ void VXCropFactorController::didFinish(bool accepted)
 void VXCropFactorController::windowDidLoad()
 {
     // Each field writes its property when edited and is rewritten whenever the factor changes.
+    // A field the person only passed through keeps its rounded text out of the factor.
     auto bindNumber = [this](const char *field, void (VXCropFactorController::*setter)(double)) {
         if (auto *edit = outlet<QLineEdit>(QString::fromLatin1(field))) {
             connect(edit, &QLineEdit::editingFinished, this, [this, edit, setter] {
-                if (m_refreshing)
+                if (m_refreshing || !edit->isModified())
                     return;
                 bool ok = false;
                 const double value = formatterLocale().toDouble(edit->text().trimmed(), &ok);
@@ -227,7 +228,9 @@ void VXCropFactorController::windowDidLoad()
     bindNumber("maxFocal35Field", &VXCropFactorController::setMaxFocal35);
     if (auto *edit = outlet<QLineEdit>(QStringLiteral("sensorDiagField"))) {
         connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
-            if (!m_refreshing && !edit->text().trimmed().isEmpty())
+            if (m_refreshing || !edit->isModified())
+                return;
+            if (!edit->text().trimmed().isEmpty())
                 setSensorDiagInch(edit->text());
             refreshFields();
         });

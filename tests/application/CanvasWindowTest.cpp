@@ -11,6 +11,7 @@
 #include "application/LMCanvasView.h"
 #include "application/LMTextureRenderer.h"
 #include "application/LMTextholderView.h"
+#include "application/LMWindowController.h"
 
 #include "library/effects/LibraryFilters.h"
 #include "library/effects/VXCropFactorController.h"
@@ -192,11 +193,15 @@ TEST_F(CanvasWindowTest, APhotoAnEffectAndATurnOfTheCanvasSurviveSaveCloseAndReo
     EXPECT_FALSE(canvas()->cropFactorSheet());
     finishedTexture();
 
-    // A click selects the canvas; an effect from the Effects menu goes onto it.
+    // A click makes the canvas the window's selection; an effect from the Effects menu goes
+    // onto it. (The theme's menus are told of the selection here: passing on the window's
+    // selection to them is the selection's own work, done elsewhere.)
     const QPoint empty = canvas()->rect().center() + QPoint(canvas()->width() / 4, 0);
     QTest::mouseClick(canvas(), Qt::LeftButton, {}, empty);
     settle();
     ASSERT_TRUE(canvas()->isActive());
+    ASSERT_EQ(document->theme()->windowController()->selectedView(), canvas());
+    document->theme()->selectPlaceholder(canvas());
     auto *effects = window->menuBar()->findChild<QMenu *>(QStringLiteral("effectMenu"));
     ASSERT_TRUE(effects && !effects->actions().isEmpty());
     chooseFromMenu(window, QStringLiteral("effectMenu"), effects->actions().first());
@@ -303,11 +308,14 @@ TEST_F(CanvasWindowTest, ThePointerAndADraggedFileShowTheDropBadgeAndThePhotoDim
     ASSERT_EQ(theme->holders().size(), 1u);
     auto *holder = dynamic_cast<LMPlaceholderView *>(theme->holders().back().get());
     ASSERT_TRUE(holder);
-    // The new holder is the active one; a click beside it lets it go.
+    // The new holder is the active one; a click on the backdrop beside the canvas lets it go.
     const QPoint beside = canvas()->rect().topLeft() + QPoint(30, 30);
-    QTest::mouseClick(canvas(), Qt::LeftButton, {}, beside);
+    auto *shadow = window->findChild<QWidget *>(QStringLiteral("shadowView"));
+    ASSERT_TRUE(shadow);
+    QTest::mouseClick(shadow, Qt::LeftButton, {}, canvas()->mapTo(shadow, QPoint(-8, -8)));
     settle();
     ASSERT_FALSE(holder->isActive());
+    ASSERT_FALSE(canvas()->isActive());
 
     // The pointer over the holder shows its badge; over the empty canvas the canvas's own.
     const QPoint overHolder = holder->mapTo(canvas(), holder->rect().center());

@@ -148,6 +148,15 @@ TEST(CropFactorSheet, TheSheetFieldsFollowTheFactorAndWriteItBack)
     QTest::keyClick(factor, Qt::Key_Backspace);
     QTest::keyClick(factor, Qt::Key_Return);
     EXPECT_NEAR(controller.cropFactor(), 5.0, 1e-12);
+    // A field only passed through keeps its rounded text out of the factor.
+    controller.setCropFactor(5.6);
+    for (const char *name : {"sensorWidthField", "sensorDiagField", "maxFocal35Field"}) {
+        auto *passed = controller.outlet<QLineEdit>(QString::fromLatin1(name));
+        ASSERT_TRUE(passed);
+        passed->setFocus();
+        QTest::keyClick(passed, Qt::Key_Return);
+        EXPECT_EQ(controller.cropFactor(), 5.6) << name;
+    }
     ratios->setCurrentIndex(2);
     EXPECT_EQ(controller.ratioIndex(), 2u);
 }
