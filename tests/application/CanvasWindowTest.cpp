@@ -6,6 +6,7 @@
 
 #include "application/LMDocument.h"
 #include "application/LMDocumentController.h"
+#include "application/LMDropView.h"
 #include "application/LMPlaceholderView.h"
 // After the placed holder, whose class it needs complete.
 #include "application/LMCanvasView.h"
@@ -23,6 +24,7 @@
 #include "support/TestData.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -97,7 +99,11 @@ protected:
     }
     void TearDown() override
     {
+        // The pointer leaves the windows, and the shared badge its holders, for the tests after.
+        QCursor::setPos(5000, 5000);
         DocumentControllerFixture::TearDown();
+        LMDropView::sharedDropView()->setParent(nullptr);
+        LMDropView::sharedDropView()->setFrame(QRectF(0, 0, 100, 100));
         UserDefaults::standard().removeObject(LMCanvasView::cropFactorsDefaultsKey);
         LMPlaceholderFactory::setImageHolderMaker({});
         LMPlaceholderFactory::setTextHolderMaker({});

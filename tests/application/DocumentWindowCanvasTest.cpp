@@ -93,8 +93,18 @@ TEST_F(DocumentWindowCanvasTest, TheWindowShowsTheCanvasWithItsHoldersAndSavesTh
     EXPECT_EQ(canvas->selectedPlaceholder(), placed.last());
     controller->setSelectedView(nullptr);
 
-    // Showing the theme changes nothing of what it saves.
-    EXPECT_EQ(description(*shown->theme()), description(*unshown->theme()));
+    // Showing the theme changes nothing of what it saves but the canvas, now written by the
+    // canvas shown, which keeps every value the template gave it. (A canvas without a picture
+    // is given a user image name on its first save, as every holder is.)
+    QVariantMap shownDescription = description(*shown->theme());
+    QVariantMap unshownDescription = description(*unshown->theme());
+    const QVariantMap shownCanvas = shownDescription.take(QStringLiteral("CanvasSetting")).toMap();
+    const QVariantMap readCanvas = unshownDescription.take(QStringLiteral("CanvasSetting")).toMap();
+    for (auto entry = readCanvas.constBegin(); entry != readCanvas.constEnd(); ++entry)
+        EXPECT_EQ(shownCanvas.value(entry.key()), entry.value()) << entry.key().toStdString();
+    shownDescription.remove(QStringLiteral("MaxImageNumber"));
+    unshownDescription.remove(QStringLiteral("MaxImageNumber"));
+    EXPECT_EQ(shownDescription, unshownDescription);
 }
 
 TEST_F(DocumentWindowCanvasTest, HoldersOutliveTheCanvasAndLeaveItWhenRemoved)
