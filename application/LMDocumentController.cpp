@@ -1,6 +1,7 @@
 #include "application/LMDocumentController.h"
 
 #include "application/LMDocument.h"
+#include "application/LMMainMenu.h"
 #include "application/LMPreferenceController.h"
 #include "application/LMTemplateWindowController.h"
 
@@ -8,6 +9,12 @@
 #include "library/foundation/NSString+Localization.h"
 #include "library/foundation/VXAlert.h"
 #include "library/foundation/VXBundleManager.h"
+#include "library/help/VXAboutBoxController.h"
+#include "library/help/VXInformationCatalog.h"
+#include "library/help/VXRateUsController.h"
+#include "library/help/VXTutorialController.h"
+
+#include "Tessarine/guidance/VXFeedbackController.h"
 
 #include "platform/appkit/DocumentPresenter.h"
 #include "platform/foundation/Bundle.h"
@@ -15,10 +22,13 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QUrl>
 
 using platform::appkit::Document;
 using platform::appkit::DocumentError;
@@ -79,13 +89,22 @@ LMDocumentController::LMDocumentController()
         {QStringLiteral("ExportSharpenPixel"), 1.0},
     });
     addDocumentType({LMDocument::typeName, {LMDocument::typeName}, true, [] { return std::make_shared<LMDocument>(); }});
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (Document *document = currentDocument())
+            m_lastDocumentWindow = document->window();
+    });
 }
 
 LMDocumentController::~LMDocumentController()
 {
     m_terminating = true;
     platform::foundation::NotificationCenter::defaultCenter().removeObserver(this);
+    VXInformationCatalog &catalog = VXInformationCatalog::sharedInformationCatalog();
+    if (catalog.delegate() == this)
+        catalog.setDelegate(nullptr);
     delete m_chooser.data();
+    delete m_tutorial.data();
+    delete m_feedback.data();
 }
 
 void LMDocumentController::awakeFromNib()
@@ -96,8 +115,26 @@ void LMDocumentController::awakeFromNib()
     if (!m_preferences)
         m_preferences = new LMPreferenceController(this);
     m_preferences->awakeFromNib();
+    VXInformationCatalog &catalog = VXInformationCatalog::sharedInformationCatalog();
+    connect(&catalog, &VXInformationCatalog::actionRequested, this, &LMDocumentController::performInformationAction,
+            Qt::UniqueConnection);
+    if (platform::foundation::UserDefaults::standard().boolForKey(showTipsAtLaunchKey)) {
+        if (QAbstractButton *getStarted = catalog.getStartedButton()) {
+            getStarted->show();
+            getStarted->setEnabled(true);
+        }
+        catalog.setDelegate(this);
+        catalog.showWindow();
+    }
     platform::foundation::NotificationCenter::defaultCenter().addObserver(
         LMDocument::deallocNotification, nullptr, [this](const auto &) { documentDidClose(); }, this);
+    VXRateUsController::sharedController()->setAppUrlString(storePageAddress);
+    // The prompt comes only from the Help menu, never by itself at start.
+    VXRateUsVerified = true;
+    catalog.setWindowTitle(QVXExtension::localizedForTable(QStringLiteral("Quorvanta Tips&Tricks"), QStringLiteral("Menu")));
+    VXAboutBoxController *about = VXAboutBoxController::sharedAboutBox();
+    about->setCompanyLink(homePageAddress);
+    about->setAppLink(homePageAddress);
 }
 
 const QStringList &LMDocumentController::categoryNames()
@@ -142,6 +179,9 @@ void LMDocumentController::applicationDidFinishLaunching()
 void LMDocumentController::decideAfterLaunch()
 {
     if (documents().empty()) {
+        // The catalogue's Get Started button leads to the chooser.
+        if (VXInformationCatalog::sharedInformationCatalog().isVisible())
+            return;
         newDocument();
         return;
     }
@@ -311,4 +351,86 @@ void LMDocumentController::newBlankWidescreenDocument(QObject *)
 void LMDocumentController::clearRecentDocuments(QObject *)
 {
     clearRecentDocuments();
+}
+
+void LMDocumentController::infoCatalogGetStarted(VXInformationCatalog *catalog)
+{
+    if (!templateWindowController()->isVisible())
+        newDocument();
+    catalog->close();
+}
+
+void LMDocumentController::infoCatalogDidClose(VXInformationCatalog *catalog)
+{
+    if (QAbstractButton *getStarted = catalog->getStartedButton()) {
+        getStarted->hide();
+        getStarted->setEnabled(false);
+    }
+    // Closed without Get Started at launch: the chooser still comes, so a window stays.
+    if (documents().empty() && !templateWindowController()->isVisible())
+        newDocument();
+}
+
+void LMDocumentController::performInformationAction(const QString &action)
+{
+    if (action.isEmpty())
+        return;
+    QWidget *window = m_lastDocumentWindow;
+    if (!window && !documents().empty())
+        window = documents().back()->window();
+    if (window) {
+        window->window()->activateWindow();
+        window->window()->raise();
+    }
+    LMMainMenu::perform(action, nullptr, window);
+}
+
+VXTutorialController *LMDocumentController::tutorialController()
+{
+    if (!m_tutorial)
+        m_tutorial = new VXTutorialController;
+    return m_tutorial;
+}
+
+Tessarine::VXFeedbackController *LMDocumentController::feedbackController()
+{
+    if (!m_feedback)
+        m_feedback = new Tessarine::VXFeedbackController;
+    return m_feedback;
+}
+
+void LMDocumentController::openAboutBox(QObject *)
+{
+    VXAboutBoxController::sharedAboutBox()->showWindow();
+}
+
+void LMDocumentController::showHelp(QObject *)
+{
+    // Get Started belongs to the catalogue shown at launch only.
+    VXInformationCatalog &catalog = VXInformationCatalog::sharedInformationCatalog();
+    if (!catalog.isVisible()) {
+        if (QAbstractButton *getStarted = catalog.getStartedButton())
+            getStarted->hide();
+    }
+    VXInformationCatalog::showSharedInformationCatalog();
+}
+
+void LMDocumentController::showTutorial(QObject *)
+{
+    tutorialController()->showWindow();
+}
+
+void LMDocumentController::sendFeedback(QObject *sender)
+{
+    feedbackController()->showFeedbackWindow(sender);
+}
+
+void LMDocumentController::openHomePage(QObject *)
+{
+    QDesktopServices::openUrl(QUrl(homePageAddress));
+}
+
+void LMDocumentController::rateQuorvanta(QObject *)
+{
+    VXRateUsController::sharedController()->showDelayed();
 }

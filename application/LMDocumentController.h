@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/help/VXInformationCatalogDelegate.h"
+
 #include "platform/appkit/DocumentController.h"
 
 #include <QPointer>
@@ -10,26 +12,37 @@ class LMPreferenceController;
 class LMTemplateWindowController;
 class QMenu;
 class QWidget;
+class VXTutorialController;
+
+namespace Tessarine {
+class VXFeedbackController;
+}
 
 // The program's document controller and the owner of its start-up. A launch without documents
 // shows the template chooser, never an untitled document: untitled documents are only made from
 // a chosen template (selectedTemplateURL) and count as edited at once. When the last document
 // closes the chooser comes back; the program ends when the person closes the chooser with no
-// document open, never while windows are handed over. Main thread only.
-class LMDocumentController : public platform::appkit::DocumentController {
+// document open, never while windows are handed over. With "ShowTipsAtLaunch" on, the tips
+// catalogue opens at launch instead of the chooser, and its Get Started button leads there. It
+// answers the help commands of the menus. Main thread only.
+class LMDocumentController : public platform::appkit::DocumentController, public VXInformationCatalogDelegate {
     Q_OBJECT
 
 public:
     // The error domain of an untitled document asked for without a template.
     static inline const QString noTemplateDomain =
         QStringLiteral("Autosaved documents that are unchanged templates, cannot be reopened.");
+    static inline const QString showTipsAtLaunchKey = QStringLiteral("ShowTipsAtLaunch");
+    // The maker's addresses behind the help commands.
+    static inline const QString homePageAddress = QStringLiteral("https://quorvanta.example");
+    static inline const QString storePageAddress = QStringLiteral("https://quorvanta.example/rate");
 
     // Registers the program's first defaults and the document type.
     LMDocumentController();
     ~LMDocumentController() override;
 
-    // The start-up steps once the menus exist: localised category words, the watch for closed
-    // documents.
+    // The start-up steps once the menus exist: localised category words, the tips catalogue when
+    // it is to show at launch, the watch for closed documents, the rate-us prompt switched off.
     void awakeFromNib();
 
     // The nine holder categories: names, singular and plural words, localised by awakeFromNib().
@@ -58,6 +71,15 @@ public:
     void clearRecentDocuments() override;
     void applicationWillTerminate() override;
 
+    void infoCatalogGetStarted(VXInformationCatalog *catalog) override;
+    void infoCatalogDidClose(VXInformationCatalog *catalog) override;
+    // A tip's action button: the command goes to the document whose window was last in front,
+    // as its own menu item would send it.
+    void performInformationAction(const QString &action);
+
+    VXTutorialController *tutorialController();
+    Tessarine::VXFeedbackController *feedbackController();
+
 public slots:
     // Menu commands; each takes the item that sent it.
     void newDocument(QObject *sender);
@@ -71,6 +93,12 @@ public slots:
     void newBlankWidescreenDocument(QObject *sender);
     void openTemplateOrRecent(QObject *sender);
     void clearRecentDocuments(QObject *sender);
+    void openAboutBox(QObject *sender);
+    void showHelp(QObject *sender);
+    void showTutorial(QObject *sender);
+    void sendFeedback(QObject *sender);
+    void openHomePage(QObject *sender);
+    void rateQuorvanta(QObject *sender);
 
 private:
     // After launch, on a later pass of the event loop: the chooser when nothing is open,
@@ -80,6 +108,10 @@ private:
     void closeChooser();
 
     QPointer<LMTemplateWindowController> m_chooser;
+    QPointer<VXTutorialController> m_tutorial;
+    QPointer<Tessarine::VXFeedbackController> m_feedback;
+    // The document window last in front, which the tips' actions are meant for.
+    QPointer<QWidget> m_lastDocumentWindow;
     // Made at launch, so that the effects follow the accumulator preference from the start.
     LMPreferenceController *m_preferences = nullptr;
     QString m_selectedTemplateURL;

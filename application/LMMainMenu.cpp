@@ -3,6 +3,8 @@
 #include "application/LMDocument.h"
 #include "application/LMDocumentController.h"
 
+#include "library/foundation/VXTextPanel.h"
+
 #include "platform/appkit/Document.h"
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/appkit/Menu.h"
@@ -53,21 +55,6 @@ bool performDocumentCommand(const QString &action, Document &document)
     return true;
 }
 
-void send(const QString &action, QAction *item, QMainWindow *window)
-{
-    Document *document = documentOfWindow(window);
-    auto *themed = dynamic_cast<LMDocument *>(document);
-    if (document && (performDocumentCommand(action, *document)
-                     || platform::appkit::ResponderChain::sendAction(action, document, item)
-                     || (themed && themed->performCommand(action, item))))
-        return;
-    if (action == QStringLiteral("performClose:")) {
-        window->close();
-        return;
-    }
-    platform::appkit::ResponderChain::sendAction(action, &DocumentController::shared(), item);
-}
-
 void validate(QMenu *menu, QMainWindow *window)
 {
     auto *document = dynamic_cast<LMDocument *>(documentOfWindow(window));
@@ -79,6 +66,21 @@ void validate(QMenu *menu, QMainWindow *window)
 }
 
 }  // namespace
+
+bool perform(const QString &action, QObject *sender, QWidget *window)
+{
+    Document *document = window ? documentOfWindow(window) : nullptr;
+    auto *themed = dynamic_cast<LMDocument *>(document);
+    if (document && (performDocumentCommand(action, *document)
+                     || platform::appkit::ResponderChain::sendAction(action, document, sender)
+                     || (themed && themed->performCommand(action, sender))))
+        return true;
+    if (window && action == QStringLiteral("performClose:")) {
+        window->close();
+        return true;
+    }
+    return platform::appkit::ResponderChain::sendAction(action, &DocumentController::shared(), sender);
+}
 
 QString commandOf(const QAction *item)
 {
@@ -95,13 +97,16 @@ void install(QMainWindow *window)
     window->setMenuBar(bar);
     if (auto *effects = bar->findChild<QMenu *>(QStringLiteral("effectMenu")))
         LMDocumentController::fillEffectMenu(effects);
+    // The text panel's entries validate themselves after the menu's own validation below.
+    if (auto *text = bar->findChild<QMenu *>(QStringLiteral("textMenu")))
+        VXTextPanel::sharedTextPanel().integrateIntoMenu(text);
     for (QMenu *menu : bar->findChildren<QMenu *>())
         QObject::connect(menu, &QMenu::aboutToShow, window, [menu, window] { validate(menu, window); });
     for (QAction *item : bar->findChildren<QAction *>()) {
         const QString action = item->property("action").toString();
         if (action.isEmpty())
             continue;
-        QObject::connect(item, &QAction::triggered, window, [action, item, window] { send(action, item, window); });
+        QObject::connect(item, &QAction::triggered, window, [action, item, window] { perform(action, item, window); });
     }
 }
 

@@ -20,6 +20,8 @@
 #include "application/LMWindowController.h"
 
 #include "library/help/VXImagePreviewer.h"
+#include "library/foundation/VXFontLoader.h"
+#include "library/foundation/VXHintController.h"
 #include "library/foundation/NSBundle+ImageLookup.h"
 #include "library/foundation/CIImage+QVXExtension.h"
 #include "library/foundation/NSString+Localization.h"
@@ -39,6 +41,7 @@
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/appkit/Menu.h"
 #include "platform/appkit/Pasteboard.h"
+#include "platform/controls/TextField.h"
 #include "platform/controls/ClipView.h"
 #include "platform/controls/ContainerClasses.h"
 #include "platform/controls/ControlClasses.h"
@@ -103,6 +106,8 @@ LMThemeController::LMThemeController()
     : m_loadBundle(blankWidescreenTemplate())
     , m_canvas(std::make_unique<LMKeptHolder>())
 {
+    // The fonts the templates name come with the program (once per process).
+    VXFontLoader::loadFontsBundle();
     NotificationCenter &center = NotificationCenter::defaultCenter();
     const auto markedHolder = [](const platform::foundation::Notification &notification) {
         return notification.userInfo().value(markedHolderKey).value<LMHolder *>();
@@ -115,6 +120,8 @@ LMThemeController::LMThemeController()
 
 LMThemeController::~LMThemeController()
 {
+    if (m_hintController)
+        m_hintController->removeHintController();
     m_markedImageholder.reset();
     m_markedTextholder.reset();
     m_holders.clear();
@@ -626,8 +633,19 @@ QWidget *LMThemeController::view()
         lock->setChecked(m_isProtected);
         connect(lock, &QAbstractButton::toggled, this, [this](bool on) { m_isProtected = on; });
     }
+    m_view->installEventFilter(this);
     refreshView();
     return m_view;
+}
+
+void LMThemeController::viewDidAppear()
+{
+    auto *hints = m_view ? m_view->findChild<platform::controls::TextField *>(QStringLiteral("hintsTF")) : nullptr;
+    if (!hints)
+        return;
+    if (m_hintController)
+        m_hintController->removeHintController();
+    m_hintController = VXHintController::addHintConrollerForWindow(hints->window(), hints);
 }
 
 // The canvas's settings come with the canvas's interface file; they stand in the sidebar under
@@ -703,9 +721,13 @@ void LMThemeController::selectionDidChange(LMBasicImageholderView *view)
 
 bool LMThemeController::eventFilter(QObject *watched, QEvent *event)
 {
-    // Only the holder list's scroll view is watched.
-    if (event->type() == QEvent::Resize && m_list)
+    // The view is watched for being shown, the holder list's scroll view for its size.
+    if (watched == m_view) {
+        if (event->type() == QEvent::Show)
+            viewDidAppear();
+    } else if (event->type() == QEvent::Resize && m_list) {
         m_list->updateListLayout(VXListView::immediate);
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -780,8 +802,6 @@ void LMThemeController::refreshView()
     if (!m_view)
         return;
     placeHoldersOnCanvas();
-    if (auto *hint = m_view->findChild<QLabel *>(QStringLiteral("hintsTF")))
-        hint->setText(descriptionString());
     fillHolderList();
 }
 

@@ -53,6 +53,8 @@ class UndoManager;
 // description; the view shows a canvas built from that description, with the placed holders as
 // its subviews. The holder list owns the holders (shared): the canvas only shows them and lets
 // them go when it closes, never deleting them.
+class VXHintController;
+
 class LMThemeController : public QObject,
                           public LMNameProvider,
                           public LMMiniToolbarDelegate,
@@ -294,6 +296,8 @@ private:
     void buildCanvasView();
     void placeHoldersOnCanvas();
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Gives the view's window its hint line, each time the view is shown.
+    void viewDidAppear();
     void setUpHolderList();
     void loadCanvasSettings();
     void changeHolderListUnrecorded(const std::function<void()> &change);
@@ -301,6 +305,7 @@ private:
     void fillHolderList();
 
     QString m_loadBundle;
+    std::shared_ptr<VXHintController> m_hintController;
     std::vector<std::shared_ptr<LMHolder>> m_holders;
     std::unique_ptr<LMKeptHolder> m_canvas;
     std::shared_ptr<LMHolder> m_markedImageholder;

@@ -52,7 +52,9 @@ void VXFontLoader::loadFontsBundle(const Bundle &bundle)
     if (!fontsPath)
         return;
     const Bundle fonts(*fontsPath);
-    if (std::optional<Tessarine::VXError> error = loadLocalFonts(fonts.pathsForResources(QStringLiteral("ttf")), fonts))
+    // OpenType files with PostScript outlines ("otf") are read by the same font manager.
+    const QStringList files = fonts.pathsForResources(QStringLiteral("ttf")) + fonts.pathsForResources(QStringLiteral("otf"));
+    if (std::optional<Tessarine::VXError> error = loadLocalFonts(files, fonts))
         Log::warning(QStringLiteral("Problems during loading Fonts!\n") + error->message());
 }
 

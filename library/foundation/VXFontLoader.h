@@ -16,7 +16,7 @@ class VXFontLoader {
 public:
     VXFontLoader() = delete;
 
-    // Registers the "ttf" files at the top of the bundle's "Fonts.bundle" (the main bundle's
+    // Registers the "ttf" and "otf" files at the top of the bundle's "Fonts.bundle" (the main bundle's
     // unless given), at most once per process; later calls do nothing. Problems are logged.
     static void loadFontsBundle();
     static void loadFontsBundle(const platform::foundation::Bundle &bundle);

@@ -1,7 +1,10 @@
 #include "library/foundation/VXHoverWindowController.h"
 
 #include "library/foundation/VXChildSupportWindow.h"
+#include "library/foundation/VXImageView.h"
 #include "library/foundation/VXLabel.h"
+
+#include "platform/appkit/InterfaceLoader.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -12,6 +15,9 @@ VXHoverWindowController::VXHoverWindowController(QObject *parent)
 {
     VXChildSupportWindow::registerInterfaceClass();
     VXLabel::registerInterfaceClass();
+    using platform::appkit::InterfaceLoader;
+    if (!InterfaceLoader::isRegistered(QStringLiteral("VXImageView")))
+        InterfaceLoader::registerClass<VXImageView>(QStringLiteral("VXImageView"));
 }
 
 VXHoverWindowController::~VXHoverWindowController()
@@ -24,7 +30,7 @@ void VXHoverWindowController::windowDidLoad()
 {
     QWidget *panel = window();
     panel->setAttribute(Qt::WA_TranslucentBackground);
-    m_imageView = outlet<QLabel>(QStringLiteral("imageView"));
+    m_imageView = outlet<VXImageView>(QStringLiteral("imageView"));
     m_trackView = outlet<QWidget>(QStringLiteral("trackView"));
     m_titleTF = outlet<VXLabel>(QStringLiteral("titleTF"));
     m_descriptionTF = outlet<VXLabel>(QStringLiteral("descriptionTF"));
@@ -56,7 +62,9 @@ void VXHoverWindowController::showWindow(QObject *, QWidget *view)
     auto *panel = qobject_cast<VXChildSupportWindow *>(window());
     if (!panel || !view || !m_imageView)
         return;
-    // The snapshot of the view belongs to the image view, which is not part of this panel yet.
+    // The panel repeats the view as it looks now, in its place.
+    if (auto *drawn = qobject_cast<platform::appkit::View *>(view))
+        m_imageView->captureView(*drawn);
     m_imageView->setFixedSize(view->size());
     shrinkToFit();
     const bool wasVisible = panel->isVisible();

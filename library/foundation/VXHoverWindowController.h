@@ -2,6 +2,7 @@
 
 #include "library/foundation/VXWindowController.h"
 
+#include "library/foundation/VXImageView.h"
 #include "library/foundation/VXLabel.h"
 
 #include <QLabel>
@@ -26,7 +27,8 @@ public:
     // Load the window first; none when it cannot be loaded.
     VXLabel *titleTF();
     VXLabel *descriptionTF();
-    QLabel *imageView() const { return m_imageView; }
+    // Shows the picture of the view the panel lies over.
+    VXImageView *imageView() const { return m_imageView; }
     QWidget *trackView() const { return m_trackView; }
     bool isTracking() const { return m_tracking; }
 
@@ -37,7 +39,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QPointer<QLabel> m_imageView;
+    QPointer<VXImageView> m_imageView;
     QPointer<QWidget> m_trackView;
     QPointer<VXLabel> m_titleTF;
     QPointer<VXLabel> m_descriptionTF;

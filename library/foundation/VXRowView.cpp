@@ -183,10 +183,53 @@ void VXRowView::updateElementVisibility()
 
 QRectF VXRowView::titleRect() const
 {
+    const TextColumn column = textColumn();
     const double H = height();
-    const double y = std::round((H - 18) / 2 + (m_darkLook ? 4 : 3));
-    const double iconRoom = m_icon.isNull() ? 0 : iconSize + 10;  // clear of the mark at the row's left edge
-    return QRectF(30 + iconRoom, y, width() - 40 - iconRoom, 18);
+    double y = std::round((H - 18) / 2 + (drawsDark() ? 4 : 3));
+    if (!m_subtitle.isEmpty()) {
+        const double s = subtitleHeight();
+        y = std::round((H - s - 18) / 2 - 1) + s + 1;
+    }
+    return QRectF(column.x, y, column.width, 18);
+}
+
+VXRowView::TextColumn VXRowView::textColumn() const
+{
+    const double W = width();
+    const QSizeF icon = m_icon.isNull() ? QSizeF() : m_icon.deviceIndependentSize();
+    const bool hasButton = m_removeButton || m_dragButton;
+    TextColumn column;
+    if (m_rightAligned) {
+        column.x = m_icon.isNull() ? 30 : icon.width() + 20;
+        column.width = W - column.x - (hasButton ? 30 : 10);
+        column.iconX = 10;
+    } else {
+        column.x = hasButton ? 30 : 10;
+        column.width = W - column.x - (m_icon.isNull() ? 10 : icon.width() + 20);
+        column.iconX = W - 20 - icon.width();
+    }
+    return column;
+}
+
+QFont VXRowView::titleFont() const
+{
+    QFont font = this->font();
+    // In pixels: the title's 18-pixel box is laid out for type of 14 (12 in the dark look).
+    font.setPixelSize(drawsDark() ? 12 : 14);
+    font.setBold(drawsDark() && m_active);
+    return font;
+}
+
+QFont VXRowView::subtitleFont() const
+{
+    QFont font = this->font();
+    font.setPixelSize(drawsDark() ? 10 : 11);
+    return font;
+}
+
+double VXRowView::subtitleHeight() const
+{
+    return std::ceil(QFontMetricsF(subtitleFont()).height());
 }
 
 QRect VXRowView::renameFieldFrame() const
@@ -211,13 +254,10 @@ void VXRowView::drawRect(QPainter &painter, const QRectF &)
     const bool dark = drawsDark();
     QColor line;
     if (dark) {
+        const double from = (m_active ? 38 : 48) / 255.0, to = (m_active ? 30 : 38) / 255.0;
         QLinearGradient gradient(0, H, 0, 0);
-        const QColor from = QColor::fromRgbF(m_active ? 38 / 255.0 : 48 / 255.0, m_active ? 38 / 255.0 : 48 / 255.0,
-                                             m_active ? 38 / 255.0 : 48 / 255.0, 0.98);
-        const QColor to = QColor::fromRgbF(m_active ? 30 / 255.0 : 38 / 255.0, m_active ? 30 / 255.0 : 38 / 255.0,
-                                           m_active ? 30 / 255.0 : 38 / 255.0, 0.98);
-        gradient.setColorAt(0, from);
-        gradient.setColorAt(1, to);
+        gradient.setColorAt(0, QColor::fromRgbF(from, from, from, 0.98));
+        gradient.setColorAt(1, QColor::fromRgbF(to, to, to, 0.98));
         painter.fillRect(rect(), gradient);
         line = QColor(59, 59, 59);
     } else {
@@ -226,26 +266,43 @@ void VXRowView::drawRect(QPainter &painter, const QRectF &)
     }
     painter.setPen(line);
     painter.drawLine(QPointF(0, 0.5), QPointF(W, 0.5));
-    if (m_active)
-        painter.fillRect(QRectF(0, 0, 3, H), QColor(36, 129, 255));
-
-    QFont font = this->font();
-    // In pixels: the title's 18-pixel box is laid out for type of 14 (12 in the dark look).
-    font.setPixelSize(m_darkLook ? 12 : 14);
-    font.setBold(m_darkLook && m_active);
-    painter.setFont(font);
-    const QColor colour = titleColour();
-    const QRect titleArea = fromBottom(titleRect(), H);
-    if (!m_icon.isNull()) {
-        const QSizeF fitted = QSizeF(m_icon.size()).scaled(iconSize, iconSize, Qt::KeepAspectRatio);
-        const QRectF iconArea(titleArea.left() - iconSize - 4 + (iconSize - fitted.width()) / 2,
-                              titleArea.center().y() + 0.5 - fitted.height() / 2, fitted.width(), fitted.height());
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(iconArea, m_icon);
+    if (dark) {
+        painter.setPen(Qt::black);
+        painter.drawLine(QPointF(0, H - 0.5), QPointF(W, H - 0.5));
+    } else if (m_active) {
+        painter.fillRect(QRectF(W - 5, 0, 5, H), QColor(36, 129, 255));
     }
-    const QString shown = QFontMetrics(font).elidedText(m_title, Qt::ElideRight, titleArea.width());
-    painter.setPen(colour);
-    painter.drawText(titleArea, Qt::AlignLeft | Qt::AlignVCenter, shown);
+
+    const TextColumn column = textColumn();
+    if (!m_icon.isNull()) {
+        const QSizeF icon = m_icon.deviceIndependentSize();
+        painter.drawImage(QRectF(QPointF(column.iconX, std::round((H - icon.height()) / 2)), icon), m_icon);
+    }
+    // A shadow is the text once more in the shadow's colour, a pixel aside: right and down in
+    // the light look, left and up in the dark one.
+    const auto drawText = [&](const QString &text, const QRectF &area, const QFont &font, const QColor &colour, bool shadowed) {
+        const QString elided = QFontMetricsF(font).elidedText(text, Qt::ElideRight, area.width());
+        painter.setFont(font);
+        if (shadowed) {
+            painter.setPen(dark ? QColor(Qt::black) : QColor(Qt::white));
+            painter.drawText(area.translated(dark ? -1 : 1, dark ? -1 : 1), Qt::AlignLeft | Qt::AlignVCenter, elided);
+        }
+        painter.setPen(colour);
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, elided);
+    };
+    if (!m_subtitle.isEmpty()) {
+        const double s = subtitleHeight();
+        const QRectF area = fromBottom(QRectF(column.x, std::round((H - s - 18) / 2 - 1), column.width, s), H);
+        drawText(m_subtitle, area, subtitleFont(), subtitleColour(), dark || !m_active);
+    }
+    drawText(m_title, fromBottom(titleRect(), H), titleFont(), titleColour(), true);
+}
+
+QColor VXRowView::subtitleColour() const
+{
+    if (drawsDark())
+        return QColor(171, 171, 171);
+    return m_active ? QColor(38, 38, 38) : QColor(132, 132, 132);
 }
 
 QColor VXRowView::titleColour() const

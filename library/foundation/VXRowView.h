@@ -3,6 +3,7 @@
 #include "platform/appkit/View.h"
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPointer>
 #include <functional>
@@ -25,8 +26,9 @@ struct VXRowViewDelegate {
     std::function<void(VXRowView *, bool hovered)> changedHover;
 };
 
-// The 58-point header of an openable list entry: a light or dark background, a title and an
-// optional subtitle, and remove, drag and mark buttons that show while the row is active or marked.
+// The 58-point header of an openable list entry: a light or dark background (an accent bar on
+// the right of the active light row, a dark line under the dark one), an icon at its own size, a
+// title and an optional subtitle above it, with text shadows, and remove, drag and mark buttons that show while the row is active or marked.
 // A single click is reported; on an editable row a click on the title waits half the desktop's
 // double-click interval, so that a double click there starts renaming instead (Return keeps the
 // new title, Escape the old one).
@@ -43,7 +45,6 @@ class VXRowView : public platform::appkit::View {
     Q_PROPERTY(bool editable READ editable WRITE setEditable)
 public:
     static constexpr double rowHeight = 58;
-    static constexpr double iconSize = 18;
 
     explicit VXRowView(bool rightAligned, QWidget *parent = nullptr);
     // For interface files: buttons on the right.
@@ -67,6 +68,9 @@ public:
     // Whether the row draws dark: in the dark look, or shown with a dark palette.
     bool drawsDark() const;
     QColor titleColour() const;
+    QColor subtitleColour() const;
+    QFont titleFont() const;
+    QFont subtitleFont() const;
     void setDarkLook(bool dark);
     bool deletable() const { return m_removeButton != nullptr; }
     void setDeletable(bool deletable);
@@ -102,6 +106,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Where the texts stand across the row and where the icon is drawn.
+    struct TextColumn {
+        double x = 0;
+        double width = 0;
+        double iconX = 0;
+    };
+    TextColumn textColumn() const;
+    double subtitleHeight() const;
     void deliverClick();
     void startRenaming();
     void endRenaming(bool keep);

@@ -47,6 +47,7 @@ namespace {
 const QString menuTable = QStringLiteral("Menu");
 const char *const tagProperty = "tag";
 const char *const actionProperty = "textPanelAction";
+const char *const settingsItemProperty = "textPanelSettingsItem";
 constexpr double cornerWidth = 64;
 constexpr double fontListHeight = 190;
 constexpr double alignmentExtra = 4;
@@ -241,7 +242,8 @@ void VXTextPanel::integrateIntoMenu(QMenu *menu)
         m_menuItems << action;
     }
     item(menu, QStringLiteral("Pick Text Color"), &VXTextPanel::showColorPicker);
-    m_settingsItem = item(menu, QStringLiteral("Show Text Settings"), &VXTextPanel::openCloseFontList);
+    // Every window's menu bar has its own; each is titled as the panel stands when it opens.
+    item(menu, QStringLiteral("Show Text Settings"), &VXTextPanel::openCloseFontList)->setProperty(settingsItemProperty, true);
 
     // After the menus' own validation, which knows nothing of the panel.
     for (QMenu *validated : {menu, alignmentMenu, fontMenu})
@@ -254,7 +256,7 @@ void VXTextPanel::integrateIntoMenu(QMenu *menu)
 
 bool VXTextPanel::validateMenuItem(QAction *item)
 {
-    if (item && item == m_settingsItem)
+    if (item && item->property(settingsItemProperty).toBool())
         item->setText(QVXExtension::localizedForTable(
             m_showsFontList ? QStringLiteral("Hide Text Settings") : QStringLiteral("Show Text Settings"), menuTable));
     return isVisible();

@@ -149,7 +149,6 @@ private:
     QPointer<QObject> m_delegate;
     QList<QPointer<platform::appkit::ValueBinding>> m_bindings;
     QList<QPointer<QAction>> m_menuItems;
-    QPointer<QAction> m_settingsItem;
     platform::foundation::ObserverToken m_resignObserver;
     QList<platform::foundation::ObserverToken> m_focusObservers;
     bool m_choosingFont = false;

@@ -196,6 +196,7 @@ void VXInformationCatalog::didSelectEntry(VXListEntryView *selected)
         m_currentPanel->setDownloadButton(nullptr);
     panel->setDownloadButton(download);
     m_currentPanel = panel;
+    connect(panel, &VXInformationPanel::actionRequested, this, &VXInformationCatalog::actionRequested, Qt::UniqueConnection);
 
     QWidget *document = documentView();
     QWidget *content = panel->container();

@@ -56,6 +56,10 @@ public:
     static double maximumDividerPosition(double splitWidth, double dividerThickness);
     static double leftWidthAfterResize(double leftWidth, double splitWidth, double dividerThickness);
 
+signals:
+    // The action button of a shown tip was pressed; the catalogue's owner performs the action.
+    void actionRequested(const QString &action);
+
 public slots:
     void getStarted();
 

@@ -3,9 +3,10 @@
 set -e
 cd "$(dirname "$0")"
 
+# The rows draw an icon at its own size: 32 pixels fits the 58-pixel row.
 icon() {  # name, colour, glyph
-    convert -size 64x64 xc:none -fill "$2" -draw "roundrectangle 4,4 59,59 12,12" \
-        -fill white -font DejaVu-Sans-Bold -pointsize 30 -gravity center -annotate +0+1 "$3" "$1Icon.png"
+    convert -size 32x32 xc:none -fill "$2" -draw "roundrectangle 2,2 29,29 6,6" \
+        -fill white -font DejaVu-Sans-Bold -pointsize 15 -gravity center -annotate +0+1 "$3" "$1Icon.png"
 }
 icon Templates '#3d7bd9' 'T'
 icon Effects '#d9703d' 'fx'

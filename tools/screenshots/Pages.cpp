@@ -85,6 +85,12 @@ QWidget *progressWindow();
 QWidget *activityStrip();
 QWidget *rateUsNote();
 QWidget *aboutWindow();
+QWidget *menuFile();
+QWidget *menuEdit();
+QWidget *menuArrange();
+QWidget *menuText();
+QWidget *menuEffects();
+QWidget *menuHelp();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -173,6 +179,12 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("activity-strip"), &activityStrip},
         {QStringLiteral("rate-us-note"), &rateUsNote},
         {QStringLiteral("about-window"), &aboutWindow},
+        {QStringLiteral("menu-file"), &menuFile},
+        {QStringLiteral("menu-edit"), &menuEdit},
+        {QStringLiteral("menu-arrange"), &menuArrange},
+        {QStringLiteral("menu-text"), &menuText},
+        {QStringLiteral("menu-effects"), &menuEffects},
+        {QStringLiteral("menu-help"), &menuHelp},
     };
     return pages;
 }

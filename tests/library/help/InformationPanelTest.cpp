@@ -169,7 +169,7 @@ TEST(InformationPanel, BuildsTheShippedTips)
     ASSERT_NE(action, nullptr);
     EXPECT_FALSE(action->isHidden());
     QTest::mouseClick(action, Qt::LeftButton);
-    EXPECT_EQ(requested, QStringList({QStringLiteral("exportDocument:")}));
+    EXPECT_EQ(requested, QStringList({QStringLiteral("showExport:")}));
 }
 
 TEST(InformationPanel, AddressListsSubtitlesAndFallingBack)

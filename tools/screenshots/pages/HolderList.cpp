@@ -1,5 +1,5 @@
-// Placeholder lists as the document window shows them: openable entries with row headers, the
-// middle one open with its settings below, one list in the light look and one in the dark look.
+// Placeholder lists as the document window shows them: openable entries with row headers (the
+// effects of a holder as the subtitle), the middle one open with its settings below, one list in the light look and one in the dark look.
 #include "library/foundation/NSBundle+ImageLookup.h"
 #include "library/foundation/VXButton.h"
 #include "library/foundation/VXDragButton.h"
@@ -22,12 +22,15 @@ VXListView *holderList(QWidget *page, int x, bool dark)
     const std::uint64_t features = VXListEntryView::removable | VXListEntryView::draggable |
                                    VXListEntryView::markable | VXListEntryView::editable |
                                    (dark ? VXListEntryView::darkLook : 0);
-    const std::pair<QString, QString> rows[] = {{QStringLiteral("Background"), QStringLiteral("UnitBgImage")},
-                                                {QStringLiteral("Photo 1"), QStringLiteral("UnitImage")},
-                                                {QStringLiteral("Caption"), QStringLiteral("UnitText")}};
-    for (const auto &[title, icon] : rows) {
+    const struct {
+        QString title, icon, subtitle;
+    } rows[] = {{QStringLiteral("Background"), QStringLiteral("UnitBgImage"), QString()},
+                {QStringLiteral("Photo 1"), QStringLiteral("UnitImage"), QStringLiteral("Vignette • Sepia")},
+                {QStringLiteral("Caption"), QStringLiteral("UnitText"), QStringLiteral("Drop Shadow")}};
+    for (const auto &[title, icon, subtitle] : rows) {
         auto *entry = new VXOpenableListEntryView(features);
         entry->setTitle(title);
+        entry->setSubtitle(subtitle);
         entry->rowView()->setIcon(QVXExtension::applicationImageNamed(icon));
         list->addListEntry(entry);
     }

@@ -1,4 +1,5 @@
-// The tips catalogue on its first tip, and a tip's panel run as a sheet of its own.
+// The tips catalogue on its first tip, its movie a second in with the first subtitle showing, and
+// a tip's panel run as a sheet of its own.
 #include "WindowPage.h"
 
 #include "library/help/VXInformationCatalog.h"
@@ -21,6 +22,7 @@ void waitForPicture(VXInformationPanel *panel)
         return;
     QElapsedTimer clock;
     clock.start();
+    movie->setCurrentTime(1.0);
     movie->togglePlayPause();
     while ((!movie->movieView() || movie->movieView()->currentFrame().isNull()) && clock.elapsed() < 5000) {
         QEventLoop loop;

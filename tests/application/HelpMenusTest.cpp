@@ -1,0 +1,401 @@
+// The menus and help of the running program, driven as the person does: the Help and Text
+// menus of a document window, the tips at launch, a tip's action, the hint line, the shipped
+// fonts and the holder rows' subtitles.
+#include "DocumentControllerFixture.h"
+#include "MenuChoice.h"
+
+#include "application/LMCanvasView.h"
+#include "application/LMDocument.h"
+#include "application/LMDocumentController.h"
+#include "application/LMExportController.h"
+#include "application/LMListEntry.h"
+#include "application/LMPlaceholderView.h"
+#include "application/LMTemplateWindowController.h"
+#include "application/LMTextholderView.h"
+#include "application/LMThemeController.h"
+
+#include "Tessarine/guidance/VXFeedbackController.h"
+#include "library/effects/LibraryFilters.h"
+#include "library/foundation/NSString+Localization.h"
+#include "library/foundation/VXButton.h"
+#include "library/foundation/VXListView.h"
+#include "library/foundation/VXResizeView.h"
+#include "library/foundation/VXRowView.h"
+#include "library/foundation/VXTextPanel.h"
+#include "library/help/VXAboutBoxController.h"
+#include "library/help/VXInformationCatalog.h"
+#include "library/help/VXInformationListEntry.h"
+#include "library/help/VXRateUsController.h"
+#include "library/help/VXTutorialController.h"
+#include "platform/controls/TextField.h"
+#include "platform/foundation/EventLoopSpinning.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFontInfo>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <functional>
+
+using namespace applicationtest;
+using platform::foundation::UserDefaults;
+
+namespace {
+
+// Takes the web addresses the program asks the desktop to open.
+class OpenedAddresses : public QObject {
+    Q_OBJECT
+public:
+    OpenedAddresses() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
+    ~OpenedAddresses() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
+void settle(int passes = 10)
+{
+    for (int pass = 0; pass < passes; ++pass) {
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
+QAction *itemNamed(QMainWindow *window, const QString &name)
+{
+    return window->menuBar()->findChild<QAction *>(name);
+}
+
+QAction *itemTitled(QMenu *menu, const QString &title)
+{
+    for (QAction *item : menu->actions())
+        if (item->text() == title)
+            return item;
+    return nullptr;
+}
+
+// Opens the menu by its title in the bar, then the submenu by its item, and clicks the item in
+// it.
+void chooseFromSubmenu(QMainWindow *window, const QString &menuName, const QString &submenuTitle, const QString &title)
+{
+    QMenuBar *bar = window->menuBar();
+    auto *menu = bar->findChild<QMenu *>(menuName);
+    ASSERT_TRUE(menu);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([menu] { return menu->isVisible(); }));
+    QAction *opener = itemTitled(menu, submenuTitle);
+    ASSERT_TRUE(opener && opener->menu());
+    QMenu *submenu = opener->menu();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(opener).center());
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([submenu] { return submenu->isVisible(); }));
+    QAction *item = itemTitled(submenu, title);
+    ASSERT_TRUE(item) << title.toStdString();
+    QTest::mouseClick(submenu, Qt::LeftButton, {}, submenu->actionGeometry(item).center());
+}
+
+class HelpMenusTest : public DocumentControllerFixture {
+protected:
+    void SetUp() override
+    {
+        registerLibraryFilters();
+        LMPlaceholderView::registerWithFactory();
+        LMTextholderView::registerWithFactory();
+        DocumentControllerFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        VXInformationCatalog &catalog = VXInformationCatalog::sharedInformationCatalog();
+        if (catalog.isWindowLoaded())
+            catalog.forceCloseWindow();
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window != controller->templateWindowController()->window())
+                window->hide();
+        DocumentControllerFixture::TearDown();
+        LMPlaceholderFactory::setImageHolderMaker({});
+        LMPlaceholderFactory::setTextHolderMaker({});
+        UserDefaults::standard().setBool(false, LMDocumentController::showTipsAtLaunchKey);
+    }
+    // A blank document from the File menu of the chooser, its window in front.
+    QMainWindow *openBlankDocument()
+    {
+        controller->newDocument();
+        auto *chooser = qobject_cast<QMainWindow *>(controller->templateWindowController()->window());
+        EXPECT_TRUE(chooser);
+        if (!chooser)
+            return nullptr;
+        chooseFromMenu(chooser, QStringLiteral("menuFile"), itemNamed(chooser, QStringLiteral("actionNewBlankClassic")));
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([this] { return onlyDocument() != nullptr; }));
+        if (!onlyDocument())
+            return nullptr;
+        auto *window = qobject_cast<QMainWindow *>(onlyDocument()->window());
+        window->resize(1100, 720);
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        settle();
+        return window;
+    }
+    // An image holder from the add bar of the window's tool bar.
+    LMPlaceholderView *addImageFromToolbar(QMainWindow *window)
+    {
+        auto *addImage = window->findChild<QWidget *>(QStringLiteral("addImageButton"));
+        EXPECT_TRUE(addImage && addImage->isVisible());
+        if (!addImage)
+            return nullptr;
+        QTest::mouseClick(addImage, Qt::LeftButton, {}, addImage->rect().center());
+        settle();
+        return dynamic_cast<LMPlaceholderView *>(onlyDocument()->theme()->holders().back().get());
+    }
+};
+
+}  // namespace
+
+// Each item of the Help menu opens what it names.
+TEST_F(HelpMenusTest, EveryHelpItemOpensItsWindowOrPage)
+{
+    OpenedAddresses addresses;
+    QMainWindow *window = openBlankDocument();
+    ASSERT_TRUE(window);
+    UserDefaults::standard().removeObject(VXRateUsController::ratedVersionKey());
+
+    const struct {
+        const char *item;
+        std::function<bool()> opened;
+    } table[] = {
+        {"actionShowHelp", [] { return VXInformationCatalog::sharedInformationCatalog().isVisible(); }},
+        {"actionShowTutorial", [this] { return controller->tutorialController()->isVisible(); }},
+        {"actionSendFeedback", [this] { return controller->feedbackController()->isVisible(); }},
+        {"actionRate", [] { return VXRateUsController::sharedController()->isVisible(); }},
+        {"actionHomePage",
+         [&] { return addresses.urls == QList<QUrl>{QUrl(LMDocumentController::homePageAddress)}; }},
+        {"actionAbout", [] { return VXAboutBoxController::sharedAboutBox()->isVisible(); }},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.item);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QAction *item = itemNamed(window, QString::fromLatin1(row.item));
+        ASSERT_TRUE(item);
+        EXPECT_FALSE(row.opened());
+        chooseFromMenu(window, QStringLiteral("menuHelp"), item);
+        EXPECT_TRUE(item->isEnabled());
+        EXPECT_TRUE(testsupport::spinEventLoopUntil(row.opened));
+    }
+    EXPECT_EQ(VXInformationCatalog::sharedInformationCatalog().window()->windowTitle(), QStringLiteral("Quorvanta Tips&Tricks"));
+    EXPECT_FALSE(VXInformationCatalog::sharedInformationCatalog().getStartedButton()->isVisible())
+        << "Get Started belongs to the launch";
+    // The feedback window holds its forms; the tutorial its page.
+    EXPECT_FALSE(controller->feedbackController()->formControllers().empty());
+    EXPECT_FALSE(controller->tutorialController()->webView()->toPlainText().isEmpty());
+    // The rate-us note's "Rate Now" opens the store page.
+    VXRateUsController *rate = VXRateUsController::sharedController();
+    auto *rateNow = rate->window()->findChild<QAbstractButton *>(QStringLiteral("approveButton"));
+    ASSERT_TRUE(rateNow);
+    QTest::mouseClick(rateNow, Qt::LeftButton);
+    EXPECT_TRUE(addresses.urls.contains(QUrl(LMDocumentController::storePageAddress)));
+    EXPECT_FALSE(UserDefaults::standard().stringForKey(VXRateUsController::ratedVersionKey()).isEmpty());
+}
+
+// The Text menu holds the text panel's entries: they wait for a text being edited, then act on it.
+TEST_F(HelpMenusTest, TextMenuActsOnTheEditedText)
+{
+    QMainWindow *window = openBlankDocument();
+    ASSERT_TRUE(window);
+    auto *textMenu = window->menuBar()->findChild<QMenu *>(QStringLiteral("textMenu"));
+    ASSERT_TRUE(textMenu);
+    QStringList titles;
+    for (QAction *item : textMenu->actions())
+        titles << item->text();
+    EXPECT_EQ(titles, QStringList({QStringLiteral("Alignment"), QStringLiteral("Font"), QStringLiteral("Pick Text Color"),
+                                   QStringLiteral("Show Text Settings")}));
+    // Nothing to act on yet.
+    QMenuBar *bar = window->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(textMenu->menuAction()).center());
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([textMenu] { return textMenu->isVisible(); }));
+    EXPECT_FALSE(itemTitled(textMenu, QStringLiteral("Show Text Settings"))->isEnabled());
+    textMenu->close();
+    settle();
+
+    // A text from the tool bar, clicked on the canvas: the panel comes up and the menu acts.
+    LMThemeController *theme = onlyDocument()->theme();
+    auto *addText = window->findChild<QWidget *>(QStringLiteral("addTextButton"));
+    ASSERT_TRUE(addText && addText->isVisible());
+    QTest::mouseClick(addText, Qt::LeftButton, {}, addText->rect().center());
+    settle();
+    auto *text = dynamic_cast<LMTextholderView *>(theme->holders().back().get());
+    ASSERT_TRUE(text);
+    LMCanvasView *canvas = theme->canvasView();
+    if (!VXTextPanel::sharedTextPanel().isVisible()) {
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, text->mapTo(canvas, text->rect().center()));
+    }
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([] { return VXTextPanel::sharedTextPanel().isVisible(); }));
+    window->activateWindow();
+    settle();
+    chooseFromSubmenu(window, QStringLiteral("textMenu"), QStringLiteral("Alignment"), QStringLiteral("Right"));
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([text] { return text->textPanelAlignment() == 2; }));
+
+    const bool before = VXTextPanel::sharedTextPanel().showsFontList();
+    chooseFromMenu(window, QStringLiteral("textMenu"), itemTitled(textMenu, before ? QStringLiteral("Hide Text Settings")
+                                                                                   : QStringLiteral("Show Text Settings")));
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([before] { return VXTextPanel::sharedTextPanel().showsFontList() != before; }));
+}
+
+// A fresh start: the tips first, without the chooser; Get Started brings the chooser and closes
+// the tips. Turned off, the chooser alone.
+TEST_F(HelpMenusTest, TipsAtLaunchComeBeforeTheChooser)
+{
+    controller.reset();
+    UserDefaults::standard().removeObject(LMDocumentController::showTipsAtLaunchKey);
+    controller = std::make_unique<LMDocumentController>();
+    controller->awakeFromNib();
+    controller->finishLaunching({});
+    VXInformationCatalog &catalog = VXInformationCatalog::sharedInformationCatalog();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return catalog.isVisible(); }));
+    settle();
+    LMTemplateWindowController *chooser = controller->templateWindowController();
+    EXPECT_FALSE(chooser->isVisible());
+    QAbstractButton *getStarted = catalog.getStartedButton();
+    ASSERT_TRUE(getStarted && getStarted->isVisible() && getStarted->isEnabled());
+
+    QTest::mouseClick(getStarted, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return chooser->isVisible() && !catalog.isWindowLoaded(); }));
+    EXPECT_TRUE(controller->documents().empty());
+
+    // Off: the chooser, no tips.
+    chooser->closeForHandOver();
+    controller.reset();
+    UserDefaults::standard().setBool(false, LMDocumentController::showTipsAtLaunchKey);
+    controller = std::make_unique<LMDocumentController>();
+    controller->awakeFromNib();
+    controller->finishLaunching({});
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->templateWindowController()->isVisible(); }));
+    EXPECT_FALSE(catalog.isVisible());
+}
+
+// The Export tip's button opens the export panel of the document in front.
+TEST_F(HelpMenusTest, TipActionOpensTheExportPanelOfTheDocument)
+{
+    QMainWindow *window = openBlankDocument();
+    ASSERT_TRUE(window);
+    chooseFromMenu(window, QStringLiteral("menuHelp"), itemNamed(window, QStringLiteral("actionShowHelp")));
+    VXInformationCatalog &catalog = VXInformationCatalog::sharedInformationCatalog();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return catalog.isVisible() && catalog.infoList(); }));
+    settle();
+    VXInformationListEntry *exportTip = nullptr;
+    for (VXListEntryView *entry : catalog.infoList()->entries())
+        if (auto *tip = qobject_cast<VXInformationListEntry *>(entry); tip && tip->infoName() == QStringLiteral("Export"))
+            exportTip = tip;
+    ASSERT_TRUE(exportTip);
+    QTest::mouseClick(exportTip->rowView(), Qt::LeftButton, {}, QPoint(60, 20));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return catalog.currentPanel() == exportTip->infoPanel(); }));
+    settle();
+    auto *action = exportTip->infoPanel()->part<VXButton>(QStringLiteral("actionButton"));
+    ASSERT_TRUE(action && action->isVisible());
+    QTest::mouseClick(action, Qt::LeftButton, {}, action->rect().center());
+    LMExportController *panel = onlyDocument()->theme()->exportController();
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([panel] { return panel->view() && panel->view()->isVisible(); }));
+    EXPECT_EQ(panel->view()->window(), window);
+}
+
+// Pointing at a handle of the active holder tells in the window's hint line what it does.
+TEST_F(HelpMenusTest, HoveringAResizeHandleShowsItsHint)
+{
+    QMainWindow *window = openBlankDocument();
+    ASSERT_TRUE(window);
+    LMThemeController *theme = onlyDocument()->theme();
+    auto *hints = window->findChild<platform::controls::TextField *>(QStringLiteral("hintsTF"));
+    ASSERT_TRUE(hints && hints->isVisible());
+    EXPECT_TRUE(hints->stringValue().isEmpty());
+    LMPlaceholderView *holder = addImageFromToolbar(window);
+    ASSERT_TRUE(holder);
+    LMCanvasView *canvas = theme->canvasView();
+    if (!holder->isActive()) {
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, holder->mapTo(canvas, holder->rect().center()));
+    }
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([holder] { return holder->isActive() && holder->resizeView(); }));
+    settle();
+    // The left edge of the handle frame, as the canvas shows it.
+    VXResizeView *frame = holder->resizeView();
+    QWidget *container = holder->containerView();
+    const QPointF inContainer = frame->mapTo(container, QPointF(2, frame->height() / 2.0));
+    const QPoint onCanvas = container->layer().convertPointTo(inContainer, holder->imageLayer()->superlayer()).toPoint();
+    for (const QPoint &point : {onCanvas + QPoint(-30, 0), onCanvas}) {
+        QWidget *under = canvas->childAt(point);
+        QWidget *receiver = under ? under : canvas;
+        QMouseEvent move(QEvent::MouseMove, receiver->mapFrom(canvas, QPointF(point)), canvas->mapToGlobal(QPointF(point)),
+                         Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(receiver, &move);
+        settle(3);
+    }
+    const QString hint = QVXExtension::localized(QStringLiteral("ResizeFrameHint"));
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([&] { return hints->stringValue() == hint; })) << hints->stringValue().toStdString();
+}
+
+// A template naming a shipped font draws its text in that font, also where the system has none
+// of it (the test is run a second time with no system fonts at all).
+TEST_F(HelpMenusTest, TemplatesDrawInTheShippedFonts)
+{
+    QString phoneStory;
+    for (const QString &path : LMTemplateWindowController::templatePackages())
+        if (QFileInfo(path).completeBaseName() == QStringLiteral("Phone Story"))
+            phoneStory = path;
+    ASSERT_FALSE(phoneStory.isEmpty());
+    controller->setSelectedTemplateURL(phoneStory);
+    ASSERT_TRUE(controller->openUntitledDocumentAndDisplay(true, nullptr));
+    LMThemeController *theme = onlyDocument()->theme();
+    LMTextholderView *text = nullptr;
+    for (const std::shared_ptr<LMHolder> &holder : theme->holders())
+        if (auto *found = dynamic_cast<LMTextholderView *>(holder.get()))
+            text = found;
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->textPanelFontName(), QStringLiteral("P052"));
+    EXPECT_EQ(QFontInfo(text->drawingFont(40)).family(), QStringLiteral("P052"));
+    for (const char *family : {"C059", "URW Gothic", "Z003", "DejaVu Serif", "DejaVu Sans"})
+        EXPECT_EQ(QFontInfo(QFont(QString::fromLatin1(family))).family(), QString::fromLatin1(family));
+}
+
+// A holder with two effects from the Effects menu names them under its title in its row.
+TEST_F(HelpMenusTest, HolderRowShowsItsEffectsAsSubtitle)
+{
+    QMainWindow *window = openBlankDocument();
+    ASSERT_TRUE(window);
+    LMThemeController *theme = onlyDocument()->theme();
+    LMPlaceholderView *holder = addImageFromToolbar(window);
+    ASSERT_TRUE(holder);
+    auto *effects = window->menuBar()->findChild<QMenu *>(QStringLiteral("effectMenu"));
+    ASSERT_TRUE(effects && effects->actions().size() >= 2);
+    const QStringList names = {effects->actions().at(0)->text(), effects->actions().at(1)->text()};
+    for (int index = 0; index < 2; ++index) {
+        chooseFromMenu(window, QStringLiteral("effectMenu"), effects->actions().at(index));
+        settle();
+    }
+    LMListEntry *row = nullptr;
+    for (VXListEntryView *entry : theme->placeholderList()->entries())
+        if (auto *found = qobject_cast<LMListEntry *>(entry); found && found->imageView() == holder)
+            row = found;
+    ASSERT_TRUE(row);
+    const QString subtitle = names.join(QStringLiteral(" • "));
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([row, subtitle] { return row->rowView()->subtitle() == subtitle; }))
+        << row->rowView()->subtitle().toStdString();
+    // Drawn: the band under the title holds text, where a row without subtitle is plain.
+    VXRowView *view = row->rowView();
+    const QImage drawn = view->grab().toImage();
+    const QRectF title = view->titleRect();
+    const int subtitleBottom = int(view->height() - title.y()) + 16;
+    const int subtitleTop = int(view->height() - title.y());
+    const QColor background = drawn.pixelColor(int(title.x()) - 4, subtitleTop + 6);
+    int inked = 0;
+    for (int y = subtitleTop; y < std::min(subtitleBottom, drawn.height()); ++y)
+        for (int x = int(title.x()); x < int(title.right()); ++x)
+            if (drawn.pixelColor(x, y) != background)
+                ++inked;
+    EXPECT_GT(inked, 20);
+}
+
+#include "HelpMenusTest.moc"
