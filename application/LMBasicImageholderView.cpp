@@ -690,6 +690,12 @@ void LMBasicImageholderView::setupEffects(const QVariantList &settings)
         manager->endUndoGrouping();
 }
 
+// The holder's row names the effects under its title.
+void LMBasicImageholderView::effectChainChanged()
+{
+    NotificationCenter::defaultCenter().post(imageViewChangedNotification, static_cast<const QObject *>(this));
+}
+
 void LMBasicImageholderView::addEffect(std::unique_ptr<VXEffect> effect)
 {
     // With the settings panel made, its list puts the effect into the chain.
@@ -720,6 +726,7 @@ void LMBasicImageholderView::insertEffect(std::unique_ptr<VXEffect> effect, qsiz
         inserted.setGlobalSettings(m_globalEffectSettings);
     m_effectChainNeedsUpdate = true;
     updateEffectsInstantly(false);
+    effectChainChanged();
 }
 
 void LMBasicImageholderView::moveEffectFromIndex(qsizetype from, qsizetype to)
@@ -735,6 +742,7 @@ void LMBasicImageholderView::moveEffectFromIndex(qsizetype from, qsizetype to)
     m_effects.insert(m_effects.begin() + to, std::move(effect));
     m_effectChainNeedsUpdate = true;
     updateEffectsInstantly(false);
+    effectChainChanged();
 }
 
 void LMBasicImageholderView::removeEffectAtIndex(qsizetype index)
@@ -760,6 +768,7 @@ std::unique_ptr<VXEffect> LMBasicImageholderView::takeEffect(const VXEffect *eff
     m_effects.erase(found);
     m_effectChainNeedsUpdate = true;
     updateEffectsInstantly(false);
+    effectChainChanged();
     return taken;
 }
 

@@ -403,6 +403,7 @@ private:
     VXEffectSuccessor *firstSuccessor();
     void startUpdateTimer();
     void observe(VXEffect &effect);
+    void effectChainChanged();
     // Where an output lies relative to the crop it was made from, in crop widths and heights.
     static QRectF relativeExtent(const QRectF &output, const QRectF &crop);
     QString newImageName(const QString &forName);

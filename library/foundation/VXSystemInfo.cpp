@@ -117,7 +117,9 @@ QString VXSystemInfo::bundleName()
 
 QString VXSystemInfo::appVersion()
 {
-    return Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString();
+    // Without a version in the bundle's information, the one the program states at start-up.
+    const QString version = Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString();
+    return version.isEmpty() ? QCoreApplication::applicationVersion() : version;
 }
 
 QString VXSystemInfo::shortAppVersion()

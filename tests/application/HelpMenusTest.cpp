@@ -8,6 +8,7 @@
 #include "application/LMDocument.h"
 #include "application/LMDocumentController.h"
 #include "application/LMExportController.h"
+#include "application/LMLayerHelperView.h"
 #include "application/LMListEntry.h"
 #include "application/LMPlaceholderView.h"
 #include "application/LMTemplateWindowController.h"
@@ -27,6 +28,7 @@
 #include "library/help/VXInformationListEntry.h"
 #include "library/help/VXRateUsController.h"
 #include "library/help/VXTutorialController.h"
+#include "platform/animation/Layer.h"
 #include "platform/controls/TextField.h"
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/UserDefaults.h"
@@ -35,6 +37,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFontInfo>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -139,6 +142,16 @@ protected:
         settle();
         return window;
     }
+    // A click on the holder on the canvas, unless it is active already.
+    void selectOnCanvas(LMPlaceholderView *holder)
+    {
+        if (holder->isActive())
+            return;
+        LMCanvasView *canvas = onlyDocument()->theme()->canvasView();
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, holder->mapTo(canvas, holder->rect().center()));
+        settle();
+    }
     // An image holder from the add bar of the window's tool bar.
     LMPlaceholderView *addImageFromToolbar(QMainWindow *window)
     {
@@ -161,6 +174,8 @@ TEST_F(HelpMenusTest, EveryHelpItemOpensItsWindowOrPage)
     QMainWindow *window = openBlankDocument();
     ASSERT_TRUE(window);
     UserDefaults::standard().removeObject(VXRateUsController::ratedVersionKey());
+    // As the program states it at start-up.
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
 
     const struct {
         const char *item;
@@ -197,7 +212,8 @@ TEST_F(HelpMenusTest, EveryHelpItemOpensItsWindowOrPage)
     ASSERT_TRUE(rateNow);
     QTest::mouseClick(rateNow, Qt::LeftButton);
     EXPECT_TRUE(addresses.urls.contains(QUrl(LMDocumentController::storePageAddress)));
-    EXPECT_FALSE(UserDefaults::standard().stringForKey(VXRateUsController::ratedVersionKey()).isEmpty());
+    EXPECT_EQ(UserDefaults::standard().stringForKey(VXRateUsController::ratedVersionKey()), QStringLiteral("1.0.0"));
+    EXPECT_EQ(VXAboutBoxController::sharedAboutBox()->versionTF()->text(), QStringLiteral("1.0.0"));
 }
 
 // The Text menu holds the text panel's entries: they wait for a text being edited, then act on it.
@@ -216,7 +232,9 @@ TEST_F(HelpMenusTest, TextMenuActsOnTheEditedText)
     QMenuBar *bar = window->menuBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(textMenu->menuAction()).center());
     ASSERT_TRUE(testsupport::spinEventLoopUntil([textMenu] { return textMenu->isVisible(); }));
-    EXPECT_FALSE(itemTitled(textMenu, QStringLiteral("Show Text Settings"))->isEnabled());
+    // Titled after the panel's state as the menu opens.
+    QAction *settings = textMenu->actions().back();
+    EXPECT_FALSE(settings->isEnabled());
     textMenu->close();
     settle();
 
@@ -240,8 +258,8 @@ TEST_F(HelpMenusTest, TextMenuActsOnTheEditedText)
     EXPECT_TRUE(testsupport::spinEventLoopUntil([text] { return text->textPanelAlignment() == 2; }));
 
     const bool before = VXTextPanel::sharedTextPanel().showsFontList();
-    chooseFromMenu(window, QStringLiteral("textMenu"), itemTitled(textMenu, before ? QStringLiteral("Hide Text Settings")
-                                                                                   : QStringLiteral("Show Text Settings")));
+    chooseFromMenu(window, QStringLiteral("textMenu"), settings);
+    EXPECT_EQ(settings->text(), before ? QStringLiteral("Hide Text Settings") : QStringLiteral("Show Text Settings"));
     EXPECT_TRUE(testsupport::spinEventLoopUntil([before] { return VXTextPanel::sharedTextPanel().showsFontList() != before; }));
 }
 
@@ -314,15 +332,12 @@ TEST_F(HelpMenusTest, HoveringAResizeHandleShowsItsHint)
     LMPlaceholderView *holder = addImageFromToolbar(window);
     ASSERT_TRUE(holder);
     LMCanvasView *canvas = theme->canvasView();
-    if (!holder->isActive()) {
-        QTest::qWait(QApplication::doubleClickInterval() + 100);
-        QTest::mouseClick(canvas, Qt::LeftButton, {}, holder->mapTo(canvas, holder->rect().center()));
-    }
+    selectOnCanvas(holder);
     ASSERT_TRUE(testsupport::spinEventLoopUntil([holder] { return holder->isActive() && holder->resizeView(); }));
     settle();
     // The left edge of the handle frame, as the canvas shows it.
     VXResizeView *frame = holder->resizeView();
-    QWidget *container = holder->containerView();
+    auto *container = holder->containerView();
     const QPointF inContainer = frame->mapTo(container, QPointF(2, frame->height() / 2.0));
     const QPoint onCanvas = container->layer().convertPointTo(inContainer, holder->imageLayer()->superlayer()).toPoint();
     for (const QPoint &point : {onCanvas + QPoint(-30, 0), onCanvas}) {
@@ -354,10 +369,12 @@ TEST_F(HelpMenusTest, TemplatesDrawInTheShippedFonts)
         if (auto *found = dynamic_cast<LMTextholderView *>(holder.get()))
             text = found;
     ASSERT_TRUE(text);
+    // Where the system has the family too, the font database names each copy with its foundry.
+    const auto resolved = [](const QFont &font) { return QFontInfo(font).family().section(QStringLiteral(" ["), 0, 0); };
     EXPECT_EQ(text->textPanelFontName(), QStringLiteral("P052"));
-    EXPECT_EQ(QFontInfo(text->drawingFont(40)).family(), QStringLiteral("P052"));
+    EXPECT_EQ(resolved(text->drawingFont(40)), QStringLiteral("P052"));
     for (const char *family : {"C059", "URW Gothic", "Z003", "DejaVu Serif", "DejaVu Sans"})
-        EXPECT_EQ(QFontInfo(QFont(QString::fromLatin1(family))).family(), QString::fromLatin1(family));
+        EXPECT_EQ(resolved(QFont(QString::fromLatin1(family))), QString::fromLatin1(family));
 }
 
 // A holder with two effects from the Effects menu names them under its title in its row.
@@ -368,20 +385,23 @@ TEST_F(HelpMenusTest, HolderRowShowsItsEffectsAsSubtitle)
     LMThemeController *theme = onlyDocument()->theme();
     LMPlaceholderView *holder = addImageFromToolbar(window);
     ASSERT_TRUE(holder);
+    selectOnCanvas(holder);
     auto *effects = window->menuBar()->findChild<QMenu *>(QStringLiteral("effectMenu"));
     ASSERT_TRUE(effects && effects->actions().size() >= 2);
     const QStringList names = {effects->actions().at(0)->text(), effects->actions().at(1)->text()};
     for (int index = 0; index < 2; ++index) {
         chooseFromMenu(window, QStringLiteral("effectMenu"), effects->actions().at(index));
         settle();
+        ASSERT_TRUE(effects->actions().at(index)->isEnabled());
     }
+    ASSERT_EQ(holder->settingsSubtitle(), names.join(QStringLiteral(" • "))) << holder->isActive();
     LMListEntry *row = nullptr;
     for (VXListEntryView *entry : theme->placeholderList()->entries())
         if (auto *found = qobject_cast<LMListEntry *>(entry); found && found->imageView() == holder)
             row = found;
     ASSERT_TRUE(row);
     const QString subtitle = names.join(QStringLiteral(" • "));
-    EXPECT_TRUE(testsupport::spinEventLoopUntil([row, subtitle] { return row->rowView()->subtitle() == subtitle; }))
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([row, subtitle] { return row->rowView()->subtitle() == subtitle; }))
         << row->rowView()->subtitle().toStdString();
     // Drawn: the band under the title holds text, where a row without subtitle is plain.
     VXRowView *view = row->rowView();

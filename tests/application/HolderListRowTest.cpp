@@ -143,7 +143,8 @@ TEST_F(HolderListRowTest, TheRowDrawsTheHoldersIconBeforeItsTitleAndFollowsItsCh
     pump();
     const QImage drawn = row->rowView()->grab().toImage();
     const QRectF title = row->rowView()->titleRect();
-    const QPoint inIcon(qRound(title.x() - VXRowView::iconSize / 2 - 4), qRound(drawn.height() - title.center().y()));
+    // The icon at its own size ends 10 before the title.
+    const QPoint inIcon(qRound(title.x() - 10 - red.width() / 2.0), qRound(drawn.height() - title.center().y()));
     EXPECT_EQ(drawn.pixelColor(inIcon * drawn.devicePixelRatio()), QColor(Qt::red));
 
     row->rowView()->setIcon(QImage());
