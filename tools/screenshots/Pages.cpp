@@ -85,12 +85,6 @@ QWidget *progressWindow();
 QWidget *activityStrip();
 QWidget *rateUsNote();
 QWidget *aboutWindow();
-QWidget *menuFile();
-QWidget *menuEdit();
-QWidget *menuArrange();
-QWidget *menuText();
-QWidget *menuEffects();
-QWidget *menuHelp();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -179,12 +173,6 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("activity-strip"), &activityStrip},
         {QStringLiteral("rate-us-note"), &rateUsNote},
         {QStringLiteral("about-window"), &aboutWindow},
-        {QStringLiteral("menu-file"), &menuFile},
-        {QStringLiteral("menu-edit"), &menuEdit},
-        {QStringLiteral("menu-arrange"), &menuArrange},
-        {QStringLiteral("menu-text"), &menuText},
-        {QStringLiteral("menu-effects"), &menuEffects},
-        {QStringLiteral("menu-help"), &menuHelp},
     };
     return pages;
 }
