@@ -3,6 +3,8 @@
 #include "application/ApplicationClasses.h"
 #include "application/LMDocumentController.h"
 #include "library/help/VXLoaderMovieDownloader.h"
+#include "platform/appkit/WindowPlacement.h"
+#include "platform/foundation/PrivateTemporaryDirectory.h"
 #include "platform/foundation/TerminationSignals.h"
 #include "platform/gpu/Device.h"
 
@@ -20,13 +22,21 @@ int runQuorvanta(int argc, char **argv)
     // The image engine's device opens while the window comes up, not at the first render.
     platform::gpu::Device::openInBackground();
     registerApplicationClasses();
+    // Every window opens on the screen: where it was last, or centred.
+    platform::appkit::WindowPlacement placement;
     // Tips whose movie is not shipped fetch it through the file loader.
     VXLoaderMovieDownloader::install();
 
-    LMDocumentController controller;
-    controller.awakeFromNib();
-    controller.finishLaunching(QApplication::arguments().mid(1));
-    // Last, so that a terminate request that arrives while starting ends the program outright.
-    platform::foundation::quitApplicationOnTerminationSignals();
-    return QApplication::exec();
+    int status = 0;
+    {
+        LMDocumentController controller;
+        controller.awakeFromNib();
+        controller.finishLaunching(QApplication::arguments().mid(1));
+        // Last, so that a terminate request that arrives while starting ends the program outright.
+        platform::foundation::quitApplicationOnTerminationSignals();
+        status = QApplication::exec();
+    }
+    // The documents and their writes have gone: the program's temporary folder goes with them.
+    platform::foundation::PrivateTemporaryDirectory::remove();
+    return status;
 }

@@ -6,6 +6,7 @@
 #include "application/LMEnvironment.h"
 #include "application/LMHolderSettingsPanel.h"
 #include "application/LMImageLoad.h"
+#include "application/LMImageFileCheck.h"
 #include "application/LMImageLocator.h"
 #include "library/foundation/VXListView.h"
 #include "application/LMPlaceholderFactory.h"
@@ -1511,7 +1512,8 @@ platform::appkit::OpenSavePanel *LMBasicImageholderView::showOpenDialog()
 
 void LMBasicImageholderView::openPanelDidEnd(int result, const QString &path)
 {
-    if (result == 1 && !path.isEmpty()) {
+    // A file that is no readable picture is reported, and the holder keeps its own.
+    if (result == 1 && !path.isEmpty() && LMImageFileCheck::isReadableOrAlert(path)) {
         const std::optional<QString> file = LMImageLocator::chosenFile(path);
         VXCachedImage::Pointer image = file ? VXCachedImage::cachedImageURL(*file, imageStrategy) : nullptr;
         if (image)

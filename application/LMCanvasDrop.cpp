@@ -1,7 +1,7 @@
 #include "application/LMCanvasDrop.h"
 
 #include "application/LMCanvasView.h"
-#include "application/LMImageLocator.h"
+#include "application/LMPasteboardPhoto.h"
 #include "application/LMPlaceholderView.h"
 #include "application/LMThemeController.h"
 
@@ -13,19 +13,13 @@
 #include "platform/foundation/UndoManager.h"
 
 #include <QDropEvent>
-#include <QFileInfo>
-#include <QImageReader>
 
 using platform::appkit::Pasteboard;
 
 namespace {
-// Dropped pictures keep no memory copy between uses.
-constexpr int dropStrategy = 3;
 
 const QString uriListType = QStringLiteral("text/uri-list");
 const QString textType = QStringLiteral("text/plain");
-const QStringList imageDataTypes = {QStringLiteral("application/x-qt-image"), QStringLiteral("image/png"),
-                                    QStringLiteral("image/tiff"), QStringLiteral("image/jpeg")};
 
 std::optional<QString> privateText(const Pasteboard &data, const QString &type)
 {
@@ -35,29 +29,7 @@ std::optional<QString> privateText(const Pasteboard &data, const QString &type)
     return value->toString();
 }
 
-// A regular file of the person's, as a cached picture.
-VXCachedImage::Pointer imageAtPath(const QString &path)
-{
-    const std::optional<QString> file = LMImageLocator::chosenFile(path);
-    return file ? VXCachedImage::cachedImageURL(*file, dropStrategy) : nullptr;
-}
-
-QImage imageData(const Pasteboard &data)
-{
-    QImage image = data.image();
-    for (qsizetype i = 1; image.isNull() && i < imageDataTypes.size(); ++i)
-        image = QImage::fromData(data.data(imageDataTypes[i]));
-    return image;
-}
-
-// The plain text as a path to a readable picture, without reading it.
-bool textNamesImageFile(const Pasteboard &data)
-{
-    const std::optional<QString> text = data.string();
-    const std::optional<QString> file = text ? LMImageLocator::chosenFile(text->trimmed()) : std::nullopt;
-    return file && (QImageReader(*file).canRead() || QFileInfo(*file).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0);
-}
-} // namespace
+}  // namespace
 
 LMCanvasDrop::LMCanvasDrop(LMCanvasView *canvas) : QObject(canvas), m_canvas(canvas)
 {
@@ -79,13 +51,13 @@ QStringList LMCanvasDrop::draggedTypes()
 {
     return QStringList{uriListType, textType, Pasteboard::mimeTypeForPrivateType(VXGridItem::localImagePasteboardType),
                        Pasteboard::mimeTypeForPrivateType(cloudIdentifierType)}
-        + imageDataTypes;
+        + LMPasteboardPhoto::imageDataTypes();
 }
 
 bool LMCanvasDrop::acceptsDrag(const Pasteboard &data)
 {
     return data.hasType(cloudIdentifierType) || data.hasType(VXGridItem::localImagePasteboardType)
-        || !data.fileURLs().isEmpty() || !imageData(data).isNull() || textNamesImageFile(data);
+        || LMPasteboardPhoto::mayHold(data);
 }
 
 bool LMCanvasDrop::eventFilter(QObject *watched, QEvent *event)
@@ -136,29 +108,16 @@ bool LMCanvasDrop::performDragOperation(const Pasteboard &data, Qt::KeyboardModi
     const std::optional<QString> cloud = privateText(data, cloudIdentifierType);
     if (!cloud) {
         if (const std::optional<QString> grid = privateText(data, VXGridItem::localImagePasteboardType)) {
-            image = imageAtPath(*grid);
+            image = LMPasteboardPhoto::imageAtPath(*grid);
             name = *grid;
         }
-        const QList<QUrl> files = data.fileURLs();
-        for (const QUrl &url : {files.value(0), files.value(files.size() - 1)}) {
-            if (image || url.isEmpty())
-                continue;
-            name = url.toLocalFile();
-            image = imageAtPath(name);
-        }
         if (!image) {
-            if (const std::optional<QString> text = data.string(); text && textNamesImageFile(data)) {
-                name = text->trimmed();
-                image = imageAtPath(name);
-            }
-        }
-        if (!image) {
-            const QImage bitmap = imageData(data);
-            if (!bitmap.isNull()) {
-                image = VXCachedImage::cachedNSImage(bitmap, dropStrategy);
-                // Without a name the picture would pass for the empty resource and not be saved.
-                if (name.isEmpty())
-                    name = QVXExtension::localized(QStringLiteral("Dropped Image")) + QStringLiteral(".png");
+            // A file that is no readable picture is reported, and the holder keeps its own.
+            const std::optional<LMPasteboardPhoto> photo =
+                LMPasteboardPhoto::read(data, QVXExtension::localized(QStringLiteral("Dropped Image")) + QStringLiteral(".png"));
+            if (photo) {
+                image = photo->image;
+                name = photo->name;
             }
         }
         if (!image) {

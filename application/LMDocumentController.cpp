@@ -17,6 +17,7 @@
 #include "Tessarine/guidance/VXFeedbackController.h"
 
 #include "platform/appkit/DocumentPresenter.h"
+#include "platform/appkit/Menu.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -287,7 +288,7 @@ void LMDocumentController::applicationWillTerminate()
 
 void LMDocumentController::documentDidClose()
 {
-    if (!m_terminating && documents().empty())
+    if (!m_terminating && !isTerminating() && documents().empty())
         newDocument();
 }
 
@@ -296,7 +297,7 @@ void LMDocumentController::fillEffectMenu(QMenu *menu)
     menu->clear();
     const QStringList names = VXEffectsCatalog::sharedEffectsCatalog().sortedDisplayNames();
     for (qsizetype index = 0; index < names.size(); ++index) {
-        QAction *item = menu->addAction(names.at(index));
+        QAction *item = menu->addAction(platform::appkit::Menu::literalTitle(names.at(index)));
         item->setProperty("action", QStringLiteral("addEffectFromMenu:"));
         item->setProperty("tag", static_cast<int>(index));
     }

@@ -14,6 +14,7 @@
 #include "library/foundation/VXWindowDrawer.h"
 #include "platform/appkit/Appearance.h"
 #include "platform/appkit/InterfaceLoader.h"
+#include "platform/appkit/SafeSaveLocation.h"
 #include "platform/controls/StackView.h"
 #include "platform/controls/TextField.h"
 #include "platform/foundation/Log.h"
@@ -207,14 +208,22 @@ bool LMExportController::writeJpeg(const QSize &size, const QString &path) const
 
 bool LMExportController::writeJpegImage(const platform::imaging::Image &image, const QSize &size, const QString &path)
 {
-    const bool written = !image.isNull()
-                         && platform::imaging::Context().write(image, QRectF(QPointF(0, 0), size), path, "jpg")
-                         && platform::imaging::ImageMetadata::embedInFile(path, exportMetadata());
-    if (!written) {
-        // A picture without its metadata is no finished export either.
-        QFile::remove(path);
-        VXRunAlert(QStringLiteral("Could not save File"), path);
+    // Written under a hidden name beside the target and renamed into place when whole, so that no
+    // other program ever reads a half-written picture and a failure leaves what stood there.
+    platform::appkit::SafeSaveLocation location(path);
+    const QString writing = location.writingPath();
+    // A picture without its metadata is no finished export either.
+    bool written = !image.isNull() && !writing.isEmpty()
+                   && platform::imaging::Context().write(image, QRectF(QPointF(0, 0), size), writing, "jpg")
+                   && platform::imaging::ImageMetadata::embedInFile(writing, exportMetadata());
+    if (written) {
+        if (const std::optional<QString> failure = location.replaceDestination()) {
+            platform::foundation::Log::warning(QStringLiteral("Could not put %1 in place: %2").arg(path, *failure));
+            written = false;
+        }
     }
+    if (!written)
+        VXRunAlert(QStringLiteral("Could not save File"), path);
     return written;
 }
 
@@ -276,7 +285,15 @@ void LMExportController::viewDidLoad()
     m_libraryPopupButton->insertSeparator(1);
     m_libraryPopupButton->setItemText(0, LMDesktopServices::shared().defaultJpegApplication());
     selectDefaultLibrary();
-    m_listController->setSelectedRow(m_diskEntry);
+    if (VXListRowView *row = rememberedRow(); row != m_mountainEntry)
+        m_listController->setSelectedRow(row);
+}
+
+VXListRowView *LMExportController::rememberedRow()
+{
+    const QList<VXListRowView *> rows = m_listController->rows();
+    const qint64 last = UserDefaults::standard().integerForKey(lastRowKey);
+    return last >= 0 && last < rows.size() ? rows.at(int(last)) : m_diskEntry.data();
 }
 
 VXListRowView *LMExportController::exportRow(const QString &title, QWidget *content)
@@ -317,17 +334,23 @@ void LMExportController::showInView(QWidget *view)
     panel->resize(panel->width(), view->height());
     m_windowDrawer->setContentView(panel);
     const double duration = m_windowDrawer->showOverView(view);
-    if (m_mountainEntry && UserDefaults::standard().boolForKey(autoOpenSharingKey)) {
-        if (m_openTimer)
-            m_openTimer->invalidate();
-        m_openTimer = platform::foundation::Timer::schedule(
-            duration, false,
-            [this](platform::foundation::Timer &) {
-                m_openTimer.reset();
-                m_listController->setSelectedRow(m_mountainEntry);
-            },
-            this);
+    // The panel opens on the row the person used last ("Save to Disk" the first time). The
+    // sharing row, which starts preparing the picture, opens once the drawer has slid out.
+    VXListRowView *row = rememberedRow();
+    if (m_openTimer)
+        m_openTimer->invalidate();
+    m_openTimer.reset();
+    if (row != m_mountainEntry) {
+        m_listController->setSelectedRow(row);
+        return;
     }
+    m_openTimer = platform::foundation::Timer::schedule(
+        duration, false,
+        [this](platform::foundation::Timer &) {
+            m_openTimer.reset();
+            m_listController->setSelectedRow(m_mountainEntry);
+        },
+        this);
 }
 
 void LMExportController::close()
@@ -500,6 +523,8 @@ bool LMExportController::listCanSelectRow(VXListViewController *, VXListRowView 
 
 void LMExportController::listDidSelectRow(VXListViewController *, VXListRowView *row)
 {
+    if (const qsizetype index = m_listController->rows().indexOf(row); index >= 0)
+        UserDefaults::standard().setInteger(index, lastRowKey);
     if (row == m_diskEntry) {
         button(m_diskButton, false);
         if (m_diskWidth->text().isEmpty())

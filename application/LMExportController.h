@@ -46,6 +46,8 @@ class LMExportController : public VXViewController,
 public:
     static inline const QString autoOpenSharingKey = QStringLiteral("AutoOpenMLSharing");
     static inline const QString exportLibraryKey = QStringLiteral("ExportLibrary");
+    // The place in the list of the row the person used last; the panel opens on it.
+    static inline const QString lastRowKey = QStringLiteral("ExportLastRow");
     // Saved sizes stay within these sides.
     static constexpr int minimumSide = 50;
     static constexpr int maximumSide = 16000;
@@ -152,6 +154,8 @@ protected:
     void viewDidLoad() override;
 
 private:
+    // The row the person used last, "Save to Disk" before any.
+    Tessarine::VXListRowView *rememberedRow();
     Tessarine::VXListRowView *exportRow(const QString &title, QWidget *content);
     QWidget *outermostWindow();
     QSize diskFieldsSize() const;

@@ -55,13 +55,20 @@ bool performDocumentCommand(const QString &action, Document &document)
     return true;
 }
 
+// A window without a document (the chooser) offers only what the program itself does: closing,
+// saving, exporting or printing would have nothing to work on.
+bool programPerforms(const QString &action)
+{
+    return platform::appkit::ResponderChain::hasSlotFor(action, &DocumentController::shared());
+}
+
 void validate(QMenu *menu, QMainWindow *window)
 {
     auto *document = dynamic_cast<LMDocument *>(documentOfWindow(window));
     for (QAction *item : menu->actions()) {
         if (item->isSeparator() || item->menu() || commandOf(item).isEmpty())
             continue;
-        item->setEnabled(!document || document->validateMenuItem(item));
+        item->setEnabled(document ? document->validateMenuItem(item) : programPerforms(commandOf(item)));
     }
 }
 
@@ -70,6 +77,9 @@ void validate(QMenu *menu, QMainWindow *window)
 bool perform(const QString &action, QObject *sender, QWidget *window)
 {
     Document *document = window ? documentOfWindow(window) : nullptr;
+    // Key equivalents reach items whose menu was not opened, so not validated, since.
+    if (!document && !programPerforms(action))
+        return false;
     auto *themed = dynamic_cast<LMDocument *>(document);
     if (document && (performDocumentCommand(action, *document)
                      || platform::appkit::ResponderChain::sendAction(action, document, sender)

@@ -13,6 +13,7 @@
 #include "application/LMMainMenu.h"
 #include "application/LMMiniToolbar.h"
 #include "application/LMListEntry.h"
+#include "application/LMPasteboardPhoto.h"
 #include "application/LMPlaceholderFactory.h"
 #include "application/LMPlaceholderView.h"
 #include "application/LMShadowView.h"
@@ -47,6 +48,7 @@
 #include "platform/controls/ControlClasses.h"
 #include "platform/controls/LayoutConstraint.h"
 #include "platform/controls/ScrollView.h"
+#include "platform/controls/SplitterMemory.h"
 #include "platform/controls/TextView.h"
 #include "platform/controls/WindowUndo.h"
 #include "platform/foundation/Bundle.h"
@@ -67,6 +69,7 @@
 #include <QEvent>
 #include <QVBoxLayout>
 #include <QPainter>
+#include <QSplitter>
 #include <QWidget>
 
 #include <algorithm>
@@ -80,6 +83,8 @@ namespace Values = LMDescriptionValues;
 namespace {
 
 const QString userImageType = QStringLiteral("QRX-I");
+// The holder list's width in a new window, until the person drags the divider.
+constexpr int defaultListWidth = 300;
 
 // The descriptions that stand in for missing default holders.
 QVariantMap builtInImageHolder()
@@ -603,6 +608,9 @@ QWidget *LMThemeController::view()
         m_view = new QWidget;
     setUpHolderList();
     loadCanvasSettings();
+    // The canvas takes the room a growing window gives; the list keeps the width the person set.
+    platform::controls::SplitterMemory::attach(m_view->findChild<QSplitter *>(QStringLiteral("splitter")),
+                                               QStringLiteral("DocumentListWidth"), defaultListWidth);
     if (QWidget *area = m_view->findChild<QWidget *>(QStringLiteral("canvas"))) {
         auto *layout = new QVBoxLayout(area);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -1072,7 +1080,7 @@ bool LMThemeController::validateMenuItem(QAction *item)
         return true;
     }
     if (action == QStringLiteral("paste:"))
-        return clipboardHoldsPlaceholder();
+        return clipboardHoldsPlaceholder() || clipboardHoldsPhoto();
     return true;
 }
 
@@ -1321,11 +1329,40 @@ bool LMThemeController::clipboardHoldsPlaceholder()
     return stored && stored->typeId() == QMetaType::QVariantMap;
 }
 
+bool LMThemeController::clipboardHoldsPhoto()
+{
+    return LMPasteboardPhoto::mayHold(platform::appkit::Pasteboard::general());
+}
+
+void LMThemeController::pastePhoto()
+{
+    const std::optional<LMPasteboardPhoto> photo = LMPasteboardPhoto::read(
+        platform::appkit::Pasteboard::general(), QVXExtension::localized(QStringLiteral("Pasted Image")) + QStringLiteral(".png"));
+    if (!photo)
+        return;
+    if (m_undoManager)
+        m_undoManager->beginUndoGrouping();
+    LMBasicImageholderView *target = selectedPictureHolder();
+    if (!target || !target->isEditable())
+        target = imageHolder(addImageForToolbar());
+    if (target) {
+        if (!target->cloudIdentifier().isEmpty())
+            target->setCloudIdentifier(QString());
+        target->loadImage(photo->image, photo->name);
+    }
+    if (m_undoManager) {
+        m_undoManager->endUndoGrouping();
+        m_undoManager->setActionName(QVXExtension::localized(QStringLiteral("Paste")));
+    }
+}
+
 void LMThemeController::paste(QObject *)
 {
     const std::optional<QVariant> stored = platform::appkit::Pasteboard::general().propertyList(placeholderPasteboardType);
-    if (!stored || stored->typeId() != QMetaType::QVariantMap)
+    if (!stored || stored->typeId() != QMetaType::QVariantMap) {
+        pastePhoto();
         return;
+    }
     // Any program can fill the clipboard: the holder reads the description as it reads a
     // package's, every value's kind checked and names looked up only in the copy folder.
     QVariantMap description = stored->toMap();

@@ -226,9 +226,12 @@ public:
     static QString copyFolder();
     // Puts the holder's description on the clipboard, its images as files in the copy folder.
     void copyPlaceholder(LMHolder *holder);
-    // A holder from the clipboard, on top of all others; nothing for anything else there.
+    // A holder from the clipboard, on top of all others. A photo there (a copied file, image
+    // data) goes into the selected picture holder, or into a new image holder when no editable
+    // picture holder is selected, in one undo step. Nothing for anything else there.
     Q_INVOKABLE void paste(QObject *sender);
     static bool clipboardHoldsPlaceholder();
+    static bool clipboardHoldsPhoto();
     // A copy of the holder at the point (canvas fractions), directly behind it.
     LMHolder *duplicate(LMHolder *holder, QPointF point);
 
@@ -278,6 +281,8 @@ private:
     void openToolbar(bool open);
     // The selected holder when it shows a replaceable picture (no text holder).
     LMBasicImageholderView *selectedPictureHolder() const;
+    // The clipboard's photo into the selected picture holder, else into a new image holder.
+    void pastePhoto();
     void moveSelected(const std::function<bool(qsizetype row, qsizetype count)> &allowed,
                       const std::function<qsizetype(qsizetype row, qsizetype count)> &target);
     // A holder made from the description, inserted at the row as one undoable step.

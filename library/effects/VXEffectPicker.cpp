@@ -51,9 +51,8 @@ Menu *VXEffectPicker::listMenu()
     m_listMenu = new Menu();
     m_listMenu->setTarget(this);
     for (const QString &name : std::as_const(m_effectDisplayNames)) {
-        // "&" would mark a keyboard shortcut in an item's text; the name itself is kept aside.
-        QAction *item = m_listMenu->addItem(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")),
-                                            QStringLiteral("itemSelected:"));
+        // The shown text escapes "&"; the name itself is kept aside.
+        QAction *item = m_listMenu->addItem(Menu::literalTitle(name), QStringLiteral("itemSelected:"));
         item->setProperty(displayNameProperty, name);
     }
     m_listMenu->setHighlightCallback([this](QAction *item) { itemHighlighted(item); });

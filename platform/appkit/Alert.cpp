@@ -1,12 +1,22 @@
 #include "platform/appkit/Alert.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace platform::appkit {
+
+namespace {
+constexpr int minimumAlertWidth = 420;
+// Room for the close, minimise and maximise buttons and the icon of a title bar.
+constexpr int titleBarButtonsWidth = 200;
+}  // namespace
 
 Alert::Alert(QWidget *parent)
     : QDialog(parent)
@@ -51,6 +61,10 @@ void Alert::setMessageText(const QString &text)
 {
     m_message->setText(text);
     setWindowTitle(text);
+    // Wrapped labels would let the alert grow narrow, and the title bar would cut its title: the
+    // alert is wide enough for the title beside the window manager's buttons.
+    const int titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(text);
+    setMinimumWidth(std::max(minimumAlertWidth, titleWidth + titleBarButtonsWidth));
 }
 
 QString Alert::messageText() const

@@ -307,8 +307,18 @@ bool DocumentController::reviewUnsavedDocuments()
 
 void DocumentController::terminate()
 {
-    if (reviewUnsavedDocuments())
-        QCoreApplication::quit();
+    if (!reviewUnsavedDocuments())
+        return;
+    m_terminating = true;
+    // Closed here, not by the windows' close requests of QCoreApplication::quit(): a window's
+    // close goes through its document's questions again, and a refusal would cancel the quit.
+    const std::vector<std::shared_ptr<Document>> documents = m_documents;
+    for (const std::shared_ptr<Document> &document : documents)
+        document->close();
+    if (m_exit)
+        m_exit(0);
+    else
+        QCoreApplication::exit(0);
 }
 
 void DocumentController::applicationWillTerminate()

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -83,8 +85,14 @@ public:
     // Before quitting by command: autosaves what can be autosaved and asks for the rest. False
     // when the user cancelled, or a save failed, and the program must go on.
     bool reviewUnsavedDocuments();
-    // The Quit command.
+    // The Quit command: after the review the documents close without further questions and the
+    // program ends with status 0.
     void terminate();
+    // Set once the Quit command has passed the review; documents closing then are not replaced.
+    bool isTerminating() const { return m_terminating; }
+    // How Quit ends the program: QCoreApplication::exit() unless replaced (by a test program,
+    // whose own event loops must go on).
+    void setProgramExit(std::function<void(int status)> exit) { m_exit = std::move(exit); }
     // The program is quitting (also on a termination signal): documents that can be saved in
     // place without asking are, and every write under way finishes.
     virtual void applicationWillTerminate();
@@ -102,6 +110,8 @@ private:
     int m_untitledCount = 0;
     int m_maximumRecentDocuments = 10;
     double m_autosavingDelay = 30.0;
+    bool m_terminating = false;
+    std::function<void(int status)> m_exit;
 };
 
 }  // namespace platform::appkit

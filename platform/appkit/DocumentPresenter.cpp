@@ -31,11 +31,10 @@ QStringList DocumentPresenter::runOpenPanel(const OpenPanelRequest &request)
 {
     OpenSavePanel panel(OpenSavePanel::Kind::Open, request.window);
     panel.setAllowedFileTypes(request.extensions);
-    // Packages are folders here: the panel must let the user pick the folder itself.
+    // Packages are folders here: the panel shows them as documents and chooses them.
     if (request.choosesFolders)
-        panel.setCanChooseDirectories(true);
-    else
-        panel.setAllowsMultipleSelection(true);
+        panel.setPackageExtensions(request.extensions);
+    panel.setAllowsMultipleSelection(true);
     if (!panel.runModal())
         return {};
     QStringList paths;

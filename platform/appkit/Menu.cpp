@@ -20,6 +20,11 @@ Menu::Menu(const QString &title, QWidget *parent)
     });
 }
 
+QString Menu::literalTitle(const QString &title)
+{
+    return QString(title).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 QAction *Menu::addItem(const QString &title, const QString &action, const QKeySequence &keyEquivalent)
 {
     QAction *item = addAction(title);

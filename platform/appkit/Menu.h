@@ -17,6 +17,10 @@ public:
 
     explicit Menu(const QString &title = QString(), QWidget *parent = nullptr);
 
+    // An item's text shown as it stands: Qt would take "&" for a keyboard mnemonic marker, so
+    // it is doubled. For titles that come from data (effect names, file names).
+    static QString literalTitle(const QString &title);
+
     // The action name is kept in the item's data.
     QAction *addItem(const QString &title, const QString &action, const QKeySequence &keyEquivalent = {});
     static QString actionName(const QAction *item);

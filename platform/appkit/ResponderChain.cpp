@@ -8,6 +8,31 @@
 
 namespace platform::appkit::ResponderChain {
 
+namespace {
+
+QByteArray slotName(const QString &action)
+{
+    return action.chopped(action.endsWith(QLatin1Char(':')) ? 1 : 0).toLatin1();
+}
+
+bool takesSender(const QByteArray &slot, const QObject *target)
+{
+    return target->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(slot + "(QObject*)")) >= 0;
+}
+
+bool takesNothing(const QByteArray &slot, const QObject *target)
+{
+    return target->metaObject()->indexOfMethod(slot + "()") >= 0;
+}
+
+}  // namespace
+
+bool hasSlotFor(const QString &action, const QObject *target)
+{
+    const QByteArray slot = slotName(action);
+    return takesSender(slot, target) || takesNothing(slot, target);
+}
+
 bool sendActionFrom(QWidget *firstResponder, const QString &action, QObject *sender)
 {
     for (QWidget *widget = firstResponder; widget; widget = widget->parentWidget()) {
@@ -27,11 +52,10 @@ bool sendAction(const QString &action, QObject *target, QObject *sender)
         // Any other object performs the action through a slot of that name taking the sender,
         // or taking nothing.
         // Asking the meta-object first keeps Qt from logging a miss for the form that is absent.
-        const QByteArray slot = action.chopped(action.endsWith(QLatin1Char(':')) ? 1 : 0).toLatin1();
-        const QMetaObject *meta = target->metaObject();
-        if (meta->indexOfMethod(QMetaObject::normalizedSignature(slot + "(QObject*)")) >= 0)
+        const QByteArray slot = slotName(action);
+        if (takesSender(slot, target))
             return QMetaObject::invokeMethod(target, slot.constData(), Q_ARG(QObject *, sender));
-        return meta->indexOfMethod(slot + "()") >= 0 && QMetaObject::invokeMethod(target, slot.constData());
+        return takesNothing(slot, target) && QMetaObject::invokeMethod(target, slot.constData());
     }
     QWidget *first = QApplication::focusWidget();
     if (!first)

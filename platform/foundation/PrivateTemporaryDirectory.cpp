@@ -32,13 +32,14 @@ QString folderPrefix()
     return name.isEmpty() ? QStringLiteral("Quorvanta") : name;
 }
 
+std::mutex folderMutex;
+QString folder;
+
 }  // namespace
 
 std::optional<QString> PrivateTemporaryDirectory::path()
 {
-    static std::mutex mutex;
-    static QString folder;
-    const std::lock_guard<std::mutex> lock(mutex);
+    const std::lock_guard<std::mutex> lock(folderMutex);
     // Made again when something removed it (a clean-up that empties it, a system temp sweep).
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         return folder;
@@ -50,6 +51,15 @@ std::optional<QString> PrivateTemporaryDirectory::path()
     }
     folder = QFile::decodeName(pattern);
     return folder;
+}
+
+void PrivateTemporaryDirectory::remove()
+{
+    const std::lock_guard<std::mutex> lock(folderMutex);
+    if (folder.isEmpty())
+        return;
+    QDir(folder).removeRecursively();
+    folder.clear();
 }
 
 bool PrivateTemporaryDirectory::makePrivateFolder(const QString &path)

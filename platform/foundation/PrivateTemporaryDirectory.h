@@ -16,6 +16,9 @@ public:
 
     // None (after a warning line) when the folder cannot be made; made anew when it was removed.
     static std::optional<QString> path();
+    // Removes the folder with all it holds, when the program ends: nothing of it outlives the
+    // process. A later path() makes a new one.
+    static void remove();
 
     // Makes the folder and any missing parents, each new one with mode 0700; true when a folder
     // stands at the path afterwards.

@@ -32,7 +32,9 @@ void quitApplicationOnTerminationSignals()
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         char byte = 0;
         [[maybe_unused]] const ssize_t readCount = ::read(signalPipe[1], &byte, 1);
-        QCoreApplication::quit();
+        // Not quit(): that first asks every window to close, and a document window that asks
+        // its questions or refuses would keep a logout waiting.
+        QCoreApplication::exit(0);
     });
     struct sigaction action = {};
     action.sa_handler = writeSignalByte;

@@ -1,4 +1,5 @@
 #include "CanvasFixtures.h"
+#include "DamagedImages.h"
 
 #include "application/LMCanvasDrop.h"
 #include "application/LMDropView.h"
@@ -107,12 +108,28 @@ TEST_F(CanvasDropTest, DragsWithNothingToLoadAreRefused)
         EXPECT_FALSE(canvas->isDragging());
         EXPECT_FALSE(left->showsDropZone());
     }
-    // A file that is no picture is let in but loads nothing, and the drop says so.
-    std::unique_ptr<QMimeData> data(withFile(notes));
-    EXPECT_FALSE(drag(*data, {overLeft}));
-    EXPECT_TRUE(entered);
-    EXPECT_EQ(left->displayName(), QStringLiteral("Left"));
-    EXPECT_FALSE(undo.canUndo());
+}
+
+// A dropped file that holds no readable picture is let in, and then reported to the person with
+// the reason; the holder keeps its picture and nothing is recorded for undo.
+TEST_F(CanvasDropTest, AnUnreadableFileIsReportedAndTheHolderKeepsItsPicture)
+{
+    const QString before = left->imageName();
+    for (const applicationtest::DamagedImage &damaged : applicationtest::damagedImages()) {
+        SCOPED_TRACE(damaged.fileName);
+        applicationtest::AlertRecorder recorder;
+        std::unique_ptr<QMimeData> data(withFile(applicationtest::writeDamagedImage(files.path(), damaged)));
+        EXPECT_FALSE(drag(*data, {overLeft}));
+        EXPECT_TRUE(entered);
+        ASSERT_EQ(recorder.alerts.size(), 1U);
+        EXPECT_EQ(recorder.alerts[0].messageText,
+                  QStringLiteral("The file \"%1\" cannot be read.").arg(QString::fromUtf8(damaged.fileName)));
+        EXPECT_EQ(recorder.alerts[0].informativeText, QString::fromUtf8(damaged.reason));
+        EXPECT_EQ(left->imageName(), before);
+        EXPECT_EQ(left->displayName(), QStringLiteral("Left"));
+        EXPECT_FALSE(left->showsDropZone());
+        EXPECT_FALSE(undo.canUndo());
+    }
 }
 
 TEST_F(CanvasDropTest, ACameraPhotoLoadsAsACopyByItsPathInOneUndoStep)

@@ -136,8 +136,10 @@ TEST_F(DocumentControllerStartTest, TheEffectsMenuListsTheCatalogueInOrderWithTa
     const QStringList names = VXEffectsCatalog::sharedEffectsCatalog().sortedDisplayNames();
     ASSERT_FALSE(names.isEmpty());
     ASSERT_EQ(effects->actions().size(), names.size());
+    ASSERT_TRUE(names.contains(QStringLiteral("Black & White")));
     for (qsizetype index = 0; index < names.size(); ++index) {
-        EXPECT_EQ(effects->actions()[index]->text(), names[index]);
+        // The shown text, without mnemonic markers: "Black & White" keeps its ampersand.
+        EXPECT_EQ(effects->actions()[index]->iconText(), names[index]);
         EXPECT_EQ(effects->actions()[index]->property("tag").toInt(), index);
     }
 }

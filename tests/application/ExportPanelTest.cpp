@@ -20,10 +20,19 @@
 #include "platform/imaging/ImageMetadata.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QTest>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace applicationtest;
 using platform::foundation::UserDefaults;
@@ -44,6 +53,7 @@ protected:
         QDir().mkpath(services->pictures);
         LMDesktopServices::setShared(std::move(fake));
         UserDefaults::standard().removeObject(LMExportController::exportLibraryKey);
+        UserDefaults::standard().removeObject(LMExportController::lastRowKey);
         UserDefaults::standard().setBool(false, LMExportController::autoOpenSharingKey);
         VXSetAlertPresenter([this](const VXAlertRequest &request) { alerts.append(request.messageText + QLatin1Char('|') + request.informativeText); });
         platform::appkit::DocumentError error;
@@ -196,6 +206,58 @@ TEST_F(ExportPanelTest, ASavedJpegCarriesOrientationOneAndTheSoftwareText)
     EXPECT_TRUE(alerts.isEmpty());
 }
 
+// Another program watching the folder (inotify, on a thread of its own) reads the export each
+// time its name appears or changes: it finds the whole picture every time, never an empty or a
+// half-written file, and nothing else is left in the folder.
+TEST_F(ExportPanelTest, AnExportIsNeverSeenEmptyOrHalfWritten)
+{
+    const QString path = folder.filePath(QStringLiteral("Big.jpg"));
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(folder.path()).constData(),
+                                  IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO), 0);
+    std::atomic<bool> finished = false;
+    std::vector<QByteArray> seen;
+    std::thread watcher([&] {
+        char buffer[4096] __attribute__((aligned(__alignof__(struct inotify_event))));
+        while (!finished) {
+            pollfd waiting{watch, POLLIN, 0};
+            if (::poll(&waiting, 1, 20) <= 0)
+                continue;
+            const ssize_t length = ::read(watch, buffer, sizeof buffer);
+            for (ssize_t offset = 0; offset < length;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + offset);
+                if (event->len > 0 && QByteArray(event->name) == "Big.jpg") {
+                    QFile file(path);
+                    if (file.open(QIODevice::ReadOnly))
+                        seen.push_back(file.readAll());
+                }
+                offset += ssize_t(sizeof(inotify_event)) + event->len;
+            }
+        }
+    });
+    panel->setSaveLocationChooser([&](QWidget *, const QString &) { return std::optional<QString>(path); });
+    auto *width = panel->view()->findChild<QLineEdit *>(QStringLiteral("diskWidth"));
+    width->setText(QStringLiteral("3000"));
+    panel->diskSizeChanged(width);
+    panel->saveToDisk();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return QFileInfo::exists(path); }));
+    runQueued();
+    QTest::qWait(200);
+    finished = true;
+    watcher.join();
+    ::close(watch);
+    ASSERT_FALSE(seen.empty());
+    for (const QByteArray &contents : seen) {
+        EXPECT_GT(contents.size(), 1000);
+        EXPECT_TRUE(contents.endsWith("\xff\xd9")) << "a JPEG cut at " << contents.size() << " bytes";
+    }
+    EXPECT_EQ(QImageReader(path).size(), QSize(3000, 2000));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({QStringLiteral("Big.jpg"), QStringLiteral("Pictures")}));
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
 TEST_F(ExportPanelTest, TheApplicationDefaultIsKeptOnSuccessAndUnchangedOnFailure)
 {
     EXPECT_EQ(library()->currentText(), QStringLiteral("Viewer"));
@@ -293,20 +355,24 @@ TEST_F(ExportPanelTest, AFullScreenWindowLeavesFullScreenBeforeTheDesktopPicture
     EXPECT_EQ(services->desktopPictures.size(), 1);
 }
 
-TEST_F(ExportPanelTest, TheSharingRowOpensByItselfOnlyWhenAskedTo)
+TEST_F(ExportPanelTest, ThePanelOpensOnTheRowUsedLast)
 {
     LMThemeController *theme = document->theme();
-    UserDefaults::standard().setBool(true, LMExportController::autoOpenSharingKey);
+    panel->showInView(theme->view());
+    for (Tessarine::VXListRowView *row : {panel->wallpaperEntry(), panel->diskEntry(), panel->libraryEntry()}) {
+        Tessarine::VXListHeaderView *header = row->header();
+        QTest::mouseClick(header, Qt::LeftButton, {}, header->rect().center());
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return panel->listController()->selectedRow() == row; }));
+        panel->close();
+        EXPECT_EQ(panel->listController()->selectedRow(), nullptr);
+        panel->showInView(theme->view());
+        EXPECT_EQ(panel->listController()->selectedRow(), row);
+    }
+    // The sharing row, last used, opens once the drawer is out.
+    UserDefaults::standard().setInteger(3, LMExportController::lastRowKey);
+    panel->close();
     panel->showInView(theme->view());
     ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return panel->listController()->selectedRow() == panel->mountainEntry(); }));
-    panel->close();
-    EXPECT_EQ(panel->listController()->selectedRow(), nullptr);
-
-    UserDefaults::standard().setBool(false, LMExportController::autoOpenSharingKey);
-    panel->showInView(theme->view());
-    for (int pass = 0; pass < 50; ++pass)
-        QTest::qWait(20);
-    EXPECT_EQ(panel->listController()->selectedRow(), nullptr);
 }
 
 TEST_F(ExportPanelTest, RowsAndTheirTitlesFollowTheAppearance)

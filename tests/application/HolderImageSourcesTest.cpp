@@ -1,3 +1,4 @@
+#include "DamagedImages.h"
 #include "HolderFixtures.h"
 
 #include "application/LMCanvasView.h"
@@ -6,7 +7,11 @@
 
 #include "platform/appkit/OpenSavePanel.h"
 
+#include <QFileInfo>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QPainter>
+#include <QTest>
 #include <QPdfWriter>
 
 using namespace holdertest;
@@ -113,4 +118,30 @@ TEST_F(ImageSourcesTest, AProtectedHolderIsLetGoOnceThePanelOrTheCatalogueCloses
     holder->setIsActive(true);
     holder->openPanelDidEnd(0, QString());
     EXPECT_TRUE(holder->isActive());
+}
+
+// The person picks a file that holds no readable picture in the open panel and clicks Open: an alert says why, and the holder keeps its picture.
+TEST_F(ImageSourcesTest, AnUnreadableFileChosenInTheOpenPanelIsReported)
+{
+    const QString before = holder->imageName();
+    for (const applicationtest::DamagedImage &damaged : applicationtest::damagedImages()) {
+        SCOPED_TRACE(damaged.fileName);
+        const QString path = applicationtest::writeDamagedImage(QFileInfo(inPackage(QStringLiteral("x"))).absolutePath(), damaged);
+        applicationtest::AlertRecorder recorder;
+        platform::appkit::OpenSavePanel *panel = holder->showOpenDialog();
+        ASSERT_NE(panel, nullptr);
+        panel->selectFile(path);
+        pump();
+        auto *buttons = panel->findChild<QDialogButtonBox *>();
+        ASSERT_NE(buttons, nullptr);
+        QPushButton *open = buttons->button(QDialogButtonBox::Open);
+        ASSERT_NE(open, nullptr);
+        QTest::mouseClick(open, Qt::LeftButton, {}, open->rect().center());
+        pump();
+        ASSERT_EQ(recorder.alerts.size(), 1U);
+        EXPECT_TRUE(recorder.alerts[0].messageText.contains(QString::fromUtf8(damaged.fileName)));
+        EXPECT_TRUE(recorder.alerts[0].messageText.endsWith(QStringLiteral("cannot be read.")));
+        EXPECT_EQ(recorder.alerts[0].informativeText, QString::fromUtf8(damaged.reason));
+        EXPECT_EQ(holder->imageName(), before);
+    }
 }

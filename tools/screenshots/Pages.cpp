@@ -4,6 +4,9 @@
 QWidget *controlsGallery();
 QWidget *documentWindow();
 QWidget *documentWindowToolbarClosed();
+QWidget *documentWindowSmallScreen();
+QWidget *documentWindowLargeScreen();
+QWidget *unreadableImageAlert();
 QWidget *preferencesWindow();
 QWidget *containersGallery();
 QWidget *paletteColours();
@@ -92,6 +95,9 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("controls"), &controlsGallery},
         {QStringLiteral("document-window"), &documentWindow},
         {QStringLiteral("document-window-toolbar-closed"), &documentWindowToolbarClosed},
+        {QStringLiteral("document-window-1280x800"), &documentWindowSmallScreen},
+        {QStringLiteral("document-window-1920x1200"), &documentWindowLargeScreen},
+        {QStringLiteral("unreadable-image-alert"), &unreadableImageAlert},
         {QStringLiteral("preferences"), &preferencesWindow},
         {QStringLiteral("containers"), &containersGallery},
         {QStringLiteral("palette-colours"), &paletteColours},

@@ -1,7 +1,8 @@
 // The document window of a theme made from the blank widescreen template: the canvas in its
 // backdrop with two placed image holders showing photos and the front one selected (its row open
 // in the holder list), and a text holder; the theme's description in the field under the list;
-// once with the add bar open, once with it closed.
+// once with the add bar open, once with it closed, and filling screens of 1280 × 800 and
+// 1920 × 1200.
 #include "CanvasPages.h"
 #include "SamplePhoto.h"
 
@@ -12,6 +13,7 @@
 #include "application/LMThemeController.h"
 
 #include <QCoreApplication>
+#include <QSize>
 #include <QSplitter>
 #include <QWidget>
 
@@ -29,7 +31,7 @@ QVariantMap placedImageHolder(double x, double y, double width, double height, d
             {QStringLiteral("rotation.z"), turn}};
 }
 
-QWidget *documentWindow(bool toolbarOpen)
+QWidget *documentWindow(bool toolbarOpen, const QSize &size = QSize(1100, 720), bool keepSplit = false)
 {
     // Image holders as the program makes them: placed, not kept as they were read.
     LMPlaceholderView::registerWithFactory();
@@ -45,8 +47,8 @@ QWidget *documentWindow(bool toolbarOpen)
     theme.setToolbarOpen(toolbarOpen);
     document->makeWindows();
     QWidget *window = document->window();
-    window->resize(1100, 720);
-    if (auto *splitter = window->findChild<QSplitter *>(QStringLiteral("splitter")))
+    window->resize(size);
+    if (auto *splitter = window->findChild<QSplitter *>(QStringLiteral("splitter")); splitter && !keepSplit)
         splitter->setSizes({780, 320});
     if (LMCanvasView *canvas = theme.canvasView())
         canvas->setDescriptionString(QStringLiteral("Summer at the lake, two photos and a title"));
@@ -79,4 +81,16 @@ QWidget *documentWindow()
 QWidget *documentWindowToolbarClosed()
 {
     return documentWindow(false);
+}
+
+// The window filling a laptop's and a desktop's screen (less the title bar): the canvas takes the
+// room, the holder list keeps its width.
+QWidget *documentWindowSmallScreen()
+{
+    return documentWindow(true, QSize(1272, 766), true);
+}
+
+QWidget *documentWindowLargeScreen()
+{
+    return documentWindow(true, QSize(1912, 1166), true);
 }

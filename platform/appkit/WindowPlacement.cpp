@@ -1,0 +1,176 @@
+#include "platform/appkit/WindowPlacement.h"
+
+#include "platform/foundation/UserDefaults.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace platform::appkit {
+
+using foundation::UserDefaults;
+
+namespace {
+
+// A window manager's title bar and borders, until the first framed window tells the real ones.
+const QMargins assumedDecoration(4, 30, 4, 4);
+// Set on a window once placed: shown again, it stays where it was.
+const char *const placedProperty = "placedOnScreen";
+// How long after showing a window the window manager's moves are still checked.
+constexpr qint64 settlingMilliseconds = 2000;
+
+bool isPlacedHere(const QWidget *widget)
+{
+    if (!widget->isWindow() || widget->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return false;
+    const Qt::WindowType type = widget->windowType();
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool || type == Qt::Sheet;
+}
+
+QString frameText(const QRect &frame)
+{
+    return QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+}
+
+std::optional<QRect> savedFrame(const QString &name)
+{
+    const QStringList parts = UserDefaults::standard().stringForKey(WindowPlacement::frameKey(name)).split(QLatin1Char(' '));
+    if (parts.size() != 4)
+        return std::nullopt;
+    int values[4];
+    for (int index = 0; index < 4; ++index) {
+        bool ok = false;
+        values[index] = parts[index].toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (values[2] <= 0 || values[3] <= 0)
+        return std::nullopt;
+    return QRect(values[0], values[1], values[2], values[3]);
+}
+
+QScreen *screenFor(const QRect &frame)
+{
+    if (QScreen *screen = QGuiApplication::screenAt(frame.center()))
+        return screen;
+    return QGuiApplication::primaryScreen();
+}
+
+QScreen *screenForNewWindow()
+{
+    if (QWidget *active = QApplication::activeWindow(); active && active->screen())
+        return active->screen();
+    return QGuiApplication::primaryScreen();
+}
+
+}  // namespace
+
+WindowPlacement::WindowPlacement(QObject *parent)
+    : QObject(parent)
+{
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->installEventFilter(this);
+}
+
+WindowPlacement::~WindowPlacement()
+{
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->removeEventFilter(this);
+}
+
+QRect WindowPlacement::frameInside(const QRect &frame, const QMargins &decoration, const QRect &available)
+{
+    const QRect room = available.marginsRemoved(decoration);
+    if (room.isEmpty())
+        return frame;
+    QRect placed(frame.topLeft(), frame.size().boundedTo(room.size()));
+    placed.moveLeft(std::clamp(placed.left(), room.left(), room.right() - placed.width() + 1));
+    placed.moveTop(std::clamp(placed.top(), room.top(), room.bottom() - placed.height() + 1));
+    return placed;
+}
+
+QRect WindowPlacement::frameCentred(const QSize &size, const QMargins &decoration, const QRect &available)
+{
+    QRect outer(QPoint(), size.grownBy(decoration));
+    outer.moveCenter(available.center());
+    return frameInside(outer.marginsRemoved(decoration), decoration, available);
+}
+
+bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::Move && type != QEvent::Resize)
+        return false;
+    auto *window = qobject_cast<QWidget *>(watched);
+    if (!window || !isPlacedHere(window))
+        return false;
+    switch (type) {
+    case QEvent::Show:
+        if (!window->isMinimized() && !window->isMaximized() && !window->isFullScreen())
+            place(window);
+        break;
+    case QEvent::Hide:
+        m_justShown.remove(window);
+        saveFrame(window);
+        break;
+    default:
+        if (auto shown = m_justShown.find(window); shown != m_justShown.end()) {
+            if (shown->elapsed() > settlingMilliseconds)
+                m_justShown.erase(shown);
+            else
+                keepInside(window);
+        }
+        break;
+    }
+    return false;
+}
+
+void WindowPlacement::place(QWidget *window)
+{
+    const QMargins decoration = m_knownDecoration.isNull() ? assumedDecoration : m_knownDecoration;
+    const bool isDialog = qobject_cast<QDialog *>(window) || window->windowType() != Qt::Window;
+    const std::optional<QRect> saved =
+        window->objectName().isEmpty() || isDialog ? std::nullopt : savedFrame(window->objectName());
+    if (saved) {
+        window->setGeometry(frameInside(*saved, decoration, screenFor(*saved)->availableGeometry()));
+    } else if (!isDialog && !window->property(placedProperty).toBool()
+               && (!window->testAttribute(Qt::WA_Moved) || window->pos() == QPoint(0, 0))) {
+        window->setGeometry(frameCentred(window->size(), decoration, screenForNewWindow()->availableGeometry()));
+    } else {
+        QScreen *screen = screenFor(window->geometry());
+        window->setGeometry(frameInside(window->geometry(), decoration, screen->availableGeometry()));
+    }
+    window->setProperty(placedProperty, true);
+    m_justShown[window].start();
+}
+
+void WindowPlacement::keepInside(QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const QMargins decoration(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                              frame.bottom() - inner.bottom());
+    if (decoration.isNull())
+        return;
+    m_knownDecoration = decoration;
+    const QRect placed = frameInside(inner, decoration, screenFor(frame)->availableGeometry());
+    if (placed != inner)
+        window->setGeometry(placed);
+}
+
+void WindowPlacement::saveFrame(QWidget *window)
+{
+    if (window->objectName().isEmpty() || window->windowType() != Qt::Window || qobject_cast<QDialog *>(window))
+        return;
+    if (window->isMinimized() || window->isMaximized() || window->isFullScreen())
+        return;
+    UserDefaults::standard().setObject(frameText(window->geometry()), frameKey(window->objectName()));
+}
+
+}  // namespace platform::appkit

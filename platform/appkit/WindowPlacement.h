@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QMargins>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace platform::appkit {
+
+// Puts the program's windows on the screen. A named window (its object name) opens where it
+// stood when it was last hidden, kept in the user defaults under frameKey(); a window shown for
+// the first time that nobody placed (none, or the origin) opens centred on the screen of the active window; and
+// every window, frame and title bar included, lies wholly inside the screen's available area,
+// shrunk when it is larger. Dialogs keep Qt's place over their parent, moved inside the screen
+// when needed; pop-ups, tool tips and frameless windows place themselves. Main thread only.
+class WindowPlacement : public QObject {
+    Q_OBJECT
+public:
+    // Watches every window of the application while it lives.
+    explicit WindowPlacement(QObject *parent = nullptr);
+    ~WindowPlacement() override;
+
+    static QString frameKey(const QString &windowName) { return QStringLiteral("WindowFrame ") + windowName; }
+
+    // The window's inner frame moved inside `available` with its decoration around it: shrunk to
+    // fit, then moved by as little as needed.
+    static QRect frameInside(const QRect &frame, const QMargins &decoration, const QRect &available);
+    // The inner frame of that size centred in `available`, decoration included.
+    static QRect frameCentred(const QSize &size, const QMargins &decoration, const QRect &available);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void place(QWidget *window);
+    void keepInside(QWidget *window);
+    static void saveFrame(QWidget *window);
+
+    // Windows shown a moment ago: the window manager's first moves, which add the title bar,
+    // are checked once more.
+    QHash<QWidget *, QElapsedTimer> m_justShown;
+    QMargins m_knownDecoration;
+};
+
+}  // namespace platform::appkit

@@ -1,0 +1,297 @@
+#include "DocumentControllerFixture.h"
+#include "MenuChoice.h"
+
+#include "application/LMCanvasView.h"
+#include "application/LMDocument.h"
+#include "application/LMDocumentController.h"
+#include "application/LMPlaceholderView.h"
+#include "application/LMTemplateWindowController.h"
+#include "application/LMTextholderView.h"
+#include "application/LMThemeController.h"
+
+#include "library/effects/LibraryFilters.h"
+#include "platform/appkit/WindowPlacement.h"
+#include "platform/foundation/EventLoopSpinning.h"
+#include "platform/foundation/UserDefaults.h"
+#include "support/TestData.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QSplitter>
+#include <QTest>
+
+using namespace applicationtest;
+using platform::appkit::WindowPlacement;
+using platform::foundation::UserDefaults;
+
+namespace {
+
+void settle(int passes = 10)
+{
+    for (int pass = 0; pass < passes; ++pass) {
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
+QAction *menuItem(QMainWindow *window, const char *name)
+{
+    return window->menuBar()->findChild<QAction *>(QLatin1String(name));
+}
+
+// Opens the menu by a click on its title, as a person does, and closes it again.
+void openAndCloseMenu(QMainWindow *window, const QString &menuName)
+{
+    QMenuBar *bar = window->menuBar();
+    auto *menu = bar->findChild<QMenu *>(menuName);
+    ASSERT_TRUE(menu);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([menu] { return menu->isVisible(); }));
+    menu->hide();
+}
+
+class DesktopBehaviourTest : public DocumentControllerFixture {
+protected:
+    void SetUp() override
+    {
+        registerLibraryFilters();
+        LMPlaceholderView::registerWithFactory();
+        LMTextholderView::registerWithFactory();
+        DocumentControllerFixture::SetUp();
+        controller->setProgramExit([this](int status) { exitStatus = status; });
+    }
+    void TearDown() override
+    {
+        DocumentControllerFixture::TearDown();
+        LMPlaceholderFactory::setImageHolderMaker({});
+        LMPlaceholderFactory::setTextHolderMaker({});
+        QApplication::clipboard()->clear();
+    }
+    QMainWindow *openClassical()
+    {
+        if (!controller->openTemplate(QStringLiteral("Blank - Classical")) || !onlyDocument())
+            return nullptr;
+        auto *window = qobject_cast<QMainWindow *>(onlyDocument()->window());
+        window->resize(1100, 720);
+        settle();
+        return window;
+    }
+
+    std::optional<int> exitStatus;
+};
+
+}  // namespace
+
+TEST_F(DesktopBehaviourTest, WithTheChooserAloneOnlyTheProgramsOwnCommandsAreOffered)
+{
+    controller->finishLaunching({});
+    LMTemplateWindowController *chooser = controller->templateWindowController();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([chooser] { return chooser->isVisible(); }));
+    auto *window = qobject_cast<QMainWindow *>(chooser->window());
+    ASSERT_TRUE(window);
+    openAndCloseMenu(window, QStringLiteral("menuFile"));
+    openAndCloseMenu(window, QStringLiteral("menuEdit"));
+    for (const char *name : {"actionClose", "actionSave", "actionSaveAs", "actionRevert", "actionExport", "actionPrint",
+                             "actionUndo", "actionPastePlaceholder"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(menuItem(window, name));
+        EXPECT_FALSE(menuItem(window, name)->isEnabled());
+    }
+    for (const char *name : {"actionNew", "actionNewBlankClassic", "actionOpen", "actionQuit", "actionPreferences"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(menuItem(window, name)->isEnabled());
+    }
+    // Their keys do nothing either: the chooser stays.
+    window->activateWindow();
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(chooser->isVisible());
+}
+
+TEST_F(DesktopBehaviourTest, QuitAsksOnceForTheUnsavedDocumentAndEndsTheProgram)
+{
+    QMainWindow *window = openClassical();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(onlyDocument()->isDocumentEdited());
+    presenter.answer = platform::appkit::DocumentPresenter::SaveChangesAnswer::dontSave;
+    chooseFromMenu(window, QStringLiteral("menuFile"), menuItem(window, "actionQuit"));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return exitStatus.has_value(); }));
+    EXPECT_EQ(*exitStatus, 0);
+    EXPECT_EQ(presenter.saveQuestions.size(), 1);
+    EXPECT_TRUE(controller->documents().empty());
+    settle();
+    // The chooser does not come back while the program ends.
+    EXPECT_FALSE(controller->templateWindowController()->isVisible());
+}
+
+TEST_F(DesktopBehaviourTest, QuitCancelledInTheQuestionKeepsEverything)
+{
+    QMainWindow *window = openClassical();
+    ASSERT_TRUE(window);
+    presenter.answer = platform::appkit::DocumentPresenter::SaveChangesAnswer::cancel;
+    chooseFromMenu(window, QStringLiteral("menuFile"), menuItem(window, "actionQuit"));
+    settle();
+    EXPECT_FALSE(exitStatus.has_value());
+    EXPECT_EQ(presenter.saveQuestions.size(), 1);
+    ASSERT_TRUE(onlyDocument());
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(DesktopBehaviourTest, APhotoOnTheClipboardIsPastedIntoTheSelectedHolderOrAsANewOne)
+{
+    QMainWindow *window = openClassical();
+    ASSERT_TRUE(window);
+    LMThemeController *theme = onlyDocument()->theme();
+    QAction *paste = menuItem(window, "actionPastePlaceholder");
+    openAndCloseMenu(window, QStringLiteral("menuEdit"));
+    EXPECT_FALSE(paste->isEnabled()) << "nothing to paste yet";
+
+    // Image data, as a browser or an image editor copies it.
+    QImage green(40, 30, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    green.save(&buffer, "PNG");
+    auto *data = new QMimeData;
+    data->setData(QStringLiteral("image/png"), png);
+    QApplication::clipboard()->setMimeData(data);
+    openAndCloseMenu(window, QStringLiteral("menuEdit"));
+    EXPECT_TRUE(paste->isEnabled());
+
+    // With no picture holder selected, the photo comes as a new holder on top.
+    ASSERT_EQ(theme->selectedHolder(), nullptr);
+    const size_t before = theme->holders().size();
+    chooseFromMenu(window, QStringLiteral("menuEdit"), paste);
+    settle();
+    ASSERT_EQ(theme->holders().size(), before + 1);
+    auto *added = dynamic_cast<LMBasicImageholderView *>(theme->holders().back().get());
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->imageExtent().size(), QSizeF(40, 30));
+    EXPECT_EQ(added->displayName(), QStringLiteral("Pasted Image"));
+
+    // A copied file goes into the selected holder, which the person clicked.
+    const QString photo = folder.filePath(QStringLiteral("holiday.jpg"));
+    ASSERT_TRUE(QFile::copy(testsupport::testDataPath(QStringLiteral("camera-focal-and-model.jpg")), photo));
+    auto *files = new QMimeData;
+    files->setUrls({QUrl::fromLocalFile(photo)});
+    QApplication::clipboard()->setMimeData(files);
+    LMCanvasView *canvas = theme->canvasView();
+    auto *placed = dynamic_cast<QWidget *>(added);
+    ASSERT_TRUE(placed);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, placed->mapTo(canvas, placed->rect().center() - QPoint(placed->width() / 3, 0)));
+    settle();
+    ASSERT_EQ(theme->selectedHolder(), theme->holders().back().get());
+    chooseFromMenu(window, QStringLiteral("menuEdit"), paste);
+    settle();
+    EXPECT_EQ(theme->holders().size(), before + 1);
+    EXPECT_EQ(added->displayName(), QStringLiteral("holiday"));
+
+    // One undo step takes the photo back out.
+    onlyDocument()->undoManager()->undo();
+    EXPECT_EQ(added->displayName(), QStringLiteral("Pasted Image"));
+}
+
+TEST_F(DesktopBehaviourTest, TheCanvasTakesTheRoomAndTheListKeepsItsRememberedWidth)
+{
+    const QString key = QStringLiteral("DocumentListWidth");
+    UserDefaults::standard().removeObject(key);
+    QMainWindow *window = openClassical();
+    ASSERT_TRUE(window);
+    auto *splitter = window->findChild<QSplitter *>(QStringLiteral("splitter"));
+    ASSERT_TRUE(splitter);
+    window->resize(900, 600);
+    settle();
+    const int listWidth = splitter->widget(1)->width();
+    const int canvasWidth = splitter->widget(0)->width();
+    EXPECT_GT(canvasWidth, listWidth);
+    window->resize(1400, 800);
+    settle();
+    EXPECT_EQ(splitter->widget(1)->width(), listWidth);
+    EXPECT_EQ(splitter->widget(0)->width(), canvasWidth + 500);
+
+    // The person drags the divider 60 pixels to the left: the next window keeps that width.
+    QSplitterHandle *handle = splitter->handle(1);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QMouseEvent moved(QEvent::MouseMove, grip - QPoint(60, 0), handle->mapToGlobal(grip - QPoint(60, 0)), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &moved);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(60, 0));
+    settle();
+    const int dragged = splitter->widget(1)->width();
+    EXPECT_EQ(dragged, listWidth + 60);
+    onlyDocument()->close();
+    settle();
+    window = openClassical();
+    ASSERT_TRUE(window);
+    splitter = window->findChild<QSplitter *>(QStringLiteral("splitter"));
+    EXPECT_EQ(splitter->widget(1)->width(), dragged);
+    UserDefaults::standard().removeObject(key);
+}
+
+// Windows of 1100 × 720 (the document's) and 460 × 330 (the preferences') on the screens the
+// program meets, with a title bar of 30 pixels.
+TEST(WindowPlacementTest, FramesLieWhollyOnTheScreen)
+{
+    const QMargins decoration(4, 30, 4, 4);
+    const struct {
+        QRect available;
+        QRect asked;
+        QRect expected;
+    } cases[] = {
+        // Where it was last, already on the screen: unchanged.
+        {QRect(0, 0, 1920, 1200), QRect(300, 200, 1100, 720), QRect(300, 200, 1100, 720)},
+        // Running off the bottom: moved up, the size kept.
+        {QRect(0, 0, 1920, 1200), QRect(300, 495, 1100, 720), QRect(300, 476, 1100, 720)},
+        // Left and above the screen: moved in, title bar included.
+        {QRect(0, 0, 1280, 800), QRect(-50, -10, 460, 330), QRect(4, 30, 460, 330)},
+        // Larger than a small screen: shrunk to it.
+        {QRect(0, 0, 1280, 800), QRect(100, 100, 1400, 900), QRect(4, 30, 1272, 766)},
+        // A second screen beside the first.
+        {QRect(1920, 0, 1280, 800), QRect(3100, 700, 460, 330), QRect(2736, 466, 460, 330)},
+    };
+    for (const auto &c : cases) {
+        const QRect placed = WindowPlacement::frameInside(c.asked, decoration, c.available);
+        EXPECT_EQ(placed, c.expected) << c.asked.x() << "," << c.asked.y();
+        EXPECT_TRUE(c.available.contains(placed.marginsAdded(decoration)));
+    }
+    EXPECT_EQ(WindowPlacement::frameCentred(QSize(1100, 720), decoration, QRect(0, 0, 1920, 1200)),
+              QRect(410, 253, 1100, 720));
+    EXPECT_EQ(WindowPlacement::frameCentred(QSize(1100, 720), decoration, QRect(0, 0, 1280, 800)),
+              QRect(90, 53, 1100, 720));
+}
+
+TEST(WindowPlacementTest, AWindowOpensCentredAndThenWhereItWasLast)
+{
+    const QString name = QStringLiteral("placementProbeWindow");
+    UserDefaults::standard().removeObject(WindowPlacement::frameKey(name));
+    WindowPlacement placement;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        QMainWindow window;
+        window.setObjectName(name);
+        window.resize(300, 200);
+        window.show();
+        settle();
+        EXPECT_TRUE(screen.contains(window.frameGeometry())) << window.frameGeometry().x() << "," << window.frameGeometry().y() << " in " << screen.width() << "x" << screen.height();
+        EXPECT_LE(std::abs(window.frameGeometry().center().x() - screen.center().x()), 5) << window.frameGeometry().x() << "," << window.frameGeometry().y() << " " << window.width();
+        window.move(screen.topLeft() + QPoint(40, 50));
+        settle();
+        window.hide();
+    }
+    QMainWindow again;
+    again.setObjectName(name);
+    again.resize(300, 200);
+    again.show();
+    settle();
+    EXPECT_EQ(again.pos(), screen.topLeft() + QPoint(40, 50));
+    again.hide();
+    UserDefaults::standard().removeObject(WindowPlacement::frameKey(name));
+}

@@ -1,0 +1,205 @@
+#!/bin/bash
+# The program as a person meets it on a desktop: a real X server (Xvfb) with a window manager
+# (openbox), real key presses (xdotool), the clipboard filled by another program (xclip) and the
+# desktop's appearance given by the settings portal (xdg-desktop-portal with its GTK back end,
+# which reads the GNOME colour-scheme setting). Run once for each screen size:
+#
+#   desktop_road.sh PROGRAM DATA_FOLDER SCREENSHOT_FOLDER
+#
+# It checks: the document window lies on the screen; a photo pasted from the clipboard (image
+# data, then a copied file) lands as a new holder and then in the selected holder; the window
+# turns dark and light again as the desktop's setting changes; Ctrl+Q ends the program with
+# status 0 and leaves none of its temporary folders; stderr has no painter warning. The window
+# is photographed at each size in both looks.
+set -u
+
+program=$(realpath "$1")
+data=$(realpath "$2")
+shots=$(realpath -m "$3")
+
+for tool in xvfb-run openbox xdotool xclip dbus-daemon gsettings python3 import; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIPPED: $tool is not installed (scripts/packages.txt lists it)"
+        exit 77
+    fi
+done
+if [ ! -x /usr/libexec/xdg-desktop-portal ] || [ ! -x /usr/libexec/xdg-desktop-portal-gtk ]; then
+    echo "SKIPPED: xdg-desktop-portal and xdg-desktop-portal-gtk are not installed"
+    exit 77
+fi
+
+if [ "${1:-}" != --inner ] && [ -z "${DESKTOP_ROAD_INNER:-}" ]; then
+    status=0
+    for size in 1280x800 1920x1200; do
+        echo "== screen $size"
+        DESKTOP_ROAD_INNER=$size xvfb-run -a -s "-screen 0 ${size}x24 -nolisten tcp" "$0" "$program" "$data" "$shots" || status=1
+    done
+    exit $status
+fi
+
+size=$DESKTOP_ROAD_INNER
+mkdir -p "$shots"
+screen_width=${size%x*}
+screen_height=${size#*x}
+work=$(mktemp -d)
+failures=0
+fail() {
+    echo "FAILED ($size): $*"
+    failures=$((failures + 1))
+}
+
+# A person of our own: home, settings, temporary and runtime folders inside the work folder.
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
+export XDG_DATA_HOME=$work/home/.local/share TMPDIR=$work/tmp XDG_RUNTIME_DIR=$work/run
+mkdir -p "$HOME" "$TMPDIR" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
+chmod 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb GSETTINGS_BACKEND=keyfile XDG_CURRENT_DESKTOP=GNOME NO_AT_BRIDGE=1 GTK_A11Y=none
+unset QT_QPA_PLATFORMTHEME
+
+# The session bus; the portal and its GTK back end start on demand from it.
+bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+export DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | sed -n 1p)
+bus_pid=$(echo "$bus" | sed -n 2p)
+gsettings set org.gnome.desktop.interface color-scheme default
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+openbox_pid=$!
+cleanup() {
+    kill "$program_pid" "$openbox_pid" 2>/dev/null
+    kill "$bus_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+    sleep 0.1
+done
+
+# A document of the person's, copied from a template.
+document=$work/home/Trip.Quorvanta
+cp -r "$data/../../../resources/Blank - Classical.Quorvanta" "$document"
+cp "$data/camera-focal-and-model.jpg" "$work/home/holiday.jpg"
+convert -size 40x30 xc:green "$work/green.png"
+
+"$program" "$document" >"$work/stdout" 2>"$work/stderr" &
+program_pid=$!
+window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Trip' | head -1)
+if [ -z "$window" ]; then
+    fail "the document window never appeared"
+    cat "$work/stderr"
+    exit 1
+fi
+sleep 2
+
+# The window, frame and title bar included, lies on the screen.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+echo "window at $X,$Y size ${WIDTH}x$HEIGHT on ${screen_width}x$screen_height"
+[ "$X" -ge 0 ] && [ "$Y" -ge 1 ] && [ $((X + WIDTH)) -le "$screen_width" ] && [ $((Y + HEIGHT)) -le "$screen_height" ] \
+    || fail "the window runs off the screen: $X,$Y ${WIDTH}x$HEIGHT"
+
+holders() {
+    python3 - "$document/Description.plist" <<'PY'
+import plistlib, sys
+with open(sys.argv[1], 'rb') as f:
+    d = plistlib.load(f)
+print(len(d.get('Placeholders', [])))
+for p in d.get('Placeholders', []):
+    print(p.get('displayName', p.get('image.displayName', '')), p.get('image.name', ''))
+PY
+}
+save() {
+    xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+s
+    sleep 2
+}
+before=$(holders | head -1)
+
+# Image data copied by another program: a new holder.
+xclip -selection clipboard -t image/png -i "$work/green.png"
+xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+shift+v
+sleep 1
+save
+after=$(holders | head -1)
+[ "$after" = $((before + 1)) ] || fail "pasted image data made no new holder ($before -> $after)"
+
+# A file copied in a file manager: it goes into the new holder, which is selected.
+printf 'file://%s\n' "$work/home/holiday.jpg" | xclip -selection clipboard -t text/uri-list
+xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+shift+v
+sleep 1
+save
+holders | grep -q holiday || fail "the copied photo file is not in the selected holder: $(holders | tr '\n' ' ')"
+[ "$(holders | head -1)" = "$after" ] || fail "the copied photo file made another holder"
+
+# The desktop turns dark and light again; the window follows while it runs.
+brightness() {
+    import -window "$window" "$work/look.png" 2>/dev/null
+    convert "$work/look.png" -colorspace Gray -format '%[fx:int(mean*100)]' info:
+}
+light=$(brightness)
+import -window root "$shots/desktop-$size-light.png"
+gsettings set org.gnome.desktop.interface color-scheme prefer-dark
+sleep 3
+dark=$(brightness)
+import -window root "$shots/desktop-$size-dark.png"
+echo "brightness light $light, dark $dark"
+[ "$dark" -lt $((light - 15)) ] || fail "the window did not turn dark ($light -> $dark)"
+gsettings set org.gnome.desktop.interface color-scheme prefer-light
+sleep 3
+again=$(brightness)
+[ "$again" -gt $((dark + 15)) ] || fail "the window did not turn light again ($dark -> $again)"
+
+# Quit with the key: the program ends by itself with status 0.
+xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+q
+for _ in $(seq 300); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$program_pid" 2>/dev/null; then
+    fail "Ctrl+Q did not end the program"
+else
+    wait "$program_pid"
+    code=$?
+    [ "$code" = 0 ] || fail "the program ended with status $code"
+fi
+leftovers=$(ls -d "$TMPDIR"/Quorvanta-* "$XDG_RUNTIME_DIR"/Quorvanta-* 2>/dev/null)
+[ -z "$leftovers" ] || fail "temporary folders left after quitting: $leftovers"
+if grep -q "QPainter::begin" "$work/stderr"; then
+    fail "painter warnings: $(grep -c 'QPainter::begin' "$work/stderr")"
+fi
+# A document that is not there: the alert's title stands whole in its title bar; then the chooser,
+# and Ctrl+Q from the chooser ends the program too.
+"$program" "$work/home/Gone.Quorvanta" >"$work/stdout" 2>>"$work/stderr" &
+program_pid=$!
+alert=$(timeout 120 xdotool search --sync --onlyvisible --name '^Cannot open document' | head -1)
+if [ -z "$alert" ]; then
+    fail "no alert for a missing document"
+else
+    sleep 1
+    eval "$(xdotool getwindowgeometry --shell "$alert")"
+    import -window root "$shots/desktop-$size-alert.png"
+    title_width=$(convert -font DejaVu-Sans-Bold -pointsize 13 label:'Cannot open document' -format '%w' info: 2>/dev/null || echo 200)
+    [ "$WIDTH" -ge $((title_width + 150)) ] || fail "the alert is too narrow for its title: $WIDTH"
+    xdotool windowactivate --sync "$alert" key --clearmodifiers Return
+    chooser=$(timeout 60 xdotool search --sync --onlyvisible --name 'Quorvanta' | head -1)
+    [ -n "$chooser" ] || fail "no chooser after the alert"
+    sleep 1
+    import -window root "$shots/desktop-$size-chooser.png"
+    xdotool windowactivate --sync "$chooser" key --clearmodifiers ctrl+q
+    for _ in $(seq 300); do
+        kill -0 "$program_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$program_pid" 2>/dev/null; then
+        fail "Ctrl+Q in the chooser did not end the program"
+    else
+        wait "$program_pid"
+        code=$?
+        [ "$code" = 0 ] || fail "the program ended with status $code after the chooser"
+    fi
+fi
+
+if [ "$failures" -gt 0 ]; then
+    echo "--- stderr of the program"
+    tail -40 "$work/stderr"
+    exit 1
+fi
+echo "desktop road at $size passed"
