@@ -9,6 +9,7 @@
 #include "platform/gpu/Device.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int runQuorvanta(int argc, char **argv)
 {
@@ -16,6 +17,10 @@ int runQuorvanta(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Quorvanta"));
     QApplication::setOrganizationName(QStringLiteral("Quorvanta"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVANTA_VERSION));
+    // The desktop entry the desktop files the program's windows under, and the icon it shows
+    // for them (from the installed icon theme).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvanta.quorvanta"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.quorvanta.quorvanta")));
     // Windows come and go as the chooser hands over to documents and back; the program ends
     // when the person closes the chooser with nothing open, or quits.
     QApplication::setQuitOnLastWindowClosed(false);

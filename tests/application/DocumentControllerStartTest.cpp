@@ -46,12 +46,19 @@ TEST_F(DocumentControllerStartTest, ALaunchWithoutDocumentsShowsTheChooserAndNoU
 TEST_F(DocumentControllerStartTest, ALaunchOpeningADocumentShowsItsWindowAndNotTheChooser)
 {
     const QString package = writePackage(folder.filePath(QStringLiteral("Mine.Quorvanta")), QVariantMap{});
-    controller->finishLaunching({package});
-    testsupport::runOnePass();
-    testsupport::runOnePass();
-    ASSERT_TRUE(onlyDocument());
-    EXPECT_TRUE(onlyDocument()->window()->isVisible());
-    EXPECT_FALSE(chooser()->isVisible());
+    // Given as the package, or as its description, which is what a file manager hands over.
+    for (const QString &given : {package, package + QStringLiteral("/Description.plist")}) {
+        controller->finishLaunching({given});
+        testsupport::runOnePass();
+        testsupport::runOnePass();
+        ASSERT_TRUE(onlyDocument()) << given.toStdString();
+        EXPECT_EQ(onlyDocument()->fileLocation(), package);
+        EXPECT_TRUE(onlyDocument()->window()->isVisible());
+        EXPECT_FALSE(chooser()->isVisible());
+        onlyDocument()->close();
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->documents().empty(); }));
+        chooser()->closeForHandOver();
+    }
 }
 
 TEST_F(DocumentControllerStartTest, EachBlankTemplateCommandOpensAnEditedDocumentFromTheMenu)
