@@ -223,6 +223,8 @@ public:
     virtual QImage settingsIcon() const;
     virtual QWidget *settingsView() { return nullptr; }
     virtual double settingsHeight() { return 0; }
+    // The layout part of the settings panel has been loaded: a subclass adds its own pages.
+    virtual void settingsLayoutDidLoad(QWidget *) {}
 
     // --- Crop and transform ---
     platform::imaging::Image cropToSize(QSizeF area, QSizeF global, double scale);

@@ -199,9 +199,23 @@ QImage LMDocument::printImageForView(QWidget *, const QSizeF &maxSize)
     return render ? QVXExtension::nsImage(render()) : QImage();
 }
 
+namespace {
+
+// Commands whose names cannot be the theme's own (a C++ keyword, an operation of another kind).
+QString themeCommandFor(const QString &action)
+{
+    if (action == QStringLiteral("delete:"))
+        return QStringLiteral("deletePlaceholder:");
+    if (action == QStringLiteral("duplicate:"))
+        return QStringLiteral("duplicatePlaceholder:");
+    return action;
+}
+
+}  // namespace
+
 bool LMDocument::performCommand(const QString &action, QObject *sender)
 {
-    return platform::appkit::ResponderChain::sendAction(action, m_theme.get(), sender);
+    return platform::appkit::ResponderChain::sendAction(themeCommandFor(action), m_theme.get(), sender);
 }
 
 bool LMDocument::validateMenuItem(QAction *item)

@@ -62,6 +62,7 @@ bool LMHolderSettingsPanel::loadViews()
         delete layout;
         return false;
     }
+    m_holder.settingsLayoutDidLoad(layout);
     m_settingsView = effects;
     m_layoutSettingView = layout;
     m_effectsView = InterfaceLoader::outlet<QWidget>(effects, QStringLiteral("effectsView"));

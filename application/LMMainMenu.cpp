@@ -12,6 +12,7 @@
 #include "platform/foundation/UndoManager.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -81,6 +82,9 @@ bool perform(const QString &action, QObject *sender, QWidget *window)
     if (!document && !programPerforms(action))
         return false;
     auto *themed = dynamic_cast<LMDocument *>(document);
+    // Keys reach items of closed menus, which stay enabled: they are validated now.
+    if (auto *item = qobject_cast<QAction *>(sender); themed && item && !themed->validateMenuItem(item))
+        return false;
     if (document && (performDocumentCommand(action, *document)
                      || platform::appkit::ResponderChain::sendAction(action, document, sender)
                      || (themed && themed->performCommand(action, sender))))
@@ -110,12 +114,22 @@ void install(QMainWindow *window)
     // The text panel's entries validate themselves after the menu's own validation below.
     if (auto *text = bar->findChild<QMenu *>(QStringLiteral("textMenu")))
         VXTextPanel::sharedTextPanel().integrateIntoMenu(text);
-    for (QMenu *menu : bar->findChildren<QMenu *>())
+    for (QMenu *menu : bar->findChildren<QMenu *>()) {
         QObject::connect(menu, &QMenu::aboutToShow, window, [menu, window] { validate(menu, window); });
+        // A disabled item's key would do nothing: closed, the items take their keys again, and
+        // the command is validated when the key arrives.
+        QObject::connect(menu, &QMenu::aboutToHide, window, [menu] {
+            for (QAction *item : menu->actions())
+                item->setEnabled(true);
+        });
+    }
     for (QAction *item : bar->findChildren<QAction *>()) {
         const QString action = item->property("action").toString();
         if (action.isEmpty())
             continue;
+        // Delete and Backspace both delete.
+        if (action == QStringLiteral("delete:"))
+            item->setShortcuts({QKeySequence(QKeySequence::Delete), QKeySequence(Qt::Key_Backspace)});
         QObject::connect(item, &QAction::triggered, window, [action, item, window] { perform(action, item, window); });
     }
 }

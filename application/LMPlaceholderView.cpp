@@ -5,11 +5,13 @@
 #include "application/LMHolderGeometry.h"
 #include "application/LMLayerHelperView.h"
 #include "application/LMPlaceholderFactory.h"
+#include "application/LMPlacementSettings.h"
 #include "application/LMUniqueId.h"
 
 #include "library/effects/ProjectionFunctions.h"
 #include "library/foundation/CALayer+QVXExtension.h"
 #include "library/foundation/VX3DLayer.h"
+#include "library/foundation/VXAlert.h"
 #include "library/foundation/VXResizeView.h"
 #include "library/foundation/VXRotationView.h"
 #include "platform/animation/Layer.h"
@@ -17,6 +19,9 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UndoManager.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/TabView.h"
+#include "platform/controls/TabViewItem.h"
 #include "platform/appkit/EventMonitor.h"
 #include "platform/appkit/InterfaceLoader.h"
 
@@ -24,6 +29,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QTabBar>
 
 #include <cmath>
 #include <limits>
@@ -140,6 +146,7 @@ void LMPlaceholderView::setPositionZ(double z)
     registerUndo(QStringLiteral("positionZ"), m_positionZ);
     m_positionZ = z;
     updateLayoutInstantly(mousePressed());
+    emit valueChanged(QStringLiteral("positionZ"));
 }
 
 void LMPlaceholderView::setRotation(int axis, double degrees)
@@ -149,6 +156,7 @@ void LMPlaceholderView::setRotation(int axis, double degrees)
     registerUndo(rotationKeys[axis], m_rotation[axis]);
     m_rotation[axis] = LMHolderGeometry::normalisedRotation(degrees);
     updateLayoutInstantly(mousePressed());
+    emit valueChanged(rotationKeys[axis]);
 }
 
 QSizeF LMPlaceholderView::sizeForGlobalSize(QSizeF global) const
@@ -209,6 +217,7 @@ void LMPlaceholderView::setProportional(bool proportional)
         setAspectRatio(canvas.width() * holderSize().width() / (canvas.height() * holderSize().height()));
     if (manager)
         manager->endUndoGrouping();
+    emit valueChanged(QStringLiteral("proportional"));
 }
 
 void LMPlaceholderView::setProportionalSettings(QWidget *group)
@@ -221,6 +230,33 @@ void LMPlaceholderView::setNonProportionalSettings(QWidget *group)
 {
     m_nonProportionalSettings = group;
     showSettingsOfMode();
+}
+
+void LMPlaceholderView::setSettingsTabs(platform::controls::TabView *tabs)
+{
+    if (!tabs)
+        return;
+    for (platform::controls::TabViewItem *item : tabs->items())
+        item->setLabel(VXLocalizedControlString(item->label()));
+}
+
+void LMPlaceholderView::settingsLayoutDidLoad(QWidget *layout)
+{
+    using platform::appkit::InterfaceLoader;
+    auto *tabs = InterfaceLoader::outlet<platform::controls::TabView>(layout, QStringLiteral("settingsTabs"));
+    auto *page = InterfaceLoader::outlet<QWidget>(layout, QStringLiteral("placementTab"));
+    if (!tabs || !page)
+        return;
+    setSettingsTabs(tabs);
+    m_placementSettings = new LMPlacementSettings(*this, page);
+    // The tabs take the height of their bar and of their highest page.
+    int pageHeight = m_placementSettings->view() ? m_placementSettings->view()->height() : 0;
+    for (platform::controls::TabViewItem *item : tabs->items())
+        if (QWidget *view = item->view())
+            pageHeight = std::max(pageHeight, view->childrenRect().bottom() + 9);
+    const auto *bar = tabs->findChild<QTabBar *>();
+    tabs->resize(layout->width(), (bar ? bar->sizeHint().height() : 0) + pageHeight);
+    layout->resize(layout->width(), tabs->height());
 }
 
 void LMPlaceholderView::showSettingsOfMode()
@@ -512,16 +548,13 @@ void LMPlaceholderView::takeInterfaceOutlets(const QWidget *interface)
         return;
     if (auto *container = InterfaceLoader::outlet<LMLayerHelperView>(interface, QStringLiteral("containerView")))
         setContainerView(container);
-    if (auto *group = InterfaceLoader::outlet<QWidget>(interface, QStringLiteral("proportionalSettings")))
-        setProportionalSettings(group);
-    if (auto *group = InterfaceLoader::outlet<QWidget>(interface, QStringLiteral("nonProportionalSettings")))
-        setNonProportionalSettings(group);
     if (auto *resize = InterfaceLoader::outlet<VXResizeView>(interface, QStringLiteral("resizeView"))) {
         m_resizeView = resize;
         resize->setDelegate(this);
         resize->setIsRemoteControlled(true);
         resize->setAllowedSides(m_proportional ? VXResizeView::Left | VXResizeView::Right : VXResizeView::AllSides);
     }
+    m_contentEditingButton = InterfaceLoader::outlet<platform::controls::Button>(interface, QStringLiteral("contentEditingButton"));
     const std::pair<QPointer<VXRotationView> *, QString> rings[] = {
         {&m_holderRotationView, QStringLiteral("holderRotationView")},
         {&m_imageRotationView, QStringLiteral("imageRotationView")},

@@ -13,9 +13,14 @@
 #include <memory>
 
 class LMCanvasView;
+class LMPlacementSettings;
 class VXResizeView;
 class VXRotationView;
 
+namespace platform::controls {
+class Button;
+class TabView;
+}
 namespace platform::animation {
 class Layer;
 }
@@ -80,6 +85,11 @@ public:
     // The settings groups of the proportional and the free mode; only the current one shows.
     void setProportionalSettings(QWidget *group);
     void setNonProportionalSettings(QWidget *group);
+    // The tab view of the settings panel: its labels are localised; it is not kept.
+    static void setSettingsTabs(platform::controls::TabView *tabs);
+    // Fills the panel's "placementTab" page with the placement settings.
+    void settingsLayoutDidLoad(QWidget *layout) override;
+    LMPlacementSettings *placementSettings() const { return m_placementSettings; }
     virtual void setCanvasSize(QSizeF size);
     QString idName() const { return m_idName; }
 
@@ -120,8 +130,9 @@ public:
     // layer lives in the controls layer.
     LMLayerHelperView *containerView() const { return m_containerView; }
     void setContainerView(LMLayerHelperView *view) { m_containerView = view; }
-    // Takes the container, the handles and the settings groups of a loaded holder interface by
-    // their names and becomes the handles' delegate; missing ones stay as they were.
+    // Takes the container, the handles and the "Edit" button of a loaded holder interface by
+    // their names and becomes the handles' delegate; missing ones stay as they were. (The size
+    // groups of the two modes are the settings panel's, see LMPlacementSettings.)
     void takeInterfaceOutlets(const QWidget *interface);
     VXResizeView *resizeView() const;
     VXRotationView *holderRotationView() const;
@@ -234,6 +245,9 @@ private:
     QPointer<VXResizeView> m_resizeView;
     QPointer<VXRotationView> m_holderRotationView;
     QPointer<VXRotationView> m_imageRotationView;
+    // Shows contentEditing and switches it ("toggleContentEditing:" reaches the holder).
+    QPointer<platform::controls::Button> m_contentEditingButton;
+    QPointer<LMPlacementSettings> m_placementSettings;
     QPointer<QWidget> m_proportionalSettings;
     QPointer<QWidget> m_nonProportionalSettings;
     std::unique_ptr<QWidget> m_interface;

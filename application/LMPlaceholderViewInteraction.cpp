@@ -22,6 +22,7 @@
 #include "platform/appkit/CursorStack.h"
 #include "platform/appkit/EventMonitor.h"
 #include "platform/appkit/InterfaceLoader.h"
+#include "platform/controls/Button.h"
 #include "platform/controls/ControlClasses.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -156,6 +157,8 @@ void LMPlaceholderView::setContentEditing(bool editing)
         ring->setVisible(shows);
         ring->layer().setHidden(!shows);
     }
+    if (m_contentEditingButton)
+        m_contentEditingButton->setIntState(editing ? 1 : 0);
 }
 
 void LMPlaceholderView::updateFocusRing()
@@ -532,6 +535,8 @@ void LMPlaceholderView::installHolderKeyCommands()
         });
     }
     setCommandHandler(QStringLiteral("insertNewline:"), [this](QObject *) { setContentEditing(!contentEditing()); });
+    // The holder's "Edit" button.
+    setCommandHandler(QStringLiteral("toggleContentEditing:"), [this](QObject *) { setContentEditing(!contentEditing()); });
     setCommandHandler(QStringLiteral("cancelOperation:"), [this](QObject *) {
         if (contentEditing())
             setContentEditing(false);
@@ -544,7 +549,7 @@ void LMPlaceholderView::installHolderKeyCommands()
     };
     const auto deleteHolder = [this] {
         if (LMThemeController *owner = theme())
-            owner->placeholderShouldDelete(this);
+            owner->deleteHolder(this);
     };
     setCommandHandler(QStringLiteral("copy:"), [copyHolder](QObject *) { copyHolder(); });
     setCommandHandler(QStringLiteral("delete:"), [deleteHolder](QObject *) { deleteHolder(); });

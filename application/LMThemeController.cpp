@@ -299,7 +299,9 @@ LMHolder *LMThemeController::addHolder(const QVariantMap &description, bool sele
     start(*holder);
     holder->setIsProtected(false);
     holder->setUndoEnabled(true);
-    insertHolder(holder, fixed + static_cast<qsizetype>(m_holders.size()));
+    insertHolderUndoably(holder, fixed + static_cast<qsizetype>(m_holders.size()));
+    if (m_undoManager)
+        m_undoManager->setActionName(QVXExtension::localized(QStringLiteral("Insert Element")));
     if (selectAtOnce) {
         selectPlaceholder(holder.get());
     } else {
@@ -332,12 +334,19 @@ LMHolder *LMThemeController::addTextForToolbar()
 
 LMHolder *LMThemeController::addObjectForToolbar()
 {
-    // The image catalogue opens for the new object once it is selected.
-    return addHolder(builtInObjectHolder(), false, [](LMHolder &holder) {
+    LMHolder *added = addHolder(builtInObjectHolder(), false, [](LMHolder &holder) {
         holder.setPosition({0.5, 0.5});
         if (auto *imageHolder = dynamic_cast<LMBasicImageholderView *>(&holder))
             imageHolder->setImageType(2);
     });
+    // The image catalogue opens for the new object once it is selected (the selection waits
+    // for the next pass as well).
+    QPointer<LMBasicImageholderView> object = dynamic_cast<LMBasicImageholderView *>(added);
+    platform::foundation::MainQueue::async([object] {
+        if (object)
+            object->showImageCatalog();
+    }, this);
+    return added;
 }
 
 LMHolder *LMThemeController::addWatermarkForToolbar()
@@ -686,6 +695,7 @@ void LMThemeController::setUpHolderList()
     if (!scroll || !m_list)
         return;
     m_list->setFixed(fixed);
+    m_list->setEntryDenomination(QStringLiteral("Element"));
     LayoutConstraint *width = LayoutConstraint::create(m_list, LayoutConstraint::Attribute::Width,
                                                        LayoutConstraint::Relation::Equal, scroll->contentView(),
                                                        LayoutConstraint::Attribute::Width, 1, 0);
@@ -702,6 +712,9 @@ void LMThemeController::setUpHolderList()
         if (m_windowController)
             m_windowController->setSelectedView(row ? row->imageView() : nullptr);
     };
+    m_listDelegate->didRemoveEntry = [this](VXListView *, VXListEntryView *entry) { rowRemoved(entry); };
+    m_listDelegate->didInsertEntry = [this](VXListView *, VXListEntryView *entry, qsizetype row) { rowInserted(entry, row); };
+    m_listDelegate->didMoveEntry = [this](VXListView *, VXListEntryView *, qsizetype from, qsizetype to) { rowMoved(from, to); };
     m_list->setDelegate(m_listDelegate);
 
     auto *shadow = new VXImageView(scroll);
@@ -810,7 +823,8 @@ void LMThemeController::refreshView()
     if (!m_view)
         return;
     placeHoldersOnCanvas();
-    fillHolderList();
+    if (!m_listShowsChange)
+        fillHolderList();
 }
 
 // The rows go and come with the holders as they stand; that is no step the person undoes.
@@ -819,9 +833,45 @@ void LMThemeController::changeHolderListUnrecorded(const std::function<void()> &
     platform::foundation::UndoManager *undo = platform::controls::WindowUndo::undoManager(m_list);
     if (undo)
         undo->disableUndoRegistration();
+    m_fillingList = true;
     change();
+    m_fillingList = false;
     if (undo)
         undo->enableUndoRegistration();
+}
+
+// The list registered the undo step of each of these changes itself; its undo comes back here.
+void LMThemeController::rowRemoved(VXListEntryView *entry)
+{
+    if (m_fillingList || !entry)
+        return;
+    auto *row = dynamic_cast<LMListEntry *>(entry);
+    LMHolder *holder = row ? static_cast<LMHolder *>(row->imageView()) : nullptr;
+    if (!holder || indexForPlaceholder(holder) == notFound)
+        return;
+    m_listShowsChange = true;
+    placeholderShouldDelete(holder);
+    m_listShowsChange = false;
+}
+
+void LMThemeController::rowInserted(VXListEntryView *entry, qsizetype row)
+{
+    if (m_fillingList || !entry)
+        return;
+    std::shared_ptr<LMHolder> holder = std::dynamic_pointer_cast<LMHolder>(entry->sharedContext());
+    if (!holder || indexForPlaceholder(holder.get()) != notFound)
+        return;
+    // The row the list brought back is replaced by one of the theme's own.
+    insertHolder(holder, row);
+}
+
+void LMThemeController::rowMoved(qsizetype fromRow, qsizetype toRow)
+{
+    if (m_fillingList)
+        return;
+    m_listShowsChange = true;
+    moveHolder(fromRow, toRow);
+    m_listShowsChange = false;
 }
 
 void LMThemeController::clearHolderList()
@@ -1023,7 +1073,11 @@ bool LMThemeController::validateMenuItem(QAction *item)
     // The active text holder answers the menus first.
     if (text && text->isActive() && !text->validateMenuItem(item))
         return false;
-    if (action == QStringLiteral("deletePlaceholder:"))
+    // The canvas is never removed, copied or duplicated.
+    static const QStringList holderCommands = {QStringLiteral("deletePlaceholder:"), QStringLiteral("delete:"),
+                                               QStringLiteral("copy:"), QStringLiteral("cut:"),
+                                               QStringLiteral("duplicate:")};
+    if (holderCommands.contains(action))
         return selected && row >= fixed;
     if (action == QStringLiteral("removePlaceholderImage:") || action == QStringLiteral("addEffect:")
         || action == QStringLiteral("addEffectFromMenu:"))
@@ -1218,7 +1272,14 @@ void LMThemeController::deletePlaceholder(QObject *)
     const qsizetype row = selectedRow();
     if (row == notFound || row < fixed)
         return;
-    removeHolderUndoably(selectedHolder());
+    deleteHolder(selectedHolder());
+}
+
+void LMThemeController::deleteHolder(LMHolder *holder)
+{
+    if (indexForPlaceholder(holder) == notFound)
+        return;
+    removeHolderUndoably(holder);
     if (m_undoManager)
         m_undoManager->setActionName(QVXExtension::localized(QStringLiteral("Remove Element")));
 }
@@ -1323,6 +1384,42 @@ void LMThemeController::copyPlaceholder(LMHolder *holder)
         Log::warning(QStringLiteral("Pasteboard did not accept: %1").arg(platform::foundation::PropertyList::description(description)));
 }
 
+void LMThemeController::copy(QObject *)
+{
+    if (selectedRow() != notFound && selectedRow() >= fixed)
+        copyPlaceholder(selectedHolder());
+}
+
+void LMThemeController::cut(QObject *)
+{
+    if (selectedRow() == notFound || selectedRow() < fixed)
+        return;
+    copyPlaceholder(selectedHolder());
+    deleteHolder(selectedHolder());
+    if (m_undoManager)
+        m_undoManager->setActionName(QVXExtension::localized(QStringLiteral("Cut")));
+}
+
+void LMThemeController::duplicatePlaceholder(QObject *)
+{
+    const qsizetype row = selectedRow();
+    if (row == notFound || row < fixed)
+        return;
+    std::shared_ptr<LMHolder> twin =
+        LMPlaceholderFactory::placeholderWithSettings(descriptionForCopy(selectedHolder()), m_loadBundle, this);
+    // Ten canvas pixels to the right and down, so the copy is seen.
+    const QSizeF canvas = m_canvasView ? QSizeF(m_canvasView->size()) : QSizeF(1000, 1000 / m_aspectRatio);
+    const auto *placed = dynamic_cast<const LMPlaceholderView *>(selectedHolder());
+    const QPointF from = placed ? placed->position() : QPointF(0.5, 0.5);
+    twin->setUndoEnabled(false);
+    twin->setPosition({from.x() + 10 / canvas.width(), from.y() - 10 / canvas.height()});
+    twin->setUndoEnabled(true);
+    insertHolderUndoably(twin, row + 1);
+    if (m_undoManager)
+        m_undoManager->setActionName(QVXExtension::localized(QStringLiteral("Duplicate")));
+    selectPlaceholder(twin.get());
+}
+
 bool LMThemeController::clipboardHoldsPlaceholder()
 {
     const std::optional<QVariant> stored = platform::appkit::Pasteboard::general().propertyList(placeholderPasteboardType);
@@ -1378,9 +1475,18 @@ void LMThemeController::paste(QObject *)
             VXTempCleaner::sharedTempCleaner().addFile(folder + QLatin1Char('/') + renamed);
         description.insert(QStringLiteral("image.name"), renamed);
     }
-    insertNewHolder(description, copyFolder(), fixed + static_cast<qsizetype>(m_holders.size()));
+    LMHolder *pasted = insertNewHolder(description, copyFolder(), fixed + static_cast<qsizetype>(m_holders.size()));
     if (m_undoManager)
         m_undoManager->setActionName(QVXExtension::localized(QStringLiteral("Paste")));
+    selectPlaceholder(pasted);
+}
+
+QVariantMap LMThemeController::descriptionForCopy(LMHolder *holder) const
+{
+    if (LMBasicImageholderView *image = imageHolder(holder))
+        return image->saveDictionary();
+    QVariantMap scratch;
+    return holder->saveDictionaryWithResources(scratch, true);
 }
 
 LMHolder *LMThemeController::duplicate(LMHolder *holder, QPointF point)
@@ -1388,11 +1494,7 @@ LMHolder *LMThemeController::duplicate(LMHolder *holder, QPointF point)
     const qsizetype row = indexForPlaceholder(holder);
     if (row == notFound)
         return nullptr;
-    // A copy in memory: the description carries the image itself besides its name.
-    LMBasicImageholderView *image = imageHolder(holder);
-    QVariantMap scratch;
-    const QVariantMap description = image ? image->saveDictionary() : holder->saveDictionaryWithResources(scratch, true);
-    std::shared_ptr<LMHolder> copy = LMPlaceholderFactory::placeholderWithSettings(description, m_loadBundle, this);
+    std::shared_ptr<LMHolder> copy = LMPlaceholderFactory::placeholderWithSettings(descriptionForCopy(holder), m_loadBundle, this);
     copy->setPosition(point);
     insertHolderUndoably(copy, row);
     return copy.get();

@@ -27,6 +27,7 @@ class LMExportController;
 class LMHolder;
 class LMKeptHolder;
 class LMWindowController;
+class VXListEntryView;
 class VXListView;
 struct VXListViewDelegate;
 
@@ -139,6 +140,11 @@ public:
     void addObjectForToolbar(LMMiniToolbar *) override { addObjectForToolbar(); }
     void addWatermarkForToolbar(LMMiniToolbar *) override { addWatermarkForToolbar(); }
     void toolbarChangedFixed(LMMiniToolbar *, bool open) override { setToolbarOpen(open); }
+    // The same additions from the menu.
+    Q_INVOKABLE void addImage(QObject *) { addImageForToolbar(); }
+    Q_INVOKABLE void addText(QObject *) { addTextForToolbar(); }
+    Q_INVOKABLE void addObject(QObject *) { addObjectForToolbar(); }
+    Q_INVOKABLE void addWatermark(QObject *) { addWatermarkForToolbar(); }
     static QVariantMap builtInObjectHolder();
     static QVariantMap builtInWatermark();
 
@@ -207,6 +213,9 @@ public:
     Q_INVOKABLE void toggleAutoTransparency(QObject *sender);
     Q_INVOKABLE void toggleImageholderFlip(QObject *sender);
     Q_INVOKABLE void deletePlaceholder(QObject *sender);
+    // Removes the holder as one undoable step ("Remove Element"); the menus, the holder's own
+    // delete command and its row all come here.
+    void deleteHolder(LMHolder *holder);
     // The sender's "tag" is the index of the effect in the catalogue's sorted display names.
     Q_INVOKABLE void addEffectFromMenu(QObject *sender);
     Q_INVOKABLE void copyAllEffects(QObject *sender);
@@ -226,9 +235,14 @@ public:
     static QString copyFolder();
     // Puts the holder's description on the clipboard, its images as files in the copy folder.
     void copyPlaceholder(LMHolder *holder);
-    // A holder from the clipboard, on top of all others. A photo there (a copied file, image
-    // data) goes into the selected picture holder, or into a new image holder when no editable
-    // picture holder is selected, in one undo step. Nothing for anything else there.
+    // The Edit menu's clipboard commands on the selected holder (never the canvas).
+    Q_INVOKABLE void copy(QObject *sender);
+    Q_INVOKABLE void cut(QObject *sender);
+    // A copy of the selected holder in front of it, a little lower right, selected.
+    Q_INVOKABLE void duplicatePlaceholder(QObject *sender);
+    // A holder from the clipboard, on top of all others and selected. A photo there (a copied
+    // file, image data) goes into the selected picture holder, or into a new image holder when no
+    // editable picture holder is selected, in one undo step. Nothing for anything else there.
     Q_INVOKABLE void paste(QObject *sender);
     static bool clipboardHoldsPlaceholder();
     static bool clipboardHoldsPhoto();
@@ -285,6 +299,8 @@ private:
     void pastePhoto();
     void moveSelected(const std::function<bool(qsizetype row, qsizetype count)> &allowed,
                       const std::function<qsizetype(qsizetype row, qsizetype count)> &target);
+    // The holder's description as a copy in memory: the image itself besides its name.
+    QVariantMap descriptionForCopy(LMHolder *holder) const;
     // A holder made from the description, inserted at the row as one undoable step.
     LMHolder *insertNewHolder(const QVariantMap &description, const QString &bundle, qsizetype row);
     // List changes that undo (and redo) each other.
@@ -306,6 +322,11 @@ private:
     void setUpHolderList();
     void loadCanvasSettings();
     void changeHolderListUnrecorded(const std::function<void()> &change);
+    // The person's changes of the list (a row's remove button, a row dragged) and the list's
+    // undo of them: the holders and the canvas follow the rows the list already shows.
+    void rowRemoved(VXListEntryView *entry);
+    void rowInserted(VXListEntryView *entry, qsizetype row);
+    void rowMoved(qsizetype fromRow, qsizetype toRow);
     void clearHolderList();
     void fillHolderList();
 
@@ -327,6 +348,11 @@ private:
     bool m_toolbarOpen = true;
     QPointer<QWidget> m_view;
     QPointer<VXListView> m_list;
+    // While the theme fills the list itself, the list's callbacks change nothing.
+    bool m_fillingList = false;
+    // While the holders follow a change the list shows already, the list is not filled again
+    // (a row being dragged must stay the row under the pointer).
+    bool m_listShowsChange = false;
     std::shared_ptr<VXListViewDelegate> m_listDelegate;
     QPointer<LMCanvasView> m_canvasView;
     QPointer<platform::controls::TextView> m_descriptionView;

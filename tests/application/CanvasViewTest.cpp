@@ -270,8 +270,7 @@ TEST_F(CanvasTest, BothInterfaceFilesLoadWithTheirOutlets)
     ASSERT_NE(holderInterface, nullptr);
     auto *container = holderInterface->findChild<LMLayerHelperView *>(QStringLiteral("containerView"));
     ASSERT_NE(container, nullptr);
-    for (const char *name : {"contentEditingButton", "proportionalSettings", "nonProportionalSettings"})
-        EXPECT_NE(holderInterface->findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_NE(holderInterface->findChild<QWidget *>(QStringLiteral("contentEditingButton")), nullptr);
 
     // The handles are the real handle classes, inside the container, and report to the holder.
     LMPlaceholderView holder(&theme);
@@ -286,8 +285,11 @@ TEST_F(CanvasTest, BothInterfaceFilesLoadWithTheirOutlets)
     }
     EXPECT_NE(holder.holderRotationView(), holder.imageRotationView());
     EXPECT_EQ(holder.holderRotationView()->objectName(), QStringLiteral("holderRotationView"));
-    // The loaded settings groups follow the holder's mode.
-    EXPECT_TRUE(holderInterface->findChild<QWidget *>(QStringLiteral("proportionalSettings"))->isHidden());
+    // The size groups of the two modes are in the settings panel's placement page.
+    std::unique_ptr<QWidget> placement(loader.loadInterface(QStringLiteral("LMPlacementSettings")));
+    ASSERT_NE(placement, nullptr);
+    for (const char *name : {"proportionalSettings", "nonProportionalSettings"})
+        EXPECT_NE(placement->findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
 
     std::unique_ptr<QWidget> canvasInterface(loader.loadInterface(QStringLiteral("LMCanvasView")));
     ASSERT_NE(canvasInterface, nullptr);

@@ -1,8 +1,8 @@
 // The document window of a theme made from the blank widescreen template: the canvas in its
 // backdrop with two placed image holders showing photos and the front one selected (its row open
 // in the holder list), and a text holder; the theme's description in the field under the list;
-// once with the add bar open, once with it closed, and filling screens of 1280 × 800 and
-// 1920 × 1200.
+// once with the add bar open, once with it closed, filling screens of 1280 × 800 and 1920 × 1200;
+// once with the selected holder editing its picture, once with its row open on the placement page.
 #include "CanvasPages.h"
 #include "SamplePhoto.h"
 
@@ -11,6 +11,8 @@
 #include "application/LMPlaceholderView.h"
 #include "application/LMTextureRenderer.h"
 #include "application/LMThemeController.h"
+
+#include "platform/controls/TabView.h"
 
 #include <QCoreApplication>
 #include <QSize>
@@ -31,7 +33,10 @@ QVariantMap placedImageHolder(double x, double y, double width, double height, d
             {QStringLiteral("rotation.z"), turn}};
 }
 
-QWidget *documentWindow(bool toolbarOpen, const QSize &size = QSize(1100, 720), bool keepSplit = false)
+enum class Look { plain, contentEditing, placement };
+
+QWidget *documentWindow(bool toolbarOpen, Look look = Look::plain, const QSize &size = QSize(1100, 720),
+                        bool keepSplit = false)
 {
     // Image holders as the program makes them: placed, not kept as they were read.
     LMPlaceholderView::registerWithFactory();
@@ -66,6 +71,20 @@ QWidget *documentWindow(bool toolbarOpen, const QSize &size = QSize(1100, 720), 
     }
     theme.selectPlaceholder(front);
     QCoreApplication::processEvents();
+    if (auto *selected = dynamic_cast<LMPlaceholderView *>(front)) {
+        if (look == Look::contentEditing) {
+            // The picture's ring and the pressed "Edit" button instead of the holder's ring.
+            selected->setContentEditing(true);
+        } else if (look == Look::placement) {
+            // The selected row open on its placement page, the holder tilted by it.
+            selected->setRotationY(-20);
+            selected->setPositionZ(0.1);
+            if (auto *tabs = window->findChild<platform::controls::TabView *>(QStringLiteral("settingsTabs")))
+                tabs->selectItem(1);
+        }
+        selected->updateLayout();
+        waitForThemeTextures(theme);
+    }
     // The screenshot program deletes the window; the document stays until the program ends.
     new std::shared_ptr<LMDocument>(document);
     return window;
@@ -87,10 +106,20 @@ QWidget *documentWindowToolbarClosed()
 // room, the holder list keeps its width.
 QWidget *documentWindowSmallScreen()
 {
-    return documentWindow(true, QSize(1272, 766), true);
+    return documentWindow(true, Look::plain, QSize(1272, 766), true);
 }
 
 QWidget *documentWindowLargeScreen()
 {
-    return documentWindow(true, QSize(1912, 1166), true);
+    return documentWindow(true, Look::plain, QSize(1912, 1166), true);
+}
+
+QWidget *documentWindowContentEditing()
+{
+    return documentWindow(true, Look::contentEditing);
+}
+
+QWidget *documentWindowPlacement()
+{
+    return documentWindow(true, Look::placement);
 }
