@@ -15,6 +15,7 @@
 #include "platform/appkit/ResponderChain.h"
 #include "platform/appkit/PrintOperation.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/controls/WindowUndo.h"
 #include "platform/foundation/UndoManager.h"
 
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QLayout>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <cmath>
 #include <unistd.h>
@@ -189,6 +191,11 @@ void LMDocument::makeWindows()
     if (LMWindowController *controller = m_theme->windowController())
         controller->setToolbar(toolbar);
     LMMainMenu::install(documentWindow);
+    // The window's lists (holders, effects) undo in the document's history, which the menu's
+    // Undo and Ctrl+Z play back.
+    QPointer<LMDocument> self(this);
+    platform::controls::WindowUndo::setProvider(documentWindow,
+                                                [self] { return self ? self->undoManager() : nullptr; });
     setWindow(documentWindow);
 }
 

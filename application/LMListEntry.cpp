@@ -19,6 +19,12 @@ LMListEntry::LMListEntry(std::shared_ptr<LMBasicImageholderView> holder, std::ui
     LMBasicImageholderView *view = holder.get();
     setContext(std::move(holder));
     setCommandHandler(QStringLiteral("markEntry:"), [this](QObject *sender) { markEntry(sender); });
+    // The remove button asks the theme, which removes the holder as one undo step and shows the
+    // list without its row.
+    setCommandHandler(QStringLiteral("removeEntry:"), [this](QObject *) {
+        if (LMBasicImageholderView *holder = imageView(); holder && holder->theme())
+            holder->theme()->deleteHolder(holder);
+    });
     applyFeatures();
     if (VXRowViewDelegate *rowDelegate = rowView()->delegate())
         rowDelegate->changedTitle = [this](VXRowView *, const QString &title) { rowChangedTitle(title); };

@@ -22,6 +22,7 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/TabView.h"
 #include "platform/controls/TabViewItem.h"
+#include "platform/controls/ViewController.h"
 #include "platform/appkit/EventMonitor.h"
 #include "platform/appkit/InterfaceLoader.h"
 
@@ -248,15 +249,21 @@ void LMPlaceholderView::settingsLayoutDidLoad(QWidget *layout)
     if (!tabs || !page)
         return;
     setSettingsTabs(tabs);
-    m_placementSettings = new LMPlacementSettings(*this, page);
+    auto *placement = new LMPlacementSettings(*this, page);
+    m_placementSettings = placement;
     // The tabs take the height of their bar and of their highest page.
-    int pageHeight = m_placementSettings->view() ? m_placementSettings->view()->height() : 0;
+    int pageHeight = placement->view() ? placement->view()->height() : 0;
     for (platform::controls::TabViewItem *item : tabs->items())
         if (QWidget *view = item->view())
             pageHeight = std::max(pageHeight, view->childrenRect().bottom() + 9);
     const auto *bar = tabs->findChild<QTabBar *>();
     tabs->resize(layout->width(), (bar ? bar->sizeHint().height() : 0) + pageHeight);
     layout->resize(layout->width(), tabs->height());
+}
+
+LMPlacementSettings *LMPlaceholderView::placementSettings() const
+{
+    return qobject_cast<LMPlacementSettings *>(m_placementSettings.data());
 }
 
 void LMPlaceholderView::showSettingsOfMode()

@@ -18,7 +18,6 @@ class VXResizeView;
 class VXRotationView;
 
 namespace platform::controls {
-class Button;
 class TabView;
 }
 namespace platform::animation {
@@ -89,7 +88,7 @@ public:
     static void setSettingsTabs(platform::controls::TabView *tabs);
     // Fills the panel's "placementTab" page with the placement settings.
     void settingsLayoutDidLoad(QWidget *layout) override;
-    LMPlacementSettings *placementSettings() const { return m_placementSettings; }
+    LMPlacementSettings *placementSettings() const;
     virtual void setCanvasSize(QSizeF size);
     QString idName() const { return m_idName; }
 
@@ -246,8 +245,9 @@ private:
     QPointer<VXRotationView> m_holderRotationView;
     QPointer<VXRotationView> m_imageRotationView;
     // Shows contentEditing and switches it ("toggleContentEditing:" reaches the holder).
-    QPointer<platform::controls::Button> m_contentEditingButton;
-    QPointer<LMPlacementSettings> m_placementSettings;
+    QPointer<QWidget> m_contentEditingButton;
+    // The placement page's bindings (an LMPlacementSettings), owned by the page.
+    QPointer<QObject> m_placementSettings;
     QPointer<QWidget> m_proportionalSettings;
     QPointer<QWidget> m_nonProportionalSettings;
     std::unique_ptr<QWidget> m_interface;

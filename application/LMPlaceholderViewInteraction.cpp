@@ -157,8 +157,8 @@ void LMPlaceholderView::setContentEditing(bool editing)
         ring->setVisible(shows);
         ring->layer().setHidden(!shows);
     }
-    if (m_contentEditingButton)
-        m_contentEditingButton->setIntState(editing ? 1 : 0);
+    if (auto *button = qobject_cast<platform::controls::Button *>(m_contentEditingButton))
+        button->setIntState(editing ? 1 : 0);
 }
 
 void LMPlaceholderView::updateFocusRing()

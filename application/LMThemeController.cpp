@@ -712,8 +712,6 @@ void LMThemeController::setUpHolderList()
         if (m_windowController)
             m_windowController->setSelectedView(row ? row->imageView() : nullptr);
     };
-    m_listDelegate->didRemoveEntry = [this](VXListView *, VXListEntryView *entry) { rowRemoved(entry); };
-    m_listDelegate->didInsertEntry = [this](VXListView *, VXListEntryView *entry, qsizetype row) { rowInserted(entry, row); };
     m_listDelegate->didMoveEntry = [this](VXListView *, VXListEntryView *, qsizetype from, qsizetype to) { rowMoved(from, to); };
     m_list->setDelegate(m_listDelegate);
 
@@ -840,31 +838,8 @@ void LMThemeController::changeHolderListUnrecorded(const std::function<void()> &
         undo->enableUndoRegistration();
 }
 
-// The list registered the undo step of each of these changes itself; its undo comes back here.
-void LMThemeController::rowRemoved(VXListEntryView *entry)
-{
-    if (m_fillingList || !entry)
-        return;
-    auto *row = dynamic_cast<LMListEntry *>(entry);
-    LMHolder *holder = row ? static_cast<LMHolder *>(row->imageView()) : nullptr;
-    if (!holder || indexForPlaceholder(holder) == notFound)
-        return;
-    m_listShowsChange = true;
-    placeholderShouldDelete(holder);
-    m_listShowsChange = false;
-}
-
-void LMThemeController::rowInserted(VXListEntryView *entry, qsizetype row)
-{
-    if (m_fillingList || !entry)
-        return;
-    std::shared_ptr<LMHolder> holder = std::dynamic_pointer_cast<LMHolder>(entry->sharedContext());
-    if (!holder || indexForPlaceholder(holder.get()) != notFound)
-        return;
-    // The row the list brought back is replaced by one of the theme's own.
-    insertHolder(holder, row);
-}
-
+// A row dragged by the person, or put back by the list's undo of that drag: the holders and the
+// canvas follow the order the list shows.
 void LMThemeController::rowMoved(qsizetype fromRow, qsizetype toRow)
 {
     if (m_fillingList)

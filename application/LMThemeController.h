@@ -27,7 +27,6 @@ class LMExportController;
 class LMHolder;
 class LMKeptHolder;
 class LMWindowController;
-class VXListEntryView;
 class VXListView;
 struct VXListViewDelegate;
 
@@ -322,10 +321,8 @@ private:
     void setUpHolderList();
     void loadCanvasSettings();
     void changeHolderListUnrecorded(const std::function<void()> &change);
-    // The person's changes of the list (a row's remove button, a row dragged) and the list's
-    // undo of them: the holders and the canvas follow the rows the list already shows.
-    void rowRemoved(VXListEntryView *entry);
-    void rowInserted(VXListEntryView *entry, qsizetype row);
+    // A row moved in the list (dragged, or its drag undone): the holders and the canvas follow
+    // the rows the list already shows.
     void rowMoved(qsizetype fromRow, qsizetype toRow);
     void clearHolderList();
     void fillHolderList();

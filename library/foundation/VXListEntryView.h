@@ -61,7 +61,6 @@ public:
     // The delegate is a QObject (the list); it is held weakly.
     void setDelegate(VXListEntryViewDelegate *delegate);
     QObject *context() const { return m_context.get(); }
-    const std::shared_ptr<QObject> &sharedContext() const { return m_context; }
     void setContext(std::shared_ptr<QObject> context) { m_context = std::move(context); }
 
     QString title() const { return m_title; }

@@ -12,7 +12,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QWidget>
 #include <QImage>
+#include <QMimeData>
+#include <QUrl>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -112,6 +117,21 @@ inline QStringList packageContents(const QString &path)
         contents.append(QDir(path).relativeFilePath(entries.next()));
     contents.sort();
     return contents;
+}
+
+// The file dropped onto the widget at the point as a file manager drops it: the drag enters,
+// moves and drops there. Answers whether the drop was taken.
+inline bool dropFile(QWidget *target, QPoint at, const QString &path)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
 }
 
 }  // namespace applicationtest

@@ -13,7 +13,7 @@
 #include "application/LMTextureRenderer.h"
 #include "application/LMThemeController.h"
 
-#include "library/foundation/VXImageCatalog.h"
+#include "library/foundation/VXDragButton.h"
 #include "library/foundation/VXListView.h"
 #include "library/foundation/VXRotationView.h"
 #include "library/foundation/VXRowView.h"
@@ -25,7 +25,6 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QTest>
 
 #include <numbers>
@@ -93,6 +92,15 @@ protected:
         settle();
     }
     static QMainWindow *windowOf(LMDocument *document) { return qobject_cast<QMainWindow *>(document->window()); }
+    // The item chosen from its menu; the window is active again afterwards, as the window
+    // system makes it when a menu closes (the offscreen platform leaves the closed menu active).
+    static void choose(LMDocument *document, const QString &menu, const QString &name)
+    {
+        chooseFromMenu(windowOf(document), menu, item(document, name));
+        settle();
+        QApplication::setActiveWindow(document->window());
+        settle(3);
+    }
     static QAction *item(LMDocument *document, const QString &name)
     {
         return windowOf(document)->menuBar()->findChild<QAction *>(name);
@@ -170,25 +178,21 @@ protected:
         const QPointF inContainer = control->mapTo(container, local);
         return container->layer().convertPointTo(inContainer, holder->imageLayer()->superlayer()).toPoint();
     }
-    // A photo dropped onto the holder, as from the file manager; waits for its texture.
-    void dropPhoto(LMThemeController &theme, LMPlaceholderView *holder)
+    // A new image holder from the Insert menu with a photo dropped onto it, as from the file
+    // manager, its texture rendered; none when a step failed.
+    LMPlaceholderView *addPhotoHolder(LMDocument *document)
     {
+        LMThemeController &theme = *document->theme();
+        choose(document, QStringLiteral("menuInsert"), QStringLiteral("actionAddImage"));
+        auto *holder = dynamic_cast<LMPlaceholderView *>(theme.holders().back().get());
         const QString photo = folder.filePath(QStringLiteral("camera.jpg"));
-        if (!QFileInfo::exists(photo))
-            ASSERT_TRUE(QFile::copy(testsupport::testDataPath(QStringLiteral("turned6.jpg")), photo));
-        LMCanvasView *canvas = theme.canvasView();
-        const QPoint at = overHolder(holder);
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(photo)});
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(canvas, &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(canvas, &move);
-        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(canvas, &drop);
-        ASSERT_TRUE(drop.isAccepted());
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([holder] { return !holder->renderer().isBusy(); }));
+        if (!QFileInfo::exists(photo) && !QFile::copy(testsupport::testDataPath(QStringLiteral("turned6.jpg")), photo))
+            return nullptr;
+        if (!holder || !dropFile(theme.canvasView(), overHolder(holder), photo)
+            || !testsupport::spinEventLoopUntil([holder] { return !holder->renderer().isBusy(); }))
+            return nullptr;
         settle();
+        return holder;
     }
 
     QString package;
@@ -240,8 +244,9 @@ TEST_F(HolderEditingRoadTest, DraggingARowChangesTheDrawingOrderOnTheCanvas)
     const std::vector<LMHolder *> before = order(theme);
     EXPECT_EQ(canvasOrder(theme), before);
 
-    // The back holder's row (row 1, just below the canvas row) dragged down past the last row:
-    // the holder comes to the front.
+    // The list shows the front holder on top and the canvas row below the holders. The back
+    // holder's row (row 1, just above the canvas row) dragged up past the top row: the holder
+    // comes to the front.
     LMListEntry *entry = row(theme, 1);
     clickRow(entry);
     QWidget *handle = entry->rowView()->dragButton();
@@ -250,12 +255,12 @@ TEST_F(HolderEditingRoadTest, DraggingARowChangesTheDrawingOrderOnTheCanvas)
     QTest::mousePress(handle, Qt::LeftButton, {}, start);
     const int distance = theme.placeholderList()->height();
     for (int step = 1; step <= 12; ++step) {
-        const QPoint point = start + QPoint(0, distance * step / 12);
+        const QPoint point = start - QPoint(0, distance * step / 12);
         QMouseEvent moved(QEvent::MouseMove, point, handle->mapToGlobal(point), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(handle, &moved);
         QCoreApplication::processEvents();
     }
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, start + QPoint(0, distance));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, start - QPoint(0, distance));
     settle(20);
     const std::vector<LMHolder *> dragged{before[1], before[2], before[0]};
     EXPECT_EQ(order(theme), dragged);
@@ -275,12 +280,10 @@ TEST_F(HolderEditingRoadTest, CopyPasteDuplicateCutAndDeleteByKeysIntoTheSameAnd
     ASSERT_TRUE(document);
     LMThemeController &theme = *document->theme();
     // A new image holder from the Insert menu is the selected one; a photo dropped on it.
-    chooseFromMenu(windowOf(document), QStringLiteral("menuInsert"), item(document, QStringLiteral("actionAddImage")));
-    settle();
+    LMPlaceholderView *photo = addPhotoHolder(document);
+    ASSERT_TRUE(photo);
     ASSERT_EQ(theme.holders().size(), 4U);
-    LMPlaceholderView *photo = placed(theme, 3);
     ASSERT_EQ(theme.selectedHolder(), photo);
-    dropPhoto(theme, photo);
     const QString name = photo->saveDictionary().value(QStringLiteral("image.name")).toString();
 
     // Copy and paste: a second holder of the same picture on top, selected.
@@ -327,14 +330,12 @@ TEST_F(HolderEditingRoadTest, CopyPasteDuplicateCutAndDeleteByKeysIntoTheSameAnd
 
     // The menu's Copy of the photo, pasted into another document by its menu.
     theme.selectPlaceholder(photo);
-    chooseFromMenu(windowOf(document), QStringLiteral("menuEdit"), item(document, QStringLiteral("actionCopy")));
-    settle();
+    choose(document, QStringLiteral("menuEdit"), QStringLiteral("actionCopy"));
     LMDocument *other = open(LMThemeController::blankWidescreenTemplate());
     ASSERT_TRUE(other && other != document);
     LMThemeController &otherTheme = *other->theme();
     const std::size_t otherCount = otherTheme.holders().size();
-    chooseFromMenu(windowOf(other), QStringLiteral("menuEdit"), item(other, QStringLiteral("actionPaste")));
-    settle();
+    choose(other, QStringLiteral("menuEdit"), QStringLiteral("actionPaste"));
     ASSERT_EQ(otherTheme.holders().size(), otherCount + 1);
     auto *arrived = dynamic_cast<LMPlaceholderView *>(otherTheme.holders().back().get());
     ASSERT_TRUE(arrived);
@@ -375,8 +376,7 @@ TEST_F(HolderEditingRoadTest, InsertMenuAddsHoldersAndANewObjectOpensTheCatalogu
     };
     for (const Case &c : {Case{"actionAddImage", false}, Case{"actionAddText", true}, Case{"actionAddWatermark", false}}) {
         const std::size_t count = theme.holders().size();
-        chooseFromMenu(windowOf(document), QStringLiteral("menuInsert"), item(document, QString::fromLatin1(c.item)));
-        settle();
+        choose(document, QStringLiteral("menuInsert"), QString::fromLatin1(c.item));
         ASSERT_EQ(theme.holders().size(), count + 1) << c.item;
         EXPECT_EQ(theme.holders().back()->isTextHolder(), c.text) << c.item;
         EXPECT_EQ(theme.selectedHolder(), theme.holders().back().get()) << c.item;
@@ -385,14 +385,16 @@ TEST_F(HolderEditingRoadTest, InsertMenuAddsHoldersAndANewObjectOpensTheCatalogu
         EXPECT_EQ(theme.holders().size(), count) << c.item;
     }
 
+    // (Chosen without giving the window the keys again: that would hide the catalogue's drawer.)
     chooseFromMenu(windowOf(document), QStringLiteral("menuInsert"), item(document, QStringLiteral("actionAddObject")));
     settle();
     auto *object = dynamic_cast<LMBasicImageholderView *>(theme.holders().back().get());
     ASSERT_TRUE(object);
     EXPECT_EQ(object->imageType(), 2);
     EXPECT_EQ(theme.selectedHolder(), object);
+    // The catalogue serves the new object, on its "Objects" category.
     EXPECT_EQ(LMBasicImageholderView::imageCatalogDelegate(), object);
-    EXPECT_EQ(VXImageCatalog::sharedImageCatalog().delegate(), object);
+    EXPECT_EQ(LMBasicImageholderView::imageCatalogShownCategory(), 1);
 }
 
 TEST_F(HolderEditingRoadTest, TheHoldersEditButtonLetsThePictureBeMovedAndTheCropIsSavedAndReopened)
@@ -400,14 +402,10 @@ TEST_F(HolderEditingRoadTest, TheHoldersEditButtonLetsThePictureBeMovedAndTheCro
     LMDocument *document = open(package);
     ASSERT_TRUE(document);
     LMThemeController &theme = *document->theme();
-    chooseFromMenu(windowOf(document), QStringLiteral("menuInsert"), item(document, QStringLiteral("actionAddImage")));
-    settle();
-    auto *holder = placed(theme, 3);
+    LMPlaceholderView *holder = addPhotoHolder(document);
     ASSERT_TRUE(holder);
-    dropPhoto(theme, holder);
     LMCanvasView *canvas = theme.canvasView();
-    // A click makes it the active holder with its handles.
-    click(canvas, overHolder(holder, QPoint(-holder->width() / 3, 0)));
+    // The new holder is the selected one, active with its handles.
     ASSERT_TRUE(holder->isActive());
     ASSERT_FALSE(holder->contentEditing());
 
