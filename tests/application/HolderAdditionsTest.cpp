@@ -53,6 +53,10 @@ TEST_F(AdditionsTest, ANewImageHolderCopiesTheDefaultAndShowsTheEmptyPictureOnTo
     ASSERT_EQ(holder->effectsChain().size(), 1u);
     EXPECT_EQ(holder->effectsChain().front()->name(), QStringLiteral("Invert"));
     pump();
+    // The addition is one undo step; its starting values are no steps of their own.
+    ASSERT_TRUE(undo.canUndo());
+    undo.undo();
+    EXPECT_EQ(theme.holders().size(), 1u);
     EXPECT_FALSE(undo.canUndo());
 }
 

@@ -8,7 +8,6 @@ QWidget *documentWindowSmallScreen();
 QWidget *documentWindowLargeScreen();
 QWidget *unreadableImageAlert();
 QWidget *documentWindowContentEditing();
-QWidget *documentWindowPlacement();
 QWidget *preferencesWindow();
 QWidget *containersGallery();
 QWidget *paletteColours();
@@ -101,7 +100,6 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("document-window-1920x1200"), &documentWindowLargeScreen},
         {QStringLiteral("unreadable-image-alert"), &unreadableImageAlert},
         {QStringLiteral("document-window-content-editing"), &documentWindowContentEditing},
-        {QStringLiteral("document-window-placement"), &documentWindowPlacement},
         {QStringLiteral("preferences"), &preferencesWindow},
         {QStringLiteral("containers"), &containersGallery},
         {QStringLiteral("palette-colours"), &paletteColours},

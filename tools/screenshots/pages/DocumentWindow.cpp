@@ -2,7 +2,7 @@
 // backdrop with two placed image holders showing photos and the front one selected (its row open
 // in the holder list), and a text holder; the theme's description in the field under the list;
 // once with the add bar open, once with it closed, filling screens of 1280 × 800 and 1920 × 1200;
-// once with the selected holder editing its picture, once with its row open on the placement page.
+// once with the selected holder editing its picture.
 #include "CanvasPages.h"
 #include "SamplePhoto.h"
 
@@ -12,7 +12,6 @@
 #include "application/LMTextureRenderer.h"
 #include "application/LMThemeController.h"
 
-#include "platform/controls/TabView.h"
 
 #include <QCoreApplication>
 #include <QSize>
@@ -33,7 +32,7 @@ QVariantMap placedImageHolder(double x, double y, double width, double height, d
             {QStringLiteral("rotation.z"), turn}};
 }
 
-enum class Look { plain, contentEditing, placement };
+enum class Look { plain, contentEditing };
 
 QWidget *documentWindow(bool toolbarOpen, Look look = Look::plain, const QSize &size = QSize(1100, 720),
                         bool keepSplit = false)
@@ -71,19 +70,10 @@ QWidget *documentWindow(bool toolbarOpen, Look look = Look::plain, const QSize &
     }
     theme.selectPlaceholder(front);
     QCoreApplication::processEvents();
-    if (auto *selected = dynamic_cast<LMPlaceholderView *>(front)) {
-        if (look == Look::contentEditing) {
-            // The picture's ring and the pressed "Edit" button instead of the holder's ring.
-            selected->setContentEditing(true);
-        } else if (look == Look::placement) {
-            // The selected row open on its placement page, the holder tilted by it.
-            selected->setRotationY(-20);
-            selected->setPositionZ(0.1);
-            if (auto *tabs = window->findChild<platform::controls::TabView *>(QStringLiteral("settingsTabs")))
-                tabs->selectItem(1);
-        }
-        selected->updateLayout();
-        waitForThemeTextures(theme);
+    // The picture's ring and the pressed "Edit" button instead of the holder's ring.
+    if (auto *selected = dynamic_cast<LMPlaceholderView *>(front); selected && look == Look::contentEditing) {
+        selected->setContentEditing(true);
+        QCoreApplication::processEvents();
     }
     // The screenshot program deletes the window; the document stays until the program ends.
     new std::shared_ptr<LMDocument>(document);
@@ -119,7 +109,3 @@ QWidget *documentWindowContentEditing()
     return documentWindow(true, Look::contentEditing);
 }
 
-QWidget *documentWindowPlacement()
-{
-    return documentWindow(true, Look::placement);
-}
