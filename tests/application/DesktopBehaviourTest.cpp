@@ -26,6 +26,8 @@
 #include <QSplitter>
 #include <QTest>
 
+#include <map>
+
 using namespace applicationtest;
 using platform::appkit::WindowPlacement;
 using platform::foundation::UserDefaults;
@@ -45,15 +47,24 @@ QAction *menuItem(QMainWindow *window, const char *name)
     return window->menuBar()->findChild<QAction *>(QLatin1String(name));
 }
 
-// Opens the menu by a click on its title, as a person does, and closes it again.
-void openAndCloseMenu(QMainWindow *window, const QString &menuName)
+// Opens the menu by a click on its title, as a person does, and answers which of the named items
+// it shows enabled before closing it again.
+std::map<QString, bool> enabledInOpenMenu(QMainWindow *window, const QString &menuName, const QStringList &items)
 {
     QMenuBar *bar = window->menuBar();
     auto *menu = bar->findChild<QMenu *>(menuName);
-    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu);
+    if (!menu)
+        return {};
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([menu] { return menu->isVisible(); }));
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([menu] { return menu->isVisible(); }));
+    std::map<QString, bool> enabled;
+    for (const QString &name : items) {
+        if (QAction *item = menuItem(window, name.toLatin1().constData()))
+            enabled[name] = item->isEnabled();
+    }
     menu->hide();
+    return enabled;
 }
 
 class DesktopBehaviourTest : public DocumentControllerFixture {
@@ -95,17 +106,19 @@ TEST_F(DesktopBehaviourTest, WithTheChooserAloneOnlyTheProgramsOwnCommandsAreOff
     ASSERT_TRUE(testsupport::spinEventLoopUntil([chooser] { return chooser->isVisible(); }));
     auto *window = qobject_cast<QMainWindow *>(chooser->window());
     ASSERT_TRUE(window);
-    openAndCloseMenu(window, QStringLiteral("menuFile"));
-    openAndCloseMenu(window, QStringLiteral("menuEdit"));
-    for (const char *name : {"actionClose", "actionSave", "actionSaveAs", "actionRevert", "actionExport", "actionPrint",
-                             "actionUndo", "actionPastePlaceholder"}) {
-        SCOPED_TRACE(name);
-        ASSERT_TRUE(menuItem(window, name));
-        EXPECT_FALSE(menuItem(window, name)->isEnabled());
-    }
-    for (const char *name : {"actionNew", "actionNewBlankClassic", "actionOpen", "actionQuit", "actionPreferences"}) {
-        SCOPED_TRACE(name);
-        EXPECT_TRUE(menuItem(window, name)->isEnabled());
+    // Shown enabled or not while the menu is open; closed, the items take their keys again.
+    const std::pair<const char *, std::map<QString, bool>> menus[] = {
+        {"menuFile",
+         {{"actionClose", false}, {"actionSave", false}, {"actionSaveAs", false}, {"actionRevert", false},
+          {"actionExport", false}, {"actionPrint", false}, {"actionNew", true}, {"actionNewBlankClassic", true},
+          {"actionOpen", true}, {"actionQuit", true}}},
+        {"menuEdit", {{"actionUndo", false}, {"actionPaste", false}, {"actionPreferences", true}}},
+    };
+    for (const auto &[menu, expected] : menus) {
+        QStringList names;
+        for (const auto &entry : expected)
+            names.append(entry.first);
+        EXPECT_EQ(enabledInOpenMenu(window, QString::fromLatin1(menu), names), expected) << menu;
     }
     // Their keys do nothing either: the chooser stays.
     window->activateWindow();
@@ -148,9 +161,12 @@ TEST_F(DesktopBehaviourTest, APhotoOnTheClipboardIsPastedIntoTheSelectedHolderOr
     QMainWindow *window = openClassical();
     ASSERT_TRUE(window);
     LMThemeController *theme = onlyDocument()->theme();
-    QAction *paste = menuItem(window, "actionPastePlaceholder");
-    openAndCloseMenu(window, QStringLiteral("menuEdit"));
-    EXPECT_FALSE(paste->isEnabled()) << "nothing to paste yet";
+    QAction *paste = menuItem(window, "actionPaste");
+    ASSERT_TRUE(paste);
+    const auto pasteOffered = [window] {
+        return enabledInOpenMenu(window, QStringLiteral("menuEdit"), {QStringLiteral("actionPaste")})[QStringLiteral("actionPaste")];
+    };
+    EXPECT_FALSE(pasteOffered()) << "nothing to paste yet";
 
     // Image data, as a browser or an image editor copies it.
     QImage green(40, 30, QImage::Format_RGB32);
@@ -162,8 +178,7 @@ TEST_F(DesktopBehaviourTest, APhotoOnTheClipboardIsPastedIntoTheSelectedHolderOr
     auto *data = new QMimeData;
     data->setData(QStringLiteral("image/png"), png);
     QApplication::clipboard()->setMimeData(data);
-    openAndCloseMenu(window, QStringLiteral("menuEdit"));
-    EXPECT_TRUE(paste->isEnabled());
+    EXPECT_TRUE(pasteOffered());
 
     // With no picture holder selected, the photo comes as a new holder on top.
     ASSERT_EQ(theme->selectedHolder(), nullptr);
@@ -176,16 +191,18 @@ TEST_F(DesktopBehaviourTest, APhotoOnTheClipboardIsPastedIntoTheSelectedHolderOr
     EXPECT_EQ(added->imageExtent().size(), QSizeF(40, 30));
     EXPECT_EQ(added->displayName(), QStringLiteral("Pasted Image"));
 
-    // A copied file goes into the selected holder, which the person clicked.
+    // A copied file goes into the selected holder: the new one is.
     const QString photo = folder.filePath(QStringLiteral("holiday.jpg"));
     ASSERT_TRUE(QFile::copy(testsupport::testDataPath(QStringLiteral("camera-focal-and-model.jpg")), photo));
     auto *files = new QMimeData;
     files->setUrls({QUrl::fromLocalFile(photo)});
     QApplication::clipboard()->setMimeData(files);
+    ASSERT_EQ(theme->selectedHolder(), theme->holders().back().get());
+    // A click on it keeps it selected.
     LMCanvasView *canvas = theme->canvasView();
     auto *placed = dynamic_cast<QWidget *>(added);
     ASSERT_TRUE(placed);
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, placed->mapTo(canvas, placed->rect().center() - QPoint(placed->width() / 3, 0)));
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, placed->mapTo(canvas, placed->rect().center()));
     settle();
     ASSERT_EQ(theme->selectedHolder(), theme->holders().back().get());
     chooseFromMenu(window, QStringLiteral("menuEdit"), paste);

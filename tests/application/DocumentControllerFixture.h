@@ -36,21 +36,6 @@ inline void settleEvents(int passes = 10)
     }
 }
 
-// A file dragged over the widget and dropped at the point, as the window system delivers it;
-// whether the drop was taken.
-inline bool dropFile(QWidget *target, QPoint at, const QString &path)
-{
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(target, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(target, &move);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(target, &drop);
-    return drop.isAccepted();
-}
-
 // The document controller as the program starts it, with no recent documents, its errors and
 // alerts recorded instead of shown; whatever it opened is closed afterwards.
 class DocumentControllerFixture : public ::testing::Test {

@@ -388,7 +388,9 @@ TEST_F(HelpMenusTest, HolderRowShowsItsEffectsAsSubtitle)
     selectOnCanvas(holder);
     auto *effects = window->menuBar()->findChild<QMenu *>(QStringLiteral("effectMenu"));
     ASSERT_TRUE(effects && effects->actions().size() >= 2);
-    const QStringList names = {effects->actions().at(0)->text(), effects->actions().at(1)->text()};
+    // The items double a "&" so that it shows; the subtitle names the effects as they are.
+    const auto shown = [effects](int index) { return effects->actions().at(index)->text().replace(QStringLiteral("&&"), QStringLiteral("&")); };
+    const QStringList names = {shown(0), shown(1)};
     for (int index = 0; index < 2; ++index) {
         chooseFromMenu(window, QStringLiteral("effectMenu"), effects->actions().at(index));
         settle();

@@ -55,7 +55,7 @@ TEST_F(HolderSelectionTest, AClickOnATemplateHolderSelectsItForTheMenusAndTheirC
     expectSelected(front);
 
     EXPECT_TRUE(effectsEnabled());
-    for (const char *item : {"actionDeletePlaceholder", "actionRemoveImage", "actionCopyEffects"})
+    for (const char *item : {"actionDelete", "actionRemoveImage", "actionCopyEffects"})
         EXPECT_TRUE(enabledInMenu(QStringLiteral("menuEdit"), QString::fromLatin1(item))) << item;
     for (const char *item : {"actionMoveBackward", "actionMoveToBack", "actionMerge", "actionFlipImage"})
         EXPECT_TRUE(enabledInMenu(QStringLiteral("menuArrange"), QString::fromLatin1(item))) << item;
@@ -110,5 +110,5 @@ TEST_F(HolderSelectionTest, ARowTheToolBarAndTheBackdropMoveTheOneSelection)
     EXPECT_EQ(theme->canvasView()->selectedPlaceholder(), nullptr);
     EXPECT_FALSE(added->isActive());
     EXPECT_FALSE(effectsEnabled());
-    EXPECT_FALSE(enabledInMenu(QStringLiteral("menuEdit"), QStringLiteral("actionDeletePlaceholder")));
+    EXPECT_FALSE(enabledInMenu(QStringLiteral("menuEdit"), QStringLiteral("actionDelete")));
 }
