@@ -11,6 +11,7 @@
 #include "library/foundation/NSString+Localization.h"
 #include "library/foundation/VXAlert.h"
 #include "library/foundation/VXColor.h"
+#include "library/foundation/VXFontLoader.h"
 #include "library/foundation/VXResizeView.h"
 #include "library/foundation/VXTextPanel.h"
 #include "platform/animation/Layer.h"
@@ -317,7 +318,7 @@ Image LMTextholderView::inputImageForSize(QSizeF size)
 
 QString LMTextholderView::settingsSubtitle() const
 {
-    return QStringLiteral("%1 • %2").arg(QFontInfo(drawingFont(12)).family(), alignmentWord(m_alignment));
+    return QStringLiteral("%1 • %2").arg(VXFontLoader::familyName(QFontInfo(drawingFont(12)).family()), alignmentWord(m_alignment));
 }
 
 QImage LMTextholderView::settingsIcon() const

@@ -76,3 +76,9 @@ std::optional<Tessarine::VXError> VXFontLoader::loadLocalFonts(const QStringList
         return std::nullopt;
     return Tessarine::VXError::generic(problems);
 }
+
+QString VXFontLoader::familyName(const QString &family)
+{
+    const qsizetype bracket = family.lastIndexOf(QStringLiteral(" ["));
+    return bracket > 0 && family.endsWith(QLatin1Char(']')) ? family.left(bracket) : family;
+}

@@ -25,4 +25,9 @@ public:
     // None when all were registered, else an error listing every file that failed.
     static std::optional<Tessarine::VXError> loadLocalFonts(const QStringList &fonts,
                                                             const platform::foundation::Bundle &bundle);
+
+    // The family as people know it. The font database adds the foundry in brackets
+    // ("Nimbus Sans [urw]") when two foundries have a family of that name, as a shipped copy
+    // and the system's own do; shown or stored, the bracket would only confuse.
+    static QString familyName(const QString &family);
 };

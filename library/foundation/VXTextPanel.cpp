@@ -4,6 +4,7 @@
 #include "library/foundation/NSString+Localization.h"
 #include "library/foundation/VXButton.h"
 #include "library/foundation/VXChildSupportWindow.h"
+#include "library/foundation/VXFontLoader.h"
 #include "library/foundation/VXFontSampleTable.h"
 #include "library/foundation/VXPointingView.h"
 #include "library/foundation/VXTextPanelDelegate.h"
@@ -634,8 +635,13 @@ void VXTextPanel::chooseFont(int index)
 
 QStringList VXTextPanel::availableFonts()
 {
-    if (!m_availableFonts)
-        m_availableFonts = QFontDatabase::families();
+    if (!m_availableFonts) {
+        QStringList families;
+        for (const QString &family : QFontDatabase::families())
+            families.append(VXFontLoader::familyName(family));
+        families.removeDuplicates();
+        m_availableFonts = families;
+    }
     return *m_availableFonts;
 }
 

@@ -44,17 +44,21 @@ void waitForThemeTextures(LMThemeController &theme)
         if (auto *view = dynamic_cast<LMBasicImageholderView *>(holder.get()))
             views.push_back(view);
     }
-    for (int round = 0; round < 20; ++round) {
+    // A render can start a while after another ends: the holders crop to the screen 0.3 s after
+    // their last change. Done once no render has run for twice that.
+    QElapsedTimer quiet;
+    quiet.start();
+    QElapsedTimer overall;
+    overall.start();
+    while (quiet.elapsed() < 600 && overall.elapsed() < 10000) {
         QCoreApplication::processEvents();
-        bool busy = false;
         for (LMBasicImageholderView *view : views) {
             if (view->renderer().isBusy()) {
-                busy = true;
                 view->waitForRender();
+                quiet.restart();
             }
         }
-        if (!busy)
-            break;
+        QThread::msleep(10);
     }
     QCoreApplication::processEvents();
 }

@@ -89,6 +89,13 @@ QWidget *progressWindow();
 QWidget *activityStrip();
 QWidget *rateUsNote();
 QWidget *aboutWindow();
+QWidget *menuFile();
+QWidget *menuEdit();
+QWidget *menuInsert();
+QWidget *menuArrange();
+QWidget *menuText();
+QWidget *menuEffects();
+QWidget *menuHelp();
 
 const std::vector<ScreenshotPage> &screenshotPages()
 {
@@ -181,6 +188,13 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("activity-strip"), &activityStrip},
         {QStringLiteral("rate-us-note"), &rateUsNote},
         {QStringLiteral("about-window"), &aboutWindow},
+        {QStringLiteral("menu-file"), &menuFile},
+        {QStringLiteral("menu-edit"), &menuEdit},
+        {QStringLiteral("menu-insert"), &menuInsert},
+        {QStringLiteral("menu-arrange"), &menuArrange},
+        {QStringLiteral("menu-text"), &menuText},
+        {QStringLiteral("menu-effects"), &menuEffects},
+        {QStringLiteral("menu-help"), &menuHelp},
     };
     return pages;
 }

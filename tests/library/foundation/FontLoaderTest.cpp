@@ -81,3 +81,17 @@ TEST(FontLoader, LoadsTheFontsBundleOncePerProcess)
     EXPECT_EQ(registeredCount(dejaVu), before + 1);
     EXPECT_TRUE(log.lines().isEmpty());
 }
+
+TEST(FontLoader, FamilyNamesLeaveOutTheFoundry)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"Nimbus Sans [urw]", "Nimbus Sans"},
+        {"P052 [UKWN]", "P052"},
+        {"DejaVu Sans", "DejaVu Sans"},
+        {"Odd [Name] Family", "Odd [Name] Family"},
+        {"[urw]", "[urw]"},
+        {"", ""},
+    };
+    for (const auto &[family, shown] : cases)
+        EXPECT_EQ(VXFontLoader::familyName(QString::fromUtf8(family)), QString::fromUtf8(shown)) << family;
+}

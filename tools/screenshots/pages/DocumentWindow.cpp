@@ -9,6 +9,7 @@
 #include "application/LMCanvasView.h"
 #include "application/LMDocument.h"
 #include "application/LMPlaceholderView.h"
+#include "application/LMTextholderView.h"
 #include "application/LMTextureRenderer.h"
 #include "application/LMThemeController.h"
 
@@ -39,6 +40,7 @@ QWidget *documentWindow(bool toolbarOpen, Look look = Look::plain, const QSize &
 {
     // Image holders as the program makes them: placed, not kept as they were read.
     LMPlaceholderView::registerWithFactory();
+    LMTextholderView::registerWithFactory();
     std::shared_ptr<LMDocument> document =
         LMDocument::documentWithTemplate(LMThemeController::blankWidescreenTemplate(), nullptr);
     if (!document)
