@@ -3,6 +3,7 @@
 #include "application/ApplicationClasses.h"
 #include "application/LMDocumentController.h"
 #include "library/help/VXLoaderMovieDownloader.h"
+#include "platform/appkit/DesktopPalette.h"
 #include "platform/appkit/WindowPlacement.h"
 #include "platform/foundation/PrivateTemporaryDirectory.h"
 #include "platform/foundation/TerminationSignals.h"
@@ -29,6 +30,8 @@ int runQuorvanta(int argc, char **argv)
     registerApplicationClasses();
     // Every window opens on the screen: where it was last, or centred.
     platform::appkit::WindowPlacement placement;
+    // The widgets take the desktop's dark look too where Qt's own palette stays light.
+    platform::appkit::DesktopPalette desktopPalette;
     // Tips whose movie is not shipped fetch it through the file loader.
     VXLoaderMovieDownloader::install();
 

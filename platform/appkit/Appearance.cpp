@@ -85,12 +85,21 @@ void Appearance::usePortalConnection(const QString &connectionName)
 // portal or no answer within a second, the palette decides.
 void Appearance::followPortal()
 {
-    m_portalDark.reset();
-    if (!hasBus() || !bus().isConnected())
+    if (!hasBus() || !bus().isConnected()) {
+        setPortalDark(std::nullopt);
         return;
+    }
     bus().connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
                   SLOT(portalSettingChanged(QDBusMessage)));
-    m_portalDark = portalIsDark();
+    setPortalDark(portalIsDark());
+}
+
+void Appearance::setPortalDark(std::optional<bool> dark)
+{
+    if (dark == m_portalDark)
+        return;
+    m_portalDark = dark;
+    emit portalSchemeChanged();
 }
 
 std::optional<bool> Appearance::portalIsDark() const
@@ -108,13 +117,13 @@ void Appearance::portalSettingChanged(const QDBusMessage &message)
     const QVariantList arguments = message.arguments();
     if (arguments.size() != 3 || arguments[0].toString() != appearanceGroup || arguments[1].toString() != colorSchemeKey)
         return;
-    m_portalDark = darkFromScheme(arguments[2]);
+    setPortalDark(darkFromScheme(arguments[2]));
     setDark(m_portalDark.value_or(paletteIsDark()));
 }
 
 void Appearance::refresh()
 {
-    m_portalDark = hasBus() ? portalIsDark() : std::nullopt;
+    setPortalDark(hasBus() ? portalIsDark() : std::nullopt);
     setDark(m_portalDark.value_or(paletteIsDark()));
 }
 

@@ -29,6 +29,8 @@ public:
 
     bool isDark() const { return m_dark; }
     Kind kind() const { return m_dark ? Kind::dark : Kind::light; }
+    // The settings portal's answer: dark, light, or none (no portal, or no preference).
+    std::optional<bool> portalPrefersDark() const { return m_portalDark; }
     // Looks again; posts the notification when the answer changed.
     void refresh();
 
@@ -40,6 +42,11 @@ public:
     // application's palette, or of the one a view is shown with.
     static bool paletteIsDark();
     static bool paletteIsDark(const QPalette &palette);
+
+signals:
+    // The portal's answer changed; sent before the look's notification, so that what follows
+    // the portal is in place when the views redraw.
+    void portalSchemeChanged();
 
 public slots:
     // The portal's SettingChanged signal (group, key, value).
@@ -55,6 +62,7 @@ private:
     QDBusConnection bus() const;
     void followPortal();
     std::optional<bool> portalIsDark() const;
+    void setPortalDark(std::optional<bool> dark);
     void setDark(bool dark);
 
     QString m_connectionName;  // empty: the session bus

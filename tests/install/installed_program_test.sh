@@ -74,15 +74,16 @@ quit_program() {
     wait "$pid" || status=$?
     [ "$status" -eq 0 ] || fail "the program ended with $status"
 }
-# Ends a program showing a document, and waits until it is gone. Asked to terminate, the
-# program first closes its documents (the chooser then comes back), so the request is repeated.
+# Ends a program showing a document as a session's end does: one request, and the program is
+# gone within the time a session waits.
 end_program() {
     local pid="$1"
-    for _ in $(seq 60); do
-        kill -TERM "$pid" 2>/dev/null || return 0
-        sleep 1
+    kill -TERM "$pid"
+    for _ in $(seq 300); do
+        kill -0 "$pid" 2>/dev/null || return 0
+        sleep 0.1
     done
-    fail "the program $pid did not end"
+    fail "the program $pid did not end after one SIGTERM"
 }
 # The program's own warnings, such as a resource folder it cannot find, fail the run.
 expect_no_warnings() {
@@ -118,8 +119,7 @@ wait_for_window '^Trip' > /dev/null || fail "the document's window did not open"
 if xdotool search --onlyvisible --name '^Choose a Template$' > /dev/null; then
     fail "the chooser opened beside the document"
 fi
-end_program "$program_pid"
-program_pid=""
+quit_program
 expect_no_warnings "$work/document.log"
 
 echo "X: the document's description opened as a file manager opens it"

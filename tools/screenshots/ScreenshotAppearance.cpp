@@ -1,6 +1,7 @@
 #include "ScreenshotAppearance.h"
 
 #include "platform/appkit/Appearance.h"
+#include "platform/appkit/DesktopPalette.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -16,36 +17,7 @@ QPalette palette(Look look)
 {
     if (look == Look::Light)
         return QApplication::style()->standardPalette();
-    // A dark palette in the manner of the desktop's dark themes.
-    QPalette dark;
-    const QColor window(0x2b, 0x2b, 0x2e);
-    const QColor base(0x1e, 0x1e, 0x20);
-    const QColor text(0xe8, 0xe8, 0xea);
-    const QColor button(0x3a, 0x3a, 0x3e);
-    const QColor highlight(0x2f, 0x6f, 0xd6);
-    dark.setColor(QPalette::Window, window);
-    dark.setColor(QPalette::WindowText, text);
-    dark.setColor(QPalette::Base, base);
-    dark.setColor(QPalette::AlternateBase, window);
-    dark.setColor(QPalette::ToolTipBase, button);
-    dark.setColor(QPalette::ToolTipText, text);
-    dark.setColor(QPalette::PlaceholderText, QColor(0x8a, 0x8a, 0x90));
-    dark.setColor(QPalette::Text, text);
-    dark.setColor(QPalette::Button, button);
-    dark.setColor(QPalette::ButtonText, text);
-    dark.setColor(QPalette::BrightText, Qt::white);
-    dark.setColor(QPalette::Light, button.lighter(150));
-    dark.setColor(QPalette::Midlight, button.lighter(120));
-    dark.setColor(QPalette::Mid, button.darker(120));
-    dark.setColor(QPalette::Dark, button.darker(160));
-    dark.setColor(QPalette::Shadow, Qt::black);
-    dark.setColor(QPalette::Highlight, highlight);
-    dark.setColor(QPalette::HighlightedText, Qt::white);
-    dark.setColor(QPalette::Link, highlight.lighter(140));
-    const QColor disabledText(0x7a, 0x7a, 0x80);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        dark.setColor(QPalette::Disabled, role, disabledText);
-    return dark;
+    return platform::appkit::DesktopPalette::darkPalette();
 }
 
 void apply(Look look)

@@ -51,8 +51,13 @@ fail() {
 # A person of our own: home, settings, temporary and runtime folders inside the work folder.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
 export XDG_DATA_HOME=$work/home/.local/share TMPDIR=$work/tmp XDG_RUNTIME_DIR=$work/run
-mkdir -p "$HOME" "$TMPDIR" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
+mkdir -p "$HOME" "$TMPDIR" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/Quorvanta"
 chmod 700 "$XDG_RUNTIME_DIR"
+# A person who has seen the tips: a launch without a document shows the chooser alone.
+cat > "$XDG_CONFIG_HOME/Quorvanta/Quorvanta.plist" <<'DEFAULTS'
+<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>ShowTipsAtLaunch</key><false/></dict></plist>
+DEFAULTS
 export QT_QPA_PLATFORM=xcb GSETTINGS_BACKEND=keyfile XDG_CURRENT_DESKTOP=GNOME NO_AT_BRIDGE=1 GTK_A11Y=none
 unset QT_QPA_PLATFORMTHEME
 
@@ -115,7 +120,7 @@ before=$(holders | head -1)
 
 # Image data copied by another program: a new holder.
 xclip -selection clipboard -t image/png -i "$work/green.png"
-xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+shift+v
+xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+v
 sleep 1
 save
 after=$(holders | head -1)
@@ -123,7 +128,7 @@ after=$(holders | head -1)
 
 # A file copied in a file manager: it goes into the new holder, which is selected.
 printf 'file://%s\n' "$work/home/holiday.jpg" | xclip -selection clipboard -t text/uri-list
-xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+shift+v
+xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+v
 sleep 1
 save
 holders | grep -q holiday || fail "the copied photo file is not in the selected holder: $(holders | tr '\n' ' ')"
@@ -147,24 +152,29 @@ sleep 3
 again=$(brightness)
 [ "$again" -gt $((dark + 15)) ] || fail "the window did not turn light again ($dark -> $again)"
 
+# Waits up to 30 seconds for the program to end by itself and expects status 0.
+expect_end() {
+    local what="$1"
+    for _ in $(seq 300); do
+        kill -0 "$program_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$program_pid" 2>/dev/null; then
+        fail "$what did not end the program"
+        kill -KILL "$program_pid"
+        wait "$program_pid"
+    else
+        wait "$program_pid"
+        code=$?
+        [ "$code" = 0 ] || fail "the program ended with status $code after $what"
+    fi
+    leftovers=$(ls -d "$TMPDIR"/Quorvanta-* "$XDG_RUNTIME_DIR"/Quorvanta-* 2>/dev/null)
+    [ -z "$leftovers" ] || fail "temporary folders left after $what: $leftovers"
+}
+
 # Quit with the key: the program ends by itself with status 0.
 xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+q
-for _ in $(seq 300); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$program_pid" 2>/dev/null; then
-    fail "Ctrl+Q did not end the program"
-else
-    wait "$program_pid"
-    code=$?
-    [ "$code" = 0 ] || fail "the program ended with status $code"
-fi
-leftovers=$(ls -d "$TMPDIR"/Quorvanta-* "$XDG_RUNTIME_DIR"/Quorvanta-* 2>/dev/null)
-[ -z "$leftovers" ] || fail "temporary folders left after quitting: $leftovers"
-if grep -q "QPainter::begin" "$work/stderr"; then
-    fail "painter warnings: $(grep -c 'QPainter::begin' "$work/stderr")"
-fi
+expect_end "Ctrl+Q"
 # A document that is not there: the alert's title stands whole in its title bar; then the chooser,
 # and Ctrl+Q from the chooser ends the program too.
 "$program" "$work/home/Gone.Quorvanta" >"$work/stdout" 2>>"$work/stderr" &
@@ -179,24 +189,39 @@ else
     title_width=$(convert -font DejaVu-Sans-Bold -pointsize 13 label:'Cannot open document' -format '%w' info: 2>/dev/null || echo 200)
     [ "$WIDTH" -ge $((title_width + 150)) ] || fail "the alert is too narrow for its title: $WIDTH"
     xdotool windowactivate --sync "$alert" key --clearmodifiers Return
-    chooser=$(timeout 60 xdotool search --sync --onlyvisible --name 'Quorvanta' | head -1)
+    chooser=$(timeout 60 xdotool search --sync --onlyvisible --name '^Choose a Template$' | head -1)
     [ -n "$chooser" ] || fail "no chooser after the alert"
     sleep 1
     import -window root "$shots/desktop-$size-chooser.png"
     xdotool windowactivate --sync "$chooser" key --clearmodifiers ctrl+q
-    for _ in $(seq 300); do
-        kill -0 "$program_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$program_pid" 2>/dev/null; then
-        fail "Ctrl+Q in the chooser did not end the program"
-    else
-        wait "$program_pid"
-        code=$?
-        [ "$code" = 0 ] || fail "the program ended with status $code after the chooser"
-    fi
+    expect_end "Ctrl+Q in the chooser"
 fi
 
+# The session ends (a logout sends SIGTERM once): the program ends without a question within the
+# time a session waits, the edit made just before is kept in the document, and its temporary
+# folder goes.
+"$program" "$document" >"$work/stdout" 2>>"$work/stderr" &
+program_pid=$!
+window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Trip' | head -1)
+if [ -z "$window" ]; then
+    fail "the document window did not open again"
+else
+    sleep 1
+    before=$(holders | head -1)
+    xclip -selection clipboard -t image/png -i "$work/green.png"
+    xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+v
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name '^Trip\*' >/dev/null && break
+        sleep 0.1
+    done
+    kill -TERM "$program_pid"
+    expect_end "SIGTERM"
+    [ "$(holders | head -1)" = $((before + 1)) ] || fail "the edit made before SIGTERM was not kept ($before -> $(holders | head -1))"
+fi
+
+if grep -q "QPainter::begin" "$work/stderr"; then
+    fail "painter warnings: $(grep -c 'QPainter::begin' "$work/stderr")"
+fi
 if [ "$failures" -gt 0 ]; then
     echo "--- stderr of the program"
     tail -40 "$work/stderr"
