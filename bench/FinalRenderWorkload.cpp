@@ -1,8 +1,10 @@
 // The final render as a whole program: a 3:2 template of 20 photo holders in a 5 x 4 grid, each
-// turned in perspective and carrying a textured frame and a drop shadow, rendered by the theme
-// controller at the given size (placing, perspective, compositing, sharpening) and written to
-// the output file. bench/compare_imagemagick.sh times it against ImageMagick composing the same.
-//   usage: FinalRenderWorkload [--repeat N] render <photo> <width> <height> <output>
+// turned in perspective and carrying a textured frame and a drop shadow, over a background photo
+// on the canvas, rendered by the theme controller at the given size (placing, perspective,
+// compositing, sharpening) and written to the output file. bench/compare_imagemagick.sh times it
+// against ImageMagick composing the same. A canvas without a photo would show the program's
+// empty-image picture, which ImageMagick's side has no counterpart for.
+//   usage: FinalRenderWorkload [--repeat N] render <photo> <background> <width> <height> <output>
 //          FinalRenderWorkload corners <width> <height> <left> <top> <right> <bottom>
 // "corners" prints, a line per holder, ImageMagick's perspective distort argument taking the
 // source rectangle (left, top, right, bottom in the source picture) onto the holder's corners.
@@ -89,7 +91,7 @@ void printCorners(double width, double height, double left, double top, double r
     }
 }
 
-int render(int repeats, const QString &photo, QSizeF size, const QString &output)
+int render(int repeats, const QString &photo, const QString &background, QSizeF size, const QString &output)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -107,10 +109,13 @@ int render(int repeats, const QString &photo, QSizeF size, const QString &output
     QVariantList holders;
     for (int index = 0; index < columns * rows; ++index)
         holders.append(holderDescription(index));
-    const QVariantMap description{{QStringLiteral("CanvasSetting"), QVariantMap{{QStringLiteral("aspectRatio"), 1.5},
-                                                                                {QStringLiteral("depthFactor"), depthFactor}}},
+    const QVariantMap canvas{{QStringLiteral("aspectRatio"), 1.5},
+                             {QStringLiteral("depthFactor"), depthFactor},
+                             {QStringLiteral("image.name"), QStringLiteral("Background.jpg")}};
+    const QVariantMap description{{QStringLiteral("CanvasSetting"), canvas},
                                   {QStringLiteral("Placeholders"), holders}};
     if (!QDir().mkpath(package) || !QFile::copy(photo, package + QStringLiteral("/Photo.jpg"))
+        || !QFile::copy(background, package + QStringLiteral("/Background.jpg"))
         || !platform::foundation::PropertyList::writeFile(package + QStringLiteral("/Description.plist"), description,
                                                           platform::foundation::PropertyList::Format::Xml))
         return 1;
@@ -135,11 +140,11 @@ int main(int argc, char **argv)
                      std::atof(argv[7]));
         return 0;
     }
-    if (work == "render" && argc == 6 && repeats >= 0)
-        return render(repeats, QString::fromLocal8Bit(argv[2]), QSizeF(std::atof(argv[3]), std::atof(argv[4])),
-                      QString::fromLocal8Bit(argv[5]));
+    if (work == "render" && argc == 7 && repeats >= 0)
+        return render(repeats, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                      QSizeF(std::atof(argv[4]), std::atof(argv[5])), QString::fromLocal8Bit(argv[6]));
     std::fprintf(stderr,
-                 "usage: %s [--repeat N] render <photo> <width> <height> <output>\n"
+                 "usage: %s [--repeat N] render <photo> <background> <width> <height> <output>\n"
                  "       %s corners <width> <height> <left> <top> <right> <bottom>\n",
                  argv[0], argv[0]);
     return 2;

@@ -197,29 +197,31 @@ case " $workloads " in *" extend "*)
     report extend "extend to 5120 x 2880" 3s ""
 esac
 
-# The final render of a template: 20 photo holders (an 1800 x 1200 JPEG each) in a 5 x 4 grid on
-# the 3:2 canvas's grey gradient, each turned in perspective, with a textured frame (a fifteenth
+# The final render of a template: 20 photo holders (an 1800 x 1200 JPEG each) in a 5 x 4 grid over
+# a 6000 x 4000 background photo on the 3:2 canvas (read and scaled to the output by both sides),
+# each turned in perspective, with a textured frame (a fifteenth
 # of the holder wide) and a drop shadow, then sharpened (radius 1, intensity 0.2), written as
 # uncompressed TIFF at 24 and at 6 megapixels, with the memory growth per output pixel between
 # them. ImageMagick reads the photo once (mpr:) and does the same per holder: a 120-pixel border,
 # a shadow (75 %, sigma 5, 2 pixels right and down), a perspective distort of the picture's
-# corners onto the holder's (bilinear, transparent outside), flattened over the same gradient and
-# unsharp-masked. The frames differ (wood against a plain border), so the RMSE only shows that
+# corners onto the holder's (bilinear, transparent outside), flattened over the background photo
+# and unsharp-masked. The frames differ (wood against a plain border), so the RMSE only shows that
 # both drew the same layout.
 case " $workloads " in *" final "*)
     final="$build/bench/FinalRenderWorkload"
     [ -x "$final" ] || { echo "no $final: build the target FinalRenderWorkload first" >&2; exit 1; }
     convert "$work/photo.jpg" -resize 1800x1200! -quality 90 "$work/holder.jpg"
+    convert -size 6000x4000 gradient:'#8f949a-#62686e' -attenuate 1.5 +noise Gaussian -blur 0x0.7 -quality 90 "$work/background.jpg"
     for size in 24 6; do
-        case $size in 24) width=6000 height=4000 ;; 6) width=3000 height=2000 ;; esac
-        ours="$final render $work/holder.jpg $width $height $work/ours.tif"
-        ours_open="$final --repeat 3 render $work/holder.jpg $width $height $work/ours_open.tif"
+        case $size in 24) width=6000 height=4000 scaled="" ;; 6) width=3000 height=2000 scaled="-resize 3000x2000!" ;; esac
+        ours="$final render $work/holder.jpg $work/background.jpg $width $height $work/ours.tif"
+        ours_open="$final --repeat 3 render $work/holder.jpg $work/background.jpg $width $height $work/ours_open.tif"
         [ $size = 24 ] || ours_open=""
         # The photo lies 128 pixels in from the shadowed, bordered picture's top left: 120 of
         # border and 8 that the shadow reaches out to the left and up.
         {
             printf '%s' "convert $work/holder.jpg -bordercolor '#8a6a4a' -border 120 \\( +clone -background black -shadow 75x5+2+2 \\)"
-            printf ' %s' "+swap -background none -layers merge +repage -write mpr:H +delete -size ${width}x${height} gradient:'#8f949a-#62686e'"
+            printf ' %s' "+swap -background none -layers merge +repage -write mpr:H +delete $work/background.jpg $scaled"
             "$final" corners $width $height 128 128 1928 1328 | while read -r corners; do
                 printf ' %s' "\\( mpr:H -virtual-pixel transparent -interpolate bilinear +distort Perspective '$corners' \\)"
             done
