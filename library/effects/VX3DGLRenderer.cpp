@@ -93,7 +93,7 @@ public:
 
     bool paint(Renderer& renderer, const QRect& region, GLuint target) override
     {
-        if (!texturesMade(renderer) || !placeBackground(renderer, region, target))
+        if (!texturesMade() || !placeBackground(renderer, region, target))
             return false;
         dropPendingErrors();
         glUseProgram(0);
@@ -112,9 +112,9 @@ public:
     }
 
 private:
-    // The textures of every sprite with an image and of the background, made on the first
-    // region and kept for the others.
-    bool texturesMade(Renderer& renderer)
+    // The textures of every sprite with an image, made on the first region and kept for the
+    // others.
+    bool texturesMade()
     {
         std::lock_guard lock(m_mutex);
         if (m_texturesTried)
@@ -124,7 +124,7 @@ private:
         for (size_t index = 0; index < m_sprites.size(); ++index) {
             if (m_sprites[index].image.isNull())
                 continue;
-            if (!bindTexture(renderer, m_sprites[index].image, m_textures[index]))
+            if (!bindTexture(m_sprites[index].image, m_textures[index]))
                 return false;
         }
         m_texturesMade = true;
@@ -132,7 +132,10 @@ private:
     }
 
     // A rectangle texture holding the image's extent, rendered by the engine into half floats.
-    static bool bindTexture(Renderer& renderer, const Image& image, SpriteTexture& texture)
+    // Each sprite is rendered by an engine render of its own: when it ends, the textures of the
+    // sprite's recipe go back to the pool, where the next sprite finds them instead of making
+    // (and the driver clearing) its own.
+    static bool bindTexture(const Image& image, SpriteTexture& texture)
     {
         dropPendingErrors();
         const QRectF extent = image.isNull() ? QRectF() : image.extent();
@@ -158,6 +161,7 @@ private:
         if (!stepSucceeded("creating texture"))
             return false;
         const QRect pixels(int(std::floor(extent.x())), int(std::floor(extent.y())), width, height);
+        Renderer renderer;
         const Source rendered = renderer.writable(renderer.render(image.node(), pixels), pixels);
         if (!rendered.texture) {
             Log::error(QStringLiteral("the picture of a sprite could not be rendered"));
