@@ -13,6 +13,7 @@
 
 #include <QTransform>
 
+#include <array>
 #include <cmath>
 #include <mutex>
 #include <vector>
@@ -253,10 +254,16 @@ private:
 
         // Translucent passes: the stencil marks where sprite i is the nearest surface among its
         // own fragments and the opaque ones of the others; its translucent fragments are then
-        // blended there, sprite after sprite in list order.
+        // blended there, sprite after sprite in list order. Each pass is confined to where
+        // sprite i lands in the region, and only the sprites reaching there take part.
+        std::vector<QRect> bounds(m_sprites.size());
+        for (size_t index = 0; index < m_sprites.size(); ++index)
+            bounds[index] = windowBounds(index, region);
+        glEnable(GL_SCISSOR_TEST);
         for (size_t i = 0; i < m_sprites.size(); ++i) {
-            if (!m_textures[i].name)
+            if (bounds[i].isEmpty())
                 continue;
+            glScissor(bounds[i].x(), bounds[i].y(), bounds[i].width(), bounds[i].height());
             glClearStencil(0);
             glClearDepth(1.0);
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -265,6 +272,8 @@ private:
             glEnable(GL_STENCIL_TEST);
             glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
             for (size_t j = 0; j < m_sprites.size(); ++j) {
+                if (!bounds[j].intersects(bounds[i]))
+                    continue;
                 if (j == i) {
                     glAlphaFunc(GL_ALWAYS, 1.0f);
                     glStencilFunc(GL_ALWAYS, 1, 1);
@@ -279,6 +288,7 @@ private:
             glStencilFunc(GL_EQUAL, 1, 1);
             placeSprite(i);
         }
+        glDisable(GL_SCISSOR_TEST);
         if (!stepSucceeded("rendering scene"))
             return false;
         // Make sure the region is drawn before the engine reads the texture in another context.
@@ -291,6 +301,7 @@ private:
     {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDisable(GL_STENCIL_TEST);
+        glDisable(GL_SCISSOR_TEST);
         glDisable(GL_ALPHA_TEST);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
@@ -302,14 +313,6 @@ private:
         glLoadIdentity();
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-    }
-
-    static void drawFan(GLuint texture, const Vertex (&vertices)[4])
-    {
-        glBindTexture(GL_TEXTURE_RECTANGLE, texture);
-        glVertexPointer(3, GL_FLOAT, sizeof(Vertex), vertices[0].position);
-        glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), vertices[0].texel);
-        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
     }
 
     // The background over white, straight from the engine into the region's colour buffer:
@@ -331,11 +334,9 @@ private:
     // A sprite's quad: turned about its anchor (about z, then y, then x, fixed axes), moved
     // back by the eye's distance. Texture coordinates are output pixels from the picture's top
     // left corner, so a picture as large as the quad shows whole.
-    void placeSprite(size_t index) const
+    std::array<Vertex, 4> spriteQuad(size_t index) const
     {
         const SpriteTexture& texture = m_textures[index];
-        if (!texture.name)
-            return;
         const QVariantMap& sprite = m_sprites[index].description;
         const double f = m_sizeFactor;
         const double width = number(sprite, QStringLiteral("size.width")) * f;
@@ -357,9 +358,49 @@ private:
             return Vertex{{float(pivot.x + turned.x), float(pivot.y + turned.y), float(pivot.z + turned.z - eye)},
                 {float(s), float(texture.height - t)}};
         };
-        const Vertex vertices[4] = {corner(left, lower, 0, height), corner(left, upper, 0, 0),
-            corner(right, upper, width, 0), corner(right, lower, width, height)};
-        drawFan(texture.name, vertices);
+        return {corner(left, lower, 0, height), corner(left, upper, 0, 0), corner(right, upper, width, 0),
+            corner(right, lower, width, height)};
+    }
+
+    void placeSprite(size_t index) const
+    {
+        if (!m_textures[index].name)
+            return;
+        const std::array<Vertex, 4> quad = spriteQuad(index);
+        glBindTexture(GL_TEXTURE_RECTANGLE, m_textures[index].name);
+        glVertexPointer(3, GL_FLOAT, sizeof(Vertex), quad[0].position);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), quad[0].texel);
+        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    }
+
+    // Where a sprite's quad lands in the region's viewport, in window pixels from its bottom
+    // left, with a pixel to spare on every side; empty for a sprite without a texture or
+    // outside the region, the whole viewport for one reaching the eye's plane.
+    QRect windowBounds(size_t index, const QRect& region) const
+    {
+        const QRect viewport(0, 0, region.width(), region.height());
+        if (!m_textures[index].name)
+            return {};
+        // The near plane spans an eighth of a unit per output pixel (see drawRegion).
+        const double eighth = 0.125;
+        const double near = m_width * 0.5 * m_depthFactor * eighth;
+        double left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
+        for (const Vertex& vertex : spriteQuad(index)) {
+            const double depth = -vertex.position[2];
+            if (!(depth >= near))
+                return viewport;
+            const double x = vertex.position[0] * near / depth / eighth + m_width * 0.5 - region.left();
+            const double y = vertex.position[1] * near / depth / eighth + m_height * 0.5 - region.top();
+            left = std::min(left, x);
+            right = std::max(right, x);
+            bottom = std::min(bottom, y);
+            top = std::max(top, y);
+        }
+        if (!(right - left < 4.0 * viewport.width() + 4.0 * m_width && top - bottom < 4.0 * viewport.height() + 4.0 * m_height))
+            return viewport;
+        const QRect reached(QPoint(int(std::floor(left)) - 1, int(std::floor(bottom)) - 1),
+            QPoint(int(std::ceil(right)) + 1, int(std::ceil(top)) + 1));
+        return reached.intersected(viewport);
     }
 
     const std::vector<Sprite> m_sprites;
