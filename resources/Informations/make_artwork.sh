@@ -20,9 +20,9 @@ convert -background '#f4f4f4' /tmp/quorvanta-tip-base.png /tmp/quorvanta-tip-vig
     -bordercolor '#f4f4f4' -border 8 +append Effects.png
 rm -f /tmp/quorvanta-tip-base.png /tmp/quorvanta-tip-vignette.png /tmp/quorvanta-tip-sepia.png
 
-# The templates movie: four seconds of a moving ball, 320 x 180, motion JPEG with PCM sound.
+# The templates movie: four seconds of a moving ball, 640 x 360 (the size the panel shows it at), motion JPEG with PCM sound.
 gst-launch-1.0 -q -e \
     videotestsrc num-buffers=40 pattern=ball background-color=0xff2d4f7c foreground-color=0xfff3c26b \
-        ! video/x-raw,width=320,height=180,framerate=10/1 ! jpegenc quality=70 ! queue ! mux. \
+        ! video/x-raw,width=640,height=360,framerate=10/1 ! jpegenc quality=70 ! queue ! mux. \
     audiotestsrc num-buffers=32 samplesperbuffer=1000 wave=silence ! audio/x-raw,format=S16LE,rate=8000,channels=1 ! queue ! mux. \
     qtmux name=mux ! filesink location=Templates.mov

@@ -10,11 +10,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMediaPlayer>
 #include <QTimer>
 
 namespace {
 
-// Runs the event loop until the panel's movie shows a picture (or five seconds have passed).
+// Runs the event loop until the panel's movie stands a second in, its first subtitle showing (or
+// five seconds have passed).
 void waitForPicture(VXInformationPanel *panel)
 {
     VXMovieController *movie = panel ? panel->movieController() : nullptr;
@@ -22,14 +24,18 @@ void waitForPicture(VXInformationPanel *panel)
         return;
     QElapsedTimer clock;
     clock.start();
+    const auto arrived = [movie] {
+        return movie->movieView() && !movie->movieView()->currentFrame().isNull() && movie->player()
+               && movie->player()->position() >= 900;
+    };
     movie->setCurrentTime(1.0);
-    movie->togglePlayPause();
-    while ((!movie->movieView() || movie->movieView()->currentFrame().isNull()) && clock.elapsed() < 5000) {
+    while (!arrived() && clock.elapsed() < 5000) {
         QEventLoop loop;
         QTimer::singleShot(20, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    movie->togglePlayPause();
+    movie->setCurrentTime(1.0);
+    QApplication::processEvents();
 }
 
 }  // namespace
