@@ -14,6 +14,7 @@
 #include "application/LMThemeController.h"
 
 #include "library/effects/VXAffineTransformFilter.h"
+#include "library/effects/VXEffectPicker.h"
 #include "library/effects/VXEffectsCatalog.h"
 #include "library/foundation/NSBundle+ImageLookup.h"
 #include "library/foundation/NSString+Localization.h"
@@ -699,7 +700,10 @@ void LMBasicImageholderView::effectChainChanged()
 
 void LMBasicImageholderView::addEffect(std::unique_ptr<VXEffect> effect)
 {
-    // With the settings panel made, its list puts the effect into the chain.
+    // The effect list registers the insertion as its own step and then puts the effect into the
+    // chain; an addition without the list could not be taken back in the list's order.
+    if (undoManager())
+        settingsPanel().settingsView();
     if (m_settingsPanel && m_settingsPanel->effectList())
         m_settingsPanel->insertEffect(std::move(effect), qsizetype(m_effects.size()));
     else
@@ -943,6 +947,29 @@ void LMBasicImageholderView::effectPickerDidSelectEffect(std::unique_ptr<VXEffec
     }
     if (effect)
         addEffect(std::move(effect));
+}
+
+void LMBasicImageholderView::effectPickerPreviewing(VXEffectPicker *, std::unique_ptr<VXEffect> effect)
+{
+    m_previewedEffect = std::move(effect);
+    effectPickerPreviewing(m_previewedEffect.get());
+}
+
+void LMBasicImageholderView::effectPickerDidSelectEffect(VXEffectPicker *, std::unique_ptr<VXEffect> effect)
+{
+    effectPickerDidSelectEffect(std::move(effect));
+    m_previewedEffect.reset();
+}
+
+void LMBasicImageholderView::showEffectAddEffectPanel()
+{
+    // The preview is judged on a picture of full screen quality.
+    if (m_drawMode != 1) {
+        m_renderTimeFactor = 0;
+        updateCrop(1);
+    }
+    QWidget *button = m_settingsPanel ? m_settingsPanel->addEffectButton() : nullptr;
+    VXEffectPicker::sharedEffectPicker().showPickerOver(button ? button : this, window(), this);
 }
 
 void LMBasicImageholderView::cleanEffectsChainTimed()
@@ -1348,6 +1375,16 @@ LMHolderSettingsPanel &LMBasicImageholderView::settingsPanel()
     if (!m_settingsPanel)
         m_settingsPanel = new LMHolderSettingsPanel(*this, QString::fromLatin1(metaObject()->className()));
     return *m_settingsPanel;
+}
+
+QWidget *LMBasicImageholderView::settingsView()
+{
+    return settingsPanel().settingsView();
+}
+
+double LMBasicImageholderView::settingsHeight()
+{
+    return settingsPanel().settingsHeight();
 }
 
 QString LMBasicImageholderView::effectsSubtitle() const

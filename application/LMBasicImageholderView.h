@@ -5,6 +5,7 @@
 #include "application/LMHolderOverlay.h"
 
 #include "library/effects/VXEffect.h"
+#include "library/effects/VXEffectPickerDelegate.h"
 #include "library/effects/VXEffectSuccessor.h"
 #include "library/foundation/VXCachedImage.h"
 #include "library/foundation/VXImageCatalogDelegate.h"
@@ -55,7 +56,8 @@ class LMBasicImageholderView : public platform::appkit::View,
                                public VXKeyValueCoding,
                                public VXRotationViewDelegate,
                                public VXSingleButtonPanelDelegate,
-                               public VXImageCatalogDelegate {
+                               public VXImageCatalogDelegate,
+                               public VXEffectPickerDelegate {
     Q_OBJECT
 
 public:
@@ -187,6 +189,8 @@ public:
     // --- Effect chain ---
     const std::vector<std::unique_ptr<VXEffect>> &effectsChain() const { return m_effects; }
     void setupEffects(const QVariantList &settings);
+    // Appends the effect. The person's additions (with the holder's undo on) go through the
+    // settings panel's effect list, made for them when needed, so each is one undo step.
     void addEffect(std::unique_ptr<VXEffect> effect);
     void insertEffect(std::unique_ptr<VXEffect> effect, qsizetype index);
     void moveEffectFromIndex(qsizetype from, qsizetype to);
@@ -214,15 +218,21 @@ public:
     // The effect picker's preview: an effect shown on top of the current result, none to end.
     void effectPickerPreviewing(VXEffect *effect);
     void effectPickerDidSelectEffect(std::unique_ptr<VXEffect> effect);
+    // The shared picker over the settings panel's "Add Effect" button, previewing live on this
+    // holder; a choice joins the chain as one undo step.
+    void showEffectAddEffectPanel();
+    void effectPickerPreviewing(VXEffectPicker *picker, std::unique_ptr<VXEffect> effect) override;
+    void effectPickerDidSelectEffect(VXEffectPicker *picker, std::unique_ptr<VXEffect> effect) override;
 
     // --- Holder list row ---
     // What the holder's row in the holder list shows: its title, subtitle and icon, and the
-    // settings view the open row holds with its height (none and 0 until the holder has one).
+    // settings panel the open row holds with its height (none and 0 when the holder's class has
+    // no settings interface).
     virtual QString settingsTitle() const { return m_displayName; }
     virtual QString settingsSubtitle() const;
     virtual QImage settingsIcon() const;
-    virtual QWidget *settingsView() { return nullptr; }
-    virtual double settingsHeight() { return 0; }
+    virtual QWidget *settingsView();
+    virtual double settingsHeight();
     // The layout part of the settings panel has been loaded: a subclass adds its own pages.
     virtual void settingsLayoutDidLoad(QWidget *) {}
 
@@ -460,6 +470,8 @@ private:
     std::shared_ptr<platform::foundation::Timer> m_updateEffectsTimer;
     std::shared_ptr<platform::foundation::Timer> m_cleanEffectsTimer;
     platform::imaging::Image m_preNewEffect;
+    // The effect the picker previews; it lives until the next preview or the choice.
+    std::unique_ptr<VXEffect> m_previewedEffect;
     int m_effectRuns = 0;
     bool m_wasInWindow = false;
 

@@ -26,7 +26,9 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UndoManager.h"
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 
 #include <algorithm>
@@ -68,6 +70,13 @@ bool LMHolderSettingsPanel::loadViews()
     m_effectsView = InterfaceLoader::outlet<QWidget>(effects, QStringLiteral("effectsView"));
     m_effectListView = InterfaceLoader::outlet<QWidget>(effects, QStringLiteral("effectListView"));
     m_effectList = qobject_cast<VXListView *>(m_effectListView.data());
+    m_addEffectButton = InterfaceLoader::outlet<platform::controls::Button>(effects, QStringLiteral("addEffectButton"));
+    m_pasteEffectsButton = InterfaceLoader::outlet<platform::controls::Button>(effects, QStringLiteral("pasteEffectsButton"));
+    // Inside a row the window's undo manager is the document's; standing alone the panel is a
+    // window of its own, whose steps would otherwise go nowhere the person can undo them.
+    QPointer<LMBasicImageholderView> holder(&m_holder);
+    platform::controls::WindowUndo::setProvider(
+        effects, [holder]() -> platform::foundation::UndoManager * { return holder ? holder->undoManager() : nullptr; });
     m_photoTypeButton = InterfaceLoader::outlet<platform::controls::PopUpButton>(layout, QStringLiteral("photoTypeButton"));
     m_flipButton = InterfaceLoader::outlet<platform::controls::Button>(layout, QStringLiteral("flipButton"));
     m_ratioButton = InterfaceLoader::outlet<platform::controls::PopUpButton>(layout, QStringLiteral("ratioButton"));
@@ -178,6 +187,8 @@ void LMHolderSettingsPanel::insertRow(VXEffect &effect, qsizetype index)
     row->setContext(std::shared_ptr<QObject>(&effect, [](QObject *) {}));
     row->setContentView(effect.settingsView());
     row->setIsEnabled(effect.enabled());
+    // The row's box switches the effect; the effect switched otherwise (undo) sets the box.
+    connect(&effect, &VXEffect::enabledChanged, row, [row](bool enabled) { row->setIsEnabled(enabled); });
     m_effectList->insertListEntry(row, index);
 }
 
@@ -257,6 +268,10 @@ void LMHolderSettingsPanel::connectControls()
     wire(m_ratioHeightTF, "aspectRatioEntered:");
     wire(m_photoTypeButton, "photoTypeSelected:");
     wire(m_flipButton, "flipImage:");
+    wire(m_addEffectButton, "showEffectAddEffectPanel:");
+    wire(m_pasteEffectsButton, "pasteAllEffects:");
+    updatePasteSettingsAcceptance();
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &LMHolderSettingsPanel::updatePasteSettingsAcceptance);
     for (TextField *field : {m_ratioWidthTF.data(), m_ratioHeightTF.data()}) {
         new LMNumberFieldStepper(
             field, [field] { return fieldNumber(field); },
@@ -356,6 +371,22 @@ void LMHolderSettingsPanel::aspectRatioEntered(QObject *)
 void LMHolderSettingsPanel::photoTypeSelected(QObject *)
 {
     m_holder.setImageType(m_photoTypeButton->indexOfSelectedItem());
+}
+
+void LMHolderSettingsPanel::showEffectAddEffectPanel(QObject *)
+{
+    m_holder.showEffectAddEffectPanel();
+}
+
+void LMHolderSettingsPanel::pasteAllEffects(QObject *)
+{
+    m_holder.pasteAllEffects();
+}
+
+void LMHolderSettingsPanel::updatePasteSettingsAcceptance()
+{
+    if (m_pasteEffectsButton)
+        m_pasteEffectsButton->setEnabled(m_holder.acceptsPasteboard());
 }
 
 void LMHolderSettingsPanel::flipImage(QObject *)

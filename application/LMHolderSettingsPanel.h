@@ -23,7 +23,8 @@ struct VXListViewDelegate;
 // by "Settings"; loaded on first demand. The effect list shows a row per effect of the chain and
 // is where the person adds, removes, reorders and switches effects: its callbacks change the
 // chain. An effect whose row was removed is kept here, as the list's undo may bring the row back.
-// The panel grows and shrinks, animated, with its list.
+// The panel grows and shrinks, animated, with its list. Each change in the list is one undo step
+// on the holder's undo manager, also while no row shows the panel.
 class LMHolderSettingsPanel : public QObject {
     Q_OBJECT
 
@@ -51,6 +52,8 @@ public:
     // it again ("ImageViewChanged").
     void listViewWillResize(double neededHeight);
 
+    platform::controls::Button *addEffectButton() const { return m_addEffectButton; }
+    platform::controls::Button *pasteEffectsButton() const { return m_pasteEffectsButton; }
     platform::controls::PopUpButton *photoTypeButton() const { return m_photoTypeButton; }
     platform::controls::PopUpButton *ratioButton() const { return m_ratioButton; }
     platform::controls::TextField *ratioWidthField() const { return m_ratioWidthTF; }
@@ -67,6 +70,11 @@ public slots:
     void aspectRatioEntered(QObject *sender = nullptr);
     void photoTypeSelected(QObject *sender = nullptr);
     void flipImage(QObject *sender = nullptr);
+    // The effects part's buttons: the effect picker, and the copied effects in place of the chain.
+    void showEffectAddEffectPanel(QObject *sender = nullptr);
+    void pasteAllEffects(QObject *sender = nullptr);
+    // "Paste Effects" is enabled exactly while copied effects are on the clipboard.
+    void updatePasteSettingsAcceptance();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -93,6 +101,8 @@ private:
     QPointer<QWidget> m_layoutSettingView;
     QPointer<QWidget> m_effectsView;
     QPointer<QWidget> m_effectListView;
+    QPointer<platform::controls::Button> m_addEffectButton;
+    QPointer<platform::controls::Button> m_pasteEffectsButton;
     QPointer<platform::controls::PopUpButton> m_photoTypeButton;
     QPointer<platform::controls::Button> m_flipButton;
     QPointer<platform::controls::PopUpButton> m_ratioButton;

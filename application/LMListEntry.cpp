@@ -44,6 +44,9 @@ LMListEntry::~LMListEntry()
 {
     for (const auto token : m_observers)
         NotificationCenter::defaultCenter().removeObserver(token);
+    // The settings panel is the holder's: its effect list and that list's undo steps outlive a
+    // row rebuilt for a new order.
+    takeContentView();
 }
 
 LMBasicImageholderView *LMListEntry::imageView() const

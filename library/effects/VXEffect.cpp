@@ -334,6 +334,7 @@ void VXEffect::setEnabled(bool enabled)
     }
     m_enabled = enabled;
     forwardToSuccessor();
+    emit enabledChanged(enabled);
 }
 
 void VXEffect::setValue(const QString &key, const QVariant &value)

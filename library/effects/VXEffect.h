@@ -98,6 +98,8 @@ public:
 signals:
     // The working settings were read back from the filter; a settings panel shows them.
     void settingsRefreshed();
+    // Switched on or off, by its row's box or by undo.
+    void enabledChanged(bool enabled);
 
 private:
     VXEffect(const QVariantMap &description, std::shared_ptr<platform::imaging::Filter> filter);

@@ -103,6 +103,17 @@ void VXOpenableListEntryView::setContentView(QWidget *view)
         delegate()->listEntryNeedUpdate(this, false);
 }
 
+QWidget *VXOpenableListEntryView::takeContentView()
+{
+    QWidget *view = m_contentView;
+    m_contentView = nullptr;
+    if (view) {
+        view->hide();
+        view->setParent(nullptr);
+    }
+    return view;
+}
+
 double VXOpenableListEntryView::preferredHeight() const
 {
     if (selected())

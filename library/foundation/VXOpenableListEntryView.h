@@ -28,6 +28,8 @@ public:
     QWidget *contentView() const { return m_contentView; }
     // The entry keeps the view, in its container only while open or opening.
     void setContentView(QWidget *view);
+    // Gives the view back to whoever made it: out of the entry, hidden, no longer the entry's.
+    QWidget *takeContentView();
     QSizeF margin() const { return m_margin; }
     void setMargin(const QSizeF &margin) { m_margin = margin; }
 

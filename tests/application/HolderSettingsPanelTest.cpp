@@ -173,9 +173,12 @@ std::unique_ptr<VXEffect> effectNamed(const char *name)
 TEST_F(SettingsPanelTest, TheEffectListShowsTheChainAndEditsIt)
 {
     // The holder's own panel, made from its class's interface files.
+    // The chain as read from a description, with the holder's undo off.
     auto holder = std::make_unique<LMPlaceholderView>(&theme);
+    holder->setUndoEnabled(false);
     holder->addEffect(effectNamed("Invert"));
     holder->addEffect(effectNamed("Blur"));
+    holder->setUndoEnabled(true);
     LMHolderSettingsPanel &own = holder->settingsPanel();
     ASSERT_NE(own.settingsView(), nullptr);
     VXListView *list = own.effectList();
@@ -190,12 +193,14 @@ TEST_F(SettingsPanelTest, TheEffectListShowsTheChainAndEditsIt)
     ASSERT_NE(undo, nullptr);
     EXPECT_FALSE(undo->canUndo());
 
-    // A new effect comes in through its row.
+    // A new effect comes in through its row, as one step on the theme's undo manager.
     holder->addEffect(effectNamed("Invert"));
     pump();
     EXPECT_EQ(list->entries().size(), 3u);
     ASSERT_EQ(holder->effectsChain().size(), 3u);
     EXPECT_EQ(list->entryAtIndex(2)->context(), holder->effectsChain()[2].get());
+    EXPECT_EQ(undo, &this->undo);
+    EXPECT_TRUE(undo->canUndo());
 
     // Removing a row takes its effect out; undoing brings that very effect back.
     const VXEffect *blur = holder->effectsChain()[1].get();

@@ -39,6 +39,7 @@ QWidget *switchesAndFlow();
 QWidget *effectInterfaceGallery();
 QWidget *animatedList();
 QWidget *holderList();
+QWidget *effectPicker();
 QWidget *vectorDrawings();
 QWidget *colourPickers();
 QWidget *paletteColourViews();
@@ -139,6 +140,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("effect-interface"), &effectInterfaceGallery},
         {QStringLiteral("animated-list"), &animatedList},
         {QStringLiteral("holder-list"), &holderList},
+        {QStringLiteral("effect-picker"), &effectPicker},
         {QStringLiteral("vector-drawings"), &vectorDrawings},
         {QStringLiteral("colour-pickers"), &colourPickers},
         {QStringLiteral("palette-colour-views"), &paletteColourViews},

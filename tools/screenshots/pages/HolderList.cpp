@@ -1,68 +1,136 @@
-// Placeholder lists as the document window shows them: openable entries with row headers (the
-// effects of a holder as the subtitle), the middle one open with its settings below, one list in the light look and one in the dark look.
-#include "library/foundation/NSBundle+ImageLookup.h"
-#include "library/foundation/VXButton.h"
-#include "library/foundation/VXDragButton.h"
-#include "library/foundation/VXListView.h"
-#include "library/foundation/VXOpenableListEntryView.h"
-#include "library/foundation/VXRowView.h"
-#include "platform/controls/AnimationContext.h"
-#include "platform/controls/Animator.h"
+// The holder list of a document window made from the "Wood Table" template, with photos in its
+// holders: the row of "Negative" is open and shows that holder's own settings panel (category,
+// mirror, ratio and the effect list with "Add Effect" and "Paste Effects"), the holder selected on
+// the canvas beside it. The second page shows the effect picker open over "Add Effect", the
+// canvas previewing the effect the pointer rests on.
+#include "CanvasPages.h"
+#include "EventLoopWait.h"
+#include "SamplePhoto.h"
 
+#include "application/LMBasicImageholderView.h"
+#include "application/LMCanvasView.h"
+#include "application/LMDocument.h"
+#include "application/LMHolderSettingsPanel.h"
+#include "application/LMPlaceholderView.h"
+#include "application/LMTemplateWindowController.h"
+#include "application/LMTextholderView.h"
+#include "application/LMTextureRenderer.h"
+#include "application/LMThemeController.h"
+
+#include "library/effects/LibraryFilters.h"
+#include "library/effects/VXEffect.h"
+#include "library/effects/VXEffectPicker.h"
+#include "library/effects/VXEffectsCatalog.h"
+#include "platform/appkit/Menu.h"
+#include "platform/controls/Button.h"
+#include "platform/foundation/PrivateTemporaryDirectory.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QSplitter>
 #include <QWidget>
+
+#include <vector>
 
 namespace {
 
-VXListView *holderList(QWidget *page, int x, bool dark)
+// The template's window with a photo in each image holder and the row of its second holder
+// open; the window is returned, the holder whose row is open through `open`.
+QWidget *woodTableWithOpenRow(LMPlaceholderView *&open)
 {
-    auto *list = new VXListView(page);
-    list->setEntryDenomination(QStringLiteral("Element"));
-    list->setGeometry(x, 10, 349, 0);
-    const std::uint64_t features = VXListEntryView::removable | VXListEntryView::draggable |
-                                   VXListEntryView::markable | VXListEntryView::editable |
-                                   (dark ? VXListEntryView::darkLook : 0);
-    const struct {
-        QString title, icon, subtitle;
-    } rows[] = {{QStringLiteral("Background"), QStringLiteral("UnitBgImage"), QString()},
-                {QStringLiteral("Photo 1"), QStringLiteral("UnitImage"), QStringLiteral("Vignette • Sepia")},
-                {QStringLiteral("Caption"), QStringLiteral("UnitText"), QStringLiteral("Drop Shadow")}};
-    for (const auto &[title, icon, subtitle] : rows) {
-        auto *entry = new VXOpenableListEntryView(features);
-        entry->setTitle(title);
-        entry->setSubtitle(subtitle);
-        entry->rowView()->setIcon(QVXExtension::applicationImageNamed(icon));
-        list->addListEntry(entry);
+    registerLibraryFilters();
+    LMPlaceholderView::registerWithFactory();
+    LMTextholderView::registerWithFactory();
+    QString woodTable;
+    for (const QString &path : LMTemplateWindowController::templatePackages())
+        if (QFileInfo(path).completeBaseName() == QStringLiteral("Wood Table"))
+            woodTable = path;
+    std::shared_ptr<LMDocument> document = LMDocument::documentWithTemplate(woodTable, nullptr);
+    if (!document)
+        return nullptr;
+    document->makeWindows();
+    QWidget *window = document->window();
+    window->resize(1100, 720);
+    if (auto *splitter = window->findChild<QSplitter *>(QStringLiteral("splitter")))
+        splitter->setSizes({760, 340});
+    LMThemeController &theme = *document->theme();
+    QCoreApplication::processEvents();
+    // Photos as the open panel brings them.
+    const QString folder = platform::foundation::PrivateTemporaryDirectory::path().value_or(QDir::tempPath());
+    const QColor colours[][2] = {{QColor(0x2f, 0x6f, 0xb5), QColor(0xf2, 0xc1, 0x4e)},
+                                 {QColor(0xc4, 0x3d, 0x5a), QColor(0x6c, 0xc2, 0x8e)},
+                                 {QColor(0x3e, 0x8e, 0x7e), QColor(0xe8, 0xe0, 0xd0)}};
+    int index = 0;
+    for (const std::shared_ptr<LMHolder> &holder : theme.holders()) {
+        auto *placed = dynamic_cast<LMPlaceholderView *>(holder.get());
+        if (!placed || placed->isTextHolder())
+            continue;
+        const QString photo = QDir(folder).filePath(QStringLiteral("holder-list-%1.png").arg(index));
+        samplePhoto(600, 400, colours[index % 3][0], colours[index % 3][1]).save(photo);
+        placed->openPanelDidEnd(1, photo);
+        ++index;
     }
-    auto *open = list->entryAtIndex(1);
-    auto *settings = new QLabel(QStringLiteral("  Position, size and effects of the photo"));
-    settings->resize(349, 90);
-    static_cast<VXOpenableListEntryView *>(open)->setContentView(settings);
-    static_cast<VXOpenableListEntryView *>(list->entryAtIndex(2))->rowView()->setIsMarked(true);
-    list->setDefaultBehavior(VXListView::immediate);
-    list->setSelectedEntry(open);
-    // The page shows the settled look: the fades the selection started are replaced by their end
-    // values (a change made in a group without duration stops a running fade of that property).
-    platform::controls::AnimationContext::beginGrouping();
-    platform::controls::AnimationContext::current().setDuration(0);
-    for (std::size_t index = 0; index < std::size(rows); ++index) {
-        const VXRowView *row = static_cast<VXOpenableListEntryView *>(list->entryAtIndex(index))->rowView();
-        const double shown = row->showElements() ? 1 : 0;
-        platform::controls::Animator(row->removeButton()).setAlphaValue(shown);
-        platform::controls::Animator(row->dragButton()).setAlphaValue(shown);
-        platform::controls::Animator(row->markButton()).setAlphaValue(row->isMarked() ? 1 : shown);
-    }
-    platform::controls::AnimationContext::endGrouping();
-    return list;
+    open = theme.holders().size() > 1 ? dynamic_cast<LMPlaceholderView *>(theme.holders()[1].get()) : nullptr;
+    window->show();
+    if (open)
+        theme.selectPlaceholder(open);
+    // The row opens, animated, to the height of its panel.
+    runEventLoopFor(1.0);
+    waitForThemeTextures(theme);
+    // The screenshot program deletes the window; the document stays until the program ends.
+    new std::shared_ptr<LMDocument>(document);
+    return window;
 }
 
 }  // namespace
 
 QWidget *holderList()
 {
-    auto *page = new QWidget;
-    page->resize(718, 280);
-    holderList(page, 0, false);
-    holderList(page, 369, true);
-    return page;
+    LMPlaceholderView *open = nullptr;
+    QWidget *window = woodTableWithOpenRow(open);
+    QApplication::processEvents();
+    return window;
+}
+
+QWidget *effectPicker()
+{
+    LMPlaceholderView *open = nullptr;
+    QWidget *window = woodTableWithOpenRow(open);
+    if (!window || !open)
+        return window;
+    platform::controls::Button *add = open->settingsPanel().addEffectButton();
+    // The picker's menu, resting on the dimmed black and white: a menu is a window of its own,
+    // so its picture is laid over the window where it opens, under the button.
+    VXEffectPicker &picker = VXEffectPicker::sharedEffectPicker();
+    platform::appkit::Menu *menu = picker.listMenu();
+    const VXEffectsCatalog &catalog = VXEffectsCatalog::sharedEffectsCatalog();
+    QAction *rested = nullptr;
+    for (QAction *item : menu->actions()) {
+        const std::unique_ptr<VXEffect> effect = catalog.effectForDisplayName(item->text().remove(QLatin1Char('&')));
+        if (effect && effect->name() == QStringLiteral("VXDimmedBW"))
+            rested = item;
+    }
+    if (rested)
+        open->effectPickerPreviewing(&picker, catalog.effectForDisplayName(rested->text().remove(QLatin1Char('&'))));
+    LMThemeController *theme = open->theme();
+    if (theme)
+        waitForThemeTextures(*theme);
+    menu->popup(QPoint(0, 0));
+    if (rested)
+        menu->setActiveAction(rested);
+    QApplication::processEvents();
+    const QPixmap picture = menu->grab();
+    menu->hide();
+    auto *shown = new QLabel(window);
+    QPoint at = add ? add->mapTo(window, QPoint(0, add->height())) : QPoint(window->width() - 360, 200);
+    const int height = std::min(picture.height(), window->height() - at.y() - 10);
+    if (height < 200)
+        at.setY(std::max(10, window->height() - 10 - picture.height()));
+    shown->setPixmap(picture);
+    shown->setGeometry(at.x(), at.y(), picture.width(), std::min(picture.height(), window->height() - at.y() - 10));
+    shown->show();
+    shown->raise();
+    return window;
 }

@@ -1,0 +1,247 @@
+#include "MenuChoice.h"
+#include "TemplateWindowFixture.h"
+
+#include "application/LMHolderSettingsPanel.h"
+
+#include "library/effects/VXEffect.h"
+#include "library/effects/VXEffectsCatalog.h"
+#include "library/foundation/VXBasicListEntryView.h"
+#include "library/foundation/VXButton.h"
+#include "library/foundation/VXDragButton.h"
+#include "platform/controls/Button.h"
+#include "support/TestData.h"
+
+#include <QTimer>
+
+using namespace applicationtest;
+
+namespace {
+
+QString displayNameOf(const QString &effectName)
+{
+    const VXEffectsCatalog &catalog = VXEffectsCatalog::sharedEffectsCatalog();
+    for (const QString &displayName : catalog.sortedDisplayNames()) {
+        const std::unique_ptr<VXEffect> effect = catalog.effectForDisplayName(displayName);
+        if (effect && effect->name() == effectName)
+            return displayName;
+    }
+    return QString();
+}
+
+QStringList chainNames(const LMBasicImageholderView *holder)
+{
+    QStringList names;
+    for (const auto &effect : holder->effectsChain())
+        names.append(effect->name());
+    return names;
+}
+
+// The Wood Table template in its window: "Soft" (blur and shadow) is the first holder, "Negative"
+// (invert and shadow) the second.
+class HolderSettingsRowTest : public TemplateWindowFixture {
+protected:
+    void SetUp() override
+    {
+        TemplateWindowFixture::SetUp();
+        openTemplate(QStringLiteral("Wood Table"));
+        soft = placed(0);
+        negative = placed(1);
+        ASSERT_TRUE(soft && negative);
+        ASSERT_EQ(chainNames(soft), (QStringList{QStringLiteral("Blur"), QStringLiteral("VXSimpleShadow")}));
+        ASSERT_EQ(chainNames(negative), (QStringList{QStringLiteral("Invert"), QStringLiteral("VXSimpleShadow")}));
+    }
+    // Opens the holder's row with a click and waits until its panel stands in it.
+    LMHolderSettingsPanel &openRow(LMPlaceholderView *holder)
+    {
+        clickRow(holder);
+        LMListEntry *row = rowOf(holder);
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([row, holder] {
+            return row->contentView() && row->contentView()->isVisible()
+                   && row->height() == qRound(holder->settingsHeight() + LMListEntry::settingsMargin);
+        })) << "the open row does not show its holder's settings";
+        settleEvents();
+        return holder->settingsPanel();
+    }
+    static VXBasicListEntryView *effectRow(LMHolderSettingsPanel &panel, qsizetype index)
+    {
+        return dynamic_cast<VXBasicListEntryView *>(panel.effectList()->entryAtIndex(index));
+    }
+    static QImage shown(LMPlaceholderView *holder)
+    {
+        settleEvents(5);
+        holder->waitForRender();
+        QCoreApplication::processEvents();
+        return holder->imageLayer()->contents();
+    }
+    void undo() { chooseFromMenu(window, QStringLiteral("menuEdit"), menuItem(QStringLiteral("actionUndo"))); }
+
+    LMPlaceholderView *soft = nullptr;
+    LMPlaceholderView *negative = nullptr;
+};
+
+}  // namespace
+
+TEST_F(HolderSettingsRowTest, AnOpenRowShowsTheHoldersPanelWhosePickerPreviewsAndAddsAnEffect)
+{
+    LMHolderSettingsPanel &panel = openRow(soft);
+    LMListEntry *row = rowOf(soft);
+    EXPECT_EQ(row->contentView(), soft->settingsView()) << "the holder's own panel, not a stand-in";
+    ASSERT_TRUE(panel.effectList());
+    EXPECT_EQ(panel.effectList()->entries().size(), 2U) << "a row per effect of the chain";
+    EXPECT_EQ(panel.photoTypeButton()->indexOfSelectedItem(), soft->imageType());
+    EXPECT_GT(row->height(), 58 + 100);
+
+    // "Add Effect" opens the picker: resting on an item previews it on the canvas, choosing it
+    // adds it to the chain, its list and the canvas.
+    const QString invert = displayNameOf(QStringLiteral("Invert"));
+    ASSERT_FALSE(invert.isEmpty());
+    const QImage before = shown(soft);
+    QImage previewed;
+    bool pickerShown = false;
+    QTimer::singleShot(0, [&] {
+        QMenu *menu = nullptr;
+        testsupport::spinEventLoopUntil([&menu] {
+            menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            return menu != nullptr;
+        });
+        if (!menu)
+            return;
+        pickerShown = true;
+        QAction *item = nullptr;
+        for (QAction *candidate : menu->actions())
+            if (candidate->text().remove(QLatin1Char('&')) == invert)
+                item = candidate;
+        if (!item) {
+            menu->close();
+            return;
+        }
+        const QPoint centre = menu->actionGeometry(item).center();
+        QTest::mouseMove(menu, centre);
+        previewed = shownAfterChange(soft, before);
+        EXPECT_EQ(soft->effectsChain().size(), 2U) << "a preview is no choice";
+        QTest::mouseClick(menu, Qt::LeftButton, {}, centre);
+    });
+    platform::controls::Button *add = panel.addEffectButton();
+    ASSERT_TRUE(add && add->isVisible());
+    QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+    ASSERT_TRUE(pickerShown);
+    settleEvents();
+    EXPECT_FALSE(previewed.isNull());
+    EXPECT_EQ(chainNames(soft), (QStringList{QStringLiteral("Blur"), QStringLiteral("VXSimpleShadow"), QStringLiteral("Invert")}));
+    EXPECT_EQ(panel.effectList()->entries().size(), 3U);
+    EXPECT_EQ(effectRow(panel, 2)->title(), invert);
+    const QImage added = shown(soft);
+    EXPECT_NE(added, before);
+    // The open row grew with its list.
+    EXPECT_TRUE(testsupport::spinEventLoopUntil(
+        [row, this] { return row->height() == qRound(soft->settingsHeight() + LMListEntry::settingsMargin); }));
+
+    // The addition is one step of its own.
+    undo();
+    EXPECT_EQ(chainNames(soft), (QStringList{QStringLiteral("Blur"), QStringLiteral("VXSimpleShadow")}));
+    EXPECT_EQ(panel.effectList()->entries().size(), 2U);
+    shownAfterChange(soft, added);
+}
+
+TEST_F(HolderSettingsRowTest, EffectsReorderedSwitchedOffAndRemovedInTheListChangeTheCanvasAndUndo)
+{
+    LMHolderSettingsPanel &panel = openRow(negative);
+    QImage picture = shown(negative);
+
+    // Reordered by the first row's drag handle: the shadow is drawn before the inversion.
+    VXDragButton *handle = effectRow(panel, 0)->dragButton();
+    ASSERT_TRUE(handle);
+    const int rowHeight = effectRow(panel, 0)->height();
+    QPoint pointer = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, pointer);
+    for (int step = 0; step < 8; ++step) {
+        pointer.ry() -= (rowHeight + 20) / 8;
+        QTest::mouseMove(handle, pointer);
+        QCoreApplication::processEvents();
+    }
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, pointer);
+    settleEvents();
+    EXPECT_EQ(chainNames(negative), (QStringList{QStringLiteral("VXSimpleShadow"), QStringLiteral("Invert")}));
+    picture = shownAfterChange(negative, picture);
+    undo();
+    EXPECT_EQ(chainNames(negative), (QStringList{QStringLiteral("Invert"), QStringLiteral("VXSimpleShadow")}));
+    picture = shownAfterChange(negative, picture);
+
+    // Switched off by the row's box, and on again by undo, which the box shows.
+    VXBasicListEntryView *invertRow = effectRow(panel, 0);
+    platform::controls::Button *box = invertRow->enabledBox();
+    ASSERT_TRUE(box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    settleEvents();
+    EXPECT_FALSE(negative->effectsChain()[0]->enabled());
+    picture = shownAfterChange(negative, picture);
+    undo();
+    EXPECT_TRUE(negative->effectsChain()[0]->enabled());
+    EXPECT_EQ(box->state(), platform::controls::Button::State::On);
+    picture = shownAfterChange(negative, picture);
+
+    // Removed by the row's button.
+    VXButton *remove = effectRow(panel, 0)->removeButton();
+    ASSERT_TRUE(remove);
+    QTest::mouseClick(remove, Qt::LeftButton, {}, remove->rect().center());
+    settleEvents();
+    EXPECT_EQ(chainNames(negative), (QStringList{QStringLiteral("VXSimpleShadow")}));
+    EXPECT_EQ(panel.effectList()->entries().size(), 1U);
+    picture = shownAfterChange(negative, picture);
+    undo();
+    EXPECT_EQ(chainNames(negative), (QStringList{QStringLiteral("Invert"), QStringLiteral("VXSimpleShadow")}));
+    EXPECT_EQ(panel.effectList()->entries().size(), 2U);
+    shownAfterChange(negative, picture);
+}
+
+TEST_F(HolderSettingsRowTest, PasteEffectsPutsTheCopiedChainInPlaceOfTheHoldersOwnAsOneStep)
+{
+    openRow(negative);
+    chooseFromMenu(window, QStringLiteral("menuEdit"), menuItem(QStringLiteral("actionCopyEffects")));
+    settleEvents();
+
+    LMHolderSettingsPanel &panel = openRow(soft);
+    platform::controls::Button *paste = panel.pasteEffectsButton();
+    ASSERT_TRUE(paste && paste->isVisible());
+    EXPECT_TRUE(paste->isEnabled());
+    const QImage before = shown(soft);
+    QTest::mouseClick(paste, Qt::LeftButton, {}, paste->rect().center());
+    settleEvents();
+    EXPECT_EQ(chainNames(soft), chainNames(negative));
+    EXPECT_EQ(panel.effectList()->entries().size(), 2U);
+    const QImage pasted = shownAfterChange(soft, before);
+    undo();
+    EXPECT_EQ(chainNames(soft), (QStringList{QStringLiteral("Blur"), QStringLiteral("VXSimpleShadow")}));
+    shownAfterChange(soft, pasted);
+}
+
+TEST_F(HolderSettingsRowTest, UndoTakesBackEffectsOneByOneBeforeTheDroppedPhoto)
+{
+    clickOnCanvas(soft);
+    ASSERT_EQ(theme->selectedHolder(), static_cast<LMHolder *>(soft));
+    const QString photo = folder.filePath(QStringLiteral("camera.jpg"));
+    ASSERT_TRUE(QFile::copy(testsupport::testDataPath(QStringLiteral("turned6.jpg")), photo));
+    const QSizeF emptyExtent = soft->imageExtent().size();
+    dropFile(soft, photo);
+    settleEvents();
+    ASSERT_EQ(soft->imageExtent().size(), QSizeF(60, 40));
+
+    const QStringList original = chainNames(soft);
+    const QStringList added{QStringLiteral("Invert"), QStringLiteral("Blur"), QStringLiteral("Invert")};
+    for (const QString &name : added) {
+        chooseFromMenu(window, QStringLiteral("effectMenu"), effectItem(displayNameOf(name)));
+        settleEvents();
+    }
+    ASSERT_EQ(chainNames(soft), original + added);
+
+    for (qsizetype left = added.size() - 1; left >= 0; --left) {
+        undo();
+        settleEvents();
+        EXPECT_EQ(chainNames(soft), original + added.first(left));
+        EXPECT_EQ(soft->imageExtent().size(), QSizeF(60, 40)) << "the photo stays until the effects are back";
+    }
+    undo();
+    settleEvents();
+    EXPECT_EQ(chainNames(soft), original);
+    EXPECT_EQ(soft->imageExtent().size(), emptyExtent) << "then the photo goes";
+}
