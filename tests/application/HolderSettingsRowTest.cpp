@@ -74,6 +74,16 @@ protected:
         return holder->imageLayer()->contents();
     }
     void undo() { chooseFromMenu(window, QStringLiteral("menuEdit"), menuItem(QStringLiteral("actionUndo"))); }
+    // Ctrl+Z where the keyboard focus is, as the window system delivers it: the window is active
+    // again once a menu has closed.
+    void undoByKey()
+    {
+        QApplication::setActiveWindow(window);
+        settleEvents(2);
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == window ? focus : window, Qt::Key_Z, Qt::ControlModifier);
+        settleEvents();
+    }
 
     LMPlaceholderView *soft = nullptr;
     LMPlaceholderView *negative = nullptr;
@@ -163,7 +173,7 @@ TEST_F(HolderSettingsRowTest, EffectsReorderedSwitchedOffAndRemovedInTheListChan
     settleEvents();
     EXPECT_EQ(chainNames(negative), (QStringList{QStringLiteral("VXSimpleShadow"), QStringLiteral("Invert")}));
     picture = shownAfterChange(negative, picture);
-    undo();
+    undoByKey();
     EXPECT_EQ(chainNames(negative), (QStringList{QStringLiteral("Invert"), QStringLiteral("VXSimpleShadow")}));
     picture = shownAfterChange(negative, picture);
 
@@ -175,7 +185,7 @@ TEST_F(HolderSettingsRowTest, EffectsReorderedSwitchedOffAndRemovedInTheListChan
     settleEvents();
     EXPECT_FALSE(negative->effectsChain()[0]->enabled());
     picture = shownAfterChange(negative, picture);
-    undo();
+    undoByKey();
     EXPECT_TRUE(negative->effectsChain()[0]->enabled());
     EXPECT_EQ(box->state(), platform::controls::Button::State::On);
     picture = shownAfterChange(negative, picture);
@@ -188,7 +198,7 @@ TEST_F(HolderSettingsRowTest, EffectsReorderedSwitchedOffAndRemovedInTheListChan
     EXPECT_EQ(chainNames(negative), (QStringList{QStringLiteral("VXSimpleShadow")}));
     EXPECT_EQ(panel.effectList()->entries().size(), 1U);
     picture = shownAfterChange(negative, picture);
-    undo();
+    undoByKey();
     EXPECT_EQ(chainNames(negative), (QStringList{QStringLiteral("Invert"), QStringLiteral("VXSimpleShadow")}));
     EXPECT_EQ(panel.effectList()->entries().size(), 2U);
     shownAfterChange(negative, picture);
@@ -235,7 +245,7 @@ TEST_F(HolderSettingsRowTest, UndoTakesBackEffectsOneByOneBeforeTheDroppedPhoto)
     ASSERT_EQ(chainNames(soft), original + added);
 
     for (qsizetype left = added.size() - 1; left >= 0; --left) {
-        undo();
+        undoByKey();
         settleEvents();
         EXPECT_EQ(chainNames(soft), original + added.first(left));
         EXPECT_EQ(soft->imageExtent().size(), QSizeF(60, 40)) << "the photo stays until the effects are back";
