@@ -8,6 +8,7 @@ QWidget *documentWindowSmallScreen();
 QWidget *documentWindowLargeScreen();
 QWidget *unreadableImageAlert();
 QWidget *documentWindowContentEditing();
+QWidget *documentWindowPlacement();
 QWidget *preferencesWindow();
 QWidget *containersGallery();
 QWidget *paletteColours();
@@ -108,6 +109,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("document-window-1920x1200"), &documentWindowLargeScreen},
         {QStringLiteral("unreadable-image-alert"), &unreadableImageAlert},
         {QStringLiteral("document-window-content-editing"), &documentWindowContentEditing},
+        {QStringLiteral("document-window-placement"), &documentWindowPlacement},
         {QStringLiteral("preferences"), &preferencesWindow},
         {QStringLiteral("containers"), &containersGallery},
         {QStringLiteral("palette-colours"), &paletteColours},

@@ -2,8 +2,9 @@
 // backdrop with two placed image holders showing photos and the front one selected (its row open
 // in the holder list), and a text holder; the theme's description in the field under the list;
 // once with the add bar open, once with it closed, filling screens of 1280 × 800 and 1920 × 1200;
-// once with the selected holder editing its picture.
+// once with the selected holder editing its picture, once with its row open on the placement page.
 #include "CanvasPages.h"
+#include "EventLoopWait.h"
 #include "SamplePhoto.h"
 
 #include "application/LMCanvasView.h"
@@ -13,8 +14,11 @@
 #include "application/LMTextureRenderer.h"
 #include "application/LMThemeController.h"
 
+#include "platform/controls/TabView.h"
+#include "platform/foundation/PrivateTemporaryDirectory.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QSize>
 #include <QSplitter>
 #include <QWidget>
@@ -33,7 +37,7 @@ QVariantMap placedImageHolder(double x, double y, double width, double height, d
             {QStringLiteral("rotation.z"), turn}};
 }
 
-enum class Look { plain, contentEditing };
+enum class Look { plain, contentEditing, placement };
 
 QWidget *documentWindow(bool toolbarOpen, Look look = Look::plain, const QSize &size = QSize(1100, 720),
                         bool keepSplit = false)
@@ -58,25 +62,45 @@ QWidget *documentWindow(bool toolbarOpen, Look look = Look::plain, const QSize &
         splitter->setSizes({780, 320});
     if (LMCanvasView *canvas = theme.canvasView())
         canvas->setDescriptionString(QStringLiteral("Summer at the lake, two photos and a title"));
-    waitForThemeTextures(theme);
-    const std::pair<LMHolder *, std::pair<QColor, QColor>> photos[] = {
-        {back, {QColor(0x2f, 0x6f, 0xb5), QColor(0xf2, 0xc1, 0x4e)}},
-        {front, {QColor(0xc4, 0x3d, 0x5a), QColor(0x6c, 0xc2, 0x8e)}}};
-    for (const auto &[holder, colours] : photos) {
-        if (auto *placed = dynamic_cast<LMPlaceholderView *>(holder)) {
-            placed->setEffectExtent(QRectF(0, 0, 1, 1));
-            placed->setTexture(samplePhoto(600, 400, colours.first, colours.second)
-                                   .convertToFormat(QImage::Format_ARGB32_Premultiplied));
-            placed->updateLayout();
+    // Photos as the open panel brings them; their pictures are rendered like any other.
+    const QString folder = platform::foundation::PrivateTemporaryDirectory::path().value_or(QDir::tempPath());
+    const struct {
+        LMHolder *holder;
+        QString name;
+        QColor from, to;
+    } photos[] = {{back, QStringLiteral("Lake"), QColor(0x2f, 0x6f, 0xb5), QColor(0xf2, 0xc1, 0x4e)},
+                  {front, QStringLiteral("Jetty"), QColor(0xc4, 0x3d, 0x5a), QColor(0x6c, 0xc2, 0x8e)}};
+    for (const auto &photo : photos) {
+        if (auto *placed = dynamic_cast<LMPlaceholderView *>(photo.holder)) {
+            const QString path = QDir(folder).filePath(photo.name + QStringLiteral(".png"));
+            samplePhoto(600, 400, photo.from, photo.to).save(path);
+            placed->openPanelDidEnd(1, path);
         }
     }
+    // Shown before the selection, so that the holder list has its width when the row opens.
+    window->show();
+    QCoreApplication::processEvents();
     theme.selectPlaceholder(front);
     QCoreApplication::processEvents();
-    // The picture's ring and the pressed "Edit" button instead of the holder's ring.
-    if (auto *selected = dynamic_cast<LMPlaceholderView *>(front); selected && look == Look::contentEditing) {
-        selected->setContentEditing(true);
-        QCoreApplication::processEvents();
+    if (auto *selected = dynamic_cast<LMPlaceholderView *>(front)) {
+        if (look == Look::contentEditing) {
+            // The picture's ring and the pressed "Edit" button instead of the holder's ring.
+            selected->setContentEditing(true);
+            QCoreApplication::processEvents();
+        } else if (look == Look::placement) {
+            // The selected holder's open row on its placement page, the holder turned and raised
+            // by it.
+            selected->setRotationY(-20);
+            selected->setPositionZ(0.1);
+            QWidget *panel = selected->settingsView();
+            if (auto *tabs = panel ? panel->findChild<platform::controls::TabView *>(QStringLiteral("settingsTabs")) : nullptr)
+                tabs->selectItem(1);
+            selected->updateLayout();
+        }
     }
+    // The row opens, animated, to the height of the holder's settings panel.
+    runEventLoopFor(1.0);
+    waitForThemeTextures(theme);
     // The screenshot program deletes the window; the document stays until the program ends.
     new std::shared_ptr<LMDocument>(document);
     return window;
@@ -111,3 +135,7 @@ QWidget *documentWindowContentEditing()
     return documentWindow(true, Look::contentEditing);
 }
 
+QWidget *documentWindowPlacement()
+{
+    return documentWindow(true, Look::placement);
+}

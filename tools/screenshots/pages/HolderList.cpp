@@ -21,7 +21,9 @@
 #include "library/effects/VXEffect.h"
 #include "library/effects/VXEffectPicker.h"
 #include "library/effects/VXEffectsCatalog.h"
+#include "library/foundation/VXListView.h"
 #include "platform/appkit/Menu.h"
+#include "platform/controls/ScrollView.h"
 #include "platform/controls/Button.h"
 #include "platform/foundation/PrivateTemporaryDirectory.h"
 
@@ -78,6 +80,9 @@ QWidget *woodTableWithOpenRow(LMPlaceholderView *&open)
         theme.selectPlaceholder(open);
     // The row opens, animated, to the height of its panel.
     runEventLoopFor(1.0);
+    // The list scrolled to the open row, as far as the row's panel shows.
+    if (QWidget *row = open ? theme.placeholderList()->entryForContext(open) : nullptr)
+        platform::controls::ScrollView::scrollRectToVisible(row, row->rect());
     waitForThemeTextures(theme);
     // The screenshot program deletes the window; the document stays until the program ends.
     new std::shared_ptr<LMDocument>(document);
@@ -101,19 +106,26 @@ QWidget *effectPicker()
     if (!window || !open)
         return window;
     platform::controls::Button *add = open->settingsPanel().addEffectButton();
+    // The list scrolled on to the button, below which the picker opens.
+    if (add)
+        platform::controls::ScrollView::scrollRectToVisible(add, add->rect());
     // The picker's menu, resting on the dimmed black and white: a menu is a window of its own,
     // so its picture is laid over the window where it opens, under the button.
     VXEffectPicker &picker = VXEffectPicker::sharedEffectPicker();
     platform::appkit::Menu *menu = picker.listMenu();
     const VXEffectsCatalog &catalog = VXEffectsCatalog::sharedEffectsCatalog();
     QAction *rested = nullptr;
+    QString restedName;
     for (QAction *item : menu->actions()) {
-        const std::unique_ptr<VXEffect> effect = catalog.effectForDisplayName(item->text().remove(QLatin1Char('&')));
-        if (effect && effect->name() == QStringLiteral("VXDimmedBW"))
+        const QString displayName = item->property("effectDisplayName").toString();
+        const std::unique_ptr<VXEffect> effect = catalog.effectForDisplayName(displayName);
+        if (effect && effect->name() == QStringLiteral("VXDimmedBW")) {
             rested = item;
+            restedName = displayName;
+        }
     }
     if (rested)
-        open->effectPickerPreviewing(&picker, catalog.effectForDisplayName(rested->text().remove(QLatin1Char('&'))));
+        open->effectPickerPreviewing(&picker, catalog.effectForDisplayName(restedName));
     LMThemeController *theme = open->theme();
     if (theme)
         waitForThemeTextures(*theme);
@@ -124,12 +136,11 @@ QWidget *effectPicker()
     const QPixmap picture = menu->grab();
     menu->hide();
     auto *shown = new QLabel(window);
+    // Like a menu on the screen, it moves up as far as it must to be seen whole.
     QPoint at = add ? add->mapTo(window, QPoint(0, add->height())) : QPoint(window->width() - 360, 200);
-    const int height = std::min(picture.height(), window->height() - at.y() - 10);
-    if (height < 200)
-        at.setY(std::max(10, window->height() - 10 - picture.height()));
+    at.setY(std::max(10, std::min(at.y(), window->height() - 10 - picture.height())));
     shown->setPixmap(picture);
-    shown->setGeometry(at.x(), at.y(), picture.width(), std::min(picture.height(), window->height() - at.y() - 10));
+    shown->setGeometry(QRect(at, picture.size()));
     shown->show();
     shown->raise();
     return window;
