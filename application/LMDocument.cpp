@@ -228,6 +228,17 @@ bool LMDocument::performCommand(const QString &action, QObject *sender)
 bool LMDocument::validateMenuItem(QAction *item)
 {
     const QString action = LMMainMenu::commandOf(item);
+    // Undo and Redo name the step they take back or bring again ("Undo Insert Element") and are
+    // off while there is none.
+    if (action == QStringLiteral("undo:") || action == QStringLiteral("redo:")) {
+        const bool undoing = action == QStringLiteral("undo:");
+        const platform::foundation::UndoManager *manager = undoManager();
+        const QString verb = QVXExtension::localized(undoing ? QStringLiteral("Undo") : QStringLiteral("Redo"));
+        const QString step = undoing ? manager->undoActionName() : manager->redoActionName();
+        // A doubled ampersand shows one; a single one would mark a letter.
+        item->setText(step.isEmpty() ? verb : verb + QLatin1Char(' ') + QString(step).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        return undoing ? manager->canUndo() : manager->canRedo();
+    }
     const bool enabled = m_theme->validateMenuItem(item);
     if (action == QStringLiteral("toggleToolbar:")) {
         platform::appkit::Menu::setState(item, m_theme->isToolbarOpen() ? platform::appkit::Menu::State::Off

@@ -374,15 +374,31 @@ TEST_F(HolderEditingRoadTest, InsertMenuAddsHoldersAndANewObjectOpensTheCatalogu
         const char *item;
         bool text;
     };
+    // The Edit menu as the person reads it; the window is active again once the menu has closed.
+    const auto seen = [document](const QString &name) {
+        const MenuItemSeen item = seenInMenu(windowOf(document), QStringLiteral("menuEdit"), HolderEditingRoadTest::item(document, name));
+        settle();
+        QApplication::setActiveWindow(document->window());
+        settle(3);
+        return item;
+    };
+    // A new document has nothing to undo.
+    const MenuItemSeen fresh = seen(QStringLiteral("actionUndo"));
+    EXPECT_FALSE(fresh.enabled);
+    EXPECT_EQ(fresh.text, QStringLiteral("Undo"));
     for (const Case &c : {Case{"actionAddImage", false}, Case{"actionAddText", true}, Case{"actionAddWatermark", false}}) {
         const std::size_t count = theme.holders().size();
         choose(document, QStringLiteral("menuInsert"), QString::fromLatin1(c.item));
         ASSERT_EQ(theme.holders().size(), count + 1) << c.item;
         EXPECT_EQ(theme.holders().back()->isTextHolder(), c.text) << c.item;
         EXPECT_EQ(theme.selectedHolder(), theme.holders().back().get()) << c.item;
-        // Each addition is one undo step.
+        // Each addition is one undo step, named in the Edit menu.
+        const MenuItemSeen undo = seen(QStringLiteral("actionUndo"));
+        EXPECT_TRUE(undo.enabled) << c.item;
+        EXPECT_EQ(undo.text, QStringLiteral("Undo Insert Element")) << c.item;
         key(document, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(theme.holders().size(), count) << c.item;
+        EXPECT_EQ(seen(QStringLiteral("actionRedo")).text, QStringLiteral("Redo Insert Element")) << c.item;
     }
 
     // (Chosen without giving the window the keys again: that would hide the catalogue's drawer.)

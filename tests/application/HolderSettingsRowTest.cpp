@@ -146,7 +146,10 @@ TEST_F(HolderSettingsRowTest, AnOpenRowShowsTheHoldersPanelWhosePickerPreviewsAn
     EXPECT_TRUE(testsupport::spinEventLoopUntil(
         [row, this] { return row->height() == qRound(soft->settingsHeight() + LMListEntry::settingsMargin); }));
 
-    // The addition is one step of its own.
+    // The addition is one step of its own, named in the Edit menu.
+    EXPECT_EQ(seenInMenu(window, QStringLiteral("menuEdit"), menuItem(QStringLiteral("actionUndo"))).text,
+              QStringLiteral("Undo Insert Effect"));
+    settleEvents(2);
     undo();
     EXPECT_EQ(chainNames(soft), (QStringList{QStringLiteral("Blur"), QStringLiteral("VXSimpleShadow")}));
     EXPECT_EQ(panel.effectList()->entries().size(), 2U);

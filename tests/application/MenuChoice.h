@@ -25,4 +25,25 @@ inline void chooseFromMenu(QMainWindow *window, const QString &menuName, QAction
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
 }
 
+struct MenuItemSeen {
+    QString text;
+    bool enabled = false;
+};
+
+// Opens the menu from the menu bar as the person does, reads the item as it shows and closes the
+// menu again.
+inline MenuItemSeen seenInMenu(QMainWindow *window, const QString &menuName, QAction *item)
+{
+    QMenuBar *bar = window ? window->menuBar() : nullptr;
+    auto *menu = bar ? bar->findChild<QMenu *>(menuName) : nullptr;
+    EXPECT_TRUE(menu && item) << menuName.toStdString();
+    if (!menu || !item)
+        return {};
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([menu] { return menu->isVisible(); }));
+    const MenuItemSeen seen{item->text(), item->isEnabled()};
+    menu->close();
+    return seen;
+}
+
 }  // namespace applicationtest

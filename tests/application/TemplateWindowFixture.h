@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DocumentControllerFixture.h"
+#include "MenuChoice.h"
 
 #include "application/LMDocument.h"
 #include "application/LMDocumentController.h"
@@ -106,15 +107,7 @@ protected:
     // Opens the menu from the menu bar as the person does, reads the item and closes the menu.
     bool enabledInMenu(const QString &menuName, QAction *item)
     {
-        QMenuBar *bar = window->menuBar();
-        auto *menu = bar->findChild<QMenu *>(menuName);
-        EXPECT_TRUE(menu && item) << menuName.toStdString();
-        if (!menu || !item)
-            return false;
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-        EXPECT_TRUE(testsupport::spinEventLoopUntil([menu] { return menu->isVisible(); }));
-        const bool enabled = item->isEnabled();
-        menu->close();
+        const bool enabled = seenInMenu(window, menuName, item).enabled;
         settleEvents(2);
         return enabled;
     }
