@@ -72,7 +72,12 @@ void TabView::removeItem(TabViewItem *item)
     const bool loaded = !item->viewController() || item->viewController()->isViewLoaded();
     if (QWidget *view = loaded ? item->view() : nullptr; view && view->parent() == this) {
         view->hide();
-        view->setParent(nullptr);
+        // A controller deletes its view when it goes; a view given directly has no owner but
+        // this tab view, and would be left behind without a parent.
+        if (item->viewController())
+            view->setParent(nullptr);
+        else
+            delete view;
     }
     delete item;
     showSelected();

@@ -26,6 +26,8 @@ public:
     void addItem(TabViewItem *item);
     // At an index clamped to 0…count.
     void insertItem(TabViewItem *item, int index);
+    // The item goes, and its view with it: a controller's view with the controller, a view given
+    // directly with the item.
     void removeItem(TabViewItem *item);
     void removeAllItems();
 

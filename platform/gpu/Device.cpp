@@ -104,11 +104,16 @@ void keepCompiledShaders()
     qputenv("MESA_SHADER_CACHE_DISABLE", "false");
 }
 
-// What the driver reads from the environment as the display opens.
+// What the driver reads from the environment as the display opens. Once, on the thread that asks
+// first: openInBackground asks before its thread starts, so the opening thread never writes the
+// environment while others read it (setenv racing getenv may reach a freed environment).
 void prepareEnvironment()
 {
-    chooseSurfacelessPlatform();
-    keepCompiledShaders();
+    static std::once_flag prepared;
+    std::call_once(prepared, [] {
+        chooseSurfacelessPlatform();
+        keepCompiledShaders();
+    });
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 using namespace platform::controls;
@@ -87,9 +88,13 @@ TEST_F(PanesTest, TabViewMakesPagesFromItsFileAndSelects)
     EXPECT_TRUE(controller->isViewLoaded());
     EXPECT_TRUE(controller->view()->isVisible());
     later->setLabel("Renamed");
+    const QPointer<QWidget> pageFromFile = empty;
+    const QPointer<ViewController> pageController = controller;
     tabs->removeAllItems();
     EXPECT_EQ(tabs->indexOfSelectedItem(), -1);
     EXPECT_EQ(tabs->selectedItem(), nullptr);
+    EXPECT_TRUE(pageFromFile.isNull()) << "a page given directly goes with its item, not left without a parent";
+    EXPECT_TRUE(pageController.isNull()) << "a controller goes with its item, and its view with it";
 }
 
 TEST_F(PanesTest, SplitViewDividerFollowsTheDragWithinItsLimits)
