@@ -64,7 +64,7 @@ void LMBasicImageholderView::setIsActive(bool active)
             container->layer().setShadowColor(focusShadowColour);
             container->layer().setShadowRadius(2.0);
         } else {
-            platform::foundation::Log::warning(QStringLiteral("Warning: nil containerView "));
+            platform::foundation::Log::warning(QStringLiteral("nil containerView "));
         }
         // Ctrl, Alt and Meta together hide the controls, so the picture can be judged alone.
         QPointer<LMBasicImageholderView> self(this);

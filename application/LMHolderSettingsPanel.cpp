@@ -300,7 +300,7 @@ QWidget *LMHolderSettingsPanel::effectsView()
 QWidget *LMHolderSettingsPanel::layoutSettingView() const
 {
     if (!m_layoutSettingView)
-        Log::warning(QStringLiteral("Warning: SettingsView not loaded yet"));
+        Log::warning(QStringLiteral("SettingsView not loaded yet"));
     return m_layoutSettingView;
 }
 

@@ -726,7 +726,7 @@ void LMPlaceholderView::updateMouseHoverEvent(const Event &event, QWidget *view)
         const QVariant remote = view->property("isRemoteControlled");
         if (remote.isValid()) {
             if (!remote.toBool())
-                platform::foundation::Log::warning(QStringLiteral("Warning: View is not set for 3D hovering %1").arg(view->objectName()));
+                platform::foundation::Log::warning(QStringLiteral("View is not set for 3D hovering %1").arg(view->objectName()));
             m_lastHitView = view;
         }
     }

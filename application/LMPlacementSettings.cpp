@@ -21,7 +21,7 @@ LMPlacementSettings::LMPlacementSettings(LMPlaceholderView &holder, QWidget *pag
     InterfaceLoader loader;
     m_view = loader.loadInterface(QStringLiteral("LMPlacementSettings"));
     if (!m_view) {
-        platform::foundation::Log::warning(QStringLiteral("Warning: the placement settings could not be loaded"));
+        platform::foundation::Log::warning(QStringLiteral("the placement settings could not be loaded"));
         return;
     }
     m_view->setParent(page);

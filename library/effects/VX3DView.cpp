@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QWheelEvent>
 
 #include <mutex>
@@ -135,6 +136,23 @@ void VX3DView::placeLayer(View *subview)
     layer.setBounds(QRectF(QPointF(), frame.size()));
     layer.setPosition(QPointF(frame.x() + layer.anchorPoint().x() * frame.width(),
                               frame.y() + layer.anchorPoint().y() * frame.height()));
+}
+
+void VX3DView::resizeSubviews(const QSizeF &oldSize)
+{
+    // By the layers' autoresizing masks, reckoned on the flat frames: a turned layer's frame is
+    // its bounding box, which grows and moves with the turn. The frame then places the layer
+    // again, its transform unchanged.
+    for (QObject *child : children()) {
+        auto *subview = qobject_cast<View *>(child);
+        if (!subview || subview->layer().autoresizingMask() == platform::animation::NotSizable)
+            continue;
+        const QRectF frame = platform::animation::Layer::autoresizedFrame(
+            subview->layer().autoresizingMask(), QRectF(subview->geometry()), oldSize, QSizeF(size()));
+        subview->setGeometry(frame.toRect());
+        // Also where the frame stayed: the perspective layer's own resizing moved the layer.
+        placeLayer(subview);
+    }
 }
 
 QWidget *VX3DView::subviewHolding(const QWidget *widget) const
@@ -334,9 +352,12 @@ bool VX3DView::event(QEvent *event)
         m_forwardView = nullptr;
         break;
     case QEvent::Resize: {
+        const QSize oldSize = static_cast<QResizeEvent *>(event)->oldSize();
         const bool handled = View::event(event);
         if (const auto layer3D = m_layer3D.lock())
             layer3D->setFrame(bounds());
+        if (oldSize.isValid())
+            resizeSubviews(QSizeF(oldSize));
         return handled;
     }
     default:

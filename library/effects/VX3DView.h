@@ -67,6 +67,8 @@ protected:
 
 private:
     QWidget *subviewHolding(const QWidget *widget) const;
+    // The subviews follow the view's new size by their layers' autoresizing masks.
+    void resizeSubviews(const QSizeF &oldSize);
     void placeLayer(platform::appkit::View *subview);
     void forwardMouseEvent(const platform::appkit::Event &event, QWidget *target, QEvent::Type type);
     void forwardEnterExitEvent(const platform::appkit::Event &event, QWidget *target, QEvent::Type type);

@@ -473,19 +473,22 @@ void Layer::resizeWithOldSuperlayerSize(const QSizeF &oldSize)
 {
     if (m_autoresizingMask == NotSizable || !m_superlayer)
         return;
-    const QSizeF newSize = m_superlayer->bounds().size();
-    const QRectF oldFrame = frame();
-    double left = oldFrame.left(), width = oldFrame.width();
-    double right = oldSize.width() - oldFrame.right();
-    double top = oldFrame.top(), height = oldFrame.height();
-    double bottom = oldSize.height() - oldFrame.bottom();
-    distribute(newSize.width() - oldSize.width(), {{bool(m_autoresizingMask & MinXMargin), &left},
-                                                   {bool(m_autoresizingMask & WidthSizable), &width},
-                                                   {bool(m_autoresizingMask & MaxXMargin), &right}});
-    distribute(newSize.height() - oldSize.height(), {{bool(m_autoresizingMask & MinYMargin), &top},
-                                                     {bool(m_autoresizingMask & HeightSizable), &height},
-                                                     {bool(m_autoresizingMask & MaxYMargin), &bottom}});
-    setFrame(QRectF(left, top, std::max(width, 0.0), std::max(height, 0.0)));
+    setFrame(autoresizedFrame(m_autoresizingMask, frame(), oldSize, m_superlayer->bounds().size()));
+}
+
+QRectF Layer::autoresizedFrame(int mask, const QRectF &frame, const QSizeF &oldSize, const QSizeF &newSize)
+{
+    double left = frame.left(), width = frame.width();
+    double right = oldSize.width() - frame.right();
+    double top = frame.top(), height = frame.height();
+    double bottom = oldSize.height() - frame.bottom();
+    distribute(newSize.width() - oldSize.width(), {{bool(mask & MinXMargin), &left},
+                                                   {bool(mask & WidthSizable), &width},
+                                                   {bool(mask & MaxXMargin), &right}});
+    distribute(newSize.height() - oldSize.height(), {{bool(mask & MinYMargin), &top},
+                                                     {bool(mask & HeightSizable), &height},
+                                                     {bool(mask & MaxYMargin), &bottom}});
+    return QRectF(left, top, std::max(width, 0.0), std::max(height, 0.0));
 }
 
 // Actions and animations ------------------------------------------------------------------------

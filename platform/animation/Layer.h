@@ -198,6 +198,9 @@ public:
     virtual void layoutSublayers();
     virtual void resizeSublayers(const QSizeF &oldSize);
     virtual void resizeWithOldSuperlayerSize(const QSizeF &oldSize);
+    // Where a frame goes when its container changes from the old size to the new one, by the
+    // autoresizing mask: the flexible margins and sizes share the change.
+    static QRectF autoresizedFrame(int mask, const QRectF &frame, const QSizeF &oldSize, const QSizeF &newSize);
 
     // Actions: the animation to run when key changes, or none.
     virtual std::shared_ptr<Animation> actionForKey(const QString &key);

@@ -283,6 +283,12 @@ TEST_F(ShippedContent, EveryCatalogueEffectRendersOnAPhotoWithoutAWarning)
 {
     const VXEffectsCatalog &catalogue = VXEffectsCatalog::sharedEffectsCatalog();
     const platform::imaging::Image picture = platform::imaging::Image::fromBitmap(photo());
+    QImage stripes(photo().size(), QImage::Format_ARGB32);
+    stripes.fill(QColor(20, 200, 90));
+    for (int y = 0; y < stripes.height(); y += 8)
+        for (int x = 0; x < stripes.width(); ++x)
+            stripes.setPixelColor(x, y, QColor(230, 40, 160));
+    const platform::imaging::Image secondPicture = platform::imaging::Image::fromBitmap(stripes);
     for (const QString &displayName : catalogue.sortedDisplayNames()) {
         SCOPED_TRACE(displayName.toStdString());
         LogCapture log;
@@ -290,8 +296,29 @@ TEST_F(ShippedContent, EveryCatalogueEffectRendersOnAPhotoWithoutAWarning)
         ASSERT_TRUE(effect);
         effect->setGlobalSettings({{QStringLiteral("portion"), 480.0}});
         effect->setInputImage(picture);
+        // An effect that works on a second picture the person picks (a blend) is given one.
+        for (const QVariant &entry : effect->settingsUI()) {
+            const QString input = entry.toMap().value(QStringLiteral("inputName")).toString();
+            if (input.endsWith(QStringLiteral("Image")))
+                effect->filter()->setValue(input, QVariant::fromValue(secondPicture));
+        }
         const QImage rendered = QVXExtension::nsImage(effect->outputImage());
-        EXPECT_FALSE(rendered.isNull());
+        ASSERT_FALSE(rendered.isNull());
+        // Each effect changes the photo: in its size (a frame or a reflection grows it) or in
+        // some pixel by more than rounding.
+        const QImage photoPixels = photo().convertToFormat(QImage::Format_ARGB32);
+        const QImage renderedPixels = rendered.convertToFormat(QImage::Format_ARGB32);
+        int changed = 0;
+        if (renderedPixels.size() == photoPixels.size()) {
+            for (int y = 0; y < photoPixels.height(); ++y)
+                for (int x = 0; x < photoPixels.width(); ++x) {
+                    const QColor a = photoPixels.pixelColor(x, y), b = renderedPixels.pixelColor(x, y);
+                    changed += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue())
+                                   + std::abs(a.alpha() - b.alpha()) > 6;
+                }
+        }
+        EXPECT_TRUE(renderedPixels.size() != photoPixels.size() || changed > 0)
+            << "the effect left the photo as it was";
         // The effect's name and every choice its pop-ups offer read as English words.
         EXPECT_TRUE(hasEnglishText(effect->displayName()));
         const QVariantMap attributes = effect->filter()->attributes();

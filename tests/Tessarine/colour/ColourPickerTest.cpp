@@ -445,8 +445,19 @@ TEST_F(ColourPickerControllerTest, FortySwatchesScrollAndCanBeAddedAndDeleted)
     turnWheel(scrollView, 20);
     first = swatches->cells().first();
     const Color second = swatches->colors()[1];
-    // The swatch's "Delete" menu entry.
-    first->deleteColor();
+    // A right click opens the swatch's menu; its "Delete" entry is clicked.
+    bool deleteClicked = false;
+    QTimer::singleShot(100, [&deleteClicked] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || menu->actions().isEmpty())
+            return;
+        QAction *entry = menu->actions().first();
+        deleteClicked = entry->text() == QStringLiteral("Delete");
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    });
+    // Through the window, as the window system delivers it: the window makes the menu request.
+    QTest::mouseClick(first->window()->windowHandle(), Qt::RightButton, {}, first->mapTo(first->window(), QPoint(5, 5)));
+    ASSERT_TRUE(QTest::qWaitFor([&deleteClicked] { return deleteClicked; }, 5000));
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(swatches->colors().size(), 39);

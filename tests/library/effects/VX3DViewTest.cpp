@@ -199,6 +199,30 @@ TEST_F(VX3DViewTest, ASubviewAddedAboveOrBelowAnotherTakesThatPlace)
     EXPECT_LT(perspective->children().indexOf(above), perspective->children().indexOf(right));
 }
 
+// A turned subview follows the view's size by its layer's autoresizing mask as if it were flat:
+// its frame keeps its margins and its turn stays.
+TEST_F(VX3DViewTest, TurnedSubviewsResizeWithTheViewByTheirFlatFrames)
+{
+    using platform::animation::AutoresizingMask;
+    left->layer().setAutoresizingMask(AutoresizingMask::WidthSizable | AutoresizingMask::MaxYMargin);
+    right->layer().setAutoresizingMask(AutoresizingMask::MinXMargin | AutoresizingMask::HeightSizable);
+    const QRect leftBefore = left->geometry();
+    const QRect rightBefore = right->geometry();
+    const Transform3D leftTurn = left->layer().transform();
+    perspective->resize(perspective->size() + QSize(100, 40));
+    EXPECT_EQ(left->geometry(), QRect(leftBefore.topLeft(), leftBefore.size() + QSize(100, 0)));
+    EXPECT_EQ(right->geometry(), QRect(rightBefore.topLeft() + QPoint(100, 0), rightBefore.size() + QSize(0, 40)));
+    EXPECT_EQ(left->layer().transform(), leftTurn);
+    // The layer stands where the flat frame says, its centre on the frame's centre.
+    EXPECT_EQ(left->layer().bounds().size(), QSizeF(left->size()));
+    EXPECT_EQ(left->layer().position(), QRectF(left->geometry()).center());
+    EXPECT_EQ(right->layer().position(), QRectF(right->geometry()).center());
+
+    // And clicks still find the turned subviews where they are drawn now.
+    QTest::mouseClick(perspective, Qt::LeftButton, {}, QPoint(45, 55));
+    EXPECT_EQ(left->count(Event::Type::MouseDown), 1);
+}
+
 // With QUORVANTA_SCREENSHOTS naming a folder: the view with its two turned subviews, in a
 // light and in a dark palette, for people to look at.
 TEST_F(VX3DViewTest, Screenshots)
