@@ -1,15 +1,32 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into build-sanitize/ (or
-# $QUORVANTA_SANITIZE_BUILD_DIR) and runs every test there. Slower than test.sh: kept out of CI.
+# $QUORVANTA_SANITIZE_BUILD_DIR) and runs every test there; then builds the programs whose work
+# runs on other threads (the document's save thread, the image device's threads) with
+# ThreadSanitizer into build-sanitize-thread/ (or $QUORVANTA_SANITIZE_THREAD_BUILD_DIR) and runs
+# them. Slower than test.sh: kept out of CI. Extra arguments go to both configurations.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUORVANTA_SANITIZE_BUILD_DIR:-$root/build-sanitize}"
+thread_build="${QUORVANTA_SANITIZE_THREAD_BUILD_DIR:-$root/build-sanitize-thread}"
 jobs="${QUORVANTA_JOBS:-$(nproc)}"
+# The tests that run work on other threads, for ThreadSanitizer: the image device's (all of its
+# tests) and the document's saves. Qt's own threads elsewhere (printing, image conversion) are
+# left out: in a Qt not built with the sanitizer their locks are hidden from it.
+thread_tests=(test_platform_appkit test_platform_gpu)
+save_cases='Document*:SafeSave*'
 "$root/scripts/setup.sh"
+export QT_QPA_PLATFORM=offscreen
+status=0
 # Some optimisation keeps the instrumented tests fast; debug information gives findings lines.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DQUORVANTA_SANITIZE=ON -DQUORVANTA_BENCHMARKS=OFF "$@"
 cmake --build "$build" --parallel "$jobs"
-export QT_QPA_PLATFORM=offscreen
-cd "$build"
-ctest --output-on-failure --parallel "$jobs" --timeout 1800
+(cd "$build" && ctest --output-on-failure --parallel "$jobs" --timeout 1800) || status=1
+
+cmake -S "$root" -B "$thread_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DQUORVANTA_SANITIZE_THREAD=ON -DQUORVANTA_BENCHMARKS=OFF "$@"
+cmake --build "$thread_build" --parallel "$jobs" --target "${thread_tests[@]}"
+(cd "$thread_build" && ctest --output-on-failure --timeout 1800 -R '^test_platform_gpu$') || status=1
+(cd "$thread_build" && GTEST_FILTER="$save_cases" ctest --output-on-failure --timeout 1800 -R '^test_platform_appkit$') ||
+    status=1
+exit "$status"
