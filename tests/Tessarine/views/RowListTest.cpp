@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using platform::controls::StackView;
 using platform::foundation::Clock;
 using platform::foundation::ManualClock;
@@ -92,8 +94,11 @@ TEST_F(RowListTest, OrderMapsLogicalIndicesOntoStackPositions)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(static_cast<int>(c.order));
-        for (QWidget *view : stack->views(StackView::Gravity::Center))
+        // Views taken out of the stack are the taker's.
+        for (QWidget *view : stack->views(StackView::Gravity::Center)) {
             stack->removeView(view);
+            delete view;
+        }
         list.setOrder(c.order);
         addRows({"A", "B", "C"});
         EXPECT_EQ(namesOf(list.stackOrder()), c.stackFromTop);
@@ -238,7 +243,9 @@ TEST_F(RowListTest, APlainViewGetsItsOwnStackWithOneWarningAndBadPositionsAreRef
     EXPECT_EQ(namesOf(own->views(StackView::Gravity::Center)), (QStringList{"A", "B"}));
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Warning: .*insert"));
-    plain.insertRow(makeRow("far", false), 5);
+    const std::unique_ptr<VXListRowView> far(makeRow("far", false));
+    plain.insertRow(far.get(), 5);
+    EXPECT_EQ(far->parent(), nullptr) << "a refused row stays the caller's";
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Warning: .*no row"));
     plain.removeRowAt(2);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Warning: .*move"));

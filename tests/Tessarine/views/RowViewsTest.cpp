@@ -149,6 +149,9 @@ TEST_F(RowViewsTest, ClicksOnTheHeaderSelectAndDeselectAndTheMarkButtonToggles)
     EXPECT_EQ(list.rows().size(), 2);
     ASSERT_FALSE(recorder.reports.empty());
     EXPECT_TRUE(recorder.reports.back().endsWith("remove B 1")) << recorder.text();
+    // A removed row leaves the list's views and is the list's user's to delete.
+    EXPECT_EQ(b->parent(), nullptr);
+    delete b;
 }
 
 TEST_F(RowViewsTest, AnEditableTitleWaitsForADoubleClickAndEndsWithReturn)
