@@ -25,10 +25,11 @@ convert -size 512x256 xc:'#5e3b22' -seed 22 -attenuate 0.7 +noise Gaussian -virt
     -quality 90 'QVX-T#011#Wood-Dark#S4#26-64-37.jpg'
 
 # Stone and cloth: a shifted pattern and a plain weave with its own scale.
-# Marble: white stone with soft grey clouds and thin grey veins. Grey noise smoothed at three
-# sizes (wrapping at the edges, so the picture tiles) makes the turbulence; the veins are where a
-# sine across the picture, bent by the turbulence, passes zero (its periods fit the picture, so
-# the veins run on across the edges).
+# Marble: white stone with soft grey clouds and grey veins. Grey noise smoothed at three sizes
+# (wrapping at the edges, so the picture tiles) makes the turbulence; the veins are where a sine
+# across the picture, bent by the turbulence, passes zero (its periods fit the picture, so the
+# veins run on across the edges): broad soft veins bent by the two coarse sizes, fine ones by all
+# three. Each vein darkens by a bell curve to at most 30 % (16 % for the fine ones), never to black.
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 for octave in 28:31 10:32 3:33; do
@@ -37,10 +38,15 @@ for octave in 28:31 10:32 3:33; do
 done
 convert "$work/octave28.png" "$work/octave10.png" "$work/octave3.png" -poly '0.55,1 0.3,1 0.15,1' -auto-level \
     "$work/turbulence.png"
+convert "$work/octave28.png" "$work/octave10.png" -poly '0.75,1 0.25,1' -auto-level "$work/smooth.png"
+convert "$work/smooth.png" \
+    -fx '1 - 0.30*exp(-(sin(pi*(i+j)/256 + 4.0*u)/0.12)*(sin(pi*(i+j)/256 + 4.0*u)/0.12))' "$work/broad.png"
 convert "$work/turbulence.png" \
-    -fx 'min(1, abs(sin(pi*(i+j)/256 + 3.2*u))/0.1) * (0.6 + 0.4*min(1, abs(sin(pi*(2*i-j)/256 + 2.6*u + 0.7))/0.06))' \
-    -virtual-pixel tile -blur 0x0.8 +level 62%,100% \
-    \( "$work/octave28.png" "$work/octave10.png" -poly '0.7,1 0.3,1' -auto-level +level 88%,100% \) \
-    -compose multiply -composite -fill '#dedbd3' -tint 35 -quality 90 'QVX-T#020#Marble#3#0-0-85-2.jpg'
+    -fx '1 - 0.16*exp(-(sin(pi*(2*i-j)/256 + 3.0*u + 0.7)/0.06)*(sin(pi*(2*i-j)/256 + 3.0*u + 0.7)/0.06))' \
+    "$work/fine.png"
+convert "$work/broad.png" "$work/fine.png" -compose multiply -composite -virtual-pixel tile -blur 0x0.6 \
+    \( "$work/octave28.png" "$work/octave10.png" -poly '0.7,1 0.3,1' -auto-level +level 90%,100% \) \
+    -compose multiply -composite \( +clone -fill '#f6f3ec' -colorize 100 \) -compose multiply -composite \
+    -quality 90 'QVX-T#020#Marble#3#0-0-85-2.jpg'
 convert -size 64x64 pattern:crosshatch -negate -fill '#d8cfb8' -colorize 70 -blur 0x0.5 -quality 90 \
     'QVX-T#021#Linen#R#43-15-85$6.jpg'
