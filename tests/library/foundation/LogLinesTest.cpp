@@ -3,10 +3,14 @@
 #include "library/foundation/VXLanguagePopUpButton.h"
 #include "library/foundation/VXListEntryView.h"
 #include "library/foundation/VXListView.h"
+#include "library/foundation/VXRotationView.h"
 #include "library/foundation/VXUndoForwarder.h"
 #include "support/LogLines.h"
 
 #include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -46,6 +50,20 @@ TEST(LogLines, EachLoggerWritesItsExactLine)
              VXUndoForwarder::sharedForwarder().performKeyValueUndo({&plain, 3, QStringLiteral("width")});
          },
          {"Warning: QObject cannot set values by key; undo of 'width' ignored"}},
+        {"rotation view, a drag from its ring to fifteen times that distance from the centre",
+         [] {
+             // A small ring (radius 10): a press 3 from the centre still lies on it.
+             VXRotationView ring;
+             ring.resize(30, 30);
+             ring.show();
+             // Through the window, as the window system delivers a drag.
+             QWindow *window = ring.windowHandle();
+             const QPoint centre(15, 15);
+             QTest::mousePress(window, Qt::LeftButton, {}, centre + QPoint(3, 0));
+             QTest::mouseMove(window, centre + QPoint(45, 0));
+             QTest::mouseRelease(window, Qt::LeftButton, {}, centre + QPoint(45, 0));
+         },
+         {"Warning big values: 0.000000, 15.000000"}},
     });
     VXLanguagePopUpButton::updateLanguages();
 }
