@@ -63,6 +63,15 @@ protected:
     {
         return controller->documents().size() == 1 ? dynamic_cast<LMDocument *>(controller->documents()[0].get()) : nullptr;
     }
+    // The document saved under the name in the test's folder and opened again; none when either fails.
+    std::shared_ptr<LMDocument> savedAndReopened(LMDocument *document, const QString &name)
+    {
+        const QString saved = folder.filePath(name);
+        if (document->saveToLocationAndWait(saved, LMDocument::typeName, platform::appkit::Document::SaveOperation::saveAs))
+            return nullptr;
+        platform::appkit::DocumentError error;
+        return std::dynamic_pointer_cast<LMDocument>(controller->openDocumentWithContentsOfLocation(saved, false, &error));
+    }
 
     QTemporaryDir folder;
     RecordingPresenter presenter;

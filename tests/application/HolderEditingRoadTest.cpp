@@ -444,11 +444,7 @@ TEST_F(HolderEditingRoadTest, TheHoldersEditButtonLetsThePictureBeMovedAndTheCro
     const double scale = holder->imageScale();
 
     // Saved and opened again: the picture sits where it was put.
-    const QString saved = folder.filePath(QStringLiteral("Cropped.Quorvanta"));
-    ASSERT_FALSE(document->saveToLocationAndWait(saved, LMDocument::typeName,
-                                                 platform::appkit::Document::SaveOperation::saveAs));
-    platform::appkit::DocumentError error;
-    auto reopened = std::dynamic_pointer_cast<LMDocument>(controller->openDocumentWithContentsOfLocation(saved, false, &error));
+    const std::shared_ptr<LMDocument> reopened = savedAndReopened(document, QStringLiteral("Cropped.Quorvanta"));
     ASSERT_TRUE(reopened);
     auto *again = dynamic_cast<LMPlaceholderView *>(reopened->theme()->holders().back().get());
     ASSERT_TRUE(again);

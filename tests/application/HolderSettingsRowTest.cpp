@@ -9,9 +9,16 @@
 #include "library/foundation/VXButton.h"
 #include "library/foundation/VXDragButton.h"
 #include "platform/controls/Button.h"
+#include "platform/controls/TabView.h"
+#include "platform/controls/TextField.h"
 #include "support/TestData.h"
 
+#include <QLineEdit>
+#include <QTabBar>
 #include <QTimer>
+
+#include <functional>
+#include <tuple>
 
 using namespace applicationtest;
 
@@ -205,6 +212,77 @@ TEST_F(HolderSettingsRowTest, EffectsReorderedSwitchedOffAndRemovedInTheListChan
     EXPECT_EQ(chainNames(negative), (QStringList{QStringLiteral("Invert"), QStringLiteral("VXSimpleShadow")}));
     EXPECT_EQ(panel.effectList()->entries().size(), 2U);
     shownAfterChange(negative, picture);
+}
+
+TEST_F(HolderSettingsRowTest, PlacementFieldsTurnRaiseSizeAndMoveTheHolderEachOneStepAndAreSavedAndReopened)
+{
+    openRow(negative);
+    QWidget *panel = negative->settingsView();
+    auto *tabs = panel->findChild<platform::controls::TabView *>(QStringLiteral("settingsTabs"));
+    ASSERT_TRUE(tabs);
+    // The "Placement" tab, by a click on it.
+    auto *bar = tabs->findChild<QTabBar *>();
+    ASSERT_TRUE(bar && bar->count() == 2);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    settleEvents();
+    ASSERT_EQ(tabs->indexOfSelectedItem(), 1);
+
+    // Exactly one of the two size groups shows, after the holder's mode.
+    const auto shownField = [panel](const QString &name) -> platform::controls::TextField * {
+        auto *field = panel->findChild<platform::controls::TextField *>(name);
+        return field && field->isVisible() ? field : nullptr;
+    };
+    const QString sizeField = shownField(QStringLiteral("sizeWidthTF")) ? QStringLiteral("sizeWidthTF")
+                                                                         : QStringLiteral("proportionalWidthTF");
+    LMPlaceholderView *holder = negative;
+    const struct {
+        QString field;
+        QString typed;
+        std::function<double(const LMPlaceholderView *)> value;
+        double expected;
+    } edits[] = {
+        {QStringLiteral("positionZTF"), QStringLiteral("20"), [](const LMPlaceholderView *h) { return h->positionZ(); }, 0.2},
+        {QStringLiteral("rotationXTF"), QStringLiteral("15"), [](const LMPlaceholderView *h) { return h->rotationX(); }, 15},
+        {QStringLiteral("rotationYTF"), QStringLiteral("25"), [](const LMPlaceholderView *h) { return h->rotationY(); }, 25},
+        {sizeField, QStringLiteral("30"), [](const LMPlaceholderView *h) { return h->sizeWidth(); }, 0.3},
+        {QStringLiteral("positionXTF"), QStringLiteral("40"), [](const LMPlaceholderView *h) { return h->positionX(); }, 0.4},
+    };
+    const auto onCanvas = [holder] {
+        const auto layer = holder->imageLayer();
+        return std::make_tuple(layer->transform(), layer->position(), layer->zPosition(), layer->bounds());
+    };
+    std::vector<double> before;
+    for (const auto &edit : edits) {
+        platform::controls::TextField *field = shownField(edit.field);
+        ASSERT_TRUE(field) << edit.field.toStdString();
+        before.push_back(edit.value(holder));
+        const auto shown = onCanvas();
+        // Typed as the person types: a click into the field, all its text replaced, Return.
+        QTest::mouseClick(&field->editor(), Qt::LeftButton, {}, field->editor().rect().center());
+        QTest::keyClick(&field->editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&field->editor(), edit.typed);
+        QTest::keyClick(&field->editor(), Qt::Key_Return);
+        settleEvents();
+        EXPECT_NEAR(edit.value(holder), edit.expected, 1e-6) << edit.field.toStdString();
+        EXPECT_TRUE(onCanvas() != shown) << edit.field.toStdString() << ": the holder on the canvas did not follow";
+    }
+
+    // Saved and opened again: the holder stands where the fields put it.
+    const std::shared_ptr<LMDocument> reopened = savedAndReopened(document, QStringLiteral("Placed.Quorvanta"));
+    ASSERT_TRUE(reopened);
+    auto *again = dynamic_cast<LMPlaceholderView *>(reopened->theme()->holders().at(1).get());
+    ASSERT_TRUE(again);
+    for (const auto &edit : edits)
+        EXPECT_NEAR(edit.value(again), edit.expected, 1e-6) << edit.field.toStdString();
+
+    // Each field's edit is one step of its own, undone newest first.
+    for (std::size_t index = std::size(edits); index-- > 0;) {
+        undo();
+        EXPECT_NEAR(edits[index].value(holder), before[index], 1e-6) << edits[index].field.toStdString();
+        if (index > 0) {
+            EXPECT_NEAR(edits[index - 1].value(holder), edits[index - 1].expected, 1e-6) << edits[index].field.toStdString();
+        }
+    }
 }
 
 TEST_F(HolderSettingsRowTest, PasteEffectsPutsTheCopiedChainInPlaceOfTheHoldersOwnAsOneStep)
