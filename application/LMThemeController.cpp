@@ -713,6 +713,12 @@ void LMThemeController::setUpHolderList()
             m_windowController->setSelectedView(row ? row->imageView() : nullptr);
     };
     m_listDelegate->didMoveEntry = [this](VXListView *, VXListEntryView *, qsizetype from, qsizetype to) { rowMoved(from, to); };
+    // A row opened for a holder selected on the canvas may stand out of sight: it is scrolled into
+    // view, its title first.
+    m_listDelegate->didOpenEntry = [](VXListView *, VXListEntryView *entry) {
+        if (entry)
+            platform::controls::ScrollView::scrollRectToVisible(entry, QRectF(entry->rect()));
+    };
     m_list->setDelegate(m_listDelegate);
 
     auto *shadow = new VXImageView(scroll);

@@ -163,6 +163,22 @@ TEST_F(HolderSettingsRowTest, AnOpenRowShowsTheHoldersPanelWhosePickerPreviewsAn
     shownAfterChange(soft, added);
 }
 
+TEST_F(HolderSettingsRowTest, AHolderClickedOnTheCanvasHasItsOpenRowBroughtIntoSight)
+{
+    // The list shows its top rows; the first holder's row stands low, out of sight.
+    LMListEntry *row = rowOf(soft);
+    ASSERT_TRUE(row);
+    QWidget *clip = theme->placeholderList()->parentWidget();
+    const auto titleShown = [row, clip] {
+        const QRect title(row->rowView()->mapTo(clip, QPoint(0, 0)), row->rowView()->size());
+        return clip->rect().contains(title);
+    };
+    ASSERT_FALSE(titleShown());
+    clickOnCanvas(soft);
+    EXPECT_TRUE(testsupport::spinEventLoopUntil(titleShown)) << "the selected holder's row is not in sight";
+    EXPECT_EQ(theme->placeholderList()->selectedEntry(), row);
+}
+
 TEST_F(HolderSettingsRowTest, EffectsReorderedSwitchedOffAndRemovedInTheListChangeTheCanvasAndUndo)
 {
     LMHolderSettingsPanel &panel = openRow(negative);

@@ -21,7 +21,6 @@
 #include "library/effects/VXEffect.h"
 #include "library/effects/VXEffectPicker.h"
 #include "library/effects/VXEffectsCatalog.h"
-#include "library/foundation/VXListView.h"
 #include "platform/appkit/Menu.h"
 #include "platform/controls/ScrollView.h"
 #include "platform/controls/Button.h"
@@ -80,9 +79,6 @@ QWidget *woodTableWithOpenRow(LMPlaceholderView *&open)
         theme.selectPlaceholder(open);
     // The row opens, animated, to the height of its panel.
     runEventLoopFor(1.0);
-    // The list scrolled to the open row, as far as the row's panel shows.
-    if (QWidget *row = open ? theme.placeholderList()->entryForContext(open) : nullptr)
-        platform::controls::ScrollView::scrollRectToVisible(row, row->rect());
     waitForThemeTextures(theme);
     // The screenshot program deletes the window; the document stays until the program ends.
     new std::shared_ptr<LMDocument>(document);
