@@ -22,6 +22,9 @@ VXChildSupportWindow::VXChildSupportWindow(QWidget *parent)
 VXChildSupportWindow::~VXChildSupportWindow()
 {
     qApp->removeEventFilter(this);
+    // The widget's own destructor, still to come, takes the focus away from it: that change must
+    // not reach this window, no longer whole by then.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
 void VXChildSupportWindow::registerInterfaceClass()
