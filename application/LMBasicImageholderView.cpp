@@ -1052,16 +1052,44 @@ Image LMBasicImageholderView::inputImageForSize(QSizeF)
     return m_image ? m_image->ciImage() : Image();
 }
 
+namespace {
+
+// For a high-quality crop that shrinks the holder's photo: the photo decoded at the smallest
+// scale that covers its drawn size, and the plan restated in that picture's pixels; the input
+// and the plan as they were when there is nothing to gain.
+Image reducedInput(const VXCachedImage::Pointer &image, const Image &input, LMHolderGeometry::CropPlan &plan)
+{
+    // Only the holder's own photo has a file to decode again.
+    if (!image || input.node() != image->cachedCIImage().node())
+        return input;
+    const QRectF whole = input.extent();
+    const Image reduced = image->reducedCIImage(
+        QSize(int(std::ceil(whole.width() * plan.lanczosScale)), int(std::ceil(whole.height() * plan.lanczosScale))));
+    const QRectF extent = reduced.isNull() ? QRectF() : reduced.extent();
+    const double k = extent.width() / whole.width();
+    if (reduced.isNull() || !(k < 1.0) || std::abs(extent.height() - whole.height() * k) > 1.0)
+        return input;
+    // The same plan in the reduced picture's pixels: crop and scaling shrink by k, the rest of
+    // the shrinking is left to the high-quality resampling.
+    plan.transform = QTransform::fromScale(1 / k, 1 / k) * plan.transform * QTransform::fromScale(k, k);
+    plan.cropSize *= k;
+    plan.lanczosScale /= k;
+    return reduced;
+}
+
+}  // namespace
+
 Image LMBasicImageholderView::cropToSize(QSizeF area, QSizeF, double scale)
 {
     const Image input = inputImageForSize(area);
     if (input.isNull())
         return {};
     m_imageExtent = input.extent();
-    const LMHolderGeometry::CropPlan plan =
+    LMHolderGeometry::CropPlan plan =
         LMHolderGeometry::cropPlan(m_imageExtent, area, scale, m_transform, m_highQualityScaling);
+    const Image source = plan.lanczosScale < 1.0 ? reducedInput(m_image, input, plan) : input;
     VXAffineTransformFilter &filter = sharedAffineFilter();
-    filter.setValue(VXFilter::imageKey, QVariant::fromValue(input));
+    filter.setValue(VXFilter::imageKey, QVariant::fromValue(source));
     filter.setValue(QStringLiteral("inputTransform"), QVariant::fromValue(plan.transform));
     filter.setValue(QStringLiteral("inputKeepExtent"), false);
     filter.setValue(QStringLiteral("inputCropRect"), QRectF(QPointF(), plan.cropSize));

@@ -6,6 +6,7 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/imaging/ImageFile.h"
 #include "platform/imaging/ImageMetadata.h"
+#include "platform/imaging/JpegDecoder.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -323,6 +324,30 @@ platform::imaging::Image VXCachedImage::ciImageForSize(double width, double heig
         }
     }
     return cachedCIImage();
+}
+
+platform::imaging::Image VXCachedImage::reducedCIImage(const QSize &drawn)
+{
+    if (drawn.isEmpty() || isVectorial())
+        return {};
+    const std::optional<QString> path = [this] {
+        std::lock_guard guard(m_lock);
+        return m_imageURL;
+    }();
+    // A turned photo's stored sides lie across the drawn ones: it keeps the whole decode.
+    const std::optional<QVariant> turn = path ? metaDataForKey(ImageProperty::orientation) : std::nullopt;
+    if (!path || (turn && turn->toInt() > 1))
+        return {};
+    platform::imaging::JpegDecoder header(*path);
+    if (!header.isValid())
+        return {};
+    header.setWantedSize(drawn);
+    if (header.outputSize() == header.storedSize())
+        return {};
+    const QImage bitmap = ImageFile::decode(*path, ImageFile::Orientation::Keep, drawn);
+    if (bitmap.isNull() || bitmap.size() != header.outputSize())
+        return {};
+    return platform::imaging::Image::fromBitmap(bitmap);
 }
 
 std::optional<QVariantMap> VXCachedImage::readMetadata()

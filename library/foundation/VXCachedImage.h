@@ -54,6 +54,10 @@ public:
     // For a vector image smaller than asked, a fresh rasterisation at that size (not kept);
     // else cachedCIImage().
     platform::imaging::Image ciImageForSize(double width, double height);
+    // For export: the JPEG file behind the image decoded at the smallest of its reduced scales
+    // that still covers `drawn`, in its own pixels (not kept); none when the image is not such a
+    // file, is turned by its EXIF orientation, or would not come out smaller.
+    platform::imaging::Image reducedCIImage(const QSize &drawn);
 
     bool hasTransparency();
     bool isVectorial();

@@ -283,6 +283,48 @@ TEST_F(RenderTest, ClosingThePickerWithoutAChoiceShowsThePreviousResultAgain)
     EXPECT_TRUE(holder->effectsChain().empty());
 }
 
+// A high-quality crop that shrinks a JPEG photo reads the photo decoded at a reduced scale; the
+// picture lands where the whole decode puts it, moved, zoomed and turned alike.
+TEST_F(RenderTest, AShrinkingHighQualityCropOfAJpegShowsWhatTheWholeDecodeShows)
+{
+    QImage quadrants(1600, 1200, QImage::Format_RGB32);
+    QPainter painter(&quadrants);
+    painter.fillRect(0, 0, 800, 600, Qt::red);
+    painter.fillRect(800, 0, 800, 600, Qt::green);
+    painter.fillRect(0, 600, 800, 600, Qt::blue);
+    painter.fillRect(800, 600, 800, 600, Qt::white);
+    painter.end();
+    const QString path = inPackage(QStringLiteral("quadrants.jpg"));
+    ASSERT_TRUE(quadrants.save(path, "JPEG", 95));
+    holder->loadImage(nullptr, path);
+    const struct {
+        double scale, rotation;
+        QPointF position;
+    } cases[] = {{1.0, 0, {0.5, 0.5}}, {1.4, 30, {0.4, 0.6}}, {2.5, -75, {0.7, 0.3}}};
+    for (const auto &c : cases) {
+        holder->setImageScale(c.scale);
+        holder->setImageRotation(c.rotation);
+        holder->setImagePosition(c.position);
+        // Drawn at a tenth of the photo's width and more: decoded at an eighth to three eighths.
+        const QImage whole = rendered(holder->cropToSize({160, 120}, {1600, 1200}, 1.0));
+        holder->setHighQualityScaling(true);
+        const QImage fine = rendered(holder->cropToSize({160, 120}, {1600, 1200}, 1.0));
+        holder->setHighQualityScaling(false);
+        ASSERT_FALSE(whole.isNull());
+        ASSERT_EQ(fine.size(), whole.size()) << c.rotation;
+        // Only the quadrants' borders may differ, where the two resamplings blur differently.
+        qint64 differing = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                const QRgb a = whole.pixel(x, y), b = fine.pixel(x, y);
+                if (std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) > 40)
+                    ++differing;
+            }
+        }
+        EXPECT_LT(differing, qint64(whole.width()) * whole.height() / 20) << c.rotation;
+    }
+}
+
 TEST_F(RenderTest, ReducedResolutionHighQualityAndTheControlKeyShapeTheCrop)
 {
     holder->setImageScale(1.3);

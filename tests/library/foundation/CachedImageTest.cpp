@@ -1,6 +1,7 @@
 #include "library/foundation/VXCachedImage.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/LogCapture.h"
+#include "platform/imaging/Context.h"
 #include "platform/imaging/ImageMetadata.h"
 #include "support/TestData.h"
 
@@ -41,6 +42,16 @@ protected:
         const QString path = sources.filePath(name);
         image.save(path);
         return path;
+    }
+
+    // 800 x 600, red growing to the right, green upwards in rows, blue 90.
+    static QImage gradient()
+    {
+        QImage bitmap(800, 600, QImage::Format_RGB32);
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                bitmap.setPixel(x, y, qRgb(x * 255 / 800, y * 255 / 600, 90));
+        return bitmap;
     }
 
     ManualClock clock{1000.0};
@@ -91,10 +102,7 @@ TEST_F(CachedImageTest, StrategyOneLoadsOnFirstUseAndDropsOnTheNextPass)
 // drawing, standing in the whole extent; the kept form serves while the bitmap is in memory.
 TEST_F(CachedImageTest, APhotoNotInMemoryIsDecodedNoLargerThanDrawn)
 {
-    QImage bitmap(800, 600, QImage::Format_RGB32);
-    for (int y = 0; y < 600; ++y)
-        for (int x = 0; x < 800; ++x)
-            bitmap.setPixel(x, y, qRgb(x * 255 / 800, y * 255 / 600, 90));
+    const QImage bitmap = gradient();
     const QString path = sources.filePath(QStringLiteral("photo.jpg"));
     ASSERT_TRUE(bitmap.save(path));
     const auto image = VXCachedImage::cachedImageURL(path, 1);
@@ -110,6 +118,40 @@ TEST_F(CachedImageTest, APhotoNotInMemoryIsDecodedNoLargerThanDrawn)
     EXPECT_FALSE(image->isCached());
     // Drawn at the full size, nothing smaller will do.
     EXPECT_EQ(image->ciImageForSize(800, 600).extent(), QRectF(0, 0, 800, 600));
+}
+
+TEST_F(CachedImageTest, ExportDecodesAJpegAtTheSmallestScaleThatCoversTheDrawnSize)
+{
+    const QImage bitmap = gradient();
+    const QString jpeg = sources.filePath(QStringLiteral("photo.jpg"));
+    const QString png = sources.filePath(QStringLiteral("photo.png"));
+    ASSERT_TRUE(bitmap.save(jpeg) && bitmap.save(png));
+    const auto photo = VXCachedImage::cachedImageURL(jpeg, 3);
+    const auto lossless = VXCachedImage::cachedImageURL(png, 3);
+    ASSERT_TRUE(photo && lossless);
+    const struct {
+        QSize drawn;
+        QRectF extent;   // empty: no reduced picture
+    } cases[] = {{{200, 150}, {0, 0, 200, 150}},
+                 {{100, 60}, {0, 0, 100, 75}},     // an eighth covers it
+                 {{300, 200}, {0, 0, 300, 225}},   // three eighths, not a half
+                 {{201, 150}, {0, 0, 300, 225}},
+                 {{700, 100}, {0, 0, 700, 525}},
+                 {{701, 100}, {}},                 // only the whole width covers it
+                 {{800, 600}, {}},
+                 {{}, {}}};
+    for (const auto &c : cases) {
+        const auto reduced = photo->reducedCIImage(c.drawn);
+        EXPECT_EQ(reduced.isNull() ? QRectF() : reduced.extent(), c.extent) << c.drawn.width() << " x " << c.drawn.height();
+    }
+    // The middle of the reduced picture is the photo's middle.
+    const QImage middle = platform::imaging::Context().render(photo->reducedCIImage({200, 150}), QRectF(100, 75, 1, 1));
+    ASSERT_FALSE(middle.isNull());
+    const QColor seen = middle.pixelColor(0, 0);
+    EXPECT_NEAR(seen.red(), 127, 4);
+    EXPECT_NEAR(seen.green(), 127, 4);
+    EXPECT_NEAR(seen.blue(), 90, 4);
+    EXPECT_TRUE(lossless->reducedCIImage({200, 150}).isNull());
 }
 
 TEST_F(CachedImageTest, ImageFromMemoryHasADiskCopyOfTheRightKind)
