@@ -29,11 +29,13 @@ void waitForPicture(VXInformationPanel *panel)
                && movie->player()->position() >= 900;
     };
     movie->setCurrentTime(1.0);
+    movie->togglePlayPause();
     while (!arrived() && clock.elapsed() < 5000) {
         QEventLoop loop;
         QTimer::singleShot(20, &loop, &QEventLoop::quit);
         loop.exec();
     }
+    movie->togglePlayPause();
     movie->setCurrentTime(1.0);
     QApplication::processEvents();
 }
