@@ -159,7 +159,9 @@ void LMTemplatePreviewController::viewDidLoad()
 
 bool LMTemplatePreviewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_scrollView && event->type() == QEvent::Resize)
+    // The kind first: a scroll area being destroyed still sends events, and comparing with the
+    // pointer would take what is left of it for a whole scroll area.
+    if (event->type() == QEvent::Resize && watched == m_scrollView)
         viewDidScroll();
     return VXViewController::eventFilter(watched, event);
 }
