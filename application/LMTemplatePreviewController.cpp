@@ -54,6 +54,18 @@ bool insideApplicationResources(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).startsWith(resources);
 }
 
+// A scroll shadow's gradient faded to `opacity`. Drawn by its style, not by an opacity effect:
+// the preview fades in under an effect of its own, and Qt cannot paint an effect inside another
+// ("A paint device can only be painted by one painter at a time").
+QString scrollShadowStyle(bool top, double opacity)
+{
+    const int alpha = int(std::lround(60 * opacity));
+    return QStringLiteral("background: qlineargradient(x1:0, y1:%1, x2:0, y2:%2, stop:0 rgba(0,0,0,%3), stop:1 rgba(0,0,0,0));")
+        .arg(top ? 0 : 1)
+        .arg(top ? 1 : 0)
+        .arg(alpha);
+}
+
 }  // namespace
 
 LMTemplatePreviewController::LMTemplatePreviewController(QObject *parent) : VXViewController(parent)
@@ -144,10 +156,6 @@ void LMTemplatePreviewController::viewDidLoad()
     m_descriptionLabel = outlet<QLabel>(QStringLiteral("descriptionLabel"));
     m_imageListLabel = outlet<QLabel>(QStringLiteral("imageListLabel"));
     m_imageListBackground = outlet<QWidget>(QStringLiteral("imageListBackground"));
-    for (QWidget *shadow : {m_topShadow.data(), m_bottomShadow.data()}) {
-        if (shadow)
-            shadow->setGraphicsEffect(new QGraphicsOpacityEffect(shadow));
-    }
     if (m_scrollView) {
         connect(m_scrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { viewDidScroll(); });
         connect(m_scrollView->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { viewDidScroll(); });
@@ -173,8 +181,11 @@ void LMTemplatePreviewController::viewDidScroll()
     const QScrollBar *bar = m_scrollView->verticalScrollBar();
     const auto [top, bottom] = shadowOpacities(bar->value(), bar->maximum());
     for (const auto &[shadow, opacity] : {std::pair{m_topShadow.data(), top}, std::pair{m_bottomShadow.data(), bottom}}) {
-        if (shadow)
-            static_cast<QGraphicsOpacityEffect *>(shadow->graphicsEffect())->setOpacity(opacity);
+        if (!shadow)
+            continue;
+        const QString style = scrollShadowStyle(shadow == m_topShadow, opacity);
+        if (shadow->styleSheet() != style)
+            shadow->setStyleSheet(style);
     }
 }
 

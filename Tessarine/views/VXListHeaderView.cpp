@@ -96,11 +96,27 @@ void VXListHeaderView::setTitleLabel(TextField *field)
     if (m_titleLabel) {
         m_titleLabel->setEditable(bool(m_titleChanged));
         // Clicks on the title are the header's until a double click starts editing.
-        m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        letLabelsTakeClicks(false);
         m_titleLabel->editor().installEventFilter(this);
         connect(m_titleLabel, &TextField::textDidEndEditing, this, [this] { controlTextDidEndEditing(); });
     }
     applyVisibility();
+}
+
+void VXListHeaderView::setLabelStack(platform::controls::StackView *stack)
+{
+    m_labelStack = stack;
+    letLabelsTakeClicks(false);
+}
+
+void VXListHeaderView::letLabelsTakeClicks(bool take)
+{
+    // The stack spans the middle of the header: taking presses, it would leave the row only its
+    // edges to be clicked.
+    for (QWidget *label : {static_cast<QWidget *>(m_titleLabel.data()), static_cast<QWidget *>(m_labelStack.data())}) {
+        if (label)
+            label->setAttribute(Qt::WA_TransparentForMouseEvents, !take);
+    }
 }
 
 void VXListHeaderView::setSubtitleLabel(TextField *field)
@@ -190,7 +206,7 @@ void VXListHeaderView::mouseUp(const platform::appkit::Event &event)
             cancelClickTimer();
             m_titleLabel->setEditable(true);
             m_titleLabel->setBezeled(true);
-            m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+            letLabelsTakeClicks(true);
             if (window())
                 m_titleLabel->setFocus(Qt::MouseFocusReason);
             return;
@@ -260,7 +276,7 @@ void VXListHeaderView::endTitleEditing()
     m_titleLabel->clearFocus();
     m_titleLabel->setEditable(false);
     m_titleLabel->setBezeled(false);
-    m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    letLabelsTakeClicks(false);
     if (m_titleChanged)
         m_titleChanged(this, text);
     m_endingEdit = false;

@@ -57,7 +57,7 @@ public:
     platform::controls::LayoutConstraint *optionsConstraints() const { return m_optionsConstraints; }
     void setOptionsConstraints(platform::controls::LayoutConstraint *constraint) { m_optionsConstraints = constraint; }
     platform::controls::StackView *labelStack() const { return m_labelStack; }
-    void setLabelStack(platform::controls::StackView *stack) { m_labelStack = stack; }
+    void setLabelStack(platform::controls::StackView *stack);
 
     VXListHeaderViewDelegate *delegate() const { return m_delegate.get(); }
     void setDelegate(VXListHeaderViewDelegate *delegate) { m_delegate = delegate; }
@@ -104,6 +104,9 @@ private:
     void reportClick();
     void cancelClickTimer();
     void endTitleEditing();
+    // The title and the stack holding it leave clicks to the header, except while the title is
+    // edited.
+    void letLabelsTakeClicks(bool take);
     bool consumesPress() const;
 
     QPointer<QWidget> m_imageView;

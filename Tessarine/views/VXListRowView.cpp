@@ -16,6 +16,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/imaging/QColorBridge.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QPainter>
@@ -263,13 +264,21 @@ void VXListRowView::updateOpenState()
         group.setDuration(openDuration);
         m_contentView->setVisible(m_isSelected);
         updateGeometry();
-        // The stacks up to the enclosing scroll view (or the window) take the new size now.
+        // The stacks up to the enclosing scroll view (or the window) take the new size now. A
+        // layout holding one gives it its new height first: a stack left taller than its rows
+        // would centre them, moving the rows above the opened one and leaving a band above them.
+        QList<StackView *> stacks;
         for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
             if (qobject_cast<platform::controls::ScrollView *>(ancestor))
                 break;
-            if (auto *stack = qobject_cast<StackView *>(ancestor))
-                stack->layoutViews(StackView::Change::Animated);
+            if (auto *stack = qobject_cast<StackView *>(ancestor)) {
+                stack->updateGeometry();
+                stacks.append(stack);
+            }
         }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (StackView *stack : stacks)
+            stack->layoutViews(StackView::Change::Animated);
     });
     // The report comes when the group's time is over, also when nothing had to move.
     platform::foundation::Timer::schedule(openDuration, false, [this](platform::foundation::Timer &) {

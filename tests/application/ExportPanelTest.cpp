@@ -1,5 +1,6 @@
 #include "ApplicationFixtures.h"
 #include "FakeDesktopServices.h"
+#include "PainterWarnings.h"
 
 #include "application/LMDocument.h"
 #include "application/LMExportController.h"
@@ -13,6 +14,8 @@
 #include "library/effects/LibraryFilters.h"
 #include "library/foundation/VXAlert.h"
 #include "library/foundation/VXButton.h"
+#include "library/foundation/VXChildSupportWindow.h"
+#include "library/foundation/VXWindowDrawer.h"
 #include "platform/controls/TextField.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/EventLoopSpinning.h"
@@ -25,8 +28,11 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QWindow>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -72,6 +78,8 @@ protected:
         LMDesktopServices::setShared(nullptr);
         VXSetAlertPresenter({});
         UserDefaults::standard().removeObject(LMExportController::autoOpenSharingKey);
+        // The next test's panel opens on its first row again.
+        UserDefaults::standard().removeObject(LMExportController::lastRowKey);
         LMPlaceholderFactory::setImageHolderMaker({});
         LMPlaceholderFactory::setTextHolderMaker({});
     }
@@ -394,4 +402,67 @@ TEST_F(ExportPanelTest, RowsAndTheirTitlesFollowTheAppearance)
                 EXPECT_EQ(row->header()->titleLabel()->textColour().lightnessF() > 0.5, isDark) << "dark " << isDark;
         }
     }
+}
+
+// Each click goes through the drawer's window to whatever lies under the pointer, as a person's
+// does. A row opens wherever on its header it is clicked; the list stays packed from its top,
+// so the first row never moves and no band opens above the rows; nothing paints inside
+// another's painting on the way.
+TEST_F(ExportPanelTest, ARowOpensByAClickAnywhereOnItsHeaderAndTheListKeepsItsTop)
+{
+    using Tessarine::VXListRowView;
+    const PainterWarnings painterWarnings;
+    // What File › Export… asks of the document's theme.
+    document->theme()->showExport(nullptr);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] {
+        // Slid out whole, on the row used first.
+        return panel->windowDrawer()->isOpen() && panel->windowDrawer()->drawerWindow()->width() == panel->view()->width()
+               && panel->listController()->selectedRow() == panel->diskEntry()
+               && !panel->diskEntry()->contentView()->isHidden();
+    }));
+    const QList<VXListRowView *> rows = panel->listController()->rows();
+    const auto topOf = [this](QWidget *view) { return view->mapTo(panel->view(), QPoint(0, 0)).y(); };
+    const int listTop = topOf(rows.first());
+    const auto packed = [&rows, &topOf, listTop] {
+        int expected = listTop;
+        for (VXListRowView *row : rows) {
+            if (topOf(row) != expected)
+                return false;
+            expected += row->height();
+        }
+        return true;
+    };
+    // The rows' places, for a failure's message.
+    const auto places = [&rows, &topOf, this] {
+        std::string text = "selected " + std::to_string(rows.indexOf(panel->listController()->selectedRow())) + ";";
+        for (VXListRowView *row : rows)
+            text += " " + std::to_string(topOf(row)) + "+" + std::to_string(row->height());
+        return text;
+    };
+    ASSERT_TRUE(testsupport::spinEventLoopUntil(packed)) << places();
+
+    const struct {
+        VXListRowView *row;
+        double across;  // where on the header, as a share of its width
+    } clicks[] = {
+        {panel->libraryEntry(), 0.5}, {panel->wallpaperEntry(), 0.1}, {panel->diskEntry(), 0.3},
+        {panel->wallpaperEntry(), 0.7}, {panel->libraryEntry(), 0.97},
+    };
+    for (const auto &click : clicks) {
+        Tessarine::VXListHeaderView *header = click.row->header();
+        QWindow *window = header->window()->windowHandle();
+        ASSERT_NE(window, nullptr);
+        const QPoint point = header->mapTo(header->window(), QPoint(int(header->width() * click.across), header->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, point);
+        int furthestMove = 0;
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([&] {
+            furthestMove = std::max(furthestMove, std::abs(topOf(rows.first()) - listTop));
+            return panel->listController()->selectedRow() == click.row && !click.row->contentView()->isHidden()
+                   && packed();
+        })) << "row " << rows.indexOf(click.row) << " clicked at " << click.across << ": " << places();
+        EXPECT_EQ(furthestMove, 0) << "row " << rows.indexOf(click.row);
+        for (VXListRowView *row : rows)
+            EXPECT_EQ(row->contentView()->isHidden(), row != click.row);
+    }
+    EXPECT_TRUE(painterWarnings.isEmpty()) << painterWarnings.text().toStdString();
 }

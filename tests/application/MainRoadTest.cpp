@@ -1,6 +1,7 @@
 #include "DocumentControllerFixture.h"
 #include "FakeDesktopServices.h"
 #include "MenuChoice.h"
+#include "PainterWarnings.h"
 
 #include "application/LMDocument.h"
 #include "application/LMDocumentController.h"
@@ -120,6 +121,7 @@ protected:
 
 TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
 {
+    const PainterWarnings painterWarnings;
     // Launch: the chooser and nothing else.
     controller->finishLaunching({});
     LMTemplateWindowController *chooser = controller->templateWindowController();
@@ -300,4 +302,5 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
     EXPECT_EQ(read.pageCount(), 1);
     photograph(window, QStringLiteral("11-printed"));
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(painterWarnings.isEmpty()) << painterWarnings.text().toStdString();
 }

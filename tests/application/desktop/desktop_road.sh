@@ -197,6 +197,47 @@ else
     expect_end "Ctrl+Q in the chooser"
 fi
 
+# A new document from the chooser, edited and never saved: Quit asks once whether to save it, and
+# the program ends after the answer "Don't Save".
+"$program" >"$work/stdout" 2>>"$work/stderr" &
+program_pid=$!
+chooser=$(timeout 120 xdotool search --sync --onlyvisible --name '^Choose a Template$' | head -1)
+if [ -z "$chooser" ]; then
+    fail "no chooser at a launch without a document"
+else
+    sleep 1
+    # A double click on the first template, "Blank Classical".
+    left=$(xwininfo -id "$chooser" | sed -n 's/.*Absolute upper-left X: *//p')
+    top=$(xwininfo -id "$chooser" | sed -n 's/.*Absolute upper-left Y: *//p')
+    xdotool mousemove $((left + 95)) $((top + 128)) click --repeat 2 --delay 80 1
+    untitled=$(timeout 60 xdotool search --sync --onlyvisible --name '^Untitled' | head -1)
+    if [ -z "$untitled" ]; then
+        fail "a double click on a template opened no new document"
+        import -window root "$shots/desktop-$size-no-new-document.png"
+        kill "$program_pid"
+    else
+        sleep 1
+        xclip -selection clipboard -t image/png -i "$work/green.png"
+        xdotool windowactivate --sync "$untitled" key --clearmodifiers ctrl+v
+        timeout 30 xdotool search --sync --onlyvisible --name '^Untitled\*' >/dev/null || fail "the paste did not edit the new document"
+        xdotool windowactivate --sync "$untitled" key --clearmodifiers ctrl+q
+        question=$(timeout 30 xdotool search --sync --onlyvisible --name '^Do you want to save' | head -1)
+        if [ -z "$question" ]; then
+            fail "Quit did not ask about the unsaved document"
+            kill "$program_pid"
+        else
+            sleep 1
+            import -window root "$shots/desktop-$size-quit-question.png"
+            # From the default button (Save) over Cancel to Don't Save.
+            xdotool windowactivate --sync "$question" key --clearmodifiers Tab Tab space
+            sleep 1
+            asked=$(xdotool search --onlyvisible --name '^Do you want to save' 2>/dev/null | wc -l)
+            kill -0 "$program_pid" 2>/dev/null && [ "$asked" -gt 0 ] && fail "Quit asked a second time"
+        fi
+        expect_end "Quit with an unsaved new document"
+    fi
+fi
+
 # The session ends (a logout sends SIGTERM once): the program ends without a question within the
 # time a session waits, the edit made just before is kept in the document, and its temporary
 # folder goes.
