@@ -1,5 +1,7 @@
 #include "library/help/VXMovieView.h"
 
+#include "library/help/VideoFramePixels.h"
+
 #include <QMediaPlayer>
 #include <QPainter>
 #include <QVideoFrame>
@@ -31,7 +33,7 @@ void VXMovieView::setPlayer(QMediaPlayer *player)
 
 void VXMovieView::frameChanged(const QVideoFrame &frame)
 {
-    m_frame = frame.toImage();
+    m_frame = VideoFramePixels::image(frame);
     setNeedsDisplay();
 }
 
