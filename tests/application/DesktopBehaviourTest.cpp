@@ -26,8 +26,6 @@
 #include <QSplitter>
 #include <QTest>
 
-#include <map>
-
 using namespace applicationtest;
 using platform::appkit::WindowPlacement;
 using platform::foundation::UserDefaults;
@@ -45,26 +43,6 @@ void settle(int passes = 10)
 QAction *menuItem(QMainWindow *window, const char *name)
 {
     return window->menuBar()->findChild<QAction *>(QLatin1String(name));
-}
-
-// Opens the menu by a click on its title, as a person does, and answers which of the named items
-// it shows enabled before closing it again.
-std::map<QString, bool> enabledInOpenMenu(QMainWindow *window, const QString &menuName, const QStringList &items)
-{
-    QMenuBar *bar = window->menuBar();
-    auto *menu = bar->findChild<QMenu *>(menuName);
-    EXPECT_TRUE(menu);
-    if (!menu)
-        return {};
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-    EXPECT_TRUE(testsupport::spinEventLoopUntil([menu] { return menu->isVisible(); }));
-    std::map<QString, bool> enabled;
-    for (const QString &name : items) {
-        if (QAction *item = menuItem(window, name.toLatin1().constData()))
-            enabled[name] = item->isEnabled();
-    }
-    menu->hide();
-    return enabled;
 }
 
 class DesktopBehaviourTest : public DocumentControllerFixture {
@@ -107,19 +85,20 @@ TEST_F(DesktopBehaviourTest, WithTheChooserAloneOnlyTheProgramsOwnCommandsAreOff
     auto *window = qobject_cast<QMainWindow *>(chooser->window());
     ASSERT_TRUE(window);
     // Shown enabled or not while the menu is open; closed, the items take their keys again.
-    const std::pair<const char *, std::map<QString, bool>> menus[] = {
-        {"menuFile",
-         {{"actionClose", false}, {"actionSave", false}, {"actionSaveAs", false}, {"actionRevert", false},
-          {"actionExport", false}, {"actionPrint", false}, {"actionNew", true}, {"actionNewBlankClassic", true},
-          {"actionOpen", true}, {"actionQuit", true}}},
-        {"menuEdit", {{"actionUndo", false}, {"actionPaste", false}, {"actionPreferences", true}}},
+    const struct {
+        const char *menu;
+        const char *item;
+        bool enabled;
+    } items[] = {
+        {"menuFile", "actionClose", false}, {"menuFile", "actionSave", false}, {"menuFile", "actionSaveAs", false},
+        {"menuFile", "actionRevert", false}, {"menuFile", "actionExport", false}, {"menuFile", "actionPrint", false},
+        {"menuFile", "actionNew", true}, {"menuFile", "actionNewBlankClassic", true}, {"menuFile", "actionOpen", true},
+        {"menuFile", "actionQuit", true}, {"menuEdit", "actionUndo", false}, {"menuEdit", "actionPaste", false},
+        {"menuEdit", "actionPreferences", true},
     };
-    for (const auto &[menu, expected] : menus) {
-        QStringList names;
-        for (const auto &entry : expected)
-            names.append(entry.first);
-        EXPECT_EQ(enabledInOpenMenu(window, QString::fromLatin1(menu), names), expected) << menu;
-    }
+    for (const auto &entry : items)
+        EXPECT_EQ(seenInMenu(window, QString::fromLatin1(entry.menu), menuItem(window, entry.item)).enabled, entry.enabled)
+            << entry.item;
     // Their keys do nothing either: the chooser stays.
     window->activateWindow();
     QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
@@ -163,9 +142,7 @@ TEST_F(DesktopBehaviourTest, APhotoOnTheClipboardIsPastedIntoTheSelectedHolderOr
     LMThemeController *theme = onlyDocument()->theme();
     QAction *paste = menuItem(window, "actionPaste");
     ASSERT_TRUE(paste);
-    const auto pasteOffered = [window] {
-        return enabledInOpenMenu(window, QStringLiteral("menuEdit"), {QStringLiteral("actionPaste")})[QStringLiteral("actionPaste")];
-    };
+    const auto pasteOffered = [window, paste] { return seenInMenu(window, QStringLiteral("menuEdit"), paste).enabled; };
     EXPECT_FALSE(pasteOffered()) << "nothing to paste yet";
 
     // Image data, as a browser or an image editor copies it.
