@@ -267,6 +267,9 @@ void VXMovieController::mediaStatusChanged()
     // sample descriptions do.
     m_tracks = m_movie.isLocalFile() ? VXMovieTracks::readFile(m_movie.toLocalFile()) : std::nullopt;
     m_fps = m_tracks ? m_tracks->fps() : std::max(0.0, m_player->metaData().value(QMediaMetaData::VideoFrameRate).toDouble());
+    // A stopped player shows no picture at all; paused, it shows the frame it stands on.
+    if (m_player->playbackState() == QMediaPlayer::StoppedState)
+        m_player->pause();
     setCurrentTime(m_targetTime);
     if (m_delegate)
         m_delegate->movieControllerDidLoadMovie(this);

@@ -1,6 +1,7 @@
 // The menus and help of the running program, driven as the person does: the Help and Text
 // menus of a document window, the tips at launch, a tip's action, the hint line, the shipped
 // fonts and the holder rows' subtitles.
+#include "ChooserDoubleClick.h"
 #include "DocumentControllerFixture.h"
 #include "MenuChoice.h"
 
@@ -12,6 +13,7 @@
 #include "application/LMListEntry.h"
 #include "application/LMPlaceholderView.h"
 #include "application/LMTemplateWindowController.h"
+#include "application/LMTextureRenderer.h"
 #include "application/LMTextholderView.h"
 #include "application/LMThemeController.h"
 
@@ -26,11 +28,15 @@
 #include "library/help/VXAboutBoxController.h"
 #include "library/help/VXInformationCatalog.h"
 #include "library/help/VXInformationListEntry.h"
+#include "library/help/VXInformationPanel.h"
+#include "library/help/VXMovieController.h"
+#include "library/help/VXMovieView.h"
 #include "library/help/VXRateUsController.h"
 #include "library/help/VXTutorialController.h"
 #include "platform/animation/Layer.h"
 #include "platform/controls/TextField.h"
 #include "platform/foundation/EventLoopSpinning.h"
+#include "platform/foundation/LogCapture.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QAbstractButton>
@@ -122,6 +128,16 @@ protected:
         LMPlaceholderFactory::setImageHolderMaker({});
         LMPlaceholderFactory::setTextHolderMaker({});
         UserDefaults::standard().setBool(false, LMDocumentController::showTipsAtLaunchKey);
+    }
+    // The program started as on its first day: the tips catalogue comes up at launch.
+    VXInformationCatalog &launchAsNew()
+    {
+        controller.reset();
+        UserDefaults::standard().removeObject(LMDocumentController::showTipsAtLaunchKey);
+        controller = std::make_unique<LMDocumentController>();
+        controller->awakeFromNib();
+        controller->finishLaunching({});
+        return VXInformationCatalog::sharedInformationCatalog();
     }
     // A blank document from the File menu of the chooser, its window in front.
     QMainWindow *openBlankDocument()
@@ -267,12 +283,7 @@ TEST_F(HelpMenusTest, TextMenuActsOnTheEditedText)
 // the tips. Turned off, the chooser alone.
 TEST_F(HelpMenusTest, TipsAtLaunchComeBeforeTheChooser)
 {
-    controller.reset();
-    UserDefaults::standard().removeObject(LMDocumentController::showTipsAtLaunchKey);
-    controller = std::make_unique<LMDocumentController>();
-    controller->awakeFromNib();
-    controller->finishLaunching({});
-    VXInformationCatalog &catalog = VXInformationCatalog::sharedInformationCatalog();
+    VXInformationCatalog &catalog = launchAsNew();
     ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return catalog.isVisible(); }));
     settle();
     LMTemplateWindowController *chooser = controller->templateWindowController();
@@ -293,6 +304,57 @@ TEST_F(HelpMenusTest, TipsAtLaunchComeBeforeTheChooser)
     controller->finishLaunching({});
     ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->templateWindowController()->isVisible(); }));
     EXPECT_FALSE(catalog.isVisible());
+}
+
+// The tips at launch stand on their movie's first picture until Play; after the movie has
+// played, a template opened from the chooser still renders (the movie's frames once took the
+// renderer's drawing context away from it).
+TEST_F(HelpMenusTest, TipsMovieShowsItsFirstPictureAndTemplatesRenderAfterItPlays)
+{
+    VXInformationCatalog &catalog = launchAsNew();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return catalog.isVisible() && catalog.currentPanel(); }));
+    VXMovieController *movie = catalog.currentPanel()->movieController();
+    ASSERT_TRUE(movie);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([movie] { return !movie->movieView()->currentFrame().isNull(); }))
+        << "the tip's movie shows no picture before it plays";
+    EXPECT_FALSE(movie->isPlaying());
+
+    const platform::foundation::LogCapture log;
+    auto *play = movie->view()->findChild<QAbstractButton *>(QStringLiteral("playButton"));
+    ASSERT_TRUE(play && play->isVisible());
+    QTest::mouseClick(play, Qt::LeftButton, {}, play->rect().center());
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([movie] { return movie->isPlaying(); }));
+    const qint64 firstFrame = movie->movieView()->currentFrame().cacheKey();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return movie->movieView()->currentFrame().cacheKey() != firstFrame; }))
+        << "the movie plays no further frame";
+
+    QTest::mouseClick(catalog.getStartedButton(), Qt::LeftButton);
+    LMTemplateWindowController *chooser = controller->templateWindowController();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return chooser->isVisible() && !catalog.isWindowLoaded(); }));
+    settle();
+    const QString postcard = shippedTemplate(QStringLiteral("Postcard"));
+    ASSERT_FALSE(postcard.isEmpty());
+    ASSERT_TRUE(doubleClickInChooser(*controller, postcard));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return onlyDocument(); }));
+    LMThemeController *theme = onlyDocument()->theme();
+    std::vector<LMPlaceholderView *> pictures;
+    for (const std::shared_ptr<LMHolder> &holder : theme->holders())
+        if (auto *picture = dynamic_cast<LMPlaceholderView *>(holder.get()))
+            pictures.push_back(picture);
+    ASSERT_FALSE(pictures.empty());
+    // Each picture holder's texture is rendered and shows something.
+    for (LMPlaceholderView *picture : pictures) {
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([picture] {
+            return !picture->renderer().isBusy() && !picture->imageLayer()->contents().isNull();
+        }));
+        const QImage texture = picture->imageLayer()->contents();
+        bool varied = false;
+        for (int y = 0; y < texture.height() && !varied; y += 7)
+            for (int x = 0; x < texture.width() && !varied; x += 7)
+                varied = texture.pixel(x, y) != texture.pixel(0, 0);
+        EXPECT_TRUE(varied) << "a picture holder rendered blank";
+    }
+    EXPECT_FALSE(log.contains(QStringLiteral("OpenGL context"))) << log.lines().join(QLatin1Char('\n')).toStdString();
 }
 
 // The Export tip's button opens the export panel of the document in front.

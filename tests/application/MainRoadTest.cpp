@@ -1,3 +1,4 @@
+#include "ChooserDoubleClick.h"
 #include "DocumentControllerFixture.h"
 #include "FakeDesktopServices.h"
 #include "MenuChoice.h"
@@ -20,7 +21,6 @@
 #include "library/foundation/VX3DLayer.h"
 #include "library/foundation/VXAlert.h"
 #include "library/foundation/VXButton.h"
-#include "library/foundation/VXGridItem.h"
 #include "platform/animation/Layer.h"
 #include "platform/appkit/PrintOperation.h"
 #include "platform/foundation/EventLoopSpinning.h"
@@ -96,20 +96,10 @@ protected:
         LMPlaceholderFactory::setImageHolderMaker({});
         LMPlaceholderFactory::setTextHolderMaker({});
     }
-    // Double-clicks the grid item of the context in the chooser.
+    // Opens the template by a double click on its item in the chooser.
     void openFromChooser(const QString &context)
     {
-        LMTemplateWindowController *chooser = controller->templateWindowController();
-        VXGridItem *item = chooser->gridViewController()->gridItemForContext(context);
-        ASSERT_TRUE(item);
-        chooser->gridViewController()->centerGridItem(item);
-        settle();
-        // As the window system delivers a double click: a click, then a second press and release.
-        const QPoint centre = item->rect().center();
-        QTest::mouseMove(item, centre);
-        QTest::mouseClick(item, Qt::LeftButton, {}, centre);
-        QTest::mouseDClick(item, Qt::LeftButton, {}, centre);
-        QTest::mouseRelease(item, Qt::LeftButton, {}, centre);
+        ASSERT_TRUE(doubleClickInChooser(*controller, context));
         ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return onlyDocument(); }));
         settle();
     }
@@ -131,10 +121,7 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
     photograph(chooser->window(), QStringLiteral("01-chooser"));
 
     // A template by double click.
-    QString classical;
-    for (const QString &path : LMTemplateWindowController::templatePackages())
-        if (QFileInfo(path).completeBaseName() == QStringLiteral("Blank - Classical"))
-            classical = path;
+    const QString classical = shippedTemplate(QStringLiteral("Blank - Classical"));
     ASSERT_FALSE(classical.isEmpty());
     openFromChooser(classical);
     LMDocument *document = onlyDocument();

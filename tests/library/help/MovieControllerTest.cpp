@@ -145,6 +145,21 @@ TEST(MovieController, LoadsSeeksAndPlaysAMovie)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.movieView()->currentFrame().isNull(); }, 20000));
 }
 
+// A tip's movie stands still until the person plays it, but shows its first picture meanwhile.
+TEST(MovieController, ALoadedMovieShowsItsFirstPictureBeforeItPlays)
+{
+    VXMovieController controller;
+    RecordingDelegate delegate;
+    controller.setDelegate(&delegate);
+    controller.view()->resize(480, 270);
+    controller.view()->show();
+    ASSERT_TRUE(controller.loadMovieURL(clip()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.loaded == 1; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller.movieView()->currentFrame().isNull(); }, 20000));
+    EXPECT_FALSE(controller.isPlaying());
+    EXPECT_TRUE(delegate.playing.isEmpty());
+}
+
 TEST(MovieController, AudioTracksAskBeforeAnUnsafeCodec)
 {
     VXMovieController controller;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "application/LMDocumentController.h"
+#include "application/LMTemplateWindowController.h"
+#include "library/foundation/VXGridItem.h"
+#include "library/foundation/VXGridViewController.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+namespace applicationtest {
+
+// The shipped template package of that name ("Postcard"), or an empty path.
+inline QString shippedTemplate(const QString &name)
+{
+    for (const QString &path : LMTemplateWindowController::templatePackages())
+        if (QFileInfo(path).completeBaseName() == name)
+            return path;
+    return {};
+}
+
+// Double-clicks the chooser's grid item of the template as the window system delivers a double
+// click: a click, then a second press and release. False when the chooser has no such item.
+inline bool doubleClickInChooser(LMDocumentController &controller, const QString &templatePath)
+{
+    LMTemplateWindowController *chooser = controller.templateWindowController();
+    VXGridItem *item = chooser->gridViewController()->gridItemForContext(templatePath);
+    if (!item)
+        return false;
+    chooser->gridViewController()->centerGridItem(item);
+    for (int pass = 0; pass < 10; ++pass) {
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+    }
+    const QPoint centre = item->rect().center();
+    QTest::mouseMove(item, centre);
+    QTest::mouseClick(item, Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(item, Qt::LeftButton, {}, centre);
+    QTest::mouseRelease(item, Qt::LeftButton, {}, centre);
+    return true;
+}
+
+}  // namespace applicationtest
