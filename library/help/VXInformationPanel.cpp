@@ -502,6 +502,19 @@ void VXInformationPanel::downloadFinished(bool success)
         return;
     }
     m_checkingDownload = true;
+    if (!m_downloadCheckTimer) {
+        m_downloadCheckTimer = new QTimer(this);
+        m_downloadCheckTimer->setSingleShot(true);
+        connect(m_downloadCheckTimer, &QTimer::timeout, this, [this] {
+            if (!m_checkingDownload)
+                return;
+            platform::foundation::Log::warning(QStringLiteral("the downloaded movie %1 did not load within %2 seconds")
+                                                   .arg(localMoviePath())
+                                                   .arg(downloadCheckSeconds));
+            downloadFailed();
+        });
+    }
+    m_downloadCheckTimer->start(std::chrono::seconds(downloadCheckSeconds));
     setMovie(QUrl::fromLocalFile(localMoviePath()));
 }
 

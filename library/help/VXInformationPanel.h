@@ -38,6 +38,8 @@ public:
     static constexpr double progressDone = 3.0;
     static constexpr double progressCancelled = -1.0;
     static constexpr double progressFailed = -2.0;
+    // How long a downloaded movie may take to load before it counts as broken.
+    static constexpr int downloadCheckSeconds = 10;
 
     static const platform::foundation::Bundle &informationBundle();
     // Another folder as the information bundle (a test's tips).
@@ -139,6 +141,8 @@ private:
     QString m_subtitlePath;
     bool m_isVisible = false;
     bool m_checkingDownload = false;
+    // A cut-off file can leave the media framework loading for ever: the check gives up then.
+    QTimer *m_downloadCheckTimer = nullptr;
     QPointer<VXProgress> m_status;
     QPointer<QAbstractButton> m_downloadButton;
     VXMovieController *m_movieController = nullptr;
