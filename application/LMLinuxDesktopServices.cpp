@@ -21,12 +21,6 @@ namespace {
 const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 
-std::unique_ptr<LMDesktopServices> &sharedInstance()
-{
-    static std::unique_ptr<LMDesktopServices> instance;
-    return instance;
-}
-
 void setError(QString *error, const QString &text)
 {
     if (error)
@@ -66,18 +60,6 @@ bool callPortal(const QString &interface, const QString &method, const QList<QVa
 }
 
 }  // namespace
-
-LMDesktopServices &LMDesktopServices::shared()
-{
-    if (!sharedInstance())
-        sharedInstance() = std::make_unique<LMLinuxDesktopServices>();
-    return *sharedInstance();
-}
-
-void LMDesktopServices::setShared(std::unique_ptr<LMDesktopServices> services)
-{
-    sharedInstance() = std::move(services);
-}
 
 QMap<QString, QString> LMLinuxDesktopServices::readDesktopEntry(const QString &path)
 {
