@@ -1,5 +1,7 @@
 #include "application/LMLayerHelperView.h"
 
+#include "application/LMHelperLayer.h"
+
 #include "platform/animation/Layer.h"
 #include "platform/animation/Transaction.h"
 #include "platform/appkit/InterfaceLoader.h"
@@ -30,7 +32,26 @@ LMLayerHelperView::~LMLayerHelperView()
 void LMLayerHelperView::setContainerLayer(const std::shared_ptr<platform::animation::Layer> &container)
 {
     m_containerLayer = container;
+    if (container && !m_fixedLayer)
+        installHelperLayer();
+    if (m_fixedLayer)
+        m_fixedLayer->setContainerLayer(container);
     moveToContainer();
+}
+
+void LMLayerHelperView::installHelperLayer()
+{
+    auto helper = std::make_shared<LMHelperLayer>();
+    const std::shared_ptr<platform::animation::Layer> old = layerPointer();
+    platform::animation::Transaction::begin();
+    platform::animation::Transaction::setDisableActions(true);
+    // The controls' layers were added to the view's first layer, which the new one replaces.
+    for (const std::shared_ptr<platform::animation::Layer> &control : std::vector(old->sublayers()))
+        helper->addSublayer(control);
+    old->removeFromSuperlayer();
+    setRootLayer(helper);
+    platform::animation::Transaction::commit();
+    m_fixedLayer = std::move(helper);
 }
 
 void LMLayerHelperView::moveToContainer()

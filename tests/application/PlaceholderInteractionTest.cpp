@@ -2,6 +2,7 @@
 // and trackpad gestures sent to a canvas in a shown window.
 #include "CanvasFixtures.h"
 
+#include "application/LMHelperLayer.h"
 #include "application/LMHolderEditingDelegate.h"
 #include "application/LMDropView.h"
 #include "application/LMImageLocator.h"
@@ -384,6 +385,11 @@ TEST_F(PlaceholderInteractionTest, DraggingTheRightSideWidensTheHolderAndKeepsTh
     activate();
     VXResizeView *frame = holder->resizeView();
     ASSERT_NE(frame, nullptr);
+    // The handles are drawn by a helper layer that keeps itself in the canvas's controls layer.
+    auto *controls = dynamic_cast<LMHelperLayer *>(holder->containerView()->layerPointer().get());
+    ASSERT_NE(controls, nullptr);
+    EXPECT_EQ(controls->superlayer(), canvas->controlsLayer().get());
+    EXPECT_EQ(frame->layer().superlayer(), controls);
     const QSizeF before = holder->size();
     const QPointF centre = holder->position();
     const QPoint side = onControl(frame, QPointF(frame->width() - 3, frame->height() / 2.0));

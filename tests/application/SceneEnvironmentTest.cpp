@@ -91,12 +91,22 @@ TEST(SceneEnvironment, HelperLayersAndViewsGoBackIntoTheirContainer)
     pass();
     EXPECT_EQ(helper->superlayer(), container.get());
 
+    // A view's first container makes a helper layer its layer, the controls already in it moved
+    // along; moved by the widgets or by the layer tree, it goes back.
     QWidget first, second;
     auto *view = new LMLayerHelperView(&first);
+    auto control = std::make_shared<Layer>();
+    view->layer().addSublayer(control);
     view->setContainerLayer(container);
+    ASSERT_TRUE(view->fixedLayer());
+    EXPECT_EQ(view->layerPointer(), view->fixedLayer());
     EXPECT_EQ(view->layer().superlayer(), container.get());
+    EXPECT_EQ(control->superlayer(), &view->layer());
     elsewhere->addSublayer(view->layerPointer());
     view->setParent(&second);
+    pass();
+    EXPECT_EQ(view->layer().superlayer(), container.get());
+    elsewhere->addSublayer(view->layerPointer());
     pass();
     EXPECT_EQ(view->layer().superlayer(), container.get());
 }
