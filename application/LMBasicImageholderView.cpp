@@ -272,8 +272,8 @@ void LMBasicImageholderView::setImage(VXCachedImage::Pointer image)
         registerUndo(QStringLiteral("image"), QVariant::fromValue(m_image));
     m_image = image ? std::move(image) : emptyImage();
     m_transform.inside = m_image && m_image->hasTransparency();
-    const Image form = m_image ? m_image->cachedCIImage() : Image();
-    m_imageExtent = form.isNull() ? QRectF() : form.extent();
+    // The size only: a photo drawn smaller is never decoded whole.
+    m_imageExtent = m_image ? QRectF(QPointF(), m_image->pixelSize()) : QRectF();
     updateCrop(2);
     m_colorSpace = QColorSpace(QColorSpace::SRgb);
 }
@@ -1054,40 +1054,59 @@ Image LMBasicImageholderView::inputImageForSize(QSizeF)
 
 namespace {
 
-// For a high-quality crop that shrinks the holder's photo: the photo decoded at the smallest
-// scale that covers its drawn size, and the plan restated in that picture's pixels; the input
-// and the plan as they were when there is nothing to gain.
-Image reducedInput(const VXCachedImage::Pointer &image, const Image &input, LMHolderGeometry::CropPlan &plan)
+// How much the plan shrinks the photo in all, by the affine step and the high-quality one.
+double planShrink(const LMHolderGeometry::CropPlan &plan)
 {
-    // Only the holder's own photo has a file to decode again.
-    if (!image || input.node() != image->cachedCIImage().node())
-        return input;
-    const QRectF whole = input.extent();
-    const Image reduced = image->reducedCIImage(
-        QSize(int(std::ceil(whole.width() * plan.lanczosScale)), int(std::ceil(whole.height() * plan.lanczosScale))));
-    const QRectF extent = reduced.isNull() ? QRectF() : reduced.extent();
-    const double k = extent.width() / whole.width();
-    if (reduced.isNull() || !(k < 1.0) || std::abs(extent.height() - whole.height() * k) > 1.0)
-        return input;
-    // The same plan in the reduced picture's pixels: crop and scaling shrink by k, the rest of
-    // the shrinking is left to the high-quality resampling.
-    plan.transform = QTransform::fromScale(1 / k, 1 / k) * plan.transform * QTransform::fromScale(k, k);
-    plan.cropSize *= k;
-    plan.lanczosScale /= k;
-    return reduced;
+    return std::sqrt(std::abs(plan.transform.determinant())) * plan.lanczosScale;
 }
 
 }  // namespace
 
+Image LMBasicImageholderView::reducedPhoto(QSizeF area, double scale, LMHolderGeometry::CropPlan &plan)
+{
+    // Only the holder's own photo has a file to decode at a reduced scale.
+    if (!m_image || !cropsOwnPhoto())
+        return {};
+    const QRectF whole(QPointF(), m_image->pixelSize());
+    if (whole.isEmpty())
+        return {};
+    LMHolderGeometry::CropPlan reducedPlan =
+        LMHolderGeometry::cropPlan(whole, area, scale, m_transform, m_highQualityScaling);
+    const double shrink = planShrink(reducedPlan);
+    if (!(shrink < 1.0))
+        return {};
+    const Image reduced =
+        m_image->reducedCIImage(QSize(int(std::ceil(whole.width() * shrink)), int(std::ceil(whole.height() * shrink))));
+    const QRectF extent = reduced.isNull() ? QRectF() : reduced.extent();
+    const double k = extent.width() / whole.width();
+    if (reduced.isNull() || !(k < 1.0) || std::abs(extent.height() - whole.height() * k) > 1.0)
+        return {};
+    // The reduced picture's pixels enter the plan grown back by 1/k. A high-quality crop keeps
+    // its affine step in those pixels (crop and scaling shrink by k) and leaves the rest of the
+    // shrinking to the resampling.
+    reducedPlan.transform = QTransform::fromScale(1 / k, 1 / k) * reducedPlan.transform;
+    if (reducedPlan.lanczosScale < 1.0) {
+        reducedPlan.transform *= QTransform::fromScale(k, k);
+        reducedPlan.cropSize *= k;
+        reducedPlan.lanczosScale /= k;
+    }
+    m_imageExtent = whole;
+    plan = reducedPlan;
+    return reduced;
+}
+
 Image LMBasicImageholderView::cropToSize(QSizeF area, QSizeF, double scale)
 {
-    const Image input = inputImageForSize(area);
-    if (input.isNull())
-        return {};
-    m_imageExtent = input.extent();
-    LMHolderGeometry::CropPlan plan =
-        LMHolderGeometry::cropPlan(m_imageExtent, area, scale, m_transform, m_highQualityScaling);
-    const Image source = plan.lanczosScale < 1.0 ? reducedInput(m_image, input, plan) : input;
+    // A photo the crop shrinks is read at a reduced scale, without its whole decode.
+    LMHolderGeometry::CropPlan plan;
+    Image source = reducedPhoto(area, scale, plan);
+    if (source.isNull()) {
+        source = inputImageForSize(area);
+        if (source.isNull())
+            return {};
+        m_imageExtent = source.extent();
+        plan = LMHolderGeometry::cropPlan(m_imageExtent, area, scale, m_transform, m_highQualityScaling);
+    }
     VXAffineTransformFilter &filter = sharedAffineFilter();
     filter.setValue(VXFilter::imageKey, QVariant::fromValue(source));
     filter.setValue(QStringLiteral("inputTransform"), QVariant::fromValue(plan.transform));

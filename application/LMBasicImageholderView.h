@@ -239,6 +239,8 @@ public:
     // --- Crop and transform ---
     platform::imaging::Image cropToSize(QSizeF area, QSizeF global, double scale);
     virtual platform::imaging::Image inputImageForSize(QSizeF size);
+    // Whether the crop starts from the holder's photo (not from a picture of its own).
+    virtual bool cropsOwnPhoto() const { return true; }
     void updateCrop(int mode);
     void updateCropTimed();
     void updateScreenCropTimed();
@@ -416,6 +418,10 @@ private:
     void startUpdateTimer();
     void observe(VXEffect &effect);
     void effectChainChanged();
+    // For a crop that shrinks the holder's JPEG photo, on screen or in high quality: the photo
+    // decoded at the smallest scale that covers its drawn size, with the plan in its pixels;
+    // none when there is nothing to gain.
+    platform::imaging::Image reducedPhoto(QSizeF area, double scale, LMHolderGeometry::CropPlan &plan);
     // Where an output lies relative to the crop it was made from, in crop widths and heights.
     static QRectF relativeExtent(const QRectF &output, const QRectF &crop);
     QString newImageName(const QString &forName);

@@ -78,6 +78,18 @@ int atLeastOne(double value)
     return std::max(1, int(value));
 }
 
+// The stored size of a file that starts as a JPEG does and whose header reads: its pixels can
+// wait until first use, and a smaller drawing can decode it at a reduced scale.
+std::optional<QSize> readableJpegSize(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !platform::imaging::JpegDecoder::isJpeg(file.read(16)))
+        return std::nullopt;
+    file.close();
+    const platform::imaging::JpegDecoder header(path);
+    return header.isValid() ? std::optional(header.storedSize()) : std::nullopt;
+}
+
 // The width rounds to the nearest pixel; the height keeps its fraction, so its last partial
 // row of pixels is drawn too.
 QSize rasterSize(const QSizeF &natural, double scale)
@@ -137,9 +149,15 @@ bool VXCachedImage::loadFromURL(const QString &source, int strategy)
     const std::optional<QString> copyPath = freeTemporaryPath(QFileInfo(source).suffix());
     QFile sourceFile(source);
     const bool copied = copyPath && sourceFile.copy(*copyPath);
+    // A JPEG is decoded on first use only: a holder that draws it smaller reads it at a reduced
+    // scale and never needs the whole decode.
+    bool later = false;
     if (copied) {
         m_imageURL = copyPath;
-        if (strategy != 1)
+        m_jpegSize = readableJpegSize(*copyPath);
+        m_jpegSizeRead = true;
+        later = strategy == 1 || m_jpegSize;
+        if (!later)
             m_storedImage = ImageFile::decode(*copyPath);
     } else {
         const QImage image = ImageFile::decode(source);
@@ -151,7 +169,7 @@ bool VXCachedImage::loadFromURL(const QString &source, int strategy)
             guard.lock();
         }
     }
-    if (copied && strategy == 1)
+    if (later)
         return true;
     guard.unlock();
     computeFlags();
@@ -192,6 +210,8 @@ void VXCachedImage::deleteDiskCopy()
         Log::line(QStringLiteral("Warning, problem deleting: %1 Error: %2)").arg(*m_imageURL, file.errorString()),
                   Log::Level::Warning);
     m_imageURL.reset();
+    m_jpegSize.reset();
+    m_jpegSizeRead = false;
     // Without a disk copy the memory forms are all there is; a pending drop must not take them.
     if (m_cacheTimer && MainQueue::isMainThread()) {
         m_cacheTimer->invalidate();
@@ -209,6 +229,9 @@ void VXCachedImage::computeFlags()
     m_gettingProperties = true;
     if (!m_isVectorial)
         m_isVectorial = m_imageURL && ImageFile::isPdf(*m_imageURL);
+    // A JPEG has no alpha channel: no need to decode it to know.
+    if (!m_hasTransparency && m_storedImage.isNull() && jpegSize())
+        m_hasTransparency = false;
     if (!m_hasTransparency) {
         const QImage image = loadedImage();
         if (*m_isVectorial || !image.isNull())
@@ -326,28 +349,68 @@ platform::imaging::Image VXCachedImage::ciImageForSize(double width, double heig
     return cachedCIImage();
 }
 
+std::optional<QSize> VXCachedImage::jpegSize()
+{
+    std::lock_guard guard(m_lock);
+    if (!m_imageURL)
+        return std::nullopt;
+    if (!m_jpegSizeRead)
+        m_jpegSize = readableJpegSize(*m_imageURL);
+    m_jpegSizeRead = true;
+    return m_jpegSize;
+}
+
+QSizeF VXCachedImage::pixelSize()
+{
+    const bool formed = [this] {
+        std::lock_guard guard(m_lock);
+        return !m_cachedCIImage.isNull();
+    }();
+    if (std::optional<QSize> size = formed ? std::nullopt : jpegSize()) {
+        // Orientations 5 to 8 turn the photo by a quarter.
+        if (const std::optional<QVariant> turn = metaDataForKey(ImageProperty::orientation); turn && turn->toInt() >= 5)
+            size->transpose();
+        return *size;
+    }
+    const platform::imaging::Image form = cachedCIImage();
+    return form.isNull() ? QSizeF() : form.extent().size();
+}
+
 platform::imaging::Image VXCachedImage::reducedCIImage(const QSize &drawn)
 {
     if (drawn.isEmpty() || isVectorial())
         return {};
-    const std::optional<QString> path = [this] {
-        std::lock_guard guard(m_lock);
-        return m_imageURL;
-    }();
+    const std::optional<QSize> stored = jpegSize();
     // A turned photo's stored sides lie across the drawn ones: it keeps the whole decode.
-    const std::optional<QVariant> turn = path ? metaDataForKey(ImageProperty::orientation) : std::nullopt;
-    if (!path || (turn && turn->toInt() > 1))
+    const std::optional<QVariant> turn = stored ? metaDataForKey(ImageProperty::orientation) : std::nullopt;
+    if (!stored || (turn && turn->toInt() > 1))
         return {};
-    platform::imaging::JpegDecoder header(*path);
-    if (!header.isValid())
+    const QSize output = platform::imaging::JpegDecoder::outputSizeFor(*stored, drawn);
+    if (output == *stored)
         return {};
-    header.setWantedSize(drawn);
-    if (header.outputSize() == header.storedSize())
+    std::optional<QString> path;
+    platform::imaging::Image reused;
+    {
+        std::lock_guard guard(m_lock);
+        path = m_imageURL;
+        if (!m_reducedCIImage.isNull() && m_reducedCIImage.extent().size().toSize() == output)
+            reused = m_reducedCIImage;
+    }
+    if (!reused.isNull()) {
+        updateCacheStrategy();
+        return reused;
+    }
+    // Decoded outside the lock: other threads keep using the image meanwhile.
+    const QImage bitmap = path ? ImageFile::decode(*path, ImageFile::Orientation::Keep, drawn) : QImage();
+    if (bitmap.isNull() || bitmap.size() != output)
         return {};
-    const QImage bitmap = ImageFile::decode(*path, ImageFile::Orientation::Keep, drawn);
-    if (bitmap.isNull() || bitmap.size() != header.outputSize())
-        return {};
-    return platform::imaging::Image::fromBitmap(bitmap);
+    const platform::imaging::Image reduced = platform::imaging::Image::fromBitmap(bitmap);
+    {
+        std::lock_guard guard(m_lock);
+        m_reducedCIImage = reduced;
+    }
+    updateCacheStrategy();
+    return reduced;
 }
 
 std::optional<QVariantMap> VXCachedImage::readMetadata()
@@ -476,4 +539,5 @@ void VXCachedImage::cacheTimed()
     m_cacheTimer.reset();
     m_storedImage = QImage();
     m_cachedCIImage = platform::imaging::Image();
+    m_reducedCIImage = platform::imaging::Image();
 }

@@ -4,6 +4,8 @@
 #include "platform/imaging/Image.h"
 
 #include <QImage>
+#include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -15,7 +17,8 @@
 
 // One image of a document in all the forms the program needs: the bitmap for views, the bitmap
 // for export (vector drawings rasterised), the recipe for the image engine. A private copy on
-// disk lets the memory forms be dropped after a while without use and rebuilt on demand.
+// disk lets the memory forms be dropped after a while without use and rebuilt on demand. A JPEG
+// file is decoded only when its pixels are first asked for.
 //
 // Cache strategies: 1 drops the memory forms on the next pass of the event loop after the last
 // use, 2 after 60 s, 4 never, any other value after 300 s. An image is only dropped once its
@@ -32,8 +35,8 @@ public:
     // Stores the image and writes its disk copy at once (PNG with alpha, else JPEG). None for a
     // null image.
     static Pointer cachedNSImage(const QImage &image, int strategy);
-    // Copies the file; none when it cannot be loaded or is no regular file (with strategy 1
-    // loading waits until first use).
+    // Copies the file; none when it cannot be loaded or is no regular file (with strategy 1, and
+    // for a JPEG whose header reads, decoding waits until first use).
     static Pointer cachedImageURL(const QString &path, int strategy);
     static Pointer cachedImageFile(const std::optional<QString> &path, int strategy);
 
@@ -54,9 +57,12 @@ public:
     // For a vector image smaller than asked, a fresh rasterisation at that size (not kept);
     // else cachedCIImage().
     platform::imaging::Image ciImageForSize(double width, double height);
-    // For export: the JPEG file behind the image decoded at the smallest of its reduced scales
-    // that still covers `drawn`, in its own pixels (not kept); none when the image is not such a
-    // file, is turned by its EXIF orientation, or would not come out smaller.
+    // The engine form's size, read from the file's header while a JPEG is not yet decoded.
+    QSizeF pixelSize();
+    // For screen crops and export: the JPEG file behind the image decoded at the smallest of its
+    // reduced scales that still covers `drawn`, in its own pixels; none when the image is not
+    // such a file, is turned by its EXIF orientation, or would not come out smaller. The last
+    // one is kept with the memory forms, so crops at the same scale decode once.
     platform::imaging::Image reducedCIImage(const QSize &drawn);
 
     bool hasTransparency();
@@ -90,6 +96,8 @@ private:
     QImage loadedImage();
     QImage rasterised(const QSize &size);
     std::optional<QVariantMap> readMetadata();
+    // The disk copy's stored size when it is a JPEG whose header reads, read once.
+    std::optional<QSize> jpegSize();
     void updateCacheStrategy();
     void scheduleDrop();
     void cacheTimed();
@@ -107,4 +115,7 @@ private:
     bool m_gettingProperties = false;
     QImage m_storedImage;
     platform::imaging::Image m_cachedCIImage;
+    platform::imaging::Image m_reducedCIImage;
+    std::optional<QSize> m_jpegSize;
+    bool m_jpegSizeRead = false;
 };

@@ -165,25 +165,40 @@ QSize JpegDecoder::storedSize() const
     return isValid() ? QSize(int(m_state->info.image_width), int(m_state->info.image_height)) : QSize();
 }
 
-void JpegDecoder::setWantedSize(const QSize &wanted)
+namespace {
+
+// libjpeg-turbo decodes at n/8 for n from 1 to 8: the smallest n whose output, the stored size
+// times n/8 rounded up, still covers `wanted` on both sides; 8 for an empty wanted size.
+int eighthsCovering(qint64 width, qint64 height, const QSize &wanted)
 {
-    State &state = *m_state;
-    if (!isValid() || state.started)
-        return;
-    // libjpeg-turbo decodes at n/8 for n from 1 to 8; the output is the stored size times n/8,
-    // rounded up.
-    const auto covers = [&state, &wanted](int eighths) {
+    const auto covers = [&](int eighths) {
         const auto scaled = [eighths](qint64 side) { return (side * eighths + 7) / 8; };
-        return scaled(state.info.image_width) >= wanted.width() && scaled(state.info.image_height) >= wanted.height();
+        return scaled(width) >= wanted.width() && scaled(height) >= wanted.height();
     };
     int eighths = 8;
     if (!wanted.isEmpty()) {
         while (eighths > 1 && covers(eighths - 1))
             --eighths;
     }
-    state.info.scale_num = unsigned(eighths);
+    return eighths;
+}
+
+}  // namespace
+
+void JpegDecoder::setWantedSize(const QSize &wanted)
+{
+    State &state = *m_state;
+    if (!isValid() || state.started)
+        return;
+    state.info.scale_num = unsigned(eighthsCovering(state.info.image_width, state.info.image_height, wanted));
     state.info.scale_denom = 8;
     state.guarded([&state] { jpeg_calc_output_dimensions(&state.info); });
+}
+
+QSize JpegDecoder::outputSizeFor(const QSize &stored, const QSize &wanted)
+{
+    const int eighths = eighthsCovering(stored.width(), stored.height(), wanted);
+    return QSize(int((qint64(stored.width()) * eighths + 7) / 8), int((qint64(stored.height()) * eighths + 7) / 8));
 }
 
 QSize JpegDecoder::outputSize() const

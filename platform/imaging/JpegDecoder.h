@@ -36,6 +36,8 @@ public:
     // Decodes at the smallest scale whose output still covers `wanted` on both sides; an empty
     // size, or one larger than the file, decodes at full size. Only before the first row.
     void setWantedSize(const QSize &wanted);
+    // The output size setWantedSize(wanted) gives a file of the stored size.
+    static QSize outputSizeFor(const QSize &stored, const QSize &wanted);
     QSize outputSize() const;
     QImage::Format outputFormat() const;
 

@@ -283,9 +283,25 @@ TEST_F(RenderTest, ClosingThePickerWithoutAChoiceShowsThePreviousResultAgain)
     EXPECT_TRUE(holder->effectsChain().empty());
 }
 
-// A high-quality crop that shrinks a JPEG photo reads the photo decoded at a reduced scale; the
-// picture lands where the whole decode puts it, moved, zoomed and turned alike.
-TEST_F(RenderTest, AShrinkingHighQualityCropOfAJpegShowsWhatTheWholeDecodeShows)
+namespace {
+
+// Pixels of two pictures of one size whose colours differ by more than 40 in some channel.
+qint64 differingPixels(const QImage &a, const QImage &b)
+{
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 40)
+                ++differing;
+        }
+    }
+    return differing;
+}
+
+// 1600 x 1200 in red, green, blue and white quadrants, with a black mark that tells a turn from
+// a flip.
+QImage quadrantsPhoto()
 {
     QImage quadrants(1600, 1200, QImage::Format_RGB32);
     QPainter painter(&quadrants);
@@ -293,7 +309,18 @@ TEST_F(RenderTest, AShrinkingHighQualityCropOfAJpegShowsWhatTheWholeDecodeShows)
     painter.fillRect(800, 0, 800, 600, Qt::green);
     painter.fillRect(0, 600, 800, 600, Qt::blue);
     painter.fillRect(800, 600, 800, 600, Qt::white);
+    painter.fillRect(200, 900, 300, 150, Qt::black);
     painter.end();
+    return quadrants;
+}
+
+}  // namespace
+
+// A high-quality crop that shrinks a JPEG photo reads the photo decoded at a reduced scale; the
+// picture lands where the whole decode puts it, moved, zoomed and turned alike.
+TEST_F(RenderTest, AShrinkingHighQualityCropOfAJpegShowsWhatTheWholeDecodeShows)
+{
+    const QImage quadrants = quadrantsPhoto();
     const QString path = inPackage(QStringLiteral("quadrants.jpg"));
     ASSERT_TRUE(quadrants.save(path, "JPEG", 95));
     holder->loadImage(nullptr, path);
@@ -313,16 +340,76 @@ TEST_F(RenderTest, AShrinkingHighQualityCropOfAJpegShowsWhatTheWholeDecodeShows)
         ASSERT_FALSE(whole.isNull());
         ASSERT_EQ(fine.size(), whole.size()) << c.rotation;
         // Only the quadrants' borders may differ, where the two resamplings blur differently.
-        qint64 differing = 0;
-        for (int y = 0; y < whole.height(); ++y) {
-            for (int x = 0; x < whole.width(); ++x) {
-                const QRgb a = whole.pixel(x, y), b = fine.pixel(x, y);
-                if (std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) > 40)
-                    ++differing;
-            }
-        }
-        EXPECT_LT(differing, qint64(whole.width()) * whole.height() / 20) << c.rotation;
+        EXPECT_LT(differingPixels(whole, fine), qint64(whole.width()) * whole.height() / 20) << c.rotation;
     }
+}
+
+// The screen crop and the high-quality crop of a JPEG photo read it decoded at a reduced scale;
+// the picture lands where the whole decode of the same photo as PNG (never reduced) puts it,
+// moved, zoomed, turned and flipped alike.
+TEST_F(RenderTest, AShrinkingCropOfAJpegShowsWhatThePngOfThePhotoShows)
+{
+    const QImage quadrants = quadrantsPhoto();
+    const QString jpeg = inPackage(QStringLiteral("quadrants.jpg"));
+    const QString png = inPackage(QStringLiteral("quadrants.png"));
+    ASSERT_TRUE(quadrants.save(jpeg, "JPEG", 95) && quadrants.save(png, "PNG"));
+    const struct {
+        bool highQuality, flipped;
+        double scale, rotation;
+        QPointF position;
+        QSizeF area;
+    } cases[] = {{false, false, 1.0, 0, {0.5, 0.5}, {160, 120}},    // an eighth
+                 {false, true, 1.4, 30, {0.4, 0.6}, {160, 120}},
+                 {false, false, 2.5, -75, {0.7, 0.3}, {160, 120}},  // three eighths
+                 {false, false, 1.0, 10, {0.5, 0.5}, {700, 500}},   // a half
+                 {true, true, 1.4, 30, {0.4, 0.6}, {160, 120}},
+                 {true, false, 1.0, 0, {0.5, 0.5}, {450, 300}}};
+    for (const auto &c : cases) {
+        const auto crop = [&](const QString &path) {
+            holder->loadImage(nullptr, path);
+            holder->setHighQualityScaling(c.highQuality);
+            holder->setImageFlipped(c.flipped);
+            holder->setImageScale(c.scale);
+            holder->setImageRotation(c.rotation);
+            holder->setImagePosition(c.position);
+            return rendered(holder->cropToSize(c.area, {1600, 1200}, 1.0));
+        };
+        const QImage whole = crop(png);
+        const QImage reduced = crop(jpeg);
+        ASSERT_FALSE(whole.isNull()) << c.rotation;
+        ASSERT_EQ(reduced.size(), whole.size()) << c.rotation;
+        // Only the quadrants' borders may differ, where the resamplings blur differently.
+        EXPECT_LT(differingPixels(whole, reduced), qint64(whole.width()) * whole.height() / 20)
+            << c.highQuality << " " << c.rotation;
+    }
+    holder->setHighQualityScaling(false);
+}
+
+// Shown at about an eighth of its size, a photo of one-pixel black and white columns is an even
+// grey: the reduced decode averages the columns away, where sampling the whole decode would pick
+// some and miss others in a beat across the picture.
+TEST_F(RenderTest, AFinelyStripedJpegShrunkOnScreenIsAnEvenGrey)
+{
+    QImage stripes(1600, 1200, QImage::Format_RGB32);
+    for (int x = 0; x < stripes.width(); ++x) {
+        const QRgb colour = x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+        for (int y = 0; y < stripes.height(); ++y)
+            stripes.setPixel(x, y, colour);
+    }
+    const QString path = inPackage(QStringLiteral("stripes.jpg"));
+    ASSERT_TRUE(stripes.save(path, "JPEG", 100));
+    holder->loadImage(nullptr, path);
+    const QImage shown = rendered(holder->cropToSize({210, 158}, {1600, 1200}, 1.0));
+    ASSERT_FALSE(shown.isNull());
+    int darkest = 255, lightest = 0;
+    for (int y = 2; y < shown.height() - 2; ++y) {
+        for (int x = 2; x < shown.width() - 2; ++x) {
+            darkest = std::min(darkest, qGreen(shown.pixel(x, y)));
+            lightest = std::max(lightest, qGreen(shown.pixel(x, y)));
+        }
+    }
+    EXPECT_GT(darkest, 100);
+    EXPECT_LT(lightest, 160);
 }
 
 TEST_F(RenderTest, ReducedResolutionHighQualityAndTheControlKeyShapeTheCrop)

@@ -2,6 +2,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/LogCapture.h"
 #include "platform/imaging/Context.h"
+#include "platform/imaging/ImageFile.h"
 #include "platform/imaging/ImageMetadata.h"
 #include "support/TestData.h"
 
@@ -107,6 +108,8 @@ TEST_F(CachedImageTest, APhotoNotInMemoryIsDecodedNoLargerThanDrawn)
     ASSERT_TRUE(bitmap.save(path));
     const auto image = VXCachedImage::cachedImageURL(path, 1);
     ASSERT_TRUE(image);
+    // In memory once its pixels are used.
+    ASSERT_FALSE(image->nsImage().isNull());
     const auto kept = image->ciImageForSize(200, 150);
     EXPECT_EQ(kept.node(), image->cachedCIImage().node());
     pass(0);
@@ -152,6 +155,63 @@ TEST_F(CachedImageTest, ExportDecodesAJpegAtTheSmallestScaleThatCoversTheDrawnSi
     EXPECT_NEAR(seen.green(), 127, 4);
     EXPECT_NEAR(seen.blue(), 90, 4);
     EXPECT_TRUE(lossless->reducedCIImage({200, 150}).isNull());
+}
+
+// A JPEG is decoded when its pixels are first asked for: its size (upright, as the decode will
+// stand) and its opacity come from the file without decoding it; other files decode at once.
+TEST_F(CachedImageTest, AJpegIsDecodedOnFirstUseItsSizeReadFromItsHeader)
+{
+    const QImage bitmap = gradient();
+    const QString upright = sources.filePath(QStringLiteral("upright.jpg"));
+    const QString turned = sources.filePath(QStringLiteral("turned.jpg"));
+    const QString png = sources.filePath(QStringLiteral("photo.png"));
+    ASSERT_TRUE(bitmap.save(upright) && bitmap.save(png));
+    const auto encoded = platform::imaging::ImageFile::encode(
+        bitmap, platform::imaging::ImageFile::Format::Jpeg, {{platform::imaging::ImageProperty::orientation, 6}});
+    ASSERT_TRUE(encoded);
+    QFile file(turned);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(*encoded) == encoded->size());
+    file.close();
+    const struct {
+        QString path;
+        bool decodedAtOnce;
+        QSizeF size;
+    } cases[] = {{upright, false, {800, 600}}, {turned, false, {600, 800}}, {png, true, {800, 600}}};
+    for (const auto &c : cases) {
+        const auto image = VXCachedImage::cachedImageURL(c.path, 3);
+        ASSERT_TRUE(image) << c.path.toStdString();
+        EXPECT_EQ(image->isCached(), c.decodedAtOnce) << c.path.toStdString();
+        EXPECT_FALSE(image->hasTransparency()) << c.path.toStdString();
+        EXPECT_EQ(image->pixelSize(), c.size) << c.path.toStdString();
+        EXPECT_EQ(image->isCached(), c.decodedAtOnce) << c.path.toStdString();
+        // The decode stands as the size said.
+        EXPECT_EQ(image->ciImage().extent().size(), c.size) << c.path.toStdString();
+        EXPECT_TRUE(image->isCached()) << c.path.toStdString();
+    }
+}
+
+// The last reduced decode is kept for its scale: a size the same scale covers reuses it, another
+// scale decodes afresh and is never answered with the kept one, and it goes with the memory forms.
+TEST_F(CachedImageTest, AReducedDecodeIsKeptForItsScaleOnly)
+{
+    const QString path = sources.filePath(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(gradient().save(path));
+    const auto photo = VXCachedImage::cachedImageURL(path, 2);
+    ASSERT_TRUE(photo);
+    const auto quarter = photo->reducedCIImage({200, 150});
+    ASSERT_FALSE(quarter.isNull());
+    EXPECT_EQ(photo->reducedCIImage({190, 140}).node(), quarter.node());
+    const auto threeEighths = photo->reducedCIImage({300, 200});
+    EXPECT_EQ(threeEighths.extent(), QRectF(0, 0, 300, 225));
+    const auto again = photo->reducedCIImage({200, 150});
+    EXPECT_EQ(again.extent(), QRectF(0, 0, 200, 150));
+    EXPECT_NE(again.node(), threeEighths.node());
+    const auto kept = photo->reducedCIImage({200, 150});
+    EXPECT_EQ(kept.node(), again.node());
+    pass(61);
+    const auto afterDrop = photo->reducedCIImage({200, 150});
+    EXPECT_EQ(afterDrop.extent(), QRectF(0, 0, 200, 150));
+    EXPECT_NE(afterDrop.node(), kept.node());
 }
 
 TEST_F(CachedImageTest, ImageFromMemoryHasADiskCopyOfTheRightKind)

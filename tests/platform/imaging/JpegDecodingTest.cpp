@@ -234,8 +234,23 @@ TEST(JpegDecoding, ScaledDecodeCoversTheWantedSizeAndMatchesDecodeThenScale)
     for (const auto &entry : cases) {
         const QImage scaled = ImageFile::decode(path, ImageFile::Orientation::Apply, entry.wanted);
         ASSERT_EQ(scaled.size(), entry.decoded) << entry.wanted.width() << "x" << entry.wanted.height();
+        EXPECT_EQ(JpegDecoder::outputSizeFor(QSize(1200, 800), entry.wanted), entry.decoded);
         const QImage reference = whole.scaled(entry.decoded, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         EXPECT_LE(rmse(scaled, reference), tolerance) << entry.wanted.width() << "x" << entry.wanted.height();
+    }
+}
+
+// The size told beforehand is the size decoded, odd sides rounded up as libjpeg rounds them.
+TEST(JpegDecoding, TheOutputSizeToldBeforehandIsTheSizeDecoded)
+{
+    QTemporaryDir folder;
+    const QString path = written(folder, "odd.jpg", photoOf(1001, 603));
+    for (const QSize wanted : {QSize(1, 1), QSize(126, 10), QSize(127, 76), QSize(500, 301), QSize(877, 10), QSize(1001, 603)}) {
+        JpegDecoder decoder(path);
+        decoder.setWantedSize(wanted);
+        EXPECT_EQ(JpegDecoder::outputSizeFor(decoder.storedSize(), wanted), decoder.outputSize())
+            << wanted.width() << "x" << wanted.height();
+        EXPECT_EQ(ImageFile::decode(path, ImageFile::Orientation::Keep, wanted).size(), decoder.outputSize());
     }
 }
 
