@@ -11,6 +11,7 @@
 #include "library/foundation/VXLabel.h"
 #include "library/foundation/VXSlider.h"
 #include "library/foundation/VXTempCleaner.h"
+#include "platform/appkit/Appearance.h"
 #include "platform/appkit/OpenSavePanel.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/PopUpButton.h"
@@ -21,6 +22,7 @@
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QDial>
+#include <QEvent>
 
 using platform::controls::Button;
 using platform::controls::PopUpButton;
@@ -86,7 +88,7 @@ VXEffectSettingsPanel::VXEffectSettingsPanel(VXEffect &effect, QWidget *parent)
         label->setStringValue(localizedForTable(rowKey, QStringLiteral("EffectSettings")));
         // The shadow style brings a text colour of its own: the label's grey is set after it.
         label->setTextShadowName(QStringLiteral("TextWhite0px"));
-        label->setTextColor(QColor(71, 71, 71));
+        m_labels << label;
         place(label, index, rowCount, QRect(3, 2, 100, 22), false);
         m_lastRow = index;
 
@@ -98,6 +100,7 @@ VXEffectSettingsPanel::VXEffectSettingsPanel(VXEffect &effect, QWidget *parent)
         m_boundSettings << input;
         m_settingsControls << control;
     }
+    colourLabels();
     connect(&effect, &VXEffect::settingsRefreshed, this, &VXEffectSettingsPanel::refresh);
     m_effect->updateSettings();
     refresh();
@@ -311,4 +314,19 @@ void VXEffectSettingsPanel::refresh()
         }
     }
     m_refreshing = false;
+}
+
+void VXEffectSettingsPanel::colourLabels()
+{
+    const QColor grey = platform::appkit::Appearance::paletteIsDark(palette()) ? QColor(196, 196, 196) : QColor(71, 71, 71);
+    for (VXLabel *label : m_labels)
+        if (label)
+            label->setTextColor(grey);
+}
+
+void VXEffectSettingsPanel::changeEvent(QEvent *event)
+{
+    View::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        colourLabels();
 }

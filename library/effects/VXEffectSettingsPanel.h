@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 class VXEffect;
+class VXLabel;
 
 // The panel through which the user edits an effect's filter inputs: one labelled control per row
 // of the effect description, 27 points apart from the top, 300 points wide. A control change goes
@@ -48,6 +49,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     struct Placed {
@@ -59,10 +61,13 @@ private:
     QWidget *makeControl(ControlType type, const QVariantMap &row, const QVariantMap &attributes, const QString &input);
     void place(QWidget *widget, int row, int rowCount, const QRect &frame, bool followsWidth);
     void controlValueChanged(QObject *sender);
+    // The row labels' grey, light on a dark look so that it stays readable.
+    void colourLabels();
 
     QPointer<VXEffect> m_effect;
     QStringList m_boundSettings;
     QList<QWidget *> m_settingsControls;
+    QList<QPointer<VXLabel>> m_labels;
     QHash<QString, QStringList> m_settingsPopupNames;
     QHash<QString, QPointer<QWidget>> m_notificationPopUps;
     QList<Placed> m_placed;

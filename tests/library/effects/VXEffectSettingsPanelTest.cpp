@@ -79,6 +79,24 @@ TEST(EffectSettingsPanel, RowsStackFromTheTopTwentySevenPointsApart)
     EXPECT_EQ(empty->settingsView(), empty->settingsView());
 }
 
+// The labels' grey stays readable on a dark look and comes back with the light one.
+TEST(EffectSettingsPanel, LabelsFollowTheLightOrDarkLook)
+{
+    const auto effect = effectWithRows({QStringLiteral("Amount")}, {{QStringLiteral("Amount"), row(0, QStringLiteral("inputAmount"))}});
+    ASSERT_TRUE(effect);
+    VXEffectSettingsPanel panel(*effect);
+    VXLabel *label = panel.findChild<VXLabel *>();
+    ASSERT_TRUE(label);
+    QPalette dark = panel.palette();
+    dark.setColor(QPalette::Window, QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    const QPalette light = panel.palette();
+    panel.setPalette(dark);
+    EXPECT_GT(label->textColor().lightness() - dark.color(QPalette::Window).lightness(), 120);
+    panel.setPalette(light);
+    EXPECT_EQ(label->textColor(), QColor(71, 71, 71));
+}
+
 TEST(EffectSettingsPanel, SliderCurveFollowsTheExponentialFactor)
 {
     struct Case {
