@@ -277,13 +277,18 @@ void View::mousePressEvent(QMouseEvent *qtEvent)
     Event event = mouseEvent(Event::Type::MouseDown, qtEvent->position(), qtEvent->button(),
                              qtEvent->modifiers());
     m_pressClickCount = m_clicks.press(event.locationInWindow, qtEvent->button());
+    // Qt judges a double click by the times the window system gave the two presses; a busy
+    // program reads the second one after the interval, yet the person made the pair in time.
+    if (qtEvent->type() == QEvent::MouseButtonDblClick && m_pressClickCount == 1)
+        m_pressClickCount = m_clicks.press(event.locationInWindow, qtEvent->button());
     event.clickCount = m_pressClickCount;
     if (acceptsFirstResponder())
         setFocus(Qt::MouseFocusReason);
     mouseDown(event);
 }
 
-// Qt sends the second press of a pair as a double click; the click counter decides instead.
+// Qt sends the second press of a pair as a double click; the click counter counts it, at least
+// as the second click.
 void View::mouseDoubleClickEvent(QMouseEvent *event)
 {
     mousePressEvent(event);

@@ -69,8 +69,9 @@ gsettings set org.gnome.desktop.interface color-scheme default
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 openbox_pid=$!
+clipboard_pid=
 cleanup() {
-    kill "$program_pid" "$openbox_pid" 2>/dev/null
+    kill "$program_pid" "$openbox_pid" $clipboard_pid 2>/dev/null
     kill "$bus_pid" 2>/dev/null
     rm -rf "$work"
 }
@@ -80,6 +81,42 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 
+# Waits up to SECONDS for a visible window whose title matches PATTERN and prints its id.
+window_titled() {
+    timeout "$2" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1
+}
+# Waits up to SECONDS until no visible window's title matches PATTERN.
+until_no_window_titled() {
+    for _ in $(seq $(($2 * 10))); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+# Brings WINDOW to the front and types KEYS into it.
+keys_to() {
+    local target="$1"
+    shift
+    timeout 30 xdotool windowactivate --sync "$target" key --clearmodifiers "$@" \
+        || fail "window $target could not be brought forward for the keys $*"
+}
+# Another program holds TYPE with the contents of FILE on the clipboard. The previous holder is
+# ended first, and the clipboard is filled once it offers TYPE: xclip leaves before its copy in
+# the background has become the owner.
+fill_clipboard() {
+    if [ -n "$clipboard_pid" ]; then
+        kill "$clipboard_pid" 2>/dev/null
+        wait "$clipboard_pid" 2>/dev/null
+    fi
+    xclip -quiet -selection clipboard -t "$1" -i "$2" >/dev/null 2>&1 &
+    clipboard_pid=$!
+    for _ in $(seq 100); do
+        timeout 5 xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx "$1" && return 0
+        sleep 0.1
+    done
+    fail "the clipboard never offered $1"
+}
+
 # A document of the person's, copied from a template.
 document=$work/home/Trip.Quorvanta
 cp -r "$data/../../../resources/Blank - Classical.Quorvanta" "$document"
@@ -88,7 +125,7 @@ convert -size 40x30 xc:green "$work/green.png"
 
 "$program" "$document" >"$work/stdout" 2>"$work/stderr" &
 program_pid=$!
-window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Trip' | head -1)
+window=$(window_titled '^Trip' 120)
 if [ -z "$window" ]; then
     fail "the document window never appeared"
     cat "$work/stderr"
@@ -112,24 +149,29 @@ for p in d.get('Placeholders', []):
     print(p.get('displayName', p.get('image.displayName', '')), p.get('image.name', ''))
 PY
 }
+# An edit is seen in the title's mark; a save is done when the mark goes.
+edited() {
+    [ -n "$(window_titled '^Trip\*$' 30)" ] || fail "$1 did not edit the document"
+}
 save() {
-    xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+s
-    sleep 2
+    keys_to "$window" ctrl+s
+    [ -n "$(window_titled '^Trip$' 60)" ] || fail "the document was not saved"
 }
 before=$(holders | head -1)
 
 # Image data copied by another program: a new holder.
-xclip -selection clipboard -t image/png -i "$work/green.png"
-xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+v
-sleep 1
+fill_clipboard image/png "$work/green.png"
+keys_to "$window" ctrl+v
+edited "pasting image data"
 save
 after=$(holders | head -1)
 [ "$after" = $((before + 1)) ] || fail "pasted image data made no new holder ($before -> $after)"
 
 # A file copied in a file manager: it goes into the new holder, which is selected.
-printf 'file://%s\n' "$work/home/holiday.jpg" | xclip -selection clipboard -t text/uri-list
-xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+v
-sleep 1
+printf 'file://%s\n' "$work/home/holiday.jpg" >"$work/copied-files"
+fill_clipboard text/uri-list "$work/copied-files"
+keys_to "$window" ctrl+v
+edited "pasting a copied file"
 save
 holders | grep -q holiday || fail "the copied photo file is not in the selected holder: $(holders | tr '\n' ' ')"
 [ "$(holders | head -1)" = "$after" ] || fail "the copied photo file made another holder"
@@ -142,14 +184,21 @@ brightness() {
 light=$(brightness)
 import -window root "$shots/desktop-$size-light.png"
 gsettings set org.gnome.desktop.interface color-scheme prefer-dark
-sleep 3
-dark=$(brightness)
+# The portal passes the change on and the window repaints: up to 30 seconds on a busy machine.
+for _ in $(seq 60); do
+    dark=$(brightness)
+    [ "$dark" -lt $((light - 15)) ] && break
+    sleep 0.5
+done
 import -window root "$shots/desktop-$size-dark.png"
 echo "brightness light $light, dark $dark"
 [ "$dark" -lt $((light - 15)) ] || fail "the window did not turn dark ($light -> $dark)"
 gsettings set org.gnome.desktop.interface color-scheme prefer-light
-sleep 3
-again=$(brightness)
+for _ in $(seq 60); do
+    again=$(brightness)
+    [ "$again" -gt $((dark + 15)) ] && break
+    sleep 0.5
+done
 [ "$again" -gt $((dark + 15)) ] || fail "the window did not turn light again ($dark -> $again)"
 
 # Waits up to 30 seconds for the program to end by itself and expects status 0.
@@ -173,13 +222,13 @@ expect_end() {
 }
 
 # Quit with the key: the program ends by itself with status 0.
-xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+q
+keys_to "$window" ctrl+q
 expect_end "Ctrl+Q"
 # A document that is not there: the alert's title stands whole in its title bar; then the chooser,
 # and Ctrl+Q from the chooser ends the program too.
 "$program" "$work/home/Gone.Quorvanta" >"$work/stdout" 2>>"$work/stderr" &
 program_pid=$!
-alert=$(timeout 120 xdotool search --sync --onlyvisible --name '^Cannot open document' | head -1)
+alert=$(window_titled '^Cannot open document' 120)
 if [ -z "$alert" ]; then
     fail "no alert for a missing document"
 else
@@ -188,12 +237,12 @@ else
     import -window root "$shots/desktop-$size-alert.png"
     title_width=$(convert -font DejaVu-Sans-Bold -pointsize 13 label:'Cannot open document' -format '%w' info: 2>/dev/null || echo 200)
     [ "$WIDTH" -ge $((title_width + 150)) ] || fail "the alert is too narrow for its title: $WIDTH"
-    xdotool windowactivate --sync "$alert" key --clearmodifiers Return
-    chooser=$(timeout 60 xdotool search --sync --onlyvisible --name '^Choose a Template$' | head -1)
+    keys_to "$alert" Return
+    chooser=$(window_titled '^Choose a Template$' 60)
     [ -n "$chooser" ] || fail "no chooser after the alert"
     sleep 1
     import -window root "$shots/desktop-$size-chooser.png"
-    xdotool windowactivate --sync "$chooser" key --clearmodifiers ctrl+q
+    keys_to "$chooser" ctrl+q
     expect_end "Ctrl+Q in the chooser"
 fi
 
@@ -201,27 +250,34 @@ fi
 # the program ends after the answer "Don't Save".
 "$program" >"$work/stdout" 2>>"$work/stderr" &
 program_pid=$!
-chooser=$(timeout 120 xdotool search --sync --onlyvisible --name '^Choose a Template$' | head -1)
+chooser=$(window_titled '^Choose a Template$' 120)
 if [ -z "$chooser" ]; then
     fail "no chooser at a launch without a document"
 else
     sleep 1
-    # A double click on the first template, "Blank Classical".
+    # A double click on the first template, "Blank Classical", its second click read late as a
+    # busy program reads it: the program is held still between the clicks. Its two clicks were
+    # made well within the double-click interval, so it opens the template all the same.
     left=$(xwininfo -id "$chooser" | sed -n 's/.*Absolute upper-left X: *//p')
     top=$(xwininfo -id "$chooser" | sed -n 's/.*Absolute upper-left Y: *//p')
-    xdotool mousemove $((left + 95)) $((top + 128)) click --repeat 2 --delay 80 1
-    untitled=$(timeout 60 xdotool search --sync --onlyvisible --name '^Untitled' | head -1)
+    xdotool mousemove $((left + 95)) $((top + 128)) click 1
+    sleep 0.1
+    kill -STOP "$program_pid"
+    xdotool click 1
+    sleep 0.7
+    kill -CONT "$program_pid"
+    untitled=$(window_titled '^Untitled' 60)
     if [ -z "$untitled" ]; then
         fail "a double click on a template opened no new document"
         import -window root "$shots/desktop-$size-no-new-document.png"
         kill "$program_pid"
     else
-        sleep 1
-        xclip -selection clipboard -t image/png -i "$work/green.png"
-        xdotool windowactivate --sync "$untitled" key --clearmodifiers ctrl+v
-        timeout 30 xdotool search --sync --onlyvisible --name '^Untitled\*' >/dev/null || fail "the paste did not edit the new document"
-        xdotool windowactivate --sync "$untitled" key --clearmodifiers ctrl+q
-        question=$(timeout 30 xdotool search --sync --onlyvisible --name '^Do you want to save' | head -1)
+        until_no_window_titled '^Choose a Template$' 30 || fail "the chooser stayed open after opening a template"
+        fill_clipboard image/png "$work/green.png"
+        keys_to "$untitled" ctrl+v
+        [ -n "$(window_titled '^Untitled\*' 30)" ] || fail "the paste did not edit the new document"
+        keys_to "$untitled" ctrl+q
+        question=$(window_titled '^Do you want to save' 30)
         if [ -z "$question" ]; then
             fail "Quit did not ask about the unsaved document"
             kill "$program_pid"
@@ -229,7 +285,8 @@ else
             sleep 1
             import -window root "$shots/desktop-$size-quit-question.png"
             # From the default button (Save) over Cancel to Don't Save.
-            xdotool windowactivate --sync "$question" key --clearmodifiers Tab Tab space
+            keys_to "$question" Tab Tab space
+            until_no_window_titled '^Do you want to save' 30 || fail "the question stayed after its answer"
             sleep 1
             asked=$(xdotool search --onlyvisible --name '^Do you want to save' 2>/dev/null | wc -l)
             kill -0 "$program_pid" 2>/dev/null && [ "$asked" -gt 0 ] && fail "Quit asked a second time"
@@ -243,18 +300,15 @@ fi
 # folder goes.
 "$program" "$document" >"$work/stdout" 2>>"$work/stderr" &
 program_pid=$!
-window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Trip' | head -1)
+window=$(window_titled '^Trip' 120)
 if [ -z "$window" ]; then
     fail "the document window did not open again"
 else
     sleep 1
     before=$(holders | head -1)
-    xclip -selection clipboard -t image/png -i "$work/green.png"
-    xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+v
-    for _ in $(seq 50); do
-        xdotool search --onlyvisible --name '^Trip\*' >/dev/null && break
-        sleep 0.1
-    done
+    fill_clipboard image/png "$work/green.png"
+    keys_to "$window" ctrl+v
+    edited "pasting before the session's end"
     kill -TERM "$program_pid"
     expect_end "SIGTERM"
     [ "$(holders | head -1)" = $((before + 1)) ] || fail "the edit made before SIGTERM was not kept ($before -> $(holders | head -1))"

@@ -110,6 +110,28 @@ TEST_F(ViewEventTest, ClickCountsFollowPlaceTimeAndButton)
     }
 }
 
+// A busy program reads the second press of a double click after the interval. Qt, judging by the
+// window system's times of the presses, still sends it as a double click: it stays the second
+// click, and a third made at once is the third.
+TEST_F(ViewEventTest, ADoubleClickReadLateIsStillTheSecondClick)
+{
+    const double interval = QGuiApplication::styleHints()->mouseDoubleClickInterval() / 1000.0;
+    click(view, {10, 10});
+    clock.advance(interval * 3);
+    sendMouse(view, QEvent::MouseButtonDblClick, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(view, QEvent::MouseButtonRelease, {10, 10});
+    clock.advance(0.05);
+    click(view, {10, 10});
+    // A plain press read as late begins a new series.
+    clock.advance(interval * 3);
+    click(view, {10, 10});
+    ASSERT_EQ(view->events.size(), 8u);
+    EXPECT_EQ(view->events[2].clickCount, 2);
+    EXPECT_EQ(view->events[3].clickCount, 2) << "the release carries the count of its press";
+    EXPECT_EQ(view->events[4].clickCount, 3);
+    EXPECT_EQ(view->events[6].clickCount, 1);
+}
+
 TEST_F(ViewEventTest, TripleClickAndDoubleClickEventsCountOnce)
 {
     for (int i = 0; i < 3; ++i) {
