@@ -3,6 +3,7 @@
 #include "application/LMDocument.h"
 #include "application/LMMainMenu.h"
 #include "application/LMPreferenceController.h"
+#include "application/LMQuitKey.h"
 #include "application/LMTemplateWindowController.h"
 
 #include "library/effects/VXEffectsCatalog.h"
@@ -94,6 +95,7 @@ LMDocumentController::LMDocumentController()
         if (Document *document = currentDocument())
             m_lastDocumentWindow = document->window();
     });
+    new LMQuitKey(this);
 }
 
 LMDocumentController::~LMDocumentController()

@@ -10,6 +10,8 @@
 #include "application/LMThemeController.h"
 
 #include "library/effects/LibraryFilters.h"
+#include "library/help/VXAboutBoxController.h"
+#include "library/help/VXInformationCatalog.h"
 #include "platform/appkit/WindowPlacement.h"
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/UserDefaults.h"
@@ -25,6 +27,8 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTest>
+
+#include <functional>
 
 using namespace applicationtest;
 using platform::appkit::WindowPlacement;
@@ -133,6 +137,39 @@ TEST_F(DesktopBehaviourTest, QuitCancelledInTheQuestionKeepsEverything)
     EXPECT_EQ(presenter.saveQuestions.size(), 1);
     ASSERT_TRUE(onlyDocument());
     EXPECT_TRUE(window->isVisible());
+}
+
+// Windows without the menu bar, opened from the Help menu: Ctrl+Q in them quits all the same,
+// after the question for the unsaved document.
+TEST_F(DesktopBehaviourTest, QuitsKeyEndsTheProgramFromAWindowWithoutAMenuBar)
+{
+    presenter.answer = platform::appkit::DocumentPresenter::SaveChangesAnswer::dontSave;
+    const struct {
+        const char *item;
+        std::function<QWidget *()> window;
+    } windows[] = {
+        {"actionShowHelp", [] { return VXInformationCatalog::sharedInformationCatalog().window(); }},
+        {"actionAbout", [] { return VXAboutBoxController::sharedAboutBox()->window(); }},
+    };
+    for (const auto &row : windows) {
+        SCOPED_TRACE(row.item);
+        exitStatus.reset();
+        presenter.saveQuestions.clear();
+        QMainWindow *document = openClassical();
+        ASSERT_TRUE(document);
+        chooseFromMenu(document, QStringLiteral("menuHelp"), menuItem(document, row.item));
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([&row] { return row.window() && row.window()->isVisible(); }));
+        QWidget *window = row.window();
+        ASSERT_FALSE(window->findChild<QMenuBar *>());
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return exitStatus.has_value(); }));
+        EXPECT_EQ(*exitStatus, 0);
+        EXPECT_EQ(presenter.saveQuestions.size(), 1);
+        EXPECT_TRUE(controller->documents().empty());
+        window->close();
+    }
 }
 
 TEST_F(DesktopBehaviourTest, APhotoOnTheClipboardIsPastedIntoTheSelectedHolderOrAsANewOne)
