@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -133,6 +134,18 @@ bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
 
 void WindowPlacement::place(QWidget *window)
 {
+    // A dialog takes its place over its parent in its own show event, which comes after this
+    // one: moved here first, it would stay in the screen's corner. It is kept inside once there.
+    if (qobject_cast<QDialog *>(window) && !window->testAttribute(Qt::WA_Moved)) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, dialog = QPointer<QWidget>(window)] {
+                if (dialog && dialog->isVisible())
+                    placeInside(dialog);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     const QMargins decoration = m_knownDecoration.isNull() ? assumedDecoration : m_knownDecoration;
     const bool isDialog = qobject_cast<QDialog *>(window) || window->windowType() != Qt::Window;
     const std::optional<QRect> saved =
@@ -143,9 +156,18 @@ void WindowPlacement::place(QWidget *window)
                && (!window->testAttribute(Qt::WA_Moved) || window->pos() == QPoint(0, 0))) {
         window->setGeometry(frameCentred(window->size(), decoration, screenForNewWindow()->availableGeometry()));
     } else {
-        QScreen *screen = screenFor(window->geometry());
-        window->setGeometry(frameInside(window->geometry(), decoration, screen->availableGeometry()));
+        placeInside(window);
+        return;
     }
+    window->setProperty(placedProperty, true);
+    m_justShown[window].start();
+}
+
+void WindowPlacement::placeInside(QWidget *window)
+{
+    const QMargins decoration = m_knownDecoration.isNull() ? assumedDecoration : m_knownDecoration;
+    QScreen *screen = screenFor(window->geometry());
+    window->setGeometry(frameInside(window->geometry(), decoration, screen->availableGeometry()));
     window->setProperty(placedProperty, true);
     m_justShown[window].start();
 }

@@ -16,8 +16,8 @@ namespace platform::appkit {
 // stood when it was last hidden, kept in the user defaults under frameKey(); a window shown for
 // the first time that nobody placed (none, or the origin) opens centred on the screen of the active window; and
 // every window, frame and title bar included, lies wholly inside the screen's available area,
-// shrunk when it is larger. Dialogs keep Qt's place over their parent, moved inside the screen
-// when needed; pop-ups, tool tips and frameless windows place themselves. Main thread only.
+// shrunk when it is larger. Dialogs keep Qt's place over their parent (centred on it), moved
+// inside the screen when needed; pop-ups, tool tips and frameless windows place themselves. Main thread only.
 class WindowPlacement : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +38,8 @@ protected:
 
 private:
     void place(QWidget *window);
+    // Where it stands, moved inside the screen.
+    void placeInside(QWidget *window);
     void keepInside(QWidget *window);
     static void saveFrame(QWidget *window);
 

@@ -12,6 +12,7 @@
 #include "library/effects/LibraryFilters.h"
 #include "library/help/VXAboutBoxController.h"
 #include "library/help/VXInformationCatalog.h"
+#include "platform/appkit/Alert.h"
 #include "platform/appkit/WindowPlacement.h"
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/UserDefaults.h"
@@ -27,6 +28,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -297,6 +299,32 @@ TEST(WindowPlacementTest, FramesLieWhollyOnTheScreen)
               QRect(410, 253, 1100, 720));
     EXPECT_EQ(WindowPlacement::frameCentred(QSize(1100, 720), decoration, QRect(0, 0, 1280, 800)),
               QRect(90, 53, 1100, 720));
+}
+
+// The save question and the other alerts open over their window, centred on it, not in the
+// screen's corner.
+TEST(WindowPlacementTest, AnAlertOpensCentredOverItsWindow)
+{
+    WindowPlacement placement;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QMainWindow window;
+    window.resize(700, 500);
+    window.move(screen.topLeft() + QPoint(250, 120));
+    window.show();
+    settle();
+    platform::appkit::Alert alert(&window);
+    alert.setMessageText(QStringLiteral("Do you want to save the changes made to the document “Untitled”?"));
+    alert.addButton(QStringLiteral("Save"));
+    QRect seen;
+    QTimer::singleShot(300, &alert, [&alert, &seen] {
+        seen = alert.geometry();
+        QTest::keyClick(alert.windowHandle(), Qt::Key_Return);
+    });
+    EXPECT_EQ(alert.runModal(), platform::appkit::Alert::firstButton);
+    const QRect over = window.geometry();
+    EXPECT_LE(std::abs(seen.center().x() - over.center().x()), 2) << seen.x() << "," << seen.y();
+    EXPECT_TRUE(over.contains(seen.topLeft())) << seen.x() << "," << seen.y();
+    EXPECT_TRUE(screen.contains(seen));
 }
 
 TEST(WindowPlacementTest, AWindowOpensCentredAndThenWhereItWasLast)
