@@ -8,9 +8,11 @@
 #
 # It checks: the document window lies on the screen; a photo pasted from the clipboard (image
 # data, then a copied file) lands as a new holder and then in the selected holder; the window
-# turns dark and light again as the desktop's setting changes; Ctrl+Q ends the program with
-# status 0 and leaves none of its temporary folders; stderr has no painter warning. The window
-# is photographed at each size in both looks.
+# turns dark and light again as the desktop's setting changes; a double click on a template
+# opens it and closes the chooser, even while the program is busy; Quit's question stands over
+# its window; Ctrl+Q ends the program with status 0 and leaves none of its temporary folders;
+# stderr has no painter warning. The window is photographed at each size in both looks.
+# Every wait is on a condition (a window, a title, the clipboard's types), bounded in time.
 set -u
 
 program=$(realpath "$1")
@@ -81,17 +83,35 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 
+# The ids of the visible windows whose title matches PATTERN. xdotool ends at the first X error,
+# which a window closing while it reads the titles gives, so an empty answer is asked again.
+windows_titled() {
+    local found
+    for _ in 1 2 3; do
+        found=$(timeout 10 xdotool search --onlyvisible --name "$1" 2>/dev/null)
+        [ -n "$found" ] && break
+    done
+    echo "$found"
+}
 # Waits up to SECONDS for a visible window whose title matches PATTERN and prints its id.
 window_titled() {
-    timeout "$2" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1
+    local deadline=$((SECONDS + $2)) found
+    while :; do
+        found=$(windows_titled "$1" | head -1)
+        if [ -n "$found" ] || [ "$SECONDS" -ge "$deadline" ]; then
+            echo "$found"
+            return
+        fi
+        sleep 0.2
+    done
 }
 # Waits up to SECONDS until no visible window's title matches PATTERN.
 until_no_window_titled() {
-    for _ in $(seq $(($2 * 10))); do
-        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-        sleep 0.1
+    local deadline=$((SECONDS + $2))
+    while [ -n "$(windows_titled "$1")" ]; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.2
     done
-    return 1
 }
 # Brings WINDOW to the front and types KEYS into it.
 keys_to() {
@@ -255,17 +275,17 @@ if [ -z "$chooser" ]; then
     fail "no chooser at a launch without a document"
 else
     sleep 1
-    # A double click on the first template, "Blank Classical", its second click read late as a
-    # busy program reads it: the program is held still between the clicks. Its two clicks were
-    # made well within the double-click interval, so it opens the template all the same.
+    # A double click on the first template, "Blank Classical", made 200 ms apart by one xdotool,
+    # while the program is held still for longer than the double-click interval, as a busy
+    # program is: whether it reads the clicks together or the second late, it opens the template.
     left=$(xwininfo -id "$chooser" | sed -n 's/.*Absolute upper-left X: *//p')
     top=$(xwininfo -id "$chooser" | sed -n 's/.*Absolute upper-left Y: *//p')
-    xdotool mousemove $((left + 95)) $((top + 128)) click 1
-    sleep 0.1
-    kill -STOP "$program_pid"
-    xdotool click 1
-    sleep 0.7
-    kill -CONT "$program_pid"
+    xdotool mousemove $((left + 95)) $((top + 128))
+    sleep 0.5
+    (sleep 0.1; kill -STOP "$program_pid"; sleep 0.7; kill -CONT "$program_pid") &
+    busy=$!
+    xdotool click 1 sleep 0.2 click 1
+    wait "$busy"
     untitled=$(window_titled '^Untitled' 60)
     if [ -z "$untitled" ]; then
         fail "a double click on a template opened no new document"
@@ -284,11 +304,18 @@ else
         else
             sleep 1
             import -window root "$shots/desktop-$size-quit-question.png"
+            # The question stands over its window, centred on it, not in the screen's corner.
+            eval "$(xdotool getwindowgeometry --shell "$question")"
+            question_centre=$((X + WIDTH / 2))
+            question_top=$Y
+            eval "$(xdotool getwindowgeometry --shell "$untitled")"
+            [ $((question_centre - X - WIDTH / 2)) -le 20 ] && [ $((X + WIDTH / 2 - question_centre)) -le 20 ] \
+                && [ "$question_top" -ge "$Y" ] || fail "the question is not over its window"
             # From the default button (Save) over Cancel to Don't Save.
             keys_to "$question" Tab Tab space
             until_no_window_titled '^Do you want to save' 30 || fail "the question stayed after its answer"
             sleep 1
-            asked=$(xdotool search --onlyvisible --name '^Do you want to save' 2>/dev/null | wc -l)
+            asked=$(windows_titled '^Do you want to save' | grep -c .)
             kill -0 "$program_pid" 2>/dev/null && [ "$asked" -gt 0 ] && fail "Quit asked a second time"
         fi
         expect_end "Quit with an unsaved new document"
