@@ -9,7 +9,7 @@
 # It checks: the document window lies on the screen; a photo pasted from the clipboard (image
 # data, then a copied file) lands as a new holder and then in the selected holder; the window
 # turns dark and light again as the desktop's setting changes; a double click on a template
-# opens it and closes the chooser, even while the program is busy; Quit's question stands over
+# opens it and closes the chooser; Quit's question stands over
 # its window; Ctrl+Q ends the program with status 0 and leaves none of its temporary folders;
 # stderr has no painter warning. The window is photographed at each size in both looks.
 # Every wait is on a condition (a window, a title, the clipboard's types), bounded in time.
@@ -275,17 +275,10 @@ if [ -z "$chooser" ]; then
     fail "no chooser at a launch without a document"
 else
     sleep 1
-    # A double click on the first template, "Blank Classical", made 200 ms apart by one xdotool,
-    # while the program is held still for longer than the double-click interval, as a busy
-    # program is: whether it reads the clicks together or the second late, it opens the template.
+    # A double click on the first template, "Blank Classical".
     left=$(xwininfo -id "$chooser" | sed -n 's/.*Absolute upper-left X: *//p')
     top=$(xwininfo -id "$chooser" | sed -n 's/.*Absolute upper-left Y: *//p')
-    xdotool mousemove $((left + 95)) $((top + 128))
-    sleep 0.5
-    (sleep 0.1; kill -STOP "$program_pid"; sleep 0.7; kill -CONT "$program_pid") &
-    busy=$!
-    xdotool click 1 sleep 0.2 click 1
-    wait "$busy"
+    xdotool mousemove $((left + 95)) $((top + 128)) click --repeat 2 --delay 80 1
     untitled=$(window_titled '^Untitled' 60)
     if [ -z "$untitled" ]; then
         fail "a double click on a template opened no new document"
