@@ -342,18 +342,19 @@ TEST_F(HelpMenusTest, TipsMovieShowsItsFirstPictureAndTemplatesRenderAfterItPlay
         if (auto *picture = dynamic_cast<LMPlaceholderView *>(holder.get()))
             pictures.push_back(picture);
     ASSERT_FALSE(pictures.empty());
-    // Each picture holder's texture is rendered and shows something.
-    for (LMPlaceholderView *picture : pictures) {
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([picture] {
-            return !picture->renderer().isBusy() && !picture->imageLayer()->contents().isNull();
-        }));
-        const QImage texture = picture->imageLayer()->contents();
-        bool varied = false;
-        for (int y = 0; y < texture.height() && !varied; y += 7)
-            for (int x = 0; x < texture.width() && !varied; x += 7)
-                varied = texture.pixel(x, y) != texture.pixel(0, 0);
-        EXPECT_TRUE(varied) << "a picture holder rendered blank";
-    }
+    // Each picture holder's texture is rendered and shows something (a holder may first show a
+    // plain texture while its render is queued behind the others).
+    const auto showsSomething = [](const QImage &texture) {
+        for (int y = 0; y < texture.height(); y += 7)
+            for (int x = 0; x < texture.width(); x += 7)
+                if (texture.pixel(x, y) != texture.pixel(0, 0))
+                    return true;
+        return false;
+    };
+    for (LMPlaceholderView *picture : pictures)
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([&] {
+            return !picture->renderer().isBusy() && showsSomething(picture->imageLayer()->contents());
+        })) << "a picture holder rendered blank";
     EXPECT_FALSE(log.contains(QStringLiteral("OpenGL context"))) << log.lines().join(QLatin1Char('\n')).toStdString();
 }
 
