@@ -731,9 +731,11 @@ bool LMCanvasView::eventFilter(QObject *watched, QEvent *event)
         if (move->buttons() == Qt::NoButton)
             hoverAt(static_cast<QWidget *>(watched)->mapToParent(move->position()));
     }
-    if (watched == m_descriptionView && event->type() == QEvent::FocusOut)
+    // The kind first: a view being destroyed still sends events, and comparing it with a guarded
+    // pointer would take what is left of it for a whole view.
+    if (event->type() == QEvent::FocusOut && watched == m_descriptionView)
         QVXExtension::gestureEndedFor(this);
-    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+    if (event->type() == QEvent::Resize && watched == parentWidget()) {
         placeInSuperview();
         setup3D();
     }

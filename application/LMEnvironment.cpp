@@ -2,6 +2,7 @@
 
 #include "platform/animation/Transaction.h"
 #include "platform/imaging/Context.h"
+#include "platform/imaging/Extent.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
@@ -66,7 +67,10 @@ QImage LMEnvironment::textureWithCiImage(const platform::imaging::Image &image, 
     if (image.isNull())
         return {};
     const QRectF extent = image.extent();
-    if (!std::isfinite(extent.width()) || !std::isfinite(extent.height()) || extent.isEmpty())
+    // An image without bounds (a plain colour) has no texture; its extent's numbers stand far
+    // outside any pixel rectangle.
+    if (!std::isfinite(extent.width()) || !std::isfinite(extent.height()) || extent.isEmpty()
+        || platform::imaging::extent::isInfinite(extent))
         return {};
     QImage texture = platform::imaging::Context().render(image, extent.toAlignedRect());
     if (texture.isNull())

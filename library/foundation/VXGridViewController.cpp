@@ -168,7 +168,10 @@ int VXGridViewController::addSectionWithSettings(unsigned settings, QWidget *bac
 VXGridItem *VXGridViewController::addImage(const QImage &image, const QString &title, const QVariant &context,
                                            const QVariant &sortTag, int section)
 {
-    const unsigned settings = section >= 0 && section < maximumSections ? m_settings[section] : 0;
+    // No item is made for a section that does not exist: nothing would own it.
+    if (section < 0 || section >= m_sections.size())
+        return nullptr;
+    const unsigned settings = section < maximumSections ? m_settings[section] : 0;
     VXGridItem *item = VXGridItem::gridItem(image, title, context, settings);
     item->setSortTag(sortTag);
     addGridItem(item, section);

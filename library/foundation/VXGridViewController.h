@@ -65,6 +65,7 @@ public:
 
     // The new section's index; the last one's (logged) when 100 exist already.
     int addSectionWithSettings(unsigned settings, QWidget *background = nullptr);
+    // The new item, or null when `section` does not exist.
     VXGridItem *addImage(const QImage &image, const QString &title, const QVariant &context, const QVariant &sortTag,
                          int section);
     void addGridItem(VXGridItem *item, int section, bool instant = false);

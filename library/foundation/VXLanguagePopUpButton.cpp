@@ -73,6 +73,7 @@ int matchingIndex(const QStringList &entries, const QString &wanted)
 // Rebuilds the list whenever the program's locale changes.
 class LocaleWatcher : public QObject {
 public:
+    using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == QCoreApplication::instance() && event->type() == QEvent::LocaleChange)
@@ -90,7 +91,7 @@ void setUpClassOnce()
     platform::foundation::UserDefaults::standard().registerDefaults(
         {{VXLanguagePopUpButton::ignoreCountryKey(), true}});
     if (auto *app = QCoreApplication::instance())
-        app->installEventFilter(new LocaleWatcher);
+        app->installEventFilter(new LocaleWatcher(app));  // goes with the application
     VXLanguagePopUpButton::updateLanguages();
 }
 

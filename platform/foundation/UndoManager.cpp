@@ -5,6 +5,7 @@
 #include "platform/foundation/NotificationCenter.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::foundation {
 
@@ -33,7 +34,7 @@ void UndoManager::registerUndo(const void *target, std::function<void()> action)
         openEventGroup();
     }
     if (!m_undoing && !m_redoing)
-        m_redoStack.clear();
+        release(m_redoStack);
     m_openGroups.back().steps.push_back(Step{target, std::move(action)});
 }
 
@@ -207,9 +208,9 @@ void UndoManager::enableUndoRegistration()
 
 void UndoManager::removeAllActions()
 {
-    m_undoStack.clear();
-    m_redoStack.clear();
-    m_openGroups.clear();
+    release(m_undoStack);
+    release(m_redoStack);
+    release(m_openGroups);
     m_eventGroupOpen = false;
     m_disableCount = 0;
     if (m_playingGroup) {
@@ -234,6 +235,13 @@ void UndoManager::removeAllActionsWithTarget(const void *target)
                 step.action = nullptr;
         }
     }
+}
+
+void UndoManager::release(std::vector<Group> &stack)
+{
+    // Emptied before its steps are let go: a step's last hold on an object may destroy it, and its
+    // destructor removes its own steps from the manager's stacks, this one among them.
+    const std::vector<Group> released = std::exchange(stack, {});
 }
 
 void UndoManager::setLevelsOfUndo(int levels)

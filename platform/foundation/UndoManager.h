@@ -91,6 +91,7 @@ private:
     void closeEventGroupOnNextPass();
     void play(Direction direction);
     void trim(std::vector<Group> &stack) const;
+    static void release(std::vector<Group> &stack);
     const Group *topGroupFor(Direction direction) const;
     void postNotification(const QString &name);
 

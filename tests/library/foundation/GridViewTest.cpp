@@ -142,7 +142,8 @@ TEST_F(GridViewTest, AnItemWithTheSameContextReplacesTheOldOne)
     EXPECT_EQ(grid->indexForObjectWithContext(QStringLiteral("missing")),
               std::make_pair(VXGridViewController::notFound, VXGridViewController::notFound));
     EXPECT_EQ(grid->gridItemForContext(QStringLiteral("missing")), nullptr);
-    grid->addImage(photo(10, 10), QString(), QStringLiteral("c.jpg"), 3, 7);
+    EXPECT_EQ(grid->addImage(photo(10, 10), QString(), QStringLiteral("c.jpg"), 3, 7), nullptr)
+        << "no item is made (and left unowned) for a missing section";
     EXPECT_EQ(grid->gridItemForContext(QStringLiteral("c.jpg")), nullptr) << "no such section";
 }
 

@@ -313,6 +313,53 @@ TEST_F(UndoManagerTest, RemoveAllActionsClearsAndEnables)
     EXPECT_EQ(a.value, 1);
 }
 
+// An object kept alive only by its steps, as a removed holder is: going away, it removes its
+// steps from the manager.
+class HeldByItsSteps {
+public:
+    HeldByItsSteps(UndoManager &undoManager, int &destroyed) : m_undoManager(undoManager), m_destroyed(destroyed) {}
+    ~HeldByItsSteps()
+    {
+        m_undoManager.removeAllActionsWithTarget(this);
+        ++m_destroyed;
+    }
+
+private:
+    UndoManager &m_undoManager;
+    int &m_destroyed;
+};
+
+// Emptying a stack lets the last steps holding such objects go; their destructors then reach into
+// the stack being emptied (freed memory, unless it is emptied before its steps go).
+TEST_F(UndoManagerTest, StacksEmptiedUnderStepsWhoseObjectsRemoveTheirOwnSteps)
+{
+    int destroyed = 0;
+    // Its undo step holds the object, and so does the redo step undoing it registers.
+    const auto registerHeld = [&] {
+        auto held = std::make_shared<HeldByItsSteps>(undoManager, destroyed);
+        undoManager.registerUndo(held.get(), [this, held] { undoManager.registerUndo(held.get(), [held] {}); });
+        undoManager.registerUndo(&a, [] {});
+        runOnePass();
+    };
+    registerHeld();
+    registerHeld();
+    undoManager.undo();
+    ASSERT_TRUE(undoManager.canRedo());
+    registerHeld();  // a new change empties the redo stack
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_FALSE(undoManager.canRedo());
+
+    registerHeld();
+    undoManager.undo();
+    undoManager.removeAllActions();
+    EXPECT_EQ(destroyed, 4);
+    EXPECT_FALSE(undoManager.canUndo());
+    EXPECT_FALSE(undoManager.canRedo());
+    a.set(1);
+    runOnePass();
+    EXPECT_TRUE(undoManager.canUndo());
+}
+
 TEST_F(UndoManagerTest, RemoveAllActionsWithTarget)
 {
     a.set(1);
