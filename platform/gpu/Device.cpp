@@ -13,9 +13,11 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <cstdlib>
 #include <future>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 using platform::foundation::Log;
 
@@ -56,6 +58,31 @@ EGLContext createContext(EGLDisplay display, EGLConfig config, EGLContext share)
     return eglCreateContext(display, config, share, attributes);
 }
 
+// Threads that end while the process exits (the thread pool's, whose threads are reported done
+// before their thread-local objects go) must not call EGL once exit has begun: the EGL library's
+// own teardown then runs on the main thread, and an EGL call racing it corrupted the heap. A
+// thread's teardown holds this gate; exit closes it once no teardown is under way, and contexts
+// left after that go with the process.
+struct TeardownGate {
+    std::mutex mutex;
+    bool closed = false;
+};
+
+TeardownGate &teardownGate()
+{
+    // Never destroyed: threads may reach it after static destruction began.
+    static TeardownGate *gate = [] {
+        auto *made = new TeardownGate;
+        // Runs before the libraries' own teardown, which comes after every exit handler.
+        std::atexit([] {
+            std::lock_guard lock(teardownGate().mutex);
+            teardownGate().closed = true;
+        });
+        return made;
+    }();
+    return *gate;
+}
+
 // One thread's context with its pools; everything GL is released while it is current.
 struct ThreadContext {
     EGLDisplay display = EGL_NO_DISPLAY;
@@ -68,12 +95,29 @@ struct ThreadContext {
     {
         if (context == EGL_NO_CONTEXT)
             return;
+        std::lock_guard lock(teardownGate().mutex);
+        if (teardownGate().closed) {
+            keepUntilTheProcessEnds();
+            return;
+        }
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
         locals.clear();
         framebuffers.reset();
         textures.reset();
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display, context);
+    }
+
+    // The pools hold GL names of a context the process takes with it: kept reachable, never
+    // destroyed (their destructors would call GL). Called with the gate held.
+    void keepUntilTheProcessEnds()
+    {
+        static auto *kept = new std::vector<std::unique_ptr<ThreadContext>>;
+        auto remains = std::make_unique<ThreadContext>();
+        remains->textures = std::move(textures);
+        remains->framebuffers = std::move(framebuffers);
+        remains->locals = std::move(locals);
+        kept->push_back(std::move(remains));
     }
 };
 
@@ -212,6 +256,7 @@ bool Device::makeCurrent()
 {
     State &state = *m_state;
     if (!threadContext) {
+        teardownGate();  // made now, so that its exit handler is in place before exit begins
         auto made = std::make_unique<ThreadContext>();
         made->display = state.display;
         // The API is chosen per thread; without this a new thread would make an OpenGL ES context.

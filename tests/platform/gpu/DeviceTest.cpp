@@ -9,6 +9,11 @@
 #include <QThread>
 #include <QUuid>
 
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
 using namespace platform::gpu;
 
 namespace {
@@ -117,6 +122,52 @@ TEST(Device, EachThreadGetsItsOwnContext)
     thread->wait();
     EXPECT_TRUE(madeCurrent);
     EXPECT_EQ(error, GLenum(GL_NO_ERROR));
+}
+
+namespace {
+
+// Threads that keep their contexts until the process exits, as the thread pool's do: they end,
+// and their contexts go, while exit is under way.
+std::mutex exitMutex;
+std::condition_variable exitChanged;
+bool exiting = false;
+
+[[noreturn]] void exitWhileThreadsLetTheirContextsGo()
+{
+    // Registered before the device's own handler, so run after it: the threads end while the
+    // libraries' teardown begins.
+    std::atexit([] {
+        std::lock_guard lock(exitMutex);
+        exiting = true;
+        exitChanged.notify_all();
+    });
+    constexpr int threads = 8;
+    int ready = 0;
+    for (int n = 0; n < threads; ++n) {
+        std::thread([&ready] {
+            Device::shared()->makeCurrent();
+            auto texture = Device::shared()->texturePool().acquire(64, 64, GL_RGBA8);
+            std::unique_lock lock(exitMutex);
+            ++ready;
+            exitChanged.notify_all();
+            exitChanged.wait(lock, [] { return exiting; });
+        }).detach();
+    }
+    std::unique_lock lock(exitMutex);
+    exitChanged.wait(lock, [&ready] { return ready == threads; });
+    lock.unlock();
+    std::exit(0);
+}
+
+}  // namespace
+
+// Each run is a fresh process; the race this guards against was lost about one exit in twenty.
+TEST(Device, ThreadsEndingWhileTheProcessExitsLeaveTheirContextsToIt)
+{
+    ASSERT_TRUE(Device::shared());
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int run = 0; run < 10; ++run)
+        EXPECT_EXIT(exitWhileThreadsLetTheirContextsGo(), testing::ExitedWithCode(0), "") << "run " << run;
 }
 
 // The engine's shaders are kept on disk by the driver, in the program's cache folder: a program
