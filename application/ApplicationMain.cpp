@@ -2,7 +2,7 @@
 
 #include "application/ApplicationClasses.h"
 #include "application/LMDocumentController.h"
-#include "library/help/VXLoaderMovieDownloader.h"
+#include "library/movies/VXLoaderMovieDownloader.h"
 #include "platform/appkit/DesktopPalette.h"
 #include "platform/appkit/WindowPlacement.h"
 #include "platform/foundation/PrivateTemporaryDirectory.h"

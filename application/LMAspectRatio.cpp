@@ -2,7 +2,7 @@
 
 #include "application/LMNumberFormatter.h"
 
-#include "library/foundation/NSString+Localization.h"
+#include "library/resources/LocalizedText.h"
 
 #include <QLocale>
 #include <QStringList>

@@ -5,9 +5,9 @@
 #include "application/LMPlaceholderView.h"
 #include "application/LMThemeController.h"
 
-#include "library/foundation/NSString+Localization.h"
+#include "library/browsers/VXGridItem.h"
 #include "library/foundation/VXCachedImage.h"
-#include "library/foundation/VXGridItem.h"
+#include "library/resources/LocalizedText.h"
 #include "platform/appkit/DragAndDrop.h"
 #include "platform/appkit/Pasteboard.h"
 #include "platform/foundation/UndoManager.h"

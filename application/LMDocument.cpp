@@ -5,9 +5,9 @@
 #include "application/LMWindowController.h"
 #include "application/LMThemeController.h"
 
-#include "library/foundation/CIImage+QVXExtension.h"
-#include "library/foundation/NSString+Localization.h"
-#include "library/foundation/InterfaceKitClasses.h"
+#include "library/foundation/ImageRecipeBitmaps.h"
+#include "library/resources/LocalizedText.h"
+#include "library/panels/InterfaceKitClasses.h"
 #include "library/foundation/VXBundleManager.h"
 
 #include "platform/appkit/InterfaceLoader.h"

@@ -7,13 +7,13 @@
 #include "application/LMTemplateWindowController.h"
 
 #include "library/effects/VXEffectsCatalog.h"
-#include "library/foundation/NSString+Localization.h"
 #include "library/foundation/VXAlert.h"
 #include "library/foundation/VXBundleManager.h"
 #include "library/help/VXAboutBoxController.h"
 #include "library/help/VXInformationCatalog.h"
 #include "library/help/VXRateUsController.h"
 #include "library/help/VXTutorialController.h"
+#include "library/resources/LocalizedText.h"
 
 #include "Tessarine/guidance/VXFeedbackController.h"
 

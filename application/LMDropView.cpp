@@ -1,7 +1,7 @@
 #include "application/LMDropView.h"
 
-#include "library/foundation/NSBundle+ImageLookup.h"
-#include "library/foundation/VXButton.h"
+#include "library/controls/VXButton.h"
+#include "library/resources/BundleImageLookup.h"
 #include "platform/foundation/Bundle.h"
 
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 #include "Tessarine/views/VXListRowView.h"
 #include "Tessarine/views/VXListViewControllerDelegate.h"
 #include "Tessarine/views/VXListViewControllerRowDelegate.h"
-#include "library/foundation/VXViewController.h"
-#include "library/foundation/VXWindowDrawerDelegate.h"
+#include "library/interface/VXViewController.h"
+#include "library/panels/VXWindowDrawerDelegate.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,12 +8,12 @@
 #include "application/LMDesktopServices.h"
 #include "application/LMThemeController.h"
 
-#include "library/effects/VXArtisticExtend.h"
-#include "library/foundation/NSString+Localization.h"
+#include "library/compositing/VXArtisticExtend.h"
+#include "library/controls/VXButton.h"
 #include "library/foundation/VXAlert.h"
-#include "library/foundation/VXButton.h"
 #include "library/foundation/VXImageWriter.h"
 #include "library/foundation/VXTempCleaner.h"
+#include "library/resources/LocalizedText.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/imaging/Image.h"
 

@@ -1,8 +1,8 @@
 #include "application/LMExtraResources.h"
 
-#include "library/foundation/NSBundle+TemporaryFolders.h"
-#include "library/foundation/ResourceNameSafety.h"
+#include "library/foundation/TemporaryDocumentFolders.h"
 #include "library/foundation/VXTempCleaner.h"
+#include "library/resources/ResourceNameSafety.h"
 
 #include "platform/foundation/Log.h"
 

@@ -1,6 +1,6 @@
 #include "application/LMHolderMerge.h"
 
-#include "library/foundation/NSString+Localization.h"
+#include "library/resources/LocalizedText.h"
 
 #include "platform/imaging/Filter.h"
 

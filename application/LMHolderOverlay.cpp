@@ -2,8 +2,8 @@
 
 #include "application/LMImageLocator.h"
 
-#include "library/effects/VXAdjustableBlendFilter.h"
-#include "library/foundation/NSString+Localization.h"
+#include "library/compositing/VXAdjustableBlendFilter.h"
+#include "library/resources/LocalizedText.h"
 
 #include <QFileInfo>
 #include <QTransform>

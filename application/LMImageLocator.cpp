@@ -1,8 +1,8 @@
 #include "application/LMImageLocator.h"
 
-#include "library/foundation/NSBundle+ResourceFolders.h"
-#include "library/foundation/NSBundle+TemporaryFolders.h"
-#include "library/foundation/NSString+ResourceIdentifier.h"
+#include "library/foundation/TemporaryDocumentFolders.h"
+#include "library/resources/ResourceFolders.h"
+#include "library/resources/ResourceIdentifier.h"
 #include "platform/foundation/Bundle.h"
 
 #include <QDir>

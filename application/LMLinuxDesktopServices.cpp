@@ -1,6 +1,6 @@
 #include "application/LMLinuxDesktopServices.h"
 
-#include "library/foundation/NSString+Localization.h"
+#include "library/resources/LocalizedText.h"
 
 #include <QClipboard>
 #include <QDBusConnection>

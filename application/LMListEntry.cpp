@@ -4,11 +4,11 @@
 #include "application/LMPlaceholderView.h"
 #include "application/LMThemeController.h"
 
-#include "library/foundation/NSString+Localization.h"
-#include "library/foundation/VXButton.h"
-#include "library/foundation/VXDragButton.h"
-#include "library/foundation/VXListEntryViewDelegate.h"
-#include "library/foundation/VXRowView.h"
+#include "library/browsers/VXListEntryViewDelegate.h"
+#include "library/browsers/VXRowView.h"
+#include "library/controls/VXButton.h"
+#include "library/controls/VXDragButton.h"
+#include "library/resources/LocalizedText.h"
 
 using platform::foundation::Notification;
 using platform::foundation::NotificationCenter;

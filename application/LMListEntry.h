@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/foundation/VXOpenableListEntryView.h"
+#include "library/browsers/VXOpenableListEntryView.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <memory>

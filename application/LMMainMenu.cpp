@@ -3,7 +3,7 @@
 #include "application/LMDocument.h"
 #include "application/LMDocumentController.h"
 
-#include "library/foundation/VXTextPanel.h"
+#include "library/panels/VXTextPanel.h"
 
 #include "platform/appkit/Document.h"
 #include "platform/appkit/InterfaceLoader.h"

@@ -2,7 +2,7 @@
 
 #include "application/LMMiniToolbarDelegate.h"
 
-#include "library/foundation/VXButton.h"
+#include "library/controls/VXButton.h"
 #include "platform/controls/AnimationContext.h"
 #include "platform/controls/LayoutConstraint.h"
 #include "platform/foundation/Clock.h"

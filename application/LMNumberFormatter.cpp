@@ -1,6 +1,6 @@
 #include "application/LMNumberFormatter.h"
 
-#include "library/foundation/NSString+Localization.h"
+#include "library/resources/LocalizedText.h"
 
 #include <QLocale>
 

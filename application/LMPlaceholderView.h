@@ -4,8 +4,8 @@
 #include "application/LMHolderEditingDelegate.h"
 #include "application/LMLayerHelperView.h"
 
-#include "library/effects/ProjectionFunctions.h"
-#include "library/foundation/VXResizeViewDelegate.h"
+#include "library/compositing/ProjectionFunctions.h"
+#include "library/controls/VXResizeViewDelegate.h"
 
 #include "platform/animation/Transform3D.h"
 

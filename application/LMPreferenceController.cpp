@@ -3,8 +3,8 @@
 #include "application/LMWindowController.h"
 
 #include "library/effects/VXEffect.h"
-#include "library/foundation/NSString+Localization.h"
 #include "library/help/VXInformationPanel.h"
+#include "library/resources/LocalizedText.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 

@@ -2,10 +2,10 @@
 
 #include "application/LMDocumentController.h"
 
-#include "library/foundation/NSString+Localization.h"
+#include "library/browsers/VXImageView.h"
+#include "library/browsers/VXViewClasses.h"
 #include "library/foundation/VXBundleManager.h"
-#include "library/foundation/VXImageView.h"
-#include "library/foundation/VXViewClasses.h"
+#include "library/resources/LocalizedText.h"
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/controls/ContainerClasses.h"
 #include "platform/foundation/Bundle.h"

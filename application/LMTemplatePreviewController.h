@@ -1,7 +1,7 @@
 #pragma once
 
-#include "library/foundation/VXImageView.h"
-#include "library/foundation/VXViewController.h"
+#include "library/browsers/VXImageView.h"
+#include "library/interface/VXViewController.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "library/foundation/VXGridItem.h"
-#include "library/foundation/VXGridViewController.h"
-#include "library/foundation/VXGridViewDelegate.h"
-#include "library/foundation/VXStackView.h"
-#include "library/foundation/VXStackViewDelegate.h"
-#include "library/foundation/VXWindowController.h"
+#include "library/browsers/VXGridItem.h"
+#include "library/browsers/VXGridViewController.h"
+#include "library/browsers/VXGridViewDelegate.h"
+#include "library/browsers/VXStackView.h"
+#include "library/browsers/VXStackViewDelegate.h"
+#include "library/interface/VXWindowController.h"
 
 #include <QAbstractButton>
 #include <QLabel>

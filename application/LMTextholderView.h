@@ -2,7 +2,7 @@
 
 #include "application/LMPlaceholderView.h"
 
-#include "library/foundation/VXTextPanelDelegate.h"
+#include "library/panels/VXTextPanelDelegate.h"
 
 #include "platform/foundation/Color.h"
 

@@ -5,7 +5,7 @@
 #include "application/LMMiniToolbar.h"
 #include "application/LMThemeController.h"
 
-#include "library/foundation/VXListView.h"
+#include "library/browsers/VXListView.h"
 #include "platform/appkit/View.h"
 #include "platform/controls/ClipView.h"
 #include "platform/controls/ScrollView.h"

@@ -6,7 +6,7 @@
 #include "application/LMPlaceholderView.h"
 #include "application/LMThemeController.h"
 
-#include "library/foundation/VXListView.h"
+#include "library/browsers/VXListView.h"
 #include "platform/controls/ScrollView.h"
 #include "platform/foundation/NotificationCenter.h"
 

@@ -4,8 +4,8 @@
 //   usage: EffectsWorkload [--repeat N] shadow|extend <picture> <output>
 #include "RepeatedExport.h"
 
-#include "library/effects/VXArtisticExtend.h"
-#include "library/effects/VXSimpleShadowFilter.h"
+#include "library/compositing/VXArtisticExtend.h"
+#include "library/compositing/VXSimpleShadowFilter.h"
 #include "platform/imaging/Context.h"
 #include "platform/imaging/Image.h"
 #include "platform/imaging/ImageFile.h"

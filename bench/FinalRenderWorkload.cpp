@@ -13,8 +13,8 @@
 #include "application/LMThemeController.h"
 #include "RepeatedExport.h"
 
+#include "library/compositing/ProjectionFunctions.h"
 #include "library/effects/LibraryFilters.h"
-#include "library/effects/ProjectionFunctions.h"
 #include "platform/animation/Transform3D.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/gpu/Device.h"

@@ -4,9 +4,9 @@
 // step painted (goal: 16 ms, 60 frames a second), and after scrolling from the top to the bottom
 // how many items are shown and how many hold decoded pixels (goal: only rows near the visible
 // area). The counters "shown" and "holdingPixels" give those figures.
-#include "library/foundation/VXGridItem.h"
-#include "library/foundation/VXGridViewController.h"
-#include "library/foundation/VXViewClasses.h"
+#include "library/browsers/VXGridItem.h"
+#include "library/browsers/VXGridViewController.h"
+#include "library/browsers/VXViewClasses.h"
 #include "platform/controls/ClipView.h"
 #include "platform/controls/ContainerClasses.h"
 #include "platform/controls/ScrollView.h"

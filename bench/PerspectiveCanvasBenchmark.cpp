@@ -4,8 +4,8 @@
 // soft shadow margin, so with alpha. Frames go into a premultiplied ARGB32 image; the last frame
 // is written to screenshots/PerspectiveCanvas.png under the working folder when that folder
 // exists.
-#include "library/foundation/VX3DLayer.h"
-#include "library/foundation/VXCIImageLayer.h"
+#include "library/views/VX3DLayer.h"
+#include "library/views/VXCIImageLayer.h"
 
 #include "platform/animation/LayerRenderer.h"
 #include "platform/animation/ShadowBlur.h"

@@ -7,7 +7,7 @@
 //          PerspectiveWorkload corners <width> <height>   (ImageMagick's distort argument)
 #include "RepeatedExport.h"
 
-#include "library/effects/ProjectionFunctions.h"
+#include "library/compositing/ProjectionFunctions.h"
 #include "library/effects/VX3DGLRenderer.h"
 #include "platform/animation/Transform3D.h"
 #include "platform/imaging/Context.h"

@@ -1,9 +1,9 @@
 // The inpainting and blur-composition filters' speed goals: a full-quality fill of a 5 % hole in
 // a 24-megapixel picture (radius 20), and both filters at a 1024-pixel preview re-rendered while
 // a slider moves.
+#include "library/compositing/VXBlurCompositionFilter.h"
 #include "library/effects/LibraryFilters.h"
-#include "library/effects/VXBlurCompositionFilter.h"
-#include "library/effects/VXInpaintingFilter.h"
+#include "library/filters/VXInpaintingFilter.h"
 
 #include "platform/imaging/Context.h"
 

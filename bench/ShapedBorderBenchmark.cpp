@@ -1,7 +1,7 @@
 // The shaped-border filter's speed goals: a 70-pixel border around an oval cut from a
 // 24-megapixel picture, and a 1024-pixel preview re-rendered while a slider moves the texture scale.
 #include "library/effects/LibraryFilters.h"
-#include "library/effects/VXShapedBorderFilter.h"
+#include "library/frames/VXShapedBorderFilter.h"
 
 #include "platform/imaging/Context.h"
 

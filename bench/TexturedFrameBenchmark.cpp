@@ -2,9 +2,9 @@
 // written to a file; and a 1024-pixel preview, once with warm caches and once right after a
 // material change.
 #include "library/effects/LibraryFilters.h"
-#include "library/effects/VXFrameCatalog.h"
-#include "library/effects/VXTexturedFrameFilter.h"
 #include "library/foundation/VXImageWriter.h"
+#include "library/frames/VXFrameCatalog.h"
+#include "library/frames/VXTexturedFrameFilter.h"
 
 #include "platform/imaging/Context.h"
 

@@ -1,11 +1,11 @@
 // Feeds arbitrary bytes to every subtitle reader, the chapter-mark reader, the encoding
 // description reader and the text decoders. A reader may reject the input; it must not crash,
 // hang or read out of bounds.
-#include "library/help/StringEncoding.h"
-#include "library/help/TextEncodingConverter.h"
-#include "library/help/VXEncodingTester.h"
-#include "library/help/VXSubtitle.h"
-#include "library/help/VXVideoText.h"
+#include "library/subtitles/StringEncoding.h"
+#include "library/subtitles/TextEncodingConverter.h"
+#include "library/subtitles/VXEncodingTester.h"
+#include "library/subtitles/VXSubtitle.h"
+#include "library/subtitles/VXVideoText.h"
 #include "fuzz/FuzzApplication.h"
 #include "platform/foundation/LogCapture.h"
 

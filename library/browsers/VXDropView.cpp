@@ -1,6 +1,6 @@
-#include "library/foundation/VXDropView.h"
+#include "library/browsers/VXDropView.h"
 
-#include "library/foundation/VXDropViewDelegate.h"
+#include "library/browsers/VXDropViewDelegate.h"
 #include "platform/appkit/DragAndDrop.h"
 #include "platform/appkit/Pasteboard.h"
 

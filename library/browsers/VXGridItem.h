@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/foundation/VXImageView.h"
+#include "library/browsers/VXImageView.h"
 
 #include <QPointer>
 #include <QVariant>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "library/foundation/VXGridItemDelegate.h"
-#include "library/foundation/VXViewController.h"
-#include "library/foundation/VXViewDelegate.h"
+#include "library/browsers/VXGridItemDelegate.h"
+#include "library/browsers/VXViewDelegate.h"
+#include "library/interface/VXViewController.h"
 #include "platform/controls/ScrollView.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
-#include "library/foundation/VXImageArray.h"
+#include "library/browsers/VXImageArray.h"
 
-#include "library/foundation/NSBundle+ImageLookup.h"
-#include "library/foundation/VXDropView.h"
+#include "library/browsers/VXDropView.h"
+#include "library/resources/BundleImageLookup.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 

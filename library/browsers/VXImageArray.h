@@ -1,7 +1,7 @@
 #pragma once
 
+#include "library/browsers/VXDropViewDelegate.h"
 #include "library/foundation/VXCachedImage.h"
-#include "library/foundation/VXDropViewDelegate.h"
 
 #include <QList>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "library/foundation/VXImagePrintView.h"
+#include "library/browsers/VXImagePrintView.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
-#include "library/foundation/VXListEntryView.h"
+#include "library/browsers/VXListEntryView.h"
 
-#include "library/foundation/NSString+Localization.h"
-#include "library/foundation/VXDragButton.h"
-#include "library/foundation/VXListEntryViewDelegate.h"
+#include "library/browsers/VXListEntryViewDelegate.h"
+#include "library/controls/VXDragButton.h"
+#include "library/resources/LocalizedText.h"
 #include "platform/foundation/Log.h"
 
 #include <cmath>

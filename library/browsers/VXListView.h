@@ -1,8 +1,8 @@
 #pragma once
 
-#include "library/foundation/VXListEntryView.h"
-#include "library/foundation/VXListEntryViewDelegate.h"
-#include "library/foundation/VXListViewDelegate.h"
+#include "library/browsers/VXListEntryView.h"
+#include "library/browsers/VXListEntryViewDelegate.h"
+#include "library/browsers/VXListViewDelegate.h"
 #include "platform/appkit/View.h"
 
 #include <QPointer>

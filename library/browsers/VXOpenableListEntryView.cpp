@@ -1,10 +1,10 @@
-#include "library/foundation/VXOpenableListEntryView.h"
+#include "library/browsers/VXOpenableListEntryView.h"
 
-#include "library/foundation/NSString+Localization.h"
-#include "library/foundation/VXButton.h"
-#include "library/foundation/VXDragButton.h"
-#include "library/foundation/VXListEntryViewDelegate.h"
-#include "library/foundation/VXRowView.h"
+#include "library/browsers/VXListEntryViewDelegate.h"
+#include "library/browsers/VXRowView.h"
+#include "library/controls/VXButton.h"
+#include "library/controls/VXDragButton.h"
+#include "library/resources/LocalizedText.h"
 
 #include <QResizeEvent>
 

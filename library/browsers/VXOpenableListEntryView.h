@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/foundation/VXListEntryView.h"
+#include "library/browsers/VXListEntryView.h"
 
 #include <QPointer>
 #include <QSizeF>

@@ -1,4 +1,4 @@
-#include "library/foundation/VXOverlayScrollView.h"
+#include "library/browsers/VXOverlayScrollView.h"
 
 #include "platform/controls/ClipView.h"
 

@@ -1,10 +1,10 @@
-#include "library/foundation/VXRowView.h"
+#include "library/browsers/VXRowView.h"
 
 #include "platform/appkit/Appearance.h"
 
-#include "library/foundation/VXButton.h"
-#include "library/foundation/VXDragButton.h"
-#include "library/foundation/VXTextField.h"
+#include "library/controls/VXButton.h"
+#include "library/controls/VXDragButton.h"
+#include "library/controls/VXTextField.h"
 #include "platform/appkit/Appearance.h"
 #include "platform/controls/AnimationContext.h"
 #include "platform/controls/Animator.h"

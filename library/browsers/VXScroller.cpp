@@ -1,4 +1,4 @@
-#include "library/foundation/VXScroller.h"
+#include "library/browsers/VXScroller.h"
 
 #include <QPainter>
 #include <QStyleOptionSlider>

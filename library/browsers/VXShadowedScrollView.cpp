@@ -1,4 +1,4 @@
-#include "library/foundation/VXShadowedScrollView.h"
+#include "library/browsers/VXShadowedScrollView.h"
 
 #include "platform/controls/AnimationContext.h"
 #include "platform/controls/Animator.h"

@@ -1,11 +1,11 @@
-#include "library/foundation/VXStackView.h"
+#include "library/browsers/VXStackView.h"
 
-#include "library/foundation/CALayer+QVXExtension.h"
-#include "library/foundation/NSBundle+ImageLookup.h"
-#include "library/foundation/VX3DLayer.h"
-#include "library/foundation/VXCursorStack.h"
-#include "library/foundation/VXGridItem.h"
-#include "library/foundation/VXStackViewDelegate.h"
+#include "library/browsers/VXGridItem.h"
+#include "library/browsers/VXStackViewDelegate.h"
+#include "library/interface/VXCursorStack.h"
+#include "library/resources/BundleImageLookup.h"
+#include "library/views/LayerCopiesAndHitTests.h"
+#include "library/views/VX3DLayer.h"
 #include "platform/animation/Transaction.h"
 #include "platform/foundation/Log.h"
 

@@ -1,6 +1,6 @@
-#include "library/foundation/VXTableRowView.h"
+#include "library/browsers/VXTableRowView.h"
 
-#include "library/foundation/VXColor.h"
+#include "library/resources/VXColor.h"
 
 #include "platform/imaging/QColorBridge.h"
 

@@ -1,6 +1,6 @@
-#include "library/foundation/VXTableView.h"
+#include "library/browsers/VXTableView.h"
 
-#include "library/foundation/VXColor.h"
+#include "library/resources/VXColor.h"
 
 #include "platform/appkit/ViewAppearance.h"
 #include "platform/imaging/QColorBridge.h"

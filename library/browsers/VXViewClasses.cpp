@@ -1,9 +1,9 @@
-#include "library/foundation/VXViewClasses.h"
+#include "library/browsers/VXViewClasses.h"
 
-#include "library/foundation/VXDropView.h"
-#include "library/foundation/VXImagePrintView.h"
-#include "library/foundation/VXImageView.h"
-#include "library/foundation/VXStackView.h"
+#include "library/browsers/VXDropView.h"
+#include "library/browsers/VXImagePrintView.h"
+#include "library/browsers/VXImageView.h"
+#include "library/browsers/VXStackView.h"
 #include "platform/appkit/InterfaceLoader.h"
 
 void registerFoundationViewClasses()

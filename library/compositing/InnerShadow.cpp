@@ -1,6 +1,6 @@
-#include "library/effects/InnerShadow.h"
+#include "library/compositing/InnerShadow.h"
 
-#include "library/effects/VXFilter.h"
+#include "library/filters/VXFilter.h"
 
 #include <algorithm>
 

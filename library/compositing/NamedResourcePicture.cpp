@@ -1,7 +1,7 @@
-#include "library/effects/NamedResourcePicture.h"
+#include "library/compositing/NamedResourcePicture.h"
 
-#include "library/foundation/NSBundle+ResourceFolders.h"
-#include "library/foundation/NSString+ResourceIdentifier.h"
+#include "library/resources/ResourceFolders.h"
+#include "library/resources/ResourceIdentifier.h"
 #include "platform/foundation/Log.h"
 #include "platform/imaging/ImageFile.h"
 

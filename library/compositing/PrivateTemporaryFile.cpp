@@ -1,6 +1,6 @@
-#include "library/effects/PrivateTemporaryFile.h"
+#include "library/compositing/PrivateTemporaryFile.h"
 
-#include "library/foundation/ResourceNameSafety.h"
+#include "library/resources/ResourceNameSafety.h"
 #include "platform/foundation/PrivateTemporaryDirectory.h"
 
 #include <QDir>

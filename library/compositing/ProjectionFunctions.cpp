@@ -1,4 +1,4 @@
-#include "library/effects/ProjectionFunctions.h"
+#include "library/compositing/ProjectionFunctions.h"
 
 #include <cmath>
 

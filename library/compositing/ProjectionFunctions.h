@@ -9,7 +9,7 @@
 // depth factor (cotangent of half the horizontal field of view). Nothing is checked: callers
 // keep points in front of the eye (z < d), d > 0 and directions not along the line of sight.
 
-#include "library/foundation/RectangleFunctions.h"
+#include "library/resources/RectangleFunctions.h"
 
 #include <QPointF>
 #include <QRectF>

@@ -1,6 +1,6 @@
-#include "library/effects/VXAdjustableBlendFilter.h"
+#include "library/compositing/VXAdjustableBlendFilter.h"
 
-#include "library/effects/CISampler+QVXExtension.h"
+#include "library/filters/CheckedSampler.h"
 #include "platform/foundation/Log.h"
 #include "platform/imaging/Extent.h"
 

@@ -1,6 +1,6 @@
-#include "library/effects/VXArtisticExtend.h"
+#include "library/compositing/VXArtisticExtend.h"
 
-#include "library/effects/VXAdjustableBlendFilter.h"
+#include "library/compositing/VXAdjustableBlendFilter.h"
 
 #include <QTransform>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/effects/VXFilter.h"
+#include "library/filters/VXFilter.h"
 
 // Enlarges a picture to the background's canvas without empty borders: the picture stays sharp
 // and unchanged in the middle; around it lies a darkened mixture of the blurred background and a

@@ -1,6 +1,6 @@
-#include "library/effects/VXBlendWithMaskFilter.h"
+#include "library/compositing/VXBlendWithMaskFilter.h"
 
-#include "library/effects/CISampler+QVXExtension.h"
+#include "library/filters/CheckedSampler.h"
 #include "platform/imaging/Extent.h"
 
 #include <QVector4D>

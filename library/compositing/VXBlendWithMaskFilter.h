@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/effects/VXFilter.h"
+#include "library/filters/VXFilter.h"
 
 // Shows the input image where the mask is set and the background elsewhere, over the union of
 // the three extents; the mask's luminance is the share of the input image. Without any one of

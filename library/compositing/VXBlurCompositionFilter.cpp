@@ -1,6 +1,6 @@
-#include "library/effects/VXBlurCompositionFilter.h"
+#include "library/compositing/VXBlurCompositionFilter.h"
 
-#include "library/effects/CISampler+QVXExtension.h"
+#include "library/filters/CheckedSampler.h"
 
 #include "platform/animation/Layer.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/effects/VXFilter.h"
+#include "library/filters/VXFilter.h"
 
 // Joins two shades of the same blend mode, each with its strength, into one shade that stands
 // for both when it is later blended in that mode at full strength: the background is the first

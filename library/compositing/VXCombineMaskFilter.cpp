@@ -1,6 +1,6 @@
-#include "library/effects/VXCombineMaskFilter.h"
+#include "library/compositing/VXCombineMaskFilter.h"
 
-#include "library/effects/CISampler+QVXExtension.h"
+#include "library/filters/CheckedSampler.h"
 #include "platform/imaging/Extent.h"
 
 #include <QVector2D>

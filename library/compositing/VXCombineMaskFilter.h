@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/effects/VXFilter.h"
+#include "library/filters/VXFilter.h"
 
 // Joins a frame's external mask (the background, which gives the output's shape and extent)
 // with its internal mask (the input image): the internal mask is scaled by inputScale about the

@@ -1,6 +1,6 @@
-#include "library/effects/VXImageOverlayFilter.h"
+#include "library/compositing/VXImageOverlayFilter.h"
 
-#include "library/effects/CISampler+QVXExtension.h"
+#include "library/filters/CheckedSampler.h"
 
 using platform::imaging::Image;
 namespace attribute = platform::imaging::attribute;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/effects/VXFilter.h"
+#include "library/filters/VXFilter.h"
 
 // Covers a background with a pattern picture repeated endlessly and turned by inputRotation
 // degrees (counter-clockwise); the pattern shows only where the background does, and the output

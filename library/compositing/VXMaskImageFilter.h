@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/effects/VXFilter.h"
+#include "library/filters/VXFilter.h"
 
 // Cuts a picture to the shape of a mask picture, fitted and centred on it (inputScale: stretched
 // in each axis instead), or cut out with inputInvert. A mask with alpha cuts by its alpha, one

@@ -1,7 +1,7 @@
-#include "library/effects/VXPictureFrameFilter.h"
+#include "library/compositing/VXPictureFrameFilter.h"
 
-#include "library/effects/NamedResourcePicture.h"
-#include "library/foundation/NSBundle+ResourceFolders.h"
+#include "library/compositing/NamedResourcePicture.h"
+#include "library/resources/ResourceFolders.h"
 #include "platform/imaging/ImageFile.h"
 
 #include <QDir>

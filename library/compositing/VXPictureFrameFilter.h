@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/effects/VXFilter.h"
+#include "library/filters/VXFilter.h"
 
 // Lays a frame picture ("QVX-F" resource) over an image: the frame's window, given in its name
 // ("QVX-F#012#Oak#100-120-800-600": x, y, width, height in frame pixels), is scaled to fit inside

@@ -1,7 +1,7 @@
-#include "library/effects/VXPictureShadowFilter.h"
+#include "library/compositing/VXPictureShadowFilter.h"
 
-#include "library/effects/NamedResourcePicture.h"
-#include "library/foundation/NSBundle+ResourceFolders.h"
+#include "library/compositing/NamedResourcePicture.h"
+#include "library/resources/ResourceFolders.h"
 
 using platform::imaging::Image;
 namespace attribute = platform::imaging::attribute;

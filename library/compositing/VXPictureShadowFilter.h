@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/effects/VXFilter.h"
+#include "library/filters/VXFilter.h"
 
 // Lays a shadow picture ("QVX-S" resource) under an image. The margins in its name
 // ("QVX-S#003#Soft#40-30": x, y in shadow pixels) say how far the shadow reaches left of and

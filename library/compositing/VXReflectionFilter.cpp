@@ -1,6 +1,6 @@
-#include "library/effects/VXReflectionFilter.h"
+#include "library/compositing/VXReflectionFilter.h"
 
-#include "library/effects/CISampler+QVXExtension.h"
+#include "library/filters/CheckedSampler.h"
 
 #include <cmath>
 

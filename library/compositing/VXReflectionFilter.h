@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/effects/VXFilter.h"
+#include "library/filters/VXFilter.h"
 
 // Adds a mirror image below a picture, as if it stood on a glossy floor: the output keeps the
 // picture and grows downward by a transparent gap (inputProportion * inputDistance) and a band

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/effects/VXFilter.h"
+#include "library/filters/VXFilter.h"
 
 // Casts a soft drop shadow behind an image: its silhouette in the shadow colour, blurred by
 // inputRadius, moved inputDistance pixels in the compass direction inputDirection (degrees

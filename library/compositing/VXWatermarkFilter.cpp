@@ -1,6 +1,6 @@
-#include "library/effects/VXWatermarkFilter.h"
+#include "library/compositing/VXWatermarkFilter.h"
 
-#include "library/effects/VXAdjustableBlendFilter.h"
+#include "library/compositing/VXAdjustableBlendFilter.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/effects/VXFilter.h"
+#include "library/filters/VXFilter.h"
 
 #include <QImage>
 

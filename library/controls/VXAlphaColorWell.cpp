@@ -1,4 +1,4 @@
-#include "library/foundation/VXAlphaColorWell.h"
+#include "library/controls/VXAlphaColorWell.h"
 
 #include "platform/appkit/ColourPanel.h"
 #include "platform/imaging/QColorBridge.h"

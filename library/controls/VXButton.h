@@ -1,7 +1,7 @@
 #pragma once
 
-#include "library/foundation/VXButtonImage.h"
-#include "library/foundation/VXCursorHovering.h"
+#include "library/controls/VXButtonImage.h"
+#include "library/interface/VXCursorHovering.h"
 #include "platform/appkit/AttributedString.h"
 #include "platform/appkit/Control.h"
 #include "platform/appkit/TextShadow.h"

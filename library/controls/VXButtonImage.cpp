@@ -1,4 +1,4 @@
-#include "library/foundation/VXButtonImage.h"
+#include "library/controls/VXButtonImage.h"
 
 #include <QPainter>
 

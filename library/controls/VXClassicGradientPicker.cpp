@@ -1,7 +1,7 @@
-#include "library/foundation/VXClassicGradientPicker.h"
+#include "library/controls/VXClassicGradientPicker.h"
 
-#include "library/foundation/NSBundle+ImageLookup.h"
-#include "library/foundation/RectangleFunctions.h"
+#include "library/resources/BundleImageLookup.h"
+#include "library/resources/RectangleFunctions.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/imaging/QColorBridge.h"

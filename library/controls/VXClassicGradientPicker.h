@@ -1,7 +1,7 @@
 #pragma once
 
-#include "library/foundation/VXAlphaColorWell.h"
-#include "library/foundation/VXGradientStopList.h"
+#include "library/controls/VXAlphaColorWell.h"
+#include "library/controls/VXGradientStopList.h"
 
 #include <QImage>
 

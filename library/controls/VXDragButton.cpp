@@ -1,4 +1,4 @@
-#include "library/foundation/VXDragButton.h"
+#include "library/controls/VXDragButton.h"
 
 #include "platform/appkit/InterfaceLoader.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/foundation/VXButton.h"
+#include "library/controls/VXButton.h"
 
 // A drag handle ("Grab"): it sends its action at the press, at every drag step and at the
 // release, with whole-point distances that add up to the full movement.

@@ -1,4 +1,4 @@
-#include "library/foundation/VXFontTextCell.h"
+#include "library/controls/VXFontTextCell.h"
 
 #include "platform/appkit/Control.h"
 #include "platform/controls/TextField.h"

@@ -1,6 +1,6 @@
-#include "library/foundation/VXGradientStopList.h"
+#include "library/controls/VXGradientStopList.h"
 
-#include "library/foundation/NSColor+QVXExtension.h"
+#include "library/resources/ColorNames.h"
 
 #include "platform/foundation/Log.h"
 

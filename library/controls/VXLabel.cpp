@@ -1,7 +1,7 @@
-#include "library/foundation/VXLabel.h"
+#include "library/controls/VXLabel.h"
 
-#include "library/foundation/NSString+Localization.h"
-#include "library/foundation/VXShadowCatalog.h"
+#include "library/resources/LocalizedText.h"
+#include "library/resources/VXShadowCatalog.h"
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/imaging/QColorBridge.h"
 

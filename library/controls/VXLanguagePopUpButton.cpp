@@ -1,4 +1,4 @@
-#include "library/foundation/VXLanguagePopUpButton.h"
+#include "library/controls/VXLanguagePopUpButton.h"
 
 #include "Tessarine/foundation/DesktopProgram.h"
 

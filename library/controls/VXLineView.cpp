@@ -1,4 +1,4 @@
-#include "library/foundation/VXLineView.h"
+#include "library/controls/VXLineView.h"
 
 #include "platform/imaging/QColorBridge.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/foundation/VXLine.h"
+#include "library/controls/VXLine.h"
 
 #include "platform/appkit/View.h"
 #include "platform/foundation/Color.h"

@@ -1,6 +1,6 @@
-#include "library/foundation/VXPopupButton.h"
+#include "library/controls/VXPopupButton.h"
 
-#include "library/foundation/VXMenuTranslationController.h"
+#include "library/interface/VXMenuTranslationController.h"
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/appkit/Menu.h"
 #include "platform/appkit/ResponderChain.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/foundation/VXButton.h"
+#include "library/controls/VXButton.h"
 
 #include <QPointer>
 

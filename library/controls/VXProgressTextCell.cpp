@@ -1,4 +1,4 @@
-#include "library/foundation/VXProgressTextCell.h"
+#include "library/controls/VXProgressTextCell.h"
 
 #include "platform/appkit/Control.h"
 

@@ -1,10 +1,10 @@
-#include "library/foundation/VXResizeView.h"
+#include "library/controls/VXResizeView.h"
 
-#include "library/foundation/NSView+QVXExtension.h"
-#include "library/foundation/RectangleFunctions.h"
-#include "library/foundation/VXCursorStack.h"
-#include "library/foundation/VXGlyphCursor.h"
-#include "library/foundation/VXHintController.h"
+#include "library/interface/VXCursorStack.h"
+#include "library/interface/VXGlyphCursor.h"
+#include "library/interface/VXHintController.h"
+#include "library/interface/ViewAndLayoutHelpers.h"
+#include "library/resources/RectangleFunctions.h"
 
 #include <QCursor>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/foundation/VXResizeViewDelegate.h"
+#include "library/controls/VXResizeViewDelegate.h"
 
 #include "platform/appkit/View.h"
 

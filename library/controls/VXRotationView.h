@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/foundation/VXRotationViewDelegate.h"
+#include "library/controls/VXRotationViewDelegate.h"
 
 #include "platform/appkit/View.h"
 #include "platform/foundation/Color.h"

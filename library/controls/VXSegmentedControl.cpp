@@ -1,4 +1,4 @@
-#include "library/foundation/VXSegmentedControl.h"
+#include "library/controls/VXSegmentedControl.h"
 
 #include <algorithm>
 #include <cmath>

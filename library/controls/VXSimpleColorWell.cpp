@@ -1,6 +1,6 @@
-#include "library/foundation/VXSimpleColorWell.h"
+#include "library/controls/VXSimpleColorWell.h"
 
-#include "library/foundation/NSBundle+ImageLookup.h"
+#include "library/resources/BundleImageLookup.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/imaging/QColorBridge.h"

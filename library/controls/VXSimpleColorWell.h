@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/foundation/VXAlphaColorWell.h"
+#include "library/controls/VXAlphaColorWell.h"
 
 #include <QImage>
 #include <array>

@@ -1,6 +1,6 @@
-#include "library/foundation/VXSlider.h"
+#include "library/controls/VXSlider.h"
 
-#include "library/foundation/VXSliderCell.h"
+#include "library/controls/VXSliderCell.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -1,7 +1,7 @@
-#include "library/foundation/VXSliderCell.h"
+#include "library/controls/VXSliderCell.h"
 
-#include "library/foundation/VXColor.h"
-#include "library/foundation/VXSlider.h"
+#include "library/controls/VXSlider.h"
+#include "library/resources/VXColor.h"
 
 #include "platform/imaging/QColorBridge.h"
 

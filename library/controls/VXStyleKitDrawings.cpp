@@ -1,4 +1,4 @@
-#include "library/foundation/VXStyleKitDrawings.h"
+#include "library/controls/VXStyleKitDrawings.h"
 
 #include <QHash>
 

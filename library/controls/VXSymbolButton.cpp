@@ -1,4 +1,4 @@
-#include "library/foundation/VXSymbolButton.h"
+#include "library/controls/VXSymbolButton.h"
 
 #include "platform/appkit/InterfaceLoader.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/foundation/VXStyleKitDrawings.h"
+#include "library/controls/VXStyleKitDrawings.h"
 #include "platform/appkit/Control.h"
 
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "library/foundation/VXTextField.h"
+#include "library/controls/VXTextField.h"
 
 #include "platform/foundation/NotificationCenter.h"
 

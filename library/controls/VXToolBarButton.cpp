@@ -1,6 +1,6 @@
-#include "library/foundation/VXToolBarButton.h"
+#include "library/controls/VXToolBarButton.h"
 
-#include "library/foundation/VXToolBarView.h"
+#include "library/controls/VXToolBarView.h"
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/foundation/Bundle.h"
 

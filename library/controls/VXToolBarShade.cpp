@@ -1,7 +1,7 @@
-#include "library/foundation/VXToolBarShade.h"
+#include "library/controls/VXToolBarShade.h"
 
-#include "library/foundation/NSBundle+ResourceFolders.h"
-#include "library/foundation/NSString+ResourceIdentifier.h"
+#include "library/resources/ResourceFolders.h"
+#include "library/resources/ResourceIdentifier.h"
 #include "platform/foundation/Bundle.h"
 
 #include <QFileInfo>

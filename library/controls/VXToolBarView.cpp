@@ -1,4 +1,4 @@
-#include "library/foundation/VXToolBarView.h"
+#include "library/controls/VXToolBarView.h"
 
 #include "platform/animation/Layer.h"
 #include "platform/appkit/InterfaceLoader.h"

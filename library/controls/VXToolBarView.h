@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/foundation/VXToolBarShade.h"
+#include "library/controls/VXToolBarShade.h"
 #include "platform/appkit/View.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "library/effects/VX3DGLRenderer.h"
 
-#include "library/effects/ProjectionFunctions.h"
-#include "library/effects/VXSRGBConversionFilter.h"
+#include "library/compositing/ProjectionFunctions.h"
+#include "library/filters/VXSRGBConversionFilter.h"
 #include "platform/animation/Transform3D.h"
 #include "platform/foundation/Log.h"
 #include "platform/gpu/Device.h"

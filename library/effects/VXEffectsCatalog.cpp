@@ -1,6 +1,6 @@
 #include "library/effects/VXEffectsCatalog.h"
 
-#include "library/foundation/NSString+Localization.h"
+#include "library/resources/LocalizedText.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"

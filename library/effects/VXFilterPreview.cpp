@@ -1,7 +1,7 @@
 #include "library/effects/VXFilterPreview.h"
 
-#include "library/effects/VXFilter.h"
-#include "library/foundation/NSBundle+ResourceFolders.h"
+#include "library/filters/VXFilter.h"
+#include "library/resources/ResourceFolders.h"
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DefaultsController.h"

@@ -1,6 +1,6 @@
 #include "library/effects/VXSelectionRectLayer.h"
 
-#include "library/effects/ProjectionFunctions.h"
+#include "library/compositing/ProjectionFunctions.h"
 #include "platform/animation/ShadowDrawing.h"
 #include "platform/animation/TextLayer.h"
 #include "platform/animation/Transaction.h"

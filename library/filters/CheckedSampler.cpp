@@ -1,4 +1,4 @@
-#include "library/effects/CISampler+QVXExtension.h"
+#include "library/filters/CheckedSampler.h"
 
 #include "platform/foundation/Log.h"
 

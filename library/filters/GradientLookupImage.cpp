@@ -1,4 +1,4 @@
-#include "library/effects/GradientLookupImage.h"
+#include "library/filters/GradientLookupImage.h"
 
 #include "platform/imaging/QColorBridge.h"
 

@@ -1,4 +1,4 @@
-#include "library/effects/CIColor+QVXExtension.h"
+#include "library/filters/HueAndColorStrings.h"
 
 #include <QStringList>
 

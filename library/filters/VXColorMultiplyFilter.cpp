@@ -1,4 +1,4 @@
-#include "library/effects/VXColorMultiplyFilter.h"
+#include "library/filters/VXColorMultiplyFilter.h"
 
 namespace attribute = platform::imaging::attribute;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/effects/VXSingleImageColorFilter.h"
+#include "library/filters/VXSingleImageColorFilter.h"
 
 // Tints an image: every pixel multiplied, channel by channel and alpha included, by inputColor.
 class VXColorMultiplyFilter : public VXSingleImageColorFilter {

@@ -1,4 +1,4 @@
-#include "library/effects/VXDimmedBWFilter.h"
+#include "library/filters/VXDimmedBWFilter.h"
 
 namespace attribute = platform::imaging::attribute;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/effects/VXSingleImageColorFilter.h"
+#include "library/filters/VXSingleImageColorFilter.h"
 
 // A black-and-white image dimmed by inputBrightness (0 to 1): each pixel becomes its luminance
 // times the brightness, alpha kept.

@@ -1,6 +1,6 @@
-#include "library/effects/VXFilterConstructor.h"
+#include "library/filters/VXFilterConstructor.h"
 
-#include "library/effects/VXFilter.h"
+#include "library/filters/VXFilter.h"
 #include "platform/imaging/FilterRegistry.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/effects/VXGroupedFilter.h"
+#include "library/filters/VXGroupedFilter.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "library/effects/VXGaussianBlurFilter.h"
+#include "library/filters/VXGaussianBlurFilter.h"
 
 #include "platform/imaging/Extent.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/effects/VXFilter.h"
+#include "library/filters/VXFilter.h"
 
 // The blur of effect chains: the engine's Gaussian blur with a finite, predictable extent. With
 // forceInside (set by name from settings) the picture's edge pixels are repeated outward before

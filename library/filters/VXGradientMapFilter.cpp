@@ -1,8 +1,8 @@
-#include "library/effects/VXGradientMapFilter.h"
+#include "library/filters/VXGradientMapFilter.h"
 
-#include "library/effects/CIColor+QVXExtension.h"
-#include "library/effects/CISampler+QVXExtension.h"
-#include "library/effects/GradientLookupImage.h"
+#include "library/filters/CheckedSampler.h"
+#include "library/filters/GradientLookupImage.h"
+#include "library/filters/HueAndColorStrings.h"
 
 using platform::foundation::Color;
 using platform::foundation::GradientStops;

@@ -1,7 +1,7 @@
-#include "library/effects/VXGradientMultiplyFilter.h"
+#include "library/filters/VXGradientMultiplyFilter.h"
 
-#include "library/effects/CISampler+QVXExtension.h"
-#include "library/effects/GradientLookupImage.h"
+#include "library/filters/CheckedSampler.h"
+#include "library/filters/GradientLookupImage.h"
 
 #include <cmath>
 

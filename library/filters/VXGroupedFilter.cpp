@@ -1,4 +1,4 @@
-#include "library/effects/VXGroupedFilter.h"
+#include "library/filters/VXGroupedFilter.h"
 
 #include "platform/foundation/Log.h"
 

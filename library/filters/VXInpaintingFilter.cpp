@@ -1,4 +1,4 @@
-#include "library/effects/VXInpaintingFilter.h"
+#include "library/filters/VXInpaintingFilter.h"
 
 #include "platform/imaging/Sampler.h"
 

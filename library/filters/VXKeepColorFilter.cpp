@@ -1,6 +1,6 @@
-#include "library/effects/VXKeepColorFilter.h"
+#include "library/filters/VXKeepColorFilter.h"
 
-#include "library/effects/CIColor+QVXExtension.h"
+#include "library/filters/HueAndColorStrings.h"
 
 namespace attribute = platform::imaging::attribute;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/effects/VXSingleImageColorFilter.h"
+#include "library/filters/VXSingleImageColorFilter.h"
 
 // Keeps the colours whose hue lies near the hue of inputColor and turns the others grey;
 // half of inputIntensity is the tolerance either side, as a fraction of the full circle.

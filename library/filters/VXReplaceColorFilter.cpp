@@ -1,6 +1,6 @@
-#include "library/effects/VXReplaceColorFilter.h"
+#include "library/filters/VXReplaceColorFilter.h"
 
-#include "library/effects/CIColor+QVXExtension.h"
+#include "library/filters/HueAndColorStrings.h"
 
 #include <QVector2D>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/effects/VXSingleImageColorFilter.h"
+#include "library/filters/VXSingleImageColorFilter.h"
 
 #include <QColor>
 #include <QVector2D>

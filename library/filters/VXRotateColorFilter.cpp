@@ -1,4 +1,4 @@
-#include "library/effects/VXRotateColorFilter.h"
+#include "library/filters/VXRotateColorFilter.h"
 
 namespace attribute = platform::imaging::attribute;
 

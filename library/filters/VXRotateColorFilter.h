@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/effects/VXSingleImageColorFilter.h"
+#include "library/filters/VXSingleImageColorFilter.h"
 
 // Turns every colour's hue by inputAngle, a fraction of the full circle (0 to 1); saturation,
 // value and alpha stay.

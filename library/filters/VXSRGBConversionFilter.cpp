@@ -1,4 +1,4 @@
-#include "library/effects/VXSRGBConversionFilter.h"
+#include "library/filters/VXSRGBConversionFilter.h"
 
 namespace attribute = platform::imaging::attribute;
 

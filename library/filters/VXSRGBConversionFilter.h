@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/effects/VXSingleImageColorFilter.h"
+#include "library/filters/VXSingleImageColorFilter.h"
 
 // Applies the sRGB transfer curve or its inverse to an image's colours, alpha untouched: toRGB
 // true reads the values as sRGB-encoded and makes them linear, false encodes linear values.

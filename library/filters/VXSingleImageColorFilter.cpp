@@ -1,6 +1,6 @@
-#include "library/effects/VXSingleImageColorFilter.h"
+#include "library/filters/VXSingleImageColorFilter.h"
 
-#include "library/effects/CISampler+QVXExtension.h"
+#include "library/filters/CheckedSampler.h"
 
 using platform::imaging::Image;
 

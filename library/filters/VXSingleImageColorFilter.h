@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/effects/VXFilter.h"
+#include "library/filters/VXFilter.h"
 
 // The shape the single-image colour filters share: one kernel pass over the input's extent,
 // limited to the input's domain, with the sampler first and the class's own arguments after it.

@@ -1,7 +1,7 @@
-#include "library/foundation/NSUndoManager+QVXExtension.h"
+#include "library/foundation/GestureUndoRegistration.h"
 
-#include "library/foundation/NSString+Localization.h"
 #include "library/foundation/VXUndoForwarder.h"
+#include "library/resources/LocalizedText.h"
 #include "platform/appkit/EventMonitor.h"
 #include "platform/foundation/NotificationCenter.h"
 

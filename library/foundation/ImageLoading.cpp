@@ -1,6 +1,6 @@
-#include "library/foundation/NSImage+QVXExtension.h"
+#include "library/foundation/ImageLoading.h"
 
-#include "library/foundation/NSFileManager+Compatibility.h"
+#include "library/resources/FilesWithName.h"
 #include "platform/foundation/Log.h"
 
 namespace QVXExtension {

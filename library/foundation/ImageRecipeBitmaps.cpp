@@ -1,4 +1,4 @@
-#include "library/foundation/CIImage+QVXExtension.h"
+#include "library/foundation/ImageRecipeBitmaps.h"
 
 #include "platform/imaging/Context.h"
 #include "platform/imaging/Extent.h"

@@ -1,4 +1,4 @@
-#include "library/foundation/NSWindow+QVXExtension.h"
+#include "library/foundation/SheetParentWindow.h"
 
 #include "platform/appkit/WindowList.h"
 

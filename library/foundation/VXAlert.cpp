@@ -1,6 +1,6 @@
 #include "library/foundation/VXAlert.h"
 
-#include "library/foundation/NSWindow+QVXExtension.h"
+#include "library/foundation/SheetParentWindow.h"
 
 #include "platform/appkit/Alert.h"
 #include "platform/foundation/Bundle.h"

@@ -1,13 +1,13 @@
 #include "library/foundation/VXBundleManager.h"
 
-#include "library/foundation/NSBundle+ImageLookup.h"
-#include "library/foundation/NSBundle+TemporaryFolders.h"
-#include "library/foundation/NSImage+QVXExtension.h"
-#include "library/foundation/ResourceNameSafety.h"
+#include "library/foundation/ImageLoading.h"
+#include "library/foundation/TemporaryDocumentFolders.h"
 #include "library/foundation/VXAlert.h"
 #include "library/foundation/VXCachedImage.h"
 #include "library/foundation/VXImageWriter.h"
 #include "library/foundation/VXPackageReplacement.h"
+#include "library/resources/BundleImageLookup.h"
+#include "library/resources/ResourceNameSafety.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"

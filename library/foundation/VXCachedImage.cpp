@@ -1,6 +1,6 @@
 #include "library/foundation/VXCachedImage.h"
 
-#include "library/foundation/NSBundle+TemporaryFolders.h"
+#include "library/foundation/TemporaryDocumentFolders.h"
 #include "library/foundation/VXImageWriter.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainQueue.h"

@@ -1,6 +1,6 @@
 #include "library/foundation/VXFontLoader.h"
 
-#include "library/foundation/NSString+Localization.h"
+#include "library/resources/LocalizedText.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"

@@ -1,7 +1,7 @@
 #include "library/foundation/VXTempCleaner.h"
 
-#include "library/foundation/NSBundle+TemporaryFolders.h"
-#include "library/foundation/NSString+ResourceIdentifier.h"
+#include "library/foundation/TemporaryDocumentFolders.h"
+#include "library/resources/ResourceIdentifier.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PrivateTemporaryDirectory.h"

@@ -1,7 +1,7 @@
-#include "library/effects/VXCombinedShadeDescription.h"
+#include "library/frames/VXCombinedShadeDescription.h"
 
-#include "library/effects/VXCombineFilter.h"
-#include "library/foundation/CIImage+QVXExtension.h"
+#include "library/compositing/VXCombineFilter.h"
+#include "library/foundation/ImageRecipeBitmaps.h"
 #include "library/foundation/VXImageWriter.h"
 #include "library/foundation/VXTempCleaner.h"
 

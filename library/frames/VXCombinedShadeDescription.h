@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/effects/VXShadeDescription.h"
+#include "library/frames/VXShadeDescription.h"
 
 // Several neighbouring shades of one combinable blend mode flattened into one picture, so that a
 // frame needs one blend for all of them. It starts as a copy of the first shade's file in the

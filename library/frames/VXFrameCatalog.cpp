@@ -1,10 +1,10 @@
-#include "library/effects/VXFrameCatalog.h"
+#include "library/frames/VXFrameCatalog.h"
 
-#include "library/effects/VXFrameShadeSettings.h"
-#include "library/foundation/NSBundle+ResourceFolders.h"
-#include "library/foundation/NSString+ResourceIdentifier.h"
-#include "library/foundation/NSUndoManager+QVXExtension.h"
+#include "library/foundation/GestureUndoRegistration.h"
 #include "library/foundation/VXBundleManager.h"
+#include "library/frames/VXFrameShadeSettings.h"
+#include "library/resources/ResourceFolders.h"
+#include "library/resources/ResourceIdentifier.h"
 
 #include "platform/foundation/Bundle.h"
 

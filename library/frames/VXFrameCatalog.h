@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/effects/VXFrameDescription.h"
+#include "library/frames/VXFrameDescription.h"
 
 #include <QHash>
 #include <QObject>

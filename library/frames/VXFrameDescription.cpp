@@ -1,11 +1,11 @@
-#include "library/effects/VXFrameDescription.h"
+#include "library/frames/VXFrameDescription.h"
 
-#include "library/effects/CIColor+QVXExtension.h"
-#include "library/effects/VXCombinedShadeDescription.h"
-#include "library/effects/VXTextureCatalog.h"
-#include "library/foundation/NSBundle+ResourceFolders.h"
-#include "library/foundation/NSString+ResourceIdentifier.h"
-#include "library/foundation/NSUndoManager+QVXExtension.h"
+#include "library/filters/HueAndColorStrings.h"
+#include "library/foundation/GestureUndoRegistration.h"
+#include "library/frames/VXCombinedShadeDescription.h"
+#include "library/frames/VXTextureCatalog.h"
+#include "library/resources/ResourceFolders.h"
+#include "library/resources/ResourceIdentifier.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"

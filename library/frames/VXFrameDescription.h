@@ -1,8 +1,8 @@
 #pragma once
 
-#include "library/effects/VXMaskDescription.h"
-#include "library/effects/VXShadeDescription.h"
 #include "library/foundation/VXKeyValueCoding.h"
+#include "library/frames/VXMaskDescription.h"
+#include "library/frames/VXShadeDescription.h"
 
 #include "platform/foundation/Color.h"
 #include "platform/foundation/UndoManager.h"

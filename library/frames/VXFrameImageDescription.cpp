@@ -1,6 +1,6 @@
-#include "library/effects/VXFrameImageDescription.h"
+#include "library/frames/VXFrameImageDescription.h"
 
-#include "library/foundation/NSString+ResourceIdentifier.h"
+#include "library/resources/ResourceIdentifier.h"
 
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/Timer.h"

@@ -1,6 +1,6 @@
-#include "library/effects/VXFrameShadeSettings.h"
+#include "library/frames/VXFrameShadeSettings.h"
 
-#include "library/foundation/NSString+ResourceIdentifier.h"
+#include "library/resources/ResourceIdentifier.h"
 
 #include <QDir>
 #include <QUrl>

@@ -1,8 +1,8 @@
-#include "library/effects/VXMaskDescription.h"
+#include "library/frames/VXMaskDescription.h"
 
-#include "library/effects/VXCombineMaskFilter.h"
-#include "library/foundation/NSBundle+ResourceFolders.h"
-#include "library/foundation/NSString+ResourceIdentifier.h"
+#include "library/compositing/VXCombineMaskFilter.h"
+#include "library/resources/ResourceFolders.h"
+#include "library/resources/ResourceIdentifier.h"
 
 #include "platform/imaging/ImageFile.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/effects/VXFrameImageDescription.h"
+#include "library/frames/VXFrameImageDescription.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "library/effects/VXTexturedFrameFilter.h"
-#include "library/foundation/VXWindowController.h"
+#include "library/frames/VXTexturedFrameFilter.h"
+#include "library/interface/VXWindowController.h"
 
 #include "platform/controls/TableView.h"
 

@@ -1,6 +1,6 @@
-#include "library/effects/VXShadeDescription.h"
+#include "library/frames/VXShadeDescription.h"
 
-#include "library/effects/VXAdjustableBlendFilter.h"
+#include "library/compositing/VXAdjustableBlendFilter.h"
 
 VXShadeDescription::VXShadeDescription(const QString &shadeURL, const QString &blendMode, double intensity)
     : VXFrameImageDescription(shadeURL)

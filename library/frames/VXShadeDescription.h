@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/effects/VXFrameImageDescription.h"
+#include "library/frames/VXFrameImageDescription.h"
 
 // A shade picture of a frame with the blend mode and strength it is laid over the texture with.
 class VXShadeDescription : public VXFrameImageDescription {

@@ -1,9 +1,9 @@
-#include "library/effects/VXShapedBorderFilter.h"
+#include "library/frames/VXShapedBorderFilter.h"
 
-#include "library/effects/CISampler+QVXExtension.h"
-#include "library/effects/InnerShadow.h"
-#include "library/effects/VXTextureCatalog.h"
-#include "library/foundation/RectangleFunctions.h"
+#include "library/compositing/InnerShadow.h"
+#include "library/filters/CheckedSampler.h"
+#include "library/frames/VXTextureCatalog.h"
+#include "library/resources/RectangleFunctions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "library/effects/VXFilter.h"
-#include "library/effects/VXTexturizeFilter.h"
+#include "library/filters/VXFilter.h"
+#include "library/frames/VXTexturizeFilter.h"
 
 #include <QList>
 

@@ -1,8 +1,8 @@
-#include "library/effects/VXTextureCatalog.h"
+#include "library/frames/VXTextureCatalog.h"
 
-#include "library/foundation/NSBundle+ResourceFolders.h"
-#include "library/foundation/NSString+Localization.h"
-#include "library/foundation/NSString+ResourceIdentifier.h"
+#include "library/resources/LocalizedText.h"
+#include "library/resources/ResourceFolders.h"
+#include "library/resources/ResourceIdentifier.h"
 
 #include "platform/foundation/Bundle.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/effects/VXTextureDescription.h"
+#include "library/frames/VXTextureDescription.h"
 
 #include <QHash>
 #include <QString>

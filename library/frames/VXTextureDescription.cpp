@@ -1,4 +1,4 @@
-#include "library/effects/VXTextureDescription.h"
+#include "library/frames/VXTextureDescription.h"
 
 #include "platform/imaging/ImageFile.h"
 

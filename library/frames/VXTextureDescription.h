@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/effects/CIColor+QVXExtension.h"
+#include "library/filters/HueAndColorStrings.h"
 #include "platform/imaging/Image.h"
 
 #include <QString>

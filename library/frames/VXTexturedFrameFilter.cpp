@@ -1,11 +1,11 @@
-#include "library/effects/VXTexturedFrameFilter.h"
+#include "library/frames/VXTexturedFrameFilter.h"
 
-#include "library/effects/InnerShadow.h"
-#include "library/effects/VXAdjustableBlendFilter.h"
-#include "library/effects/VXBlendWithMaskFilter.h"
-#include "library/effects/VXCombinedShadeDescription.h"
-#include "library/effects/VXFrameCatalog.h"
-#include "library/effects/VXTextureCatalog.h"
+#include "library/compositing/InnerShadow.h"
+#include "library/compositing/VXAdjustableBlendFilter.h"
+#include "library/compositing/VXBlendWithMaskFilter.h"
+#include "library/frames/VXCombinedShadeDescription.h"
+#include "library/frames/VXFrameCatalog.h"
+#include "library/frames/VXTextureCatalog.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"

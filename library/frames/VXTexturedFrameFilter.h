@@ -1,8 +1,8 @@
 #pragma once
 
-#include "library/effects/VXFilter.h"
-#include "library/effects/VXFrameDescription.h"
-#include "library/effects/VXTexturizeFilter.h"
+#include "library/filters/VXFilter.h"
+#include "library/frames/VXFrameDescription.h"
+#include "library/frames/VXTexturizeFilter.h"
 
 #include <QVector2D>
 

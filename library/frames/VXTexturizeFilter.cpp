@@ -1,9 +1,9 @@
-#include "library/effects/VXTexturizeFilter.h"
+#include "library/frames/VXTexturizeFilter.h"
 
-#include "library/effects/PrivateTemporaryFile.h"
-#include "library/effects/VXAdjustableBlendFilter.h"
-#include "library/effects/VXTextureCatalog.h"
-#include "library/foundation/CIImage+QVXExtension.h"
+#include "library/compositing/PrivateTemporaryFile.h"
+#include "library/compositing/VXAdjustableBlendFilter.h"
+#include "library/foundation/ImageRecipeBitmaps.h"
+#include "library/frames/VXTextureCatalog.h"
 
 #include "platform/imaging/ImageFile.h"
 #include "platform/imaging/QColorBridge.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "library/effects/CIColor+QVXExtension.h"
-#include "library/effects/VXFilter.h"
+#include "library/filters/HueAndColorStrings.h"
+#include "library/filters/VXFilter.h"
 
 #include <QColor>
 

@@ -1,6 +1,6 @@
 #include "library/help/HelpInterfaceClasses.h"
 
-#include "library/foundation/InterfaceKitClasses.h"
+#include "library/panels/InterfaceKitClasses.h"
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/appkit/Overlay.h"
 #include "platform/controls/ContainerClasses.h"

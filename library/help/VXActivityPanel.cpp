@@ -1,8 +1,8 @@
 #include "library/help/VXActivityPanel.h"
 
-#include "library/foundation/NSBundle+ImageLookup.h"
-#include "library/foundation/VX3PartImageView.h"
 #include "library/help/HelpInterfaceClasses.h"
+#include "library/resources/BundleImageLookup.h"
+#include "library/views/VX3PartImageView.h"
 #include "platform/controls/AnimationContext.h"
 #include "platform/controls/Animator.h"
 #include "platform/foundation/Bundle.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "library/foundation/VXViewController.h"
+#include "library/interface/VXViewController.h"
 
-#include "library/foundation/VX3PartImageView.h"
+#include "library/views/VX3PartImageView.h"
 
 #include <QLabel>
 #include <QPointer>

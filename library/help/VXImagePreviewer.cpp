@@ -1,8 +1,8 @@
 #include "library/help/VXImagePreviewer.h"
 
-#include "library/foundation/CIImage+QVXExtension.h"
+#include "library/browsers/VXImageView.h"
+#include "library/foundation/ImageRecipeBitmaps.h"
 #include "library/foundation/VXBundleManager.h"
-#include "library/foundation/VXImageView.h"
 #include "platform/animation/Layer.h"
 #include "platform/appkit/OpenSavePanel.h"
 #include "platform/foundation/Log.h"

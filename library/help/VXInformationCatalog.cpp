@@ -1,11 +1,11 @@
 #include "library/help/VXInformationCatalog.h"
 
-#include "library/foundation/NSString+Localization.h"
-#include "library/foundation/VXListView.h"
-#include "library/foundation/VXListViewDelegate.h"
+#include "library/browsers/VXListView.h"
+#include "library/browsers/VXListViewDelegate.h"
 #include "library/help/VXInformationCatalogDelegate.h"
 #include "library/help/VXInformationListEntry.h"
 #include "library/help/VXInformationPanel.h"
+#include "library/resources/LocalizedText.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/PropertyList.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "library/foundation/VXListView.h"
-#include "library/foundation/VXWindowController.h"
+#include "library/browsers/VXListView.h"
 #include "library/help/VXInformationPanel.h"
+#include "library/interface/VXWindowController.h"
 
 #include <QPointer>
 #include <QSizeF>

@@ -1,8 +1,8 @@
 #include "library/help/VXInformationListEntry.h"
 
-#include "library/foundation/NSString+Localization.h"
-#include "library/foundation/VXRowView.h"
+#include "library/browsers/VXRowView.h"
 #include "library/help/VXInformationPanel.h"
+#include "library/resources/LocalizedText.h"
 #include "platform/foundation/Bundle.h"
 
 #include <QImageReader>

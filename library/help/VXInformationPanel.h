@@ -1,9 +1,9 @@
 #pragma once
 
-#include "library/foundation/VXWindowController.h"
-#include "library/help/VXMovieControllerDelegate.h"
-#include "library/help/VXMovieDownloader.h"
 #include "library/help/VXProgress.h"
+#include "library/interface/VXWindowController.h"
+#include "library/movies/VXMovieControllerDelegate.h"
+#include "library/movies/VXMovieDownloader.h"
 
 #include <QAbstractButton>
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/foundation/VXWindowController.h"
+#include "library/interface/VXWindowController.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include "platform/controls/ScrollView.h"

@@ -1,6 +1,6 @@
-#include "library/foundation/NSPopUpButton+QVXExtension.h"
+#include "library/interface/CategoryPopUpEntries.h"
 
-#include "library/foundation/VXLocalizeHelper.h"
+#include "library/resources/VXLocalizeHelper.h"
 
 #include "platform/controls/PopUpButton.h"
 

@@ -1,4 +1,4 @@
-#include "library/foundation/NSScrollView+QVXExtension.h"
+#include "library/interface/ScrollToShowFrame.h"
 
 #include "platform/controls/Animator.h"
 #include "platform/controls/ClipView.h"

@@ -1,4 +1,4 @@
-#include "library/foundation/NSAttributedString+QVXExtension.h"
+#include "library/interface/StyledTextMeasuring.h"
 
 #include <cfloat>
 #include <cmath>

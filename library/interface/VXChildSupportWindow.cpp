@@ -1,4 +1,4 @@
-#include "library/foundation/VXChildSupportWindow.h"
+#include "library/interface/VXChildSupportWindow.h"
 
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/controls/WindowNotifier.h"

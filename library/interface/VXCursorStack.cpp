@@ -1,4 +1,4 @@
-#include "library/foundation/VXCursorStack.h"
+#include "library/interface/VXCursorStack.h"
 
 #include "platform/controls/WindowNotifier.h"
 #include "platform/foundation/Log.h"

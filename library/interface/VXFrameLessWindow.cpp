@@ -1,4 +1,4 @@
-#include "library/foundation/VXFrameLessWindow.h"
+#include "library/interface/VXFrameLessWindow.h"
 
 #include "platform/appkit/InterfaceLoader.h"
 

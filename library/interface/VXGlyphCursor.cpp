@@ -1,4 +1,4 @@
-#include "library/foundation/VXGlyphCursor.h"
+#include "library/interface/VXGlyphCursor.h"
 
 #include <QPainter>
 #include <QTransform>

@@ -1,6 +1,6 @@
-#include "library/foundation/VXHintController.h"
+#include "library/interface/VXHintController.h"
 
-#include "library/foundation/NSString+Localization.h"
+#include "library/resources/LocalizedText.h"
 
 #include "platform/controls/TextField.h"
 

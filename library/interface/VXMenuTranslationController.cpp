@@ -1,6 +1,6 @@
-#include "library/foundation/VXMenuTranslationController.h"
+#include "library/interface/VXMenuTranslationController.h"
 
-#include "library/foundation/NSString+Localization.h"
+#include "library/resources/LocalizedText.h"
 
 #include <QAction>
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "library/foundation/VXToolTipController.h"
+#include "library/interface/VXToolTipController.h"
 
-#include "library/foundation/NSString+QVXExtension.h"
-#include "library/foundation/VXChildSupportWindow.h"
+#include "library/interface/VXChildSupportWindow.h"
+#include "library/resources/TextMarkupAndNames.h"
 
 #include "platform/appkit/AttributedString.h"
 #include "platform/controls/WindowNotifier.h"

@@ -1,6 +1,6 @@
-#include "library/foundation/VXTranslatingBox.h"
+#include "library/interface/VXTranslatingBox.h"
 
-#include "library/foundation/NSString+Localization.h"
+#include "library/resources/LocalizedText.h"
 
 void VXTranslatingBox::awakeFromNib()
 {

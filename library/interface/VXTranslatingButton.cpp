@@ -1,6 +1,6 @@
-#include "library/foundation/VXTranslatingButton.h"
+#include "library/interface/VXTranslatingButton.h"
 
-#include "library/foundation/NSString+Localization.h"
+#include "library/resources/LocalizedText.h"
 
 void VXTranslatingButton::awakeFromNib()
 {

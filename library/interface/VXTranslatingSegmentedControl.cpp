@@ -1,7 +1,7 @@
-#include "library/foundation/VXTranslatingSegmentedControl.h"
+#include "library/interface/VXTranslatingSegmentedControl.h"
 
 #include "Tessarine/views/VXTranslatedSegmentedControl.h"
-#include "library/foundation/NSString+Localization.h"
+#include "library/resources/LocalizedText.h"
 
 void VXTranslatingSegmentedControl::awakeFromNib()
 {

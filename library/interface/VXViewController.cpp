@@ -1,4 +1,4 @@
-#include "library/foundation/VXViewController.h"
+#include "library/interface/VXViewController.h"
 
 #include "platform/controls/InterfaceFileName.h"
 #include "platform/foundation/Bundle.h"

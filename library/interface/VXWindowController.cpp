@@ -1,6 +1,6 @@
-#include "library/foundation/VXWindowController.h"
+#include "library/interface/VXWindowController.h"
 
-#include "library/foundation/NSString+Localization.h"
+#include "library/resources/LocalizedText.h"
 
 #include "platform/controls/InterfaceFileName.h"
 #include "platform/controls/WindowNotifier.h"

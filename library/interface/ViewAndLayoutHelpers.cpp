@@ -1,6 +1,6 @@
-#include "library/foundation/NSView+QVXExtension.h"
+#include "library/interface/ViewAndLayoutHelpers.h"
 
-#include "library/foundation/VXShadowCatalog.h"
+#include "library/resources/VXShadowCatalog.h"
 
 #include "platform/animation/Layer.h"
 #include "platform/appkit/View.h"

@@ -1,4 +1,4 @@
-#include "library/help/VXLoaderMovieDownloader.h"
+#include "library/movies/VXLoaderMovieDownloader.h"
 
 #include "library/foundation/VXFileLoader.h"
 

@@ -2,7 +2,7 @@
 
 #include "library/foundation/VXFileLoader.h"
 #include "library/foundation/VXFileLoaderDelegate.h"
-#include "library/help/VXMovieDownloader.h"
+#include "library/movies/VXMovieDownloader.h"
 
 #include <QObject>
 

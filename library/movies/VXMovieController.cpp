@@ -1,12 +1,12 @@
-#include "library/help/VXMovieController.h"
+#include "library/movies/VXMovieController.h"
 
 #include "library/foundation/VXAlert.h"
-#include "library/foundation/VXAlphaFade.h"
-#include "library/foundation/VXHoverSupportView.h"
-#include "library/help/VXMovieControllerDelegate.h"
-#include "library/help/VXMovieView.h"
-#include "library/help/VXSeekCoalescer.h"
-#include "library/help/VXSubtitleView.h"
+#include "library/movies/VXMovieControllerDelegate.h"
+#include "library/movies/VXMovieView.h"
+#include "library/movies/VXSeekCoalescer.h"
+#include "library/movies/VXSubtitleView.h"
+#include "library/views/VXAlphaFade.h"
+#include "library/views/VXHoverSupportView.h"
 
 #include <QAbstractButton>
 #include <QAudioOutput>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "library/foundation/VXViewController.h"
-#include "library/help/VXMovieTracks.h"
-#include "library/help/VXSubtitle.h"
+#include "library/interface/VXViewController.h"
+#include "library/movies/VXMovieTracks.h"
+#include "library/subtitles/VXSubtitle.h"
 
 #include <QPointer>
 #include <QSize>

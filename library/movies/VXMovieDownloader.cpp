@@ -1,4 +1,4 @@
-#include "library/help/VXMovieDownloader.h"
+#include "library/movies/VXMovieDownloader.h"
 
 namespace {
 

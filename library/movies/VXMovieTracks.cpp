@@ -1,4 +1,4 @@
-#include "library/help/VXMovieTracks.h"
+#include "library/movies/VXMovieTracks.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "library/help/VXMovieView.h"
+#include "library/movies/VXMovieView.h"
 
-#include "library/help/VideoFramePixels.h"
+#include "library/movies/VideoFramePixels.h"
 
 #include <QMediaPlayer>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "library/help/VXSeekCoalescer.h"
+#include "library/movies/VXSeekCoalescer.h"
 
 #include <QTimer>
 

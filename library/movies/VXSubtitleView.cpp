@@ -1,6 +1,6 @@
-#include "library/help/VXSubtitleView.h"
+#include "library/movies/VXSubtitleView.h"
 
-#include "library/help/VXSubtitleViewDelegate.h"
+#include "library/movies/VXSubtitleViewDelegate.h"
 #include "platform/foundation/DefaultsController.h"
 
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/help/VXSubtitle.h"
+#include "library/subtitles/VXSubtitle.h"
 #include "platform/appkit/View.h"
 
 #include <QFont>

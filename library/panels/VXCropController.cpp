@@ -1,7 +1,7 @@
-#include "library/foundation/VXCropController.h"
+#include "library/panels/VXCropController.h"
 
-#include "library/foundation/VXCropView.h"
-#include "library/foundation/VXImageView.h"
+#include "library/browsers/VXImageView.h"
+#include "library/panels/VXCropView.h"
 
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/controls/ContainerClasses.h"

@@ -1,6 +1,6 @@
-#include "library/foundation/VXCropView.h"
+#include "library/panels/VXCropView.h"
 
-#include "library/foundation/VXCursorStack.h"
+#include "library/interface/VXCursorStack.h"
 
 #include <QApplication>
 #include <QPainter>

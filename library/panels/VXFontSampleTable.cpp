@@ -1,4 +1,4 @@
-#include "library/foundation/VXFontSampleTable.h"
+#include "library/panels/VXFontSampleTable.h"
 
 #include "platform/appkit/AttributedString.h"
 

@@ -1,8 +1,8 @@
-#include "library/foundation/VXHoverWindowController.h"
+#include "library/panels/VXHoverWindowController.h"
 
-#include "library/foundation/VXChildSupportWindow.h"
-#include "library/foundation/VXImageView.h"
-#include "library/foundation/VXLabel.h"
+#include "library/browsers/VXImageView.h"
+#include "library/controls/VXLabel.h"
+#include "library/interface/VXChildSupportWindow.h"
 
 #include "platform/appkit/InterfaceLoader.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "library/foundation/VXWindowController.h"
+#include "library/interface/VXWindowController.h"
 
-#include "library/foundation/VXImageView.h"
-#include "library/foundation/VXLabel.h"
+#include "library/browsers/VXImageView.h"
+#include "library/controls/VXLabel.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,11 +1,11 @@
-#include "library/foundation/VXImageCatalog.h"
+#include "library/panels/VXImageCatalog.h"
 
-#include "library/foundation/NSString+ResourceIdentifier.h"
-#include "library/foundation/VXButton.h"
-#include "library/foundation/VXGridItem.h"
-#include "library/foundation/VXGridViewController.h"
-#include "library/foundation/VXImageCatalogDelegate.h"
-#include "library/foundation/VXWindowDrawer.h"
+#include "library/browsers/VXGridItem.h"
+#include "library/browsers/VXGridViewController.h"
+#include "library/controls/VXButton.h"
+#include "library/panels/VXImageCatalogDelegate.h"
+#include "library/panels/VXWindowDrawer.h"
+#include "library/resources/ResourceIdentifier.h"
 
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/controls/ContainerClasses.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "library/foundation/VXButton.h"
-#include "library/foundation/VXGridViewDelegate.h"
-#include "library/foundation/VXViewController.h"
-#include "library/foundation/VXWindowDrawerDelegate.h"
+#include "library/browsers/VXGridViewDelegate.h"
+#include "library/controls/VXButton.h"
+#include "library/interface/VXViewController.h"
+#include "library/panels/VXWindowDrawerDelegate.h"
 
 #include <QList>
 #include <QPointer>

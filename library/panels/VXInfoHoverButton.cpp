@@ -1,7 +1,7 @@
-#include "library/foundation/VXInfoHoverButton.h"
+#include "library/panels/VXInfoHoverButton.h"
 
-#include "library/foundation/VXHoverWindowController.h"
-#include "library/foundation/VXLabel.h"
+#include "library/controls/VXLabel.h"
+#include "library/panels/VXHoverWindowController.h"
 #include "platform/appkit/InterfaceLoader.h"
 
 VXInfoHoverButton::VXInfoHoverButton(QWidget *parent)

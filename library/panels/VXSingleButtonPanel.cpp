@@ -1,8 +1,8 @@
-#include "library/foundation/VXSingleButtonPanel.h"
+#include "library/panels/VXSingleButtonPanel.h"
 
-#include "library/foundation/NSAttributedString+QVXExtension.h"
-#include "library/foundation/VXChildSupportWindow.h"
-#include "library/foundation/VXSingleButtonPanelDelegate.h"
+#include "library/interface/StyledTextMeasuring.h"
+#include "library/interface/VXChildSupportWindow.h"
+#include "library/panels/VXSingleButtonPanelDelegate.h"
 
 #include "platform/appkit/AttributedString.h"
 #include "platform/controls/WindowNotifier.h"

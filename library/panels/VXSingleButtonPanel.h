@@ -1,7 +1,7 @@
 #pragma once
 
-#include "library/foundation/VXChildSupportWindow.h"
-#include "library/foundation/VXViewController.h"
+#include "library/interface/VXChildSupportWindow.h"
+#include "library/interface/VXViewController.h"
 
 #include "platform/foundation/NotificationCenter.h"
 

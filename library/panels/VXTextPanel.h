@@ -1,8 +1,8 @@
 #pragma once
 
-#include "library/foundation/VXButton.h"
-#include "library/foundation/VXChildSupportWindow.h"
-#include "library/foundation/VXViewController.h"
+#include "library/controls/VXButton.h"
+#include "library/interface/VXChildSupportWindow.h"
+#include "library/interface/VXViewController.h"
 
 #include "platform/controls/TableView.h"
 #include "platform/foundation/Color.h"

@@ -1,7 +1,7 @@
-#include "library/foundation/VXWindowDrawer.h"
+#include "library/panels/VXWindowDrawer.h"
 
-#include "library/foundation/VXChildSupportWindow.h"
-#include "library/foundation/VXWindowDrawerDelegate.h"
+#include "library/interface/VXChildSupportWindow.h"
+#include "library/panels/VXWindowDrawerDelegate.h"
 
 #include "platform/controls/AnimationContext.h"
 #include "platform/controls/Animator.h"

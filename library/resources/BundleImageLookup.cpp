@@ -1,7 +1,7 @@
-#include "library/foundation/NSBundle+ImageLookup.h"
+#include "library/resources/BundleImageLookup.h"
 
-#include "library/foundation/NSBundle+ResourceFolders.h"
-#include "library/foundation/ResourceNameSafety.h"
+#include "library/resources/ResourceFolders.h"
+#include "library/resources/ResourceNameSafety.h"
 
 #include <QDir>
 #include <QFileInfo>

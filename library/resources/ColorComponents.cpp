@@ -1,6 +1,6 @@
-#include "library/foundation/ColorComponents.h"
+#include "library/resources/ColorComponents.h"
 
-#include "library/foundation/LeadingNumber.h"
+#include "library/resources/LeadingNumber.h"
 
 #include "Tessarine/colour/NSColor+Additions.h"
 

@@ -1,9 +1,9 @@
-#include "library/foundation/NSColor+QVXExtension.h"
+#include "library/resources/ColorNames.h"
 
-#include "library/foundation/ColorComponents.h"
-#include "library/foundation/NSBundle+ImageLookup.h"
-#include "library/foundation/VXColor.h"
-#include "library/foundation/VXStyleKitRegistry.h"
+#include "library/resources/BundleImageLookup.h"
+#include "library/resources/ColorComponents.h"
+#include "library/resources/VXColor.h"
+#include "library/resources/VXStyleKitRegistry.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
-#include "library/foundation/NSObject+QVXExtension.h"
+#include "library/resources/DeferredChangeAndStyleKitCalls.h"
 
-#include "library/foundation/VXStyleKitRegistry.h"
+#include "library/resources/VXStyleKitRegistry.h"
 
 #include "platform/foundation/MainQueue.h"
 

@@ -1,4 +1,4 @@
-#include "library/foundation/NSDictionary+QVXExtension.h"
+#include "library/resources/DictionaryKeySubset.h"
 
 namespace QVXExtension {
 

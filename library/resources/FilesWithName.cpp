@@ -1,4 +1,4 @@
-#include "library/foundation/NSFileManager+Compatibility.h"
+#include "library/resources/FilesWithName.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "library/foundation/NSGradient+QVXExtension.h"
+#include "library/resources/GradientStrings.h"
 
-#include "library/foundation/LeadingNumber.h"
-#include "library/foundation/VXColor.h"
-#include "library/foundation/VXStyleKitRegistry.h"
+#include "library/resources/LeadingNumber.h"
+#include "library/resources/VXColor.h"
+#include "library/resources/VXStyleKitRegistry.h"
 
 #include "platform/foundation/Log.h"
 

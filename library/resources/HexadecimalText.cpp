@@ -1,4 +1,4 @@
-#include "library/foundation/NSData+QVXExtension.h"
+#include "library/resources/HexadecimalText.h"
 
 namespace QVXExtension {
 

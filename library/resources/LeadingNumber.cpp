@@ -1,4 +1,4 @@
-#include "library/foundation/LeadingNumber.h"
+#include "library/resources/LeadingNumber.h"
 
 #include <QRegularExpression>
 

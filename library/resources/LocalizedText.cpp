@@ -1,4 +1,4 @@
-#include "library/foundation/NSString+Localization.h"
+#include "library/resources/LocalizedText.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/StringsTable.h"

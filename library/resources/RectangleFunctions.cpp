@@ -1,4 +1,4 @@
-#include "library/foundation/RectangleFunctions.h"
+#include "library/resources/RectangleFunctions.h"
 
 #include <cmath>
 

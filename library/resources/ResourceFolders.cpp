@@ -1,7 +1,7 @@
-#include "library/foundation/NSBundle+ResourceFolders.h"
+#include "library/resources/ResourceFolders.h"
 
-#include "library/foundation/NSString+ResourceIdentifier.h"
-#include "library/foundation/ResourceNameSafety.h"
+#include "library/resources/ResourceIdentifier.h"
+#include "library/resources/ResourceNameSafety.h"
 
 #include "platform/foundation/Log.h"
 

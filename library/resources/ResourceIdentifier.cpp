@@ -1,7 +1,7 @@
-#include "library/foundation/NSString+ResourceIdentifier.h"
+#include "library/resources/ResourceIdentifier.h"
 
-#include "library/foundation/LeadingNumber.h"
-#include "library/foundation/NSBundle+ResourceFolders.h"
+#include "library/resources/LeadingNumber.h"
+#include "library/resources/ResourceFolders.h"
 
 namespace QVXExtension {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/foundation/VXResourceInfo.h"
+#include "library/resources/VXResourceInfo.h"
 
 #include <QString>
 

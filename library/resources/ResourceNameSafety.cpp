@@ -1,4 +1,4 @@
-#include "library/foundation/ResourceNameSafety.h"
+#include "library/resources/ResourceNameSafety.h"
 
 #include "platform/foundation/Log.h"
 

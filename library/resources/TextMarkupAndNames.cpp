@@ -1,4 +1,4 @@
-#include "library/foundation/NSString+QVXExtension.h"
+#include "library/resources/TextMarkupAndNames.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>

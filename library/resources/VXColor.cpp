@@ -1,8 +1,8 @@
-#include "library/foundation/VXColor.h"
+#include "library/resources/VXColor.h"
 
-#include "library/foundation/ColorComponents.h"
-#include "library/foundation/NSBundle+ImageLookup.h"
-#include "library/foundation/NSColor+QVXExtension.h"
+#include "library/resources/BundleImageLookup.h"
+#include "library/resources/ColorComponents.h"
+#include "library/resources/ColorNames.h"
 
 #include "platform/foundation/Log.h"
 

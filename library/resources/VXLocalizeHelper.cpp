@@ -1,6 +1,6 @@
-#include "library/foundation/VXLocalizeHelper.h"
+#include "library/resources/VXLocalizeHelper.h"
 
-#include "library/foundation/NSString+Localization.h"
+#include "library/resources/LocalizedText.h"
 
 #include <QHash>
 

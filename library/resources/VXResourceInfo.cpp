@@ -1,4 +1,4 @@
-#include "library/foundation/VXResourceInfo.h"
+#include "library/resources/VXResourceInfo.h"
 
 bool operator==(const VXResourceInfo &left, const VXResourceInfo &right)
 {

@@ -1,6 +1,6 @@
-#include "library/foundation/VXShadowCatalog.h"
+#include "library/resources/VXShadowCatalog.h"
 
-#include "library/foundation/VXColor.h"
+#include "library/resources/VXColor.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"

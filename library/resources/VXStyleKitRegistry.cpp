@@ -1,4 +1,4 @@
-#include "library/foundation/VXStyleKitRegistry.h"
+#include "library/resources/VXStyleKitRegistry.h"
 
 #include <QHash>
 #include <QMutex>

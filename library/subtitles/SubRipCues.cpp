@@ -1,10 +1,10 @@
-#include "library/help/SubRipCues.h"
+#include "library/subtitles/SubRipCues.h"
 
-#include "library/help/StringEncoding.h"
-#include "library/help/TextFile.h"
-#include "library/help/TextLines.h"
-#include "library/help/TextNumbers.h"
-#include "library/help/VXTimeValueTransformer.h"
+#include "library/subtitles/StringEncoding.h"
+#include "library/subtitles/TextFile.h"
+#include "library/subtitles/TextLines.h"
+#include "library/subtitles/TextNumbers.h"
+#include "library/subtitles/VXTimeValueTransformer.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/WarningTally.h"
 

@@ -1,6 +1,6 @@
-#include "library/help/TextByteSniffer.h"
+#include "library/subtitles/TextByteSniffer.h"
 
-#include "library/help/StringEncoding.h"
+#include "library/subtitles/StringEncoding.h"
 
 namespace TextByteSniffer {
 

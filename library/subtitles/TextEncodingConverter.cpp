@@ -1,7 +1,7 @@
-#include "library/help/TextEncodingConverter.h"
+#include "library/subtitles/TextEncodingConverter.h"
 
-#include "library/help/StringEncoding.h"
-#include "library/help/TextByteSniffer.h"
+#include "library/subtitles/StringEncoding.h"
+#include "library/subtitles/TextByteSniffer.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>

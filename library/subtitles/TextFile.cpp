@@ -1,6 +1,6 @@
-#include "library/help/TextFile.h"
+#include "library/subtitles/TextFile.h"
 
-#include "library/help/TextEncodingConverter.h"
+#include "library/subtitles/TextEncodingConverter.h"
 #include "platform/foundation/RegularFile.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/help/TextFileError.h"
+#include "library/subtitles/TextFileError.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "library/help/TextFileError.h"
+#include "library/subtitles/TextFileError.h"
 
-#include "library/help/VXEncoding.h"
+#include "library/subtitles/VXEncoding.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "library/help/TextLines.h"
+#include "library/subtitles/TextLines.h"
 
 namespace TextLines {
 

@@ -1,4 +1,4 @@
-#include "library/help/TextNumbers.h"
+#include "library/subtitles/TextNumbers.h"
 
 #include <charconv>
 #include <limits>

@@ -1,6 +1,6 @@
-#include "library/help/TimeText.h"
+#include "library/subtitles/TimeText.h"
 
-#include "library/help/TextNumbers.h"
+#include "library/subtitles/TextNumbers.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
-#include "library/help/VXEncoding.h"
+#include "library/subtitles/VXEncoding.h"
 
-#include "library/help/StringEncoding.h"
+#include "library/subtitles/StringEncoding.h"
 
 const std::vector<std::optional<VXEncoding>> &VXEncoding::encodingTable()
 {

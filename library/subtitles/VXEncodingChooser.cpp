@@ -1,7 +1,7 @@
-#include "library/help/VXEncodingChooser.h"
+#include "library/subtitles/VXEncodingChooser.h"
 
-#include "library/help/TextFile.h"
-#include "library/help/VXEncoding.h"
+#include "library/subtitles/TextFile.h"
+#include "library/subtitles/VXEncoding.h"
 #include "platform/foundation/Bundle.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "library/help/TextFileError.h"
-#include "library/help/VXEncodingTester.h"
+#include "library/subtitles/TextFileError.h"
+#include "library/subtitles/VXEncodingTester.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "library/help/VXEncodingPopupButton.h"
+#include "library/subtitles/VXEncodingPopupButton.h"
 
-#include "library/help/VXEncoding.h"
+#include "library/subtitles/VXEncoding.h"
 #include "platform/appkit/InterfaceLoader.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
-#include "library/help/VXEncodingTester.h"
+#include "library/subtitles/VXEncodingTester.h"
 
-#include "library/help/StringEncoding.h"
-#include "library/help/TextFile.h"
-#include "library/help/TextNumbers.h"
+#include "library/subtitles/StringEncoding.h"
+#include "library/subtitles/TextFile.h"
+#include "library/subtitles/TextNumbers.h"
 #include "platform/foundation/Log.h"
 
 using platform::foundation::Log;

@@ -1,8 +1,8 @@
-#include "library/help/VXSubtitle.h"
+#include "library/subtitles/VXSubtitle.h"
 
-#include "library/help/StringEncoding.h"
-#include "library/help/SubRipCues.h"
-#include "library/help/VXTimeValueTransformer.h"
+#include "library/subtitles/StringEncoding.h"
+#include "library/subtitles/SubRipCues.h"
+#include "library/subtitles/VXTimeValueTransformer.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/WarningTally.h"

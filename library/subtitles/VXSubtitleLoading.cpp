@@ -1,17 +1,17 @@
 // Reading subtitle files: the text loading with encoding detection, and the readers of the
 // formats other than SubRip.
-#include "library/help/VXSubtitle.h"
+#include "library/subtitles/VXSubtitle.h"
 
 #include "library/foundation/VXAlert.h"
-#include "library/help/SubRipCues.h"
-#include "library/help/TextByteSniffer.h"
-#include "library/help/TextFile.h"
-#include "library/help/TextLines.h"
-#include "library/help/TextNumbers.h"
-#include "library/help/VXEncoding.h"
-#include "library/help/VXEncodingChooser.h"
-#include "library/help/VXEncodingPopupButton.h"
-#include "library/help/VXTimeValueTransformer.h"
+#include "library/subtitles/SubRipCues.h"
+#include "library/subtitles/TextByteSniffer.h"
+#include "library/subtitles/TextFile.h"
+#include "library/subtitles/TextLines.h"
+#include "library/subtitles/TextNumbers.h"
+#include "library/subtitles/VXEncoding.h"
+#include "library/subtitles/VXEncodingChooser.h"
+#include "library/subtitles/VXEncodingPopupButton.h"
+#include "library/subtitles/VXTimeValueTransformer.h"
 #include "platform/foundation/Log.h"
 
 #include <QFileInfo>

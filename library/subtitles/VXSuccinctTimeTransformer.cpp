@@ -1,6 +1,6 @@
-#include "library/help/VXSuccinctTimeTransformer.h"
+#include "library/subtitles/VXSuccinctTimeTransformer.h"
 
-#include "library/help/TimeText.h"
+#include "library/subtitles/TimeText.h"
 
 VXSuccinctTimeTransformer::VXSuccinctTimeTransformer()
 {

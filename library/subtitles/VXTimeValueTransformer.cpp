@@ -1,6 +1,6 @@
-#include "library/help/VXTimeValueTransformer.h"
+#include "library/subtitles/VXTimeValueTransformer.h"
 
-#include "library/help/TimeText.h"
+#include "library/subtitles/TimeText.h"
 
 VXTimeValueTransformer::VXTimeValueTransformer()
 {

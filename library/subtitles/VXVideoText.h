@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/help/VXSubtitle.h"
+#include "library/subtitles/VXSubtitle.h"
 
 class VXVideoText;
 using VXVideoTextList = QList<std::shared_ptr<VXVideoText>>;

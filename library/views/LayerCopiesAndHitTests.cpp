@@ -1,4 +1,4 @@
-#include "library/foundation/CALayer+QVXExtension.h"
+#include "library/views/LayerCopiesAndHitTests.h"
 
 #include "platform/animation/LayerRenderer.h"
 #include "platform/animation/Transaction.h"

@@ -1,4 +1,4 @@
-#include "library/foundation/ListRowBackground.h"
+#include "library/views/ListRowBackground.h"
 
 platform::foundation::Color listRowInactiveBackground()
 {

@@ -1,4 +1,4 @@
-#include "library/foundation/VX3DLayer.h"
+#include "library/views/VX3DLayer.h"
 
 #include <cmath>
 #include <numbers>

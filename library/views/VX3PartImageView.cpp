@@ -1,4 +1,4 @@
-#include "library/foundation/VX3PartImageView.h"
+#include "library/views/VX3PartImageView.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "library/foundation/VXAlphaFade.h"
+#include "library/views/VXAlphaFade.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Timer.h"

@@ -1,6 +1,6 @@
-#include "library/foundation/VXAnimator.h"
+#include "library/views/VXAnimator.h"
 
-#include "library/foundation/CALayer+QVXExtension.h"
+#include "library/views/LayerCopiesAndHitTests.h"
 #include "platform/animation/Layer.h"
 #include "platform/animation/LayerRenderer.h"
 #include "platform/animation/Transaction.h"

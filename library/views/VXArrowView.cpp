@@ -1,4 +1,4 @@
-#include "library/foundation/VXArrowView.h"
+#include "library/views/VXArrowView.h"
 
 #include "platform/imaging/QColorBridge.h"
 

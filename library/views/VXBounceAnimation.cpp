@@ -1,6 +1,6 @@
-#include "library/foundation/VXBounceAnimation.h"
+#include "library/views/VXBounceAnimation.h"
 
-#include "library/foundation/RectangleFunctions.h"
+#include "library/resources/RectangleFunctions.h"
 #include "platform/animation/Layer.h"
 
 void VXBounceAnimation::animateTo(const QPointF &end, bool moveIn,

@@ -1,7 +1,7 @@
-#include "library/foundation/VXBoxView.h"
+#include "library/views/VXBoxView.h"
 
-#include "library/foundation/NSBundle+ImageLookup.h"
-#include "library/foundation/VXTitleFont.h"
+#include "library/resources/BundleImageLookup.h"
+#include "library/views/VXTitleFont.h"
 
 #include "platform/foundation/Bundle.h"
 

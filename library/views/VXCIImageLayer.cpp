@@ -1,4 +1,4 @@
-#include "library/foundation/VXCIImageLayer.h"
+#include "library/views/VXCIImageLayer.h"
 
 #include "platform/foundation/NotificationCenter.h"
 

@@ -1,9 +1,9 @@
-#include "library/foundation/VXColorView.h"
+#include "library/views/VXColorView.h"
 
-#include "library/foundation/NSBundle+ImageLookup.h"
-#include "library/foundation/NSColor+QVXExtension.h"
-#include "library/foundation/NSGradient+QVXExtension.h"
-#include "library/foundation/RectangleFunctions.h"
+#include "library/resources/BundleImageLookup.h"
+#include "library/resources/ColorNames.h"
+#include "library/resources/GradientStrings.h"
+#include "library/resources/RectangleFunctions.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/imaging/QColorBridge.h"

@@ -1,7 +1,7 @@
-#include "library/foundation/VXColumnView.h"
+#include "library/views/VXColumnView.h"
 
-#include "library/foundation/ListRowBackground.h"
-#include "library/foundation/VXColor.h"
+#include "library/resources/VXColor.h"
+#include "library/views/ListRowBackground.h"
 
 #include "platform/imaging/QColorBridge.h"
 

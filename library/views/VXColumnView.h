@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/foundation/VXPatternView.h"
+#include "library/views/VXPatternView.h"
 
 // A plain column background in the colour of the list rows beside it. Clicks that reach it stop
 // there. It keeps the noise pattern, two colours and a shade for interface files that set them,

@@ -1,6 +1,6 @@
-#include "library/foundation/VXGlassView.h"
+#include "library/views/VXGlassView.h"
 
-#include "library/foundation/VXColor.h"
+#include "library/resources/VXColor.h"
 
 #include "platform/imaging/QColorBridge.h"
 

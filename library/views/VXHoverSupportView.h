@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/foundation/VXAlphaFade.h"
+#include "library/views/VXAlphaFade.h"
 #include "platform/appkit/View.h"
 
 #include <QPointer>

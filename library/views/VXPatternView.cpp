@@ -1,7 +1,7 @@
-#include "library/foundation/VXPatternView.h"
+#include "library/views/VXPatternView.h"
 
-#include "library/foundation/NSBundle+ImageLookup.h"
-#include "library/foundation/VXColor.h"
+#include "library/resources/BundleImageLookup.h"
+#include "library/resources/VXColor.h"
 
 #include "platform/imaging/QColorBridge.h"
 

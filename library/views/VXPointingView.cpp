@@ -1,6 +1,6 @@
-#include "library/foundation/VXPointingView.h"
+#include "library/views/VXPointingView.h"
 
-#include "library/foundation/RectangleFunctions.h"
+#include "library/resources/RectangleFunctions.h"
 
 
 #include <QChildEvent>

@@ -1,7 +1,7 @@
-#include "library/foundation/VXRoundedRect.h"
+#include "library/views/VXRoundedRect.h"
 
-#include "library/foundation/RectangleFunctions.h"
-#include "library/foundation/VXColor.h"
+#include "library/resources/RectangleFunctions.h"
+#include "library/resources/VXColor.h"
 
 #include "platform/imaging/QColorBridge.h"
 

@@ -1,4 +1,4 @@
-#include "library/foundation/VXShapedBox.h"
+#include "library/views/VXShapedBox.h"
 
 #include "platform/appkit/InterfaceLoader.h"
 

@@ -1,4 +1,4 @@
-#include "library/foundation/VXTabView.h"
+#include "library/views/VXTabView.h"
 
 #include "platform/imaging/QColorBridge.h"
 

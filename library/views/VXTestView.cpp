@@ -1,4 +1,4 @@
-#include "library/foundation/VXTestView.h"
+#include "library/views/VXTestView.h"
 
 #include <QPainter>
 

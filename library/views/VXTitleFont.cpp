@@ -1,4 +1,4 @@
-#include "library/foundation/VXTitleFont.h"
+#include "library/views/VXTitleFont.h"
 
 QString VXTitleFont::familyName()
 {

@@ -1,4 +1,4 @@
-#include "library/foundation/VXVignetteLayer.h"
+#include "library/views/VXVignetteLayer.h"
 
 #include "platform/imaging/QColorBridge.h"
 

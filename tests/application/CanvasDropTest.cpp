@@ -5,7 +5,7 @@
 #include "application/LMDropView.h"
 #include "application/LMTextholderView.h"
 
-#include "library/foundation/VXGridItem.h"
+#include "library/browsers/VXGridItem.h"
 #include "platform/appkit/Pasteboard.h"
 #include "tests/support/TestData.h"
 

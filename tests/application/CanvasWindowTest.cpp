@@ -14,10 +14,10 @@
 #include "application/LMTextholderView.h"
 #include "application/LMWindowController.h"
 
+#include "library/browsers/VXImageView.h"
+#include "library/controls/VXRotationView.h"
 #include "library/effects/LibraryFilters.h"
 #include "library/effects/VXCropFactorController.h"
-#include "library/foundation/VXImageView.h"
-#include "library/foundation/VXRotationView.h"
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/CameraPhoto.h"

@@ -2,8 +2,8 @@
 
 #include "application/LMDocumentController.h"
 #include "application/LMTemplateWindowController.h"
-#include "library/foundation/VXGridItem.h"
-#include "library/foundation/VXGridViewController.h"
+#include "library/browsers/VXGridItem.h"
+#include "library/browsers/VXGridViewController.h"
 
 #include <QFileInfo>
 #include <QTest>

@@ -5,9 +5,9 @@
 #include "application/LMDocumentController.h"
 #include "application/LMTemplateWindowController.h"
 
+#include "library/browsers/VXListView.h"
 #include "library/effects/VXEffectsCatalog.h"
 #include "library/foundation/VXAlert.h"
-#include "library/foundation/VXListView.h"
 
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/UserDefaults.h"

@@ -1,6 +1,6 @@
 #include "application/LMDropView.h"
 
-#include "library/foundation/VXButton.h"
+#include "library/controls/VXButton.h"
 #include "platform/appkit/Event.h"
 
 #include <QImage>

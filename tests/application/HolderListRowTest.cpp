@@ -1,11 +1,11 @@
 #include "CanvasFixtures.h"
 
 #include "application/LMListEntry.h"
-#include "library/foundation/NSString+Localization.h"
+#include "library/resources/LocalizedText.h"
 
-#include "library/foundation/VXButton.h"
-#include "library/foundation/VXListView.h"
-#include "library/foundation/VXRowView.h"
+#include "library/browsers/VXListView.h"
+#include "library/browsers/VXRowView.h"
+#include "library/controls/VXButton.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QTest>

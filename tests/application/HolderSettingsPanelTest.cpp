@@ -7,7 +7,7 @@
 
 #include "library/effects/VXEffect.h"
 #include "library/effects/VXEffectsCatalog.h"
-#include "library/foundation/VXListView.h"
+#include "library/browsers/VXListView.h"
 #include "platform/controls/PopUpButton.h"
 #include "platform/controls/WindowUndo.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -3,11 +3,11 @@
 
 #include "application/LMHolderSettingsPanel.h"
 
+#include "library/browsers/VXBasicListEntryView.h"
+#include "library/controls/VXButton.h"
+#include "library/controls/VXDragButton.h"
 #include "library/effects/VXEffect.h"
 #include "library/effects/VXEffectsCatalog.h"
-#include "library/foundation/VXBasicListEntryView.h"
-#include "library/foundation/VXButton.h"
-#include "library/foundation/VXDragButton.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/TabView.h"
 #include "platform/controls/TextField.h"

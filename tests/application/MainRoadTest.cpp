@@ -17,10 +17,10 @@
 #include "application/LMTextholderView.h"
 
 #include "Tessarine/views/VXListViewController.h"
+#include "library/controls/VXButton.h"
 #include "library/effects/LibraryFilters.h"
-#include "library/foundation/VX3DLayer.h"
 #include "library/foundation/VXAlert.h"
-#include "library/foundation/VXButton.h"
+#include "library/views/VX3DLayer.h"
 #include "platform/animation/Layer.h"
 #include "platform/appkit/PrintOperation.h"
 #include "platform/foundation/EventLoopSpinning.h"

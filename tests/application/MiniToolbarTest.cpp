@@ -1,8 +1,8 @@
 #include "application/LMMiniToolbar.h"
 #include "application/LMMiniToolbarDelegate.h"
 
-#include "library/foundation/InterfaceKitClasses.h"
-#include "library/foundation/VXButton.h"
+#include "library/controls/VXButton.h"
+#include "library/panels/InterfaceKitClasses.h"
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/controls/LayoutConstraint.h"
 #include "platform/foundation/Clock.h"

@@ -2,8 +2,8 @@
 
 #include "application/LMLayerHelperView.h"
 
-#include "library/effects/ProjectionFunctions.h"
-#include "library/foundation/VX3DLayer.h"
+#include "library/compositing/ProjectionFunctions.h"
+#include "library/views/VX3DLayer.h"
 #include "platform/animation/Layer.h"
 
 #include "Tessarine/views/VXForwardLayer.h"

@@ -4,9 +4,9 @@
 #include "application/LMTemplatePreviewController.h"
 #include "application/LMTemplateWindowController.h"
 
-#include "library/foundation/VXGridItem.h"
-#include "library/foundation/VXGridViewController.h"
-#include "library/foundation/VXStackView.h"
+#include "library/browsers/VXGridItem.h"
+#include "library/browsers/VXGridViewController.h"
+#include "library/browsers/VXStackView.h"
 
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/UserDefaults.h"

@@ -15,9 +15,9 @@
 #include "application/LMTextureRenderer.h"
 #include "application/LMThemeController.h"
 
+#include "library/browsers/VXListView.h"
+#include "library/browsers/VXRowView.h"
 #include "library/effects/LibraryFilters.h"
-#include "library/foundation/VXListView.h"
-#include "library/foundation/VXRowView.h"
 #include "platform/animation/Layer.h"
 #include "platform/foundation/EventLoopSpinning.h"
 

@@ -5,14 +5,14 @@
 #include "application/LMTextholderView.h"
 
 #include "library/foundation/VXAlert.h"
-#include "library/foundation/VXTextPanel.h"
+#include "library/panels/VXTextPanel.h"
 
 #include "platform/controls/TextView.h"
 #include "platform/foundation/LogCapture.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QTest>
-#include "library/foundation/VXResizeView.h"
+#include "library/controls/VXResizeView.h"
 
 #include <QAction>
 

@@ -2,7 +2,7 @@
 
 #include "application/LMDescriptionValues.h"
 
-#include "library/foundation/NSBundle+TemporaryFolders.h"
+#include "library/foundation/TemporaryDocumentFolders.h"
 
 #include "platform/foundation/LogCapture.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -1,30 +1,62 @@
 #!/usr/bin/env bash
-# Fails when a source file includes a header of a higher level than its own:
+# Fails when a source file includes a header of a higher level than its own, or of the other
+# branch of the library:
 #   0 platform/foundation  1 platform/{gpu,imaging,animation,scene}  2 platform/appkit
-#   2.5 platform/controls (above appkit)  3 Tessarine  4 library  5 application
-# Levels are counted in tenths so that a module can sit between two.
+#   2.5 platform/controls (above appkit)  3 Tessarine
+#   4 library, from the lowest folder up: 4.0 resources  4.1 foundation  4.2 interface  4.3 views
+#     4.4 controls  4.5 browsers  4.6 panels; then two branches that do not use each other:
+#     4.7 filters  4.75 compositing  4.8 frames  4.9 effects, and 4.7 subtitles  4.8 movies  4.9 help
+#   5 application
+# Levels are counted in hundredths so that a module can sit between two. A folder of library/ that
+# is not listed here fails, so that a new one is given its place.
 set -u
 root="$1"
+# Sets level and branch; the branch is empty for everything but the library's two branches.
 level_of() {
     case "$1" in
-        platform/foundation/*) echo 0 ;;
-        platform/gpu/*|platform/imaging/*|platform/animation/*|platform/scene/*) echo 10 ;;
-        platform/appkit/*) echo 20 ;;
-        platform/controls/*) echo 25 ;;
-        Tessarine/*) echo 30 ;;
-        library/*) echo 40 ;;
-        application/*) echo 50 ;;
-        *) echo -1 ;;
+        platform/foundation/*) level=0 branch='' ;;
+        platform/gpu/*|platform/imaging/*|platform/animation/*|platform/scene/*) level=100 branch='' ;;
+        platform/appkit/*) level=200 branch='' ;;
+        platform/controls/*) level=250 branch='' ;;
+        Tessarine/*) level=300 branch='' ;;
+        library/resources/*) level=400 branch='' ;;
+        library/foundation/*) level=410 branch='' ;;
+        library/interface/*) level=420 branch='' ;;
+        library/views/*) level=430 branch='' ;;
+        library/controls/*) level=440 branch='' ;;
+        library/browsers/*) level=450 branch='' ;;
+        library/panels/*) level=460 branch='' ;;
+        library/filters/*) level=470 branch=effects ;;
+        library/compositing/*) level=475 branch=effects ;;
+        library/frames/*) level=480 branch=effects ;;
+        library/effects/*) level=490 branch=effects ;;
+        library/subtitles/*) level=470 branch=help ;;
+        library/movies/*) level=480 branch=help ;;
+        library/help/*) level=490 branch=help ;;
+        library/*) level=unlisted branch='' ;;
+        application/*) level=500 branch='' ;;
+        *) level=-1 branch='' ;;
     esac
 }
 status=0
 cd "$root" || exit 2
 while IFS= read -r file; do
-    own=$(level_of "$file")
+    level_of "$file"
+    own=$level own_branch=$branch
+    if [ "$own" = unlisted ]; then
+        echo "unlisted library folder: $file (give its folder a level in $0)"
+        status=1
+        continue
+    fi
     while IFS= read -r included; do
-        other=$(level_of "$included")
+        level_of "$included"
+        other=$level other_branch=$branch
+        [ "$other" = unlisted ] && continue
         if [ "$other" -gt "$own" ]; then
             echo "level violation: $file (level $own) includes $included (level $other)"
+            status=1
+        elif [ -n "$own_branch" ] && [ -n "$other_branch" ] && [ "$own_branch" != "$other_branch" ]; then
+            echo "branch violation: $file ($own_branch) includes $included ($other_branch)"
             status=1
         fi
     done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")

@@ -4,7 +4,7 @@
 #include "application/LMDocument.h"
 #include "application/LMTextholderView.h"
 #include "application/LMThemeController.h"
-#include "library/foundation/CIImage+QVXExtension.h"
+#include "library/foundation/ImageRecipeBitmaps.h"
 #include "library/foundation/VXCachedImage.h"
 #include "library/foundation/VXImageWriter.h"
 

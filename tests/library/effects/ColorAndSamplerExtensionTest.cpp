@@ -1,5 +1,5 @@
-#include "library/effects/CIColor+QVXExtension.h"
-#include "library/effects/CISampler+QVXExtension.h"
+#include "library/filters/CheckedSampler.h"
+#include "library/filters/HueAndColorStrings.h"
 
 #include "platform/foundation/LogCapture.h"
 

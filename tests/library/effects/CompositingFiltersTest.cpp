@@ -1,9 +1,9 @@
-#include "library/effects/VXAdjustableBlendFilter.h"
-#include "library/effects/VXBlendWithMaskFilter.h"
-#include "library/effects/VXCombineFilter.h"
-#include "library/effects/VXCombineMaskFilter.h"
-#include "library/effects/VXImageOverlayFilter.h"
-#include "library/foundation/NSBundle+ImageLookup.h"
+#include "library/compositing/VXAdjustableBlendFilter.h"
+#include "library/compositing/VXBlendWithMaskFilter.h"
+#include "library/compositing/VXCombineFilter.h"
+#include "library/compositing/VXCombineMaskFilter.h"
+#include "library/compositing/VXImageOverlayFilter.h"
+#include "library/resources/BundleImageLookup.h"
 
 #include "FilterRendering.h"
 

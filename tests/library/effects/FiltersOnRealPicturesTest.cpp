@@ -1,6 +1,6 @@
-#include "library/effects/VXAdjustableBlendFilter.h"
-#include "library/effects/VXAffineTransformFilter.h"
-#include "library/effects/VXSimpleShadowFilter.h"
+#include "library/compositing/VXAdjustableBlendFilter.h"
+#include "library/compositing/VXSimpleShadowFilter.h"
+#include "library/filters/VXAffineTransformFilter.h"
 
 #include "FilterRendering.h"
 

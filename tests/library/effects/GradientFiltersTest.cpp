@@ -1,7 +1,7 @@
 #include "library/effects/VXEffect.h"
 #include "library/effects/VXEffectsCatalog.h"
-#include "library/effects/VXGradientMapFilter.h"
-#include "library/effects/VXGradientMultiplyFilter.h"
+#include "library/filters/VXGradientMapFilter.h"
+#include "library/filters/VXGradientMultiplyFilter.h"
 
 #include "FilterRendering.h"
 

@@ -1,4 +1,4 @@
-#include "library/effects/VXFilter.h"
+#include "library/filters/VXFilter.h"
 
 #include "platform/foundation/LogCapture.h"
 

@@ -1,5 +1,5 @@
-#include "library/effects/VXPictureFrameFilter.h"
-#include "library/effects/VXPictureShadowFilter.h"
+#include "library/compositing/VXPictureFrameFilter.h"
+#include "library/compositing/VXPictureShadowFilter.h"
 
 #include "FilterRendering.h"
 

@@ -1,9 +1,9 @@
-#include "library/effects/CIColor+QVXExtension.h"
-#include "library/effects/VXColorMultiplyFilter.h"
-#include "library/effects/VXDimmedBWFilter.h"
-#include "library/effects/VXKeepColorFilter.h"
-#include "library/effects/VXReplaceColorFilter.h"
-#include "library/effects/VXRotateColorFilter.h"
+#include "library/filters/HueAndColorStrings.h"
+#include "library/filters/VXColorMultiplyFilter.h"
+#include "library/filters/VXDimmedBWFilter.h"
+#include "library/filters/VXKeepColorFilter.h"
+#include "library/filters/VXReplaceColorFilter.h"
+#include "library/filters/VXRotateColorFilter.h"
 
 #include "FilterRendering.h"
 

@@ -1,4 +1,4 @@
-#include "library/effects/ProjectionFunctions.h"
+#include "library/compositing/ProjectionFunctions.h"
 #include "library/effects/VX3DGLRenderer.h"
 #include "platform/animation/Transform3D.h"
 #include "platform/gpu/Device.h"

@@ -1,5 +1,5 @@
 #include "library/effects/VX3DView.h"
-#include "library/foundation/VX3DLayer.h"
+#include "library/views/VX3DLayer.h"
 #include "platform/animation/Transaction.h"
 #include "platform/animation/Transform3D.h"
 #include "platform/appkit/InterfaceLoader.h"

@@ -1,4 +1,4 @@
-#include "library/effects/VXAdjustableBlendFilter.h"
+#include "library/compositing/VXAdjustableBlendFilter.h"
 
 #include "FilterRendering.h"
 

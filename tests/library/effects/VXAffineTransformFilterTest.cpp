@@ -1,4 +1,4 @@
-#include "library/effects/VXAffineTransformFilter.h"
+#include "library/filters/VXAffineTransformFilter.h"
 
 #include "FilterRendering.h"
 

@@ -1,4 +1,4 @@
-#include "library/effects/VXArtisticExtend.h"
+#include "library/compositing/VXArtisticExtend.h"
 
 #include "FilterRendering.h"
 

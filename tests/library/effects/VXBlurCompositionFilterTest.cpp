@@ -1,5 +1,5 @@
+#include "library/compositing/VXBlurCompositionFilter.h"
 #include "library/effects/LibraryFilters.h"
-#include "library/effects/VXBlurCompositionFilter.h"
 
 #include "FilterRendering.h"
 

@@ -1,4 +1,4 @@
-#include "library/effects/VXFrameCatalog.h"
+#include "library/frames/VXFrameCatalog.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -1,6 +1,6 @@
 #include "library/effects/LibraryFilters.h"
-#include "library/effects/VXCombinedShadeDescription.h"
-#include "library/effects/VXFrameDescription.h"
+#include "library/frames/VXCombinedShadeDescription.h"
+#include "library/frames/VXFrameDescription.h"
 
 #include "FramePartsTest.h"
 

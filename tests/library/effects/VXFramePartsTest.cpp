@@ -1,5 +1,5 @@
-#include "library/effects/VXCombinedShadeDescription.h"
-#include "library/effects/VXMaskDescription.h"
+#include "library/frames/VXCombinedShadeDescription.h"
+#include "library/frames/VXMaskDescription.h"
 
 #include "FramePartsTest.h"
 #include "FilterRendering.h"

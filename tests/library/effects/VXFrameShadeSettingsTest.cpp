@@ -1,4 +1,4 @@
-#include "library/effects/VXFrameShadeSettings.h"
+#include "library/frames/VXFrameShadeSettings.h"
 
 #include <QFile>
 #include <QTemporaryDir>

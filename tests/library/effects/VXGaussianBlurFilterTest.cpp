@@ -1,5 +1,5 @@
 #include "library/effects/VXEffectsCatalog.h"
-#include "library/effects/VXGaussianBlurFilter.h"
+#include "library/filters/VXGaussianBlurFilter.h"
 
 #include "FilterRendering.h"
 

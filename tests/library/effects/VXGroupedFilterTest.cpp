@@ -1,7 +1,7 @@
 #include "EffectTestFilter.h"
 
-#include "library/effects/VXFilterConstructor.h"
-#include "library/effects/VXFilterGenerator.h"
+#include "library/filters/VXFilterConstructor.h"
+#include "library/filters/VXFilterGenerator.h"
 #include "platform/foundation/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "library/effects/LibraryFilters.h"
-#include "library/effects/VXInpaintingFilter.h"
+#include "library/filters/VXInpaintingFilter.h"
 
 #include "FilterRendering.h"
 

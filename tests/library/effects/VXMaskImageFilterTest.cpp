@@ -1,4 +1,4 @@
-#include "library/effects/VXMaskImageFilter.h"
+#include "library/compositing/VXMaskImageFilter.h"
 
 #include "FilterRendering.h"
 

@@ -1,7 +1,7 @@
-#include "library/effects/VXFrameCatalog.h"
-#include "library/effects/VXMaterialBuilder.h"
-#include "library/foundation/VXAlphaColorWell.h"
-#include "library/foundation/VXImageView.h"
+#include "library/browsers/VXImageView.h"
+#include "library/controls/VXAlphaColorWell.h"
+#include "library/frames/VXFrameCatalog.h"
+#include "library/frames/VXMaterialBuilder.h"
 
 #include "FramePartsTest.h"
 

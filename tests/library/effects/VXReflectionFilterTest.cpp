@@ -1,4 +1,4 @@
-#include "library/effects/VXReflectionFilter.h"
+#include "library/compositing/VXReflectionFilter.h"
 
 #include "FilterRendering.h"
 

@@ -1,6 +1,6 @@
 #include "library/effects/LibraryFilters.h"
 #include "library/effects/VXEffectsCatalog.h"
-#include "library/effects/VXShapedBorderFilter.h"
+#include "library/frames/VXShapedBorderFilter.h"
 
 #include "FilterRendering.h"
 

@@ -1,5 +1,5 @@
+#include "library/compositing/VXSimpleShadowFilter.h"
 #include "library/effects/VXEffectsCatalog.h"
-#include "library/effects/VXSimpleShadowFilter.h"
 
 #include "FilterRendering.h"
 

@@ -1,4 +1,4 @@
-#include "library/effects/VXTextureCatalog.h"
+#include "library/frames/VXTextureCatalog.h"
 
 #include <gtest/gtest.h>
 

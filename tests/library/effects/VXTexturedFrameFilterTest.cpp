@@ -1,5 +1,5 @@
-#include "library/effects/VXFrameCatalog.h"
-#include "library/effects/VXTexturedFrameFilter.h"
+#include "library/frames/VXFrameCatalog.h"
+#include "library/frames/VXTexturedFrameFilter.h"
 
 #include "FilterRendering.h"
 #include "FramePartsTest.h"

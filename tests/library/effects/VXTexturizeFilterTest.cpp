@@ -1,5 +1,5 @@
 #include "library/effects/LibraryFilters.h"
-#include "library/effects/VXTexturizeFilter.h"
+#include "library/frames/VXTexturizeFilter.h"
 
 #include "FilterRendering.h"
 

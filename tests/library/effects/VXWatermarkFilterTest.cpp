@@ -1,4 +1,4 @@
-#include "library/effects/VXWatermarkFilter.h"
+#include "library/compositing/VXWatermarkFilter.h"
 
 #include "FilterRendering.h"
 

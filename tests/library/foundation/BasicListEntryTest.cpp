@@ -1,7 +1,7 @@
-#include "library/foundation/VXBasicListEntryView.h"
-#include "library/foundation/VXButton.h"
-#include "library/foundation/VXDragButton.h"
-#include "library/foundation/VXListView.h"
+#include "library/browsers/VXBasicListEntryView.h"
+#include "library/browsers/VXListView.h"
+#include "library/controls/VXButton.h"
+#include "library/controls/VXDragButton.h"
 
 #include "platform/controls/Button.h"
 #include "platform/foundation/Clock.h"

@@ -1,9 +1,9 @@
-#include "library/foundation/NSBundle+ImageLookup.h"
-#include "library/foundation/NSBundle+TemporaryFolders.h"
+#include "library/foundation/TemporaryDocumentFolders.h"
 #include "library/foundation/VXAlert.h"
 #include "library/foundation/VXBundleManager.h"
 #include "library/foundation/VXCachedImage.h"
 #include "library/foundation/VXTempCleaner.h"
+#include "library/resources/BundleImageLookup.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/LogCapture.h"

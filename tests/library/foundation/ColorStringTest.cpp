@@ -1,7 +1,7 @@
-#include "library/foundation/NSColor+QVXExtension.h"
-#include "library/foundation/NSGradient+QVXExtension.h"
-#include "library/foundation/VXColor.h"
-#include "library/foundation/VXStyleKitRegistry.h"
+#include "library/resources/ColorNames.h"
+#include "library/resources/GradientStrings.h"
+#include "library/resources/VXColor.h"
+#include "library/resources/VXStyleKitRegistry.h"
 
 #include "platform/foundation/LogCapture.h"
 

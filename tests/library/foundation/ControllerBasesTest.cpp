@@ -1,5 +1,5 @@
-#include "library/foundation/VXViewController.h"
-#include "library/foundation/VXWindowController.h"
+#include "library/interface/VXViewController.h"
+#include "library/interface/VXWindowController.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/LogCapture.h"

@@ -1,6 +1,6 @@
-#include "library/foundation/VXCropController.h"
-#include "library/foundation/VXCropView.h"
-#include "library/foundation/VXImageView.h"
+#include "library/browsers/VXImageView.h"
+#include "library/panels/VXCropController.h"
+#include "library/panels/VXCropView.h"
 
 #include "platform/controls/TextView.h"
 

@@ -1,5 +1,5 @@
-#include "library/foundation/VXCursorStack.h"
-#include "library/foundation/VXHintController.h"
+#include "library/interface/VXCursorStack.h"
+#include "library/interface/VXHintController.h"
 
 #include "platform/controls/TextField.h"
 #include "platform/foundation/LogCapture.h"

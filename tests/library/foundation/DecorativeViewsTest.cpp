@@ -1,7 +1,7 @@
-#include "library/foundation/VXArrowView.h"
-#include "library/foundation/VXGlassView.h"
-#include "library/foundation/VXTabView.h"
-#include "library/foundation/VXTestView.h"
+#include "library/views/VXArrowView.h"
+#include "library/views/VXGlassView.h"
+#include "library/views/VXTabView.h"
+#include "library/views/VXTestView.h"
 
 #include "DrawnView.h"
 

@@ -1,4 +1,4 @@
-#include "library/foundation/VXFittedTextCell.h"
+#include "library/controls/VXFittedTextCell.h"
 
 #include "platform/controls/TextField.h"
 

@@ -1,4 +1,4 @@
-#include "library/foundation/VXClassicGradientPicker.h"
+#include "library/controls/VXClassicGradientPicker.h"
 
 #include "platform/appkit/ColourPanel.h"
 #include "platform/appkit/View.h"

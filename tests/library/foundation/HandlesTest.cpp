@@ -1,7 +1,7 @@
-#include "library/foundation/VXCursorStack.h"
-#include "library/foundation/VXGlyphCursor.h"
-#include "library/foundation/VXResizeView.h"
-#include "library/foundation/VXRotationView.h"
+#include "library/controls/VXResizeView.h"
+#include "library/controls/VXRotationView.h"
+#include "library/interface/VXCursorStack.h"
+#include "library/interface/VXGlyphCursor.h"
 
 #include <gtest/gtest.h>
 

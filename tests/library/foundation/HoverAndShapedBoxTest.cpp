@@ -1,7 +1,7 @@
-#include "library/foundation/InterfaceKitClasses.h"
-#include "library/foundation/VXHoverWindowController.h"
-#include "library/foundation/VXInfoHoverButton.h"
-#include "library/foundation/VXShapedBox.h"
+#include "library/panels/InterfaceKitClasses.h"
+#include "library/panels/VXHoverWindowController.h"
+#include "library/panels/VXInfoHoverButton.h"
+#include "library/views/VXShapedBox.h"
 
 #include "platform/appkit/InterfaceLoader.h"
 

@@ -1,4 +1,4 @@
-#include "library/foundation/VXHoverSupportView.h"
+#include "library/views/VXHoverSupportView.h"
 
 #include "platform/animation/Layer.h"
 #include "platform/foundation/Clock.h"

@@ -1,6 +1,6 @@
-#include "library/foundation/CALayer+QVXExtension.h"
-#include "library/foundation/CIImage+QVXExtension.h"
-#include "library/foundation/VXCIImageLayer.h"
+#include "library/foundation/ImageRecipeBitmaps.h"
+#include "library/views/LayerCopiesAndHitTests.h"
+#include "library/views/VXCIImageLayer.h"
 
 #include "platform/animation/Transaction.h"
 #include "platform/imaging/Image.h"

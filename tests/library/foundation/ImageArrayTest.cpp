@@ -1,4 +1,4 @@
-#include "library/foundation/VXImageArray.h"
+#include "library/browsers/VXImageArray.h"
 #include "platform/foundation/LogCapture.h"
 #include "platform/foundation/NotificationCenter.h"
 

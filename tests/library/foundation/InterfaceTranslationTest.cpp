@@ -1,7 +1,7 @@
-#include "library/foundation/VXMenuTranslationController.h"
-#include "library/foundation/VXTranslatingBox.h"
-#include "library/foundation/VXTranslatingButton.h"
-#include "library/foundation/VXTranslatingSegmentedControl.h"
+#include "library/interface/VXMenuTranslationController.h"
+#include "library/interface/VXTranslatingBox.h"
+#include "library/interface/VXTranslatingButton.h"
+#include "library/interface/VXTranslatingSegmentedControl.h"
 
 #include "platform/foundation/Bundle.h"
 

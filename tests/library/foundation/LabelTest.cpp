@@ -1,4 +1,4 @@
-#include "library/foundation/VXLabel.h"
+#include "library/controls/VXLabel.h"
 
 #include <gtest/gtest.h>
 

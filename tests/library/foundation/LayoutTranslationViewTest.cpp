@@ -1,4 +1,4 @@
-#include "library/foundation/VXLayoutTranslationView.h"
+#include "library/interface/VXLayoutTranslationView.h"
 
 #include "platform/animation/Layer.h"
 #include "platform/controls/LayoutConstraint.h"

@@ -1,7 +1,7 @@
-#include "library/foundation/NSString+Localization.h"
-#include "library/foundation/NSWindow+QVXExtension.h"
+#include "library/foundation/SheetParentWindow.h"
 #include "library/foundation/VXAlert.h"
-#include "library/foundation/VXLocalizeHelper.h"
+#include "library/resources/LocalizedText.h"
+#include "library/resources/VXLocalizeHelper.h"
 
 #include "platform/appkit/Alert.h"
 #include "platform/foundation/Bundle.h"

@@ -1,7 +1,7 @@
-#include "library/foundation/VXButton.h"
-#include "library/foundation/VXListView.h"
-#include "library/foundation/VXOpenableListEntryView.h"
-#include "library/foundation/VXRowView.h"
+#include "library/browsers/VXListView.h"
+#include "library/browsers/VXOpenableListEntryView.h"
+#include "library/browsers/VXRowView.h"
+#include "library/controls/VXButton.h"
 
 #include "platform/foundation/Clock.h"
 

@@ -1,10 +1,10 @@
-#include "library/foundation/VXChildSupportWindow.h"
-#include "library/foundation/VXFrameLessWindow.h"
-#include "library/foundation/VXSingleButtonPanel.h"
-#include "library/foundation/VXSingleButtonPanelDelegate.h"
-#include "library/foundation/VXToolTipController.h"
-#include "library/foundation/VXWindowDrawer.h"
-#include "library/foundation/VXWindowDrawerDelegate.h"
+#include "library/interface/VXChildSupportWindow.h"
+#include "library/interface/VXFrameLessWindow.h"
+#include "library/interface/VXToolTipController.h"
+#include "library/panels/VXSingleButtonPanel.h"
+#include "library/panels/VXSingleButtonPanelDelegate.h"
+#include "library/panels/VXWindowDrawer.h"
+#include "library/panels/VXWindowDrawerDelegate.h"
 
 #include "platform/foundation/Clock.h"
 

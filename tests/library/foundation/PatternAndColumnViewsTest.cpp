@@ -1,6 +1,6 @@
-#include "library/foundation/VX3PartImageView.h"
-#include "library/foundation/VXColumnView.h"
-#include "library/foundation/VXPatternView.h"
+#include "library/views/VX3PartImageView.h"
+#include "library/views/VXColumnView.h"
+#include "library/views/VXPatternView.h"
 
 #include "DrawnView.h"
 

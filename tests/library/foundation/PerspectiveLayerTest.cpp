@@ -1,5 +1,5 @@
-#include "library/foundation/VX3DLayer.h"
-#include "library/foundation/VXCIImageLayer.h"
+#include "library/views/VX3DLayer.h"
+#include "library/views/VXCIImageLayer.h"
 
 #include "platform/animation/Transaction.h"
 #include "platform/foundation/NotificationCenter.h"

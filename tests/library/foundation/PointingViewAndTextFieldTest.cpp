@@ -1,6 +1,6 @@
-#include "library/foundation/VXPointingView.h"
-#include "library/foundation/VXRoundedRect.h"
-#include "library/foundation/VXTextField.h"
+#include "library/controls/VXTextField.h"
+#include "library/views/VXPointingView.h"
+#include "library/views/VXRoundedRect.h"
 
 #include "platform/controls/Formatter.h"
 #include "platform/foundation/NotificationCenter.h"

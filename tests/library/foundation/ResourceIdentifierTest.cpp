@@ -1,4 +1,4 @@
-#include "library/foundation/NSString+ResourceIdentifier.h"
+#include "library/resources/ResourceIdentifier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "library/foundation/NSBundle+ImageLookup.h"
-#include "library/foundation/NSBundle+ResourceFolders.h"
-#include "library/foundation/NSFileManager+Compatibility.h"
-#include "library/foundation/NSImage+QVXExtension.h"
-#include "library/foundation/VXColor.h"
+#include "library/foundation/ImageLoading.h"
+#include "library/resources/BundleImageLookup.h"
+#include "library/resources/FilesWithName.h"
+#include "library/resources/ResourceFolders.h"
+#include "library/resources/VXColor.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/LogCapture.h"

@@ -1,6 +1,6 @@
-#include "library/foundation/VXButton.h"
-#include "library/foundation/VXRowView.h"
-#include "library/foundation/VXTextField.h"
+#include "library/browsers/VXRowView.h"
+#include "library/controls/VXButton.h"
+#include "library/controls/VXTextField.h"
 
 #include "platform/foundation/Clock.h"
 

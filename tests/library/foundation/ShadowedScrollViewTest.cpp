@@ -1,6 +1,6 @@
-#include "library/foundation/VXShadowedScrollView.h"
+#include "library/browsers/VXShadowedScrollView.h"
 
-#include "library/foundation/VXImageView.h"
+#include "library/browsers/VXImageView.h"
 #include "platform/controls/Animator.h"
 #include "platform/controls/SlowMotion.h"
 

@@ -1,6 +1,6 @@
-#include "library/foundation/VXScroller.h"
-#include "library/foundation/VXSlider.h"
-#include "library/foundation/VXSliderCell.h"
+#include "library/browsers/VXScroller.h"
+#include "library/controls/VXSlider.h"
+#include "library/controls/VXSliderCell.h"
 
 #include <gtest/gtest.h>
 

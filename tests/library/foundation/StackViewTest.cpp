@@ -1,8 +1,8 @@
-#include "library/foundation/VX3DLayer.h"
-#include "library/foundation/VXGridItem.h"
-#include "library/foundation/VXStackView.h"
-#include "library/foundation/VXStackViewDelegate.h"
-#include "library/foundation/VXViewClasses.h"
+#include "library/browsers/VXGridItem.h"
+#include "library/browsers/VXStackView.h"
+#include "library/browsers/VXStackViewDelegate.h"
+#include "library/browsers/VXViewClasses.h"
+#include "library/views/VX3DLayer.h"
 #include "platform/animation/Layer.h"
 #include "platform/appkit/InterfaceLoader.h"
 

@@ -1,5 +1,5 @@
-#include "library/foundation/VXTableRowView.h"
-#include "library/foundation/VXTableView.h"
+#include "library/browsers/VXTableRowView.h"
+#include "library/browsers/VXTableView.h"
 
 #include "platform/appkit/ViewAppearance.h"
 

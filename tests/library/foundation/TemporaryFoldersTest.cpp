@@ -1,4 +1,4 @@
-#include "library/foundation/NSBundle+TemporaryFolders.h"
+#include "library/foundation/TemporaryDocumentFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "library/foundation/NSAttributedString+QVXExtension.h"
-#include "library/foundation/NSData+QVXExtension.h"
-#include "library/foundation/NSDictionary+QVXExtension.h"
-#include "library/foundation/NSString+QVXExtension.h"
+#include "library/interface/StyledTextMeasuring.h"
+#include "library/resources/DictionaryKeySubset.h"
+#include "library/resources/HexadecimalText.h"
+#include "library/resources/TextMarkupAndNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "library/foundation/VXToolBarButton.h"
-#include "library/foundation/VXToolBarShade.h"
-#include "library/foundation/VXToolBarView.h"
+#include "library/controls/VXToolBarButton.h"
+#include "library/controls/VXToolBarShade.h"
+#include "library/controls/VXToolBarView.h"
 
 #include "platform/foundation/UserDefaults.h"
 #include "support/TestData.h"

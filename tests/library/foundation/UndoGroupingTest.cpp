@@ -1,6 +1,6 @@
-#include "library/foundation/NSString+Localization.h"
-#include "library/foundation/NSUndoManager+QVXExtension.h"
+#include "library/foundation/GestureUndoRegistration.h"
 #include "library/foundation/VXKeyValueCoding.h"
+#include "library/resources/LocalizedText.h"
 
 #include "platform/foundation/UndoManager.h"
 

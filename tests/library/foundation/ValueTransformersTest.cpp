@@ -1,4 +1,4 @@
-#include "library/foundation/InterfaceKitClasses.h"
+#include "library/panels/InterfaceKitClasses.h"
 
 #include "platform/appkit/ValueTransformer.h"
 

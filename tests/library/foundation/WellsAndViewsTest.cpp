@@ -1,9 +1,9 @@
-#include "library/foundation/VXAlphaColorWell.h"
-#include "library/foundation/VXBoxView.h"
-#include "library/foundation/VXColorView.h"
-#include "library/foundation/VXLineView.h"
-#include "library/foundation/VXSimpleColorWell.h"
-#include "library/foundation/VXStyleKitRegistry.h"
+#include "library/controls/VXAlphaColorWell.h"
+#include "library/controls/VXLineView.h"
+#include "library/controls/VXSimpleColorWell.h"
+#include "library/resources/VXStyleKitRegistry.h"
+#include "library/views/VXBoxView.h"
+#include "library/views/VXColorView.h"
 
 #include "platform/appkit/ColourPanel.h"
 

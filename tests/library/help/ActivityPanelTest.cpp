@@ -1,5 +1,5 @@
-#include "library/foundation/VX3PartImageView.h"
 #include "library/help/VXActivityPanel.h"
+#include "library/views/VX3PartImageView.h"
 #include "platform/controls/Animator.h"
 #include "platform/foundation/Clock.h"
 

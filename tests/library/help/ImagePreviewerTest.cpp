@@ -1,7 +1,7 @@
 #include "library/help/VXImagePreviewer.h"
 
-#include "library/foundation/CIImage+QVXExtension.h"
-#include "library/foundation/NSImage+QVXExtension.h"
+#include "library/foundation/ImageLoading.h"
+#include "library/foundation/ImageRecipeBitmaps.h"
 #include "platform/animation/Layer.h"
 #include "platform/foundation/LogCapture.h"
 

@@ -1,12 +1,12 @@
 #include "HelpTestFiles.h"
 
-#include "library/foundation/VXListView.h"
-#include "library/foundation/VXRowView.h"
+#include "library/browsers/VXListView.h"
+#include "library/browsers/VXRowView.h"
 #include "library/help/VXInformationCatalog.h"
 #include "library/help/VXInformationCatalogDelegate.h"
 #include "library/help/VXInformationListEntry.h"
 #include "library/help/VXInformationPanel.h"
-#include "library/help/VXMovieDownloader.h"
+#include "library/movies/VXMovieDownloader.h"
 #include "platform/foundation/Bundle.h"
 
 #include <gtest/gtest.h>

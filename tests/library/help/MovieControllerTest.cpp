@@ -1,12 +1,12 @@
 #include "HelpTestFiles.h"
 
 #include "library/foundation/VXAlert.h"
-#include "library/help/VXMovieController.h"
-#include "library/help/VXMovieControllerDelegate.h"
-#include "library/help/VXMovieTracks.h"
-#include "library/help/VXMovieView.h"
-#include "library/help/VXSeekCoalescer.h"
-#include "library/help/VXSubtitleView.h"
+#include "library/movies/VXMovieController.h"
+#include "library/movies/VXMovieControllerDelegate.h"
+#include "library/movies/VXMovieTracks.h"
+#include "library/movies/VXMovieView.h"
+#include "library/movies/VXSeekCoalescer.h"
+#include "library/movies/VXSubtitleView.h"
 #include "platform/foundation/Clock.h"
 
 #include <gtest/gtest.h>

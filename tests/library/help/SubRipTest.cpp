@@ -1,7 +1,7 @@
 #include "HelpTestFiles.h"
 
-#include "library/help/StringEncoding.h"
-#include "library/help/VXSubtitle.h"
+#include "library/subtitles/StringEncoding.h"
+#include "library/subtitles/VXSubtitle.h"
 #include "platform/foundation/LogCapture.h"
 #include "platform/foundation/NotificationCenter.h"
 

@@ -1,10 +1,10 @@
 #include "HelpTestFiles.h"
 
 #include "library/foundation/VXAlert.h"
-#include "library/help/StringEncoding.h"
-#include "library/help/TextFile.h"
-#include "library/help/VXEncodingPopupButton.h"
-#include "library/help/VXSubtitle.h"
+#include "library/subtitles/StringEncoding.h"
+#include "library/subtitles/TextFile.h"
+#include "library/subtitles/VXEncodingPopupButton.h"
+#include "library/subtitles/VXSubtitle.h"
 #include "platform/foundation/LogCapture.h"
 #include "support/TestData.h"
 

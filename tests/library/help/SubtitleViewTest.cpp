@@ -1,5 +1,5 @@
-#include "library/help/VXSubtitleView.h"
-#include "library/help/VXSubtitleViewDelegate.h"
+#include "library/movies/VXSubtitleView.h"
+#include "library/movies/VXSubtitleViewDelegate.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <gtest/gtest.h>

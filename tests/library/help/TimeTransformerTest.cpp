@@ -1,5 +1,5 @@
-#include "library/help/VXSuccinctTimeTransformer.h"
-#include "library/help/VXTimeValueTransformer.h"
+#include "library/subtitles/VXSuccinctTimeTransformer.h"
+#include "library/subtitles/VXTimeValueTransformer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "library/help/VideoFramePixels.h"
+#include "library/movies/VideoFramePixels.h"
 
 #include <gtest/gtest.h>
 

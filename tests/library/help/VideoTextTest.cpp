@@ -1,7 +1,7 @@
 #include "HelpTestFiles.h"
 
-#include "library/help/StringEncoding.h"
-#include "library/help/VXVideoText.h"
+#include "library/subtitles/StringEncoding.h"
+#include "library/subtitles/VXVideoText.h"
 #include "platform/foundation/LogCapture.h"
 #include "platform/foundation/NotificationCenter.h"
 

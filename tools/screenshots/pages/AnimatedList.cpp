@@ -1,10 +1,10 @@
 // An effect list as an image holder shows it: three basic entries stacked from the bottom up, the
 // middle one hovered (its buttons shown and its long title cut beside the copy button), the top
 // one switched off (title struck through) and the lowest one with a settings view.
-#include "library/foundation/VXBasicListEntryView.h"
-#include "library/foundation/VXButton.h"
-#include "library/foundation/VXDragButton.h"
-#include "library/foundation/VXListView.h"
+#include "library/browsers/VXBasicListEntryView.h"
+#include "library/browsers/VXListView.h"
+#include "library/controls/VXButton.h"
+#include "library/controls/VXDragButton.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>

@@ -1,8 +1,8 @@
 // The crop sheet with a wide photograph, a square crop and its explanation.
 #include "SamplePhoto.h"
 
-#include "library/foundation/VXCropController.h"
-#include "library/foundation/VXCropView.h"
+#include "library/panels/VXCropController.h"
+#include "library/panels/VXCropView.h"
 
 #include <QApplication>
 #include <QDir>

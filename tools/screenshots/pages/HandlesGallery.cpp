@@ -2,9 +2,9 @@
 // whose delegate takes rescaling (so its arrows show), a dashed highlighted ring, and snap guides.
 #include "GradientCanvas.h"
 
-#include "library/foundation/VXLineView.h"
-#include "library/foundation/VXResizeView.h"
-#include "library/foundation/VXRotationView.h"
+#include "library/controls/VXLineView.h"
+#include "library/controls/VXResizeView.h"
+#include "library/controls/VXRotationView.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,10 +1,10 @@
 // The icon grid in a window: two titled sections of thumbnails with their title bands, one item
 // selected and one under the pointer with its remove and pin buttons showing.
 #include "SamplePhoto.h"
-#include "library/foundation/VXGridItem.h"
-#include "library/foundation/VXGridViewController.h"
-#include "library/foundation/VXTitledView.h"
-#include "library/foundation/VXViewClasses.h"
+#include "library/browsers/VXGridItem.h"
+#include "library/browsers/VXGridViewController.h"
+#include "library/browsers/VXTitledView.h"
+#include "library/browsers/VXViewClasses.h"
 #include "platform/controls/ContainerClasses.h"
 
 #include <QApplication>

@@ -3,9 +3,9 @@
 #include "EventLoopWait.h"
 #include "SamplePhoto.h"
 
-#include "library/foundation/VXButton.h"
-#include "library/foundation/VXImageCatalog.h"
-#include "library/foundation/VXWindowDrawer.h"
+#include "library/controls/VXButton.h"
+#include "library/panels/VXImageCatalog.h"
+#include "library/panels/VXWindowDrawer.h"
 
 #include <QApplication>
 #include <QDir>

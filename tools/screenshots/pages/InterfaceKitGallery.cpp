@@ -1,14 +1,14 @@
 // The application's own controls: a tool bar with buttons that cut it, a folder button in each
 // state and switched on, a pop-up button, a drag handle, labels, a shaped box and the
 // information panel shown over its button.
-#include "library/foundation/InterfaceKitClasses.h"
-#include "library/foundation/VXDragButton.h"
-#include "library/foundation/VXInfoHoverButton.h"
-#include "library/foundation/VXLabel.h"
-#include "library/foundation/VXPopupButton.h"
-#include "library/foundation/VXShapedBox.h"
-#include "library/foundation/VXToolBarButton.h"
-#include "library/foundation/VXToolBarView.h"
+#include "library/controls/VXDragButton.h"
+#include "library/controls/VXLabel.h"
+#include "library/controls/VXPopupButton.h"
+#include "library/controls/VXToolBarButton.h"
+#include "library/controls/VXToolBarView.h"
+#include "library/panels/InterfaceKitClasses.h"
+#include "library/panels/VXInfoHoverButton.h"
+#include "library/views/VXShapedBox.h"
 #include "platform/appkit/Menu.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The frame material editor showing a shipped material with two shades, and the brushed silver
 // one.
-#include "library/effects/VXFrameCatalog.h"
-#include "library/effects/VXMaterialBuilder.h"
+#include "library/frames/VXFrameCatalog.h"
+#include "library/frames/VXMaterialBuilder.h"
 #include "platform/controls/TableView.h"
 
 #include <QWidget>

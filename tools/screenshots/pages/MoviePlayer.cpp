@@ -1,7 +1,7 @@
 // The movie player on a frame of the test clip, with its control bar faded in and a subtitle
 // shown.
-#include "library/help/VXMovieController.h"
-#include "library/help/VXMovieView.h"
+#include "library/movies/VXMovieController.h"
+#include "library/movies/VXMovieView.h"
 
 #include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>

@@ -3,9 +3,9 @@
 #include "EventLoopWait.h"
 #include "GradientCanvas.h"
 
-#include "library/foundation/VXSingleButtonPanel.h"
-#include "library/foundation/VXToolTipController.h"
-#include "library/foundation/VXWindowDrawer.h"
+#include "library/interface/VXToolTipController.h"
+#include "library/panels/VXSingleButtonPanel.h"
+#include "library/panels/VXWindowDrawer.h"
 
 #include <QApplication>
 #include <QFrame>

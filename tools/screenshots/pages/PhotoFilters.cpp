@@ -1,8 +1,8 @@
 // The test photo as the hole-filling, blur-composition and shaped-border filters draw it.
+#include "library/compositing/VXBlurCompositionFilter.h"
 #include "library/effects/LibraryFilters.h"
-#include "library/effects/VXBlurCompositionFilter.h"
-#include "library/effects/VXInpaintingFilter.h"
-#include "library/effects/VXShapedBorderFilter.h"
+#include "library/filters/VXInpaintingFilter.h"
+#include "library/frames/VXShapedBorderFilter.h"
 #include "platform/imaging/Context.h"
 #include "platform/imaging/ImageFile.h"
 

@@ -4,7 +4,7 @@
 
 #include "application/ApplicationClasses.h"
 #include "application/LMTemplateWindowController.h"
-#include "library/foundation/NSString+Localization.h"
+#include "library/resources/LocalizedText.h"
 
 #include <QFileInfo>
 #include <QGridLayout>

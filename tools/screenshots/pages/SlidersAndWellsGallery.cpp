@@ -1,12 +1,12 @@
 // Sliders with each limit look, the gradient stop editor with a stop selected, the colour wells,
 // colour views and group boxes in their light and dark looks.
-#include "library/foundation/VXAlphaColorWell.h"
-#include "library/foundation/VXBoxView.h"
-#include "library/foundation/VXClassicGradientPicker.h"
-#include "library/foundation/VXColorView.h"
-#include "library/foundation/VXSimpleColorWell.h"
-#include "library/foundation/VXSlider.h"
-#include "library/foundation/VXSliderCell.h"
+#include "library/controls/VXAlphaColorWell.h"
+#include "library/controls/VXClassicGradientPicker.h"
+#include "library/controls/VXSimpleColorWell.h"
+#include "library/controls/VXSlider.h"
+#include "library/controls/VXSliderCell.h"
+#include "library/views/VXBoxView.h"
+#include "library/views/VXColorView.h"
 
 #include "platform/appkit/ColourPanel.h"
 #include "platform/appkit/View.h"

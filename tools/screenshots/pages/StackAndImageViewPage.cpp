@@ -1,9 +1,9 @@
 // A pile of thumbnails in perspective over its shadow strip, beside image views: one fitted with
 // a border, one stretched in nine parts around its corners, one pinned to the top-left corner.
 #include "SamplePhoto.h"
-#include "library/foundation/VXGridItem.h"
-#include "library/foundation/VXImageView.h"
-#include "library/foundation/VXStackView.h"
+#include "library/browsers/VXGridItem.h"
+#include "library/browsers/VXImageView.h"
+#include "library/browsers/VXStackView.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 // default puts them.
 #include "SamplePhoto.h"
 
-#include "library/help/VXSubtitleView.h"
+#include "library/movies/VXSubtitleView.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -3,8 +3,8 @@
 #include "EventLoopWait.h"
 #include "SamplePhoto.h"
 
-#include "library/foundation/VXTextPanel.h"
-#include "library/foundation/VXTextPanelDelegate.h"
+#include "library/panels/VXTextPanel.h"
+#include "library/panels/VXTextPanelDelegate.h"
 
 #include <QApplication>
 #include <QFontDatabase>

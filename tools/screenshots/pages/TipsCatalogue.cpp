@@ -4,8 +4,8 @@
 
 #include "library/help/VXInformationCatalog.h"
 #include "library/help/VXInformationPanel.h"
-#include "library/help/VXMovieController.h"
-#include "library/help/VXMovieView.h"
+#include "library/movies/VXMovieController.h"
+#include "library/movies/VXMovieView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
