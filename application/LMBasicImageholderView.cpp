@@ -1179,6 +1179,12 @@ void LMBasicImageholderView::updateScreenCropTimed()
     updateCropTimed();
 }
 
+bool LMBasicImageholderView::showsFinalPicture() const
+{
+    const auto waiting = [](const std::shared_ptr<platform::foundation::Timer> &timer) { return timer && timer->isValid(); };
+    return m_drawMode == 1 && !waiting(m_updateCropTimer) && !waiting(m_updateScreenCropTimer) && !waiting(m_updateEffectsTimer);
+}
+
 void LMBasicImageholderView::updateDrawMode()
 {
     if (m_updateScreenCropTimer)

@@ -259,6 +259,9 @@ public:
     // Takes the scale of the screen the holder's window is on now.
     void updateScreenScale();
     int drawMode() const { return m_drawMode; }
+    // Whether the picture shown is the final one: drawn at the screen's full scale (a slow render
+    // draws smaller first) with no crop or effect update waiting on its timer.
+    bool showsFinalPicture() const;
     double renderTimeFactor() const { return m_renderTimeFactor; }
     void setRenderTimeFactor(double factor) { m_renderTimeFactor = factor; }
     bool highQualityScaling() const { return m_highQualityScaling; }

@@ -152,13 +152,15 @@ protected:
         QCoreApplication::sendEvent(canvas(), &drop);
         return drop.isAccepted();
     }
-    // The rendered texture of the canvas once no render is running any more.
+    // The rendered texture of the canvas once no render is running or waiting any more, drawn
+    // at full scale (a loaded machine first draws a slow render smaller).
     QImage finishedTexture()
     {
         LMCanvasView *shown = canvas();
         EXPECT_TRUE(testsupport::spinEventLoopUntil([shown] {
             QCoreApplication::processEvents();
-            return !shown->texture().isNull() && !shown->renderer().isBusy() && !shown->isLoadingImage();
+            return !shown->texture().isNull() && !shown->renderer().isBusy() && !shown->isLoadingImage()
+                && shown->showsFinalPicture();
         }));
         settle();
         while (shown->renderer().isBusy()) {
