@@ -1,11 +1,13 @@
 #include "library/controls/VXToolBarView.h"
 
 #include "platform/animation/Layer.h"
+#include "platform/appkit/Appearance.h"
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -134,6 +136,21 @@ void VXToolBarView::drawRect(QPainter &painter, const QRectF &)
                 drawShade(painter, *shade, segment);
         }
     }
+    // The shades are light pictures: on a dark look they are multiplied down to its greys,
+    // keeping their grain and highlight.
+    if (platform::appkit::Appearance::paletteIsDark(palette())) {
+        painter.save();
+        painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+        painter.fillRect(bounds(), QColor(68, 68, 68));
+        painter.restore();
+    }
+}
+
+void VXToolBarView::changeEvent(QEvent *event)
+{
+    View::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        setNeedsDisplay();
 }
 
 void VXToolBarView::drawShade(QPainter &painter, VXToolBarShade &shade, const QRectF &rect)

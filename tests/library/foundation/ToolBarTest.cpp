@@ -188,3 +188,30 @@ TEST(ToolBar, ButtonsThatCutTheBarLeaveOneBarBeforeJoiningTheNext)
 }
 
 }  // namespace
+
+// On a dark look the band is drawn dark as well, and light again on a light one.
+TEST(ToolBar, TheBandFollowsTheLightOrDarkLook)
+{
+    VXToolBarView bar;
+    bar.resize(300, 40);
+    const auto meanLightness = [&bar] {
+        const QImage image = bar.grab().toImage();
+        double sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                sum += image.pixelColor(x, y).lightness();
+        return sum / (image.width() * image.height());
+    };
+    QPalette light = bar.palette();
+    light.setColor(QPalette::Window, QColor(236, 236, 236));
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(40, 40, 40));
+    bar.setPalette(light);
+    const double lightBand = meanLightness();
+    bar.setPalette(dark);
+    const double darkBand = meanLightness();
+    EXPECT_GT(lightBand, 150);
+    EXPECT_LT(darkBand, 90);
+    bar.setPalette(light);
+    EXPECT_NEAR(meanLightness(), lightBand, 1);
+}
