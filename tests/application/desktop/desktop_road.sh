@@ -78,10 +78,13 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do
+# The window manager up (a loaded machine can take its time) before any window is opened.
+for _ in $(seq 600); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
     sleep 0.1
 done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window \
+    || { echo "the window manager did not start:"; cat "$work/openbox.log"; exit 1; }
 
 # The ids of the visible windows whose title matches PATTERN. xdotool ends at the first X error,
 # which a window closing while it reads the titles gives, so an empty answer is asked again.
@@ -117,6 +120,10 @@ until_no_window_titled() {
 keys_to() {
     local target="$1"
     shift
+    if ! kill -0 "$openbox_pid" 2>/dev/null; then
+        fail "the window manager has ended ($(tr '\n' ' ' <"$work/openbox.log")), so no window can be brought forward for the keys $*"
+        return
+    fi
     timeout 30 xdotool windowactivate --sync "$target" key --clearmodifiers "$@" \
         || fail "window $target could not be brought forward for the keys $*"
 }
