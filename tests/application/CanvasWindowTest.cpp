@@ -51,14 +51,6 @@ QString realPhoto()
     return testsupport::testDataPath(QStringLiteral("../../library/effects/data/photo.jpg"));
 }
 
-void settle(int passes = 10)
-{
-    for (int pass = 0; pass < passes; ++pass) {
-        QCoreApplication::processEvents();
-        QTest::qWait(20);
-    }
-}
-
 // Per channel, the largest and the mean difference of two pictures of one size.
 struct Difference {
     int largest = 0;
@@ -126,7 +118,7 @@ protected:
         window->show();
         window->activateWindow();
         ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return window->isVisible() && canvas() && canvas()->width() > 100; }));
-        settle();
+        settleEvents();
     }
     LMCanvasView *canvas() const { return document ? document->theme()->canvasView() : nullptr; }
 
@@ -162,10 +154,10 @@ protected:
             return !shown->texture().isNull() && !shown->renderer().isBusy() && !shown->isLoadingImage()
                 && shown->showsFinalPicture();
         }));
-        settle();
+        settleEvents();
         while (shown->renderer().isBusy()) {
             shown->waitForRender();
-            settle(2);
+            settleEvents(2);
         }
         return shown->texture();
     }
@@ -180,7 +172,7 @@ protected:
             QCoreApplication::processEvents();
         }
         QTest::mouseRelease(shown, Qt::LeftButton, modifiers, path.back());
-        settle();
+        settleEvents();
     }
 
     LMDocument *document = nullptr;
@@ -206,14 +198,14 @@ TEST_F(CanvasWindowTest, APhotoAnEffectAndATurnOfTheCanvasSurviveSaveCloseAndReo
     // selection to them is the selection's own work, done elsewhere.)
     const QPoint empty = canvas()->rect().center() + QPoint(canvas()->width() / 4, 0);
     QTest::mouseClick(canvas(), Qt::LeftButton, {}, empty);
-    settle();
+    settleEvents();
     ASSERT_TRUE(canvas()->isActive());
     ASSERT_EQ(document->theme()->windowController()->selectedView(), canvas());
     document->theme()->selectPlaceholder(canvas());
     auto *effects = window->menuBar()->findChild<QMenu *>(QStringLiteral("effectMenu"));
     ASSERT_TRUE(effects && !effects->actions().isEmpty());
     chooseFromMenu(window, QStringLiteral("effectMenu"), effects->actions().first());
-    settle();
+    settleEvents();
     ASSERT_EQ(canvas()->effectsChain().size(), 1u);
 
     // The picture turned by its ring, along the ring's band from 30 to 70 degrees.
@@ -259,7 +251,7 @@ TEST_F(CanvasWindowTest, APhotoWithoutTheEquivalentFocalLengthAsksForTheCropFact
 {
     const QString first = cameraPhoto(QStringLiteral("compact-6mm.jpg"), {cameraModel, 6, 0, 1});
     ASSERT_TRUE(dragFile(first, canvas()->rect().center(), true));
-    settle();
+    settleEvents();
     // The sheet stands on the document window, named after the camera; the view stays.
     VXCropFactorController *sheet = canvas()->cropFactorSheet();
     ASSERT_TRUE(sheet);
@@ -279,7 +271,7 @@ TEST_F(CanvasWindowTest, APhotoWithoutTheEquivalentFocalLengthAsksForTheCropFact
     QTest::keyClick(factor, Qt::Key_Tab);
     auto *ok = sheet->outlet<QPushButton>(QStringLiteral("okButton"));
     QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
-    settle();
+    settleEvents();
     EXPECT_FALSE(sheetWindow->isVisible());
     EXPECT_FALSE(canvas()->cropFactorSheet());
     EXPECT_NEAR(canvas()->focalLength(), 6 * 5.6, 1e-6);
@@ -288,18 +280,18 @@ TEST_F(CanvasWindowTest, APhotoWithoutTheEquivalentFocalLengthAsksForTheCropFact
     // The next photo of that camera takes the remembered factor without asking.
     const QString second = cameraPhoto(QStringLiteral("compact-12mm.jpg"), {cameraModel, 12, 0, 1});
     ASSERT_TRUE(dragFile(second, canvas()->rect().center(), true));
-    settle();
+    settleEvents();
     EXPECT_FALSE(canvas()->cropFactorSheet());
     EXPECT_NEAR(canvas()->focalLength(), 12 * 5.6, 1e-6);
 
     // Another camera asks; cancelling keeps the view and stores nothing for it.
     const QString other = cameraPhoto(QStringLiteral("other.jpg"), {QStringLiteral("Quorvanta Test Other"), 20, 0, 1});
     ASSERT_TRUE(dragFile(other, canvas()->rect().center(), true));
-    settle();
+    settleEvents();
     ASSERT_TRUE(canvas()->cropFactorSheet());
     auto *cancel = canvas()->cropFactorSheet()->outlet<QPushButton>(QStringLiteral("cancelButton"));
     QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
-    settle();
+    settleEvents();
     EXPECT_FALSE(canvas()->cropFactorSheet());
     EXPECT_NEAR(canvas()->focalLength(), 12 * 5.6, 1e-6);
     EXPECT_FALSE(UserDefaults::standard().dictionaryForKey(LMCanvasView::cropFactorsDefaultsKey).contains(QStringLiteral("Quorvanta Test Other")));
@@ -312,7 +304,7 @@ TEST_F(CanvasWindowTest, ThePointerAndADraggedFileShowTheDropBadgeAndThePhotoDim
     auto *addImage = window->findChild<QWidget *>(QStringLiteral("addImageButton"));
     ASSERT_TRUE(addImage && addImage->isVisible());
     QTest::mouseClick(addImage, Qt::LeftButton, {}, addImage->rect().center());
-    settle();
+    settleEvents();
     ASSERT_EQ(theme->holders().size(), 1u);
     auto *holder = dynamic_cast<LMPlaceholderView *>(theme->holders().back().get());
     ASSERT_TRUE(holder);
@@ -321,23 +313,23 @@ TEST_F(CanvasWindowTest, ThePointerAndADraggedFileShowTheDropBadgeAndThePhotoDim
     auto *shadow = window->findChild<QWidget *>(QStringLiteral("shadowView"));
     ASSERT_TRUE(shadow);
     QTest::mouseClick(shadow, Qt::LeftButton, {}, canvas()->mapTo(shadow, QPoint(-8, -8)));
-    settle();
+    settleEvents();
     ASSERT_FALSE(holder->isActive());
     ASSERT_FALSE(canvas()->isActive());
 
     // The pointer over the holder shows its badge; over the empty canvas the canvas's own.
     const QPoint overHolder = holder->mapTo(canvas(), holder->rect().center());
     QTest::mouseMove(window, canvas()->mapTo(window, overHolder));
-    settle();
+    settleEvents();
     EXPECT_TRUE(holder->showsDropZone());
     EXPECT_EQ(canvas()->hoverTarget(), holder);
     QTest::mouseMove(window, canvas()->mapTo(window, beside));
-    settle();
+    settleEvents();
     EXPECT_FALSE(holder->showsDropZone());
     EXPECT_TRUE(canvas()->showsDropZone());
     // Out of the canvas, no badge.
     QTest::mouseMove(window, canvas()->mapTo(window, QPoint(-10, -10)));
-    settle();
+    settleEvents();
     EXPECT_FALSE(canvas()->showsDropZone());
     EXPECT_FALSE(canvas()->hoverTarget());
 
@@ -354,7 +346,7 @@ TEST_F(CanvasWindowTest, ThePointerAndADraggedFileShowTheDropBadgeAndThePhotoDim
     ASSERT_TRUE(backdrop);
     EXPECT_EQ(canvas()->backgroundView(), backdrop);
     EXPECT_EQ(backdrop->image().size(), QSize(640 - 44, 400 - 44));
-    settle();
+    settleEvents();
     const QImage shown = window->grab().toImage();
     const QPoint corner = backdrop->mapTo(window, QPoint(4, 4)) * shown.devicePixelRatio();
     const QColor seen = shown.pixelColor(corner);
@@ -364,7 +356,7 @@ TEST_F(CanvasWindowTest, ThePointerAndADraggedFileShowTheDropBadgeAndThePhotoDim
     EXPECT_LT(seen.lightness(), 140);
     // The photo now on the canvas is the person's: hovering it shows no badge.
     QTest::mouseMove(window, canvas()->mapTo(window, beside));
-    settle();
+    settleEvents();
     EXPECT_FALSE(canvas()->showsDropZone());
 }
 
@@ -388,7 +380,7 @@ TEST_F(CanvasWindowTest, MovedToAScreenOfOtherPixelsTheCanvasRendersAtThem)
     if (screens.size() < 2 || screens[0]->devicePixelRatio() == screens[1]->devicePixelRatio())
         GTEST_SKIP() << "Two screens of different pixels are set up by the test canvas_two_screens.";
     window->move(screens[0]->geometry().topLeft() + QPoint(20, 20));
-    settle();
+    settleEvents();
     const QString photo = cameraPhoto(QStringLiteral("screens.jpg"), {cameraModel, 7.5, 50, 1});
     ASSERT_TRUE(dragFile(photo, canvas()->rect().center(), true));
     const QSize plain = finishedTexture().size();

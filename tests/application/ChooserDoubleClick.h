@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DocumentControllerFixture.h"
+
 #include "application/LMDocumentController.h"
 #include "application/LMTemplateWindowController.h"
 #include "library/browsers/VXGridItem.h"
@@ -28,10 +30,7 @@ inline bool doubleClickInChooser(LMDocumentController &controller, const QString
     if (!item)
         return false;
     chooser->gridViewController()->centerGridItem(item);
-    for (int pass = 0; pass < 10; ++pass) {
-        QCoreApplication::processEvents();
-        QTest::qWait(20);
-    }
+    settleEvents();
     const QPoint centre = item->rect().center();
     QTest::mouseMove(item, centre);
     QTest::mouseClick(item, Qt::LeftButton, {}, centre);

@@ -38,14 +38,6 @@ using platform::foundation::UserDefaults;
 
 namespace {
 
-void settle(int passes = 10)
-{
-    for (int pass = 0; pass < passes; ++pass) {
-        QCoreApplication::processEvents();
-        QTest::qWait(20);
-    }
-}
-
 QAction *menuItem(QMainWindow *window, const char *name)
 {
     return window->menuBar()->findChild<QAction *>(QLatin1String(name));
@@ -74,7 +66,7 @@ protected:
             return nullptr;
         auto *window = qobject_cast<QMainWindow *>(onlyDocument()->window());
         window->resize(1100, 720);
-        settle();
+        settleEvents();
         return window;
     }
 
@@ -108,7 +100,7 @@ TEST_F(DesktopBehaviourTest, WithTheChooserAloneOnlyTheProgramsOwnCommandsAreOff
     // Their keys do nothing either: the chooser stays.
     window->activateWindow();
     QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
-    settle();
+    settleEvents();
     EXPECT_TRUE(chooser->isVisible());
 }
 
@@ -123,7 +115,7 @@ TEST_F(DesktopBehaviourTest, QuitAsksOnceForTheUnsavedDocumentAndEndsTheProgram)
     EXPECT_EQ(*exitStatus, 0);
     EXPECT_EQ(presenter.saveQuestions.size(), 1);
     EXPECT_TRUE(controller->documents().empty());
-    settle();
+    settleEvents();
     // The chooser does not come back while the program ends.
     EXPECT_FALSE(controller->templateWindowController()->isVisible());
 }
@@ -134,7 +126,7 @@ TEST_F(DesktopBehaviourTest, QuitCancelledInTheQuestionKeepsEverything)
     ASSERT_TRUE(window);
     presenter.answer = platform::appkit::DocumentPresenter::SaveChangesAnswer::cancel;
     chooseFromMenu(window, QStringLiteral("menuFile"), menuItem(window, "actionQuit"));
-    settle();
+    settleEvents();
     EXPECT_FALSE(exitStatus.has_value());
     EXPECT_EQ(presenter.saveQuestions.size(), 1);
     ASSERT_TRUE(onlyDocument());
@@ -200,7 +192,7 @@ TEST_F(DesktopBehaviourTest, APhotoOnTheClipboardIsPastedIntoTheSelectedHolderOr
     ASSERT_EQ(theme->selectedHolder(), nullptr);
     const size_t before = theme->holders().size();
     chooseFromMenu(window, QStringLiteral("menuEdit"), paste);
-    settle();
+    settleEvents();
     ASSERT_EQ(theme->holders().size(), before + 1);
     auto *added = dynamic_cast<LMBasicImageholderView *>(theme->holders().back().get());
     ASSERT_TRUE(added);
@@ -219,10 +211,10 @@ TEST_F(DesktopBehaviourTest, APhotoOnTheClipboardIsPastedIntoTheSelectedHolderOr
     auto *placed = dynamic_cast<QWidget *>(added);
     ASSERT_TRUE(placed);
     QTest::mouseClick(canvas, Qt::LeftButton, {}, placed->mapTo(canvas, placed->rect().center()));
-    settle();
+    settleEvents();
     ASSERT_EQ(theme->selectedHolder(), theme->holders().back().get());
     chooseFromMenu(window, QStringLiteral("menuEdit"), paste);
-    settle();
+    settleEvents();
     EXPECT_EQ(theme->holders().size(), before + 1);
     EXPECT_EQ(added->displayName(), QStringLiteral("holiday"));
 
@@ -240,12 +232,12 @@ TEST_F(DesktopBehaviourTest, TheCanvasTakesTheRoomAndTheListKeepsItsRememberedWi
     auto *splitter = window->findChild<QSplitter *>(QStringLiteral("splitter"));
     ASSERT_TRUE(splitter);
     window->resize(900, 600);
-    settle();
+    settleEvents();
     const int listWidth = splitter->widget(1)->width();
     const int canvasWidth = splitter->widget(0)->width();
     EXPECT_GT(canvasWidth, listWidth);
     window->resize(1400, 800);
-    settle();
+    settleEvents();
     EXPECT_EQ(splitter->widget(1)->width(), listWidth);
     EXPECT_EQ(splitter->widget(0)->width(), canvasWidth + 500);
 
@@ -257,11 +249,11 @@ TEST_F(DesktopBehaviourTest, TheCanvasTakesTheRoomAndTheListKeepsItsRememberedWi
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(handle, &moved);
     QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(60, 0));
-    settle();
+    settleEvents();
     const int dragged = splitter->widget(1)->width();
     EXPECT_EQ(dragged, listWidth + 60);
     onlyDocument()->close();
-    settle();
+    settleEvents();
     window = openClassical();
     ASSERT_TRUE(window);
     splitter = window->findChild<QSplitter *>(QStringLiteral("splitter"));
@@ -311,7 +303,7 @@ TEST(WindowPlacementTest, AnAlertOpensCentredOverItsWindow)
     window.resize(700, 500);
     window.move(screen.topLeft() + QPoint(250, 120));
     window.show();
-    settle();
+    settleEvents();
     platform::appkit::Alert alert(&window);
     alert.setMessageText(QStringLiteral("Do you want to save the changes made to the document “Untitled”?"));
     alert.addButton(QStringLiteral("Save"));
@@ -338,18 +330,18 @@ TEST(WindowPlacementTest, AWindowOpensCentredAndThenWhereItWasLast)
         window.setObjectName(name);
         window.resize(300, 200);
         window.show();
-        settle();
+        settleEvents();
         EXPECT_TRUE(screen.contains(window.frameGeometry())) << window.frameGeometry().x() << "," << window.frameGeometry().y() << " in " << screen.width() << "x" << screen.height();
         EXPECT_LE(std::abs(window.frameGeometry().center().x() - screen.center().x()), 5) << window.frameGeometry().x() << "," << window.frameGeometry().y() << " " << window.width();
         window.move(screen.topLeft() + QPoint(40, 50));
-        settle();
+        settleEvents();
         window.hide();
     }
     QMainWindow again;
     again.setObjectName(name);
     again.resize(300, 200);
     again.show();
-    settle();
+    settleEvents();
     EXPECT_EQ(again.pos(), screen.topLeft() + QPoint(40, 50));
     again.hide();
     UserDefaults::standard().removeObject(WindowPlacement::frameKey(name));

@@ -67,14 +67,6 @@ public slots:
     void open(const QUrl &url) { urls.append(url); }
 };
 
-void settle(int passes = 10)
-{
-    for (int pass = 0; pass < passes; ++pass) {
-        QCoreApplication::processEvents();
-        QTest::qWait(20);
-    }
-}
-
 QAction *itemNamed(QMainWindow *window, const QString &name)
 {
     return window->menuBar()->findChild<QAction *>(name);
@@ -155,7 +147,7 @@ protected:
         window->resize(1100, 720);
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-        settle();
+        settleEvents();
         return window;
     }
     // A click on the holder on the canvas, unless it is active already.
@@ -166,7 +158,7 @@ protected:
         LMCanvasView *canvas = onlyDocument()->theme()->canvasView();
         QTest::qWait(QApplication::doubleClickInterval() + 100);
         QTest::mouseClick(canvas, Qt::LeftButton, {}, holder->mapTo(canvas, holder->rect().center()));
-        settle();
+        settleEvents();
     }
     // An image holder from the add bar of the window's tool bar.
     LMPlaceholderView *addImageFromToolbar(QMainWindow *window)
@@ -176,7 +168,7 @@ protected:
         if (!addImage)
             return nullptr;
         QTest::mouseClick(addImage, Qt::LeftButton, {}, addImage->rect().center());
-        settle();
+        settleEvents();
         return dynamic_cast<LMPlaceholderView *>(onlyDocument()->theme()->holders().back().get());
     }
 };
@@ -252,14 +244,14 @@ TEST_F(HelpMenusTest, TextMenuActsOnTheEditedText)
     QAction *settings = textMenu->actions().back();
     EXPECT_FALSE(settings->isEnabled());
     textMenu->close();
-    settle();
+    settleEvents();
 
     // A text from the tool bar, clicked on the canvas: the panel comes up and the menu acts.
     LMThemeController *theme = onlyDocument()->theme();
     auto *addText = window->findChild<QWidget *>(QStringLiteral("addTextButton"));
     ASSERT_TRUE(addText && addText->isVisible());
     QTest::mouseClick(addText, Qt::LeftButton, {}, addText->rect().center());
-    settle();
+    settleEvents();
     auto *text = dynamic_cast<LMTextholderView *>(theme->holders().back().get());
     ASSERT_TRUE(text);
     LMCanvasView *canvas = theme->canvasView();
@@ -269,7 +261,7 @@ TEST_F(HelpMenusTest, TextMenuActsOnTheEditedText)
     }
     ASSERT_TRUE(testsupport::spinEventLoopUntil([] { return VXTextPanel::sharedTextPanel().isVisible(); }));
     window->activateWindow();
-    settle();
+    settleEvents();
     chooseFromSubmenu(window, QStringLiteral("textMenu"), QStringLiteral("Alignment"), QStringLiteral("Right"));
     EXPECT_TRUE(testsupport::spinEventLoopUntil([text] { return text->textPanelAlignment() == 2; }));
 
@@ -285,7 +277,7 @@ TEST_F(HelpMenusTest, TipsAtLaunchComeBeforeTheChooser)
 {
     VXInformationCatalog &catalog = launchAsNew();
     ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return catalog.isVisible(); }));
-    settle();
+    settleEvents();
     LMTemplateWindowController *chooser = controller->templateWindowController();
     EXPECT_FALSE(chooser->isVisible());
     QAbstractButton *getStarted = catalog.getStartedButton();
@@ -331,7 +323,7 @@ TEST_F(HelpMenusTest, TipsMovieShowsItsFirstPictureAndTemplatesRenderAfterItPlay
     QTest::mouseClick(catalog.getStartedButton(), Qt::LeftButton);
     LMTemplateWindowController *chooser = controller->templateWindowController();
     ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return chooser->isVisible() && !catalog.isWindowLoaded(); }));
-    settle();
+    settleEvents();
     const QString postcard = shippedTemplate(QStringLiteral("Postcard"));
     ASSERT_FALSE(postcard.isEmpty());
     ASSERT_TRUE(doubleClickInChooser(*controller, postcard));
@@ -366,7 +358,7 @@ TEST_F(HelpMenusTest, TipActionOpensTheExportPanelOfTheDocument)
     chooseFromMenu(window, QStringLiteral("menuHelp"), itemNamed(window, QStringLiteral("actionShowHelp")));
     VXInformationCatalog &catalog = VXInformationCatalog::sharedInformationCatalog();
     ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return catalog.isVisible() && catalog.infoList(); }));
-    settle();
+    settleEvents();
     VXInformationListEntry *exportTip = nullptr;
     for (VXListEntryView *entry : catalog.infoList()->entries())
         if (auto *tip = qobject_cast<VXInformationListEntry *>(entry); tip && tip->infoName() == QStringLiteral("Export"))
@@ -374,7 +366,7 @@ TEST_F(HelpMenusTest, TipActionOpensTheExportPanelOfTheDocument)
     ASSERT_TRUE(exportTip);
     QTest::mouseClick(exportTip->rowView(), Qt::LeftButton, {}, QPoint(60, 20));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return catalog.currentPanel() == exportTip->infoPanel(); }));
-    settle();
+    settleEvents();
     auto *action = exportTip->infoPanel()->part<VXButton>(QStringLiteral("actionButton"));
     ASSERT_TRUE(action && action->isVisible());
     QTest::mouseClick(action, Qt::LeftButton, {}, action->rect().center());
@@ -397,7 +389,7 @@ TEST_F(HelpMenusTest, HoveringAResizeHandleShowsItsHint)
     LMCanvasView *canvas = theme->canvasView();
     selectOnCanvas(holder);
     ASSERT_TRUE(testsupport::spinEventLoopUntil([holder] { return holder->isActive() && holder->resizeView(); }));
-    settle();
+    settleEvents();
     // The left edge of the handle frame, as the canvas shows it.
     VXResizeView *frame = holder->resizeView();
     auto *container = holder->containerView();
@@ -409,7 +401,7 @@ TEST_F(HelpMenusTest, HoveringAResizeHandleShowsItsHint)
         QMouseEvent move(QEvent::MouseMove, receiver->mapFrom(canvas, QPointF(point)), canvas->mapToGlobal(QPointF(point)),
                          Qt::NoButton, Qt::NoButton, {});
         QApplication::sendEvent(receiver, &move);
-        settle(3);
+        settleEvents(3);
     }
     const QString hint = QVXExtension::localized(QStringLiteral("ResizeFrameHint"));
     EXPECT_TRUE(testsupport::spinEventLoopUntil([&] { return hints->stringValue() == hint; })) << hints->stringValue().toStdString();
@@ -456,7 +448,7 @@ TEST_F(HelpMenusTest, HolderRowShowsItsEffectsAsSubtitle)
     const QStringList names = {shown(0), shown(1)};
     for (int index = 0; index < 2; ++index) {
         chooseFromMenu(window, QStringLiteral("effectMenu"), effects->actions().at(index));
-        settle();
+        settleEvents();
         ASSERT_TRUE(effects->actions().at(index)->isEnabled());
     }
     ASSERT_EQ(holder->settingsSubtitle(), names.join(QStringLiteral(" • "))) << holder->isActive();

@@ -33,14 +33,6 @@ using namespace applicationtest;
 
 namespace {
 
-void settle(int passes = 10)
-{
-    for (int pass = 0; pass < passes; ++pass) {
-        QCoreApplication::processEvents();
-        QTest::qWait(20);
-    }
-}
-
 QVariantMap placedHolder(double x)
 {
     return {{QStringLiteral("image.name"), QStringLiteral("NoImage")},
@@ -89,7 +81,7 @@ protected:
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-        settle();
+        settleEvents();
     }
     static QMainWindow *windowOf(LMDocument *document) { return qobject_cast<QMainWindow *>(document->window()); }
     // The item chosen from its menu; the window is active again afterwards, as the window
@@ -97,9 +89,9 @@ protected:
     static void choose(LMDocument *document, const QString &menu, const QString &name)
     {
         chooseFromMenu(windowOf(document), menu, item(document, name));
-        settle();
+        settleEvents();
         QApplication::setActiveWindow(document->window());
-        settle(3);
+        settleEvents(3);
     }
     static QAction *item(LMDocument *document, const QString &name)
     {
@@ -111,7 +103,7 @@ protected:
         QWidget *window = document->window();
         QWidget *focus = QApplication::focusWidget();
         QTest::keyClick(focus && focus->window() == window ? focus : window, Qt::Key(keyCode), modifiers);
-        settle(3);
+        settleEvents(3);
     }
     static LMPlaceholderView *placed(LMThemeController &theme, std::size_t index)
     {
@@ -145,7 +137,7 @@ protected:
     {
         QWidget *header = entry->rowView();
         QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(60, header->height() / 2));
-        settle();
+        settleEvents();
     }
     // The point of the canvas over the holder's centre, where the canvas takes the pointer.
     static QPoint overHolder(LMPlaceholderView *holder, QPoint offset = {})
@@ -157,7 +149,7 @@ protected:
     {
         QTest::qWait(QApplication::doubleClickInterval() + 50);
         QTest::mouseClick(canvas, Qt::LeftButton, {}, point);
-        settle(3);
+        settleEvents(3);
     }
     static void dragOnCanvas(QWidget *canvas, const std::vector<QPoint> &path)
     {
@@ -169,7 +161,7 @@ protected:
             QCoreApplication::processEvents();
         }
         QTest::mouseRelease(canvas, Qt::LeftButton, {}, path.back());
-        settle(3);
+        settleEvents(3);
     }
     // A point of a control in the active holder's container, where the canvas shows it.
     static QPoint onControl(LMPlaceholderView *holder, QWidget *control, QPointF local)
@@ -191,7 +183,7 @@ protected:
         if (!holder || !dropFile(theme.canvasView(), overHolder(holder), photo)
             || !testsupport::spinEventLoopUntil([holder] { return !holder->renderer().isBusy(); }))
             return nullptr;
-        settle();
+        settleEvents();
         return holder;
     }
 
@@ -215,7 +207,7 @@ TEST_F(HolderEditingRoadTest, ARowsRemoveButtonTakesTheHolderOffTheCanvasAndUndo
     QWidget *remove = entry->rowView()->removeButton();
     ASSERT_TRUE(remove && remove->isVisible());
     QTest::mouseClick(remove, Qt::LeftButton, {}, remove->rect().center());
-    settle();
+    settleEvents();
     EXPECT_EQ(order(theme), (std::vector<LMHolder *>{before[0], before[2]}));
     EXPECT_EQ(canvasOrder(theme), order(theme));
     EXPECT_NE(middle->parentWidget(), theme.canvasView());
@@ -261,7 +253,7 @@ TEST_F(HolderEditingRoadTest, DraggingARowChangesTheDrawingOrderOnTheCanvas)
         QCoreApplication::processEvents();
     }
     QTest::mouseRelease(handle, Qt::LeftButton, {}, start - QPoint(0, distance));
-    settle(20);
+    settleEvents(20);
     const std::vector<LMHolder *> dragged{before[1], before[2], before[0]};
     EXPECT_EQ(order(theme), dragged);
     EXPECT_EQ(canvasOrder(theme), dragged);
@@ -377,9 +369,9 @@ TEST_F(HolderEditingRoadTest, InsertMenuAddsHoldersAndANewObjectOpensTheCatalogu
     // The Edit menu as the person reads it; the window is active again once the menu has closed.
     const auto seen = [document](const QString &name) {
         const MenuItemSeen item = seenInMenu(windowOf(document), QStringLiteral("menuEdit"), HolderEditingRoadTest::item(document, name));
-        settle();
+        settleEvents();
         QApplication::setActiveWindow(document->window());
-        settle(3);
+        settleEvents(3);
         return item;
     };
     // A new document has nothing to undo.
@@ -403,7 +395,7 @@ TEST_F(HolderEditingRoadTest, InsertMenuAddsHoldersAndANewObjectOpensTheCatalogu
 
     // (Chosen without giving the window the keys again: that would hide the catalogue's drawer.)
     chooseFromMenu(windowOf(document), QStringLiteral("menuInsert"), item(document, QStringLiteral("actionAddObject")));
-    settle();
+    settleEvents();
     auto *object = dynamic_cast<LMBasicImageholderView *>(theme.holders().back().get());
     ASSERT_TRUE(object);
     EXPECT_EQ(object->imageType(), 2);

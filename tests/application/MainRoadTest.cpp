@@ -67,11 +67,6 @@ void photograph(QWidget *window, const QString &step)
     QCoreApplication::processEvents();
 }
 
-void settle(int passes = 10)
-{
-    settleEvents(passes);
-}
-
 class MainRoadTest : public DocumentControllerFixture {
 protected:
     void SetUp() override
@@ -101,7 +96,7 @@ protected:
     {
         ASSERT_TRUE(doubleClickInChooser(*controller, context));
         ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return onlyDocument(); }));
-        settle();
+        settleEvents();
     }
 
     FakeDesktopServices *services = nullptr;
@@ -117,7 +112,7 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
     LMTemplateWindowController *chooser = controller->templateWindowController();
     ASSERT_TRUE(testsupport::spinEventLoopUntil([chooser] { return chooser->isVisible(); }));
     chooser->window()->resize(980, 640);
-    settle();
+    settleEvents();
     photograph(chooser->window(), QStringLiteral("01-chooser"));
 
     // A template by double click.
@@ -129,7 +124,7 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
     auto *window = qobject_cast<QMainWindow *>(document->window());
     ASSERT_TRUE(window);
     window->resize(1100, 720);
-    settle();
+    settleEvents();
     EXPECT_FALSE(chooser->isVisible());
     photograph(window, QStringLiteral("02-template-opened"));
 
@@ -143,7 +138,7 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
         QTest::mouseClick(addImage, Qt::LeftButton, {}, addImage->rect().center());
     else
         theme->addImageForToolbar();
-    settle();
+    settleEvents();
     ASSERT_EQ(theme->holders().size(), before + 1);
     auto *holder = dynamic_cast<LMPlaceholderView *>(theme->holders().back().get());
     ASSERT_TRUE(holder);
@@ -159,7 +154,7 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
     ASSERT_TRUE(testsupport::spinEventLoopUntil([holder, emptyPicture] {
         return holder->imageLayer()->contents().cacheKey() != emptyPicture && !holder->renderer().isBusy();
     }));
-    settle();
+    settleEvents();
     photograph(window, QStringLiteral("03-photo-dropped"));
 
     // The holder moved by the mouse and turned in 3D.
@@ -179,13 +174,13 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
         QCoreApplication::processEvents();
     }
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, grab + QPoint(60, 0));
-    settle();
+    settleEvents();
     EXPECT_GT(holder->positionX(), x);
     // The drag's copy of the holder is gone again: the scene holds the same layers as before.
     EXPECT_EQ(canvas->layer3D()->sublayers(), scene);
     holder->setRotationY(25);
     holder->setRotationX(-10);
-    settle();
+    settleEvents();
     photograph(window, QStringLiteral("04-moved-and-turned"));
 
     // An effect from the Effects menu, for the holder the person selects: a click on the empty
@@ -193,17 +188,17 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
     auto *backdrop = window->findChild<LMShadowView *>();
     ASSERT_TRUE(backdrop);
     QTest::mouseClick(backdrop, Qt::LeftButton, {}, QPoint(4, 4));
-    settle();
+    settleEvents();
     ASSERT_EQ(theme->selectedHolder(), nullptr);
     QTest::qWait(QApplication::doubleClickInterval() + 100);
     QTest::mouseClick(canvas, Qt::LeftButton, {}, holder->mapTo(canvas, holder->rect().center() - QPoint(holder->width() / 3, 0)));
-    settle();
+    settleEvents();
     ASSERT_EQ(theme->selectedHolder(), static_cast<LMHolder *>(holder));
     auto *effects = window->menuBar()->findChild<QMenu *>(QStringLiteral("effectMenu"));
     ASSERT_TRUE(effects && !effects->actions().isEmpty());
     const size_t effectsBefore = holder->effectsChain().size();
     chooseFromMenu(window, QStringLiteral("effectMenu"), effects->actions().first());
-    settle();
+    settleEvents();
     EXPECT_EQ(holder->effectsChain().size(), effectsBefore + 1);
     photograph(window, QStringLiteral("05-effect"));
 
@@ -217,11 +212,11 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
     chooseFromMenu(window, QStringLiteral("menuFile"), window->menuBar()->findChild<QAction *>(QStringLiteral("actionClose")));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->documents().empty(); }));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([chooser] { return chooser->isVisible(); }));
-    settle();
+    settleEvents();
     QWidget *stack = chooser->stackView();
     QTest::mouseClick(stack, Qt::LeftButton, {}, stack->rect().center() + QPoint(0, stack->height() / 4));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([chooser] { return !chooser->templatesAreVisible() && !chooser->runningAnimation(); }));
-    settle();
+    settleEvents();
     photograph(chooser->window(), QStringLiteral("06-recent-documents"));
     openFromChooser(QFileInfo(saved).absoluteFilePath());
     document = onlyDocument();
@@ -230,12 +225,12 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
     window->resize(1100, 720);
     theme = document->theme();
     EXPECT_EQ(theme->holders().size(), before + 1);
-    settle();
+    settleEvents();
     photograph(window, QStringLiteral("07-reopened"));
 
     // Export to disk through the panel, read back.
     chooseFromMenu(window, QStringLiteral("menuFile"), window->menuBar()->findChild<QAction *>(QStringLiteral("actionExport")));
-    settle(30);
+    settleEvents(30);
     LMExportController *panel = theme->exportController();
     ASSERT_TRUE(panel->view() && panel->view()->isVisible());
     const QString exported = folder.filePath(QStringLiteral("Road.jpg"));
@@ -249,7 +244,7 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
 
     // The desktop picture.
     panel->listController()->setSelectedRow(panel->wallpaperEntry());
-    settle(30);
+    settleEvents(30);
     auto *wallpaperButton = panel->view()->findChild<QPushButton *>(QStringLiteral("wallpaperButton"));
     QTest::mouseClick(wallpaperButton, Qt::LeftButton, {}, wallpaperButton->rect().center());
     ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return !services->desktopPictures.isEmpty(); }));
@@ -260,21 +255,21 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
     LMDesktopServices::setShared(std::make_unique<LMLinuxDesktopServices>());
     services = nullptr;
     panel->listController()->setSelectedRow(panel->mountainEntry());
-    settle(30);
+    settleEvents(30);
     auto *generate = panel->view()->findChild<QPushButton *>(QStringLiteral("mountainGenerate"));
     QTest::mouseClick(generate, Qt::LeftButton, {}, generate->rect().center());
     ASSERT_TRUE(testsupport::spinEventLoopUntil([panel] { return !panel->sharingButtons().isEmpty(); }));
-    settle();
+    settleEvents();
     VXButton *copy = panel->sharingButtons().first();
     QTest::mouseClick(copy, Qt::LeftButton, {}, copy->rect().center());
-    settle();
+    settleEvents();
     const QMimeData *clipboard = QApplication::clipboard()->mimeData();
     ASSERT_TRUE(clipboard);
     EXPECT_TRUE(clipboard->hasImage());
     EXPECT_EQ(clipboard->text(), panel->sharedText());
     photograph(panel->view()->window(), QStringLiteral("10-shared"));
     panel->close();
-    settle(30);
+    settleEvents(30);
 
     // Printed into a PDF file, read back.
     const QString pdf = folder.filePath(QStringLiteral("Road.pdf"));
