@@ -7,7 +7,6 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 
-#include <QEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -144,13 +143,6 @@ void VXToolBarView::drawRect(QPainter &painter, const QRectF &)
         painter.fillRect(bounds(), QColor(68, 68, 68));
         painter.restore();
     }
-}
-
-void VXToolBarView::changeEvent(QEvent *event)
-{
-    View::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        setNeedsDisplay();
 }
 
 void VXToolBarView::drawShade(QPainter &painter, VXToolBarShade &shade, const QRectF &rect)

@@ -52,7 +52,6 @@ public:
 
 protected:
     void drawRect(QPainter &painter, const QRectF &dirtyRect) override;
-    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
