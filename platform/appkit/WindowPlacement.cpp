@@ -141,33 +141,37 @@ void WindowPlacement::place(QWidget *window)
             this,
             [this, dialog = QPointer<QWidget>(window)] {
                 if (dialog && dialog->isVisible())
-                    placeInside(dialog);
+                    setPlacedFrame(dialog, frameOnScreen(dialog));
             },
             Qt::QueuedConnection);
         return;
     }
-    const QMargins decoration = m_knownDecoration.isNull() ? assumedDecoration : m_knownDecoration;
     const bool isDialog = qobject_cast<QDialog *>(window) || window->windowType() != Qt::Window;
     const std::optional<QRect> saved =
         window->objectName().isEmpty() || isDialog ? std::nullopt : savedFrame(window->objectName());
     if (saved) {
-        window->setGeometry(frameInside(*saved, decoration, screenFor(*saved)->availableGeometry()));
+        setPlacedFrame(window, frameInside(*saved, decoration(), screenFor(*saved)->availableGeometry()));
     } else if (!isDialog && !window->property(placedProperty).toBool()
                && (!window->testAttribute(Qt::WA_Moved) || window->pos() == QPoint(0, 0))) {
-        window->setGeometry(frameCentred(window->size(), decoration, screenForNewWindow()->availableGeometry()));
+        setPlacedFrame(window, frameCentred(window->size(), decoration(), screenForNewWindow()->availableGeometry()));
     } else {
-        placeInside(window);
-        return;
+        setPlacedFrame(window, frameOnScreen(window));
     }
-    window->setProperty(placedProperty, true);
-    m_justShown[window].start();
 }
 
-void WindowPlacement::placeInside(QWidget *window)
+QMargins WindowPlacement::decoration() const
 {
-    const QMargins decoration = m_knownDecoration.isNull() ? assumedDecoration : m_knownDecoration;
-    QScreen *screen = screenFor(window->geometry());
-    window->setGeometry(frameInside(window->geometry(), decoration, screen->availableGeometry()));
+    return m_knownDecoration.isNull() ? assumedDecoration : m_knownDecoration;
+}
+
+QRect WindowPlacement::frameOnScreen(const QWidget *window) const
+{
+    return frameInside(window->geometry(), decoration(), screenFor(window->geometry())->availableGeometry());
+}
+
+void WindowPlacement::setPlacedFrame(QWidget *window, const QRect &frame)
+{
+    window->setGeometry(frame);
     window->setProperty(placedProperty, true);
     m_justShown[window].start();
 }

@@ -38,9 +38,13 @@ protected:
 
 private:
     void place(QWidget *window);
-    // Where it stands, moved inside the screen.
-    void placeInside(QWidget *window);
+    // Where the window stands, moved inside its screen.
+    QRect frameOnScreen(const QWidget *window) const;
+    // Gives the window its frame and checks the window manager's first moves once more.
+    void setPlacedFrame(QWidget *window, const QRect &frame);
     void keepInside(QWidget *window);
+    // The window manager's decoration once seen, until then an assumed one.
+    QMargins decoration() const;
     static void saveFrame(QWidget *window);
 
     // Windows shown a moment ago: the window manager's first moves, which add the title bar,
