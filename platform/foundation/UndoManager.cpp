@@ -5,6 +5,7 @@
 #include "platform/foundation/NotificationCenter.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace platform::foundation {
@@ -34,7 +35,7 @@ void UndoManager::registerUndo(const void *target, std::function<void()> action)
         openEventGroup();
     }
     if (!m_undoing && !m_redoing)
-        release(m_redoStack);
+        release(m_redoStack, m_redoStack.size());
     m_openGroups.back().steps.push_back(Step{target, std::move(action)});
 }
 
@@ -208,9 +209,9 @@ void UndoManager::enableUndoRegistration()
 
 void UndoManager::removeAllActions()
 {
-    release(m_undoStack);
-    release(m_redoStack);
-    release(m_openGroups);
+    release(m_undoStack, m_undoStack.size());
+    release(m_redoStack, m_redoStack.size());
+    release(m_openGroups, m_openGroups.size());
     m_eventGroupOpen = false;
     m_disableCount = 0;
     if (m_playingGroup) {
@@ -237,11 +238,14 @@ void UndoManager::removeAllActionsWithTarget(const void *target)
     }
 }
 
-void UndoManager::release(std::vector<Group> &stack)
+void UndoManager::release(std::vector<Group> &stack, size_t oldest)
 {
-    // Emptied before its steps are let go: a step's last hold on an object may destroy it, and its
-    // destructor removes its own steps from the manager's stacks, this one among them.
-    const std::vector<Group> released = std::exchange(stack, {});
+    // The groups leave the stack before their steps are let go: a step's last hold on an object may
+    // destroy it, and its destructor removes its own steps from the manager's stacks, this one
+    // among them.
+    const auto end = stack.begin() + static_cast<std::ptrdiff_t>(oldest);
+    const std::vector<Group> released(std::make_move_iterator(stack.begin()), std::make_move_iterator(end));
+    stack.erase(stack.begin(), end);
 }
 
 void UndoManager::setLevelsOfUndo(int levels)
@@ -254,7 +258,7 @@ void UndoManager::setLevelsOfUndo(int levels)
 void UndoManager::trim(std::vector<Group> &stack) const
 {
     if (m_levelsOfUndo > 0 && stack.size() > static_cast<size_t>(m_levelsOfUndo))
-        stack.erase(stack.begin(), stack.end() - m_levelsOfUndo);
+        release(stack, stack.size() - static_cast<size_t>(m_levelsOfUndo));
 }
 
 void UndoManager::postNotification(const QString &name)

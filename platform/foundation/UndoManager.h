@@ -91,7 +91,8 @@ private:
     void closeEventGroupOnNextPass();
     void play(Direction direction);
     void trim(std::vector<Group> &stack) const;
-    static void release(std::vector<Group> &stack);
+    // Lets the `oldest` groups at the bottom of the stack go (all of them when it is the size).
+    static void release(std::vector<Group> &stack, size_t oldest);
     const Group *topGroupFor(Direction direction) const;
     void postNotification(const QString &name);
 

@@ -329,6 +329,14 @@ private:
     int &m_destroyed;
 };
 
+// A change whose undo step holds a new such object; undoing it registers a redo step that holds
+// the object in turn.
+void registerStepHoldingItsObject(UndoManager &undoManager, int &destroyed)
+{
+    auto held = std::make_shared<HeldByItsSteps>(undoManager, destroyed);
+    undoManager.registerUndo(held.get(), [&undoManager, held] { undoManager.registerUndo(held.get(), [held] {}); });
+}
+
 // Emptying a stack lets the last steps holding such objects go; their destructors then reach into
 // the stack being emptied (freed memory, unless it is emptied before its steps go).
 TEST_F(UndoManagerTest, StacksEmptiedUnderStepsWhoseObjectsRemoveTheirOwnSteps)
@@ -336,8 +344,7 @@ TEST_F(UndoManagerTest, StacksEmptiedUnderStepsWhoseObjectsRemoveTheirOwnSteps)
     int destroyed = 0;
     // Its undo step holds the object, and so does the redo step undoing it registers.
     const auto registerHeld = [&] {
-        auto held = std::make_shared<HeldByItsSteps>(undoManager, destroyed);
-        undoManager.registerUndo(held.get(), [this, held] { undoManager.registerUndo(held.get(), [held] {}); });
+        registerStepHoldingItsObject(undoManager, destroyed);
         undoManager.registerUndo(&a, [] {});
         runOnePass();
     };
@@ -358,6 +365,31 @@ TEST_F(UndoManagerTest, StacksEmptiedUnderStepsWhoseObjectsRemoveTheirOwnSteps)
     a.set(1);
     runOnePass();
     EXPECT_TRUE(undoManager.canUndo());
+}
+
+// Levels of undo drop the oldest groups as new ones close and when the level is lowered; objects
+// held only by the dropped steps go and reach into the stack being trimmed.
+TEST_F(UndoManagerTest, LevelsOfUndoDropGroupsWhoseObjectsRemoveTheirOwnSteps)
+{
+    int destroyed = 0;
+    undoManager.setLevelsOfUndo(2);
+    for (int value = 1; value <= 4; ++value) {
+        registerStepHoldingItsObject(undoManager, destroyed);
+        a.set(value);
+        runOnePass();
+    }
+    EXPECT_EQ(destroyed, 2);
+    undoManager.undo();
+    undoManager.undo();
+    EXPECT_EQ(a.value, 2);
+    EXPECT_FALSE(undoManager.canUndo());
+
+    undoManager.setLevelsOfUndo(1);  // the redo of the newest change goes
+    EXPECT_EQ(destroyed, 3);
+    EXPECT_EQ(stepsUntilExhausted(&UndoManager::canRedo, &UndoManager::redo), 1);
+    EXPECT_EQ(a.value, 3);
+    EXPECT_EQ(stepsUntilExhausted(&UndoManager::canUndo, &UndoManager::undo), 1);
+    EXPECT_EQ(a.value, 2);
 }
 
 TEST_F(UndoManagerTest, RemoveAllActionsWithTarget)
