@@ -33,6 +33,13 @@ enum Kind : int {
 
 bool isContainer(int kind) { return kind == Array || kind == Set || kind == Dictionary; }
 
+// What a container counts in the expanded tree however little it stores: every place it appears
+// in is a node its reader walks and builds (a map or list, an object of the reader's own), and
+// small shared containers are how a file of a thousand bytes becomes fifty thousand nodes. A file
+// whose containers are not shared stays within the limit still: from 256 objects on, each takes
+// at least five bytes in the file (marker, reference, offset), and sixteen times five is more.
+constexpr quint64 containerMeasure = 64;
+
 quint64 saturatingAdd(quint64 a, quint64 b)
 {
     return a > std::numeric_limits<quint64>::max() - b ? std::numeric_limits<quint64>::max() : a + b;
@@ -257,7 +264,7 @@ bool BinaryPropertyListReader::checkGraph()
             stack.push_back({*next, 0});  // invalidates frame
             continue;
         }
-        quint64 size = current->storedSize;
+        quint64 size = isContainer(current->kind) ? std::max(current->storedSize, containerMeasure) : current->storedSize;
         int tallest = 0;
         for (quint64 i = 0; i < childCount(*current); ++i) {
             const quint64 index = *child(*current, i);

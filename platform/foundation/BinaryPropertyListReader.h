@@ -25,11 +25,12 @@ public:
     std::optional<QVariant> read(QString *error);
 
     // The largest tree a file may expand to, counted in stored bytes: every value counts the
-    // bytes it takes in the file, once for each place it appears in the tree. A file without
-    // shared objects never exceeds its own size; writers that share equal keys and numbers
-    // expand a few times over: sixteen times the file is allowed, at least 1 MiB and at most
-    // 256 MiB (four times the largest file read). Beyond this the sharing is an attack (an array
-    // holding the next level twice, twenty levels deep, is two million values from 300 bytes).
+    // bytes it takes in the file (a container at least 64), once for each place it appears in
+    // the tree. A file without shared objects stays within sixteen times its own size; writers
+    // that share equal keys and numbers expand a few times over: sixteen times the file is
+    // allowed, at least 1 MiB and at most 256 MiB (four times the largest file read). Beyond
+    // this the sharing is an attack (an array holding the next level twice, twenty levels deep,
+    // is two million values from 300 bytes).
     static quint64 expansionLimit(quint64 fileSize);
 
 private:

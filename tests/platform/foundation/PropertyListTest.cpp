@@ -396,6 +396,8 @@ TEST(PropertyList, BinaryGraphsAreMeasuredBeforeAnyValueIsMade)
         {"twenty levels each shared twice", crafted::doublingBinaryList(20), "expand"},
         {"sixty levels each shared twice", crafted::doublingBinaryList(60), "expand"},
         {"vector groups listing one child twice", crafted::doublingVectorGroups(40), "expand"},
+        // 1.3 KB whose few bytes of small containers are 49,000 nodes to whoever reads the tree.
+        {"fourteen levels of vector groups listing one child twice", crafted::doublingVectorGroups(14), "expand"},
         {"an array holding itself", crafted::binaryPropertyList({QByteArray("\xA1\x00", 2)}, 1), "contains itself"},
         {"a reference past the objects", crafted::binaryPropertyList({QByteArray("\xA1\x05", 2)}, 1), "reference"},
         {"a length past the end", crafted::binaryPropertyList({QByteArray("\x4F\x13") + crafted::bigEndian(~quint64(0), 8)}, 1),
@@ -412,6 +414,19 @@ TEST(PropertyList, BinaryGraphsAreMeasuredBeforeAnyValueIsMade)
     EXPECT_EQ(shared.value_or(QVariant()), (QVariantList{leaf, leaf}));
     EXPECT_EQ(PropertyList::read(crafted::nestedBinaryList(PropertyList::maxDepth() - 1)).value_or(QVariant()),
               nested(PropertyList::maxDepth() - 1));
+    // Small containers that are not shared read however many there are: each counts more than
+    // it stores, but less than the sixteen times its place in the file allows.
+    for (const qsizetype count : {qsizetype(300), qsizetype(20000)}) {
+        const QVariantList empties(count, QVariantMap());
+        const QVariantList pairs(count, QVariantList{true, 1});
+        for (const QVariantList &list : {empties, pairs}) {
+            const std::optional<QByteArray> written = PropertyList::write(list, Format::Binary);
+            ASSERT_TRUE(written);
+            QString error;
+            EXPECT_EQ(PropertyList::read(*written, &error).value_or(QVariant()), QVariant(list))
+                << count << " containers: " << error.toStdString();
+        }
+    }
 }
 
 TEST(PropertyList, XmlEntitiesAndAttributesStayWithinTheirLimits)
