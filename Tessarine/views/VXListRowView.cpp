@@ -133,10 +133,11 @@ VXListHeaderView *VXListRowView::header()
 {
     if (m_header || m_headerNibName.isEmpty())
         return m_header;
-    platform::appkit::InterfaceLoader loader;
-    QWidget *root = loader.loadInterface(m_headerNibName, this, &platform::foundation::Bundle::framework());
+    using platform::appkit::InterfaceLoader;
+    QWidget *root = InterfaceLoader::loadInterfaceWithSharedLoader(m_headerNibName, this,
+                                                                   &platform::foundation::Bundle::framework());
     if (!root)
-        root = loader.loadInterface(m_headerNibName, this, nullptr);
+        root = InterfaceLoader::loadInterfaceWithSharedLoader(m_headerNibName, this, nullptr);
     auto *loaded = qobject_cast<VXListHeaderView *>(root);
     if (!loaded) {
         delete root;

@@ -88,7 +88,7 @@ StackView *VXListViewController::stackView()
 
 int VXListViewController::centreCount()
 {
-    return static_cast<int>(stackView()->views(Gravity::Center).size());
+    return stackView()->viewCount(Gravity::Center);
 }
 
 QList<QWidget *> VXListViewController::stackOrder()
@@ -121,7 +121,8 @@ void VXListViewController::removeRow(VXListRowView *row)
         return;
     if (row->delegate() == this)
         row->setDelegate(nullptr);
-    const int position = static_cast<int>(stackOrder().indexOf(row));
+    StackView *stack = stackView();
+    const int position = stack->gravityOf(row) == Gravity::Center ? stack->indexOf(row) : -1;
     if (position < 0)
         return;
     animated(insertDuration, [&] { stackView()->removeView(row, StackView::Change::Animated); });

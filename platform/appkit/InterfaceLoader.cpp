@@ -8,9 +8,14 @@
 #include "platform/foundation/Log.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QMetaProperty>
+#include <QMutex>
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 namespace platform::appkit {
@@ -65,6 +70,43 @@ void awaken(QWidget *widget)
         QMetaObject::invokeMethod(widget, "awakeFromNib", Qt::DirectConnection);
 }
 
+struct InterfaceFile {
+    QString path;
+    QByteArray contents;
+};
+
+// A bundle's interface files are the program's own and do not change while it runs.
+std::optional<InterfaceFile> readInterfaceFile(const QString &className, const foundation::Bundle *classBundle)
+{
+    static QMutex mutex;
+    static QHash<QString, InterfaceFile> known;
+    const QString key = (classBundle ? classBundle->path() : QString()) + QLatin1Char('\n') + className;
+    {
+        QMutexLocker locker(&mutex);
+        if (const auto found = known.constFind(key); found != known.constEnd())
+            return *found;
+    }
+    const auto find = [&](const foundation::Bundle &bundle) {
+        return bundle.pathForResource(className, QStringLiteral("ui"), QStringLiteral("interfaces"));
+    };
+    std::optional<QString> path = classBundle ? find(*classBundle) : std::nullopt;
+    if (!path)
+        path = find(foundation::Bundle::main());
+    if (!path) {
+        Log::warning(QStringLiteral("no interface file for %1").arg(className));
+        return std::nullopt;
+    }
+    QFile file(*path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Log::warning(QStringLiteral("cannot open interface file %1").arg(*path));
+        return std::nullopt;
+    }
+    InterfaceFile read{*path, file.readAll()};
+    QMutexLocker locker(&mutex);
+    known.insert(key, read);
+    return read;
+}
+
 }  // namespace
 
 void InterfaceLoader::registerClass(const QString &className, Factory factory)
@@ -96,17 +138,26 @@ QWidget *InterfaceLoader::createWidget(const QString &className, QWidget *parent
 QWidget *InterfaceLoader::loadInterface(const QString &className, QWidget *parent,
                                         const foundation::Bundle *classBundle)
 {
-    const auto find = [&](const foundation::Bundle &bundle) {
-        return bundle.pathForResource(className, QStringLiteral("ui"), QStringLiteral("interfaces"));
-    };
-    std::optional<QString> path = classBundle ? find(*classBundle) : std::nullopt;
-    if (!path)
-        path = find(foundation::Bundle::main());
-    if (!path) {
-        Log::warning(QStringLiteral("no interface file for %1").arg(className));
+    const std::optional<InterfaceFile> file = readInterfaceFile(className, classBundle);
+    if (!file)
         return nullptr;
-    }
-    return loadFile(*path, parent);
+    QBuffer buffer;
+    buffer.setData(file->contents);
+    buffer.open(QIODevice::ReadOnly);
+    return loadFrom(buffer, file->path, parent);
+}
+
+QWidget *InterfaceLoader::loadInterfaceWithSharedLoader(const QString &className, QWidget *parent,
+                                                        const foundation::Bundle *classBundle)
+{
+    static QPointer<InterfaceLoader> shared;
+    static bool busy = false;
+    if (busy || !QCoreApplication::instance())
+        return InterfaceLoader().loadInterface(className, parent, classBundle);
+    if (!shared)
+        shared = new InterfaceLoader(QCoreApplication::instance());
+    const QScopedValueRollback<bool> loading(busy, true);
+    return shared->loadInterface(className, parent, classBundle);
 }
 
 QWidget *InterfaceLoader::loadFile(const QString &path, QWidget *parent)
@@ -116,7 +167,12 @@ QWidget *InterfaceLoader::loadFile(const QString &path, QWidget *parent)
         Log::warning(QStringLiteral("cannot open interface file %1").arg(path));
         return nullptr;
     }
-    QWidget *root = load(&file, parent);
+    return loadFrom(file, path, parent);
+}
+
+QWidget *InterfaceLoader::loadFrom(QIODevice &device, const QString &path, QWidget *parent)
+{
+    QWidget *root = load(&device, parent);
     if (!root) {
         Log::warning(QStringLiteral("cannot load interface file %1: %2").arg(path, errorString()));
         return nullptr;

@@ -32,10 +32,17 @@ public:
     explicit InterfaceLoader(QObject *parent = nullptr);
 
     // The interface of a class from the class's own bundle when given, else from the main bundle;
-    // null (logged) when missing or unreadable.
+    // null (logged) when missing or unreadable. A bundle's file is found and read once; each
+    // load makes new widgets from it.
     QWidget *loadInterface(const QString &className, QWidget *parent = nullptr,
                            const foundation::Bundle *classBundle = nullptr);
     QWidget *loadFile(const QString &path, QWidget *parent = nullptr);
+    // loadInterface through one loader kept for the program (widgets are made on the main thread
+    // only): making a loader looks through the folders of designer plugins, which views made by
+    // the thousand, such as the rows of a long list, would repeat. A load started while another
+    // is under way gets a loader of its own.
+    static QWidget *loadInterfaceWithSharedLoader(const QString &className, QWidget *parent = nullptr,
+                                                  const foundation::Bundle *classBundle = nullptr);
 
     template <typename T> static T *outlet(const QWidget *root, const QString &name)
     {
@@ -45,6 +52,7 @@ public:
     QWidget *createWidget(const QString &className, QWidget *parent, const QString &name) override;
 
 private:
+    QWidget *loadFrom(QIODevice &device, const QString &path, QWidget *parent);
     static void connectDeclarations(QWidget *root);
 };
 

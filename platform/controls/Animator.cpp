@@ -6,8 +6,11 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Timer.h"
 
+#include <QHash>
+
 #include <array>
 #include <cmath>
+#include <list>
 #include <vector>
 
 namespace platform::controls {
@@ -19,6 +22,7 @@ using Values = std::array<double, 4>;
 
 struct Running {
     QPointer<QWidget> target;
+    const QWidget *key;  // the target's address, also once it is gone
     Property property;
     Values from;
     Values to;
@@ -97,26 +101,43 @@ public:
             apply(target, property, to, true);
             return;
         }
-        m_running.push_back({target, property, currentValues(target, property), to,
-                             foundation::Clock::current().now(), group.duration(), group.timingFunction(),
-                             group.completionToken()});
+        const auto added = m_running.insert(m_running.end(),
+                                            {target, target, property, currentValues(target, property), to,
+                                             foundation::Clock::current().now(), group.duration(),
+                                             group.timingFunction(), group.completionToken()});
+        m_byTarget.insert(key(target, property), added);
         if (!m_timer || !m_timer->isValid())
             m_timer = foundation::Timer::schedule(1.0 / 60.0, true, [this](foundation::Timer &) { step(); });
     }
 
     const Running *find(const QWidget *target, Property property) const
     {
-        for (const Running &running : m_running) {
-            if (running.target == target && running.property == property)
-                return &running;
-        }
-        return nullptr;
+        const auto found = m_byTarget.constFind(key(target, property));
+        if (found == m_byTarget.constEnd() || (*found)->target != target)
+            return nullptr;
+        return &**found;
     }
 
 private:
+    // Running animations in the order they started; the index finds one by its view and property
+    // without a walk along the list, which grids of thousands of items ask for item by item.
+    using List = std::list<Running>;
+    using Key = std::pair<const QWidget *, int>;
+    static Key key(const QWidget *target, Property property) { return {target, int(property)}; }
+
+    List::iterator erase(List::iterator it)
+    {
+        const auto indexed = m_byTarget.constFind(key(it->key, it->property));
+        if (indexed != m_byTarget.constEnd() && *indexed == it)
+            m_byTarget.erase(indexed);
+        return m_running.erase(it);
+    }
+
     void stop(QWidget *target, Property property)
     {
-        std::erase_if(m_running, [&](const Running &r) { return r.target == target && r.property == property; });
+        const auto found = m_byTarget.constFind(key(target, property));
+        if (found != m_byTarget.constEnd())
+            erase(*found);
     }
 
     void step()
@@ -126,13 +147,13 @@ private:
         std::vector<Running> finished;
         for (auto it = m_running.begin(); it != m_running.end();) {
             if (!it->target) {
-                it = m_running.erase(it);
+                it = erase(it);
                 continue;
             }
             const double progress = std::min(1.0, (now - it->start) / it->duration);
             if (progress >= 1.0) {
-                finished.push_back(std::move(*it));
-                it = m_running.erase(it);
+                finished.push_back(*it);
+                it = erase(it);
                 continue;
             }
             const double eased = it->timing.valueAt(progress);
@@ -153,7 +174,8 @@ private:
         }
     }
 
-    std::vector<Running> m_running;
+    List m_running;
+    QHash<Key, List::iterator> m_byTarget;
     std::shared_ptr<foundation::Timer> m_timer;
 };
 

@@ -6,6 +6,8 @@
 #include "platform/controls/ClipView.h"
 
 #include <QEvent>
+
+#include <algorithm>
 #include <QScopedValueRollback>
 
 namespace platform::controls {
@@ -20,6 +22,13 @@ constexpr StackView::Gravity allGravities[] = {StackView::Gravity::Top, StackVie
 StackView::StackView(QWidget *parent)
     : View(parent)
 {
+}
+
+StackView::~StackView()
+{
+    // The views die with the stack's widget only after its own members are gone.
+    for (auto it = m_gravities.cbegin(); it != m_gravities.cend(); ++it)
+        disconnect(it.key(), &QObject::destroyed, this, nullptr);
 }
 
 void StackView::setOrientation(Qt::Orientation orientation)
@@ -59,12 +68,35 @@ void StackView::setHuggingPriority(double priority, Qt::Orientation orientation)
 
 QList<QWidget *> StackView::views(Gravity gravity) const
 {
+    const Group &views = group(gravity);
     QList<QWidget *> result;
-    for (const Entry &entry : m_entries) {
-        if (entry.gravity == gravity && entry.view)
-            result.append(entry.view);
+    result.reserve(qsizetype(views.views.size()) - views.holes);
+    for (const QPointer<QWidget> &view : views.views) {
+        if (view)
+            result.append(view);
     }
     return result;
+}
+
+int StackView::viewCount(Gravity gravity) const
+{
+    const Group &views = group(gravity);
+    return int(views.views.size()) - views.holes;
+}
+
+int StackView::indexOf(const QWidget *view) const
+{
+    const std::optional<Gravity> gravity = gravityOf(view);
+    if (!gravity)
+        return -1;
+    int index = 0;
+    for (const QPointer<QWidget> &each : group(*gravity).views) {
+        if (each == view)
+            return index;
+        if (each)
+            ++index;
+    }
+    return -1;
 }
 
 QList<QWidget *> StackView::arrangedViews() const
@@ -77,69 +109,87 @@ QList<QWidget *> StackView::arrangedViews() const
 
 std::optional<StackView::Gravity> StackView::gravityOf(const QWidget *view) const
 {
-    for (const Entry &entry : m_entries) {
-        if (entry.view == view)
-            return entry.gravity;
-    }
-    return std::nullopt;
+    const auto found = m_gravities.constFind(view);
+    if (found == m_gravities.constEnd())
+        return std::nullopt;
+    return *found;
 }
 
 void StackView::insertView(QWidget *view, int index, Gravity gravity, Change change)
 {
     if (!view || view == this)
         return;
-    prune();
-    const bool moving = gravityOf(view).has_value();
-    std::erase_if(m_entries, [view](const Entry &entry) { return entry.view == view; });
-    // The position in m_entries of the index-th view of the gravity, or the end of the gravity.
-    int seen = 0;
-    auto at = m_entries.end();
-    auto afterGravity = m_entries.end();
-    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-        if (it->gravity != gravity)
-            continue;
-        if (seen == std::max(0, index)) {
-            at = it;
-            break;
-        }
-        ++seen;
-        afterGravity = it + 1;
+    const std::optional<Gravity> current = gravityOf(view);
+    if (current)
+        takeOut(view, *current);
+    Group &target = group(gravity);
+    const int count = viewCount(gravity);
+    if (index < count) {
+        // Holes would put the index-th view elsewhere; appending, the common case, needs no sweep.
+        prune(target);
+        target.views.insert(target.views.begin() + std::max(0, index), view);
+    } else {
+        target.views.push_back(view);
     }
-    if (at == m_entries.end())
-        at = afterGravity;
-    m_entries.insert(at, Entry{view, gravity});
-    if (!moving) {
+    m_gravities.insert(view, gravity);
+    if (!current) {
+        // A view deleted while in the stack leaves a hole and is forgotten at once, so that a new
+        // widget made at its address is not taken for it.
+        connect(view, &QObject::destroyed, this, [this](QObject *gone) {
+            if (const auto found = m_gravities.constFind(gone); found != m_gravities.constEnd()) {
+                ++group(*found).holes;
+                m_gravities.erase(found);
+                m_unplaced.remove(gone);
+            }
+        });
         adopt(view);
         if (change == Change::Animated)
-            m_unplaced.append(view);
+            m_unplaced.insert(view);
     }
     changed(change);
 }
 
 void StackView::addView(QWidget *view, Gravity gravity, Change change)
 {
-    insertView(view, int(views(gravity).size()), gravity, change);
+    insertView(view, viewCount(gravity), gravity, change);
 }
 
 void StackView::removeView(QWidget *view, Change change)
 {
-    if (!gravityOf(view))
+    const std::optional<Gravity> gravity = gravityOf(view);
+    if (!gravity)
         return;
-    std::erase_if(m_entries, [view](const Entry &entry) { return entry.view == view; });
+    takeOut(view, *gravity);
+    disconnect(view, &QObject::destroyed, this, nullptr);
+    Group &from = group(*gravity);
+    if (from.holes > 32 && std::size_t(from.holes) * 2 > from.views.size())
+        prune(from);
     release(view);
     changed(change);
+}
+
+void StackView::takeOut(QWidget *view, Gravity gravity)
+{
+    Group &from = group(gravity);
+    const auto at = std::find(from.views.begin(), from.views.end(), view);
+    if (at != from.views.end()) {
+        *at = nullptr;
+        ++from.holes;
+    }
+    m_gravities.remove(view);
 }
 
 void StackView::setViews(const QList<QWidget *> &newViews, Gravity gravity)
 {
     for (QWidget *old : views(gravity)) {
         if (!newViews.contains(old)) {
-            std::erase_if(m_entries, [old](const Entry &entry) { return entry.view == old; });
+            takeOut(old, gravity);
+            disconnect(old, &QObject::destroyed, this, nullptr);
             release(old);
         }
     }
     for (QWidget *view : newViews)
-        insertView(view, int(views(gravity).size()), gravity, Change::Immediate);
+        insertView(view, viewCount(gravity), gravity, Change::Immediate);
     changed(Change::Immediate);
 }
 
@@ -167,17 +217,28 @@ void StackView::release(QWidget *view)
 {
     const QScopedValueRollback<bool> arranging(m_arranging, true);
     view->removeEventFilter(this);
-    m_unplaced.removeAll(view);
+    m_unplaced.remove(view);
     m_detached.remove(view);
-    std::erase_if(m_laidOutFrames, [view](const PlacedFrame &placed) { return placed.view == view; });
+    // Its entry in the last layout's frames stays until the next layout; placing views in sight
+    // passes over views no longer in the stack.
     m_laidOutLengths.remove(view);
     if (view->parentWidget() == this)
         view->setParent(nullptr);
 }
 
+void StackView::prune(Group &views)
+{
+    if (views.holes == 0)
+        return;
+    // Also drops a view whose deletion is under way but whose guard has not been cleared yet.
+    std::erase_if(views.views, [this](const QPointer<QWidget> &view) { return !view || !m_gravities.contains(view.data()); });
+    views.holes = 0;
+}
+
 void StackView::prune()
 {
-    std::erase_if(m_entries, [](const Entry &entry) { return entry.view.isNull(); });
+    for (Group &views : m_groups)
+        prune(views);
 }
 
 double StackView::preferredLength(const QWidget *view) const
@@ -256,7 +317,7 @@ void StackView::layoutViews(Change change)
         const QRectF &frame = it.value();
         if (m_detached.contains(view)) {
             // Out of sight: no animation to watch, and its place is ready when it comes back.
-            m_unplaced.removeAll(view);
+            m_unplaced.remove(view);
             view->setGeometry(frame.toRect());
             continue;
         }
@@ -369,7 +430,7 @@ void StackView::placeInSight(const std::vector<PlacedFrame> &frames)
 {
     const std::optional<QRectF> sight = sightRect();
     for (const PlacedFrame &placed : frames) {
-        if (!placed.view)  // gone since the layout
+        if (!placed.view || !m_gravities.contains(placed.view.data()))  // gone since the layout
             continue;
         if (!sight || placed.frame.intersects(*sight))
             attach(placed.view);

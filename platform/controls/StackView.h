@@ -2,6 +2,7 @@
 
 #include "platform/appkit/View.h"
 
+#include <QHash>
 #include <QMarginsF>
 #include <QPointer>
 #include <QSet>
@@ -31,6 +32,7 @@ public:
     enum class Change { Immediate, Animated };
 
     explicit StackView(QWidget *parent = nullptr);
+    ~StackView() override;
 
     Qt::Orientation orientation() const { return m_orientation; }
     void setOrientation(Qt::Orientation orientation);
@@ -44,6 +46,9 @@ public:
 
     // The views of one gravity, in order from the start of the axis.
     QList<QWidget *> views(Gravity gravity) const;
+    int viewCount(Gravity gravity) const;
+    // The view's place among the views of its gravity; -1 when it is not in the stack.
+    int indexOf(const QWidget *view) const;
     // Every view, top group first.
     QList<QWidget *> arrangedViews() const;
     // Inserts at an index among the gravity's views (clamped to 0…count); a view already in the
@@ -85,13 +90,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Entry {
-        QPointer<QWidget> view;
-        Gravity gravity;
+    // The views of one gravity in order. Removing a view leaves a hole (a null entry) that is
+    // swept out once holes are many, so that emptying a long list view by view stays linear.
+    struct Group {
+        std::vector<QPointer<QWidget>> views;
+        int holes = 0;
     };
+    Group &group(Gravity gravity) { return m_groups[int(gravity) - 1]; }
+    const Group &group(Gravity gravity) const { return m_groups[int(gravity) - 1]; }
     double preferredLength(const QWidget *view) const;
     void adopt(QWidget *view);
     void release(QWidget *view);
+    // Leaves the view's hole in its group and forgets it.
+    void takeOut(QWidget *view, Gravity gravity);
+    void prune(Group &group);
     void prune();
     void changed(Change change);
     // Hidden by its owner, not because the stack took it out of the tree.
@@ -114,8 +126,9 @@ private:
     double m_spacing = 8;
     QMarginsF m_insets;
     double m_hugging[2] = {250, 250};
-    std::vector<Entry> m_entries;  // ordered within each gravity
-    QList<QPointer<QWidget>> m_unplaced;
+    Group m_groups[3];
+    QHash<const QObject *, Gravity> m_gravities;  // every view in the stack
+    QSet<const QObject *> m_unplaced;  // inserted with animation, not yet given a frame
     bool m_detachesOutOfSight = false;
     bool m_layoutPending = false;
     bool m_pendingAnimated = false;
@@ -123,7 +136,7 @@ private:
     QSet<const QWidget *> m_detached;
     std::vector<PlacedFrame> m_laidOutFrames;  // the last layout's, for scrolling
     QHash<const QWidget *, double> m_laidOutLengths;  // arranged views the stack took out of the tree
-    bool m_arranging = false;  // adopting or releasing a view: its show and hide are ours  // inserted with animation, not yet given a frame
+    bool m_arranging = false;  // adopting or releasing a view: its show and hide are ours
 };
 
 }  // namespace platform::controls

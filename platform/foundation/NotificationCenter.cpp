@@ -2,6 +2,7 @@
 
 #include "platform/foundation/MainQueue.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace platform::foundation {
@@ -43,7 +44,9 @@ ObserverToken NotificationCenter::addObserver(const QString &name, NotificationO
     {
         std::lock_guard lock(m_mutex);
         observer->id = m_nextId++;
-        m_observers.push_back(observer);
+        m_slots.push_back(Slot{observer->id, observer});
+        if (observer->owner != nullptr)
+            m_idsByOwner[observer->owner].push_back(observer->id);
         if (ownerToWatch != nullptr && !m_watchedOwners.contains(ownerToWatch))
             m_watchedOwners.insert(ownerToWatch);
         else
@@ -62,43 +65,84 @@ void NotificationCenter::watchOwner(const QObject *owner)
         owner, &QObject::destroyed, this,
         [this, owner] {
             // By identity: no weak pointer may be made to an object whose destruction has begun.
-            const void *identity = owner;
-            removeMatching([identity](const Observer &observer) { return observer.owner == identity; });
+            removeOwned(owner, [](const Observer &) { return true; });
             std::lock_guard lock(m_mutex);
             m_watchedOwners.remove(owner);
         },
         Qt::DirectConnection);
 }
 
+NotificationCenter::Slot *NotificationCenter::slotLocked(quint64 id)
+{
+    const auto found = std::lower_bound(m_slots.begin(), m_slots.end(), id,
+                                        [](const Slot &slot, quint64 wanted) { return slot.id < wanted; });
+    return found != m_slots.end() && found->id == id ? &*found : nullptr;
+}
+
+std::shared_ptr<NotificationCenter::Observer> NotificationCenter::takeLocked(Slot &slot)
+{
+    std::shared_ptr<Observer> taken = std::move(slot.observer);
+    slot.observer.reset();
+    if (!taken)
+        return taken;
+    taken->removed = true;
+    ++m_emptySlots;
+    if (m_emptySlots > 32 && m_emptySlots * 2 > m_slots.size()) {
+        // Invalidates slot pointers; callers look slots up afresh after each removal.
+        std::erase_if(m_slots, [](const Slot &each) { return !each.observer; });
+        m_emptySlots = 0;
+    }
+    return taken;
+}
+
 void NotificationCenter::removeObserver(ObserverToken token)
 {
     if (!token.isValid())
         return;
-    removeMatching([token](const Observer &observer) { return observer.id == token.id; });
+    std::shared_ptr<Observer> removed;  // released after the lock: destroying its captures may post
+    std::lock_guard lock(m_mutex);
+    Slot *slot = slotLocked(token.id);
+    if (!slot || !slot->observer)
+        return;
+    if (const void *owner = slot->observer->owner) {
+        const auto ids = m_idsByOwner.find(owner);
+        if (ids != m_idsByOwner.end()) {
+            std::erase(*ids, token.id);
+            if (ids->empty())
+                m_idsByOwner.erase(ids);
+        }
+    }
+    removed = takeLocked(*slot);
 }
 
 void NotificationCenter::removeObserver(NotificationObject owner, const QString &name, NotificationObject object)
 {
     if (owner.isNull())
         return;
-    removeMatching([&](const Observer &observer) {
-        return observer.owner == owner.identity() && (name.isEmpty() || observer.name == name)
-            && (object.isNull() || observer.object == object.identity());
+    removeOwned(owner.identity(), [&](const Observer &observer) {
+        return (name.isEmpty() || observer.name == name) && (object.isNull() || observer.object == object.identity());
     });
 }
 
-void NotificationCenter::removeMatching(const std::function<bool(const Observer &)> &matches)
+void NotificationCenter::removeOwned(const void *owner, const std::function<bool(const Observer &)> &matches)
 {
+    // Kept alive until the lock is released: destroying a callback's captures may post.
     std::vector<std::shared_ptr<Observer>> removed;
     std::lock_guard lock(m_mutex);
-    std::erase_if(m_observers, [&](const std::shared_ptr<Observer> &observer) {
-        if (!matches(*observer))
+    const auto ids = m_idsByOwner.find(owner);
+    if (ids == m_idsByOwner.end())
+        return;
+    std::erase_if(*ids, [&](quint64 id) {
+        Slot *slot = slotLocked(id);
+        if (!slot || !slot->observer)
+            return true;
+        if (!matches(*slot->observer))
             return false;
-        observer->removed = true;
-        // Keep the callback alive until the lock is released: destroying its captures may post.
-        removed.push_back(observer);
+        removed.push_back(takeLocked(*slot));
         return true;
     });
+    if (ids->empty())
+        m_idsByOwner.erase(ids);
 }
 
 void NotificationCenter::post(const Notification &notification)
@@ -106,9 +150,9 @@ void NotificationCenter::post(const Notification &notification)
     std::vector<std::shared_ptr<Observer>> listeners;
     {
         std::lock_guard lock(m_mutex);
-        for (const auto &observer : m_observers) {
-            if (observer->hears(notification))
-                listeners.push_back(observer);
+        for (const Slot &slot : m_slots) {
+            if (slot.observer && slot.observer->hears(notification))
+                listeners.push_back(slot.observer);
         }
     }
     for (const auto &observer : listeners) {

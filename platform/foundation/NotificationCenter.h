@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Notification.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 
@@ -55,11 +56,25 @@ public:
 private:
     struct Observer;
 
-    void removeMatching(const std::function<bool(const Observer &)> &matches);
+    struct Slot {
+        quint64 id;
+        std::shared_ptr<Observer> observer;  // null once removed
+    };
+
+    // The owner's observers that `matches` accepts; removal costs what the owner holds, not what
+    // the centre holds, so views that come and go by the thousand stay cheap.
+    void removeOwned(const void *owner, const std::function<bool(const Observer &)> &matches);
+    // Takes the slot's observer out; the caller keeps it until the lock is released.
+    std::shared_ptr<Observer> takeLocked(Slot &slot);
+    Slot *slotLocked(quint64 id);
     void watchOwner(const QObject *owner);
 
     std::mutex m_mutex;
-    std::vector<std::shared_ptr<Observer>> m_observers;  // in registration order
+    // In registration order, so sorted by id; removed slots are left empty and swept out when
+    // they outnumber the live ones.
+    std::vector<Slot> m_slots;
+    std::size_t m_emptySlots = 0;
+    QHash<const void *, std::vector<quint64>> m_idsByOwner;
     QSet<const QObject *> m_watchedOwners;
     quint64 m_nextId = 1;
 };

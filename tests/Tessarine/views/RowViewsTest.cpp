@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -118,6 +119,41 @@ TEST_F(RowViewsTest, TheHeaderFileGivesEveryOutletAndRowsFollowTheirOptions)
     VXListRowView *basic = VXListRowView::basicRow(nullptr, nullptr);
     EXPECT_EQ(basic->header(), nullptr);
     delete basic;
+}
+
+// The header file is read once for all rows: each row still builds its own header, whose title,
+// mark and mark picture are its own.
+TEST_F(RowViewsTest, EveryRowHasItsOwnHeaderFromTheOnceReadFile)
+{
+    const QList<VXListRowView *> rows = list.rows();
+    ASSERT_EQ(rows.size(), 3);
+    QSet<VXListHeaderView *> headers;
+    for (VXListRowView *row : rows) {
+        ASSERT_NE(row->header(), nullptr);
+        EXPECT_EQ(row->header()->parentWidget(), row->stackView());
+        EXPECT_EQ(row->header()->delegate(), row);
+        headers.insert(row->header());
+    }
+    EXPECT_EQ(headers.size(), 3);
+
+    rows[0]->header()->titleLabel()->setStringValue(QStringLiteral("first only"));
+    rows[1]->setMarked(true);
+    struct Case {
+        int row;
+        const char *title;
+        bool marked;
+        const char *markImage;
+    };
+    for (const Case &c : {Case{0, "first only", false, "MarkedHeader"}, Case{1, "", true, "MarkedHeaderActive"},
+                          Case{2, "", false, "MarkedHeader"}}) {
+        VXListHeaderView *header = rows[c.row]->header();
+        EXPECT_EQ(header->titleLabel()->stringValue(), QString::fromLatin1(c.title)) << c.row;
+        EXPECT_EQ(header->isMarked(), c.marked) << c.row;
+        EXPECT_EQ(header->markButton()->imageName().value_or(QString()), QString::fromLatin1(c.markImage)) << c.row;
+        EXPECT_FALSE(header->markButton()->image().isNull()) << c.row;
+    }
+    EXPECT_NE(rows[1]->header()->markButton()->image(), rows[0]->header()->markButton()->image())
+        << "the marked picture differs from the unmarked one";
 }
 
 TEST_F(RowViewsTest, ClicksOnTheHeaderSelectAndDeselectAndTheMarkButtonToggles)

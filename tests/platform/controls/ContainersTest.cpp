@@ -19,6 +19,9 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <functional>
+#include <vector>
+
 using namespace platform::controls;
 using platform::appkit::InterfaceLoader;
 using platform::appkit::View;
@@ -169,6 +172,91 @@ TEST_F(ContainersTest, StackMovesAndRemovesViews)
     advance(0.6);
     EXPECT_EQ(first->geometry(), QRect(0, 202, 200, 40));
     EXPECT_EQ(third->geometry(), QRect(0, 158, 200, 40));
+}
+
+// A long stack filled, thinned out by removal and by deletion, and reordered, against a plain
+// list of what it should hold: order, counts, places and gravities agree after each step, also
+// once the holes left by removals have been swept out.
+TEST_F(ContainersTest, StackKeepsItsOrderThroughManyRemovalsDeletionsAndMoves)
+{
+    StackView stack;
+    std::vector<QWidget *> expected;
+    for (int i = 0; i < 200; ++i) {
+        auto *view = new QWidget;
+        view->setObjectName(QString::number(i));
+        stack.addView(view, StackView::Gravity::Center);
+        expected.push_back(view);
+    }
+    auto *footer = new QWidget;
+    stack.addView(footer, StackView::Gravity::Bottom);
+    const auto agrees = [&](const char *step) {
+        const QList<QWidget *> views = stack.views(StackView::Gravity::Center);
+        EXPECT_EQ(std::vector<QWidget *>(views.begin(), views.end()), expected) << step;
+        EXPECT_EQ(stack.viewCount(StackView::Gravity::Center), int(expected.size())) << step;
+        for (int i = 0; i < int(expected.size()); i += 7)
+            EXPECT_EQ(stack.indexOf(expected[i]), i) << step;
+        EXPECT_EQ(stack.views(StackView::Gravity::Bottom), QList<QWidget *>{footer}) << step;
+        EXPECT_EQ(stack.indexOf(footer), 0) << step;
+    };
+
+    struct Step {
+        const char *name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"every third removed", [&] {
+             for (int i = int(expected.size()) - 1; i >= 0; i -= 3) {
+                 stack.removeView(expected[i]);
+                 EXPECT_FALSE(stack.gravityOf(expected[i]).has_value());
+                 EXPECT_EQ(stack.indexOf(expected[i]), -1);
+                 delete expected[i];
+                 expected.erase(expected.begin() + i);
+             }
+         }},
+        {"every fifth deleted while in the stack", [&] {
+             for (int i = int(expected.size()) - 1; i >= 0; i -= 5) {
+                 delete expected[i];
+                 expected.erase(expected.begin() + i);
+             }
+         }},
+        {"moved from the end to the front and to the middle", [&] {
+             QWidget *last = expected.back();
+             stack.insertView(last, 0, StackView::Gravity::Center);
+             expected.pop_back();
+             expected.insert(expected.begin(), last);
+             QWidget *first = expected[1];
+             stack.insertView(first, 40, StackView::Gravity::Center);
+             expected.erase(expected.begin() + 1);
+             expected.insert(expected.begin() + 40, first);
+         }},
+        {"the first half removed from the front", [&] {
+             const int half = int(expected.size()) / 2;
+             for (int i = 0; i < half; ++i) {
+                 stack.removeView(expected.front());
+                 delete expected.front();
+                 expected.erase(expected.begin());
+             }
+         }},
+        {"inserted at places among the holes", [&] {
+             for (int place : {0, 5, 17}) {
+                 auto *view = new QWidget;
+                 stack.insertView(view, place, StackView::Gravity::Center);
+                 expected.insert(expected.begin() + place, view);
+             }
+             auto *beyond = new QWidget;
+             stack.insertView(beyond, 100000, StackView::Gravity::Center);
+             expected.push_back(beyond);
+         }},
+    };
+    for (const Step &step : steps) {
+        step.change();
+        agrees(step.name);
+    }
+    // A widget that never joined is not taken for one that left, wherever it was made.
+    auto *stranger = new QWidget;
+    EXPECT_FALSE(stack.gravityOf(stranger).has_value());
+    EXPECT_EQ(stack.indexOf(stranger), -1);
+    delete stranger;
 }
 
 TEST_F(ContainersTest, ScrollViewBringsARectangleIntoView)

@@ -133,6 +133,53 @@ TEST_F(NotificationCenterTest, RemovalByTokenAndByOwner)
     EXPECT_EQ(heard, (std::vector<QString>{"other owner"}));
 }
 
+// Many registrations coming and going (rows of a long list) by token, by owner and by the
+// owner's destruction, in interleaved order: whoever stays hears in registration order and a
+// removal never takes a neighbour, also after removed places are swept out.
+TEST_F(NotificationCenterTest, ManyRemovalsKeepTheOthersInOrder)
+{
+    constexpr int count = 300;
+    std::vector<std::unique_ptr<QObject>> owners;
+    std::vector<ObserverToken> tokens;
+    for (int i = 0; i < count; ++i) {
+        owners.push_back(std::make_unique<QObject>());
+        tokens.push_back(center.addObserver("Changed", nullptr, record(QString::number(i)), owners.back().get()));
+        center.addObserver("Other", nullptr, record(QStringLiteral("other %1").arg(i)), owners.back().get());
+    }
+    std::vector<QString> expected;
+    for (int i = 0; i < count; ++i) {
+        switch (i % 4) {
+        case 0: center.removeObserver(tokens[i]); break;
+        case 1: center.removeObserver(owners[i].get(), "Changed"); break;
+        case 2: owners[i].reset(); break;
+        default: expected.push_back(QString::number(i));
+        }
+    }
+    center.removeObserver(tokens[0]);  // twice: nothing more happens
+    center.post("Changed");
+    EXPECT_EQ(heard, expected);
+
+    // Each owner whose "Changed" went by token or by name still has its "Other".
+    heard.clear();
+    center.post("Other");
+    std::vector<QString> others;
+    for (int i = 0; i < count; ++i) {
+        if (i % 4 != 2)
+            others.push_back(QStringLiteral("other %1").arg(i));
+    }
+    EXPECT_EQ(heard, others);
+
+    // Registrations after the sweep come last and are found by their tokens.
+    heard.clear();
+    const ObserverToken late = center.addObserver("Changed", nullptr, record("late"));
+    center.addObserver("Changed", nullptr, record("later"));
+    center.removeObserver(late);
+    for (int i = 3; i < count; i += 4)
+        owners[i].reset();
+    center.post("Changed");
+    EXPECT_EQ(heard, (std::vector<QString>{"later"}));
+}
+
 TEST_F(NotificationCenterTest, DestroyedOwnerStopsHearing)
 {
     auto owner = std::make_unique<QObject>();
