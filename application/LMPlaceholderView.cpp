@@ -190,9 +190,10 @@ void LMPlaceholderView::setSize(QSizeF size)
         if (asked == kept)
             continue;
         QPointer<LMPlaceholderView> self(this);
-        Timer::schedule(0, false, [self, key](Timer &) {
+        // Copied into a name of its own: clang before 16 cannot capture a structured binding.
+        Timer::schedule(0, false, [self, field = key](Timer &) {
             if (self)
-                emit self->valueChanged(key);
+                emit self->valueChanged(field);
         });
     }
     updateCrop(4);

@@ -72,7 +72,8 @@ void LMPreferenceController::windowDidLoad()
         {"accumulatorBugFixBox", &LMPreferenceController::updateAccumulatorBugFix}};
     for (const auto &[name, action] : actions) {
         if (auto *button = outlet<QAbstractButton>(QLatin1String(name)))
-            connect(button, &QAbstractButton::clicked, this, [this, action] { (this->*action)(nullptr); });
+            // Copied into a name of its own: clang before 16 cannot capture a structured binding.
+            connect(button, &QAbstractButton::clicked, this, [this, command = action] { (this->*command)(nullptr); });
     }
     if (auto *transparency = outlet<QAbstractButton>(QStringLiteral("autoTransparencyBox")))
         connect(transparency, &QAbstractButton::clicked, this, [](bool on) {
