@@ -14,7 +14,10 @@ void makeApplication(int *argc, char ***argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static Application application(*argc, *argv);
+    // Never destroyed: the fuzzer ends with exit(), and an application destroyed among the exit
+    // handlers runs after Qt's own globals made since (the font cache's thread storage) are gone.
+    static Application *application = new Application(*argc, *argv);
+    Q_UNUSED(application);
 }
 
 }  // namespace fuzz
