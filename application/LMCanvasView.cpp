@@ -340,10 +340,29 @@ QImage LMCanvasView::settingsIcon() const
 
 // --- Picture ---
 
+namespace {
+
+// The photo as the backdrop needs it: a JPEG read at the smallest reduced scale that covers the
+// backdrop, not whole; the whole picture when it cannot be read reduced.
+Image backdropSource(VXCachedImage &image)
+{
+    const QSizeF size = image.pixelSize();
+    const double longer = std::max(size.width(), size.height());
+    if (longer > LMCanvasView::backdropSide) {
+        const double scale = LMCanvasView::backdropSide / longer;
+        const QSize drawn(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)));
+        if (const Image reduced = image.reducedCIImage(drawn); !reduced.isNull())
+            return reduced;
+    }
+    return image.ciImage();
+}
+
+}  // namespace
+
 void LMCanvasView::setImage(VXCachedImage::Pointer image)
 {
     LMBasicImageholderView::setImage(image);
-    m_backdrop = image ? backdropForImage(image->ciImage()) : QImage();
+    m_backdrop = image ? backdropForImage(backdropSource(*image)) : QImage();
     if (m_backgroundView)
         m_backgroundView->setImage(m_backdrop);
     if (image && environment())
@@ -370,7 +389,7 @@ QImage LMCanvasView::backdropForImage(const Image &image)
     const double longer = std::max(extent.width(), extent.height());
     if (!std::isfinite(longer) || longer <= 0)
         return {};
-    const double scale = std::min(1.0, 1200 / longer);
+    const double scale = std::min(1.0, backdropSide / longer);
     const Image scaled = image.transformed(QTransform::fromScale(scale, scale));
     const QRectF scaledExtent = scaled.extent();
     const auto exposure = platform::imaging::Filter::make(QStringLiteral("CIExposureAdjust"));

@@ -94,6 +94,8 @@ public:
     // The dimmed and blurred picture shown behind the canvas; null without a picture.
     QImage backdrop() const { return m_backdrop; }
     static QImage backdropForImage(const platform::imaging::Image &image);
+    // The backdrop's longer side, in pixels.
+    static constexpr double backdropSide = 1200;
     // The view behind the canvas that shows the backdrop.
     VXImageView *backgroundView() const;
     void setBackgroundView(VXImageView *view);

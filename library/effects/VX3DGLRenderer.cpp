@@ -6,6 +6,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/OpenGL.h"
+#include "platform/gpu/TexturePool.h"
 #include "platform/imaging/Extent.h"
 #include "platform/imaging/ImageNode.h"
 #include "platform/imaging/RegionPainter.h"
@@ -15,7 +16,9 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 using platform::animation::Transform3D;
@@ -51,11 +54,45 @@ void dropPendingErrors()
     }
 }
 
-// One texture of a render: a rectangle texture whose texel rows run up the image (row 0 is
-// the image's bottom row), as the engine makes them.
+// A sprite's picture as the engine rendered it, at the size it is drawn: texel rows run up the
+// picture (row 0 is its bottom row). The quad's point s to the right of the picture's left edge
+// and t down from its top reads texel (left + scale s, top - scale t).
 struct SpriteTexture {
-    GLuint name = 0;
-    double height = 0;
+    std::shared_ptr<platform::gpu::Texture> texture;
+    double scale = 1;
+    double left = 0;
+    double top = 0;
+};
+
+// The depth and stencil buffer and the framebuffer every scene drawn on a context shares,
+// grown to the largest region asked: each made anew would be fresh memory the driver clears.
+struct SceneBuffers {
+    GLuint depthStencil = 0;
+    GLuint framebuffer = 0;
+    int width = 0;
+    int height = 0;
+
+    ~SceneBuffers()
+    {
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(1, &depthStencil);
+    }
+
+    // A depth and stencil buffer holding the size; false on a GL error.
+    bool hold(const QSize &size)
+    {
+        if (!framebuffer)
+            glGenFramebuffers(1, &framebuffer);
+        if (depthStencil && size.width() <= width && size.height() <= height)
+            return true;
+        width = std::max(width, size.width());
+        height = std::max(height, size.height());
+        if (!depthStencil)
+            glGenRenderbuffers(1, &depthStencil);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        return stepSucceeded("creating depth render buffer");
+    }
 };
 
 struct Vertex {
@@ -72,24 +109,38 @@ public:
     struct Sprite {
         QVariantMap description;
         Image image;
+        // The picture's top left corner, where the quad's begins, in its own pixels; and the
+        // scale at which the image holds the picture.
+        QPointF corner;
+        double scale = 1;
     };
 
-    ScenePainter(std::vector<Sprite> sprites, const Image &background, double depthFactor, double sizeFactor,
-        int width, int height)
+    // The sprites' pictures are scaled down to the size they are drawn at (never up), then
+    // made linear by the function given, so that only pixels that are drawn are converted.
+    ScenePainter(std::vector<Sprite> sprites, const std::function<Image(const Image&)>& toLinear,
+        const Image& background, double depthFactor, double sizeFactor, int width, int height)
         : m_sprites(std::move(sprites)), m_background(background), m_depthFactor(depthFactor),
           m_sizeFactor(sizeFactor), m_width(width), m_height(height)
     {
-    }
-
-    ~ScenePainter() override
-    {
-        std::vector<GLuint> names;
-        for (const SpriteTexture& texture : m_textures)
-            if (texture.name)
-                names.push_back(texture.name);
-        platform::gpu::Device* device = platform::gpu::Device::shared();
-        if (!names.empty() && device && device->makeCurrent())
-            glDeleteTextures(GLsizei(names.size()), names.data());
+        for (size_t index = 0; index < m_sprites.size(); ++index) {
+            Sprite& sprite = m_sprites[index];
+            if (sprite.image.isNull())
+                continue;
+            const Image picture = sprite.image;
+            sprite.image = toLinear(picture);
+            const QRectF extent = sprite.image.extent();
+            if (platform::imaging::extent::isInfinite(extent))
+                continue;
+            sprite.corner = QPointF(std::floor(extent.x()), std::floor(extent.y()) + int(extent.height()));
+            sprite.scale = drawnScale(index);
+            // Scaled with its edges held, so that its outermost pixels stay whole as the quad's
+            // edges cut them, as they do at full size.
+            if (sprite.scale < 1) {
+                const QTransform scaling = QTransform::fromScale(sprite.scale, sprite.scale);
+                sprite.image = toLinear(picture.clampedToExtent().transformed(scaling).cropped(
+                    platform::imaging::extent::integral(scaling.mapRect(extent))));
+            }
+        }
     }
 
     bool paint(Renderer& renderer, const QRect& region, GLuint target) override
@@ -103,12 +154,9 @@ public:
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindSampler(0, 0);
         glActiveTexture(GL_TEXTURE0);
-        GLuint depthStencil = 0, framebuffer = 0;
-        const bool drawn = drawRegion(region, target, depthStencil, framebuffer);
+        const bool drawn = drawRegion(region, target);
         restoreState();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &framebuffer);
-        glDeleteRenderbuffers(1, &depthStencil);
         return drawn;
     }
 
@@ -125,63 +173,99 @@ private:
         for (size_t index = 0; index < m_sprites.size(); ++index) {
             if (m_sprites[index].image.isNull())
                 continue;
-            if (!bindTexture(m_sprites[index].image, m_textures[index]))
+            if (!bindTexture(m_sprites[index], m_textures[index]))
                 return false;
         }
         m_texturesMade = true;
         return true;
     }
 
-    // A rectangle texture holding the image's extent, rendered by the engine into half floats.
-    // Each sprite is rendered by an engine render of its own: when it ends, the textures of the
-    // sprite's recipe go back to the pool, where the next sprite finds them instead of making
-    // (and the driver clearing) its own.
-    static bool bindTexture(const Image& image, SpriteTexture& texture)
+    // The picture rendered by the engine into half floats, and that texture kept as it is: the
+    // quad reads it straight from the engine's pool. Each sprite is rendered by an engine render
+    // of its own, whose textures go back to the pool for the next sprite. One column right of
+    // the picture and one row above it repeat its edges, so that filtering at the edges reads
+    // the picture's own texels (a texture from the pool is larger than asked and keeps what its
+    // last user drew there).
+    static bool bindTexture(const Sprite& sprite, SpriteTexture& texture)
     {
         dropPendingErrors();
-        const QRectF extent = image.isNull() ? QRectF() : image.extent();
-        const bool usable = !platform::imaging::extent::isInfinite(extent) && extent.width() >= 1
-            && extent.height() >= 1;
-        const int width = usable ? int(extent.width()) : 1;
-        const int height = usable ? int(extent.height()) : 1;
-        glGenTextures(1, &texture.name);
-        glBindTexture(GL_TEXTURE_RECTANGLE, texture.name);
-        glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_RECTANGLE, 0, GL_RGBA16F, width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
-        texture.height = height;
-        if (!usable) {
-            // Nothing to show: the texture stays at one transparent texel.
+        const Image& image = sprite.image;
+        const QRectF extent = image.extent();
+        if (platform::imaging::extent::isInfinite(extent) || extent.width() < 1 || extent.height() < 1) {
+            // Nothing to show: the texture is one transparent texel.
             Log::error(QStringLiteral("CGContext was given back as NULL!"));
+            texture.texture = platform::gpu::Device::shared()->texturePool().acquire(1, 1, GL_RGBA16F);
+            glBindTexture(GL_TEXTURE_2D, texture.texture->id);
             const float transparent[4] = {0, 0, 0, 0};
-            glTexSubImage2D(GL_TEXTURE_RECTANGLE, 0, 0, 0, 1, 1, GL_RGBA, GL_FLOAT, transparent);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGBA, GL_FLOAT, transparent);
             return stepSucceeded("creating texture");
         }
-        if (!stepSucceeded("creating texture"))
-            return false;
-        const QRect pixels(int(std::floor(extent.x())), int(std::floor(extent.y())), width, height);
+        // A picture at its own size keeps its whole pixels from the corner on, as a texture of
+        // exactly its size would; a scaled one the pixels it touches.
+        const QRect pixels = sprite.scale < 1
+            ? platform::imaging::extent::integral(extent)
+            : QRect(int(sprite.corner.x()), int(std::floor(extent.y())), int(extent.width()), int(extent.height()));
         Renderer renderer;
-        const Source rendered = renderer.writable(renderer.render(image.node(), pixels), pixels);
+        Source rendered = renderer.render(image.node(), pixels);
+        // The render keeps what it made of a shared image; let go, so that a plain pass output
+        // is taken as it is instead of copied.
+        renderer.forgetRegions();
+        rendered = renderer.writable(std::move(rendered), pixels);
         if (!rendered.texture) {
             Log::error(QStringLiteral("the picture of a sprite could not be rendered"));
             return false;
         }
-        glCopyImageSubData(rendered.texture->id, GL_TEXTURE_2D, 0, 0, 0, 0, texture.name, GL_TEXTURE_RECTANGLE, 0, 0,
-            0, 0, width, height, 1);
+        texture.texture = rendered.texture;
+        texture.scale = sprite.scale;
+        texture.left = sprite.corner.x() * sprite.scale - pixels.x();
+        texture.top = sprite.corner.y() * sprite.scale - pixels.y();
+        repeatEdges(*texture.texture, pixels.size());
         return stepSucceeded("filling texture");
     }
 
-    bool drawRegion(const QRect& region, GLuint target, GLuint& depthStencil, GLuint& framebuffer)
+    // Copies the picture's last column and row (and its corner) into the texels beyond them.
+    static void repeatEdges(const platform::gpu::Texture& texture, const QSize& size)
     {
-        glGenRenderbuffers(1, &depthStencil);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, region.width(), region.height());
-        if (!stepSucceeded("creating depth render buffer"))
+        const GLuint name = texture.id;
+        const int width = size.width(), height = size.height();
+        if (height < texture.height)
+            glCopyImageSubData(name, GL_TEXTURE_2D, 0, 0, height - 1, 0, name, GL_TEXTURE_2D, 0, 0, height, 0, width, 1, 1);
+        if (width < texture.width)
+            glCopyImageSubData(name, GL_TEXTURE_2D, 0, width - 1, 0, 0, name, GL_TEXTURE_2D, 0, width, 0, 0, 1,
+                std::min(height + 1, texture.height), 1);
+    }
+
+    // The scale at which a sprite's picture is drawn at most: the longest its quad's edges come
+    // out in the output against their own lengths, never above 1. 1 for a quad reaching the
+    // eye's plane.
+    double drawnScale(size_t index) const
+    {
+        const std::array<Vertex, 4> quad = spriteQuad(index);
+        std::array<QPointF, 4> shown;
+        for (size_t corner = 0; corner < quad.size(); ++corner) {
+            const std::optional<QPointF> point = projected(quad[corner]);
+            if (!point)
+                return 1;
+            shown[corner] = *point;
+        }
+        const auto length = [](const QPointF& from, const QPointF& to) { return std::hypot(to.x() - from.x(), to.y() - from.y()); };
+        const QSizeF size = quadSize(index);
+        if (!(size.width() > 0 && size.height() > 0))
+            return 1;
+        // Corners: lower left, upper left, upper right, lower right.
+        const double across = std::max(length(shown[1], shown[2]), length(shown[0], shown[3])) / size.width();
+        const double upwards = std::max(length(shown[0], shown[1]), length(shown[3], shown[2])) / size.height();
+        const double scale = std::max(across, upwards);
+        return std::isfinite(scale) ? std::min(1.0, scale) : 1.0;
+    }
+
+    bool drawRegion(const QRect& region, GLuint target)
+    {
+        SceneBuffers& buffers = platform::gpu::Device::shared()->contextLocal<SceneBuffers>();
+        if (!buffers.hold(region.size()))
             return false;
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        const GLuint depthStencil = buffers.depthStencil;
+        glBindFramebuffer(GL_FRAMEBUFFER, buffers.framebuffer);
         if (!stepSucceeded("binding framebuffer"))
             return false;
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
@@ -204,7 +288,7 @@ private:
 
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
-        glEnable(GL_TEXTURE_RECTANGLE);
+        glEnable(GL_TEXTURE_2D);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glEnable(GL_BLEND);
@@ -305,10 +389,10 @@ private:
         glDisable(GL_ALPHA_TEST);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
-        glDisable(GL_TEXTURE_RECTANGLE);
+        glDisable(GL_TEXTURE_2D);
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glBindTexture(GL_TEXTURE_RECTANGLE, 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glMatrixMode(GL_MODELVIEW);
@@ -331,16 +415,24 @@ private:
         return stepSucceeded("drawing the background");
     }
 
+    // The quad's size in the plane where one unit is one output pixel.
+    QSizeF quadSize(size_t index) const
+    {
+        const QVariantMap& sprite = m_sprites[index].description;
+        return QSizeF(number(sprite, QStringLiteral("size.width")), number(sprite, QStringLiteral("size.height")))
+            * m_sizeFactor;
+    }
+
     // A sprite's quad: turned about its anchor (about z, then y, then x, fixed axes), moved
     // back by the eye's distance. Texture coordinates are output pixels from the picture's top
-    // left corner, so a picture as large as the quad shows whole.
+    // left corner, so a picture as large as the quad shows whole; the texture maps them to its
+    // texels (none before the texture is made).
     std::array<Vertex, 4> spriteQuad(size_t index) const
     {
-        const SpriteTexture& texture = m_textures[index];
         const QVariantMap& sprite = m_sprites[index].description;
         const double f = m_sizeFactor;
-        const double width = number(sprite, QStringLiteral("size.width")) * f;
-        const double height = number(sprite, QStringLiteral("size.height")) * f;
+        const QSizeF size = quadSize(index);
+        const double width = size.width(), height = size.height();
         const double a = number(sprite, QStringLiteral("anchorPoint.x"));
         const double b = number(sprite, QStringLiteral("anchorPoint.y"));
         const Transform3D rotation
@@ -353,10 +445,17 @@ private:
         const double left = width * (-1 - a) / 2, right = width * (1 - a) / 2;
         const double lower = height * (-1 - b) / 2, upper = height * (1 - b) / 2;
         const double eye = m_depthFactor * f;
+        const SpriteTexture* texture = index < m_textures.size() && m_textures[index].texture ? &m_textures[index] : nullptr;
         auto corner = [&](double u, double v, double s, double t) {
             const VXPoint3D turned = VXTransformPlaneVector(rotation, u, v);
+            float texel[2] = {0, 0};
+            if (texture) {
+                const platform::gpu::Texture& texels = *texture->texture;
+                texel[0] = float((texture->left + texture->scale * s) / texels.width);
+                texel[1] = float((texture->top - texture->scale * t) / texels.height);
+            }
             return Vertex{{float(pivot.x + turned.x), float(pivot.y + turned.y), float(pivot.z + turned.z - eye)},
-                {float(s), float(texture.height - t)}};
+                {texel[0], texel[1]}};
         };
         return {corner(left, lower, 0, height), corner(left, upper, 0, 0), corner(right, upper, width, 0),
             corner(right, lower, width, height)};
@@ -364,13 +463,27 @@ private:
 
     void placeSprite(size_t index) const
     {
-        if (!m_textures[index].name)
+        if (!m_textures[index].texture)
             return;
         const std::array<Vertex, 4> quad = spriteQuad(index);
-        glBindTexture(GL_TEXTURE_RECTANGLE, m_textures[index].name);
+        glBindTexture(GL_TEXTURE_2D, m_textures[index].texture->id);
         glVertexPointer(3, GL_FLOAT, sizeof(Vertex), quad[0].position);
         glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), quad[0].texel);
         glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    }
+
+    // Where a vertex lands in the output, in pixels from its bottom left; none for one at or
+    // behind the near plane.
+    std::optional<QPointF> projected(const Vertex& vertex) const
+    {
+        // The near plane spans an eighth of a unit per output pixel (see drawRegion).
+        const double eighth = 0.125;
+        const double near = m_width * 0.5 * m_depthFactor * eighth;
+        const double depth = -vertex.position[2];
+        if (!(depth >= near))
+            return std::nullopt;
+        return QPointF(vertex.position[0] * near / depth / eighth + m_width * 0.5,
+            vertex.position[1] * near / depth / eighth + m_height * 0.5);
     }
 
     // Where a sprite's quad lands in the region's viewport, in window pixels from its bottom
@@ -379,18 +492,15 @@ private:
     QRect windowBounds(size_t index, const QRect& region) const
     {
         const QRect viewport(0, 0, region.width(), region.height());
-        if (!m_textures[index].name)
+        if (!m_textures[index].texture)
             return {};
-        // The near plane spans an eighth of a unit per output pixel (see drawRegion).
-        const double eighth = 0.125;
-        const double near = m_width * 0.5 * m_depthFactor * eighth;
         double left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
         for (const Vertex& vertex : spriteQuad(index)) {
-            const double depth = -vertex.position[2];
-            if (!(depth >= near))
+            const std::optional<QPointF> point = projected(vertex);
+            if (!point)
                 return viewport;
-            const double x = vertex.position[0] * near / depth / eighth + m_width * 0.5 - region.left();
-            const double y = vertex.position[1] * near / depth / eighth + m_height * 0.5 - region.top();
+            const double x = point->x() - region.left();
+            const double y = point->y() - region.top();
             left = std::min(left, x);
             right = std::max(right, x);
             bottom = std::min(bottom, y);
@@ -403,7 +513,7 @@ private:
         return reached.intersected(viewport);
     }
 
-    const std::vector<Sprite> m_sprites;
+    std::vector<Sprite> m_sprites;
     const Image m_background;
     const double m_depthFactor;
     const double m_sizeFactor;
@@ -437,7 +547,7 @@ Image VX3DGLRenderer::imageWithSize(const QSizeF& size, const Image& background,
     }
     std::vector<ScenePainter::Sprite> sprites;
     for (const QVariantMap& description : spriteDescriptions())
-        sprites.push_back({description, converted(spriteImage(description), true)});
+        sprites.push_back({description, spriteImage(description)});
     // The background's quad lies where one unit is one output pixel: scaled to the output width
     // and centred, over the white the framebuffer is cleared to.
     Image placedBackground = Image::fromColour(Qt::white).cropped(QRectF(0, 0, width, height));
@@ -449,8 +559,9 @@ Image VX3DGLRenderer::imageWithSize(const QSizeF& size, const Image& background,
             * QTransform::fromScale(scale, scale) * QTransform::fromTranslate(width / 2.0, height / 2.0);
         placedBackground = convertedBackground.transformed(placement).composited(placedBackground);
     }
+    const auto toLinear = [this](const Image& image) { return converted(image, true); };
     auto painter = std::make_shared<ScenePainter>(
-        std::move(sprites), placedBackground, depthFactor(), size.width() * 0.5, width, height);
+        std::move(sprites), toLinear, placedBackground, depthFactor(), size.width() * 0.5, width, height);
     return converted(Image::fromRegionPainter(QRectF(0, 0, width, height), std::move(painter)), false);
 }
 

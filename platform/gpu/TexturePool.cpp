@@ -40,19 +40,25 @@ int roundedSide(int side)
 }  // namespace
 
 TexturePool::TexturePool()
-    : m_alive(std::make_shared<bool>(true))
+    : m_returns(std::make_shared<Returns>())
 {
+    m_returns->poolThread = std::this_thread::get_id();
 }
 
 TexturePool::~TexturePool()
 {
-    *m_alive = false;
+    {
+        std::lock_guard lock(m_returns->mutex);
+        m_returns->poolAlive = false;
+    }
+    takeReturns();
     for (const Texture &texture : m_idle)
         glDeleteTextures(1, &texture.id);
 }
 
 std::shared_ptr<Texture> TexturePool::acquire(int width, int height, GLenum format, GLenum layout)
 {
+    takeReturns();
     width = roundedSide(width);
     height = roundedSide(height);
     // The smallest idle texture that holds the size without more than doubling its area:
@@ -74,6 +80,7 @@ std::shared_ptr<Texture> TexturePool::acquire(int width, int height, GLenum form
     } else {
         texture = {0, width, height, format, layout};
         ++m_made;
+        m_bytesMade += byteSize(texture);
         glGenTextures(1, &texture.id);
         glBindTexture(GL_TEXTURE_2D, texture.id);
         const bool floats = format == GL_RGBA16F || format == GL_RGBA32F;
@@ -89,12 +96,29 @@ std::shared_ptr<Texture> TexturePool::acquire(int width, int height, GLenum form
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    std::weak_ptr<bool> alive = m_alive;
-    return std::shared_ptr<Texture>(new Texture(texture), [this, alive](Texture *given) {
-        if (auto pool = alive.lock(); pool && *pool)
-            giveBack(*given);
-        delete given;
+    return std::shared_ptr<Texture>(new Texture(texture), [this, returns = m_returns](Texture *given) {
+        const std::unique_ptr<Texture> texture(given);
+        std::unique_lock lock(returns->mutex);
+        if (!returns->poolAlive)
+            return;
+        if (std::this_thread::get_id() != returns->poolThread) {
+            returns->textures.push_back(*texture);
+            return;
+        }
+        lock.unlock();
+        giveBack(*texture);
     });
+}
+
+void TexturePool::takeReturns()
+{
+    std::vector<Texture> returned;
+    {
+        std::lock_guard lock(m_returns->mutex);
+        returned.swap(m_returns->textures);
+    }
+    for (const Texture &texture : returned)
+        giveBack(texture);
 }
 
 void TexturePool::setIdleBudget(qint64 bytes)
@@ -103,11 +127,20 @@ void TexturePool::setIdleBudget(qint64 bytes)
     trim();
 }
 
+void TexturePool::endRender()
+{
+    if (--m_renders == 0) {
+        takeReturns();
+        trim();
+    }
+}
+
 void TexturePool::giveBack(Texture texture)
 {
     m_idle.push_back(texture);
     m_idleBytes += byteSize(texture);
-    trim();
+    if (m_renders == 0)
+        trim();
 }
 
 void TexturePool::trim()

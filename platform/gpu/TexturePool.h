@@ -5,6 +5,8 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace platform::gpu {
@@ -29,7 +31,8 @@ public:
     TexturePool(const TexturePool &) = delete;
     TexturePool &operator=(const TexturePool &) = delete;
 
-    // A texture from the pool, returned to it when the last copy of the pointer goes. The
+    // A texture from the pool, returned to it when the last copy of the pointer goes (on any
+    // thread: one that is not the pool's leaves it for the pool to take back). The
     // layout names the order of the channels that will be uploaded (GL_RGBA or GL_BGRA). Data
     // in either order is uploaded as GL_RGBA, byte for byte: a blue-first texture swaps red
     // and blue back when it is read. The software rasteriser stores every texture red first
@@ -41,14 +44,26 @@ public:
 
     // While a render is under way (renders may nest), an idle texture of any larger size is
     // lent: the render was sized with its largest tiles, and the smaller ones at its edges
-    // borrow their textures instead of making new ones.
+    // borrow their textures instead of making new ones. Nothing given back is deleted until
+    // the outermost render ends: the next tile needs the same textures, and every texture made
+    // anew is fresh memory the driver clears.
     void beginRender() { ++m_renders; }
-    void endRender() { --m_renders; }
-    // Textures made so far.
+    void endRender();
+    // Textures made so far, and their bytes.
     qint64 texturesMade() const { return m_made; }
+    qint64 bytesMade() const { return m_bytesMade; }
 
 private:
+    // Textures whose last pointer went on another thread, waiting for the pool's own.
+    struct Returns {
+        std::mutex mutex;
+        bool poolAlive = true;
+        std::thread::id poolThread;
+        std::vector<Texture> textures;
+    };
+
     void giveBack(Texture texture);
+    void takeReturns();
     void trim();
 
     std::vector<Texture> m_idle;
@@ -56,7 +71,8 @@ private:
     qint64 m_idleBudget = 128ll << 20;
     int m_renders = 0;
     qint64 m_made = 0;
-    std::shared_ptr<bool> m_alive;
+    qint64 m_bytesMade = 0;
+    std::shared_ptr<Returns> m_returns;
 };
 
 }  // namespace platform::gpu

@@ -2,6 +2,7 @@
 #include "library/effects/VX3DGLRenderer.h"
 #include "platform/animation/Transform3D.h"
 #include "platform/gpu/Device.h"
+#include "platform/gpu/TexturePool.h"
 #include "platform/imaging/Context.h"
 #include "platform/imaging/ImageFile.h"
 #include "platform/imaging/WorkingColour.h"
@@ -317,4 +318,61 @@ TEST_F(GLRendererTest, WithoutSpritesTheBackgroundShowsOverWhite)
     EXPECT_TRUE(near(pixelAt(bitmap, 100, 10), white));
     EXPECT_TRUE(near(pixelAt(bitmap, 100, 90), white));
     EXPECT_TRUE(renderer.imageWithSize(QSizeF(0.5, 10), background, false).isNull());
+}
+
+// A sprite's texture comes from the engine's pool, larger than its picture, and may hold what an
+// earlier render drew there. Drawn magnified, the picture's edges are filtered with the texels
+// beyond them: those must repeat the picture's edge, never show the earlier picture.
+TEST_F(GLRendererTest, AReusedTextureShowsNothingOfTheEarlierPicture)
+{
+    platform::gpu::TexturePool& pool = platform::gpu::Device::shared()->texturePool();
+    pool.setIdleBudget(0);
+    pool.setIdleBudget(256ll << 20);
+    const Image greenBackground = solid(outputWidth, outputHeight, green);
+    {
+        // Far larger than the output: the whole red picture is rendered into its texture.
+        VX3DGLRenderer earlier;
+        earlier.setDepthFactor(2);
+        earlier.addSprite(sprite(0, 0, 0, 6, 4, red));
+        ASSERT_FALSE(render(earlier, greenBackground).isNull());
+    }
+    // A smaller picture whose texture is of the same pooled size, its top right corner at the
+    // centre of the output, twice as large as its pixels (halfway towards the eye).
+    const struct {
+        const char* name;
+        double x, y;
+    } corners[] = {{"top right", -2.6, -1.95}, {"top left", 2.6, -1.95}, {"bottom right", -2.6, 1.95}};
+    for (const auto& corner : corners) {
+        VX3DGLRenderer later;
+        later.setDepthFactor(2);
+        later.addSprite(sprite(corner.x, corner.y, 1, 5.2, 3.9, blue));
+        const QImage bitmap = render(later, greenBackground);
+        ASSERT_FALSE(bitmap.isNull());
+        int reddest = 0;
+        for (int row = 0; row < bitmap.height(); ++row)
+            for (int column = 0; column < bitmap.width(); ++column)
+                reddest = std::max(reddest, qRed(bitmap.pixel(column, row)));
+        EXPECT_LE(reddest, 8) << corner.name;
+        EXPECT_TRUE(near(pixelAt(bitmap, 100 + corner.x * 5, 50 + corner.y * 5), blue)) << corner.name;
+    }
+}
+
+// A large picture drawn small is bound at the size it is drawn: the render makes no texture of
+// the whole picture in half floats, and the picture still shows where it lands.
+TEST_F(GLRendererTest, APictureDrawnSmallIsNotBoundWhole)
+{
+    platform::gpu::TexturePool& pool = platform::gpu::Device::shared()->texturePool();
+    pool.setIdleBudget(0);
+    pool.setIdleBudget(256ll << 20);
+    const int side = 2048;
+    const double units = side * 2.0 / outputWidth;
+    // 38 units behind the canvas, 20 times farther from the eye: about 100 pixels across.
+    renderer.addSprite(sprite(0, 0, -38, units, units, red));
+    const qint64 before = pool.bytesMade();
+    const QImage bitmap = render(renderer, background);
+    ASSERT_FALSE(bitmap.isNull());
+    EXPECT_LT(pool.bytesMade() - before, qint64(side) * side * 8);
+    EXPECT_TRUE(near(pixelAt(bitmap, 100, 50), red));
+    EXPECT_TRUE(near(pixelAt(bitmap, 100 + 45, 50), red));
+    EXPECT_TRUE(near(pixelAt(bitmap, 100 + 56, 50), blue));
 }

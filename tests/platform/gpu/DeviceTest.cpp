@@ -108,6 +108,28 @@ TEST(Device, TexturePoolLendsSomewhatLargerIdleTextures)
     pool.setIdleBudget(256ll << 20);
 }
 
+// Tiles of a render need the same textures one after the other: what a tile gives back stays
+// for the next even beyond the idle budget, which holds again once the outermost render ends.
+TEST(Device, TexturePoolKeepsWhatARenderGivesBackUntilTheRenderEnds)
+{
+    ASSERT_TRUE(Device::shared() && Device::shared()->makeCurrent());
+    TexturePool &pool = Device::shared()->texturePool();
+    pool.setIdleBudget(1 << 20);
+    pool.beginRender();
+    pool.beginRender();
+    const qint64 madeBefore = pool.texturesMade();
+    for (int tile = 0; tile < 3; ++tile) {
+        auto colour = pool.acquire(1024, 1024, GL_RGBA16F);
+        auto eightBit = pool.acquire(1024, 1024, GL_RGBA8);
+    }
+    EXPECT_EQ(pool.texturesMade() - madeBefore, 2);
+    pool.endRender();
+    EXPECT_GT(pool.idleBytes(), 1 << 20);   // the inner render ended, the outer goes on
+    pool.endRender();
+    EXPECT_LE(pool.idleBytes(), 1 << 20);
+    pool.setIdleBudget(256ll << 20);
+}
+
 TEST(Device, EachThreadGetsItsOwnContext)
 {
     ASSERT_TRUE(Device::shared() && Device::shared()->makeCurrent());
