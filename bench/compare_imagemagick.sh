@@ -1,23 +1,27 @@
 #!/bin/sh
-# Runs the image engine's workloads and the same work in ImageMagick on the same input files into
-# the same output format, and prints time, processor time and memory side by side.
+# Runs the image engine's workloads and the same work in ImageMagick, and in libvips where it has
+# the operation, on the same input files into the same output format, and prints time, processor
+# time and memory side by side.
 #   usage: bench/compare_imagemagick.sh [build folder] [runs] [workloads]
-#   (defaults: build, 3, "blur warp layers shadow perspective memory"; "extend" and "final" on
-#   request)
-# Needs ImageMagick's convert and compare, GNU time (/usr/bin/time) and python3.
+#   (defaults: build, 3, "blur warp layers shadow perspective final memory"; "extend" on request)
+# Needs ImageMagick's convert and compare, libvips's vips (libvips-tools), GNU time
+# (/usr/bin/time) and python3.
 #
-# Goals, against ImageMagick's fastest command for the same output, with the device open as the
-# running program exports: blur at least 10 times faster, warp and twenty layers onto 4K at
-# least 5 times, the drop shadow and the perspective at least 10 times, the final render of a
-# template at least 5 times; peak memory growing by at most a third of ImageMagick's bytes per
-# pixel.
+# Goals, whole process against whole process, against each peer's fastest command for the same
+# output: blur at least 10 times faster than ImageMagick and at least as fast as vips, warp at
+# least 5 times ImageMagick and as fast as vips, twenty layers onto 4K at least 5 times
+# ImageMagick and as fast as vips, the drop shadow and the perspective at least 10 times
+# ImageMagick, the final render of a template at least 5 times; peak memory growing by at most a
+# third of ImageMagick's bytes per pixel.
 #
-# Our side is timed twice: as a whole process (start-up, device, decoding and encoding), and as
-# the running program exports, the workload run with "--repeat" so that the device is open and
-# warm and every export (decode, render, write) is timed inside the program. ImageMagick's side
-# is a whole process with its own threads. GNU time gives wall-clock seconds, processor seconds
+# Every side is a whole process (start-up, device, decoding and encoding) with its own threads,
+# and the verdicts compare those. Ours is also timed as the running program exports, the
+# workload run with "--repeat" so that the device is open and warm and every export (decode,
+# render, write) is timed inside the program: that figure is printed beside, for what start-up
+# and the device cost, and decides nothing. GNU time gives wall-clock seconds, processor seconds
 # (user and system, all threads) and peak resident memory. The runs go in turns, ours then
-# theirs, and the medians count, since other work on the machine moves single runs. Inputs are
+# ImageMagick's then vips's, and the medians count, since other work on the machine moves single
+# runs. Inputs are
 # JPEG photos (quality 90), a PNG layer with alpha and uncompressed TIFF; outputs are
 # uncompressed 8-bit TIFF, so that neither side spends its time in an entropy coder (ours always
 # holds alpha, ImageMagick's only where the result has transparency). compare's RMSE of the two
@@ -26,8 +30,9 @@ set -eu
 
 build=${1:-build}
 runs=${2:-3}
-workloads=${3:-blur warp layers shadow perspective memory}
+workloads=${3:-blur warp layers shadow perspective final memory}
 here=$(dirname "$0")
+vips=""
 imaging="$build/bench/ImagingWorkload"
 effects="$build/bench/EffectsWorkload"
 perspective="$build/bench/PerspectiveWorkload"
@@ -35,6 +40,7 @@ for program in "$imaging" "$effects" "$perspective"; do
     [ -x "$program" ] || { echo "no $program: build the target $(basename "$program") first" >&2; exit 1; }
 done
 command -v convert > /dev/null || { echo "ImageMagick's convert is missing (apt-get install imagemagick)" >&2; exit 1; }
+command -v vips > /dev/null || { echo "libvips's vips is missing (apt-get install libvips-tools)" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "GNU time is missing (apt-get install time)" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -75,26 +81,29 @@ checked() {
     }
 }
 
-# Runs the command lines in $ours, $theirs and $ours_open (any may be empty) in turns, the given
-# number of times, and keeps the figures of each run under $work/<name>: .ours and .theirs
-# "wall user system kilobytes", .open "wall processor" (medians of three exports).
+# Runs the command lines in $ours, $theirs, $vips and $ours_open (any may be empty) in turns, the
+# given number of times, and keeps the figures of each run under $work/<name>: .ours, .theirs
+# and .vips "wall user system kilobytes", .open "wall processor" (medians of three exports).
 in_turns() {
     name=$1
-    : > "$work/$name.ours" && : > "$work/$name.theirs" && : > "$work/$name.open"
+    : > "$work/$name.ours" && : > "$work/$name.theirs" && : > "$work/$name.vips" && : > "$work/$name.open"
     for run in $(seq "$2"); do
         # shellcheck disable=SC2086
         [ -z "$ours" ] || { checked /usr/bin/time -f "%e %U %S %M" -o "$work/time" $ours && cat "$work/time" >> "$work/$name.ours"; }
         # shellcheck disable=SC2086
         [ -z "$theirs" ] || { checked /usr/bin/time -f "%e %U %S %M" -o "$work/time" $theirs && cat "$work/time" >> "$work/$name.theirs"; }
         # shellcheck disable=SC2086
+        [ -z "$vips" ] || { checked /usr/bin/time -f "%e %U %S %M" -o "$work/time" $vips && cat "$work/time" >> "$work/$name.vips"; }
+        # shellcheck disable=SC2086
         [ -z "$ours_open" ] || { checked $ours_open && cat "$work/output" >> "$work/$name.open"; }
     done
 }
 
-# Prints the lines for one workload from the figures in_turns kept: name, label, goal ("10x" for
-# a speed ratio, "3s" for seconds) and the RMSE of the outputs.
+# Prints the lines for one workload from the figures in_turns kept: name, label, goals against
+# ImageMagick and against vips ("10x" for a speed ratio, "3s" for seconds, "-" for none) and the
+# RMSE of our output against each peer's ("" where there is none).
 report() {
-    python3 "$here/compare_report.py" speed "$work/$1" "$2" "$3" "$4"
+    python3 "$here/compare_report.py" speed "$work/$1" "$2" "$3" "$4" "$5" "${6:-}"
 }
 
 difference() {
@@ -102,7 +111,8 @@ difference() {
 }
 
 echo "machine: $(nproc) processors, load $(cut -d' ' -f1-3 /proc/loadavg) at the start; $(convert -version | head -1)"
-echo "medians of $runs runs each, taken in turns; device open: the median of three exports after one to warm up"
+echo "peers: $(vips --version)"
+echo "medians of $runs runs each, taken in turns; device open: the median of three exports after one to warm up (printed beside, no verdict)"
 
 # Separable: -blur convolves rows then columns, where -gaussian-blur convolves the 2-D kernel
 # (the same image within RMSE 0.0003, about six times slower).
@@ -110,8 +120,13 @@ case " $workloads " in *" blur "*)
     ours="$imaging blur $work/photo.jpg $work/ours.tif"
     ours_open="$imaging --repeat 3 blur $work/photo.jpg $work/ours_open.tif"
     theirs="convert $work/photo.jpg -blur 0x10 -compress none $work/theirs.tif"
+    # vips cuts its kernel where it falls below the minimum amplitude: 0.01 reaches three sigma,
+    # as the others do (its default, 0.2, stops short of two).
+    vips="vips gaussblur $work/photo.jpg $work/vips.tif 10 --min-ampl 0.01"
     in_turns blur "$runs"
-    report blur "blur sigma 10, 24 MP" 10x "$(difference "$work/ours.tif" "$work/theirs.tif")"
+    report blur "blur sigma 10, 24 MP" 10x 1x "$(difference "$work/ours.tif" "$work/theirs.tif")" \
+        "$(difference "$work/ours.tif" "$work/vips.tif")"
+    vips=""
 esac
 
 # The point filter makes -distort read each output pixel by bilinear interpolation alone, where
@@ -120,30 +135,47 @@ case " $workloads " in *" warp "*)
     ours="$imaging warp $work/photo.jpg $work/ours.tif"
     ours_open="$imaging --repeat 3 warp $work/photo.jpg $work/ours_open.tif"
     theirs="convert $work/photo.jpg -virtual-pixel transparent -filter point -interpolate bilinear -distort SRT 3000,2000,1.1,0.95,7 -compress none $work/theirs.tif"
+    # vips's affine takes the same map as a matrix about the centre (scale, then a turn of 7
+    # degrees clockwise on the picture), bilinear; an alpha band first, so that outside the
+    # photo is transparent as on the other sides. Two commands, one process tree.
+    matrix=$(python3 -c "import math; t = math.radians(7); print(f'{math.cos(t) * 1.1:.9f} {-math.sin(t) * 0.95:.9f} {math.sin(t) * 1.1:.9f} {math.cos(t) * 0.95:.9f}')")
+    printf '%s\n' "vips bandjoin_const $work/photo.jpg $work/alpha.v 255 && vips affine $work/alpha.v $work/vips.tif '$matrix' --interpolate bilinear --idx -3000 --idy -2000 --odx 3000 --ody 2000 --oarea '0 0 6000 4000' && rm $work/alpha.v" > "$work/vips.sh"
+    vips="sh $work/vips.sh"
     in_turns warp "$runs"
-    report warp "affine warp, 24 MP" 5x "$(difference "$work/ours.tif" "$work/theirs.tif")"
+    report warp "affine warp, 24 MP" 5x 1x "$(difference "$work/ours.tif" "$work/theirs.tif")" \
+        "$(difference "$work/ours.tif" "$work/vips.tif")"
+    vips=""
 esac
 
 # The layer is read once into ImageMagick's memory register (mpr:) and composited from there
 # twenty times; naming the file twenty times decodes the 16-bit PNG twenty times (about twice
 # the time for the same output).
 case " $workloads " in *" layers "*)
-    layers=""
+    layers="" vips_layers="$work/canvas.jpg" vips_modes="" vips_x="" vips_y=""
     for layer in $(seq 0 19); do
         layers="$layers mpr:L -geometry +$((layer * 110))+$((layer * 45)) -composite"
+        vips_layers="$vips_layers $work/layer.png" vips_modes="$vips_modes over"
+        vips_x="$vips_x $((layer * 110))" vips_y="$vips_y $((layer * 45))"
     done
     ours="$imaging layers $work/canvas.jpg $work/layer.png $work/ours.tif"
     ours_open="$imaging --repeat 3 layers $work/canvas.jpg $work/layer.png $work/ours_open.tif"
     theirs="convert $work/layer.png -write mpr:L +delete $work/canvas.jpg $layers -compress none $work/theirs.tif"
+    # vips composites the twenty in one operation, the layer file named for each (vips opens a
+    # file once and shares it).
+    printf '%s\n' "vips composite '$vips_layers' $work/vips.tif '$vips_modes' --x '$vips_x' --y '$vips_y'" > "$work/vips.sh"
+    vips="sh $work/vips.sh"
     in_turns layers "$runs"
-    report layers "20 layers onto 4K" 5x "$(difference "$work/ours.tif" "$work/theirs.tif")"
+    report layers "20 layers onto 4K" 5x 1x "$(difference "$work/ours.tif" "$work/theirs.tif")" \
+        "$(difference "$work/ours.tif" "$work/vips.tif")"
+    vips=""
 esac
 
 # The drop shadow (sigma 20, 10 pixels to the right, black at 75 %) under a photo, uncompressed
 # TIFF in and out, at 24 and at 6 megapixels, with the memory growth per pixel between them.
 # ImageMagick reads the photo once (+clone) and its -shadow blurs separably. The outputs' margins
-# differ (ours reaches three sigma beyond the photo, ImageMagick's two), so the RMSE is taken
-# over the photo, at 6 megapixels.
+# differ (ours reaches three sigma beyond the photo, ImageMagick's two): ImageMagick's output is
+# given the missing sigma of transparent margin on every side, so that the RMSE, at 6
+# megapixels, is taken over the whole image, shadow and all. vips has no drop shadow.
 case " $workloads " in *" shadow "*)
     convert "$work/photo.jpg" -depth 8 -compress none "$work/photo24.tif"
     convert "$work/photo.jpg" -resize 3000x2000 -depth 8 -compress none "$work/photo6.tif"
@@ -154,8 +186,9 @@ case " $workloads " in *" shadow "*)
         theirs="convert $work/photo$size.tif ( +clone -background black -shadow 75x20+10+0 ) +swap -background none -layers merge +repage -compress none $work/theirs.tif"
         in_turns shadow$size "$runs"
     done
-    rmse=$(difference "$work/ours.tif[3000x2000+50+60]" "$work/theirs.tif[3000x2000+30+40]")
-    report shadow24 "shadow sigma 20, 24 MP" 10x "$rmse"
+    convert "$work/theirs.tif" -bordercolor none -border 20 -compress none "$work/theirs_margin.tif"
+    rmse=$(difference "$work/ours.tif" "$work/theirs_margin.tif")
+    report shadow24 "shadow sigma 20, 24 MP" 10x - "$rmse"
     python3 "$here/compare_report.py" memory "shadow at 6, 24 MP" "$work/shadow6:6000000" "$work/shadow24:24000000"
 esac
 
@@ -182,7 +215,7 @@ case " $workloads " in *" perspective "*)
         theirs="sh $work/theirs.sh"
         in_turns perspective$size "$runs"
     done
-    report perspective24 "perspective, 24 MP" 10x "$(difference "$work/ours.tif" "$work/theirs.tif")"
+    report perspective24 "perspective, 24 MP" 10x - "$(difference "$work/ours.tif" "$work/theirs.tif")"
     python3 "$here/compare_report.py" memory "perspective at 6, 24 MP" "$work/perspective6:12000000" "$work/perspective24:48000000"
 esac
 
@@ -194,7 +227,7 @@ case " $workloads " in *" extend "*)
     ours_open="$effects --repeat 3 extend $work/photo.jpg $work/extended_open.tif"
     theirs=""
     in_turns extend "$runs"
-    report extend "extend to 5120 x 2880" 3s ""
+    report extend "extend to 5120 x 2880" 3s - ""
 esac
 
 # The final render of a template: 20 photo holders (an 1800 x 1200 JPEG each) in a 5 x 4 grid over
@@ -231,7 +264,7 @@ case " $workloads " in *" final "*)
         theirs="sh $work/theirs.sh"
         in_turns final$size "$runs"
     done
-    report final24 "final render, 24 MP" 5x "$(difference "$work/ours.tif" "$work/theirs.tif")"
+    report final24 "final render, 24 MP" 5x - "$(difference "$work/ours.tif" "$work/theirs.tif")"
     python3 "$here/compare_report.py" memory "final render at 6, 24 MP" "$work/final6:6000000" "$work/final24:24000000"
 esac
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Prints compare_imagemagick.sh's lines from the figures its runs kept.
 
-  compare_report.py speed <figures> <label> <goal> <rmse>
-      <figures>.ours and .theirs hold "wall user system kilobytes" a run, <figures>.open
-      "wall processor" a run; the goal is a speed ratio ("10x") or seconds ("3s").
+  compare_report.py speed <figures> <label> <goal> <vips goal> <rmse> [<vips rmse>]
+      <figures>.ours, .theirs (ImageMagick) and .vips hold "wall user system kilobytes" a run,
+      <figures>.open "wall processor" a run; a goal is a speed ratio ("10x"), seconds ("3s")
+      or "-" for none. Verdicts compare whole processes; the device-open figure is printed
+      beside them and decides nothing.
   compare_report.py memory <label> <figures>:<pixels> ...
       fits the median peak memory of each side to base + bytes per pixel by least squares.
 """
@@ -28,27 +30,31 @@ def verdict(met):
     return "met" if met else "NOT met"
 
 
-def speed(figures, label, goal, rmse):
-    ours, theirs, running = medians(figures + ".ours"), medians(figures + ".theirs"), medians(figures + ".open")
+def speed(figures, label, goal, vips_goal, rmse, vips_rmse=""):
+    ours, running = medians(figures + ".ours"), medians(figures + ".open")
+    peers = [(name, medians(f"{figures}.{side}"), wanted, difference)
+             for name, side, wanted, difference in (("ImageMagick", "theirs", goal, rmse),
+                                                    ("vips", "vips", vips_goal, vips_rmse))]
     print(label)
     wall, user, system, kilobytes = ours
     print(f"  ours, whole process      {wall:7.2f} s  CPU {user + system:7.2f} s  {kilobytes / 1024:6.0f} MiB")
     if running:
-        print(f"  ours, device open        {running[0]:7.2f} s  CPU {running[1]:7.2f} s   (one export)")
-    if theirs:
-        wall, user, system, kilobytes = theirs
-        print(f"  ImageMagick              {wall:7.2f} s  CPU {user + system:7.2f} s  {kilobytes / 1024:6.0f} MiB")
-    if goal.endswith("x"):
-        wanted = float(goal[:-1])
-        ratios = [("whole process", theirs[0] / ours[0])] + ([("device open", theirs[0] / running[0])] if running else [])
-        said = ", ".join(f"{name} {ratio:.2f}x" for name, ratio in ratios)
-        print(f"  faster: {said}; goal >= {wanted:g}x with the device open: {verdict(ratios[-1][1] >= wanted)}")
-    else:
-        wanted = float(goal[:-1])
-        best = running[0] if running else ours[0]
-        print(f"  goal under {wanted:g} s with the device open: {verdict(best < wanted)}")
-    if rmse:
-        print(f"  outputs differ by RMSE {rmse}")
+        print(f"  ours, device open        {running[0]:7.2f} s  CPU {running[1]:7.2f} s   (one export; no verdict)")
+    for name, figures_of_peer, _, _ in peers:
+        if figures_of_peer:
+            peer_wall, peer_user, peer_system, peer_kilobytes = figures_of_peer
+            print(f"  {name:24} {peer_wall:7.2f} s  CPU {peer_user + peer_system:7.2f} s  {peer_kilobytes / 1024:6.0f} MiB")
+    for name, figures_of_peer, wanted, difference in peers:
+        if wanted.endswith("x") and figures_of_peer:
+            ratio = figures_of_peer[0] / ours[0]
+            beside = f" (device open {figures_of_peer[0] / running[0]:.2f}x)" if running else ""
+            print(f"  against {name}: {ratio:.2f}x faster, whole process{beside}; "
+                  f"goal >= {float(wanted[:-1]):g}x: {verdict(ratio >= float(wanted[:-1]))}")
+        elif wanted.endswith("s"):
+            print(f"  goal under {float(wanted[:-1]):g} s, whole process: {verdict(ours[0] < float(wanted[:-1]))}"
+                  + (f" (device open {running[0]:.2f} s)" if running else ""))
+        if difference and figures_of_peer:
+            print(f"  outputs differ from {name}'s by RMSE {difference}")
 
 
 def fit(points):
@@ -75,7 +81,7 @@ def memory(label, arguments):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) == 6 and sys.argv[1] == "speed":
+    if len(sys.argv) in (7, 8) and sys.argv[1] == "speed":
         speed(*sys.argv[2:])
     elif len(sys.argv) >= 5 and sys.argv[1] == "memory":
         memory(sys.argv[2], sys.argv[3:])
