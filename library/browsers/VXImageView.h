@@ -112,6 +112,8 @@ public:
 
 protected:
     void drawRect(QPainter &painter, const QRectF &dirtyRect) override;
+    // With its image hidden and no background it draws nothing (the icon grid's container).
+    bool drawsOwnContent() const override { return !m_hideImage || m_backgroundColor.isValid(); }
     void mouseDown(const platform::appkit::Event &event) override;
     void mouseDragged(const platform::appkit::Event &event) override;
     void mouseUp(const platform::appkit::Event &event) override;

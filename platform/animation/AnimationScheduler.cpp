@@ -41,9 +41,11 @@ int AnimationScheduler::addFrameObserver(FrameObserver observer)
 
 void AnimationScheduler::removeFrameObserver(int id)
 {
-    m_observers.erase(std::remove_if(m_observers.begin(), m_observers.end(),
-                                     [id](const auto &entry) { return entry.first == id; }),
-                      m_observers.end());
+    // Ids grow with each registration, so the list is sorted by id.
+    const auto found = std::lower_bound(m_observers.begin(), m_observers.end(), id,
+                                        [](const auto &entry, int wanted) { return entry.first < wanted; });
+    if (found != m_observers.end() && found->first == id)
+        m_observers.erase(found);
 }
 
 void AnimationScheduler::setNeedsFrame()

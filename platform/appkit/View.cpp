@@ -17,6 +17,34 @@
 
 namespace platform::appkit {
 
+namespace {
+
+// Only shown views hear of frames: the rows of a long list out of sight would each be told of
+// every frame and asked to draw again for nothing.
+void startObservingFrames(int &observer, std::function<void()> onFrame)
+{
+    if (!observer)
+        observer = animation::AnimationScheduler::shared().addFrameObserver(std::move(onFrame));
+}
+
+void stopObservingFrames(int &observer)
+{
+    if (observer)
+        animation::AnimationScheduler::shared().removeFrameObserver(observer);
+    observer = 0;
+}
+
+// Nothing of the layer's own would reach the screen: no picture, no sublayers, no fill, border or
+// shadow, nothing moving.
+bool layerShowsNothing(const animation::Layer &layer)
+{
+    return layer.sublayers().empty() && layer.contents().isNull() && !layer.backgroundColor().isValid()
+        && (layer.borderWidth() <= 0 || !layer.borderColor().isValid()) && layer.shadowOpacity() <= 0
+        && !layer.hasAnimations() && !layer.drawsDirectly();
+}
+
+}  // namespace
+
 View::View(QWidget *parent)
     : QWidget(parent)
     , m_layer(std::make_shared<animation::Layer>())
@@ -24,16 +52,11 @@ View::View(QWidget *parent)
     prepareRootLayer(*m_layer);
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
-    // Any change in the tree asks the scheduler for a frame; then the cached image is stale.
-    m_frameObserver = animation::AnimationScheduler::shared().addFrameObserver([this] {
-        m_cacheValid = false;
-        update();
-    });
 }
 
 View::~View()
 {
-    animation::AnimationScheduler::shared().removeFrameObserver(m_frameObserver);
+    stopObservingFrames(m_frameObserver);
     m_layer->setDelegate(nullptr);
 }
 
@@ -228,9 +251,15 @@ void View::paintEvent(QPaintEvent *event)
     // Only the part asked for and in sight is drawn and kept: a tall document view in a scroll
     // view would otherwise hold, and draw again, a picture of its whole height.
     const QRect part = event->rect().united(visibleRegion().boundingRect()).intersected(rect());
-    if (part.isEmpty())
+    // A view that draws nothing of its own over an empty layer (a container, a long list's
+    // document) keeps no picture: one as large as its part in sight, drawn afresh at every scroll
+    // step, would show nothing.
+    if (part.isEmpty() || (!drawsOwnContent() && layerShowsNothing(*m_layer)))
         return;
-    if (!m_cacheValid || m_layer->needsDisplay() || m_cacheScale != scale || !m_cacheRect.contains(part)) {
+    // A view not shown hears of no frames (render() draws it all the same), so its picture is
+    // current only while it is shown.
+    if (!m_cacheValid || !m_frameObserver || m_layer->needsDisplay() || m_cacheScale != scale
+        || !m_cacheRect.contains(part)) {
         const QSize pixels(int(std::ceil(part.width() * scale)), int(std::ceil(part.height() * scale)));
         m_cache = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         m_cache.fill(Qt::transparent);
@@ -418,6 +447,15 @@ bool View::event(QEvent *qtEvent)
         m_cache = QImage();
         m_cacheRect = QRect();
         m_cacheValid = false;
+        if (!isVisible())
+            stopObservingFrames(m_frameObserver);
+    }
+    if (qtEvent->type() == QEvent::Show || (qtEvent->type() == QEvent::ParentChange && isVisible())) {
+        // Any change in the tree asks the scheduler for a frame; then the cached image is stale.
+        startObservingFrames(m_frameObserver, [this] {
+            m_cacheValid = false;
+            update();
+        });
     }
     if (qtEvent->type() == QEvent::NativeGesture) {
         auto *gesture = static_cast<QNativeGestureEvent *>(qtEvent);

@@ -1,24 +1,40 @@
+#include "platform/animation/Layer.h"
+#include "platform/animation/Transaction.h"
+#include "platform/appkit/View.h"
 #include "platform/controls/ScrollView.h"
 #include "platform/controls/StackView.h"
 
 #include <QApplication>
+#include <QResizeEvent>
 
 #include <gtest/gtest.h>
 
 using platform::controls::ScrollView;
 using platform::controls::StackView;
 
-// A long stack in a scroll view keeps only the views in or near sight in the widget tree.
-TEST(StackViewSightTest, ViewsOutOfSightLeaveTheTreeAndComeBackWhenScrolledTo)
-{
+namespace {
+
+// A window of 200 × 100 points with a long stack, detaching its views out of sight, in a scroll view.
+class StackViewSightTest : public ::testing::Test {
+protected:
     QWidget window;
-    window.resize(200, 100);
-    auto *scroll = new ScrollView(&window);
-    scroll->setGeometry(0, 0, 200, 100);
-    auto *stack = new StackView;
-    stack->setSpacing(0);
-    scroll->setDocumentView(stack);
-    stack->setDetachesViewsOutOfSight(true);
+    ScrollView *scroll = new ScrollView(&window);
+    StackView *stack = new StackView;
+    StackViewSightTest()
+    {
+        window.resize(200, 100);
+        scroll->setGeometry(0, 0, 200, 100);
+        stack->setSpacing(0);
+        scroll->setDocumentView(stack);
+        stack->setDetachesViewsOutOfSight(true);
+    }
+};
+
+}  // namespace
+
+// A long stack in a scroll view keeps only the views in or near sight in the widget tree.
+TEST_F(StackViewSightTest, ViewsOutOfSightLeaveTheTreeAndComeBackWhenScrolledTo)
+{
     std::vector<QWidget *> views;
     for (int i = 0; i < 100; ++i) {
         auto *view = new QWidget;
@@ -58,4 +74,79 @@ TEST(StackViewSightTest, ViewsOutOfSightLeaveTheTreeAndComeBackWhenScrolledTo)
     // Turned off, every view is in the tree again.
     stack->setDetachesViewsOutOfSight(false);
     EXPECT_TRUE(stack->isAttached(views[99]));
+}
+
+namespace {
+
+// A row whose whole picture is a sublayer's colour: a change of it reaches the row's picture only
+// through the frame the change asks for, not through the row's own need to draw.
+struct ColouredRow : platform::appkit::View {
+    std::shared_ptr<platform::animation::Layer> fill = std::make_shared<platform::animation::Layer>();
+    ColouredRow()
+    {
+        setFixedHeight(20);
+        fill->setBackgroundColor(Qt::red);
+        layer().addSublayer(fill);
+    }
+    void paint(const QColor &colour)
+    {
+        platform::animation::Transaction::begin();
+        platform::animation::Transaction::setDisableActions(true);
+        fill->setBackgroundColor(colour);
+        platform::animation::Transaction::commit();
+    }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        View::resizeEvent(event);
+        platform::animation::Transaction::begin();
+        platform::animation::Transaction::setDisableActions(true);
+        fill->setFrame(QRectF(QPointF(0, 0), QSizeF(size())));
+        platform::animation::Transaction::commit();
+    }
+};
+
+QColor shownAt(QWidget &window, QWidget *row)
+{
+    return window.grab().toImage().pixelColor(row->mapTo(&window, QPoint(100, 10)));
+}
+
+}  // namespace
+
+// Rows out of sight leave the tree and hear of no frames; a row changed while away and scrolled
+// back into view shows its new picture, and a row drawn without ever being shown (a snapshot)
+// never shows a stale one.
+TEST_F(StackViewSightTest, ARowScrolledBackIntoViewShowsItsPictureAsItIsNow)
+{
+    std::vector<ColouredRow *> rows;
+    for (int i = 0; i < 100; ++i) {
+        rows.push_back(new ColouredRow);
+        stack->addView(rows.back(), StackView::Gravity::Top);
+    }
+    stack->resize(200, 2000);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_EQ(shownAt(window, rows[1]), QColor(Qt::red));
+
+    scroll->scrollBy(QPointF(0, 990));
+    QApplication::processEvents();
+    ASSERT_FALSE(stack->isAttached(rows[1]));
+    rows[1]->paint(Qt::blue);
+    QApplication::processEvents();
+    scroll->scrollBy(QPointF(0, -990));
+    QApplication::processEvents();
+    ASSERT_TRUE(stack->isAttached(rows[1]));
+    EXPECT_EQ(shownAt(window, rows[1]), QColor(Qt::blue));
+
+    // In sight, a change reaches the screen with the next frame.
+    rows[2]->paint(Qt::green);
+    QApplication::processEvents();
+    EXPECT_EQ(shownAt(window, rows[2]), QColor(Qt::green));
+
+    // Never shown: drawn for a snapshot, changed, drawn again.
+    ColouredRow loose;
+    loose.resize(200, 20);
+    EXPECT_EQ(loose.grab().toImage().pixelColor(100, 10), QColor(Qt::red));
+    loose.paint(Qt::blue);
+    QApplication::processEvents();
+    EXPECT_EQ(loose.grab().toImage().pixelColor(100, 10), QColor(Qt::blue));
 }
