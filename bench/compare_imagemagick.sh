@@ -154,8 +154,9 @@ case " $workloads " in *" layers "*)
     layers="" vips_layers="$work/canvas.jpg" vips_modes="" vips_x="" vips_y=""
     for layer in $(seq 0 19); do
         layers="$layers mpr:L -geometry +$((layer * 110))+$((layer * 45)) -composite"
-        vips_layers="$vips_layers $work/layer.png" vips_modes="$vips_modes over"
-        vips_x="$vips_x $((layer * 110))" vips_y="$vips_y $((layer * 45))"
+        # Mode 2 is "over"; vips takes its modes as numbers.
+        vips_layers="$vips_layers $work/layer.png" vips_modes="${vips_modes:+$vips_modes }2"
+        vips_x="${vips_x:+$vips_x }$((layer * 110))" vips_y="${vips_y:+$vips_y }$((layer * 45))"
     done
     ours="$imaging layers $work/canvas.jpg $work/layer.png $work/ours.tif"
     ours_open="$imaging --repeat 3 layers $work/canvas.jpg $work/layer.png $work/ours_open.tif"
