@@ -106,8 +106,11 @@ report() {
     python3 "$here/compare_report.py" speed "$work/$1" "$2" "$3" "$4" "$5" "${6:-}"
 }
 
+# The RMSE of two images; options for compare may follow the two files.
 difference() {
-    compare -metric RMSE "$1" "$2" null: 2>&1 | sed 's/.*(\(.*\))/\1/'
+    first=$1 second=$2
+    shift 2
+    compare -metric RMSE "$@" "$first" "$second" null: 2>&1 | sed 's/.*(\(.*\))/\1/'
 }
 
 echo "machine: $(nproc) processors, load $(cut -d' ' -f1-3 /proc/loadavg) at the start; $(convert -version | head -1)"
@@ -188,7 +191,9 @@ case " $workloads " in *" shadow "*)
         in_turns shadow$size "$runs"
     done
     convert "$work/theirs.tif" -bordercolor none -border 20 -compress none "$work/theirs_margin.tif"
-    rmse=$(difference "$work/ours.tif" "$work/theirs_margin.tif")
+    # Alpha counted too: the shadow is black in colour and lives in the alpha channel, which
+    # compare leaves out by default.
+    rmse=$(difference "$work/ours.tif" "$work/theirs_margin.tif" -channel RGBA)
     report shadow24 "shadow sigma 20, 24 MP" 10x - "$rmse"
     python3 "$here/compare_report.py" memory "shadow at 6, 24 MP" "$work/shadow6:6000000" "$work/shadow24:24000000"
 esac
