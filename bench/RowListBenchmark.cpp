@@ -12,6 +12,8 @@
 #include "platform/controls/StackView.h"
 #include "platform/foundation/Clock.h"
 
+#include "ResidentMemory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -28,17 +30,7 @@ using platform::controls::StackView;
 
 namespace {
 
-double residentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return 0;
-}
+using benchmemory::residentMegabytes;
 
 // A window with a scroll view whose document is the list's stack, and rows made beforehand.
 struct ListWindow {

@@ -526,10 +526,12 @@ void VXCachedImage::scheduleDrop()
     const auto interval = dropInterval(m_cacheStrategy);
     if (!interval || !m_imageURL)
         return;
-    // The timer holds the image until it fires.
+    // The pending drop does not keep the image: when its last user lets go (a document closes),
+    // its memory and its disk copy go at once, not when the interval ends.
     m_cacheTimer = platform::foundation::Timer::schedule(*interval, false,
-                                                         [self = shared_from_this()](platform::foundation::Timer &) {
-                                                             self->cacheTimed();
+                                                         [weakSelf = weak_from_this()](platform::foundation::Timer &) {
+                                                             if (const auto self = weakSelf.lock())
+                                                                 self->cacheTimed();
                                                          });
 }
 

@@ -5,6 +5,7 @@
 #include "platform/appkit/PrintOperation.h"
 #include "platform/appkit/SafeSaveLocation.h"
 
+#include "platform/foundation/FreedMemory.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -406,6 +407,7 @@ void Document::close()
         m_window = nullptr;
     }
     DocumentController::shared().removeDocument(*this);
+    platform::foundation::returnFreedMemorySoon();
 }
 
 void Document::performClose()

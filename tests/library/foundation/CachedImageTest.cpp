@@ -327,16 +327,26 @@ TEST_F(CachedImageTest, CameraPropertiesAreReadFromTheDiskCopy)
     EXPECT_FALSE(image->tiffdataForKey(QStringLiteral("NoSuchKey")));
 }
 
-TEST_F(CachedImageTest, DiskCopyGoesWithTheImage)
+TEST_F(CachedImageTest, DiskCopyAndMemoryGoWithTheLastUser)
 {
-    QString diskCopy;
-    {
-        const auto image = VXCachedImage::cachedImageURL(photo(QStringLiteral("brief.png"), false), 4);
-        ASSERT_TRUE(image);
-        diskCopy = image->imageURL().value_or(QString());
-        EXPECT_TRUE(QFileInfo::exists(diskCopy));
+    // Also while a drop of the memory forms is pending: a closed document's photos must not
+    // wait out the interval.
+    for (const int strategy : {1, 2, 3, 4}) {
+        QString diskCopy;
+        std::weak_ptr<VXCachedImage> left;
+        {
+            const auto image = VXCachedImage::cachedImageURL(photo(QStringLiteral("brief.png"), false), strategy);
+            ASSERT_TRUE(image);
+            EXPECT_EQ(image->nsImage().size(), QSize(40, 30));
+            diskCopy = image->imageURL().value_or(QString());
+            EXPECT_TRUE(QFileInfo::exists(diskCopy));
+            left = image;
+        }
+        EXPECT_TRUE(left.expired()) << strategy;
+        EXPECT_FALSE(QFileInfo::exists(diskCopy)) << strategy;
+        // The pending drop then finds nothing to do.
+        pass(400);
     }
-    EXPECT_FALSE(QFileInfo::exists(diskCopy));
 }
 
 TEST_F(CachedImageTest, RenderThreadsUseTheImageWhileTheMainThreadDropsIt)

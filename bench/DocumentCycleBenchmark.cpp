@@ -1,0 +1,166 @@
+// Opening and closing documents, as a person does through an afternoon of work: each iteration
+// opens a package of four holders showing 24-megapixel photos in its window, waits until every
+// photo is shown at its final quality, and closes the document.
+//
+// Counters: the resident memory at launch ("launched_mb"), after the first document closed
+// ("start_mb": it loads what every later one shares), the largest
+// seen while documents were open ("peak_mb") and the resident memory after the last document
+// closed and the event loop settled ("after_close_mb"), with its growth over the start in per
+// cent ("growth_percent"); "own_" counters count only the process's own memory, not the pages of
+// its libraries' files. The goals: under 1 GB while open, and back within 10 % of the start
+// once every document has closed.
+#include "application/LMBasicImageholderView.h"
+#include "application/LMDocument.h"
+#include "application/LMDocumentController.h"
+#include "application/LMThemeController.h"
+
+#include "library/effects/LibraryFilters.h"
+#include "platform/appkit/DocumentPresenter.h"
+#include "platform/foundation/PropertyList.h"
+
+#include "ResidentMemory.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using benchmemory::residentMegabytes;
+
+QApplication &application()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "DocumentCycleBenchmark";
+    static char *argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    registerLibraryFilters();
+    return app;
+}
+
+// A 6000 x 4000 photo-like picture: a gradient under fine noise, so the JPEG is of a camera's size.
+void writePhoto(const QString &path, QColor tint)
+{
+    QImage photo(6000, 4000, QImage::Format_RGB32);
+    QPainter painter(&photo);
+    QLinearGradient gradient(0, 0, 6000, 4000);
+    gradient.setColorAt(0, tint);
+    gradient.setColorAt(1, tint.darker(300));
+    painter.fillRect(photo.rect(), gradient);
+    painter.end();
+    QRandomGenerator noise(7);
+    for (int y = 0; y < photo.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); x += 3)
+            row[x] ^= noise.generate() & 0x0f0f0f;
+    }
+    photo.save(path, "JPEG", 90);
+}
+
+QString writePackage(const QString &folder)
+{
+    const QString package = folder + QStringLiteral("/Photos.Quorvanta");
+    QDir().mkpath(package);
+    const QColor tints[] = {Qt::darkCyan, Qt::darkRed, Qt::darkGreen, Qt::darkYellow};
+    QVariantList placeholders;
+    for (int i = 0; i < 4; ++i) {
+        const QString name = QStringLiteral("photo%1.jpg").arg(i);
+        writePhoto(package + QLatin1Char('/') + name, tints[i]);
+        placeholders.append(QVariantMap{{QStringLiteral("image.name"), name},
+                                        {QStringLiteral("location.x"), 0.25 + 0.5 * (i % 2)},
+                                        {QStringLiteral("location.y"), 0.25 + 0.5 * (i / 2)},
+                                        {QStringLiteral("size.width"), 0.4},
+                                        {QStringLiteral("size.height"), 0.4}});
+    }
+    platform::foundation::PropertyList::writeFile(package + QStringLiteral("/Description.plist"),
+                                                  QVariantMap{{QStringLiteral("Placeholders"), placeholders}},
+                                                  platform::foundation::PropertyList::Format::Xml);
+    return package;
+}
+
+bool everyPhotoShown(LMDocument &document)
+{
+    for (const auto &holder : document.theme()->holders()) {
+        auto *image = dynamic_cast<LMBasicImageholderView *>(holder.get());
+        if (image && (image->isLoadingImage() || !image->showsFinalPicture()))
+            return false;
+    }
+    return true;
+}
+
+void settle(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+void BM_OpenAndCloseDocumentsOf24MegapixelPhotos(benchmark::State &state)
+{
+    application();
+    QTemporaryDir folder;
+    const QString package = writePackage(folder.path());
+    LMDocumentController controller;
+    controller.awakeFromNib();
+    settle(200);
+    const double launched = residentMegabytes();
+    double peak = launched;
+    const auto openAndClose = [&] {
+        platform::appkit::DocumentError error;
+        auto document = std::dynamic_pointer_cast<LMDocument>(controller.openDocumentWithContentsOfLocation(package, true, &error));
+        if (!document)
+            return false;
+        QElapsedTimer waited;
+        waited.start();
+        while (!everyPhotoShown(*document) && waited.elapsed() < 60000)
+            settle(20);
+        peak = std::max(peak, residentMegabytes());
+        document->close();
+        document.reset();
+        settle(100);
+        return true;
+    };
+    // The first document also loads what every later one shares: the drawing driver, the
+    // interface files, fonts and effect catalogues. Memory is counted from after it.
+    if (!openAndClose()) {
+        state.SkipWithError("the package did not open");
+        return;
+    }
+    // Past the program's own return of freed memory after a close.
+    const int afterClose = 3000;
+    settle(afterClose);
+    const double start = residentMegabytes();
+    const double startOwn = residentMegabytes("RssAnon:");
+    for (auto _ : state)
+        openAndClose();
+    settle(afterClose);
+    const double after = residentMegabytes();
+    const double afterOwn = residentMegabytes("RssAnon:");
+    state.counters["launched_mb"] = launched;
+    state.counters["start_mb"] = start;
+    state.counters["peak_mb"] = peak;
+    state.counters["after_close_mb"] = after;
+    state.counters["growth_percent"] = 100.0 * (after - start) / start;
+    state.counters["own_start_mb"] = startOwn;
+    state.counters["own_after_close_mb"] = afterOwn;
+}
+
+}  // namespace
+
+BENCHMARK(BM_OpenAndCloseDocumentsOf24MegapixelPhotos)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
