@@ -17,7 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QPixmap>
 

@@ -19,9 +19,12 @@ grep -Eq '^ Package: quorvanta$' "$work/info" || fail "not the quorvanta package
 depends="$(sed -n 's/^ Depends: //p' "$work/info")"
 # Libraries only dpkg-shlibdeps finds (the program links them through the framework), and what
 # the program loads without linking.
-for needed in libc6 libqt6widgets6 libexiv2 libqt6webenginecore6 qt6-image-formats-plugins libqt6webenginecore6-bin; do
+for needed in libc6 libqt6widgets6 libexiv2 qt6-image-formats-plugins; do
     grep -Fq "$needed" <<<"$depends" || fail "Depends lacks $needed"
 done
+# No window of the program shows web pages: the web engine, the largest library of all, is
+# neither needed nor loaded at start.
+grep -Fq webengine <<<"$depends" && fail "Depends names the web engine, which the program does not use"
 
 echo "dpkg-deb --contents (the program, the library, a sample of the resources, the desktop files)"
 # Each line is "mode owner size date time path"; paths may hold spaces.

@@ -6,6 +6,7 @@
 #   4 library, from the lowest folder up: 4.0 resources  4.1 foundation  4.2 interface  4.3 views
 #     4.4 controls  4.5 browsers  4.6 panels; then two branches that do not use each other:
 #     4.7 filters  4.75 compositing  4.8 frames  4.9 effects, and 4.7 subtitles  4.8 movies  4.9 help
+#     4.95 websearch
 #   5 application
 # Levels are counted in hundredths so that a module can sit between two. A folder of library/ that
 # is not listed here fails, so that a new one is given its place.
@@ -33,6 +34,7 @@ level_of() {
         library/subtitles/*) level=470 branch=help ;;
         library/movies/*) level=480 branch=help ;;
         library/help/*) level=490 branch=help ;;
+        library/websearch/*) level=495 branch=help ;;
         library/*) level=unlisted branch='' ;;
         application/*) level=500 branch='' ;;
         *) level=-1 branch='' ;;

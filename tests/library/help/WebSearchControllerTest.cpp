@@ -1,8 +1,8 @@
 #include "HelpTestFiles.h"
 #include "support/LocalHttpServer.h"
 
-#include "library/help/VXWebSearchController.h"
-#include "library/help/VXWebSearchControllerDelegate.h"
+#include "library/websearch/VXWebSearchController.h"
+#include "library/websearch/VXWebSearchControllerDelegate.h"
 #include "platform/foundation/LogCapture.h"
 #include "platform/foundation/UserDefaults.h"
 

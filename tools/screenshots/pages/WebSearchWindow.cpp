@@ -2,7 +2,7 @@
 // cannot be reached. The pages come from a server in this program, never from the internet.
 #include "WindowPage.h"
 
-#include "library/help/VXWebSearchController.h"
+#include "library/websearch/VXWebSearchController.h"
 
 #include <QComboBox>
 #include <QEventLoop>

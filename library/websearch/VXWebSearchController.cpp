@@ -1,8 +1,8 @@
-#include "library/help/VXWebSearchController.h"
+#include "library/websearch/VXWebSearchController.h"
 
 #include "library/foundation/VXTempCleaner.h"
 #include "library/help/VXTrustedAddress.h"
-#include "library/help/VXWebSearchControllerDelegate.h"
+#include "library/websearch/VXWebSearchControllerDelegate.h"
 #include "library/help/VXZipUnpacker.h"
 #include "platform/appkit/OpenSavePanel.h"
 #include "platform/foundation/Bundle.h"
