@@ -69,8 +69,8 @@ export DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | sed -n 1p)
 bus_pid=$(echo "$bus" | sed -n 2p)
 gsettings set org.gnome.desktop.interface color-scheme default
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-openbox_pid=$!
+openbox_pid=
+program_pid=
 clipboard_pid=
 cleanup() {
     kill "$program_pid" "$openbox_pid" $clipboard_pid 2>/dev/null
@@ -78,13 +78,28 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-# The window manager up (a loaded machine can take its time) before any window is opened.
-for _ in $(seq 600); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
-    sleep 0.1
+# The window manager up (a loaded machine can take its time) before any window is opened; one
+# that ended without a word is started once more.
+# Only a window id counts: before the manager has set the property, xprop answers "no such atom
+# on any window", which holds the word too.
+window_manager_up() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #'
+}
+for attempt in 1 2; do
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    openbox_pid=$!
+    for _ in $(seq 600); do
+        window_manager_up && break
+        kill -0 "$openbox_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    window_manager_up && break
+    echo "the window manager did not start (attempt $attempt, $(kill -0 "$openbox_pid" 2>/dev/null && echo running || echo ended)):"
+    cat "$work/openbox.log"
+    kill "$openbox_pid" 2>/dev/null
+    wait "$openbox_pid" 2>/dev/null
 done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window \
-    || { echo "the window manager did not start:"; cat "$work/openbox.log"; exit 1; }
+window_manager_up || exit 1
 
 # The ids of the visible windows whose title matches PATTERN. xdotool ends at the first X error,
 # which a window closing while it reads the titles gives, so an empty answer is asked again.
