@@ -215,7 +215,7 @@ fill_clipboard text/uri-list "$work/copied-files"
 keys_to "$window" ctrl+v
 edited "pasting a copied file"
 save
-holders | grep -q holiday || fail "the copied photo file is not in the selected holder: $(holders | tr '\n' ' ')"
+holders | grep holiday >/dev/null || fail "the copied photo file is not in the selected holder: $(holders | tr '\n' ' ')"
 [ "$(holders | head -1)" = "$after" ] || fail "the copied photo file made another holder"
 
 # The desktop turns dark and light again; the window follows while it runs.
