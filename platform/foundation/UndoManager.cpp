@@ -223,13 +223,21 @@ void UndoManager::removeAllActions()
 void UndoManager::removeAllActionsWithTarget(const void *target)
 {
     const auto actsOnTarget = [target](const Step &step) { return step.target == target; };
+    // The removed steps are let go only at the end, when every stack is whole again: a step's last
+    // hold on an object may destroy it, and its destructor removes its own steps in turn.
+    std::vector<Step> removed;
+    const auto takeOut = [&](std::vector<Step> &steps) {
+        const auto kept = std::stable_partition(steps.begin(), steps.end(), [&](const Step &step) { return !actsOnTarget(step); });
+        removed.insert(removed.end(), std::make_move_iterator(kept), std::make_move_iterator(steps.end()));
+        steps.erase(kept, steps.end());
+    };
     for (std::vector<Group> *stack : {&m_undoStack, &m_redoStack}) {
         for (Group &group : *stack)
-            std::erase_if(group.steps, actsOnTarget);
+            takeOut(group.steps);
         std::erase_if(*stack, [](const Group &group) { return group.steps.empty(); });
     }
     for (Group &group : m_openGroups)
-        std::erase_if(group.steps, actsOnTarget);
+        takeOut(group.steps);
     if (m_playingGroup) {
         for (Step &step : m_playingGroup->steps) {
             if (actsOnTarget(step))

@@ -413,6 +413,26 @@ TEST_F(UndoManagerTest, RemoveAllActionsWithTarget)
     EXPECT_FALSE(undoManager.canUndo());
 }
 
+// Removing a target's steps lets go of an object only they held; its destructor removes its own
+// steps from the same group while the first removal is under way.
+TEST_F(UndoManagerTest, RemovingATargetsStepsReleasesObjectsThatRemoveTheirOwn)
+{
+    int destroyed = 0;
+    {
+        auto held = std::make_shared<HeldByItsSteps>(undoManager, destroyed);
+        undoManager.registerUndo(held.get(), [] {});
+        undoManager.registerUndo(&a, [held] {});
+        undoManager.registerUndo(held.get(), [] {});
+    }
+    b.set(1);
+    runOnePass();
+    undoManager.removeAllActionsWithTarget(&a);
+    EXPECT_EQ(destroyed, 1);
+    // Only b's step is left.
+    EXPECT_EQ(stepsUntilExhausted(&UndoManager::canUndo, &UndoManager::undo), 1);
+    EXPECT_EQ(b.value, 0);
+}
+
 // An object that goes away while its group is being undone removes its steps; the steps of the
 // same group that have not run yet must not call it.
 TEST_F(UndoManagerTest, StepsOfATargetRemovedDuringUndoAreNotRun)
