@@ -24,6 +24,8 @@
 
 #include "ShadowedPhoto.h"
 
+#include "OffscreenApplication.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -45,12 +47,7 @@ using benchphoto::shadowMargin;
 
 QApplication &application()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "CanvasDragBenchmark";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    QApplication &app = benchapplication::offscreenApplication("CanvasDragBenchmark");
     registerLibraryFilters();
     return app;
 }

@@ -3,8 +3,7 @@
 // photo is shown at its final quality, and closes the document.
 //
 // Counters: the resident memory at launch ("launched_mb"), after the first document closed
-// ("start_mb": it loads what every later one shares), the largest
-// seen while documents were open ("peak_mb") and the resident memory after the last document
+// ("start_mb": it loads what every later one shares), the largest since launch ("peak_mb") and the resident memory after the last document
 // closed and the event loop settled ("after_close_mb"), with its growth over the start in per
 // cent ("growth_percent"); "own_" counters count only the process's own memory, not the pages of
 // its libraries' files. The goals: under 1 GB while open, and back within 10 % of the start
@@ -15,9 +14,9 @@
 #include "application/LMThemeController.h"
 
 #include "library/effects/LibraryFilters.h"
-#include "platform/appkit/DocumentPresenter.h"
 #include "platform/foundation/PropertyList.h"
 
+#include "OffscreenApplication.h"
 #include "ResidentMemory.h"
 
 #include <benchmark/benchmark.h>
@@ -31,7 +30,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <algorithm>
 #include <memory>
 
 namespace {
@@ -40,12 +38,7 @@ using benchmemory::residentMegabytes;
 
 QApplication &application()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "DocumentCycleBenchmark";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    QApplication &app = benchapplication::offscreenApplication("DocumentCycleBenchmark");
     registerLibraryFilters();
     return app;
 }
@@ -120,7 +113,8 @@ void BM_OpenAndCloseDocumentsOf24MegapixelPhotos(benchmark::State &state)
     controller.awakeFromNib();
     settle(200);
     const double launched = residentMegabytes();
-    double peak = launched;
+    // The photos written for the package are not the program's.
+    benchmemory::resetPeakResident();
     const auto openAndClose = [&] {
         platform::appkit::DocumentError error;
         auto document = std::dynamic_pointer_cast<LMDocument>(controller.openDocumentWithContentsOfLocation(package, true, &error));
@@ -130,7 +124,6 @@ void BM_OpenAndCloseDocumentsOf24MegapixelPhotos(benchmark::State &state)
         waited.start();
         while (!everyPhotoShown(*document) && waited.elapsed() < 60000)
             settle(20);
-        peak = std::max(peak, residentMegabytes());
         document->close();
         document.reset();
         settle(100);
@@ -154,7 +147,7 @@ void BM_OpenAndCloseDocumentsOf24MegapixelPhotos(benchmark::State &state)
     const double afterOwn = residentMegabytes("RssAnon:");
     state.counters["launched_mb"] = launched;
     state.counters["start_mb"] = start;
-    state.counters["peak_mb"] = peak;
+    state.counters["peak_mb"] = residentMegabytes("VmHWM:");
     state.counters["after_close_mb"] = after;
     state.counters["growth_percent"] = 100.0 * (after - start) / start;
     state.counters["own_start_mb"] = startOwn;

@@ -11,6 +11,8 @@
 #include "library/effects/LibraryFilters.h"
 #include "platform/foundation/Bundle.h"
 
+#include "OffscreenApplication.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -23,12 +25,7 @@ namespace {
 
 QApplication &application()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "ExportBenchmark";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    QApplication &app = benchapplication::offscreenApplication("ExportBenchmark");
     registerLibraryFilters();
     LMPlaceholderView::registerWithFactory();
     return app;

@@ -11,6 +11,8 @@
 #include "platform/controls/ContainerClasses.h"
 #include "platform/controls/ScrollView.h"
 
+#include "OffscreenApplication.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -30,13 +32,7 @@ constexpr int distinctFiles = 24;
 
 QApplication &application()
 {
-    static int argc = 1;
-    static char name[] = "IconGridBenchmark";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    return benchapplication::offscreenApplication("IconGridBenchmark");
 }
 
 // One grid filled once and kept for every benchmark.

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QApplication>
+
+namespace benchapplication {
+
+// The one application of a benchmark program, made on first use under the given name; on the
+// offscreen platform unless QT_QPA_PLATFORM names another.
+inline QApplication &offscreenApplication(const char *name)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char *argv[] = {const_cast<char *>(name), nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+}  // namespace benchapplication
