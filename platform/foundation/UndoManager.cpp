@@ -241,7 +241,7 @@ void UndoManager::removeAllActionsWithTarget(const void *target)
     if (m_playingGroup) {
         for (Step &step : m_playingGroup->steps) {
             if (actsOnTarget(step))
-                step.action = nullptr;
+                removed.push_back(Step{step.target, std::exchange(step.action, nullptr)});
         }
     }
 }
