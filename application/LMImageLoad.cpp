@@ -1,13 +1,13 @@
 #include "application/LMImageLoad.h"
 
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/WorkerThreads.h"
 #include "platform/imaging/ImageFile.h"
 
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QPixelFormat>
 #include <QPointer>
-#include <QThreadPool>
 
 #include <condition_variable>
 #include <mutex>
@@ -41,7 +41,7 @@ LMImageLoad::LMImageLoad(const QString &path, std::function<void()> finished, co
 {
     // Taken here, on the main thread, and only read there again.
     const QPointer<const QObject> owner(context);
-    QThreadPool::globalInstance()->start([state = m_state, path, finished = std::move(finished), owner] {
+    platform::foundation::WorkerThreads::start([state = m_state, path, finished = std::move(finished), owner] {
         VXCachedImage::Pointer image = VXCachedImage::cachedImageURL(path, 3);
         {
             std::lock_guard lock(state->mutex);

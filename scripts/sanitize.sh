@@ -9,12 +9,12 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUORVANTA_SANITIZE_BUILD_DIR:-$root/build-sanitize}"
 thread_build="${QUORVANTA_SANITIZE_THREAD_BUILD_DIR:-$root/build-sanitize-thread}"
 jobs="${QUORVANTA_JOBS:-$(nproc)}"
-# The tests that run work on other threads, for ThreadSanitizer: the image device's (all of its
-# tests), the document's saves, and the program's final render, which a package's save draws on
-# the save thread (its preview) and an export draws through the device's threads. Qt's own threads
-# elsewhere (printing, image conversion) are left out: in a Qt not built with the sanitizer their
-# locks are hidden from it.
-thread_tests=(test_platform_appkit test_platform_gpu test_application)
+# The tests that run work on other threads, for ThreadSanitizer: the worker threads and queues
+# (all of the foundation's tests), the image device's (all of its tests), the document's saves,
+# and the program's final render, which a package's save draws on the save thread (its preview)
+# and an export draws through the device's threads. Qt's own threads elsewhere (printing, image
+# conversion) are left out: in a Qt not built with the sanitizer their locks are hidden from it.
+thread_tests=(test_platform_foundation test_platform_appkit test_platform_gpu test_application)
 save_cases='Document*:SafeSave*'
 render_cases='DocumentPackageTest.*:KeptHolders.*:ThemeEditingTest.AFinalRender*:ThemeEditingTest.ASaveWhile*:ExportPanelTest.ASavedJpeg*:ExportPanelTest.AnExportIsNever*'
 "$root/scripts/setup.sh"
@@ -29,7 +29,7 @@ cmake --build "$build" --parallel "$jobs"
 cmake -S "$root" -B "$thread_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DQUORVANTA_SANITIZE_THREAD=ON -DQUORVANTA_BENCHMARKS=OFF "$@"
 cmake --build "$thread_build" --parallel "$jobs" --target "${thread_tests[@]}"
-(cd "$thread_build" && ctest --output-on-failure --timeout 1800 -R '^test_platform_gpu$') || status=1
+(cd "$thread_build" && ctest --output-on-failure --timeout 1800 -R '^test_platform_(foundation|gpu)$') || status=1
 (cd "$thread_build" && GTEST_FILTER="$save_cases" ctest --output-on-failure --timeout 1800 -R '^test_platform_appkit$') ||
     status=1
 (cd "$thread_build" && GTEST_FILTER="$render_cases" ctest --output-on-failure --timeout 1800 -R '^test_application$') ||

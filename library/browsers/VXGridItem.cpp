@@ -12,6 +12,7 @@
 #include "platform/controls/Animator.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/WorkerThreads.h"
 #include "platform/imaging/QColorBridge.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,6 @@
 #include <QImageReader>
 #include <QMimeData>
 #include <QPainter>
-#include <QThreadPool>
 #include <QUrl>
 
 #include <cmath>
@@ -148,7 +148,7 @@ void VXGridItem::decodeImageFile()
     const QString path = m_imageFile;
     const QSize pixelSize = m_decodePixelSize;
     const QSize size = m_fileImageSize;
-    QThreadPool::globalInstance()->start([self, weakTicket, path, pixelSize, size] {
+    platform::foundation::WorkerThreads::start([self, weakTicket, path, pixelSize, size] {
         if (weakTicket.expired())
             return;
         QImageReader worker(path);

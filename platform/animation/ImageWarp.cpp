@@ -1,8 +1,8 @@
 #include "platform/animation/ImageWarp.h"
 
+#include "platform/foundation/WorkerThreads.h"
+
 #include <QPolygonF>
-#include <QRunnable>
-#include <QThreadPool>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -440,7 +440,7 @@ bool drawImages(QImage &target, const std::vector<Picture> &pictures, const QRec
     for (const Job &job : jobs)
         pixels += qint64(job.area.width()) * job.area.height();
     const int rows = area.height();
-    const int threads = std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, 16);
+    const int threads = std::clamp(platform::foundation::WorkerThreads::count(), 1, 16);
     constexpr int bandHeight = 8;
     const int bands = (rows + bandHeight - 1) / bandHeight;
     if (pixels < 65536 || threads == 1 || bands < 2) {
@@ -457,7 +457,7 @@ bool drawImages(QImage &target, const std::vector<Picture> &pictures, const QRec
     const int helpers = std::min(threads, bands) - 1;
     std::latch done(helpers);
     for (int helper = 0; helper < helpers; ++helper) {
-        QThreadPool::globalInstance()->start([&work, &done] {
+        platform::foundation::WorkerThreads::start([&work, &done] {
             work();
             done.count_down();
         });

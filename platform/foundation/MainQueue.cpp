@@ -1,6 +1,7 @@
 #include "platform/foundation/MainQueue.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/ThreadHandOver.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -22,17 +23,15 @@ void MainQueue::async(std::function<void()> work, const QObject *context)
         return;
     }
     if (context == nullptr) {
-        QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(application, ThreadHandOver::wrap(std::move(work)), Qt::QueuedConnection);
         return;
     }
     QPointer<const QObject> guard(context);
-    QMetaObject::invokeMethod(
-        application,
-        [guard, work = std::move(work)] {
-            if (!guard.isNull())
-                work();
-        },
-        Qt::QueuedConnection);
+    auto guarded = [guard, work = std::move(work)] {
+        if (!guard.isNull())
+            work();
+    };
+    QMetaObject::invokeMethod(application, ThreadHandOver::wrap(std::move(guarded)), Qt::QueuedConnection);
 }
 
 void MainQueue::sync(const std::function<void()> &work)
@@ -44,7 +43,13 @@ void MainQueue::sync(const std::function<void()> &work)
         work();
         return;
     }
-    QMetaObject::invokeMethod(application, [&work] { work(); }, Qt::BlockingQueuedConnection);
+    // The caller reads what the work wrote once the main thread lets it go on.
+    auto finished = ThreadHandOver::wrap([&work] {
+        work();
+        ThreadHandOver::release();
+    });
+    QMetaObject::invokeMethod(application, std::move(finished), Qt::BlockingQueuedConnection);
+    ThreadHandOver::acquire();
 }
 
 }  // namespace platform::foundation

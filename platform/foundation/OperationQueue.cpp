@@ -1,8 +1,8 @@
 #include "platform/foundation/OperationQueue.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/WorkerThreads.h"
 
-#include <QThreadPool>
 
 #include <condition_variable>
 #include <deque>
@@ -62,7 +62,7 @@ void OperationQueue::drain(const std::shared_ptr<State> &state)
 
 void OperationQueue::startDraining(const std::shared_ptr<State> &state)
 {
-    QThreadPool::globalInstance()->start([state] { drain(state); });
+    WorkerThreads::start([state] { drain(state); });
 }
 
 OperationQueue::OperationQueue() : m_state(std::make_shared<State>()) {}
