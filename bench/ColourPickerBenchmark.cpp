@@ -31,8 +31,9 @@ QApplication &application()
     static int argc = 1;
     static char name[] = "ColourPickerBenchmark";
     static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed, as in the other benchmarks: a static one crashed among the exit handlers.
+    static auto *app = new QApplication(argc, argv);
+    return *app;
 }
 
 // Draws a view as the window would.
