@@ -3,9 +3,9 @@
 // photo is shown at its final quality, and closes the document.
 //
 // Counters: the resident memory at launch ("launched_mb"), after the first document closed
-// ("start_mb": it loads what every later one shares), the largest since launch ("peak_mb") and the resident memory after the last document
-// closed and the event loop settled ("after_close_mb"), with its growth over the start in per
-// cent ("growth_percent"); "own_" counters count only the process's own memory, not the pages of
+// ("start_mb": it loads what every later one shares), the largest since launch ("peak_mb"), three
+// seconds after the last document closed ("settled_mb") and once the workers it left idle have
+// ended ("after_close_mb"), with its growth over the start in per cent ("growth_percent"); "own_" counters count only the process's own memory, not the pages of
 // its libraries' files. The goals: under 1 GB while open, and back within 10 % of the start
 // once every document has closed.
 #include "application/LMBasicImageholderView.h"
@@ -15,6 +15,7 @@
 
 #include "library/effects/LibraryFilters.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/WorkerThreads.h"
 
 #include "OffscreenApplication.h"
 #include "ResidentMemory.h"
@@ -135,19 +136,24 @@ void BM_OpenAndCloseDocumentsOf24MegapixelPhotos(benchmark::State &state)
         state.SkipWithError("the package did not open");
         return;
     }
-    // Past the program's own return of freed memory after a close.
+    // Past the program's own returns of freed memory after a close: the first once the close's
+    // work has settled, the second once the workers it left idle have ended.
     const int afterClose = 3000;
-    settle(afterClose);
+    const int afterWorkersEnded = platform::foundation::WorkerThreads::idleLifetimeMilliseconds() + afterClose;
+    settle(afterWorkersEnded);
     const double start = residentMegabytes();
     const double startOwn = residentMegabytes("RssAnon:");
     for (auto _ : state)
         openAndClose();
     settle(afterClose);
+    const double afterSettling = residentMegabytes();
+    settle(afterWorkersEnded - afterClose);
     const double after = residentMegabytes();
     const double afterOwn = residentMegabytes("RssAnon:");
     state.counters["launched_mb"] = launched;
     state.counters["start_mb"] = start;
     state.counters["peak_mb"] = residentMegabytes("VmHWM:");
+    state.counters["settled_mb"] = afterSettling;
     state.counters["after_close_mb"] = after;
     state.counters["growth_percent"] = 100.0 * (after - start) / start;
     state.counters["own_start_mb"] = startOwn;

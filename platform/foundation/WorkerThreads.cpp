@@ -16,4 +16,9 @@ int WorkerThreads::count()
     return QThreadPool::globalInstance()->maxThreadCount();
 }
 
+int WorkerThreads::idleLifetimeMilliseconds()
+{
+    return QThreadPool::globalInstance()->expiryTimeout();
+}
+
 }  // namespace platform::foundation

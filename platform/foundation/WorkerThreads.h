@@ -15,6 +15,10 @@ public:
 
     // How many workers run at once: the number of processors the program may use.
     static int count();
+
+    // How long a worker left without work lives on before it ends (what it keeps for itself,
+    // such as its drawing context, goes with it).
+    static int idleLifetimeMilliseconds();
 };
 
 }  // namespace platform::foundation
