@@ -21,6 +21,9 @@ namespace {
 
 DocumentController *sharedController = nullptr;
 bool sharedIsStandIn = false;
+// Stand-ins that a controller made by the program replaced. They stay for the rest of the
+// process (documents opened through them may still call on them) and stay reachable here.
+std::vector<DocumentController *> replacedStandIns;
 
 QString absolute(const QString &location)
 {
@@ -33,6 +36,8 @@ DocumentController::DocumentController()
 {
     // A controller made by the program replaces a stand-in that shared() made before it.
     if (!sharedController || sharedIsStandIn) {
+        if (sharedIsStandIn)
+            replacedStandIns.push_back(sharedController);
         sharedController = this;
         sharedIsStandIn = false;
     }
