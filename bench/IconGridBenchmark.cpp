@@ -1,6 +1,7 @@
 // The icon grid with 5,000 thumbnails in one section (icon width 200, a 1920 x 1080 window), each
-// read from a JPEG file: its size from the header on the main thread, its pixels decoded on worker
-// threads at the cell's size. Measures a full layout without animation (goal: 100 ms), one scroll
+// read from a JPEG file: its header and its pixels (at the cell's size) read on worker threads.
+// Measures adding them all on the main thread ("addAllOnMainThreadMs") and until every item has
+// its size from its header ("allSizesKnownMs"), a full layout without animation (goal: 100 ms), one scroll
 // step painted (goal: 16 ms, 60 frames a second), and after scrolling from the top to the bottom
 // how many items are shown and how many hold decoded pixels (goal: only rows near the visible
 // area). The counters "shown" and "holdingPixels" give those figures.
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -43,6 +45,7 @@ struct Fixture {
     std::unique_ptr<VXGridViewController> grid;
     QList<VXGridItem *> items;
     double addMilliseconds = 0;
+    double sizesKnownMilliseconds = 0;
 
     Fixture()
     {
@@ -80,13 +83,25 @@ struct Fixture {
         }
         addMilliseconds = double(timer.nsecsElapsed()) / 1e6;
         grid->refreshLayout(0);
+        while (!allSizesKnown())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        sizesKnownMilliseconds = double(timer.nsecsElapsed()) / 1e6;
         settle();
     }
 
+    bool allSizesKnown() const
+    {
+        return std::all_of(items.begin(), items.end(), [](const VXGridItem *item) { return !item->imageFileSize().isEmpty(); });
+    }
+
+    // Until the workers are idle and what they sent back has been taken in; taking it in may hand
+    // them more work (pixels of items whose header arrived).
     void settle()
     {
-        QThreadPool::globalInstance()->waitForDone();
-        QApplication::processEvents();
+        for (int round = 0; round < 3; ++round) {
+            QThreadPool::globalInstance()->waitForDone();
+            QApplication::processEvents();
+        }
     }
 
     int holdingPixels() const
@@ -111,6 +126,7 @@ void BM_FullLayout(benchmark::State &state)
     for (auto _ : state)
         f.grid->refreshLayout(0);
     state.counters["addAllOnMainThreadMs"] = f.addMilliseconds;
+    state.counters["allSizesKnownMs"] = f.sizesKnownMilliseconds;
 }
 BENCHMARK(BM_FullLayout)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,7 @@
 #include "platform/controls/Animator.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/MainQueue.h"
 #include "platform/foundation/WorkerThreads.h"
 #include "platform/imaging/QColorBridge.h"
 
@@ -23,6 +24,7 @@
 #include <QPainter>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 using platform::animation::Layer;
@@ -44,6 +46,18 @@ QSize orientedSize(QImageReader &reader)
 {
     const QSize size = reader.size();
     return reader.transformation() & QImageIOHandler::TransformationRotate90 ? size.transposed() : size;
+}
+
+// The image at the largest size of its proportions inside pixelSize (the whole image when empty).
+QImage decodeScaled(QImageReader &reader, const QSize &pixelSize, const QSize &uprightSize)
+{
+    if (pixelSize.isValid() && !pixelSize.isEmpty()) {
+        // The reader scales before turning: ask for the size in the file's own orientation.
+        const QSize target = uprightSize.scaled(pixelSize, Qt::KeepAspectRatio);
+        const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+        reader.setScaledSize(turned ? target.transposed() : target);
+    }
+    return reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 }  // namespace
@@ -111,66 +125,144 @@ void VXGridItem::setImage(const QImage &image)
 
 bool VXGridItem::setImageFile(const QString &path, const QSize &pixelSize)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize size = orientedSize(reader);
-    if (!size.isValid() || size.isEmpty())
+    if (!QFileInfo(path).isFile())
         return false;
-    m_fileImageSize = size;
-    m_aspectRatio = double(size.width()) / size.height();
     m_imageFile = path;
     m_decodePixelSize = pixelSize;
-    decodeImageFile();
+    m_fileImageSize = QSize();
+    // The picture of an earlier file must not stand for this one, nor its late pixels arrive.
+    if (!image().isNull())
+        VXImageView::setImage(QImage());
+    wantPixels(false);
+    wantPixels(true);
+    queueRead();
+    if (!m_cell.isEmpty())
+        setupInRect(m_cell, false);
     return true;
+}
+
+void VXGridItem::stopReadingImageFile()
+{
+    m_readTicket.reset();
+    wantPixels(false);
 }
 
 void VXGridItem::releaseImage()
 {
     if (m_imageFile.isEmpty())
         return;
-    m_decodeTicket.reset();
+    wantPixels(false);
     VXImageView::setImage(QImage());
 }
 
 void VXGridItem::loadImageIfNeeded()
 {
-    if (!m_imageFile.isEmpty() && image().isNull() && !m_decodeTicket)
-        decodeImageFile();
+    if (m_imageFile.isEmpty() || !image().isNull() || m_decodeTicket)
+        return;
+    wantPixels(true);
+    // A reading already on its way brings the pixels when it sees them wanted.
+    if (!m_readTicket)
+        queueRead();
 }
 
-void VXGridItem::decodeImageFile()
+void VXGridItem::wantPixels(bool wanted)
 {
-    // A newer request replaces the ticket, so that a late decoding of an older one is dropped.
-    auto ticket = std::make_shared<int>(0);
-    m_decodeTicket = ticket;
-    std::weak_ptr<int> weakTicket = ticket;
+    if (!wanted)
+        m_decodeTicket.reset();
+    else if (!m_decodeTicket)
+        m_decodeTicket = std::make_shared<int>(0);
+    m_pixelsWanted->store(wanted);
+}
+
+void VXGridItem::queueRead()
+{
+    // A newer request replaces the ticket, so that the late result of an older one is dropped.
+    m_readTicket = std::make_shared<int>(0);
+    if (m_readQueued)
+        return;
+    m_readQueued = true;
+    QList<QPointer<VXGridItem>> &queue = readQueue();
+    queue.append(this);
+    if (queue.size() == 1)
+        platform::foundation::MainQueue::async(&VXGridItem::startQueuedReads);
+}
+
+QList<QPointer<VXGridItem>> &VXGridItem::readQueue()
+{
+    static QList<QPointer<VXGridItem>> queue;
+    return queue;
+}
+
+void VXGridItem::startQueuedReads()
+{
+    // Started once the caller has added all its items and the grid has said which are in sight:
+    // the workers neither compete with the adding nor decode pixels no one will be shown. The
+    // items whose pixels are wanted go first.
+    QList<QPointer<VXGridItem>> queue;
+    queue.swap(readQueue());
+    std::stable_partition(queue.begin(), queue.end(),
+                          [](const QPointer<VXGridItem> &item) { return item && item->m_decodeTicket; });
+    for (const QPointer<VXGridItem> &item : std::as_const(queue)) {
+        if (!item)
+            continue;
+        item->m_readQueued = false;
+        if (item->m_readTicket)
+            item->readImageFile();
+    }
+}
+
+void VXGridItem::readImageFile()
+{
+    std::weak_ptr<int> weakTicket = m_readTicket;
+    std::shared_ptr<std::atomic<bool>> wanted = m_pixelsWanted;
     QPointer<VXGridItem> self(this);
     const QString path = m_imageFile;
     const QSize pixelSize = m_decodePixelSize;
-    const QSize size = m_fileImageSize;
-    platform::foundation::WorkerThreads::start([self, weakTicket, path, pixelSize, size] {
+    platform::foundation::WorkerThreads::start([self, weakTicket, wanted, path, pixelSize] {
         if (weakTicket.expired())
             return;
-        QImageReader worker(path);
-        worker.setAutoTransform(true);
-        if (pixelSize.isValid() && !pixelSize.isEmpty()) {
-            // The reader scales before turning: ask for the size in the file's own orientation.
-            const QSize target = size.scaled(pixelSize, Qt::KeepAspectRatio);
-            const bool turned = worker.transformation() & QImageIOHandler::TransformationRotate90;
-            worker.setScaledSize(turned ? target.transposed() : target);
-        }
-        const QImage decoded = worker.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, weakTicket, decoded] {
-                if (!self || weakTicket.expired() || decoded.isNull())
-                    return;
-                self->m_decodeTicket.reset();
-                self->setImage(decoded);
-                emit self->imageDecoded();
-            },
-            Qt::QueuedConnection);
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        const QSize size = orientedSize(reader);
+        // The pixels are decoded when they are wanted as the file is read, not when asked for.
+        const bool decodes = size.isValid() && !size.isEmpty() && wanted->load();
+        const QImage decoded = decodes ? decodeScaled(reader, pixelSize, size) : QImage();
+        // The item is checked on the main thread: here it may be going away at this very moment.
+        platform::foundation::MainQueue::async([self, weakTicket, size, decodes, decoded] {
+            if (self && !weakTicket.expired())
+                self->imageFileRead(size, decodes, decoded);
+        });
     });
+}
+
+void VXGridItem::imageFileRead(const QSize &size, bool decoded, const QImage &pixels)
+{
+    m_readTicket.reset();
+    if (!size.isValid() || size.isEmpty()) {
+        // Not an image: nothing to show and nothing to ask for again.
+        m_imageFile.clear();
+        wantPixels(false);
+        emit imageFileHeaderRead();
+        return;
+    }
+    if (m_fileImageSize.isEmpty()) {
+        m_fileImageSize = size;
+        m_aspectRatio = double(size.width()) / size.height();
+        if (!m_cell.isEmpty())
+            setupInRect(m_cell, platform::controls::Animator::isAnimating(this));
+        emit imageFileHeaderRead();
+    }
+    if (!m_decodeTicket)
+        return;
+    if (!pixels.isNull()) {
+        wantPixels(false);
+        setImage(pixels);
+        emit imageDecoded();
+    } else if (!decoded) {
+        // Wanted only since the file was read: read it again, pixels and all.
+        queueRead();
+    }
+    // A decode that failed is not tried again.
 }
 
 QRectF VXGridItem::fittedRect(const QRectF &cell, double ratio)
@@ -185,9 +277,12 @@ QRectF VXGridItem::fittedRect(const QRectF &cell, double ratio)
 
 void VXGridItem::setupInRect(const QRectF &cell, bool animated)
 {
-    if (image().isNull() && ciImage().isNull() && m_fileImageSize.isEmpty())
+    m_cell = cell;
+    if (image().isNull() && ciImage().isNull() && m_imageFile.isEmpty())
         return;
-    const QRectF frame = fittedRect(cell, m_aspectRatio);
+    // A file whose header is still being read fills its cell until its proportions are known.
+    const bool proportionsKnown = m_imageFile.isEmpty() || !m_fileImageSize.isEmpty();
+    const QRectF frame = proportionsKnown ? fittedRect(cell, m_aspectRatio) : cell;
     if (!animated) {
         setFrame(frame);
         return;

@@ -2,9 +2,11 @@
 
 #include "library/browsers/VXImageView.h"
 
+#include <QList>
 #include <QPointer>
 #include <QVariant>
 
+#include <atomic>
 #include <memory>
 
 class QMimeData;
@@ -16,8 +18,9 @@ class VXVignetteLayer;
 // top-right corner, and a drag of its image file to other programs. It carries the client's
 // context (for the image catalogue the file's path) and a sort tag, and reports to its delegate.
 //
-// The image comes as a bitmap, or as a file whose size is read from its header at once and whose
-// pixels are decoded off the main thread at the size the item shows it.
+// The image comes as a bitmap, or as a file whose header (size, orientation) and pixels are read
+// off the main thread. Until its header has been read a file's item fills its cell showing no
+// picture; then it takes the file's proportions inside the cell it was last given.
 class VXGridItem : public VXImageView {
     Q_OBJECT
 public:
@@ -44,10 +47,18 @@ public:
     static QFont titleFont();
 
     void setImage(const QImage &image) override;
-    // The file's size is known at once (orientation applied); the pixels follow, decoded on a
-    // worker thread at pixelSize (the whole image when empty). False when the header is unreadable.
+    // Returns at once: from the next pass of the event loop the file's header is read on a worker
+    // thread (its size with the orientation applied), with its pixels at pixelSize (the whole image
+    // when empty) if they are wanted by then; items wanting pixels are read first. False when there
+    // is no such file. A file that turns out not to be an image is forgotten, leaving
+    // the item without a picture.
     bool setImageFile(const QString &path, const QSize &pixelSize = {});
     QString imageFile() const { return m_imageFile; }
+    // The file's size, upright; empty while its header has not been read.
+    QSize imageFileSize() const { return m_fileImageSize; }
+    // Drops whatever the workers still bring for this item: a header or pixels read after this
+    // call are ignored. The grid calls it on the items it removes.
+    void stopReadingImageFile();
     // For an item showing a file: drops the decoded pixels (the size stays known), and decodes
     // them again when they are missing. Far from sight, an item of a long grid holds no pixels.
     void releaseImage();
@@ -93,6 +104,8 @@ public:
     void setupVisuals();
 
 signals:
+    // The image file's header has been read: its size is known, or the file is not an image.
+    void imageFileHeaderRead();
     // The decoded pixels of an image file have arrived.
     void imageDecoded();
 
@@ -114,7 +127,12 @@ private:
     void setHovered(bool hovered);
     void setLayerImage(platform::animation::Layer &layer, const QString &name);
 
-    void decodeImageFile();
+    void wantPixels(bool wanted);
+    void queueRead();
+    static QList<QPointer<VXGridItem>> &readQueue();
+    static void startQueuedReads();
+    void readImageFile();
+    void imageFileRead(const QSize &size, bool decoded, const QImage &pixels);
 
     unsigned m_settings;
     QString m_imageFile;
@@ -138,5 +156,15 @@ private:
     bool m_hovered = false;
     bool m_selected = false;
     QPointF m_mouseDownPoint;
+    // The cell the grid last placed the item in (empty before), kept to place it again once the
+    // file's header tells its proportions.
+    QRectF m_cell;
+    // Alive while a reading of the file is queued or under way; replaced or dropped to ignore
+    // its result.
+    std::shared_ptr<int> m_readTicket;
+    bool m_readQueued = false;
+    // Alive while the pixels are wanted and not yet here; dropped to ignore a late decode.
     std::shared_ptr<int> m_decodeTicket;
+    // The same, for a reading to see on its worker thread when it runs.
+    std::shared_ptr<std::atomic<bool>> m_pixelsWanted = std::make_shared<std::atomic<bool>>(false);
 };

@@ -256,6 +256,8 @@ VXGridItem *VXGridViewController::removeItemAtIndex(Index index, bool animated)
     if (item == m_selectedItem)
         m_selectedItem = nullptr;
     item->setDelegate(nullptr);
+    // A header or pixels still on their way would move or fill an item that is leaving.
+    item->stopReadingImageFile();
     if (animated) {
         QPointer<VXGridItem> fading(item);
         AnimationContext::runAnimationGroup(

@@ -5,12 +5,15 @@
 #include "platform/appkit/Pasteboard.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/LogCapture.h"
+#include "platform/foundation/WorkerThreads.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QMimeData>
 #include <QPainter>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -93,13 +96,109 @@ TEST(GridItemTest, PlacesAFileBeforeDecodingItAtTheCellsSize)
 
     VXGridItem item;
     ASSERT_TRUE(item.setImageFile(path, QSize(100, 100)));
-    // The header's size, turned by the orientation, places the item before any pixel is decoded.
-    EXPECT_DOUBLE_EQ(item.aspectRatio(), 0.5);
     item.setupInRect(QRectF(0, 0, 200, 200), false);
-    EXPECT_EQ(item.frame(), QRectF(50, 0, 100, 200));
+    EXPECT_TRUE(item.imageFileSize().isEmpty()) << "the header is read off the main thread";
+    EXPECT_EQ(item.frame(), QRectF(0, 0, 200, 200)) << "the whole cell until the proportions are known";
+    // The header's size, turned by the orientation, places the item before its pixels are shown.
+    QRectF frameWhenRead;
+    bool pixelsWhenRead = true;
+    QObject::connect(&item, &VXGridItem::imageFileHeaderRead, [&] {
+        frameWhenRead = item.frame();
+        pixelsWhenRead = !item.image().isNull();
+    });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !item.image().isNull(); }, 5000));
+    EXPECT_EQ(item.imageFileSize(), QSize(200, 400));
+    EXPECT_DOUBLE_EQ(item.aspectRatio(), 0.5);
+    EXPECT_EQ(frameWhenRead, QRectF(50, 0, 100, 200));
+    EXPECT_FALSE(pixelsWhenRead);
+    EXPECT_EQ(item.frame(), QRectF(50, 0, 100, 200));
     EXPECT_EQ(item.image().size(), QSize(50, 100)) << "decoded upright at the asked size";
     EXPECT_FALSE(item.setImageFile(folder.filePath(QStringLiteral("missing.jpg"))));
+}
+
+TEST(GridItemTest, AFileThatIsNotAnImageLeavesTheItemWithoutAPicture)
+{
+    QTemporaryDir folder;
+    const QString photoPath = folder.filePath(QStringLiteral("photo.png"));
+    ASSERT_TRUE(opaque(300, 100).save(photoPath));
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"notes.jpg", QByteArray("these are words, not pixels\n")},
+        {"empty.png", QByteArray()},
+        {"cut.jpg", QByteArray::fromHex("ffd8ffe000104a46494600")},
+    };
+    for (const Case &c : cases) {
+        const QString path = folder.filePath(QString::fromLatin1(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+
+        // The item showed a photo before: that picture must not stand for the new file.
+        VXGridItem item;
+        ASSERT_TRUE(item.setImageFile(photoPath, QSize(150, 150)));
+        item.setupInRect(QRectF(0, 0, 150, 150), false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !item.image().isNull(); }, 5000)) << c.name;
+
+        QSignalSpy headers(&item, &VXGridItem::imageFileHeaderRead);
+        QSignalSpy pixels(&item, &VXGridItem::imageDecoded);
+        EXPECT_TRUE(item.setImageFile(path, QSize(150, 150))) << c.name << ": the file is there";
+        EXPECT_TRUE(item.image().isNull()) << c.name;
+        ASSERT_TRUE(headers.wait(5000)) << c.name;
+        EXPECT_TRUE(item.imageFile().isEmpty()) << c.name << ": forgotten";
+        EXPECT_TRUE(item.imageFileSize().isEmpty()) << c.name;
+        EXPECT_EQ(item.frame(), QRectF(0, 0, 150, 150)) << c.name << ": it keeps its cell";
+        // Asking again reads nothing more and brings no picture.
+        item.loadImageIfNeeded();
+        QTest::qWait(100);
+        EXPECT_EQ(headers.count(), 1) << c.name;
+        EXPECT_EQ(pixels.count(), 0) << c.name;
+        EXPECT_TRUE(item.image().isNull()) << c.name;
+    }
+}
+
+TEST(GridItemTest, AHeaderOrPixelsArrivingAfterTheReadingStoppedAreDropped)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("wide.png"));
+    ASSERT_TRUE(opaque(400, 200).save(path));
+    // Every worker is held until the items have been told to stop, so that each read is still
+    // waiting or under way then.
+    const int workers = platform::foundation::WorkerThreads::count();
+    QSemaphore started;
+    QSemaphore gate;
+    for (int i = 0; i < workers; ++i)
+        platform::foundation::WorkerThreads::start([&] {
+            started.release();
+            gate.acquire();
+        });
+    started.acquire(workers);
+
+    VXGridItem stopped;
+    VXGridItem reading;
+    auto *deleted = new VXGridItem;
+    for (VXGridItem *item : {&stopped, &reading, deleted}) {
+        ASSERT_TRUE(item->setImageFile(path, QSize(100, 100)));
+        item->setupInRect(QRectF(0, 0, 100, 100), false);
+    }
+    QSignalSpy headers(&stopped, &VXGridItem::imageFileHeaderRead);
+    QSignalSpy pixels(&stopped, &VXGridItem::imageDecoded);
+    QCoreApplication::processEvents();  // the reads are handed to the (held) workers
+    stopped.stopReadingImageFile();
+    delete deleted;
+    gate.release(workers);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reading.image().isNull(); }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(headers.count(), 0);
+    EXPECT_EQ(pixels.count(), 0);
+    EXPECT_TRUE(stopped.imageFileSize().isEmpty());
+    EXPECT_TRUE(stopped.image().isNull());
+    EXPECT_EQ(stopped.frame(), QRectF(0, 0, 100, 100)) << "not moved by a late header";
+    EXPECT_EQ(reading.frame(), QRectF(0, 25, 100, 50));
 }
 
 TEST(GridItemTest, ButtonsAndTitleFollowTheSettings)

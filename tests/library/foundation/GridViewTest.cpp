@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QPointer>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -72,6 +76,22 @@ protected:
     }
 
     double scrollerWidth() const { return grid->scrollView()->verticalScroller()->width(); }
+
+    // Items showing the files in turn, their index as context and sort tag.
+    QList<VXGridItem *> addFileItems(const QStringList &paths, int count, const QSize &pixelSize, bool instant)
+    {
+        const int section = grid->sectionCount() - 1;
+        QList<VXGridItem *> items;
+        for (int i = 0; i < count; ++i) {
+            auto *item = new VXGridItem(0);
+            EXPECT_TRUE(item->setImageFile(paths[i % paths.size()], pixelSize));
+            item->setContext(i);
+            item->setSortTag(i);
+            grid->addGridItem(item, section, instant);
+            items.append(item);
+        }
+        return items;
+    }
 
     QWidget window;
     std::unique_ptr<VXGridViewController> grid;
@@ -246,16 +266,8 @@ TEST_F(GridViewTest, OnlyItemsNearSightAreShownAndHoldPixels)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("thumb.png"));
     photo(64, 48).save(path);
-    const int section = grid->addSectionWithSettings(0);
-    QList<VXGridItem *> items;
-    for (int i = 0; i < 300; ++i) {
-        auto *item = new VXGridItem(0);
-        ASSERT_TRUE(item->setImageFile(path, QSize(200, 150)));
-        item->setContext(i);
-        item->setSortTag(i);
-        grid->addGridItem(item, section);
-        items.append(item);
-    }
+    grid->addSectionWithSettings(0);
+    const QList<VXGridItem *> items = addFileItems({path}, 300, QSize(200, 150), false);
     grid->refreshLayout(0);
     const int shown = grid->itemsInSight();
     EXPECT_GT(shown, 0);
@@ -273,4 +285,71 @@ TEST_F(GridViewTest, OnlyItemsNearSightAreShownAndHoldPixels)
     for (const VXGridItem *item : items)
         holding += item->image().isNull() ? 0 : 1;
     EXPECT_LE(holding, grid->itemsInSight());
+}
+
+TEST_F(GridViewTest, ManyFileItemsAreAddedAtOnceAndEachTakesItsFilesProportions)
+{
+    QTemporaryDir folder;
+    const QSize sizes[] = {{400, 200}, {150, 300}, {240, 240}};
+    QStringList paths;
+    for (const QSize &size : sizes) {
+        paths.append(folder.filePath(QStringLiteral("photo%1.jpg").arg(paths.size())));
+        ASSERT_TRUE(photo(size.width(), size.height()).save(paths.last(), "JPEG"));
+    }
+    const int section = grid->addSectionWithSettings(0);
+    const QList<VXGridItem *> items = addFileItems(paths, 600, QSize(200, 200), true);
+    grid->refreshLayout(0);
+    // No header was read while adding: each item fills its cell for now.
+    QList<QRectF> cells;
+    for (const VXGridItem *item : std::as_const(items)) {
+        EXPECT_TRUE(item->imageFileSize().isEmpty());
+        cells.append(item->frame());
+    }
+    const int height = grid->container()->height();
+    const auto allSized = [&] {
+        return std::all_of(items.begin(), items.end(), [](const VXGridItem *item) { return !item->imageFileSize().isEmpty(); });
+    };
+    ASSERT_TRUE(QTest::qWaitFor(allSized, 20000));
+    for (int i = 0; i < items.size(); ++i) {
+        const QSize size = sizes[i % 3];
+        ASSERT_EQ(items[i]->imageFileSize(), size) << i;
+        const QRectF expected = VXGridItem::fittedRect(cells[i], double(size.width()) / size.height());
+        const QRectF frame = items[i]->frame();
+        EXPECT_NEAR(frame.left(), expected.left(), 1) << i;
+        EXPECT_NEAR(frame.top(), expected.top(), 1) << i;
+        EXPECT_NEAR(frame.right(), expected.right(), 1) << i;
+        EXPECT_NEAR(frame.bottom(), expected.bottom(), 1) << i;
+    }
+    EXPECT_EQ(grid->container()->height(), height) << "the cells stay where they were";
+    EXPECT_EQ(grid->gridItemsInSection(section), items);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !items.first()->image().isNull(); }, 5000));
+    int holding = 0;
+    for (const VXGridItem *item : std::as_const(items))
+        holding += item->image().isNull() ? 0 : 1;
+    EXPECT_LE(holding, grid->itemsInSight()) << "only items near sight were decoded";
+}
+
+TEST_F(GridViewTest, AnItemRemovedBeforeItsHeaderArrivesIsNeitherMovedNorFilled)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("wide.jpg"));
+    ASSERT_TRUE(photo(400, 100).save(path, "JPEG"));
+    const int section = grid->addSectionWithSettings(0);
+    const QList<VXGridItem *> items = addFileItems({path}, 3, QSize(200, 200), true);
+    grid->refreshLayout(0);
+    QPointer<VXGridItem> fading = grid->removeItemAtIndex({section, 1}, true);
+    ASSERT_EQ(fading, items[1]);
+    const QRectF cell = fading->frame();
+    QSignalSpy headers(fading, &VXGridItem::imageFileHeaderRead);
+    QSignalSpy pixels(fading, &VXGridItem::imageDecoded);
+    grid->removeItemAtIndex({section, 1}, false);  // the third, deleted once the loop runs
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !items[0]->image().isNull(); }, 5000));
+    EXPECT_EQ(headers.count(), 0);
+    EXPECT_EQ(pixels.count(), 0);
+    if (fading) {
+        EXPECT_EQ(fading->frame(), cell);
+        EXPECT_TRUE(fading->image().isNull());
+    }
+    EXPECT_EQ(grid->gridItemsInSection(section), QList<VXGridItem *>{items[0]});
 }
