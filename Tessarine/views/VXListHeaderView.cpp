@@ -89,7 +89,8 @@ void VXListHeaderView::setMarkButton(VXImageButton *button)
 void VXListHeaderView::setTitleLabel(TextField *field)
 {
     if (m_titleLabel) {
-        m_titleLabel->editor().removeEventFilter(this);
+        if (m_titleLabel->hasEditor())
+            m_titleLabel->editor().removeEventFilter(this);
         disconnect(m_titleLabel, nullptr, this, nullptr);
     }
     m_titleLabel = field;
@@ -97,7 +98,8 @@ void VXListHeaderView::setTitleLabel(TextField *field)
         m_titleLabel->setEditable(bool(m_titleChanged));
         // Clicks on the title are the header's until a double click starts editing.
         letLabelsTakeClicks(false);
-        m_titleLabel->editor().installEventFilter(this);
+        if (m_titleLabel->isEditable())
+            m_titleLabel->editor().installEventFilter(this);
         connect(m_titleLabel, &TextField::textDidEndEditing, this, [this] { controlTextDidEndEditing(); });
     }
     applyVisibility();
@@ -206,6 +208,8 @@ void VXListHeaderView::mouseUp(const platform::appkit::Event &event)
             cancelClickTimer();
             m_titleLabel->setEditable(true);
             m_titleLabel->setBezeled(true);
+            // The title's editor is made now, on the first edit; installing again is harmless.
+            m_titleLabel->editor().installEventFilter(this);
             letLabelsTakeClicks(true);
             if (window())
                 m_titleLabel->setFocus(Qt::MouseFocusReason);
@@ -284,7 +288,8 @@ void VXListHeaderView::endTitleEditing()
 
 bool VXListHeaderView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_titleLabel && watched == &m_titleLabel->editor() && event->type() == QEvent::KeyPress) {
+    if (m_titleLabel && m_titleLabel->hasEditor() && watched == &m_titleLabel->editor()
+        && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             return doCommandBySelector(QStringLiteral("insertNewline:"));

@@ -53,6 +53,9 @@ struct Job {
     QPolygonF opaqueQuad;     // where every pixel comes out opaque; empty when nowhere
     QRect area;               // target pixels to visit
     quint32 opacity;          // 0...256
+    // Drawn at scale 1 and a whole-pixel offset: each pixel is one texel, copied or blended.
+    bool shiftedOnly = false;
+    QPoint shift;
 };
 
 // A run of pixels [first, last] of one row.
@@ -190,13 +193,56 @@ void drawOpaqueRun(quint32 *row, int first, int last, qint64 u, qint64 v, qint64
     }
 }
 
+// Source-over of one pixel as the bilinear path blends it: opacity (0...255) first, then the
+// pixel over what is there.
+inline void blendPixel(quint32 &destination, quint32 pixel, quint32 opacity)
+{
+    if (opacity < 255)
+        pixel = byteMultiply(pixel, opacity);
+    const quint32 alpha = pixel >> 24;
+    if (alpha != 0)
+        destination = alpha == 255 ? pixel : pixel + byteMultiply(destination, 255 - alpha);
+}
+
+// The job's opacity as blendPixel takes it.
+inline quint32 blendOpacity(const Job &job)
+{
+    return job.opacity < 256 ? job.opacity * 255 / 256 : 255;
+}
+
+// A span of a picture moved by whole pixels: the samples fall on texel centres, where the
+// bilinear mix is the texel itself, so copying or blending the texels gives the same pixels.
+void drawShiftedSpan(const Job &job, quint32 *row, int y, int spanFirst, int spanLast, bool insideOpaque)
+{
+    const int sourceY = y - job.shift.y();
+    if (sourceY < job.sourcePixels.top() || sourceY > job.sourcePixels.bottom())
+        return;
+    const int first = std::max(spanFirst, job.sourcePixels.left() + job.shift.x());
+    const int last = std::min(spanLast, job.sourcePixels.right() + job.shift.x());
+    if (first > last)
+        return;
+    const auto *source = reinterpret_cast<const quint32 *>(job.sourceBits + sourceY * job.sourceStride) - job.shift.x();
+    if (insideOpaque) {
+        std::copy(source + first, source + last + 1, row + first);
+        return;
+    }
+    const quint32 opacity = blendOpacity(job);
+    for (int x = first; x <= last; ++x)
+        blendPixel(row[x], source[x], opacity);
+}
+
 // Draws pixels [spanFirst, spanLast] of row y, all inside the picture's opaque outline or not.
 void drawSpan(const Job &job, quint32 *row, int y, int spanFirst, int spanLast, bool insideOpaque)
 {
+    if (job.shiftedOnly) {
+        drawShiftedSpan(job, row, y, spanFirst, spanLast, insideOpaque);
+        return;
+    }
     const QTransform &m = job.targetToSource;
     // Sample points whose four texels all lie outside the source, in the shifted fixed point below.
     const qint64 minU = qint64(job.sourcePixels.left() + 1) << 16, maxU = qint64(job.sourcePixels.right() + 3) << 16;
     const qint64 minV = qint64(job.sourcePixels.top() + 1) << 16, maxV = qint64(job.sourcePixels.bottom() + 3) << 16;
+    const quint32 opacity = blendOpacity(job);
     const auto drawPixel = [&](int x, qint64 u, qint64 v) {
         if (insideOpaque) {
             drawOpaqueRun(row, x, x, u, v, 0, 0, job.sourceBits, job.sourceStride);
@@ -205,12 +251,7 @@ void drawSpan(const Job &job, quint32 *row, int y, int spanFirst, int spanLast, 
         if (u <= minU || u >= maxU || v <= minV || v >= maxV)
             return;
         const int x0 = int(u >> 16) - 2, y0 = int(v >> 16) - 2;
-        quint32 pixel = sample(job, x0, y0, quint32(u >> 8) & 0xff, quint32(v >> 8) & 0xff);
-        if (job.opacity < 256)
-            pixel = byteMultiply(pixel, job.opacity * 255 / 256);
-        const quint32 alpha = pixel >> 24;
-        if (alpha != 0)
-            row[x] = alpha == 255 ? pixel : pixel + byteMultiply(row[x], 255 - alpha);
+        blendPixel(row[x], sample(job, x0, y0, quint32(u >> 8) & 0xff, quint32(v >> 8) & 0xff), opacity);
     };
     // The source point of the pixel centre x + 0.5, in 16.16 fixed point shifted by two texels
     // so that every point of interest is positive; false behind the eye. Far outside only needs
@@ -398,6 +439,14 @@ std::optional<Job> prepare(const Picture &picture, const QRect &clip, const QRec
     job.quad = quad;
     job.area = quad.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1) & clip & targetRect;
     job.opacity = quint32(std::lround(std::clamp(picture.opacity, 0.0, 1.0) * 256));
+    // Exact comparisons: a translation off by a rounding error samples between texels.
+    const double shiftX = sourceToTarget.dx(), shiftY = sourceToTarget.dy();
+    job.shiftedOnly = sourceToTarget.m11() == 1 && sourceToTarget.m22() == 1 && sourceToTarget.m12() == 0
+                      && sourceToTarget.m21() == 0 && sourceToTarget.m13() == 0 && sourceToTarget.m23() == 0
+                      && sourceToTarget.m33() == 1 && shiftX == std::floor(shiftX) && shiftY == std::floor(shiftY)
+                      && std::abs(shiftX) < 1e6 && std::abs(shiftY) < 1e6;
+    if (job.shiftedOnly)
+        job.shift = QPoint(int(shiftX), int(shiftY));
     if (job.area.isEmpty() || job.sourcePixels.isEmpty() || job.opacity == 0) {
         job.area = QRect();
         return job;

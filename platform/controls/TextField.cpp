@@ -14,27 +14,45 @@ namespace platform::controls {
 
 TextField::TextField(QWidget *parent)
     : CellControl(parent)
-    , m_editor(new QLineEdit(this))
 {
     setFocusPolicy(Qt::StrongFocus);
-    setFocusProxy(m_editor);
-    m_editor->setFrame(false);
     setObjectValue(QString());
     setCell(new TextFieldCell);
-    connect(m_editor, &QLineEdit::textEdited, this, &TextField::edited);
-    connect(m_editor, &QLineEdit::editingFinished, this, [this] { endEditing(); });
     connect(this, &Control::objectValueChanged, this, [this] {
         if (!m_editing)
             showValue();
     });
+}
+
+// The line editor is made when the field first shows editable or is asked for it: a label drawn by its cell (most fields of a long list) never carries one.
+QLineEdit &TextField::editor()
+{
+    if (m_editor)
+        return *m_editor;
+    m_editor = new QLineEdit(this);
+    m_editor->setFrame(false);
+    m_editor->setText(stringValue());
+    if (m_formatter)
+        m_editor->setValidator(new FormatterValidator(m_formatter, m_formatter));
+    connect(m_editor, &QLineEdit::textEdited, this, &TextField::edited);
+    connect(m_editor, &QLineEdit::editingFinished, this, [this] { endEditing(); });
     m_editor->installEventFilter(this);
+    setFocusProxy(m_editor);
     syncEditor();
+    return *m_editor;
+}
+
+void TextField::showEvent(QShowEvent *event)
+{
+    CellControl::showEvent(event);
+    if (m_editable)
+        editor();
 }
 
 // Return first commits what is being typed; only a further Return reaches the default button.
 bool TextField::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_editor && event->type() == QEvent::ShortcutOverride && m_editing) {
+    if (m_editor && watched == m_editor && event->type() == QEvent::ShortcutOverride && m_editing) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             event->accept();
@@ -86,7 +104,7 @@ void TextField::setStringValue(const QString &text)
 void TextField::showValue()
 {
     const QString text = stringValue();
-    if (m_editor->text() != text)
+    if (m_editor && m_editor->text() != text)
         m_editor->setText(text);
     updateGeometry();
     setNeedsDisplay();
@@ -102,6 +120,8 @@ void TextField::setEditable(bool editable)
 {
     m_editable = editable;
     setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
+    if (editable && isVisible())
+        editor();
     syncEditor();
 }
 
@@ -175,7 +195,8 @@ void TextField::setFormatter(Formatter *formatter)
     if (formatter)
         formatter->setParent(this);
     // The validator goes with its formatter.
-    m_editor->setValidator(formatter ? new FormatterValidator(formatter, formatter) : nullptr);
+    if (m_editor)
+        m_editor->setValidator(formatter ? new FormatterValidator(formatter, formatter) : nullptr);
     QVariant value;
     if (objectValue().typeId() == QMetaType::QString && valueForText(objectValue().toString(), value, nullptr))
         setObjectValue(value);
@@ -234,6 +255,11 @@ void TextField::abortEditing()
 
 void TextField::syncEditor()
 {
+    if (!m_editor) {
+        updateGeometry();
+        setNeedsDisplay();
+        return;
+    }
     m_editor->setVisible(m_editable);
     m_editor->setPlaceholderText(m_placeholder);
     m_editor->setAlignment(m_alignment | Qt::AlignVCenter);

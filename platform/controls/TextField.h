@@ -70,7 +70,9 @@ public:
 
     // Editing.
     bool isEditing() const { return m_editing; }
-    QLineEdit &editor() const { return *m_editor; }
+    // Made on first use (see editor() in the source).
+    QLineEdit &editor();
+    bool hasEditor() const { return m_editor; }
     // Commits the editor's text as the person would by pressing Return; answers whether it was
     // taken.
     bool endEditing();
@@ -89,6 +91,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void edited(const QString &text);
@@ -96,7 +99,7 @@ private:
     void syncEditor();
     bool valueForText(const QString &text, QVariant &value, QString *error) const;
 
-    QLineEdit *m_editor;
+    QLineEdit *m_editor = nullptr;
     QPointer<Formatter> m_formatter;
     QString m_formatterClass;
     QString m_placeholder;

@@ -91,7 +91,7 @@ void TextFieldCell::drawBezelWithFrame(QPainter &painter, const QRectF &frame)
     option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
     option.midLineWidth = 0;
     option.state |= QStyle::State_Sunken;
-    if (field->editor().hasFocus())
+    if (field->hasEditor() && field->editor().hasFocus())
         option.state |= QStyle::State_HasFocus;
     field->style()->drawPrimitive(QStyle::PE_FrameLineEdit, &option, &painter, field);
 }

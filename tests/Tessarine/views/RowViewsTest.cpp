@@ -231,6 +231,42 @@ TEST_F(RowViewsTest, AnEditableTitleWaitsForADoubleClickAndEndsWithReturn)
     EXPECT_TRUE(recorder.reports.isEmpty());
 }
 
+// A title shown as a label carries no line editor (a long list holds thousands); a double click
+// makes one, takes the keyboard to it, and the typed name comes back with Return.
+TEST_F(RowViewsTest, ALabelTitleGetsItsEditorWhenADoubleClickStartsEditing)
+{
+    VXListRowView *c = list.at(2);
+    VXListHeaderView *header = c->header();
+    platform::controls::TextField *title = header->titleLabel();
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(header->subtitleLabel(), nullptr);
+    EXPECT_FALSE(title->hasEditor());
+    EXPECT_FALSE(header->subtitleLabel()->hasEditor());
+    EXPECT_EQ(header->findChild<QLineEdit *>(), nullptr);
+    title->setStringValue("Old");
+    QStringList titles;
+    header->setTitleChanged([&](VXListHeaderView *, const QString &title) { titles << title; });
+    EXPECT_FALSE(title->hasEditor());
+
+    QTest::mouseClick(header, Qt::LeftButton, {}, titleSpot(c));
+    QTest::mouseClick(header, Qt::LeftButton, {}, titleSpot(c));
+    advance(QApplication::doubleClickInterval() / 1000.0);
+    ASSERT_TRUE(title->hasEditor());
+    EXPECT_TRUE(title->editor().isVisible());
+    EXPECT_EQ(title->editor().text(), "Old");
+    // The keys go where the window sends them: its focus widget.
+    ASSERT_EQ(window.focusWidget(), &title->editor());
+    title->editor().selectAll();
+    QTest::keyClicks(window.focusWidget(), "Renamed");
+    QTest::keyClick(window.focusWidget(), Qt::Key_Escape);  // the header's: editing goes on
+    EXPECT_TRUE(titles.isEmpty());
+    QTest::keyClick(window.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(titles, QStringList{"Renamed"});
+    EXPECT_EQ(title->stringValue(), "Renamed");
+    EXPECT_FALSE(title->isEditable());
+    EXPECT_TRUE(recorder.reports.isEmpty());
+}
+
 TEST_F(RowViewsTest, HeaderClickRulesFollowClickabilityAndEditability)
 {
     struct Case {

@@ -147,3 +147,51 @@ TEST(ImageWarp, ABatchLeavesOutOnlyWhatOpaquePicturesInFrontHide)
     EXPECT_FALSE(imageWarp::drawImages(untouched, refused, clip));
     EXPECT_EQ(untouched, blankTarget());
 }
+
+// A picture moved by whole pixels is copied rather than sampled; it must come out exactly as the
+// bilinear path draws it. The same move written with every matrix entry doubled maps each point
+// to the same place but is a projective matrix, which takes the bilinear path.
+TEST(ImageWarp, AWholePixelMoveGivesTheSamePixelsAsSampling)
+{
+    QImage framed(180, 140, QImage::Format_ARGB32_Premultiplied);
+    framed.fill(Qt::transparent);
+    {
+        QPainter painter(&framed);
+        painter.fillRect(QRect(0, 0, 180, 140), QColor(0, 0, 0, 60));
+        painter.drawImage(10, 10, testPicture());
+    }
+    const QImage opaque = testPicture();
+    const auto doubled = [](const QTransform &t) {
+        return QTransform(2 * t.m11(), 2 * t.m12(), 2 * t.m13(), 2 * t.m21(), 2 * t.m22(), 2 * t.m23(),
+                          2 * t.m31(), 2 * t.m32(), 2 * t.m33());
+    };
+    struct Case {
+        const char *name;
+        std::vector<imageWarp::Picture> pictures;
+        QRect clip;
+    };
+    const Case cases[] = {
+        {"opaque photo inside", {{&opaque, opaque.rect(), QTransform::fromTranslate(70, 90), 1}}, QRect(0, 0, 300, 300)},
+        {"soft margin, half opacity", {{&framed, framed.rect(), QTransform::fromTranslate(40, 30), 0.6}}, QRect(0, 0, 300, 300)},
+        {"off the top left", {{&framed, framed.rect(), QTransform::fromTranslate(-50, -35), 1}}, QRect(0, 0, 300, 300)},
+        {"off the bottom right, clipped", {{&opaque, opaque.rect(), QTransform::fromTranslate(210, 230), 1}}, QRect(5, 5, 280, 290)},
+        {"part of the source", {{&framed, QRectF(20, 15, 100, 70), QTransform::fromTranslate(33, 47), 1}}, QRect(0, 0, 300, 300)},
+        {"overlapping batch",
+         {{&framed, framed.rect(), QTransform::fromTranslate(10, 20), 1},
+          {&opaque, opaque.rect(), QTransform::fromTranslate(60, 70), 1},
+          {&framed, QRectF(5, 5, 150, 120), QTransform::fromTranslate(100, 110), 0.8},
+          {&opaque, opaque.rect(), QTransform::fromTranslate(130, 150), 1}},
+         QRect(20, 10, 260, 270)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<imageWarp::Picture> sampled = c.pictures;
+        for (imageWarp::Picture &picture : sampled)
+            picture.sourceToTarget = doubled(picture.sourceToTarget);
+        QImage copied = blankTarget(), reference = blankTarget();
+        ASSERT_TRUE(imageWarp::drawImages(copied, c.pictures, c.clip));
+        ASSERT_TRUE(imageWarp::drawImages(reference, sampled, c.clip));
+        EXPECT_NE(copied, blankTarget());
+        EXPECT_EQ(copied, reference);
+    }
+}
