@@ -8,6 +8,7 @@
 #include <QEvent>
 
 #include <algorithm>
+#include <limits>
 #include <QScopedValueRollback>
 
 namespace platform::controls {
@@ -310,7 +311,7 @@ void StackView::layoutViews(Change change)
         m_laidOutLengths.clear();
         for (auto it = frames.cbegin(); it != frames.cend(); ++it)
             m_laidOutLengths.insert(it.key(), vertical ? it.value().height() : it.value().width());
-        placeInSight(m_laidOutFrames);
+        placeInSight(m_laidOutFrames, Pass::Whole);
     }
     for (auto it = frames.cbegin(); it != frames.cend(); ++it) {
         QWidget *view = it.key();
@@ -417,25 +418,55 @@ void StackView::detach(QWidget *view)
     view->setParent(nullptr);
 }
 
-std::vector<StackView::PlacedFrame> StackView::placedFrames(const QHash<QWidget *, QRectF> &frames)
+std::vector<StackView::PlacedFrame> StackView::placedFrames(const QHash<QWidget *, QRectF> &frames) const
 {
+    const bool vertical = m_orientation == Qt::Vertical;
     std::vector<PlacedFrame> placed;
     placed.reserve(frames.size());
     for (auto it = frames.cbegin(); it != frames.cend(); ++it)
-        placed.push_back({it.key(), it.value()});
+        placed.push_back({it.key(), it.value(), 0});
+    const auto start = [vertical](const QRectF &frame) { return vertical ? frame.top() : frame.left(); };
+    std::sort(placed.begin(), placed.end(),
+              [&](const PlacedFrame &a, const PlacedFrame &b) { return start(a.frame) < start(b.frame); });
+    double reach = -std::numeric_limits<double>::infinity();
+    for (PlacedFrame &frame : placed) {
+        reach = std::max(reach, vertical ? frame.frame.bottom() : frame.frame.right());
+        frame.reach = reach;
+    }
     return placed;
 }
 
-void StackView::placeInSight(const std::vector<PlacedFrame> &frames)
+void StackView::placeInSight(const std::vector<PlacedFrame> &frames, Pass pass)
 {
     const std::optional<QRectF> sight = sightRect();
-    for (const PlacedFrame &placed : frames) {
-        if (!placed.view || !m_gravities.contains(placed.view.data()))  // gone since the layout
+    auto first = frames.begin(), last = frames.end();
+    if (sight && pass == Pass::Scroll) {
+        const bool vertical = m_orientation == Qt::Vertical;
+        const double sightStart = vertical ? sight->top() : sight->left();
+        const double sightEnd = vertical ? sight->bottom() : sight->right();
+        first = std::partition_point(frames.begin(), frames.end(),
+                                     [&](const PlacedFrame &placed) { return placed.reach <= sightStart; });
+        last = std::partition_point(first, frames.end(), [&](const PlacedFrame &placed) {
+            return (vertical ? placed.frame.top() : placed.frame.left()) < sightEnd;
+        });
+    }
+    QSet<const QWidget *> inSight;
+    std::vector<QPointer<QWidget>> placedInSight;
+    for (auto placed = first; placed != last; ++placed) {
+        QWidget *view = placed->view.data();
+        if (!view || !m_gravities.contains(view))  // gone since the layout
             continue;
-        if (!sight || placed.frame.intersects(*sight))
-            attach(placed.view);
-        else
-            detach(placed.view);
+        if (!sight || placed->frame.intersects(*sight)) {
+            attach(view);
+            inSight.insert(view);
+            placedInSight.push_back(view);
+        } else {
+            detach(view);
+        }
+    }
+    for (const QPointer<QWidget> &view : std::exchange(m_placedInSight, std::move(placedInSight))) {
+        if (view && m_gravities.contains(view.data()) && !inSight.contains(view.data()))
+            detach(view);
     }
 }
 
@@ -454,15 +485,19 @@ void StackView::moveEvent(QMoveEvent *event)
     View::moveEvent(event);
     // Scrolling moves the stack inside its clip view; the frames are the last layout's unless a
     // change is still waiting for its layout.
-    if (sightRect())
-        placeInSight(m_layoutPending ? placedFrames(arrangedFrames()) : m_laidOutFrames);
+    if (!sightRect())
+        return;
+    if (m_layoutPending)
+        placeInSight(placedFrames(arrangedFrames()), Pass::Whole);
+    else
+        placeInSight(m_laidOutFrames, Pass::Scroll);
 }
 
 void StackView::showEvent(QShowEvent *event)
 {
     View::showEvent(event);
     if (sightRect())
-        placeInSight(placedFrames(arrangedFrames()));
+        placeInSight(placedFrames(arrangedFrames()), Pass::Whole);
 }
 
 QSize StackView::sizeHint() const

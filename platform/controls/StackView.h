@@ -115,10 +115,15 @@ private:
     struct PlacedFrame {
         QPointer<QWidget> view;
         QRectF frame;
+        double reach;  // the farthest end along the stack of this frame and those before it
     };
-    static std::vector<PlacedFrame> placedFrames(const QHash<QWidget *, QRectF> &frames);
-    // Puts the views in sight into the tree and the others out of it.
-    void placeInSight(const std::vector<PlacedFrame> &frames);
+    // In order along the stack.
+    std::vector<PlacedFrame> placedFrames(const QHash<QWidget *, QRectF> &frames) const;
+    enum class Pass { Whole, Scroll };
+    // Puts the views in sight into the tree and the others out of it. A scroll pass looks only at
+    // the frames that reach into sight and at the views the last pass put in: every other view
+    // is out of the tree already.
+    void placeInSight(const std::vector<PlacedFrame> &frames, Pass pass);
     void attach(QWidget *view);
     void detach(QWidget *view);
 
@@ -135,6 +140,7 @@ private:
     double m_pendingDuration = 0;
     QSet<const QWidget *> m_detached;
     std::vector<PlacedFrame> m_laidOutFrames;  // the last layout's, for scrolling
+    std::vector<QPointer<QWidget>> m_placedInSight;  // put in the tree by the last pass
     QHash<const QWidget *, double> m_laidOutLengths;  // arranged views the stack took out of the tree
     bool m_arranging = false;  // adopting or releasing a view: its show and hide are ours
 };

@@ -76,6 +76,54 @@ TEST_F(StackViewSightTest, ViewsOutOfSightLeaveTheTreeAndComeBackWhenScrolledTo)
     EXPECT_TRUE(stack->isAttached(views[99]));
 }
 
+// Scrolling looks only at the rows near sight: after steps, jumps and a row grown between them,
+// exactly the rows within a screenful of sight are in the tree, whatever their heights.
+TEST_F(StackViewSightTest, AfterEveryScrollExactlyTheRowsNearSightAreInTheTree)
+{
+    const int heights[] = {10, 35, 20, 60, 5};
+    std::vector<QWidget *> views;
+    for (int i = 0; i < 200; ++i) {
+        auto *view = new QWidget;
+        view->setFixedHeight(heights[i % 5]);
+        stack->addView(view, StackView::Gravity::Top, StackView::Change::Immediate);
+        views.push_back(view);
+    }
+    stack->resize(200, stack->sizeHint().height());
+    window.show();
+    QApplication::processEvents();
+
+    struct Step {
+        const char *name;
+        double by;
+        int grownRow = -1;  // a row made taller before the step
+    };
+    const Step steps[] = {
+        {"a small step down", 30},     {"another", 45},
+        {"a jump far past sight", 2500}, {"a small step up", -40},
+        {"a row above grows", 10, 120}, {"a row in sight grows", 15, 150},
+        {"to the end", 1e6},           {"back to the top", -1e6},
+        {"a jump into the middle", 2000},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.grownRow >= 0) {
+            views[step.grownRow]->setFixedHeight(views[step.grownRow]->height() + 90);
+            QApplication::processEvents();
+        }
+        scroll->scrollBy(QPointF(0, step.by));
+        QApplication::processEvents();
+        const double top = -stack->y();
+        const QRectF sight(-200, top - 100, 600, 300);  // the clip view's 200 × 100 and a screenful around
+        int inTree = 0;
+        for (std::size_t i = 0; i < views.size(); ++i) {
+            const bool near = QRectF(views[i]->geometry()).intersects(sight);
+            EXPECT_EQ(stack->isAttached(views[i]), near) << "row " << i << " at " << views[i]->y() << ", sight from " << top;
+            inTree += near;
+        }
+        EXPECT_GT(inTree, 3);
+    }
+}
+
 namespace {
 
 // A row whose whole picture is a sublayer's colour: a change of it reaches the row's picture only
