@@ -22,8 +22,13 @@ namespace {
 DocumentController *sharedController = nullptr;
 bool sharedIsStandIn = false;
 // Stand-ins that a controller made by the program replaced. They stay for the rest of the
-// process (documents opened through them may still call on them) and stay reachable here.
-std::vector<DocumentController *> replacedStandIns;
+// process (documents opened through them may still call on them) and stay reachable here: the
+// list itself is never destroyed, so they are still reachable after the exit handlers ran.
+std::vector<DocumentController *> &replacedStandIns()
+{
+    static auto *kept = new std::vector<DocumentController *>;
+    return *kept;
+}
 
 QString absolute(const QString &location)
 {
@@ -37,7 +42,7 @@ DocumentController::DocumentController()
     // A controller made by the program replaces a stand-in that shared() made before it.
     if (!sharedController || sharedIsStandIn) {
         if (sharedIsStandIn)
-            replacedStandIns.push_back(sharedController);
+            replacedStandIns().push_back(sharedController);
         sharedController = this;
         sharedIsStandIn = false;
     }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <list>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct Running {
     double duration;
     animation::TimingFunction timing;
     std::shared_ptr<AnimationContext::Completion> completion;
+    std::uint64_t serial = 0;  // tells a restarted animation of the same view and property apart
 };
 
 Values frameValues(const QRectF &rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
@@ -104,7 +106,7 @@ public:
         const auto added = m_running.insert(m_running.end(),
                                             {target, target, property, currentValues(target, property), to,
                                              foundation::Clock::current().now(), group.duration(),
-                                             group.timingFunction(), group.completionToken()});
+                                             group.timingFunction(), group.completionToken(), ++m_serial});
         m_byTarget.insert(key(target, property), added);
         if (!m_timer || !m_timer->isValid())
             m_timer = foundation::Timer::schedule(1.0 / 60.0, true, [this](foundation::Timer &) { step(); });
@@ -143,7 +145,16 @@ private:
     void step()
     {
         const double now = foundation::Clock::current().now();
-        // Taken out first: applying a value may start or replace animations.
+        // Every value is worked out before any is applied: applying one may start, replace or
+        // stop animations (a view's move lays out others), which must not happen while the list
+        // is walked.
+        struct Step {
+            const QWidget *key;
+            Property property;
+            std::uint64_t serial;
+            Values value;
+        };
+        std::vector<Step> steps;
         std::vector<Running> finished;
         for (auto it = m_running.begin(); it != m_running.end();) {
             if (!it->target) {
@@ -160,8 +171,14 @@ private:
             Values value;
             for (std::size_t i = 0; i < value.size(); ++i)
                 value[i] = it->from[i] + (it->to[i] - it->from[i]) * eased;
-            apply(it->target, it->property, value, false);
+            steps.push_back({it->key, it->property, it->serial, value});
             ++it;
+        }
+        for (const Step &next : steps) {
+            // Only an animation still running as it was: one replaced meanwhile has set its own.
+            const auto found = m_byTarget.constFind(key(next.key, next.property));
+            if (found != m_byTarget.constEnd() && (*found)->serial == next.serial && (*found)->target)
+                apply((*found)->target, next.property, next.value, false);
         }
         for (const Running &done : finished) {
             if (done.target)
@@ -176,6 +193,7 @@ private:
 
     List m_running;
     QHash<Key, List::iterator> m_byTarget;
+    std::uint64_t m_serial = 0;
     std::shared_ptr<foundation::Timer> m_timer;
 };
 

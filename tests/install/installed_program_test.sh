@@ -66,13 +66,14 @@ wait_until_started() {
     done
     return 1
 }
-# Ends the program started last as a session's end does, and expects a clean exit.
+# Ends the program started last as a session's end does, and expects a clean exit; shows what it
+# wrote to its log (the second argument) when it did not end cleanly.
 quit_program() {
-    local pid="$program_pid" status=0
+    local pid="$program_pid" log="$1" status=0
     kill -TERM "$pid"
     program_pid=""
     wait "$pid" || status=$?
-    [ "$status" -eq 0 ] || fail "the program ended with $status"
+    [ "$status" -eq 0 ] || { cat "$log" >&2; fail "the program ended with $status"; }
 }
 # Ends a program showing a document as a session's end does: one request, and the program is
 # gone within the time a session waits.
@@ -96,7 +97,7 @@ echo "offscreen: the chooser"
 QT_QPA_PLATFORM=offscreen "$program" 2> "$work/offscreen.log" &
 program_pid=$!
 wait_until_started "$program_pid" || { cat "$work/offscreen.log"; fail "the program did not start offscreen"; }
-quit_program
+quit_program "$work/offscreen.log"
 expect_no_warnings "$work/offscreen.log"
 
 export QT_QPA_PLATFORM=xcb XDG_DATA_DIRS="$prefix/share:/usr/share"
@@ -108,7 +109,7 @@ program_pid=$!
 window="$(wait_for_window '^Choose a Template$')" || fail "no chooser window"
 xprop -id "$window" WM_CLASS | grep -F '"Quorvanta"' > /dev/null || fail "WM_CLASS is not the desktop entry's"
 xprop -id "$window" _NET_WM_ICON | grep -F 'CARDINAL' > /dev/null || fail "the window has no icon"
-quit_program
+quit_program "$work/chooser.log"
 expect_no_warnings "$work/chooser.log"
 
 echo "X: a document given on the command line"
@@ -119,7 +120,7 @@ wait_for_window '^Trip' > /dev/null || fail "the document's window did not open"
 if xdotool search --onlyvisible --name '^Choose a Template$' > /dev/null; then
     fail "the chooser opened beside the document"
 fi
-quit_program
+quit_program "$work/document.log"
 expect_no_warnings "$work/document.log"
 
 echo "X: the document's description opened as a file manager opens it"

@@ -3,6 +3,7 @@
 #include "platform/animation/Animation.h"
 #include "platform/animation/Layer.h"
 #include "platform/animation/ShapeLayer.h"
+#include "platform/foundation/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -163,8 +164,18 @@ TEST(VXStepSliderTest, ZeroSizedBoundsKeepTheImages)
     EXPECT_EQ(slider.circleColorLayer().contents().cacheKey(), circleImage);
 }
 
+// Stops time for the life of a test: animations stay where they are between two pictures.
+struct StillClock {
+    platform::foundation::ManualClock clock{10};
+    StillClock() { platform::foundation::Clock::setCurrent(&clock); }
+    ~StillClock() { platform::foundation::Clock::setCurrent(nullptr); }
+};
+
 TEST(VXStepSliderTest, TextColourRedrawsButLabelsStayBlack)
 {
+    // The step's mask animates after setValue: a loaded machine drew the two pictures at
+    // different points of that animation.
+    const StillClock still;
     VXStepSlider slider;
     slider.resize(200, 30);
     slider.setSteps({{0.5, QStringLiteral("8")}});

@@ -18,6 +18,9 @@
 #include <QCoreApplication>
 #include <QLabel>
 
+#include <functional>
+#include <utility>
+
 using namespace platform::controls;
 using platform::foundation::Bundle;
 using platform::foundation::Clock;
@@ -244,6 +247,53 @@ TEST_F(AnimationTest, ANewChangeReplacesTheRunningOneAndZeroDurationIsImmediate)
     EXPECT_EQ(completions, 1) << "the replaced animation counts as ended";
     advance(1.0);
     EXPECT_EQ(clip.boundsOrigin(), QPointF(0, 20));
+}
+
+// A view that runs some work on its next move, as a layout that follows a moving view changes it
+// and its neighbours.
+class MovingView : public platform::appkit::View {
+public:
+    std::function<void()> moved;
+
+protected:
+    void moveEvent(QMoveEvent *event) override
+    {
+        View::moveEvent(event);
+        if (moved)
+            std::exchange(moved, nullptr)();
+    }
+};
+
+TEST_F(AnimationTest, AViewMovedByAStepMayReplaceItsOwnAndOtherAnimationsOfThatStep)
+{
+    QWidget window;  // shown, so that moves are told at once
+    window.resize(300, 200);
+    auto &leader = *new MovingView;
+    auto &follower = *new platform::appkit::View;
+    leader.setParent(&window);
+    follower.setParent(&window);
+    leader.setGeometry(0, 0, 100, 100);
+    window.show();
+    AnimationContext::runAnimationGroup([&](AnimationContext &group) {
+        group.setDuration(1.0);
+        Animator(&leader).setFrameOrigin({100, 0});
+        Animator(&follower).setAlphaValue(0);
+    });
+    leader.moved = [&] {
+        AnimationContext::runAnimationGroup([&](AnimationContext &group) {
+            group.setDuration(0);
+            Animator(&leader).setFrameOrigin({20, 0});
+            Animator(&follower).setAlphaValue(0.25);
+        });
+    };
+    advance(0.5);
+    EXPECT_EQ(leader.geometry().topLeft(), QPoint(20, 0));
+    EXPECT_EQ(follower.alphaValue(), 0.25) << "the replaced animations set nothing more";
+    advance(1.0);
+    EXPECT_EQ(leader.geometry().topLeft(), QPoint(20, 0));
+    EXPECT_EQ(follower.alphaValue(), 0.25);
+    EXPECT_FALSE(Animator::isAnimating(&leader));
+    EXPECT_FALSE(Animator::isAnimating(&follower));
 }
 
 TEST_F(AnimationTest, AWindowFrameAnimatesOverItsResizeTime)
