@@ -18,7 +18,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QImageReader>
 #include <QMimeData>
 #include <QPainter>
@@ -66,7 +65,7 @@ VXGridItem::VXGridItem(unsigned settings, QWidget *parent) : VXImageView(parent)
 {
     resize(100, 100);
     if (settings & titleBand) {
-        m_titleLayer = std::make_shared<Layer>();
+        m_titleLayer = std::make_shared<VXTitleBandLayer>(titleFont(), titleTextColour, titleHeight);
         m_titleLayer->setContentsGravity(platform::animation::ContentsGravity::ResizeAspect);
         m_titleLayer->setBackgroundColor(titleBandColour);
         m_titleLayer->setOpacity(settings & titleAlways ? 1 : 0);
@@ -320,27 +319,15 @@ void VXGridItem::setTitle(const QString &title)
     if (title == m_title)
         return;
     m_title = title;
-    if (!m_titleLayer)
+    if (!m_titleLayer || !m_titleLayer->setText(title))
         return;
-    const QFontMetricsF metrics(titleFont());
-    const QRectF measured = metrics.boundingRect(QRectF(0, 0, 1000, titleHeight), Qt::AlignLeft | Qt::AlignTop, title);
-    if (measured.width() <= 0)
-        return;
-    QImage contents(QSize(int(std::ceil(measured.width())), int(titleHeight)) * 2, QImage::Format_ARGB32_Premultiplied);
-    contents.setDevicePixelRatio(2);
-    contents.fill(Qt::transparent);
-    {
-        QPainter painter(&contents);
-        painter.setFont(titleFont());
-        painter.setPen(titleTextColour);
-        // The text's box sits 5.5 points below the band's top edge, centred on its height.
-        painter.drawText(QRectF(measured.x(), 0, measured.width(), titleHeight), Qt::AlignCenter, title);
-    }
     QVXExtension::withoutAnimation([&] {
         m_titleLayer->setBounds(QRectF(0, 0, bounds().width(), titleHeight));
         m_titleLayer->setPosition(flipped(QPointF(bounds().width() / 2, titleHeight / 2)));
-        m_titleLayer->setContents(contents);
     });
+    // An item in sight has its title's picture at once; the others when they are first drawn.
+    if (isVisible())
+        m_titleLayer->displayIfNeeded();
 }
 
 void VXGridItem::setBadge(QWidget *badge)
@@ -389,7 +376,7 @@ void VXGridItem::setupVisuals()
             layer().setBorderWidth(1);
             layer().setBorderColor(borderColour);
         }
-        for (const auto &top : {m_titleLayer, m_removeLayer, m_pinLayer}) {
+        for (const std::shared_ptr<Layer> &top : {std::shared_ptr<Layer>(m_titleLayer), m_removeLayer, m_pinLayer}) {
             if (!top)
                 continue;
             top->removeFromSuperlayer();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/browsers/VXImageView.h"
+#include "library/browsers/VXTitleBandLayer.h"
 
 #include <QList>
 #include <QPointer>
@@ -139,7 +140,7 @@ private:
     QSize m_decodePixelSize;
     double m_aspectRatio = 1;
     QSize m_fileImageSize;
-    std::shared_ptr<platform::animation::Layer> m_titleLayer;
+    std::shared_ptr<VXTitleBandLayer> m_titleLayer;
     std::shared_ptr<platform::animation::Layer> m_removeLayer;
     std::shared_ptr<platform::animation::Layer> m_pinLayer;
     std::shared_ptr<VXVignetteLayer> m_selectionLayer;

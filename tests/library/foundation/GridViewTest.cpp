@@ -353,3 +353,29 @@ TEST_F(GridViewTest, AnItemRemovedBeforeItsHeaderArrivesIsNeitherMovedNorFilled)
     }
     EXPECT_EQ(grid->gridItemsInSection(section), QList<VXGridItem *>{items[0]});
 }
+
+TEST_F(GridViewTest, ATitleIsDrawnWhenItsItemIsFirstDrawnAndLooksAsIfDrawnAtOnce)
+{
+    const int section = grid->addSectionWithSettings(VXGridItem::titleBand | VXGridItem::titleAlways);
+    QList<VXGridItem *> items;
+    for (int i = 0; i < 300; ++i) {
+        VXGridItem *item = grid->addImage(photo(200, 150), QStringLiteral("Photo %1").arg(i % 10), i, i, section);
+        ASSERT_NE(item, nullptr);
+        items.append(item);
+    }
+    grid->refreshLayout(0);
+    window.grab();
+    EXPECT_FALSE(items.first()->titleLayer()->contents().isNull()) << "in sight";
+    EXPECT_TRUE(items.last()->titleLayer()->contents().isNull()) << "never drawn: no picture made";
+
+    grid->setScrollPosition(1);
+    window.grab();
+    const QImage late = items.last()->titleLayer()->contents();
+    ASSERT_FALSE(late.isNull()) << "scrolled into sight";
+    // The same title set on an item already shown is drawn at once.
+    VXGridItem shown(VXGridItem::titleBand | VXGridItem::titleAlways);
+    shown.resize(200, 150);
+    shown.show();
+    shown.setTitle(items.last()->title());
+    EXPECT_EQ(shown.titleLayer()->contents(), late);
+}
