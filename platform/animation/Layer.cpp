@@ -215,6 +215,7 @@ bool Layer::assignValue(const QString &key, const QVariant &value)
     else if (key == u"shadowPath")
         m_shadowPath = value.isValid() ? std::optional(value.value<QPainterPath>()) : std::nullopt;
     else if (key == u"contents") {
+        m_contentsDrawn = false;
         if (value.metaType() == QMetaType::fromType<imaging::Image>()) {
             m_contentsImage = value.value<imaging::Image>();
             m_contents = QImage();
@@ -305,7 +306,17 @@ void Layer::display()
     // The layer's own drawing replaces its contents without an animation.
     m_contentsImage = {};
     m_contents = image;
+    m_contentsDrawn = true;
     AnimationScheduler::shared().setNeedsFrame();
+}
+
+void Layer::releaseDrawnContents()
+{
+    if (!m_contentsDrawn)
+        return;
+    m_contents = QImage();
+    m_contentsDrawn = false;
+    m_needsDisplay = true;
 }
 
 void Layer::drawInContext(QPainter &painter)

@@ -166,6 +166,9 @@ public:
     void displayIfNeeded();
     virtual void display();
     virtual void drawInContext(QPainter &painter);
+    // Lets go of contents the layer drew itself (not those set on it) and draws them again when
+    // next displayed: a view out of sight need not hold its picture.
+    void releaseDrawnContents();
     bool needsDisplayOnBoundsChange() const { return m_needsDisplayOnBoundsChange; }
     void setNeedsDisplayOnBoundsChange(bool needs) { m_needsDisplayOnBoundsChange = needs; }
     // Subclasses that paint vector content straight into the destination every frame (shape,
@@ -307,6 +310,7 @@ private:
     QString m_name;
     LayerDelegate *m_delegate = nullptr;
     bool m_needsDisplay = false;
+    bool m_contentsDrawn = false;  // the contents are display()'s own
     bool m_needsDisplayOnBoundsChange = false;
     bool m_needsLayout = false;
     bool m_hasBeenDisplayed = false;  // drawn once: changes from now on are seen and animate

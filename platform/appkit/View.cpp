@@ -442,13 +442,16 @@ void View::changeEvent(QEvent *event)
 
 bool View::event(QEvent *qtEvent)
 {
-    // A view out of sight keeps no picture of itself; it draws again when it comes back.
+    // A view out of sight keeps no picture of itself, nor its layer's drawing; it draws again
+    // when it comes back.
     if (qtEvent->type() == QEvent::Hide || qtEvent->type() == QEvent::ParentChange) {
         m_cache = QImage();
         m_cacheRect = QRect();
         m_cacheValid = false;
-        if (!isVisible())
+        if (!isVisible()) {
             stopObservingFrames(m_frameObserver);
+            m_layer->releaseDrawnContents();
+        }
     }
     if (qtEvent->type() == QEvent::Show || (qtEvent->type() == QEvent::ParentChange && isVisible())) {
         // Any change in the tree asks the scheduler for a frame; then the cached image is stale.

@@ -44,6 +44,17 @@ public:
     }
 };
 
+// Counts its layer's layouts and drawings; a drawing is a red square at the top left.
+struct CountingDelegate : LayerDelegate {
+    int layouts = 0, drawings = 0;
+    void layoutSublayers(Layer &) override { ++layouts; }
+    void drawLayer(Layer &, QPainter &painter) override
+    {
+        ++drawings;
+        painter.fillRect(QRectF(0, 0, 10, 10), Qt::red);
+    }
+};
+
 }  // namespace
 
 TEST(LayerTree, InsertionPlacesAndMovesLayers)
@@ -157,15 +168,7 @@ TEST(LayerTree, BoundsChangesDriveLayoutDisplayAndAutoresizing)
 {
     Transaction::begin();
     Transaction::setDisableActions(true);
-    struct Delegate : LayerDelegate {
-        int layouts = 0, drawings = 0;
-        void layoutSublayers(Layer &) override { ++layouts; }
-        void drawLayer(Layer &, QPainter &painter) override
-        {
-            ++drawings;
-            painter.fillRect(QRectF(0, 0, 10, 10), Qt::red);
-        }
-    } delegate;
+    CountingDelegate delegate;
     Layer root;
     root.setDelegate(&delegate);
     root.setNeedsDisplayOnBoundsChange(true);
@@ -190,6 +193,43 @@ TEST(LayerTree, BoundsChangesDriveLayoutDisplayAndAutoresizing)
     EXPECT_EQ(delegate.layouts, 1);
     root.setDelegate(nullptr);
     Transaction::commit();
+}
+
+// Only a drawing of the layer's own is let go, and it is drawn again on the next display;
+// contents set on the layer are its owner's and stay.
+TEST(LayerTree, ReleasingLetsGoOfOwnDrawingOnly)
+{
+    CountingDelegate delegate;
+    Layer drawn;
+    drawn.setDelegate(&delegate);
+    drawn.setBounds({0, 0, 20, 20});
+    drawn.setNeedsDisplay();
+    drawn.displayIfNeeded();
+    ASSERT_EQ(delegate.drawings, 1);
+    drawn.releaseDrawnContents();
+    EXPECT_TRUE(drawn.contents().isNull());
+    EXPECT_TRUE(drawn.needsDisplay());
+    drawn.displayIfNeeded();
+    EXPECT_EQ(delegate.drawings, 2);
+    EXPECT_EQ(drawn.contents().pixelColor(5, 5), QColor(Qt::red));
+
+    QImage given(8, 8, QImage::Format_ARGB32_Premultiplied);
+    given.fill(Qt::blue);
+    for (bool displayedFirst : {false, true}) {
+        Layer set;
+        set.setDelegate(&delegate);
+        set.setBounds({0, 0, 8, 8});
+        if (displayedFirst) {
+            set.setNeedsDisplay();
+            set.displayIfNeeded();
+        }
+        set.setContents(given);
+        set.releaseDrawnContents();
+        EXPECT_EQ(set.contents().pixelColor(1, 1), QColor(Qt::blue)) << displayedFirst;
+        EXPECT_FALSE(set.needsDisplay());
+        set.setDelegate(nullptr);
+    }
+    drawn.setDelegate(nullptr);
 }
 
 TEST(LayerTree, ValuesByKey)

@@ -5,6 +5,7 @@
 #include "platform/controls/StackView.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QResizeEvent>
 
 #include <gtest/gtest.h>
@@ -197,4 +198,46 @@ TEST_F(StackViewSightTest, ARowScrolledBackIntoViewShowsItsPictureAsItIsNow)
     loose.paint(Qt::blue);
     QApplication::processEvents();
     EXPECT_EQ(loose.grab().toImage().pixelColor(100, 10), QColor(Qt::blue));
+}
+
+namespace {
+
+// A row that draws itself in one colour and counts its drawings.
+struct DrawnRow : platform::appkit::View {
+    QColor colour = Qt::darkCyan;
+    int drawings = 0;
+    DrawnRow() { setFixedHeight(20); }
+    void drawRect(QPainter &painter, const QRectF &) override
+    {
+        ++drawings;
+        painter.fillRect(bounds(), colour);
+    }
+};
+
+}  // namespace
+
+// A row scrolled out of sight lets go of its drawing, and draws it again when it comes back.
+TEST_F(StackViewSightTest, ARowOutOfSightLetsGoOfItsDrawingAndDrawsAgainWhenBack)
+{
+    std::vector<DrawnRow *> rows;
+    for (int i = 0; i < 100; ++i) {
+        rows.push_back(new DrawnRow);
+        stack->addView(rows.back(), StackView::Gravity::Top);
+    }
+    stack->resize(200, 2000);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_EQ(shownAt(window, rows[1]), QColor(Qt::darkCyan));
+    ASSERT_FALSE(rows[1]->layer().contents().isNull());
+    const int drawings = rows[1]->drawings;
+
+    scroll->scrollBy(QPointF(0, 990));
+    QApplication::processEvents();
+    ASSERT_FALSE(stack->isAttached(rows[1]));
+    EXPECT_TRUE(rows[1]->layer().contents().isNull());
+
+    scroll->scrollBy(QPointF(0, -990));
+    QApplication::processEvents();
+    EXPECT_EQ(shownAt(window, rows[1]), QColor(Qt::darkCyan));
+    EXPECT_GT(rows[1]->drawings, drawings);
 }
