@@ -536,6 +536,9 @@ bool VXGridItem::event(QEvent *event)
     const bool handled = VXImageView::event(event);
     if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)
         setupVisuals();
+    // Out of sight, the title's picture is made again when the item is next drawn.
+    if (event->type() == QEvent::Hide && m_titleLayer)
+        m_titleLayer->releasePicture();
     return handled;
 }
 

@@ -25,6 +25,14 @@ bool VXTitleBandLayer::setText(const QString &text)
     return true;
 }
 
+void VXTitleBandLayer::releasePicture()
+{
+    if (m_text.isEmpty() || contents().isNull())
+        return;
+    QVXExtension::withoutAnimation([&] { setContents(QImage()); });
+    setNeedsDisplay();
+}
+
 void VXTitleBandLayer::display()
 {
     if (m_text.isEmpty())

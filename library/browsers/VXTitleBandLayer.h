@@ -9,7 +9,8 @@
 
 // The title band of a grid item: its text, centred, as the layer's contents over the band's own
 // background. The picture of the text is made when the layer is next drawn after the text
-// changed, so that the thousands of items of a long grid that are never shown make none.
+// changed or the picture was let go, so that the thousands of items of a long grid that are not
+// in sight hold none.
 class VXTitleBandLayer : public platform::animation::Layer {
 public:
     VXTitleBandLayer(const QFont &font, const QColor &textColour, double height);
@@ -18,6 +19,9 @@ public:
     QString text() const { return m_text; }
     // False, changing nothing, for a text that takes no width.
     bool setText(const QString &text);
+
+    // Lets go of the text's picture until the layer is next drawn (an item out of sight).
+    void releasePicture();
 
     void display() override;
 

@@ -354,7 +354,7 @@ TEST_F(GridViewTest, AnItemRemovedBeforeItsHeaderArrivesIsNeitherMovedNorFilled)
     EXPECT_EQ(grid->gridItemsInSection(section), QList<VXGridItem *>{items[0]});
 }
 
-TEST_F(GridViewTest, ATitleIsDrawnWhenItsItemIsFirstDrawnAndLooksAsIfDrawnAtOnce)
+TEST_F(GridViewTest, ATitleIsDrawnOnlyWhileItsItemIsInSightAndLooksAsIfDrawnAtOnce)
 {
     const int section = grid->addSectionWithSettings(VXGridItem::titleBand | VXGridItem::titleAlways);
     QList<VXGridItem *> items;
@@ -368,10 +368,15 @@ TEST_F(GridViewTest, ATitleIsDrawnWhenItsItemIsFirstDrawnAndLooksAsIfDrawnAtOnce
     EXPECT_FALSE(items.first()->titleLayer()->contents().isNull()) << "in sight";
     EXPECT_TRUE(items.last()->titleLayer()->contents().isNull()) << "never drawn: no picture made";
 
+    const QImage early = items.first()->titleLayer()->contents();
     grid->setScrollPosition(1);
     window.grab();
     const QImage late = items.last()->titleLayer()->contents();
     ASSERT_FALSE(late.isNull()) << "scrolled into sight";
+    EXPECT_TRUE(items.first()->titleLayer()->contents().isNull()) << "out of sight: let go";
+    grid->setScrollPosition(0);
+    window.grab();
+    EXPECT_EQ(items.first()->titleLayer()->contents(), early) << "back in sight: drawn again";
     // The same title set on an item already shown is drawn at once.
     VXGridItem shown(VXGridItem::titleBand | VXGridItem::titleAlways);
     shown.resize(200, 150);
