@@ -6,10 +6,11 @@
 #include "platform/controls/ClipView.h"
 
 #include <QEvent>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <limits>
-#include <QScopedValueRollback>
+#include <utility>
 
 namespace platform::controls {
 
@@ -30,6 +31,11 @@ StackView::~StackView()
     // The views die with the stack's widget only after its own members are gone.
     for (auto it = m_gravities.cbegin(); it != m_gravities.cend(); ++it)
         disconnect(it.key(), &QObject::destroyed, this, nullptr);
+    // Views out of sight are out of the widget tree but still the stack's: they go with it, as
+    // the views in sight go with its widget.
+    const auto detached = std::exchange(m_detached, {});
+    for (const QObject *view : detached)
+        delete view;
 }
 
 void StackView::setOrientation(Qt::Orientation orientation)
@@ -141,6 +147,7 @@ void StackView::insertView(QWidget *view, int index, Gravity gravity, Change cha
                 ++group(*found).holes;
                 m_gravities.erase(found);
                 m_unplaced.remove(gone);
+                m_detached.remove(gone);
             }
         });
         adopt(view);
@@ -375,8 +382,8 @@ void StackView::setDetachesViewsOutOfSight(bool detaches)
     m_detachesOutOfSight = detaches;
     if (!detaches) {
         const auto detached = m_detached;
-        for (const QWidget *view : detached)
-            attach(const_cast<QWidget *>(view));
+        for (const QObject *view : detached)
+            attach(static_cast<QWidget *>(const_cast<QObject *>(view)));
     }
     changed(Change::Immediate);
 }

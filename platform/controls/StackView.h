@@ -138,7 +138,7 @@ private:
     bool m_layoutPending = false;
     bool m_pendingAnimated = false;
     double m_pendingDuration = 0;
-    QSet<const QWidget *> m_detached;
+    QSet<const QObject *> m_detached;  // views of the stack it took out of the widget tree
     std::vector<PlacedFrame> m_laidOutFrames;  // the last layout's, for scrolling
     std::vector<QPointer<QWidget>> m_placedInSight;  // put in the tree by the last pass
     QHash<const QWidget *, double> m_laidOutLengths;  // arranged views the stack took out of the tree

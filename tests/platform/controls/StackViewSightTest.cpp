@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 
 #include <gtest/gtest.h>
@@ -123,6 +124,32 @@ TEST_F(StackViewSightTest, AfterEveryScrollExactlyTheRowsNearSightAreInTheTree)
         }
         EXPECT_GT(inTree, 3);
     }
+}
+
+// Views out of sight are out of the widget tree but still the stack's: they go with it, and one
+// its owner deleted while it was away is forgotten, not deleted a second time.
+TEST_F(StackViewSightTest, ViewsOutOfSightGoWithTheStack)
+{
+    std::vector<QPointer<QWidget>> views;
+    for (int i = 0; i < 100; ++i) {
+        auto *view = new QWidget;
+        view->setFixedHeight(20);
+        stack->addView(view, StackView::Gravity::Top);
+        views.emplace_back(view);
+    }
+    stack->resize(200, 2000);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(stack->isAttached(views[50]));
+    ASSERT_FALSE(stack->isAttached(views[60]));
+    delete views[60].data();
+    scroll->scrollBy(QPointF(0, 1190));
+    QApplication::processEvents();
+    EXPECT_TRUE(stack->isAttached(views[61]));
+
+    delete scroll;
+    for (std::size_t i = 0; i < views.size(); ++i)
+        EXPECT_TRUE(views[i].isNull()) << "row " << i;
 }
 
 namespace {
