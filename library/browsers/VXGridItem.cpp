@@ -538,7 +538,7 @@ bool VXGridItem::event(QEvent *event)
         setupVisuals();
     // Out of sight, the title's picture is made again when the item is next drawn.
     if (event->type() == QEvent::Hide && m_titleLayer)
-        m_titleLayer->releasePicture();
+        m_titleLayer->releaseDrawnContents();
     return handled;
 }
 

@@ -1,7 +1,5 @@
 #include "library/browsers/VXTitleBandLayer.h"
 
-#include "library/views/LayerCopiesAndHitTests.h"
-
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -25,14 +23,6 @@ bool VXTitleBandLayer::setText(const QString &text)
     return true;
 }
 
-void VXTitleBandLayer::releasePicture()
-{
-    if (m_text.isEmpty() || contents().isNull())
-        return;
-    QVXExtension::withoutAnimation([&] { setContents(QImage()); });
-    setNeedsDisplay();
-}
-
 void VXTitleBandLayer::display()
 {
     if (m_text.isEmpty())
@@ -47,7 +37,7 @@ void VXTitleBandLayer::display()
         // The text's box sits 5.5 points below the band's top edge, centred on its height.
         painter.drawText(QRectF(m_measured.x(), 0, m_measured.width(), m_height), Qt::AlignCenter, m_text);
     }
-    QVXExtension::withoutAnimation([&] { setContents(contents); });
+    setDrawnContents(contents);
 }
 
 std::shared_ptr<platform::animation::Layer> VXTitleBandLayer::makePresentationCopy() const

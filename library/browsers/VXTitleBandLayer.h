@@ -20,9 +20,6 @@ public:
     // False, changing nothing, for a text that takes no width.
     bool setText(const QString &text);
 
-    // Lets go of the text's picture until the layer is next drawn (an item out of sight).
-    void releasePicture();
-
     void display() override;
 
 protected:

@@ -303,6 +303,11 @@ void Layer::display()
         painter.translate(-m_bounds.topLeft());
         drawInContext(painter);
     }
+    setDrawnContents(image);
+}
+
+void Layer::setDrawnContents(const QImage &image)
+{
     // The layer's own drawing replaces its contents without an animation.
     m_contentsImage = {};
     m_contents = image;

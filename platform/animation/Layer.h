@@ -259,6 +259,9 @@ protected:
     virtual std::shared_ptr<Layer> makePresentationCopy() const;
     // Called after a property changed.
     virtual void didChangeValue(const QString &key, const QVariant &oldValue);
+    // For display(): makes `image`, the layer's own drawing, its contents without an animation;
+    // releaseDrawnContents() lets it go.
+    void setDrawnContents(const QImage &image);
 
 private:
     friend class AnimationScheduler;
