@@ -132,7 +132,6 @@ bool VXGridItem::setImageFile(const QString &path, const QSize &pixelSize)
     // The picture of an earlier file must not stand for this one, nor its late pixels arrive.
     if (!image().isNull())
         VXImageView::setImage(QImage());
-    wantPixels(false);
     wantPixels(true);
     queueRead();
     if (!m_cell.isEmpty())
@@ -156,7 +155,7 @@ void VXGridItem::releaseImage()
 
 void VXGridItem::loadImageIfNeeded()
 {
-    if (m_imageFile.isEmpty() || !image().isNull() || m_decodeTicket)
+    if (m_imageFile.isEmpty() || !image().isNull() || pixelsWanted())
         return;
     wantPixels(true);
     // A reading already on its way brings the pixels when it sees them wanted.
@@ -166,11 +165,12 @@ void VXGridItem::loadImageIfNeeded()
 
 void VXGridItem::wantPixels(bool wanted)
 {
-    if (!wanted)
-        m_decodeTicket.reset();
-    else if (!m_decodeTicket)
-        m_decodeTicket = std::make_shared<int>(0);
     m_pixelsWanted->store(wanted);
+}
+
+bool VXGridItem::pixelsWanted() const
+{
+    return m_pixelsWanted->load();
 }
 
 void VXGridItem::queueRead()
@@ -200,7 +200,7 @@ void VXGridItem::startQueuedReads()
     QList<QPointer<VXGridItem>> queue;
     queue.swap(readQueue());
     std::stable_partition(queue.begin(), queue.end(),
-                          [](const QPointer<VXGridItem> &item) { return item && item->m_decodeTicket; });
+                          [](const QPointer<VXGridItem> &item) { return item && item->pixelsWanted(); });
     for (const QPointer<VXGridItem> &item : std::as_const(queue)) {
         if (!item)
             continue;
@@ -251,7 +251,7 @@ void VXGridItem::imageFileRead(const QSize &size, bool decoded, const QImage &pi
             setupInRect(m_cell, platform::controls::Animator::isAnimating(this));
         emit imageFileHeaderRead();
     }
-    if (!m_decodeTicket)
+    if (!pixelsWanted())
         return;
     if (!pixels.isNull()) {
         wantPixels(false);

@@ -129,6 +129,7 @@ private:
     void setLayerImage(platform::animation::Layer &layer, const QString &name);
 
     void wantPixels(bool wanted);
+    bool pixelsWanted() const;
     void queueRead();
     static QList<QPointer<VXGridItem>> &readQueue();
     static void startQueuedReads();
@@ -164,8 +165,7 @@ private:
     // its result.
     std::shared_ptr<int> m_readTicket;
     bool m_readQueued = false;
-    // Alive while the pixels are wanted and not yet here; dropped to ignore a late decode.
-    std::shared_ptr<int> m_decodeTicket;
-    // The same, for a reading to see on its worker thread when it runs.
+    // Set while the pixels are wanted and not yet here (cleared to ignore a late decode); shared
+    // with the readings, which look at it on their worker thread when they run.
     std::shared_ptr<std::atomic<bool>> m_pixelsWanted = std::make_shared<std::atomic<bool>>(false);
 };

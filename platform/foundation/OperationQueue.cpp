@@ -3,7 +3,6 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/WorkerThreads.h"
 
-
 #include <condition_variable>
 #include <deque>
 #include <exception>

@@ -1,6 +1,5 @@
 #include "platform/foundation/ThreadHandOver.h"
 
-
 #if defined(__SANITIZE_THREAD__)
 #define QUORVANTA_THREAD_SANITIZER 1
 #elif defined(__has_feature)
