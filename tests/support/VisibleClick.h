@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+// Clicks and drags only where a person could make them: on a point of a widget that is shown,
+// inside the visible area of every parent up to its window (not clipped by a scroll area, a
+// splitter or a too-small box) and not covered by another widget. A test that reaches a control a
+// person cannot see fails here instead of passing on a button nobody can press.
+
+inline QString describedWidget(const QWidget *widget)
+{
+    if (!widget)
+        return QStringLiteral("(none)");
+    const QString name = widget->objectName().isEmpty() ? QStringLiteral("unnamed") : widget->objectName();
+    return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(widget->metaObject()->className()), name);
+}
+
+// Why the point of the widget (in its own coordinates) cannot be clicked by a person, or an empty
+// text when it can.
+inline QString whyNotClickable(const QWidget *widget, QPoint point)
+{
+    if (!widget)
+        return QStringLiteral("there is no widget");
+    if (!widget->isVisible())
+        return describedWidget(widget) + QStringLiteral(" is hidden");
+    if (!widget->isEnabled())
+        return describedWidget(widget) + QStringLiteral(" is disabled");
+    if (!widget->rect().contains(point))
+        return QStringLiteral("(%1, %2) lies outside %3 of size %4 x %5")
+            .arg(point.x()).arg(point.y()).arg(describedWidget(widget))
+            .arg(widget->width()).arg(widget->height());
+    const QWidget *window = widget->window();
+    for (const QWidget *ancestor = widget->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        const QPoint inAncestor = widget->mapTo(ancestor, point);
+        if (!ancestor->rect().contains(inAncestor))
+            return QStringLiteral("(%1, %2) of %3 is clipped by %4 (at (%5, %6) of its %7 x %8)")
+                .arg(point.x()).arg(point.y()).arg(describedWidget(widget), describedWidget(ancestor))
+                .arg(inAncestor.x()).arg(inAncestor.y()).arg(ancestor->width()).arg(ancestor->height());
+        if (ancestor == window)
+            break;
+    }
+    if (widget != window) {
+        // The widget a click at that place reaches: the deepest shown child there, skipping those
+        // that let mouse events through.
+        const QWidget *hit = window->childAt(widget->mapTo(window, point));
+        if (hit != widget && !widget->isAncestorOf(hit))
+            return QStringLiteral("(%1, %2) of %3 is covered by %4")
+                .arg(point.x()).arg(point.y()).arg(describedWidget(widget), describedWidget(hit));
+    }
+    return {};
+}
+
+inline ::testing::AssertionResult isClickable(const QWidget *widget, QPoint point)
+{
+    const QString why = whyNotClickable(widget, point);
+    if (why.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << why.toStdString();
+}
+
+inline ::testing::AssertionResult isClickable(const QWidget *widget)
+{
+    return isClickable(widget, widget ? widget->rect().center() : QPoint());
+}
+
+// Whether every pixel of the widget is shown: none clipped by a parent or covered.
+inline ::testing::AssertionResult isWhollyVisible(const QWidget *widget)
+{
+    if (!widget)
+        return ::testing::AssertionFailure() << "there is no widget";
+    const QRect rect = widget->rect();
+    for (const QPoint corner : {rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight(), rect.center()}) {
+        const ::testing::AssertionResult clickable = isClickable(widget, corner);
+        if (!clickable)
+            return clickable;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A click (or a double click) on a point of the widget, made only where a person could make it.
+// Use as ASSERT_TRUE(clickVisible(button)).
+inline ::testing::AssertionResult clickVisible(QWidget *widget, QPoint point, Qt::MouseButton button = Qt::LeftButton,
+                                               Qt::KeyboardModifiers modifiers = {})
+{
+    ::testing::AssertionResult clickable = isClickable(widget, point);
+    if (clickable)
+        QTest::mouseClick(widget, button, modifiers, point);
+    return clickable;
+}
+
+inline ::testing::AssertionResult clickVisible(QWidget *widget)
+{
+    return clickVisible(widget, widget ? widget->rect().center() : QPoint());
+}
+
+inline ::testing::AssertionResult doubleClickVisible(QWidget *widget, QPoint point,
+                                                     Qt::KeyboardModifiers modifiers = {})
+{
+    ::testing::AssertionResult clickable = isClickable(widget, point);
+    if (clickable)
+        QTest::mouseDClick(widget, Qt::LeftButton, modifiers, point);
+    return clickable;
+}
+
+inline ::testing::AssertionResult doubleClickVisible(QWidget *widget)
+{
+    return doubleClickVisible(widget, widget ? widget->rect().center() : QPoint());
+}
+
+// A press at from, a move through a few steps and a release at to, both points in the widget's
+// coordinates; the press must land where a person could make it. The moves go to the widget that
+// holds the press, as the window system sends them while the button is down.
+inline ::testing::AssertionResult dragVisible(QWidget *widget, QPoint from, QPoint to, int steps = 4,
+                                              Qt::KeyboardModifiers modifiers = {})
+{
+    ::testing::AssertionResult clickable = isClickable(widget, from);
+    if (!clickable)
+        return clickable;
+    QTest::mousePress(widget, Qt::LeftButton, modifiers, from);
+    for (int step = 1; step <= steps; ++step) {
+        const QPoint at = from + (to - from) * step / steps;
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton,
+                         Qt::LeftButton, modifiers);
+        QApplication::sendEvent(widget, &move);
+    }
+    QTest::mouseRelease(widget, Qt::LeftButton, modifiers, to);
+    return clickable;
+}
