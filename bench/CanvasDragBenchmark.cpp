@@ -22,6 +22,7 @@
 #include "library/effects/LibraryFilters.h"
 #include "platform/animation/ShadowBlur.h"
 
+#include "GradientPicture.h"
 #include "ShadowedPhoto.h"
 
 #include "OffscreenApplication.h"
@@ -183,13 +184,7 @@ void BM_OpenPackageOfHundredImageHolders(benchmark::State &state)
     application();
     LMPlaceholderView::registerWithFactory();
     QTemporaryDir package;
-    QImage picture(1600, 1200, QImage::Format_RGB32);
-    QPainter painter(&picture);
-    QLinearGradient gradient(0, 0, 1600, 1200);
-    gradient.setColorAt(0, Qt::darkCyan);
-    gradient.setColorAt(1, Qt::darkRed);
-    painter.fillRect(picture.rect(), gradient);
-    painter.end();
+    const QImage picture = benchpicture::gradientPicture(QSize(1600, 1200), Qt::darkCyan, Qt::darkRed);
     QVariantList placeholders;
     for (int i = 0; i < 100; ++i) {
         const QString name = QStringLiteral("photo%1.jpg").arg(i);

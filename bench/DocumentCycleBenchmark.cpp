@@ -17,6 +17,8 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/WorkerThreads.h"
 
+#include "EventLoopSettling.h"
+#include "GradientPicture.h"
 #include "OffscreenApplication.h"
 #include "ResidentMemory.h"
 
@@ -26,15 +28,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <memory>
 
 namespace {
 
+using benchevents::settle;
 using benchmemory::residentMegabytes;
 
 QApplication &application()
@@ -47,13 +48,7 @@ QApplication &application()
 // A 6000 x 4000 photo-like picture: a gradient under fine noise, so the JPEG is of a camera's size.
 void writePhoto(const QString &path, QColor tint)
 {
-    QImage photo(6000, 4000, QImage::Format_RGB32);
-    QPainter painter(&photo);
-    QLinearGradient gradient(0, 0, 6000, 4000);
-    gradient.setColorAt(0, tint);
-    gradient.setColorAt(1, tint.darker(300));
-    painter.fillRect(photo.rect(), gradient);
-    painter.end();
+    QImage photo = benchpicture::gradientPicture(QSize(6000, 4000), tint, tint.darker(300));
     QRandomGenerator noise(7);
     for (int y = 0; y < photo.height(); ++y) {
         auto *row = reinterpret_cast<QRgb *>(photo.scanLine(y));
@@ -92,17 +87,6 @@ bool everyPhotoShown(LMDocument &document)
             return false;
     }
     return true;
-}
-
-void settle(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
 }
 
 void BM_OpenAndCloseDocumentsOf24MegapixelPhotos(benchmark::State &state)
