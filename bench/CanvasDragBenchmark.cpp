@@ -31,7 +31,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
