@@ -19,6 +19,7 @@
 
 #include "platform/appkit/DocumentPresenter.h"
 #include "platform/appkit/Menu.h"
+#include "platform/appkit/SafeSaveLocation.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -35,6 +36,7 @@
 using platform::appkit::Document;
 using platform::appkit::DocumentError;
 using platform::appkit::DocumentPresenter;
+using platform::appkit::SafeSaveLocation;
 using platform::foundation::Bundle;
 
 namespace {
@@ -251,8 +253,10 @@ void LMDocumentController::openTemplateOrRecent(QObject *)
             DocumentPresenter::current().presentUnlessCancelled(error, nullptr);
     } else {
         const QString message = QStringLiteral("Cannot open document");
+        // As every opening by path: a version an interrupted save left aside goes back first.
+        const std::optional<QString> keptAside = SafeSaveLocation::removeLeftovers(selected);
         if (!QFileInfo::exists(selected)) {
-            VXRunAlert(message, VXLocalizedControlString(QStringLiteral("The document %@ does not exist.")).arg(selected));
+            VXRunAlert(message, missingDocumentReason(selected, keptAside));
             failed = true;
         } else if (!holdsDescription(selected)) {
             VXRunAlert(message, VXLocalizedControlString(QStringLiteral("The document %@ is broken.")).arg(selected));

@@ -157,11 +157,12 @@ std::shared_ptr<Document> DocumentController::openDocumentWithContentsOfLocation
             open->showWindows();
         return open->shared_from_this();
     }
+    // A save cut short, or one that could neither put its new version in place nor the old one
+    // back, may have left the document aside: it goes back before the document is looked for.
+    const std::optional<QString> keptAside = SafeSaveLocation::removeLeftovers(path);
     if (!QFileInfo::exists(path)) {
         if (error)
-            *error = DocumentError::cannotOpen(
-                DocumentPresenter::localized(QStringLiteral("The document %1 does not exist.")).arg(path),
-                DocumentError::notFound);
+            *error = DocumentError::cannotOpen(missingDocumentReason(path, keptAside), DocumentError::notFound);
         return nullptr;
     }
     std::shared_ptr<Document> document = makeDocumentWithContentsOfLocation(path, typeForLocation(path), error);
@@ -172,6 +173,16 @@ std::shared_ptr<Document> DocumentController::openDocumentWithContentsOfLocation
     if (display)
         this->display(*document);
     return document;
+}
+
+QString DocumentController::missingDocumentReason(const QString &location, const std::optional<QString> &keptAside)
+{
+    const QString missing = DocumentPresenter::localized(QStringLiteral("The document %1 does not exist.")).arg(location);
+    if (!keptAside)
+        return missing;
+    return missing + QLatin1Char(' ')
+        + DocumentPresenter::localized(QStringLiteral("Its earlier version, which a failed save could not put back, is kept in %1."))
+              .arg(*keptAside);
 }
 
 void DocumentController::display(Document &document)

@@ -8,8 +8,8 @@
 #include <QStringList>
 
 #include <functional>
-
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::appkit {
@@ -48,9 +48,14 @@ public:
                                                                          DocumentError *error);
     // An untitled document of the default type, added to the open documents.
     virtual std::shared_ptr<Document> openUntitledDocumentAndDisplay(bool display, DocumentError *error);
-    // The document at the location: the open one when it is open already, else read anew.
+    // The document at the location: the open one when it is open already, else read anew. Every
+    // opening by path (the command line, the open panel, the recent documents) comes here: it
+    // first puts back a version an interrupted or failed save left aside (see SafeSaveLocation).
     std::shared_ptr<Document> openDocumentWithContentsOfLocation(const QString &location, bool display,
                                                                  DocumentError *error);
+    // Why a document cannot be opened from a location where nothing is: the location, and where
+    // its earlier version is kept when a failed save left it aside and it could not be put back.
+    static QString missingDocumentReason(const QString &location, const std::optional<QString> &keptAside);
 
     // Commands; errors are shown through the document presenter.
     virtual void newDocument();

@@ -1,5 +1,7 @@
 #include "platform/appkit/SafeSaveLocation.h"
 
+#include "platform/appkit/DocumentPresenter.h"
+
 #include "platform/foundation/Log.h"
 
 #include <QDir>
@@ -86,11 +88,17 @@ std::optional<mode_t> accessRights(const QString &path)
     return old.st_mode & 07777;
 }
 
-// The start of the names of the hidden folders saves of a document are written in; the
-// document's name is cut so that the folder's name stays within the file system's limit.
-QString savingPrefix(const QFileInfo &document)
+const QLatin1String savingMarker(".saving-");
+// A save folder holding an earlier version that could not be put back is renamed so, so that no
+// save takes it for its own; opening the document puts that version back.
+const QLatin1String keptMarker(".kept-");
+
+// The start of the names of the hidden folders saves of a document are written in (or, with
+// the kept marker, those keeping an earlier version); the document's name is cut so that the
+// folder's name stays within the file system's limit.
+QString hiddenPrefix(const QFileInfo &document, QLatin1String marker = savingMarker)
 {
-    return QStringLiteral(".") + document.fileName().left(64) + QStringLiteral(".saving-");
+    return QStringLiteral(".") + document.fileName().left(64) + marker;
 }
 constexpr int savingSuffixLength = 6;  // the Xs of the QTemporaryDir pattern
 
@@ -100,8 +108,8 @@ constexpr int savingSuffixLength = 6;  // the Xs of the QTemporaryDir pattern
 bool isSaveFolder(const QString &folder)
 {
     const QString name = QFileInfo(folder).fileName();
-    const qsizetype marker = name.lastIndexOf(QLatin1String(".saving-"));
-    return name.startsWith(u'.') && marker > 0 && name.size() == marker + 8 + savingSuffixLength;
+    const qsizetype marker = name.lastIndexOf(savingMarker);
+    return name.startsWith(u'.') && marker > 0 && name.size() == marker + savingMarker.size() + savingSuffixLength;
 }
 
 // An open folder locked for this process, or -1 when it cannot be opened or (without waiting)
@@ -172,21 +180,49 @@ bool moveToFreePlace(const QString &from, const QString &to)
     return isUnsupported(errno) && !existsOrIsLink(to) && ::rename(source.constData(), target.constData()) == 0;
 }
 
-// A save that replaces a folder in two steps and is cut short between them leaves the old
-// version aside in its hidden folder and nothing at the destination: that old version is the
-// document's only whole copy and goes back into its place. False when it is there and could not
-// be put back, so that the leftover is kept.
-bool putBackMovedAside(const QString &leftover, const QString &destination)
+QString asidePath(const QString &folder, const QString &destination)
 {
-    const QString aside = leftover + QLatin1Char('/') + asideName(QFileInfo(destination).fileName());
+    return folder + QLatin1Char('/') + asideName(QFileInfo(destination).fileName());
+}
+
+// A save that replaces a folder in two steps and is cut short between them, or whose second step
+// and the way back both failed, leaves the old version aside in its hidden folder and nothing at
+// the destination: that old version is the document's only whole copy and goes back into its
+// place. Answers where it stays when it is there and could not be put back, so that the
+// leftover is kept.
+std::optional<QString> putBackMovedAside(const QString &leftover, const QString &destination)
+{
+    const QString aside = asidePath(leftover, destination);
     if (existsOrIsLink(destination) || !existsOrIsLink(aside))
-        return true;
+        return std::nullopt;
     if (!moveToFreePlace(aside, destination)) {
-        foundation::Log::warning(QStringLiteral("Could not put back %1: it is kept in %2").arg(destination, aside));
-        return false;
+        foundation::Log::warning(QStringLiteral("Could not put back %1 (%2): it is kept in %3").arg(destination, systemError(), aside));
+        return aside;
     }
     foundation::Log::info(QStringLiteral("Put back %1, which an interrupted save had moved aside").arg(destination));
-    return true;
+    return std::nullopt;
+}
+
+// The hidden folders beside the document whose names start with the prefix and that no living
+// process holds, each with its lock, taken while the document's folder is locked.
+struct Leftover {
+    QString path;
+    int lock;
+};
+
+std::vector<Leftover> unheldFolders(const QString &folder, const QString &prefix)
+{
+    std::vector<Leftover> found;
+    const QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        if (!name.startsWith(prefix) || name.size() != prefix.size() + savingSuffixLength)
+            continue;
+        const QString path = folder + QLatin1Char('/') + name;
+        const int lock = lockedFolder(path, LOCK_EX | LOCK_NB);
+        if (lock >= 0)  // otherwise a living process saves there
+            found.push_back({path, lock});
+    }
+    return found;
 }
 
 }  // namespace
@@ -198,7 +234,7 @@ SafeSaveLocation::SafeSaveLocation(const QString &destination)
     const QFileInfo info(m_destination);
     withFolderLock(info.absolutePath(), LOCK_SH, [&] {
         // Hidden, so that file managers and the open panel do not show a half-written version.
-        QTemporaryDir folder(info.absolutePath() + QLatin1Char('/') + savingPrefix(info)
+        QTemporaryDir folder(info.absolutePath() + QLatin1Char('/') + hiddenPrefix(info)
                              + QString(savingSuffixLength, QLatin1Char('X')));
         if (!folder.isValid()) {
             m_error = folder.errorString();
@@ -220,32 +256,38 @@ SafeSaveLocation::~SafeSaveLocation()
         ::close(m_lock);
 }
 
-void SafeSaveLocation::removeLeftovers(const QString &destination)
+std::optional<QString> SafeSaveLocation::removeLeftovers(const QString &destination)
 {
     const QFileInfo info(followedPath(destination));
     if (isSaveFolder(info.absolutePath()))
-        return;
-    const QString prefix = savingPrefix(info);
-    QStringList leftovers;
-    std::vector<int> locks;
+        return std::nullopt;
+    const QString document = info.absoluteFilePath();
+    std::vector<Leftover> saving;
+    std::vector<Leftover> kept;
     withFolderLock(info.absolutePath(), LOCK_EX, [&] {
-        const QStringList names = QDir(info.absolutePath()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-        for (const QString &name : names) {
-            if (!name.startsWith(prefix) || name.size() != prefix.size() + savingSuffixLength)
-                continue;
-            const QString path = info.absolutePath() + QLatin1Char('/') + name;
-            const int lock = lockedFolder(path, LOCK_EX | LOCK_NB);
-            if (lock < 0)
-                continue;  // a living process saves there
-            leftovers.append(path);
-            locks.push_back(lock);
-        }
+        saving = unheldFolders(info.absolutePath(), hiddenPrefix(info));
+        kept = unheldFolders(info.absolutePath(), hiddenPrefix(info, keptMarker));
     });
-    for (qsizetype i = 0; i < leftovers.size(); ++i) {
-        if (putBackMovedAside(leftovers.at(i), info.absoluteFilePath()) && !removeTree(leftovers.at(i)))
-            foundation::Log::warning(QStringLiteral("Could not delete %1, left from an interrupted save").arg(leftovers.at(i)));
-        ::close(locks[size_t(i)]);
+    std::optional<QString> stillAside;
+    for (const Leftover &leftover : saving) {
+        const std::optional<QString> aside = putBackMovedAside(leftover.path, document);
+        if (aside)
+            stillAside = aside;
+        else if (!removeTree(leftover.path))
+            foundation::Log::warning(QStringLiteral("Could not delete %1, left from an interrupted save").arg(leftover.path));
+        ::close(leftover.lock);
     }
+    // A kept version goes only once it is back in place; beside a document that stands again it
+    // stays for the person.
+    for (const Leftover &leftover : kept) {
+        const bool holdsMissingDocument = !existsOrIsLink(document) && existsOrIsLink(asidePath(leftover.path, document));
+        if (const std::optional<QString> aside = putBackMovedAside(leftover.path, document))
+            stillAside = aside;
+        else if (holdsMissingDocument && !removeTree(leftover.path))
+            foundation::Log::warning(QStringLiteral("Could not delete %1, left from a failed save").arg(leftover.path));
+        ::close(leftover.lock);
+    }
+    return stillAside;
 }
 
 std::optional<QString> SafeSaveLocation::replaceDestination()
@@ -278,39 +320,57 @@ std::optional<QString> SafeSaveLocation::putInPlace(bool replacing)
                     replacing ? RENAME_EXCHANGE : RENAME_NOREPLACE)
         == 0)
         return std::nullopt;
-    if (!isUnsupported(errno))
-        return systemError();
-    const QFileInfo old(m_destination);
-    if (replacing && old.isDir() && !old.isSymLink())
-        return replaceFolderInTwoSteps();
-    if (::rename(from.constData(), to.constData()) == 0)
-        return std::nullopt;
-    return systemError();
+    if (isUnsupported(errno)) {
+        const QFileInfo old(m_destination);
+        if (replacing && old.isDir() && !old.isSymLink())
+            return replaceFolderInTwoSteps();
+        if (::rename(from.constData(), to.constData()) == 0)
+            return std::nullopt;
+    }
+    const QString error = systemError();
+    return replacing ? notReplaced(error, QStringLiteral("The earlier version is unchanged."))
+                     : DocumentPresenter::localized(QStringLiteral("The new version could not be put at “%1” (%2)."))
+                           .arg(m_destination, error);
 }
 
 // The old folder is moved aside into the private folder, and moved back when the new one cannot
-// take its place.
+// take its place. When neither can, the old folder stays aside: its folder is renamed so that no
+// save takes it for a leftover of its own, and opening the document puts it back.
 std::optional<QString> SafeSaveLocation::replaceFolderInTwoSteps()
 {
     const QByteArray from = QFile::encodeName(m_writingPath);
     const QByteArray to = QFile::encodeName(m_destination);
-    const QByteArray aside = QFile::encodeName(m_folder + QLatin1Char('/') + asideName(QFileInfo(m_destination).fileName()));
+    const QByteArray aside = QFile::encodeName(asidePath(m_folder, m_destination));
     if (::rename(to.constData(), aside.constData()) != 0)
-        return systemError();
+        return notReplaced(systemError(), QStringLiteral("The earlier version is unchanged."));
     if (::rename(from.constData(), to.constData()) == 0)
         return std::nullopt;
     const QString error = systemError();
-    if (::rename(aside.constData(), to.constData()) != 0) {
-        // The old version's only copy: renamed so that no later save takes it for a leftover.
-        QString kept = m_folder;
-        kept.replace(kept.lastIndexOf(QStringLiteral(".saving-")), 8, QStringLiteral(".kept-"));
-        if (::rename(QFile::encodeName(m_folder).constData(), QFile::encodeName(kept).constData()) != 0)
-            kept = m_folder;
-        foundation::Log::warning(QStringLiteral("The previous version of %1 is kept in %2")
-                                     .arg(m_destination, kept + QLatin1Char('/') + asideName(QFileInfo(m_destination).fileName())));
-        m_folder.clear();
-    }
-    return error;
+    if (::rename(aside.constData(), to.constData()) == 0)
+        return notReplaced(error, QStringLiteral("The earlier version is back in its place."));
+    const QString putBackError = systemError();
+    // Inside the private folder of a save around this one nothing is kept: that save fails in
+    // turn and its folder, with everything in it, goes; the document it replaces is untouched.
+    if (isSaveFolder(QFileInfo(m_destination).absolutePath()))
+        return notReplaced(error, QStringLiteral("The earlier version is unchanged."));
+    QString kept = m_folder;
+    kept.replace(kept.lastIndexOf(savingMarker), savingMarker.size(), keptMarker);
+    if (::rename(QFile::encodeName(m_folder).constData(), QFile::encodeName(kept).constData()) != 0)
+        kept = m_folder;
+    m_folder.clear();
+    const QString keptVersion = asidePath(kept, m_destination);
+    foundation::Log::warning(QStringLiteral("The previous version of %1 is kept in %2").arg(m_destination, keptVersion));
+    return DocumentPresenter::localized(
+               QStringLiteral("The new version could not take the place of “%1” (%2), and the earlier version could not "
+                              "be put back (%3). It is kept in “%4”; opening “%1” puts it back in its place."))
+        .arg(m_destination, error, putBackError, keptVersion);
+}
+
+QString SafeSaveLocation::notReplaced(const QString &error, const QString &whereTheEarlierVersionIs) const
+{
+    return DocumentPresenter::localized(QStringLiteral("The new version could not take the place of “%1” (%2)."))
+               .arg(m_destination, error)
+        + QLatin1Char(' ') + DocumentPresenter::localized(whereTheEarlierVersionIs);
 }
 
 bool SafeSaveLocation::canReplace(const QString &destination)

@@ -23,7 +23,9 @@ namespace platform::appkit {
 // old version or the person's own settings, are made writable for their owner first. Where the
 // file system cannot swap, a folder is replaced in two steps (the old one moved aside into the
 // hidden folder, then the new one into place); a save cut short between them leaves no document,
-// and removeLeftovers puts the old version back before anything is removed.
+// and one whose second step and the way back both failed leaves the old version in a
+// ".<name>.kept-…" folder. removeLeftovers puts the old version back from either before anything
+// is removed, so that opening the document finds it in its place.
 class SafeSaveLocation {
 public:
     explicit SafeSaveLocation(const QString &destination);
@@ -36,13 +38,16 @@ public:
     QString errorString() const { return m_error; }
 
     // Puts what was written at writingPath() in the destination's place, flushed to disk and
-    // with the old version's access rights; an error text when the destination was left as it was.
+    // with the old version's access rights. On failure an error text for the person, saying what
+    // failed and where the earlier version is: unchanged, back in its place, or kept aside.
     std::optional<QString> replaceDestination();
 
     // Removes the hidden folders that saves of `destination` were interrupted in and that no
     // living process holds, after putting back an old version one of them holds in place of a
-    // missing document. Safe to call while another process saves the same document.
-    static void removeLeftovers(const QString &destination);
+    // missing document (also one kept aside by a failed save, whose folder then goes). Answers
+    // where the old version stays when it could not be put back. Safe to call while another
+    // process saves the same document.
+    static std::optional<QString> removeLeftovers(const QString &destination);
 
     // True when a new item can be made beside `destination` and an existing one replaced.
     static bool canReplace(const QString &destination);
@@ -52,6 +57,9 @@ public:
 private:
     std::optional<QString> putInPlace(bool replacing);
     std::optional<QString> replaceFolderInTwoSteps();
+    // The destination was left as it was or got its earlier version back: the error, and where
+    // that version is (a sentence for the person).
+    QString notReplaced(const QString &error, const QString &whereTheEarlierVersionIs) const;
 
     QString m_destination;
     QString m_folder;

@@ -1,9 +1,9 @@
 #include "ApplicationFixtures.h"
+#include "GenerationPackages.h"
 
 #include "application/LMDocument.h"
 #include "application/LMDocumentController.h"
 
-#include <QColor>
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
@@ -21,36 +21,6 @@ namespace {
 
 const char *const savingPackageVariable = "QUORVANTA_TEST_SAVING_PACKAGE";
 
-// The colour a generation's photos are filled with, one channel per step.
-QColor colorOfGeneration(int generation)
-{
-    return QColor::fromRgb((generation * 40) % 256, (generation * 90) % 256, 255 - (generation * 25) % 256);
-}
-
-// The package is whole: its description reads, and every photo it names is there, reads, and
-// has the colour of the description's generation.
-::testing::AssertionResult isWhole(const QString &package)
-{
-    const QVariantMap description = readPackageDescription(package);
-    const QVariantList holders = description.value(QStringLiteral("Placeholders")).toList();
-    if (holders.isEmpty())
-        return ::testing::AssertionFailure() << "no readable description with holders";
-    for (const QVariant &holder : holders) {
-        const QVariantMap settings = holder.toMap();
-        const QString name = settings.value(QStringLiteral("image.name")).toString();
-        const QImage photo(package + QLatin1Char('/') + name);
-        if (photo.isNull())
-            return ::testing::AssertionFailure() << "the photo " << name.toStdString() << " is missing or broken";
-        const QColor expected = colorOfGeneration(settings.value(QStringLiteral("generation")).toInt());
-        const QColor found = photo.pixelColor(4, 4);
-        if (std::abs(found.red() - expected.red()) > 24 || std::abs(found.blue() - expected.blue()) > 24)
-            return ::testing::AssertionFailure() << "the photo " << name.toStdString() << " belongs to another version";
-    }
-    if (QImage(package + QStringLiteral("/QuickLook/Preview.jpg")).isNull())
-        return ::testing::AssertionFailure() << "the preview is missing or broken";
-    return ::testing::AssertionSuccess();
-}
-
 }  // namespace
 
 // Run by the test below in a process of its own: saves the package over and over, each time
@@ -66,14 +36,7 @@ TEST(DocumentSaveChild, SavesTheSamePackageOverAndOver)
     auto document = std::dynamic_pointer_cast<LMDocument>(controller.openDocumentWithContentsOfLocation(package, false, &error));
     ASSERT_TRUE(document) << error.reason.toStdString();
     for (int generation = 1;; ++generation) {
-        LMThemeController &theme = *document->theme();
-        while (!theme.holders().empty())
-            theme.placeholderShouldDelete(theme.holders().front().get());
-        for (int photo = 0; photo < 3; ++photo) {
-            QVariantMap settings = imageHolder(theme.imageNameFor(QStringLiteral("photo.png")));
-            settings.insert(QStringLiteral("generation"), generation);
-            fixture(theme.addPlaceHolderWithSettings(settings, package)).color = colorOfGeneration(generation);
-        }
+        makeGeneration(*document->theme(), generation, 3, package);
         document->updateChangeCount(platform::appkit::DocumentEditState::Change::done);
         ASSERT_FALSE(document->autosaveInPlaceAndWait());
         std::printf("saved %d\n", generation);
@@ -91,9 +54,7 @@ TEST(DocumentSaveKill, ASavingProcessKilledAtAnyMomentLeavesThePackageWhole)
         LMDocumentController controller;
         auto document = LMDocument::documentWithTemplate(LMThemeController::blankWidescreenTemplate(), nullptr);
         ASSERT_TRUE(document);
-        QVariantMap settings = imageHolder(document->theme()->imageNameFor(QStringLiteral("photo.png")));
-        settings.insert(QStringLiteral("generation"), 0);
-        fixture(document->theme()->addPlaceHolderWithSettings(settings, QString())).color = colorOfGeneration(0);
+        makeGeneration(*document->theme(), 0, 1, QString());
         ASSERT_FALSE(document->saveToLocationAndWait(package, LMDocument::typeName, Document::SaveOperation::saveAs));
     }
     ASSERT_TRUE(isWhole(package));

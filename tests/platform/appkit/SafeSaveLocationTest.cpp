@@ -1,4 +1,5 @@
 #include "DocumentFixtures.h"
+#include "support/RenameFaults.h"
 
 #include "platform/appkit/SafeSaveLocation.h"
 
@@ -23,37 +24,9 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 using platform::appkit::SafeSaveLocation;
-
-namespace {
-
-// Set by a child task: a file system without the swap of two items in one step, and a process
-// that dies when it makes its `renamesUntilKill`th rename, before that rename happens.
-bool swapUnavailable = false;
-int renamesUntilKill = 0;
-
-}  // namespace
-
-// The C library's renames, standing in for it in this test program only, so that a child task can
-// take away the swap and die between two renames as after a power cut.
-extern "C" int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags) noexcept
-{
-    if (swapUnavailable) {
-        errno = EINVAL;
-        return -1;
-    }
-    return int(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
-}
-
-extern "C" int rename(const char *from, const char *to) noexcept
-{
-    if (renamesUntilKill > 0 && --renamesUntilKill == 0)
-        ::raise(SIGKILL);
-    return int(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 0));
-}
 
 namespace {
 
@@ -191,8 +164,10 @@ TEST(SafeSaveLocationChild, DISABLED_Task)
     if (task == QLatin1String("save-without-swap-killed-between-steps")) {
         // The old folder is moved aside by the first rename; the second would put the new one
         // in its place.
-        swapUnavailable = true;
-        renamesUntilKill = 2;
+        testsupport::RenamePlan plan;
+        plan.swapUnavailable = true;
+        plan.killAt = 2;
+        testsupport::setRenamePlan(plan);
         saveVersion(arguments.value(0), Kind::Package, 2);
         ADD_FAILURE() << "the save was not cut short";
     }
