@@ -22,6 +22,9 @@ std::optional<QString> problem(const QString &path)
     const QFileInfo file(path);
     if (!file.exists())
         return VXLocalizedControlString(QStringLiteral("The file does not exist any more."));
+    // A named pipe, a device or a socket would stop or never end a reader.
+    if (!file.isFile() && !file.isDir())
+        return VXLocalizedControlString(QStringLiteral("It is no file but a named pipe, a device or a socket."));
     if (!file.isFile() || !file.isReadable())
         return VXLocalizedControlString(QStringLiteral("You are not allowed to read it."));
     if (file.size() == 0)

@@ -1,9 +1,11 @@
 #include "application/LMImageLoad.h"
 
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/RegularFile.h"
 #include "platform/foundation/WorkerThreads.h"
 #include "platform/imaging/ImageFile.h"
 
+#include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QPixelFormat>
@@ -23,7 +25,10 @@ std::optional<LMImageLoad::Header> LMImageLoad::readHeader(const QString &path)
 {
     if (platform::imaging::ImageFile::isPdf(path))
         return std::nullopt;
-    QImageReader reader(path);
+    QFile file(path);
+    if (!platform::foundation::RegularFile::open(file))
+        return std::nullopt;
+    QImageReader reader(&file);
     if (!reader.canRead())
         return std::nullopt;
     QSize size = reader.size();

@@ -8,11 +8,15 @@
 #include "library/browsers/VXImageView.h"
 #include "library/browsers/VXStackView.h"
 #include "library/foundation/VXBundleManager.h"
+#include "library/resources/BundleImageLookup.h"
 #include "library/resources/LocalizedText.h"
 #include "library/views/VXAnimator.h"
 #include "platform/appkit/DocumentController.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/WorkerThreads.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,6 +25,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 
 using platform::foundation::Bundle;
 
@@ -36,6 +41,12 @@ QImage packagePreview(const QString &path)
 {
     const Bundle package(path);
     return VXBundleManager::previewForBundle(&package);
+}
+
+LMTemplateWindowController::PreviewReader &recentPreviewReader()
+{
+    static LMTemplateWindowController::PreviewReader reader = packagePreview;
+    return reader;
 }
 
 VXAnimator::LayerList layersOf(const QList<VXGridItem *> &items)
@@ -190,7 +201,8 @@ void LMTemplateWindowController::addRecentURL(const QString &path)
 {
     if (!m_grid || !m_stackView)
         return;
-    VXGridItem *item = makeItem(packagePreview(path), path, nextRecentSortTag(), QFileInfo(path).completeBaseName());
+    VXGridItem *item = makeItem(QVXExtension::applicationImageNamed(QStringLiteral("NoPreview.jpg")), path,
+                                nextRecentSortTag(), QFileInfo(path).completeBaseName());
     if (m_templatesAreVisible) {
         m_stackView->addGridItem(item, false);
         updateStackTitle();
@@ -199,6 +211,38 @@ void LMTemplateWindowController::addRecentURL(const QString &path)
         m_grid->addGridItem(item, 0);
         m_grid->sortItems(0);
     }
+    readRecentPreview(path);
+}
+
+void LMTemplateWindowController::readRecentPreview(const QString &path)
+{
+    using platform::foundation::Clock;
+    const double started = Clock::current().now();
+    QPointer<LMTemplateWindowController> self(this);
+    const PreviewReader reader = recentPreviewReader();
+    platform::foundation::WorkerThreads::startUnawaited([self, path, started, reader] {
+        const QImage preview = reader(path);
+        platform::foundation::MainQueue::async([self, path, started, preview] {
+            if (self && Clock::current().now() - started <= recentPreviewSeconds)
+                self->showRecentPreview(path, preview);
+        });
+    });
+}
+
+void LMTemplateWindowController::showRecentPreview(const QString &path, const QImage &preview)
+{
+    if (preview.isNull() || !m_grid || !m_stackView)
+        return;
+    const QList<VXGridItem *> items = m_templatesAreVisible ? m_stackView->gridItems() : m_grid->gridItemsInSection(0);
+    for (VXGridItem *item : items) {
+        if (item->context().toString() == path)
+            item->setImage(preview);
+    }
+}
+
+void LMTemplateWindowController::setRecentPreviewReaderForTesting(PreviewReader reader)
+{
+    recentPreviewReader() = reader ? std::move(reader) : PreviewReader(packagePreview);
 }
 
 void LMTemplateWindowController::clearRecent()

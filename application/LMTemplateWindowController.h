@@ -15,18 +15,29 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 class LMTemplatePreviewController;
 
 // The window where work starts: the templates in an icon grid and the recent documents in a
 // small stack beside it (or the other way round, a click on the stack swaps them), with a
 // preview of the selected or hovered package. Opening (double click or the open button) is
 // asked for with openRequested(); the document controller then reads selectedURL().
-// Recent documents are named by their plain paths. Main thread only.
+// Recent documents are named by their plain paths. Their previews are read off the main thread,
+// so that a package from outside never holds up the window (nor the program's launch, which
+// shows it): each shows "NoPreview.jpg" until its own arrives, and keeps it when that takes
+// longer than recentPreviewSeconds. Main thread only.
 class LMTemplateWindowController : public VXWindowController, public VXGridViewDelegate, public VXStackViewDelegate {
     Q_OBJECT
 
 public:
     static constexpr unsigned itemFeatures = 92;
+    // How long a recent document's preview may take to be read before its item keeps the
+    // stand-in picture for good.
+    static constexpr double recentPreviewSeconds = 5.0;
+    // What reads a package's preview (run off the main thread); a test may stand in for it.
+    using PreviewReader = std::function<QImage(const QString &packagePath)>;
+    static void setRecentPreviewReaderForTesting(PreviewReader reader);
 
     explicit LMTemplateWindowController(QObject *parent = nullptr);
     ~LMTemplateWindowController() override;
@@ -88,6 +99,8 @@ protected:
 
 private:
     VXGridItem *makeItem(const QImage &preview, const QVariant &context, const QVariant &sortTag, const QString &title);
+    void readRecentPreview(const QString &path);
+    void showRecentPreview(const QString &path, const QImage &preview);
     VXGridItem *copyItem(const VXGridItem &item);
     void setRunningAnimation(bool running);
     void swapSets();

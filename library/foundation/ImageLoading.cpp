@@ -2,13 +2,23 @@
 
 #include "library/resources/FilesWithName.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RegularFile.h"
+
+#include <QFile>
+#include <QImageReader>
 
 namespace QVXExtension {
 
 QImage imageNamed(const QString &name, const QString &folder)
 {
     for (const QString &path : filesWithName(name, folder)) {
-        const QImage image(path);
+        // Opened as a regular file, without waiting: it may have been swapped for a pipe since
+        // it was listed.
+        QFile file(path);
+        if (!platform::foundation::RegularFile::open(file))
+            continue;
+        QImageReader reader(&file);
+        const QImage image = reader.read();
         if (!image.isNull())
             return image;
     }

@@ -7,8 +7,8 @@
 
 namespace QVXExtension {
 
-// The image of the first file of the folder named name (any extension) that reads as an image;
-// a null image when none does.
+// The image of the first regular file of the folder named name (any extension) that reads as an
+// image; a null image when none does.
 QImage imageNamed(const QString &name, const QString &folder);
 // The bitmap as an image recipe; a null recipe (with a warning) for a null bitmap.
 platform::imaging::Image ciImage(const QImage &image);

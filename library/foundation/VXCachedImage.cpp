@@ -3,6 +3,7 @@
 #include "library/foundation/TemporaryDocumentFolders.h"
 #include "library/foundation/VXImageWriter.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RegularFile.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/imaging/ImageFile.h"
 #include "platform/imaging/ImageMetadata.h"
@@ -83,7 +84,7 @@ int atLeastOne(double value)
 std::optional<QSize> readableJpegSize(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !platform::imaging::JpegDecoder::isJpeg(file.read(16)))
+    if (!platform::foundation::RegularFile::open(file) || !platform::imaging::JpegDecoder::isJpeg(file.read(16)))
         return std::nullopt;
     file.close();
     const platform::imaging::JpegDecoder header(path);
@@ -147,8 +148,9 @@ bool VXCachedImage::loadFromURL(const QString &source, int strategy)
     setCacheStrategy(strategy);
     std::unique_lock guard(m_lock);
     const std::optional<QString> copyPath = freeTemporaryPath(QFileInfo(source).suffix());
-    QFile sourceFile(source);
-    const bool copied = copyPath && sourceFile.copy(*copyPath);
+    // Only a regular file is copied: a named pipe would stop the copy, a device never end it.
+    QString copyFailure = QStringLiteral("there is no temporary folder");
+    const bool copied = copyPath && platform::foundation::RegularFile::copy(source, *copyPath, &copyFailure);
     // A JPEG is decoded on first use only: a holder that draws it smaller reads it at a reduced
     // scale and never needs the whole decode.
     bool later = false;
@@ -181,7 +183,7 @@ bool VXCachedImage::loadFromURL(const QString &source, int strategy)
     }
     if (!copied)
         Log::warning(QStringLiteral("Could not copy: %1 to %2 because of %3")
-                         .arg(source, copyPath.value_or(QString()), sourceFile.errorString()));
+                         .arg(source, copyPath.value_or(QString()), copyFailure));
     else
         Log::warning(QStringLiteral("Could not load image %1 (Original:%2)").arg(m_imageURL.value_or(QString()), source));
     guard.unlock();

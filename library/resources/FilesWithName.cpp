@@ -1,5 +1,7 @@
 #include "library/resources/FilesWithName.h"
 
+#include "platform/foundation/RegularFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -12,7 +14,7 @@ QStringList filesWithName(const QString &name, const QString &folder)
     const QStringList items = directory.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                                   QDir::Unsorted);
     for (const QString &item : items) {
-        if (QFileInfo(item).completeBaseName() == name)
+        if (QFileInfo(item).completeBaseName() == name && platform::foundation::RegularFile::isRegular(directory.filePath(item)))
             paths.append(directory.filePath(item));
     }
     return paths;

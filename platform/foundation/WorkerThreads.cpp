@@ -11,6 +11,17 @@ void WorkerThreads::start(std::function<void()> work)
     QThreadPool::globalInstance()->start(ThreadHandOver::wrap(std::move(work)));
 }
 
+void WorkerThreads::startUnawaited(std::function<void()> work)
+{
+    // Never destroyed, so never waited for: its threads end with the process.
+    static QThreadPool *const pool = [] {
+        auto *made = new QThreadPool;
+        made->setMaxThreadCount(4);
+        return made;
+    }();
+    pool->start(ThreadHandOver::wrap(std::move(work)));
+}
+
 int WorkerThreads::count()
 {
     return QThreadPool::globalInstance()->maxThreadCount();

@@ -12,6 +12,11 @@ public:
 
     // Runs `work` on a worker thread as soon as one is free.
     static void start(std::function<void()> work);
+    // Runs `work` on a thread of a small pool of its own that the program never waits for, not
+    // even when it quits: for reading files from outside, which may never end (a file of a
+    // network disk that stopped answering), so that such a read can hold up neither the shared
+    // workers nor the end of the program. The work must not touch what the program tears down.
+    static void startUnawaited(std::function<void()> work);
 
     // How many workers run at once: the number of processors the program may use.
     static int count();

@@ -1,6 +1,7 @@
 #include "platform/imaging/ImageFile.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RegularFile.h"
 #include "platform/gpu/Device.h"
 #include "platform/imaging/ImageMetadata.h"
 #include "platform/imaging/JpegDecoder.h"
@@ -32,12 +33,18 @@ namespace {
 
 constexpr int megabyte = 1024 * 1024;
 
-QByteArray head(const QString &path, qint64 length)
+// The file's first bytes; empty, with the reason, when it is no regular file or cannot be read.
+// Every decode starts here, so that a named pipe or a device is refused before a reader that
+// opens the file by its path would wait on it or read it forever.
+QByteArray head(const QString &path, qint64 length, QString *reason = nullptr)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!platform::foundation::RegularFile::open(file, reason))
         return {};
-    return file.read(length);
+    const QByteArray start = file.read(length);
+    if (start.isEmpty() && reason)
+        *reason = QStringLiteral("the file is empty");
+    return start;
 }
 
 bool tooLarge(qint64 width, qint64 height)
@@ -182,9 +189,10 @@ QImage decodeScaled(const QString &path, ImageFile::Orientation orientation, con
     std::call_once(once, [] {
         QImageReader::setAllocationLimit(int(ImageFile::maximumPixelCount * 4 / megabyte) + 1);
     });
-    const QByteArray start = head(path, 16);
+    QString unreadable;
+    const QByteArray start = head(path, 16, &unreadable);
     if (start.isEmpty()) {
-        warnUnreadable(path, QStringLiteral("the file is missing or empty"));
+        warnUnreadable(path, unreadable);
         return {};
     }
     // libheif turns the pixels as the file's own transformation boxes say; the EXIF orientation
@@ -241,6 +249,8 @@ bool ImageFile::isPdf(const QString &path)
 
 std::optional<QSizeF> ImageFile::pdfPageSize(const QString &path)
 {
+    if (!platform::foundation::RegularFile::isRegular(path))
+        return std::nullopt;
     QPdfDocument document;
     if (document.load(path) != QPdfDocument::Error::None || document.pageCount() < 1)
         return std::nullopt;
@@ -251,6 +261,11 @@ QImage ImageFile::renderPdfPage(const QString &path, const QSize &pixelSize)
 {
     if (tooLarge(pixelSize.width(), pixelSize.height())) {
         warnUnreadable(path, QStringLiteral("the page is too large to draw"));
+        return {};
+    }
+    QString reason;
+    if (!platform::foundation::RegularFile::isRegular(path, &reason)) {
+        warnUnreadable(path, reason);
         return {};
     }
     QPdfDocument document;

@@ -1,6 +1,7 @@
 #include "platform/imaging/ImageMetadata.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RegularFile.h"
 #include "platform/imaging/Exiv2Initialisation.h"
 
 #include <exiv2/exiv2.hpp>
@@ -91,6 +92,12 @@ void store(Exiv2::ExifData &exif, const Field &field, const QVariant &value)
 
 std::optional<QVariantMap> ImageMetadata::read(const QString &path)
 {
+    // Exiv2 opens the file by its path: a named pipe would stop it, a device never end.
+    QString reason;
+    if (!platform::foundation::RegularFile::isRegular(path, &reason)) {
+        platform::foundation::Log::warning(QStringLiteral("Could not read the properties of %1: %2").arg(path, reason));
+        return std::nullopt;
+    }
     initialiseExiv2();
     try {
         auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
@@ -180,6 +187,8 @@ bool ImageMetadata::embed(QByteArray &encoded, const QVariantMap &properties)
 
 bool ImageMetadata::embedInFile(const QString &path, const QVariantMap &properties)
 {
+    if (!platform::foundation::RegularFile::isRegular(path))
+        return false;
     initialiseExiv2();
     try {
         auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());

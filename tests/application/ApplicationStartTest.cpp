@@ -1,32 +1,15 @@
+#include "TerminationSignal.h"
+
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
 
 #include <csignal>
 
-namespace {
-
-// True once the process catches SIGTERM, which the program arranges only after its main window
-// is up. Reading the kernel's view avoids guessing how long start-up takes on a loaded machine.
-bool catchesTerminate(qint64 processId)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(processId));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("SigCgt:")) {
-            const quint64 mask = line.mid(7).trimmed().toULongLong(nullptr, 16);
-            return (mask >> (SIGTERM - 1)) & 1U;
-        }
-    }
-    return false;
-}
-
-}  // namespace
+using applicationtest::catchesTerminate;
 
 // The program comes up offscreen, keeps running, and quits cleanly with exit code 0 when the
 // session asks it to terminate.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/foundation/VXAlert.h"
+#include "tests/support/SocketFile.h"
 #include "tests/support/TestData.h"
 
 #include <QBuffer>
@@ -9,16 +10,18 @@
 #include <QString>
 
 #include <functional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace applicationtest {
 
 // Files a person may hand to a holder that hold no readable picture, each with the words its
-// alert gives as the reason.
+// alert gives as the reason. An item that is no file at all is made by `place` instead.
 struct DamagedImage {
     const char *fileName;
     const char *reason;
     std::function<QByteArray()> contents;
+    std::function<bool(const QString &path)> place = {};
 };
 
 inline QByteArray pngWithWrongChecksum()
@@ -52,6 +55,11 @@ inline const std::vector<DamagedImage> &damagedImages()
         {"cut in half.jpg", "The picture in it is damaged or cut short.", halfOfACameraPhoto},
         {"wrong checksum.png", "The picture in it is damaged or cut short.", pngWithWrongChecksum},
         {"empty.jpg", "The file is empty.", [] { return QByteArray(); }},
+        {"pipe.jpg", "It is no file but a named pipe, a device or a socket.", {},
+         [](const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+        {"zero.jpg", "It is no file but a named pipe, a device or a socket.", {},
+         [](const QString &path) { return QFile::link(QStringLiteral("/dev/zero"), path); }},
+        {"socket.png", "It is no file but a named pipe, a device or a socket.", {}, testsupport::bindSocketFile},
     };
     return images;
 }
@@ -59,6 +67,10 @@ inline const std::vector<DamagedImage> &damagedImages()
 inline QString writeDamagedImage(const QString &folder, const DamagedImage &damaged)
 {
     const QString path = folder + QLatin1Char('/') + QString::fromUtf8(damaged.fileName);
+    if (damaged.place) {
+        damaged.place(path);
+        return path;
+    }
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(damaged.contents());

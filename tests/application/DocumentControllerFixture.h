@@ -1,20 +1,25 @@
 #pragma once
 
 #include "ApplicationFixtures.h"
+#include "MenuChoice.h"
 
 #include "application/LMDocument.h"
 #include "application/LMDocumentController.h"
+#include "application/LMTemplateWindowController.h"
 
 #include "library/foundation/VXAlert.h"
 
 #include "platform/appkit/DocumentController.h"
 #include "platform/appkit/DocumentPresenter.h"
+#include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QStringList>
 #include <QTest>
@@ -63,6 +68,26 @@ protected:
     {
         return controller->documents().size() == 1 ? dynamic_cast<LMDocument *>(controller->documents()[0].get()) : nullptr;
     }
+    // The chooser's window while it is shown.
+    QMainWindow *chooserWindow() const
+    {
+        LMTemplateWindowController *chooser = controller->templateWindowController();
+        return chooser->isVisible() ? qobject_cast<QMainWindow *>(chooser->window()) : nullptr;
+    }
+    // File › Open… in the chooser, the path chosen in the open panel: the document it opened,
+    // or none (and the error in presenter.errors).
+    LMDocument *openThroughOpenPanel(const QString &path)
+    {
+        QMainWindow *window = chooserWindow();
+        EXPECT_TRUE(window);
+        if (!window)
+            return nullptr;
+        presenter.openPanelChoice = {path};
+        chooseFromMenu(window, QStringLiteral("menuFile"), window->menuBar()->findChild<QAction *>(QStringLiteral("actionOpen")));
+        testsupport::spinEventLoopUntil([this] { return onlyDocument() != nullptr || !presenter.errors.empty(); });
+        return onlyDocument();
+    }
+
     // The document saved under the name in the test's folder and opened again; none when either fails.
     std::shared_ptr<LMDocument> savedAndReopened(LMDocument *document, const QString &name)
     {

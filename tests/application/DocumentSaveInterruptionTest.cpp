@@ -121,12 +121,6 @@ protected:
         ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return chooserWindow() != nullptr; }));
     }
 
-    QMainWindow *chooserWindow() const
-    {
-        LMTemplateWindowController *chooser = controller->templateWindowController();
-        return chooser->isVisible() ? qobject_cast<QMainWindow *>(chooser->window()) : nullptr;
-    }
-
     // The first generation, saved here without faults, with nothing hidden beside it.
     void writeFirstGeneration()
     {
@@ -157,19 +151,6 @@ protected:
         ASSERT_TRUE(clean.finished && clean.renames()) << clean.output.toStdString();
         ASSERT_FALSE(clean.reason()) << clean.output.toStdString();
         renames = *clean.renames();
-    }
-
-    // File › Open… in the chooser, the package chosen in the open panel.
-    LMDocument *openThroughOpenPanel()
-    {
-        QMainWindow *window = chooserWindow();
-        EXPECT_TRUE(window);
-        if (!window)
-            return nullptr;
-        presenter.openPanelChoice = {package};
-        chooseFromMenu(window, QStringLiteral("menuFile"), window->menuBar()->findChild<QAction *>(QStringLiteral("actionOpen")));
-        testsupport::spinEventLoopUntil([this] { return onlyDocument() != nullptr || !presenter.errors.empty(); });
-        return onlyDocument();
     }
 
     // The document shows one generation whole, and the package on disk is that generation.
@@ -282,7 +263,7 @@ TEST_F(DocumentSaveInterruptionTest, EachRenameFailingOrTheProcessKilledThereLea
         if (!QFileInfo::exists(package))
             ++missingBeforeOpening;
 
-        LMDocument *document = openThroughOpenPanel();
+        LMDocument *document = openThroughOpenPanel(package);
         ASSERT_NO_FATAL_FAILURE(expectOneWholeGeneration(document));
         ASSERT_NO_FATAL_FAILURE(closeAndWaitForTheChooser(document));
     }

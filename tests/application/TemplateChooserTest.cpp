@@ -8,12 +8,21 @@
 #include "library/browsers/VXGridViewController.h"
 #include "library/browsers/VXStackView.h"
 
+#include "library/foundation/VXBundleManager.h"
+#include "library/resources/BundleImageLookup.h"
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <future>
 
 using namespace applicationtest;
 
@@ -207,5 +216,71 @@ TEST(TemplateChooserOrderTest, RecentSortTagsKeepTheirOrderPastAThousandAddition
         const QVariant next = QVariant::fromValue(LMTemplateWindowController::nextRecentSortTag());
         ASSERT_EQ(QVariant::compare(next, previous), QPartialOrdering::Less) << addition;
         previous = next;
+    }
+}
+
+// A recent document's preview is read off the main thread: the chooser (and with it the
+// program's launch) waits for none, each recent item shows the stand-in picture until its
+// preview arrives, and a preview that takes longer than the bound is not shown at all.
+TEST(TemplateChooserRecentPreviews, AreReadOffTheMainThreadAndGivenUpAfterTheirTime)
+{
+    struct Case {
+        const char *name;
+        double readingSeconds;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"read in time", 1.0, true},
+        {"read too late", LMTemplateWindowController::recentPreviewSeconds + 1.0, false},
+    };
+    const QImage noPreview = QVXExtension::applicationImageNamed(QStringLiteral("NoPreview.jpg"));
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        QTemporaryDir folder;
+        const QString package = writePackage(folder.filePath(QStringLiteral("Recent.Quorvanta")), QVariantMap{});
+        QDir().mkpath(package + QStringLiteral("/QuickLook"));
+        QImage red(8, 8, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        red.save(package + QStringLiteral("/QuickLook/Preview.png"));
+        platform::foundation::UserDefaults::standard().setObject(QStringList{package},
+                                                                 platform::appkit::DocumentController::recentDocumentsKey);
+        platform::foundation::ManualClock clock;
+        platform::foundation::Clock::setCurrent(&clock);
+        // The reading waits until the test lets it go (at most a minute, so that a chooser that
+        // wrongly waits for it makes the test fail instead of hang).
+        std::promise<void> letGo;
+        const std::shared_future<void> released = letGo.get_future().share();
+        std::atomic<bool> read{false};
+        LMTemplateWindowController::setRecentPreviewReaderForTesting([released, &read](const QString &path) {
+            released.wait_for(std::chrono::minutes(1));
+            const platform::foundation::Bundle bundle(path);
+            const QImage preview = VXBundleManager::previewForBundle(&bundle);
+            read = true;
+            return preview;
+        });
+        {
+            LMDocumentController controller;
+            controller.awakeFromNib();
+            controller.finishLaunching({});
+            LMTemplateWindowController *chooser = controller.templateWindowController();
+            ASSERT_TRUE(testsupport::spinEventLoopUntil(
+                [chooser] { return chooser->isVisible() && chooser->stackView() && chooser->stackView()->gridItems().size() == 1; }));
+            EXPECT_FALSE(read);
+            VXGridItem *item = chooser->stackView()->gridItems().front();
+            EXPECT_EQ(item->image(), noPreview);
+
+            clock.advance(test.readingSeconds);
+            letGo.set_value();
+            ASSERT_TRUE(testsupport::spinEventLoopUntil([&read] { return read.load(); }));
+            // The reading's result reaches the main thread on its next passes.
+            for (int pass = 0; pass < 5; ++pass)
+                QCoreApplication::processEvents();
+            item = chooser->stackView()->gridItems().front();
+            EXPECT_EQ(item->image().pixel(0, 0) == qRgb(255, 0, 0), test.shown);
+            EXPECT_EQ(item->image() == noPreview, !test.shown);
+        }
+        LMTemplateWindowController::setRecentPreviewReaderForTesting({});
+        platform::foundation::Clock::setCurrent(nullptr);
+        platform::foundation::UserDefaults::standard().removeObject(platform::appkit::DocumentController::recentDocumentsKey);
     }
 }

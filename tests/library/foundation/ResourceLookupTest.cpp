@@ -10,6 +10,9 @@
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
+#include <QImage>
+
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -280,6 +283,24 @@ TEST(FolderFiles, FindsFilesByNameWithoutExtension)
     // The empty ".jpg" does not read as an image; the ".png" beside it does.
     EXPECT_FALSE(imageNamed(QStringLiteral("QVX-B#007#Sea"), folder).isNull());
     EXPECT_TRUE(imageNamed(QStringLiteral("QVX-B#003#Dune"), folder).isNull());
+}
+
+// A reader of what is listed would wait on a named pipe for ever, or never reach the end of a
+// device: only regular files (and links to them) are listed.
+TEST(FolderFiles, ListsOnlyRegularFiles)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("Preview.jpg"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), folder.filePath(QStringLiteral("Preview.png"))));
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("Preview.tiff"))));
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("Shown.png"))));
+    ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("Shown.png")), folder.filePath(QStringLiteral("Preview.gif"))));
+
+    EXPECT_EQ(filesWithName(QStringLiteral("Preview"), folder.path()), QStringList{folder.filePath(QStringLiteral("Preview.gif"))});
+    EXPECT_EQ(imageNamed(QStringLiteral("Preview"), folder.path()).pixel(0, 0), qRgb(255, 0, 0));
 }
 
 TEST(GraphicsBundle, IsTheStoredBundleOrElseTheMainBundle)

@@ -3,14 +3,20 @@
 #include "platform/foundation/LogCapture.h"
 #include "platform/imaging/ImageFile.h"
 #include "platform/imaging/ImageMetadata.h"
+#include "support/FinishesWithin.h"
+#include "support/SocketFile.h"
 #include "support/TestData.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <memory>
+#include <sys/stat.h>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -133,6 +139,51 @@ TEST(ImageFileDecoding, BrokenFilesGiveNoImageAndAWarning)
         EXPECT_TRUE(ImageFile::decode(entry.path).isNull()) << entry.what;
         EXPECT_TRUE(log.contains(QStringLiteral("Warning: "))) << entry.what;
         EXPECT_TRUE(ImageFile::decodeRecipe(entry.path).isNull()) << entry.what;
+    }
+}
+
+// A named pipe, a socket or a device in place of a picture: every reader refuses it at once with
+// a warning saying what it is, where it would wait for a writer or read for ever.
+TEST(ImageFileDecoding, WhatIsNoRegularFileIsRefusedWithoutWaiting)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pipe = folder.filePath(QStringLiteral("pipe.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString socket = folder.filePath(QStringLiteral("socket.png"));
+    ASSERT_TRUE(testsupport::bindSocketFile(socket));
+    const QString device = folder.filePath(QStringLiteral("zero.jpg"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    const struct {
+        const char *reader;
+        std::function<bool(const QString &)> readsNothing;
+    } readers[] = {
+        {"decode", [](const QString &path) { return ImageFile::decode(path).isNull(); }},
+        {"decode scaled", [](const QString &path) { return ImageFile::decode(path, ImageFile::Orientation::Apply, QSize(8, 8)).isNull(); }},
+        {"recipe", [](const QString &path) { return ImageFile::decodeRecipe(path).isNull(); }},
+        {"streamed recipe", [](const QString &path) { return ImageFile::streamedRecipe(path).isNull(); }},
+        {"PDF page", [](const QString &path) { return !ImageFile::isPdf(path) && !ImageFile::pdfPageSize(path)
+                                                      && ImageFile::renderPdfPage(path, QSize(8, 8)).isNull(); }},
+        {"properties", [](const QString &path) { return !ImageMetadata::read(path); }},
+    };
+    for (const auto &reader : readers) {
+        // A socket's file cannot even be opened: some readers find that out, others ask first.
+        const std::pair<QString, QRegularExpression> items[] = {
+            {pipe, QRegularExpression(QStringLiteral("a named pipe"))},
+            {socket, QRegularExpression(QStringLiteral("No such device|a socket"))},
+            {device, QRegularExpression(QStringLiteral("a device"))},
+        };
+        for (const auto &[path, kind] : items) {
+            SCOPED_TRACE(std::string(reader.reader) + " of " + path.toStdString());
+            auto log = std::make_shared<LogCapture>();
+            auto refused = std::make_shared<std::atomic<bool>>(false);
+            ASSERT_TRUE(testsupport::finishesWithin(std::chrono::seconds(60), [&reader, path = path, refused] {
+                *refused = reader.readsNothing(path);
+            }));
+            EXPECT_TRUE(*refused);
+            if (QByteArray(reader.reader) != "PDF page")
+                EXPECT_TRUE(log->lines().join(QLatin1Char('\n')).contains(kind)) << log->lines().join(QLatin1Char('\n')).toStdString();
+        }
     }
 }
 
