@@ -4,6 +4,8 @@
 
 #include "platform/foundation/PropertyList.h"
 
+#include "ResidentMemory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -29,6 +31,26 @@ BENCHMARK(sharedBinaryList)->Arg(20)->Arg(60)->Unit(benchmark::kMillisecond);
 
 void sharedVectorGroups(benchmark::State &state) { refuse(state, crafted::doublingVectorGroups(40)); }
 BENCHMARK(sharedVectorGroups)->Unit(benchmark::kMillisecond);
+
+// A table of objects that all share one byte: refused before the reader makes its records.
+void objectsSharingOneByte(benchmark::State &state) { refuse(state, crafted::objectsSharingOneByte(20000000)); }
+BENCHMARK(objectsSharingOneByte)->Unit(benchmark::kMillisecond);
+
+// Not refused, the densest form of many small containers a file of 42 MB can take: two and a
+// half million dictionaries of one entry sharing their key and value. What it costs to read
+// (before the keys were shared: 3.8 s and 804 MB). "peak_mb" is the process's largest resident
+// memory, the file itself included.
+void smallDictionaries(benchmark::State &state)
+{
+    const QByteArray input = crafted::smallDictionaries(2600000);
+    for (auto _ : state) {
+        if (!PropertyList::read(input))
+            std::abort();
+    }
+    state.counters["file_mb"] = double(input.size()) / (1024 * 1024);
+    state.counters["peak_mb"] = benchmemory::residentMegabytes("VmHWM:");
+}
+BENCHMARK(smallDictionaries)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void entityBlowup(benchmark::State &state) { refuse(state, crafted::entityBlowupXml("plist", "string", 4000, 100000)); }
 BENCHMARK(entityBlowup)->Unit(benchmark::kMillisecond);

@@ -19,19 +19,21 @@ inline QByteArray bigEndian(quint64 value, int size)
 }
 
 // A binary property list of the given encoded objects, with `top` the index of the top one;
-// references inside the objects are `referenceSize` bytes wide.
-inline QByteArray binaryPropertyList(const QList<QByteArray> &objects, int referenceSize, quint64 top = 0)
+// references inside the objects are `referenceSize` bytes wide, the offsets of the objects
+// `offsetSize` bytes.
+inline QByteArray binaryPropertyList(const QList<QByteArray> &objects, int referenceSize, quint64 top = 0,
+                                     int offsetSize = 8)
 {
     QByteArray out("bplist00");
     QByteArray table;
     for (const QByteArray &object : objects) {
-        table += bigEndian(quint64(out.size()), 8);
+        table += bigEndian(quint64(out.size()), offsetSize);
         out += object;
     }
     const quint64 tableOffset = quint64(out.size());
     out += table;
     out += QByteArray(6, '\0');
-    out += char(8);
+    out += char(offsetSize);
     out += char(referenceSize);
     out += bigEndian(quint64(objects.size()), 8);
     out += bigEndian(top, 8);
@@ -65,6 +67,44 @@ inline QByteArray doublingBinaryList(int levels)
         objects.append(arrayMarker(2) + bigEndian(quint64(i + 1), 1).repeated(2));
     objects.append(QByteArray("\x5A") + "0123456789");
     return binaryPropertyList(objects, 1);
+}
+
+// An array of `count` small dictionaries, each of one key and a number that all of them share,
+// as densely as the form allows (references and offsets of four bytes): every dictionary takes
+// 17 bytes of the file and a map of its own in memory.
+inline QByteArray smallDictionaries(int count)
+{
+    QList<QByteArray> objects;
+    objects.reserve(count + 3);
+    QByteArray top = arrayMarker(quint64(count));
+    top.reserve(top.size() + 4 * count);
+    for (int i = 0; i < count; ++i)
+        top += bigEndian(quint64(3 + i), 4);
+    objects.append(top);
+    objects.append(QByteArray("\x51") + "k");
+    objects.append(QByteArray("\x10\x01", 2));
+    const QByteArray dictionary = QByteArray("\xD1") + bigEndian(1, 4) + bigEndian(2, 4);
+    for (int i = 0; i < count; ++i)
+        objects.append(dictionary);
+    return binaryPropertyList(objects, 4, 0, 4);
+}
+
+// A table of `count` objects that all are one byte, `true`, behind a data object that gives the
+// table its room: two bytes of file for each object the reader keeps a record of.
+inline QByteArray objectsSharingOneByte(int count)
+{
+    QByteArray out("bplist00");
+    out += '\x09';
+    out += QByteArray("\x4F\x12", 2) + bigEndian(quint64(count), 4) + QByteArray(count, '\0');
+    const quint64 tableOffset = quint64(out.size());
+    out += QByteArray(count, char(8));
+    out += QByteArray(6, '\0');
+    out += char(1);
+    out += char(4);
+    out += bigEndian(quint64(count), 8);
+    out += bigEndian(0, 8);
+    out += bigEndian(tableOffset, 8);
+    return out;
 }
 
 // Vector groups nested `levels` deep, each listing the same child group twice.

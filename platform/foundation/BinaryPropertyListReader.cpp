@@ -40,6 +40,16 @@ bool isContainer(int kind) { return kind == Array || kind == Set || kind == Dict
 // at least five bytes in the file (marker, reference, offset), and sixteen times five is more.
 constexpr quint64 containerMeasure = 64;
 
+// What Qt takes in memory, with the allocator's own bytes: a value in a list or map takes the
+// variant; a list's elements lie in one block after a header; a map keeps a shared block and one
+// node per entry (its links, the key and the value); a text or data block has a header.
+constexpr quint64 variantBytes = 32;
+constexpr quint64 blockBytes = 32;
+constexpr quint64 mapNodeBytes = 96;
+// What the reader keeps for each stored object while it reads: its parsed form, its value once
+// made, and the state of the graph walk.
+constexpr quint64 recordBytes = 96;
+
 quint64 saturatingAdd(quint64 a, quint64 b)
 {
     return a > std::numeric_limits<quint64>::max() - b ? std::numeric_limits<quint64>::max() : a + b;
@@ -64,6 +74,32 @@ quint64 BinaryPropertyListReader::expansionLimit(quint64 fileSize)
     const quint64 floor = 1024 * 1024;
     const quint64 ceiling = 256 * 1024 * 1024;
     return std::clamp<quint64>(16 * fileSize, floor, ceiling);
+}
+
+quint64 BinaryPropertyListReader::memoryLimit(quint64 fileSize)
+{
+    const quint64 floor = 1024 * 1024;
+    return std::max<quint64>(32 * fileSize, floor);
+}
+
+quint64 BinaryPropertyListReader::valueMemory(const Object &object)
+{
+    switch (object.kind) {
+    case Dictionary:
+        return object.count == 0 ? 0 : blockBytes + object.count * mapNodeBytes;
+    case Array:
+    case Set:
+        return object.count == 0 ? 0 : blockBytes + object.count * variantBytes;
+    case AsciiText:
+    case Utf16Text:
+        return object.count == 0 ? 0 : blockBytes + 2 * object.count;
+    case Data:
+        return object.count == 0 ? 0 : blockBytes + object.count;
+    case Uid:
+        return blockBytes + mapNodeBytes;
+    default:
+        return 0;
+    }
 }
 
 bool BinaryPropertyListReader::fail(const QString &reason)
@@ -114,6 +150,10 @@ bool BinaryPropertyListReader::readTrailer()
     if (m_objectCount == 0 || m_topObject >= m_objectCount || m_tableOffset < headerSize || m_tableOffset > trailer
         || m_objectCount > (trailer - m_tableOffset) / quint64(m_offsetSize) || m_objectCount > m_tableOffset - headerSize)
         return fail(QStringLiteral("broken offset table"));
+    // The records alone may not take more than the file is allowed to.
+    m_memory = m_objectCount * recordBytes;
+    if (m_memory > memoryLimit(m_size))
+        return fail(QStringLiteral("%1 objects would take more than %2 bytes of memory").arg(m_objectCount).arg(memoryLimit(m_size)));
     m_objects.resize(m_objectCount);
     m_values.resize(m_objectCount);
     return true;
@@ -245,6 +285,7 @@ bool BinaryPropertyListReader::checkGraph()
     state[m_topObject] = State::Open;
     const int maxDepth = PropertyList::maxDepth();
     const quint64 limit = expansionLimit(m_size);
+    const quint64 memory = memoryLimit(m_size);
     while (!stack.empty()) {
         Frame &frame = stack.back();
         const Object *current = object(frame.index);
@@ -275,6 +316,10 @@ bool BinaryPropertyListReader::checkGraph()
             return fail(QStringLiteral("nesting deeper than %1 levels").arg(maxDepth));
         if (size > limit)
             return fail(QStringLiteral("shared objects expand to more than %1 bytes").arg(limit));
+        // Each object's value is made once, however often it is shared.
+        m_memory = saturatingAdd(m_memory, valueMemory(*current));
+        if (m_memory > memory)
+            return fail(QStringLiteral("its values would take more than %1 bytes of memory").arg(memory));
         expanded[frame.index] = size;
         height[frame.index] = tallest + 1;
         state[frame.index] = State::Done;
@@ -303,11 +348,12 @@ std::optional<QVariant> BinaryPropertyListReader::value(quint64 index)
                 fail(QStringLiteral("dictionary key that is not text"));
                 return std::nullopt;
             }
-            const std::optional<QString> key = text(*keyObject);
+            // Made once and shared by every dictionary that uses the key.
+            const std::optional<QVariant> key = value(*child(current, i));
             const std::optional<QVariant> item = key ? value(*child(current, current.count + i)) : std::nullopt;
             if (!item)
                 return std::nullopt;
-            map.insert(*key, *item);
+            map.insert(key->toString(), *item);
         }
         result = QVariant(map);
     } else if (current.kind == Array || current.kind == Set) {

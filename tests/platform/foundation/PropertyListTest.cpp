@@ -399,6 +399,8 @@ TEST(PropertyList, BinaryGraphsAreMeasuredBeforeAnyValueIsMade)
         // 1.3 KB whose few bytes of small containers are 49,000 nodes to whoever reads the tree.
         {"fourteen levels of vector groups listing one child twice", crafted::doublingVectorGroups(14), "expand"},
         {"an array holding itself", crafted::binaryPropertyList({QByteArray("\xA1\x00", 2)}, 1), "contains itself"},
+        // Two bytes of file for each record of the reader's: refused before the records are made.
+        {"a hundred thousand objects sharing one byte", crafted::objectsSharingOneByte(100000), "bytes of memory"},
         {"a reference past the objects", crafted::binaryPropertyList({QByteArray("\xA1\x05", 2)}, 1), "reference"},
         {"a length past the end", crafted::binaryPropertyList({QByteArray("\x4F\x13") + crafted::bigEndian(~quint64(0), 8)}, 1),
          "length"},
