@@ -84,7 +84,13 @@ GraphicsPath svgPath(const QString &text, const std::optional<QTransform> &trans
     // Text from outside may hold many unreadable segments: a line per path tells of them.
     platform::foundation::WarningTally dropped;
     auto segments = svgPathElementRegex().globalMatch(text);
+    int count = 0;
     while (segments.hasNext()) {
+        if (++count > svgPathMaximumSegments) {
+            platform::foundation::Log::warning(
+                QStringLiteral("SVG path of more than %1 segments left out").arg(svgPathMaximumSegments));
+            return {};
+        }
         const QRegularExpressionMatch segment = segments.next();
         const auto drop = [&] {
             dropped.add(0, [&] {

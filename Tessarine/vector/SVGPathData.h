@@ -15,10 +15,16 @@
 // carry an exponent ("1e-05"), so all that the writer writes reads back exactly.
 namespace Tessarine {
 
+// The most segments one path may have: a hundred thousand, some 2 MB of text, read in a fraction
+// of a second. Drawings (patterns, shapes, traced outlines) have hundreds to a few thousand; a
+// path of millions took a minute and gigabytes to read.
+constexpr int svgPathMaximumSegments = 100000;
+
 // A new path from path-data text, each point mapped by the transform. Never fails: segments that
 // do not fit the dialect, and segments whose points (or their images under the transform) are
 // not finite, are skipped, and logged; text without a usable segment gives an empty path. The
-// path always begins with a move, also when the text's first move was skipped.
+// path always begins with a move, also when the text's first move was skipped. Text of more
+// than svgPathMaximumSegments segments gives an empty path and a warning, read no further.
 GraphicsPath svgPath(const QString &text, const std::optional<QTransform> &transform = std::nullopt);
 
 // The path as path-data text: absolute letters, shortest exact numbers, no separators between

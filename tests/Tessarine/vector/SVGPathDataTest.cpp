@@ -186,3 +186,23 @@ TEST(SVGPathDataTest, APathWhoseFirstMoveWasDroppedStillBeginsWithAMove)
         EXPECT_TRUE(log.lines()[0].contains(QString::fromLatin1(test.logged))) << log.lines()[0].toStdString();
     }
 }
+
+// A path of more segments than any drawing has is left out whole, with a warning, read no
+// further than the limit.
+TEST(SVGPathDataTest, APathOfTooManySegmentsIsLeftOutWithAWarning)
+{
+    struct Case {
+        int segments;
+        bool read;
+    };
+    for (const Case &test : {Case{svgPathMaximumSegments, true}, Case{svgPathMaximumSegments + 1, false},
+                             Case{10 * svgPathMaximumSegments, false}}) {
+        SCOPED_TRACE(test.segments);
+        const QString text = QStringLiteral("M0,0") + QStringLiteral("l1,1").repeated(test.segments - 1);
+        LogCapture log;
+        const GraphicsPath path = svgPath(text);
+        EXPECT_EQ(path.isEmpty(), !test.read);
+        EXPECT_EQ(path.elements().size(), test.read ? size_t(test.segments) : 0u);
+        EXPECT_EQ(log.contains(QStringLiteral("Warning: SVG path of more than 100000 segments left out")), !test.read);
+    }
+}
