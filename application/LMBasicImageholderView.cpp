@@ -1179,6 +1179,14 @@ void LMBasicImageholderView::updateScreenCropTimed()
     updateCropTimed();
 }
 
+QImage LMBasicImageholderView::shownPictureFor(QSizeF pixels) const
+{
+    if (m_texture.isNull() || isLoadingImage() || !showsFinalPicture() || 2 * m_texture.width() < pixels.width()
+        || 2 * m_texture.height() < pixels.height())
+        return {};
+    return m_texture;
+}
+
 bool LMBasicImageholderView::showsFinalPicture() const
 {
     const auto waiting = [](const std::shared_ptr<platform::foundation::Timer> &timer) { return timer && timer->isValid(); };

@@ -366,15 +366,40 @@ QVariantMap LMPlaceholderView::saveDictionaryWithResources(QVariantMap &resource
 
 QVariantMap LMPlaceholderView::infoForCanvasSize(QSizeF canvas)
 {
+    const platform::imaging::Image image = ciImageForSize(canvas);
+    QVariantMap info = placementForCanvasSize(canvas, printExtent());
+    if (!image.isNull())
+        info.insert(QStringLiteral("image"), QVariant::fromValue(image));
+    return info;
+}
+
+QVariantMap LMPlaceholderView::previewInfoForCanvasSize(QSizeF canvas)
+{
+    const QRectF extent = effectExtent();
+    const QSizeF s = sizeForGlobalSize(canvas);
+    // The pixels the picture covers in the preview.
+    const QSizeF drawn(s.width() * extent.width() * canvas.width(), s.height() * extent.height() * canvas.height());
+    const QImage shown = shownPictureFor(drawn);
+    if (shown.isNull() || extent.width() <= 0 || extent.height() <= 0)
+        return infoForCanvasSize(canvas);
+    QVariantMap info = placementForCanvasSize(canvas, extent);
+    info.insert(QStringLiteral("picture"), shown);
+    // The same picture for the export renderer, at the quad's size in pixels.
+    const platform::imaging::Image picture = platform::imaging::Image::fromBitmap(shown).transformed(
+        QTransform::fromScale(drawn.width() / shown.width(), drawn.height() / shown.height()));
+    info.insert(QStringLiteral("image"), QVariant::fromValue(picture));
+    return info;
+}
+
+QVariantMap LMPlaceholderView::placementForCanvasSize(QSizeF canvas, QRectF pe) const
+{
     const double r = canvas.height() > 0 ? canvas.width() / canvas.height() : 1.0;
     const QSizeF s = sizeForGlobalSize(canvas);
-    const platform::imaging::Image image = ciImageForSize(canvas);
-    QRectF pe = printExtent();
     if (pe.width() <= 0 || pe.height() <= 0)
         pe = QRectF(0, 0, 1, 1);
     const double ew = s.width() * pe.width();
     const double eh = s.height() * pe.height();
-    QVariantMap info{
+    return {
         {keySizeWidth, 2 * ew},
         {keySizeHeight, 2 * eh / r},
         {keyLocationX, 2 * m_position.x() - 1 + ew - s.width() - 2 * s.width() * pe.x()},
@@ -386,9 +411,6 @@ QVariantMap LMPlaceholderView::infoForCanvasSize(QSizeF canvas)
         {QStringLiteral("anchorPoint.x"), 2 * ((pe.x() + 0.5) / pe.width() - 0.5)},
         {QStringLiteral("anchorPoint.y"), 2 * ((pe.y() + 0.5) / pe.height() - 0.5)},
     };
-    if (!image.isNull())
-        info.insert(QStringLiteral("image"), QVariant::fromValue(image));
-    return info;
 }
 
 // --- Snapping ---

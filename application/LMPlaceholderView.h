@@ -101,7 +101,16 @@ public:
     QVariantMap saveDictionaryWithResources(QVariantMap &resources, bool suppressImages) override;
     // The sprite the export renderer draws for an output of that many pixels.
     QVariantMap infoForCanvasSize(QSizeF canvasSize);
+    // The sprite of a preview of that many pixels: the picture the holder shows on screen (under
+    // "picture", with its recipe under "image") when it serves (shownPictureFor()); otherwise
+    // infoForCanvasSize().
+    QVariantMap previewInfoForCanvasSize(QSizeF canvasSize);
 
+private:
+    // The placement of a sprite whose picture covers the extent (relative to the holder).
+    QVariantMap placementForCanvasSize(QSizeF canvasSize, QRectF extent) const;
+
+public:
     // --- Snapping ---
     // The centre and the four corners, in canvas fractions, the holder would show at the centre.
     std::array<QPointF, 5> snapPointsForCenter(QPointF center) const;

@@ -32,6 +32,7 @@
 #include "library/controls/VXLineView.h"
 #include "library/foundation/VXTempCleaner.h"
 #include "library/effects/VX3DGLRenderer.h"
+#include "library/effects/VX3DPictureRenderer.h"
 #include "library/effects/VXEffectsCatalog.h"
 #include "library/browsers/VXImageView.h"
 #include "library/browsers/VXListView.h"
@@ -1535,7 +1536,11 @@ LMThemeController::Render LMThemeController::imageWithSize(const QSizeF &size, b
 {
     if (!(std::min(size.width(), size.height()) > 2))
         return {};
-    auto renderer = std::make_shared<VX3DGLRenderer>();
+    // A preview is drawn from the pictures the holders and the canvas show, by the processor;
+    // anything else by the export renderer, each holder's effects run anew at the size asked.
+    const auto pictures = isPreview ? std::make_shared<VX3DPictureRenderer>() : nullptr;
+    const std::shared_ptr<VX3DRenderer> renderer =
+        pictures ? std::shared_ptr<VX3DRenderer>(pictures) : std::make_shared<VX3DGLRenderer>();
     if (!hasRatio(size, m_aspectRatio))
         changeCanvasAspectRatio(size.width() / size.height());
     renderer->setDepthFactor(canvasDepthFactor());
@@ -1546,11 +1551,23 @@ LMThemeController::Render LMThemeController::imageWithSize(const QSizeF &size, b
     };
     for (const std::shared_ptr<LMHolder> &holder : m_holders) {
         if (auto *placed = dynamic_cast<LMPlaceholderView *>(holder.get()))
-            capture(*placed, [&] { renderer->addSprite(placed->infoForCanvasSize(size)); });
+            capture(*placed, [&] {
+                renderer->addSprite(isPreview ? placed->previewInfoForCanvasSize(size) : placed->infoForCanvasSize(size));
+            });
     }
     platform::imaging::Image background;
-    if (m_canvasView)
-        capture(*m_canvasView, [&] { background = m_canvasView->ciImageForSize(size); });
+    if (m_canvasView) {
+        capture(*m_canvasView, [&] {
+            const QImage shown = pictures ? m_canvasView->shownPictureFor(size) : QImage();
+            if (shown.isNull()) {
+                background = m_canvasView->ciImageForSize(size);
+                return;
+            }
+            pictures->setBackgroundPicture(shown);
+            background = platform::imaging::Image::fromBitmap(shown).transformed(
+                QTransform::fromScale(size.width() / shown.width(), size.height() / shown.height()));
+        });
+    }
     if (background.isNull())
         background = platform::imaging::Image::fromColour(Qt::white).cropped(QRectF(QPointF(0, 0), size));
     // Read here, on the main thread: the render may run on the save thread.

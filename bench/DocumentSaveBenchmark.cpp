@@ -117,11 +117,15 @@ void saveInPlace(benchmark::State &state, QString (*writePackage)(const QString 
         return;
     }
     document->window()->resize(1440, 900);
+    // Until the pictures are final at the window's size, and stay so for a second: the window's
+    // layout settles on the loop's passes after the resize.
     QElapsedTimer waited;
     waited.start();
-    while (!everyPictureFinal(*document) && waited.elapsed() < 600000)
+    int finalPasses = 0;
+    while (finalPasses < 50 && waited.elapsed() < 600000) {
         settle(20);
-    settle(500);
+        finalPasses = everyPictureFinal(*document) ? finalPasses + 1 : 0;
+    }
     for (auto _ : state) {
         document->updateChangeCount(platform::appkit::DocumentEditState::Change::done);
         if (document->saveToLocationAndWait(package, LMDocument::typeName, platform::appkit::Document::SaveOperation::save)) {

@@ -1,8 +1,8 @@
 #include "library/effects/VX3DGLRenderer.h"
 
-#include "library/compositing/ProjectionFunctions.h"
+#include "library/effects/VXSpriteQuad.h"
+
 #include "library/filters/VXSRGBConversionFilter.h"
-#include "platform/animation/Transform3D.h"
 #include "platform/foundation/Log.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/OpenGL.h"
@@ -21,7 +21,6 @@
 #include <optional>
 #include <vector>
 
-using platform::animation::Transform3D;
 using platform::foundation::Log;
 using platform::imaging::Image;
 using platform::imaging::Renderer;
@@ -29,14 +28,8 @@ using platform::imaging::Source;
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
 // Fragments at least this opaque count as opaque: they are drawn in the depth-tested pass.
 constexpr float opaqueAlpha = 0.9999f;
-
-double radians(double degrees)
-{
-    return degrees / 180 * pi;
-}
 
 // Takes one pending GL error; logs it with the step's label when there is one.
 bool stepSucceeded(const char *label)
@@ -120,7 +113,7 @@ public:
     ScenePainter(std::vector<Sprite> sprites, const std::function<Image(const Image&)>& toLinear,
         const Image& background, double depthFactor, double sizeFactor, int width, int height)
         : m_sprites(std::move(sprites)), m_background(background), m_depthFactor(depthFactor),
-          m_sizeFactor(sizeFactor), m_width(width), m_height(height)
+          m_width(width), m_height(height), m_quad(depthFactor, sizeFactor, width, height)
     {
         for (size_t index = 0; index < m_sprites.size(); ++index) {
             Sprite& sprite = m_sprites[index];
@@ -249,7 +242,7 @@ private:
             shown[corner] = *point;
         }
         const auto length = [](const QPointF& from, const QPointF& to) { return std::hypot(to.x() - from.x(), to.y() - from.y()); };
-        const QSizeF size = quadSize(index);
+        const QSizeF size = m_quad.size(m_sprites[index].description);
         if (!(size.width() > 0 && size.height() > 0))
             return 1;
         // Corners: lower left, upper left, upper right, lower right.
@@ -415,50 +408,30 @@ private:
         return stepSucceeded("drawing the background");
     }
 
-    // The quad's size in the plane where one unit is one output pixel.
-    QSizeF quadSize(size_t index) const
-    {
-        const QVariantMap& sprite = m_sprites[index].description;
-        return QSizeF(number(sprite, QStringLiteral("size.width")), number(sprite, QStringLiteral("size.height")))
-            * m_sizeFactor;
-    }
-
-    // A sprite's quad: turned about its anchor (about z, then y, then x, fixed axes), moved
-    // back by the eye's distance. Texture coordinates are output pixels from the picture's top
-    // left corner, so a picture as large as the quad shows whole; the texture maps them to its
-    // texels (none before the texture is made).
+    // A sprite's quad (see VXSpriteQuad). Texture coordinates are output pixels from the
+    // picture's top left corner, so a picture as large as the quad shows whole; the texture maps
+    // them to its texels (none before the texture is made).
     std::array<Vertex, 4> spriteQuad(size_t index) const
     {
         const QVariantMap& sprite = m_sprites[index].description;
-        const double f = m_sizeFactor;
-        const QSizeF size = quadSize(index);
-        const double width = size.width(), height = size.height();
-        const double a = number(sprite, QStringLiteral("anchorPoint.x"));
-        const double b = number(sprite, QStringLiteral("anchorPoint.y"));
-        const Transform3D rotation
-            = Transform3D::rotation(radians(number(sprite, QStringLiteral("rotation.x"))), 1, 0, 0)
-                  .rotated(radians(number(sprite, QStringLiteral("rotation.y"))), 0, 1, 0)
-                  .rotated(radians(number(sprite, QStringLiteral("rotation.z"))), 0, 0, 1);
-        const VXPoint3D pivot{number(sprite, QStringLiteral("location.x")) * f + width * a / 2,
-            number(sprite, QStringLiteral("location.y")) * f + height * b / 2,
-            number(sprite, QStringLiteral("location.z")) * f};
-        const double left = width * (-1 - a) / 2, right = width * (1 - a) / 2;
-        const double lower = height * (-1 - b) / 2, upper = height * (1 - b) / 2;
-        const double eye = m_depthFactor * f;
+        const QSizeF size = m_quad.size(sprite);
+        const std::array<VXPoint3D, 4> corners = m_quad.corners(sprite);
         const SpriteTexture* texture = index < m_textures.size() && m_textures[index].texture ? &m_textures[index] : nullptr;
-        auto corner = [&](double u, double v, double s, double t) {
-            const VXPoint3D turned = VXTransformPlaneVector(rotation, u, v);
+        // Picture coordinates of the corners: lower left, upper left, upper right, lower right.
+        const double s[4] = {0, 0, size.width(), size.width()};
+        const double t[4] = {size.height(), 0, 0, size.height()};
+        std::array<Vertex, 4> quad;
+        for (size_t corner = 0; corner < quad.size(); ++corner) {
             float texel[2] = {0, 0};
             if (texture) {
                 const platform::gpu::Texture& texels = *texture->texture;
-                texel[0] = float((texture->left + texture->scale * s) / texels.width);
-                texel[1] = float((texture->top - texture->scale * t) / texels.height);
+                texel[0] = float((texture->left + texture->scale * s[corner]) / texels.width);
+                texel[1] = float((texture->top - texture->scale * t[corner]) / texels.height);
             }
-            return Vertex{{float(pivot.x + turned.x), float(pivot.y + turned.y), float(pivot.z + turned.z - eye)},
+            quad[corner] = Vertex{{float(corners[corner].x), float(corners[corner].y), float(corners[corner].z)},
                 {texel[0], texel[1]}};
-        };
-        return {corner(left, lower, 0, height), corner(left, upper, 0, 0), corner(right, upper, width, 0),
-            corner(right, lower, width, height)};
+        }
+        return quad;
     }
 
     void placeSprite(size_t index) const
@@ -476,14 +449,7 @@ private:
     // behind the near plane.
     std::optional<QPointF> projected(const Vertex& vertex) const
     {
-        // The near plane spans an eighth of a unit per output pixel (see drawRegion).
-        const double eighth = 0.125;
-        const double near = m_width * 0.5 * m_depthFactor * eighth;
-        const double depth = -vertex.position[2];
-        if (!(depth >= near))
-            return std::nullopt;
-        return QPointF(vertex.position[0] * near / depth / eighth + m_width * 0.5,
-            vertex.position[1] * near / depth / eighth + m_height * 0.5);
+        return m_quad.projected({vertex.position[0], vertex.position[1], vertex.position[2]});
     }
 
     // Where a sprite's quad lands in the region's viewport, in window pixels from its bottom
@@ -516,9 +482,9 @@ private:
     std::vector<Sprite> m_sprites;
     const Image m_background;
     const double m_depthFactor;
-    const double m_sizeFactor;
     const int m_width;
     const int m_height;
+    const VXSpriteQuad m_quad;
 
     std::mutex m_mutex;
     bool m_texturesTried = false;

@@ -8,6 +8,8 @@
 #include "platform/imaging/WorkingColour.h"
 #include "support/TestData.h"
 
+#include "SpriteFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -19,35 +21,9 @@
 using platform::animation::Transform3D;
 using platform::imaging::Context;
 using platform::imaging::Image;
+using namespace spritetest;
 
 namespace {
-
-constexpr int outputWidth = 200;
-constexpr int outputHeight = 100;
-
-Image solid(int width, int height, QRgb premultiplied)
-{
-    QImage bitmap(width, height, QImage::Format_ARGB32_Premultiplied);
-    bitmap.fill(premultiplied);
-    return Image::fromBitmap(bitmap);
-}
-
-// A sprite whose picture is exactly as large as its quad at the output width.
-QVariantMap sprite(double x, double y, double z, double width, double height, QRgb colour)
-{
-    const int pixelsWide = int(std::lround(width * outputWidth / 2));
-    const int pixelsHigh = int(std::lround(height * outputWidth / 2));
-    return {{"location.x", x}, {"location.y", y}, {"location.z", z}, {"size.width", width},
-        {"size.height", height}, {"image", QVariant::fromValue(solid(pixelsWide, pixelsHigh, colour))}};
-}
-
-// The render as an 8-bit bitmap (top row first); null when the render failed.
-QImage render(VX3DRenderer& renderer, const Image& background, int width = outputWidth,
-    int height = outputHeight)
-{
-    const Image image = renderer.imageWithSize(QSizeF(width, height), background, false);
-    return image.isNull() ? QImage() : Context().render(image, QRectF(0, 0, width, height));
-}
 
 // The pixel at (x, y) with y counted up from the bottom, as the renderer places things.
 QRgb pixelAt(const QImage& bitmap, double x, double y)

@@ -1,0 +1,65 @@
+#include "library/effects/VXSpriteQuad.h"
+
+#include "library/effects/VX3DRenderer.h"
+
+#include "platform/animation/Transform3D.h"
+
+using platform::animation::Transform3D;
+
+namespace {
+
+constexpr double pi = 3.141592653589793;
+
+double radians(double degrees)
+{
+    return degrees / 180 * pi;
+}
+
+// The near plane spans an eighth of a unit per output pixel, as the export renderer's frustum.
+constexpr double eighth = 0.125;
+
+}  // namespace
+
+VXSpriteQuad::VXSpriteQuad(double depthFactor, double sizeFactor, int width, int height)
+    : m_depthFactor(depthFactor), m_sizeFactor(sizeFactor), m_width(width), m_height(height)
+{
+}
+
+QSizeF VXSpriteQuad::size(const QVariantMap &sprite) const
+{
+    return QSizeF(VX3DRenderer::number(sprite, QStringLiteral("size.width")),
+                  VX3DRenderer::number(sprite, QStringLiteral("size.height")))
+        * m_sizeFactor;
+}
+
+std::array<VXPoint3D, 4> VXSpriteQuad::corners(const QVariantMap &sprite) const
+{
+    const auto number = [&sprite](const char *key) { return VX3DRenderer::number(sprite, QString::fromLatin1(key)); };
+    const double f = m_sizeFactor;
+    const QSizeF quad = size(sprite);
+    const double width = quad.width(), height = quad.height();
+    const double a = number("anchorPoint.x");
+    const double b = number("anchorPoint.y");
+    const Transform3D rotation = Transform3D::rotation(radians(number("rotation.x")), 1, 0, 0)
+                                     .rotated(radians(number("rotation.y")), 0, 1, 0)
+                                     .rotated(radians(number("rotation.z")), 0, 0, 1);
+    const VXPoint3D pivot{number("location.x") * f + width * a / 2, number("location.y") * f + height * b / 2,
+                          number("location.z") * f};
+    const double left = width * (-1 - a) / 2, right = width * (1 - a) / 2;
+    const double lower = height * (-1 - b) / 2, upper = height * (1 - b) / 2;
+    const double eye = m_depthFactor * f;
+    const auto corner = [&](double u, double v) {
+        const VXPoint3D turned = VXTransformPlaneVector(rotation, u, v);
+        return VXPoint3D{pivot.x + turned.x, pivot.y + turned.y, pivot.z + turned.z - eye};
+    };
+    return {corner(left, lower), corner(left, upper), corner(right, upper), corner(right, lower)};
+}
+
+std::optional<QPointF> VXSpriteQuad::projected(const VXPoint3D &point) const
+{
+    const double near = m_width * 0.5 * m_depthFactor * eighth;
+    const double depth = -point.z;
+    if (!(depth >= near))
+        return std::nullopt;
+    return QPointF(point.x * near / depth / eighth + m_width * 0.5, point.y * near / depth / eighth + m_height * 0.5);
+}
