@@ -28,6 +28,7 @@
 #include "library/resources/LocalizedText.h"
 #include "library/resources/ResourceIdentifier.h"
 #include "library/panels/InterfaceKitClasses.h"
+#include "library/foundation/VXAlert.h"
 #include "library/foundation/VXBundleManager.h"
 #include "library/controls/VXLineView.h"
 #include "library/foundation/VXTempCleaner.h"
@@ -154,6 +155,13 @@ std::optional<QVariantMap> LMThemeController::readDescription(const QString &pac
     }
     if (std::optional<QString> damage = Values::problemWith(*description)) {
         *problem = *damage;
+        return std::nullopt;
+    }
+    const qsizetype holders = description->value(QStringLiteral("Placeholders")).toList().size();
+    if (holders > maximumHolderCount) {
+        *problem = QVXExtension::localized(QStringLiteral("It has %1 placeholders, more than the %2 a document may have."))
+                       .arg(holders)
+                       .arg(maximumHolderCount);
         return std::nullopt;
     }
     return description;
@@ -292,9 +300,20 @@ QVariantMap copiedDescription(LMHolder *holder, const QVariantMap &builtIn)
 
 }  // namespace
 
+bool LMThemeController::roomForAnotherHolder() const
+{
+    if (static_cast<qsizetype>(m_holders.size()) < maximumHolderCount)
+        return true;
+    VXRunAlert(QStringLiteral("Cannot add placeholder"),
+               QVXExtension::localized(QStringLiteral("A document has at most %1 placeholders.")).arg(maximumHolderCount));
+    return false;
+}
+
 LMHolder *LMThemeController::addHolder(const QVariantMap &description, bool selectAtOnce,
                                        const std::function<void(LMHolder &)> &start)
 {
+    if (!roomForAnotherHolder())
+        return nullptr;
     std::shared_ptr<LMHolder> holder = LMPlaceholderFactory::placeholderWithSettings(description, m_loadBundle, this);
     holder->setUndoEnabled(false);
     start(*holder);
@@ -340,6 +359,8 @@ LMHolder *LMThemeController::addObjectForToolbar()
         if (auto *imageHolder = dynamic_cast<LMBasicImageholderView *>(&holder))
             imageHolder->setImageType(2);
     });
+    if (!added)
+        return nullptr;
     // The image catalogue opens for the new object once it is selected (the selection waits
     // for the next pass as well).
     QPointer<LMBasicImageholderView> object = dynamic_cast<LMBasicImageholderView *>(added);
@@ -364,6 +385,8 @@ LMHolder *LMThemeController::addWatermarkForToolbar()
         const double height = holder.placementSize().isValid() ? holder.placementSize().height() : mark.size.height();
         holder.setPosition(LMHolderGeometry::watermarkPosition(mark, ratio, height));
     });
+    if (!added)
+        return nullptr;
     added->setUndoEnabled(false);
     added->setProportional(true);
     added->setUndoEnabled(true);
@@ -1385,7 +1408,7 @@ void LMThemeController::cut(QObject *)
 void LMThemeController::duplicatePlaceholder(QObject *)
 {
     const qsizetype row = selectedRow();
-    if (row == notFound || row < fixed)
+    if (row == notFound || row < fixed || !roomForAnotherHolder())
         return;
     std::shared_ptr<LMHolder> twin =
         LMPlaceholderFactory::placeholderWithSettings(descriptionForCopy(selectedHolder()), m_loadBundle, this);
@@ -1442,6 +1465,8 @@ void LMThemeController::paste(QObject *)
         pastePhoto();
         return;
     }
+    if (!roomForAnotherHolder())
+        return;
     // Any program can fill the clipboard: the holder reads the description as it reads a
     // package's, every value's kind checked and names looked up only in the copy folder.
     QVariantMap description = stored->toMap();
@@ -1474,7 +1499,7 @@ QVariantMap LMThemeController::descriptionForCopy(LMHolder *holder) const
 LMHolder *LMThemeController::duplicate(LMHolder *holder, QPointF point)
 {
     const qsizetype row = indexForPlaceholder(holder);
-    if (row == notFound)
+    if (row == notFound || !roomForAnotherHolder())
         return nullptr;
     std::shared_ptr<LMHolder> copy = LMPlaceholderFactory::placeholderWithSettings(descriptionForCopy(holder), m_loadBundle, this);
     copy->setPosition(point);

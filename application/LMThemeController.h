@@ -75,6 +75,11 @@ public:
     // Row features: 1 deletable, 2 draggable, 4 markable, 16 title editable.
     static constexpr int textHolderFeatures = 7;
     static constexpr int imageHolderFeatures = 23;
+    // The most holders a theme has. The largest shipped template has 8, a person's wall of
+    // photos ten by ten 100; 500 leave five times that, while a document of them still opens and
+    // saves on a desktop (some 7 MB a photo holder, 3.5 GB in all; saved in seconds). A package
+    // of more is not opened, and adding beyond is refused, each saying so.
+    static constexpr int maximumHolderCount = 500;
 
     LMThemeController();
     ~LMThemeController() override;
@@ -281,7 +286,10 @@ signals:
 private:
     // Makes the holder, lets `start` set its starting values with undo off, puts it on top and
     // selects it (on the next pass of the main loop unless `selectAtOnce`).
+    // None when the theme has no room for another holder (see roomForAnotherHolder()).
     LMHolder *addHolder(const QVariantMap &description, bool selectAtOnce, const std::function<void(LMHolder &)> &start);
+    // Whether one more holder fits; when not, the person is told why nothing was added.
+    bool roomForAnotherHolder() const;
     void setMarked(std::shared_ptr<LMHolder> &slot, const std::shared_ptr<LMHolder> &holder, const QString &actionName,
                    void (LMThemeController::*setter)(const std::shared_ptr<LMHolder> &));
     std::shared_ptr<LMHolder> sharedHolder(LMHolder *holder) const;
