@@ -2,6 +2,7 @@
 // the same name (names, not colours, are compared: a colour with a part that is not a number never equals itself).
 #include "Tessarine/colour/NSColor+Name.h"
 #include "Tessarine/colour/VXRGBColor.h"
+#include "fuzz/RunFolder.h"
 
 #include <QString>
 
@@ -10,6 +11,13 @@
 #include <cstdlib>
 
 using namespace Tessarine;
+
+// Whatever the code under test writes stays in the run's own folder (see RunFolder.h).
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::keepWritesInRunFolder();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

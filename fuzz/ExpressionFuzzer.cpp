@@ -3,6 +3,7 @@
 #include "Tessarine/expressions/VXExpressionParser.h"
 #include "Tessarine/expressions/VXVariableSet.h"
 #include "Tessarine/expressions/VXVariableValue.h"
+#include "fuzz/RunFolder.h"
 #include "platform/foundation/LogCapture.h"
 
 #include <cstdint>
@@ -20,6 +21,13 @@ std::shared_ptr<Tessarine::VXVariableSet> fuzzVariables()
 }
 
 } // namespace
+
+// Whatever the code under test writes stays in the run's own folder (see RunFolder.h).
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::keepWritesInRunFolder();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -5,13 +5,18 @@
 // the main queue, a QGuiApplication for text (fonts come from the platform), a QApplication for
 // widgets. Without it Qt aborts at the first text or widget, and that code is never fuzzed.
 
+#include "fuzz/RunFolder.h"
+
 #include <QtGlobal>
 
 namespace fuzz {
 
+// Also keeps the run's writes in its own folder (RunFolder.h), before the application looks up
+// the user's folders.
 template <typename Application>
 void makeApplication(int *argc, char ***argv)
 {
+    keepWritesInRunFolder();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Never destroyed: the fuzzer ends with exit(), and an application destroyed among the exit

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the property-list reader; whatever it accepts must also write back
 // and read again.
+#include "fuzz/RunFolder.h"
 #include "platform/foundation/PropertyList.h"
 
 #include <QByteArray>
@@ -9,6 +10,13 @@
 #include <cstdlib>
 
 using platform::foundation::PropertyList;
+
+// Whatever the code under test writes stays in the run's own folder (see RunFolder.h).
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::keepWritesInRunFolder();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

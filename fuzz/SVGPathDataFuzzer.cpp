@@ -3,6 +3,7 @@
 #include "Tessarine/vector/SVGPathData.h"
 
 #include "platform/foundation/LogCapture.h"
+#include "fuzz/RunFolder.h"
 
 #include <QString>
 
@@ -11,6 +12,13 @@
 #include <cstdlib>
 
 using namespace Tessarine;
+
+// Whatever the code under test writes stays in the run's own folder (see RunFolder.h).
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::keepWritesInRunFolder();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

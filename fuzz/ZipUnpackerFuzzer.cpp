@@ -1,6 +1,7 @@
 // Feeds arbitrary archives to the ZIP unpacker. It may refuse them; whatever it does, nothing may
 // appear outside its folder, and nothing inside may be a link, a device or a FIFO, or carry
 // set-id, sticky or executable bits. Seeds: the archives of tests/library/help/data/archives.
+#include "fuzz/RunFolder.h"
 #include "library/help/VXZipUnpacker.h"
 
 #include <QDir>
@@ -36,6 +37,13 @@ void checkTree(const QString &outer, const QString &folder)
 }
 
 }  // namespace
+
+// Whatever the code under test writes stays in the run's own folder (see RunFolder.h).
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::keepWritesInRunFolder();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

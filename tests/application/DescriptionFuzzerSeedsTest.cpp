@@ -1,8 +1,15 @@
 // The description fuzzer's body, run on a few crafted descriptions so that it keeps building
 // and holding without clang.
 #include "fuzz/DescriptionFuzzer.cpp"
+#include "fuzz/RunFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -41,4 +48,66 @@ TEST(DescriptionFuzzerSeeds, CraftedDescriptionsOpenAndSurviveASaveOrAreRefused)
     for (const Case &entry : cases)
         EXPECT_EQ(loadAndSaveDescription(entry.bytes), entry.opens) << entry.what;
     VXSetAlertPresenter({});
+}
+
+namespace {
+
+const char *const runFolderVariable = "QUORVANTA_TEST_FUZZ_RUN";
+
+QStringList everythingIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+}  // namespace
+
+// Run by the test below in a process of its own, as a fuzz run: its writes go into the run's
+// folder, the descriptions open and save, and the exit handlers run as libFuzzer's exit() runs
+// them.
+TEST(DescriptionFuzzerRun, DISABLED_OpensAndSavesTheSeeds)
+{
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty(runFolderVariable));
+    std::printf("run folder %s\n", qPrintable(fuzz::keepWritesInRunFolder()));
+    prepareForDescriptions();
+    const QByteArray holders = plist("<key>Placeholders</key><array><dict><key>image.name</key><string>NoImage.jpg</string>"
+                                     "</dict><dict><key>text</key><string>Hello</string></dict></array>");
+    for (int input = 0; input < 20; ++input)
+        ASSERT_TRUE(loadAndSaveDescription(holders));
+    std::fflush(stdout);
+}
+
+// A fuzz run writes nothing outside the folder it starts in, and leaves nothing behind: the
+// holders' pictures, their temporary copies and the packages go with the run's own folder.
+TEST(DescriptionFuzzerRun, WritesOnlyInItsOwnFolderAndLeavesNothing)
+{
+    QTemporaryDir startedIn;
+    QTemporaryDir outside;
+    ASSERT_TRUE(startedIn.isValid() && outside.isValid());
+    QDir().mkpath(outside.filePath(QStringLiteral("runtime")));
+    QFile::setPermissions(outside.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(runFolderVariable), QStringLiteral("1"));
+    environment.insert(QStringLiteral("TMPDIR"), outside.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), outside.filePath(QStringLiteral("runtime")));
+    run.setProcessEnvironment(environment);
+    run.setWorkingDirectory(startedIn.path());
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=DescriptionFuzzerRun.DISABLED_*"),
+                                                        QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(run.waitForStarted(30000));
+    const bool ended = run.waitForFinished(300000);
+    const QString output = QString::fromUtf8(run.readAll());
+    ASSERT_TRUE(ended) << output.toStdString();
+    ASSERT_EQ(run.exitCode(), 0) << output.toStdString();
+    ASSERT_TRUE(output.contains(QStringLiteral("run folder ") + startedIn.path() + QStringLiteral("/fuzz-run-")))
+        << output.toStdString();
+    EXPECT_EQ(everythingIn(startedIn.path()), QStringList());
+    EXPECT_EQ(everythingIn(outside.filePath(QStringLiteral("runtime"))), QStringList());
+    // Besides the runtime folder only the test program's own folder of settings, which it makes
+    // before the run starts.
+    QStringList left = everythingIn(outside.path());
+    left.removeAll(QStringLiteral("runtime"));
+    left.removeIf([](const QString &name) { return name.startsWith(QLatin1String("qt_temp-")); });
+    EXPECT_EQ(left, QStringList());
 }
