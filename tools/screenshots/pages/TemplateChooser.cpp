@@ -5,11 +5,18 @@
 #include "application/LMTemplatePreviewController.h"
 #include "application/LMTemplateWindowController.h"
 
+#include "library/browsers/VXGridItem.h"
+#include "library/browsers/VXStackView.h"
+#include "library/resources/BundleImageLookup.h"
 #include "platform/foundation/Bundle.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 #include <QWidget>
+
+#include <algorithm>
 
 QWidget *templateChooser()
 {
@@ -34,6 +41,19 @@ QWidget *templateChooser()
             chooser->selectURL(path);
     }
     chooser->selectedPreview()->setVisible(true, 0);
+    // The recent documents' previews are read off the main thread: the page waits for them (at
+    // most the time the chooser gives them).
+    const QImage standIn = QVXExtension::applicationImageNamed(QStringLiteral("NoPreview.jpg"));
+    const auto previewsShown = [chooser, &standIn] {
+        const QList<VXGridItem *> items = chooser->stackView()->gridItems();
+        return std::none_of(items.begin(), items.end(), [&standIn](const VXGridItem *item) { return item->image() == standIn; });
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!previewsShown() && waited.elapsed() < LMTemplateWindowController::recentPreviewSeconds * 1000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
     for (int pass = 0; pass < 10; ++pass)
         QCoreApplication::processEvents();
     return window;
