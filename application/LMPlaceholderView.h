@@ -244,6 +244,8 @@ private:
     QPointer<VXResizeView> m_resizeView;
     QPointer<VXRotationView> m_holderRotationView;
     QPointer<VXRotationView> m_imageRotationView;
+    // The holder's ring as the interface file draws it: its smallest size.
+    double m_holderRingSide = 0;
     // Shows contentEditing and switches it ("toggleContentEditing:" reaches the holder).
     QPointer<QWidget> m_contentEditingButton;
     // The placement page's bindings (an LMPlacementSettings), owned by the page.

@@ -247,7 +247,7 @@ void LMPlaceholderView::mouseDown(const Event &event)
     setStartLocation(inCanvas);
     const QPointF q = m_imageLayer->convertPointFrom(inCanvas, m_imageLayer->superlayer());
     const QRectF area = imageArea();
-    const double ring = m_imageRotationView ? m_imageRotationView->radius() : 0;
+    const double ring = m_holderRotationView ? m_holderRotationView->radius() : 0;
     m_draggingImage = isActive() && contentEditing() && QLineF(q, area.center()).length() < ring;
     if (m_draggingImage) {
         setOrgPoint(imagePosition());

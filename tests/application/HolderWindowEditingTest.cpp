@@ -1,0 +1,65 @@
+// Editing holders in the document window as a person does: the pointer on what the window shows,
+// the menus chosen from the menu bar.
+
+#include "MenuChoice.h"
+#include "TemplateWindowFixture.h"
+
+#include "library/controls/VXRotationView.h"
+#include "support/VisibleClick.h"
+
+#include <cmath>
+
+using namespace applicationtest;
+
+namespace {
+
+class HolderWindowEditingTest : public TemplateWindowFixture {
+protected:
+    void SetUp() override
+    {
+        TemplateWindowFixture::SetUp();
+        openTemplate(QStringLiteral("Wood Table"));
+        holder = placed(1);
+        ASSERT_TRUE(holder);
+        // The window the person works in is the active one, so a first click selects rather
+        // than only bringing the window forward.
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return window->isActiveWindow(); }));
+        settleEvents(2);
+    }
+
+    LMPlaceholderView *holder = nullptr;
+};
+
+}  // namespace
+
+TEST_F(HolderWindowEditingTest, WithEditPictureInHolderADragAnywhereButTheCornersMovesThePicture)
+{
+    clickOnCanvas(holder);
+    ASSERT_TRUE(holder->isActive());
+    chooseFromMenu(window, QStringLiteral("menuInsert"), menuItem(QStringLiteral("actionContentEditing")));
+    settleEvents();
+    ASSERT_TRUE(holder->contentEditing());
+    const QPoint centre = holder->rect().center();
+
+    // Well beyond the picture's small ring, half way to the holder's edge: the picture moves
+    // inside the holder, which stays.
+    const double beyondSmallRing = holder->imageRotationView()->radius() + 25;
+    ASSERT_LT(beyondSmallRing, std::min(holder->imageArea().width(), holder->imageArea().height()) / 2 - 10);
+    const QPoint halfWay = centre + QPoint(-int(beyondSmallRing / std::sqrt(2.0)), int(beyondSmallRing / std::sqrt(2.0)));
+    QPointF position = holder->position();
+    const QPointF picture = holder->imagePosition();
+    ASSERT_TRUE(dragVisible(holder, halfWay, halfWay + QPoint(20, 0)));
+    settleEvents();
+    EXPECT_EQ(holder->position(), position) << "the holder moved";
+    EXPECT_GT(holder->imagePosition().x(), picture.x()) << "the picture stayed";
+
+    // In a corner, outside the ring that spans the holder, the holder moves.
+    const double corner = holder->holderRotationView()->radius() + 8;
+    const QPoint inCorner = centre + QPoint(int(corner / std::sqrt(2.0)), int(corner / std::sqrt(2.0)));
+    const QPointF moved = holder->imagePosition();
+    ASSERT_TRUE(dragVisible(holder, inCorner, inCorner + QPoint(20, 0)));
+    settleEvents();
+    EXPECT_GT(holder->position().x(), position.x()) << "the holder stayed";
+    EXPECT_EQ(holder->imagePosition(), moved);
+}
