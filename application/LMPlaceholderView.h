@@ -62,6 +62,9 @@ public:
     void setPositionX(double x) { setPosition({x, m_position.y()}); }
     void setPositionY(double y) { setPosition({m_position.x(), y}); }
     double positionZ() const { return m_positionZ; }
+    // The greatest depth at which the camera still shows the whole holder, as it is turned and
+    // sized with its effects: nearer, its near edge would pass the eye and vanish or turn over.
+    double nearestDepthShown() const;
     void setPositionZ(double z);
     double rotationX() const { return m_rotation[0]; }
     double rotationY() const { return m_rotation[1]; }

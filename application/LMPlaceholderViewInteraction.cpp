@@ -209,6 +209,21 @@ double LMPlaceholderView::depthFactorOverRatio() const
     return (m_canvas ? m_canvas->depthFactor() : std::sqrt(3.0)) / canvasRatio();
 }
 
+double LMPlaceholderView::nearestDepthShown() const
+{
+    // The holder's nearest point keeps a quarter of the eye's distance from the eye, where it
+    // is drawn at most four times as large as on the canvas.
+    const QRectF e = effectExtent().isValid() ? effectExtent() : QRectF(0, 0, 1, 1);
+    const QSizeF size = holderSize();
+    const Transform3D rotation = rotationTransform();
+    double nearest = 0;
+    for (const double x : {-(0.5 + e.x()), e.width() - (0.5 + e.x())})
+        for (const double y : {-(0.5 + e.y()), e.height() - (0.5 + e.y())})
+            nearest = std::max(nearest, VXPlanePointTo3D(QPointF(x * size.width(), y * size.height()), QPointF(0.5, 0.5), 0,
+                                                         canvasRatio(), rotation).z);
+    return 0.75 * depthFactorOverRatio() - nearest;
+}
+
 QPointF LMPlaceholderView::canvasPoint(const Event &event) const
 {
     QWidget *reference = m_canvas ? static_cast<QWidget *>(m_canvas.data()) : parentWidget();

@@ -353,6 +353,61 @@ TEST_F(HolderSettingsRowTest, PlacementFieldsTurnRaiseSizeAndMoveTheHolderEachOn
     }
 }
 
+TEST_F(HolderSettingsRowTest, TheDepthFieldStopsWhereTheCameraStillShowsTheWholeHolder)
+{
+    openRow(negative);
+    QWidget *panel = negative->settingsView();
+    auto *bar = panel->findChild<platform::controls::TabView *>(QStringLiteral("settingsTabs"))->findChild<QTabBar *>();
+    ASSERT_TRUE(clickVisible(bar, bar->tabRect(1).center()));
+    settleEvents();
+    const auto typeInto = [panel](const QString &name, const QString &typed) {
+        auto *field = panel->findChild<platform::controls::TextField *>(name);
+        ASSERT_TRUE(field);
+        ASSERT_TRUE(clickVisible(&field->editor()));
+        QTest::keyClick(&field->editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&field->editor(), typed);
+        QTest::keyClick(&field->editor(), Qt::Key_Return);
+        settleEvents();
+    };
+    // Every corner of the holder as drawn stands in front of the eye: none vanishes or turns
+    // over, and the holder stays shown.
+    const auto wholeInFront = [this](const char *when) {
+        const auto layer = negative->imageLayer();
+        EXPECT_FALSE(layer->isHidden()) << when;
+        const platform::animation::Transform3D toCanvas = layer->transformToSuperlayer();
+        const QRectF bounds = layer->bounds();
+        for (const QPointF corner : {bounds.topLeft(), bounds.topRight(), bounds.bottomLeft(), bounds.bottomRight()})
+            EXPECT_GT(toCanvas.map(corner.x(), corner.y()).w, 0.1) << when;
+    };
+    const auto depthShown = [panel] {
+        return panel->findChild<platform::controls::TextField *>(QStringLiteral("positionZTF"))->editor().text();
+    };
+
+    // 300 percent would put the holder behind the eye: the field stops at the nearest depth
+    // the camera shows, and says so.
+    typeInto(QStringLiteral("positionZTF"), QStringLiteral("300"));
+    const double nearest = negative->positionZ();
+    EXPECT_GT(nearest, 0.2);
+    EXPECT_LT(nearest, 3);
+    wholeInFront("at 300");
+    EXPECT_NE(depthShown(), QStringLiteral("300")) << "the field keeps a depth the holder does not have";
+    // Typing it again, or stepping up with the arrow key, goes no further.
+    typeInto(QStringLiteral("positionZTF"), QStringLiteral("300"));
+    EXPECT_NEAR(negative->positionZ(), nearest, 1e-9);
+    EXPECT_NE(depthShown(), QStringLiteral("300"));
+
+    // Turned about x, the holder's near edge comes closer: the field stops sooner.
+    typeInto(QStringLiteral("positionZTF"), QStringLiteral("0"));
+    typeInto(QStringLiteral("rotationXTF"), QStringLiteral("80"));
+    typeInto(QStringLiteral("positionZTF"), QStringLiteral("100"));
+    wholeInFront("turned by 80 at 100");
+    EXPECT_LT(negative->positionZ(), nearest);
+    // Backwards the holder only grows smaller; the field takes it.
+    typeInto(QStringLiteral("positionZTF"), QStringLiteral("-300"));
+    EXPECT_NEAR(negative->positionZ(), -3, 1e-9);
+    wholeInFront("at -300");
+}
+
 TEST_F(HolderSettingsRowTest, PasteEffectsPutsTheCopiedChainInPlaceOfTheHoldersOwnAsOneStep)
 {
     openRow(negative);
