@@ -63,3 +63,26 @@ TEST_F(HolderWindowEditingTest, WithEditPictureInHolderADragAnywhereButTheCorner
     EXPECT_GT(holder->position().x(), position.x()) << "the holder stayed";
     EXPECT_EQ(holder->imagePosition(), moved);
 }
+
+TEST_F(HolderWindowEditingTest, APastedHolderStepsAsideFromTheOneItWasCopiedFromAndFromEarlierPastes)
+{
+    clickOnCanvas(holder);
+    ASSERT_EQ(theme->selectedHolder(), static_cast<LMHolder *>(holder));
+    chooseFromMenu(window, QStringLiteral("menuEdit"), menuItem(QStringLiteral("actionCopy")));
+    settleEvents();
+    std::vector<QPointF> places{holder->position()};
+    for (int paste = 0; paste < 2; ++paste) {
+        const std::size_t before = theme->holders().size();
+        chooseFromMenu(window, QStringLiteral("menuEdit"), menuItem(QStringLiteral("actionPaste")));
+        settleEvents();
+        ASSERT_EQ(theme->holders().size(), before + 1);
+        const auto *pasted = dynamic_cast<const LMPlaceholderView *>(theme->holders().back().get());
+        ASSERT_TRUE(pasted);
+        // Right of and below the last one, by a few canvas pixels: seen, yet close.
+        const QPointF step = pasted->position() - places.back();
+        const QSize canvas = theme->canvasView()->size();
+        EXPECT_NEAR(step.x() * canvas.width(), 10, 0.5) << "paste " << paste;
+        EXPECT_NEAR(step.y() * canvas.height(), -10, 0.5) << "paste " << paste;
+        places.push_back(pasted->position());
+    }
+}
