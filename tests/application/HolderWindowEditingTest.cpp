@@ -7,6 +7,9 @@
 #include "library/controls/VXRotationView.h"
 #include "support/VisibleClick.h"
 
+#include <QPointer>
+
+#include <algorithm>
 #include <cmath>
 
 using namespace applicationtest;
@@ -85,4 +88,30 @@ TEST_F(HolderWindowEditingTest, APastedHolderStepsAsideFromTheOneItWasCopiedFrom
         EXPECT_NEAR(step.y() * canvas.height(), -10, 0.5) << "paste " << paste;
         places.push_back(pasted->position());
     }
+}
+
+TEST_F(HolderWindowEditingTest, AfterBringToFrontTheHoldersOpenRowStillShowsItsSettings)
+{
+    clickOnCanvas(holder);
+    LMListEntry *row = rowOf(holder);
+    ASSERT_TRUE(row && row->contentView());
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([row] { return row->contentView()->isVisible(); }));
+    // The rows are made again for the new order, the holder's open again.
+    chooseFromMenu(window, QStringLiteral("menuArrange"), menuItem(QStringLiteral("actionMoveToFront")));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] {
+        LMListEntry *open = rowOf(holder);
+        return open && open->state() == VXListEntryView::open
+               && open->height() == qRound(holder->settingsHeight() + LMListEntry::settingsMargin);
+    })) << "the holder's row does not open in the new order";
+    settleEvents();
+    EXPECT_EQ(theme->holders().back().get(), static_cast<LMHolder *>(holder));
+    row = rowOf(holder);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(theme->placeholderList()->selectedEntry(), row);
+    // The row is as tall as the panel it holds, and the panel is there to be seen, not a gap.
+    QWidget *panel = row->contentView();
+    ASSERT_EQ(panel, holder->settingsView());
+    EXPECT_TRUE(row->isAncestorOf(panel));
+    EXPECT_TRUE(panel->isVisible()) << "the open row shows an empty gap";
+    EXPECT_EQ(row->height(), qRound(holder->settingsHeight() + LMListEntry::settingsMargin));
 }
