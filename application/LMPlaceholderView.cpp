@@ -474,6 +474,7 @@ void LMPlaceholderView::updateLayout()
     m_imageLayer->setPosition({std::round(canvas.width() * m_position.x()),
                                std::round(canvas.height() * (1 - m_position.y()))});
     m_imageLayer->setZPosition(canvas.width() * m_positionZ * 0.5);
+    placeDropBadge();
     if (m_controlsLayer)
         copyPlacement(*m_imageLayer, *m_controlsLayer);
     m_clickableRect = VXCGRectOutset(imageArea(), resizeMargin) | m_imageLayer->bounds();

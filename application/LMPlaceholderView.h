@@ -185,6 +185,7 @@ public:
     // --- Forwarding to the controls ---
     // The shared badge turns with the holder: its layer lies in the image layer and presses on
     // its button are re-made for it like those on the handles.
+    void placeDropBadge() override;
     void showDropZone(bool show) override;
     QWidget *forwardSuperview() const { return m_forwardSuperview; }
     void updateForwardSuperview();

@@ -623,14 +623,11 @@ void LMPlaceholderView::showDropZone(bool show)
         // Drawn only through its layer inside the image layer; as a widget it stays out of sight.
         badge->hide();
         badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-        badge->setFrame(QRectF(QPointF(), m_imageLayer->bounds().size()));
         withoutAnimations([&] {
-            badge->layer().setFrame(badge->bounds());
-            VXButton *button = badge->button();
-            badge->layer().addSublayer(button->layerPointer());
-            button->layer().setFrame(QRectF(button->geometry()));
+            badge->layer().addSublayer(badge->button()->layerPointer());
             m_imageLayer->addSublayer(badge->layerPointer());
         });
+        placeDropBadge();
         badge->setContainerLayer(m_imageLayer);
     } else if (wasHere) {
         badge->setIsRemoteControlled(false);
@@ -642,6 +639,19 @@ void LMPlaceholderView::showDropZone(bool show)
         badge->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         badge->setParent(nullptr);
     }
+}
+
+void LMPlaceholderView::placeDropBadge()
+{
+    // The badge is drawn inside the image layer: it takes the layer's size, not the view's.
+    LMDropView *badge = LMDropView::sharedDropView();
+    if (badge->parentWidget() != this)
+        return;
+    badge->setFrame(QRectF(QPointF(), m_imageLayer->bounds().size()));
+    withoutAnimations([&] {
+        badge->layer().setFrame(badge->bounds());
+        badge->button()->layer().setFrame(QRectF(badge->button()->geometry()));
+    });
 }
 
 void LMPlaceholderView::updateForwardSuperview()

@@ -4,6 +4,8 @@
 #include "MenuChoice.h"
 #include "TemplateWindowFixture.h"
 
+#include "application/LMDropView.h"
+
 #include "library/controls/VXRotationView.h"
 #include "support/VisibleClick.h"
 
@@ -114,4 +116,38 @@ TEST_F(HolderWindowEditingTest, AfterBringToFrontTheHoldersOpenRowStillShowsItsS
     EXPECT_TRUE(row->isAncestorOf(panel));
     EXPECT_TRUE(panel->isVisible()) << "the open row shows an empty gap";
     EXPECT_EQ(row->height(), qRound(holder->settingsHeight() + LMListEntry::settingsMargin));
+}
+
+namespace {
+
+class NewWindowBadgeTest : public TemplateWindowFixture {
+protected:
+    void SetUp() override
+    {
+        TemplateWindowFixture::SetUp();
+        openTemplate(QStringLiteral("Blank - Classical"), false);
+    }
+};
+
+}  // namespace
+
+TEST_F(NewWindowBadgeTest, TheBadgeOnTheCanvasCoversItsPictureAlsoAfterTheWindowGrewUnderThePointer)
+{
+    // The pointer rests on the empty canvas of a window that is still taking its size, as when
+    // a new window opens under it: the badge comes while the canvas is small.
+    LMCanvasView *canvas = theme->canvasView();
+    LMDropView *badge = LMDropView::sharedDropView();
+    window->resize(700, 500);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([canvas] { return canvas->imageArea().size() == QSizeF(canvas->size()); }));
+    QTest::mouseMove(canvas, canvas->rect().center());
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([badge, canvas] { return badge->parentWidget() == canvas && badge->isVisible(); }));
+    const QRect small = badge->geometry();
+
+    window->resize(1300, 860);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([canvas, small] {
+        return canvas->width() > small.width() && canvas->imageArea().size() == QSizeF(canvas->size());
+    }));
+    settleEvents();
+    EXPECT_EQ(badge->parentWidget(), canvas);
+    EXPECT_EQ(QRectF(badge->geometry()), canvas->imageArea()) << "the badge stays small in the corner";
 }
