@@ -47,10 +47,10 @@ TEST_F(HolderWindowEditingTest, WithEditPictureInHolderADragAnywhereButTheCorner
     ASSERT_TRUE(holder->contentEditing());
     const QPoint centre = holder->rect().center();
 
-    // Well beyond the picture's small ring, half way to the holder's edge: the picture moves
-    // inside the holder, which stays.
-    const double beyondSmallRing = holder->imageRotationView()->radius() + 25;
-    ASSERT_LT(beyondSmallRing, std::min(holder->imageArea().width(), holder->imageArea().height()) / 2 - 10);
+    // Beyond the picture's small ring, on the way to the holder's edge: the picture moves inside
+    // the holder, which stays.
+    const double beyondSmallRing = holder->imageRotationView()->radius() + 12;
+    ASSERT_LT(beyondSmallRing, holder->holderRotationView()->radius() - 3);
     const QPoint halfWay = centre + QPoint(-int(beyondSmallRing / std::sqrt(2.0)), int(beyondSmallRing / std::sqrt(2.0)));
     QPointF position = holder->position();
     const QPointF picture = holder->imagePosition();

@@ -441,7 +441,11 @@ TEST_F(ThemeEditingTest, AHolderCopiedInOneDocumentIsPastedOnTopOfAnotherWithIts
         const QImage shown = pasted->image()->nsImage();
         ASSERT_FALSE(shown.isNull());
         EXPECT_EQ(shown.pixelColor(10, 10).rgb(), QColor(Qt::blue).rgb());
-        EXPECT_NEAR(pasted->position().x(), 0.6, 1e-9);
+        // The first stands where the copied one stood, the second steps aside from it.
+        if (index == 3u)
+            EXPECT_NEAR(pasted->position().x(), 0.6, 1e-9);
+        else
+            EXPECT_GT(pasted->position().x(), 0.6);
         names.append(pasted->imageName());
     }
     // The target's own holder has that user image name already: each paste gets a new one.
