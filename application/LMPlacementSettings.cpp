@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 using platform::appkit::InterfaceLoader;
 using platform::controls::TextField;
@@ -34,9 +35,10 @@ LMPlacementSettings::LMPlacementSettings(LMPlaceholderView &holder, QWidget *pag
     LMPlaceholderView *shown = &holder;
     bind(QStringLiteral("positionXTF"), QStringLiteral("positionX"), 100, [shown] { return shown->positionX(); });
     bind(QStringLiteral("positionYTF"), QStringLiteral("positionY"), 100, [shown] { return shown->positionY(); });
-    // Depth stops where the camera still shows the whole holder; backwards it only grows smaller.
+    // Depth stops at the last whole percent where the camera still shows the whole holder;
+    // backwards it only grows smaller.
     bind(QStringLiteral("positionZTF"), QStringLiteral("positionZ"), 100, [shown] { return shown->positionZ(); },
-         [shown](double z) { return std::min(z, shown->nearestDepthShown()); });
+         [shown](double z) { return std::min(z, std::floor(shown->nearestDepthShown() * 100) / 100); });
     bind(QStringLiteral("rotationXTF"), QStringLiteral("rotationX"), 1, [shown] { return shown->rotationX(); });
     bind(QStringLiteral("rotationYTF"), QStringLiteral("rotationY"), 1, [shown] { return shown->rotationY(); });
     bind(QStringLiteral("rotationZTF"), QStringLiteral("rotationZ"), 1, [shown] { return shown->rotationZ(); });

@@ -19,6 +19,7 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 #include <tuple>
 
@@ -390,7 +391,7 @@ TEST_F(HolderSettingsRowTest, TheDepthFieldStopsWhereTheCameraStillShowsTheWhole
     EXPECT_GT(nearest, 0.2);
     EXPECT_LT(nearest, 3);
     wholeInFront("at 300");
-    EXPECT_NE(depthShown(), QStringLiteral("300")) << "the field keeps a depth the holder does not have";
+    EXPECT_EQ(depthShown(), QString::number(std::lround(nearest * 100))) << "the field shows no depth the holder has";
     // Typing it again, or stepping up with the arrow key, goes no further.
     typeInto(QStringLiteral("positionZTF"), QStringLiteral("300"));
     EXPECT_NEAR(negative->positionZ(), nearest, 1e-9);
