@@ -77,13 +77,13 @@ changelog_version="$(zcat "$work/root/usr/share/doc/quorvanta/changelog.gz" | se
 dpkg-deb --ctrl-tarfile "$package" | tar -t | grep -E 'postinst|postrm|preinst|prerm|triggers' \
     && fail "the package has maintainer scripts (above): a private library needs no ldconfig"
 
+# Fortified calls are judged by lintian below, which knows which functions have a fortified form.
 echo "hardening and reproducibility of the binaries"
 for binary in "$work/root/usr/bin/Quorvanta" "$work/root/${library#./}"; do
     name="$(basename "$binary")"
-    readelf -d "$binary" | grep -Eq '\(BIND_NOW\)|\(FLAGS\).*\bNOW\b' || fail "$name is not linked with -z now"
+    readelf -d "$binary" | grep -Eq 'BIND_NOW|Flags:.* NOW\b' || fail "$name is not linked with -z now"
     readelf -lW "$binary" | grep -q 'GNU_RELRO' || fail "$name has no read-only relocations"
     readelf -hW "$binary" | grep -q 'Type:.*DYN' || fail "$name is not position independent"
-    readelf --dyn-syms -W "$binary" | grep -Eq '__[a-z]+_chk(@| )' || fail "$name calls no fortified function"
     # Text of the C library's kind and of Qt's (UTF-16).
     strings -a -e S "$binary" > "$work/strings"
     strings -a -e l "$binary" >> "$work/strings"
