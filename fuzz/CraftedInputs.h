@@ -107,6 +107,15 @@ inline QByteArray objectsSharingOneByte(int count)
     return out;
 }
 
+// One dictionary of `count` entries that all name the same key and value, a byte each: small in
+// the file, a map node per entry to whoever makes its value.
+inline QByteArray dictionaryRepeatingOneEntry(int count)
+{
+    const QByteArray dictionary = QByteArray("\xDF\x12", 2) + bigEndian(quint64(count), 4) + QByteArray(count, char(1))
+                                  + QByteArray(count, char(2));
+    return binaryPropertyList({dictionary, QByteArray("\x51") + "a", QByteArray("\x10\x07", 2)}, 1);
+}
+
 // Vector groups nested `levels` deep, each listing the same child group twice.
 inline QByteArray doublingVectorGroups(int levels)
 {

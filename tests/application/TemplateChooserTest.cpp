@@ -14,6 +14,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/EventLoopSpinning.h"
+#include "platform/foundation/MainQueue.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QGraphicsOpacityEffect>
@@ -23,6 +24,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <memory>
 
 using namespace applicationtest;
 
@@ -251,13 +253,18 @@ TEST(TemplateChooserRecentPreviews, AreReadOffTheMainThreadAndGivenUpAfterTheirT
         std::promise<void> letGo;
         const std::shared_future<void> released = letGo.get_future().share();
         std::atomic<bool> read{false};
-        LMTemplateWindowController::setRecentPreviewReaderForTesting([released, &read](const QString &path) {
+        // Held by the reader alone once the chooser has started reading: it expires when the
+        // reading's work has ended, its result handed to the main thread by then.
+        auto reading = std::make_shared<int>(0);
+        const std::weak_ptr<int> readingWork = reading;
+        LMTemplateWindowController::setRecentPreviewReaderForTesting([released, &read, reading](const QString &path) {
             released.wait_for(std::chrono::minutes(1));
             const platform::foundation::Bundle bundle(path);
             const QImage preview = VXBundleManager::previewForBundle(&bundle);
             read = true;
             return preview;
         });
+        reading.reset();
         {
             LMDocumentController controller;
             controller.awakeFromNib();
@@ -268,13 +275,16 @@ TEST(TemplateChooserRecentPreviews, AreReadOffTheMainThreadAndGivenUpAfterTheirT
             EXPECT_FALSE(read);
             VXGridItem *item = chooser->stackView()->gridItems().front();
             EXPECT_EQ(item->image(), noPreview);
+            LMTemplateWindowController::setRecentPreviewReaderForTesting({});
 
             clock.advance(test.readingSeconds);
             letGo.set_value();
-            ASSERT_TRUE(testsupport::spinEventLoopUntil([&read] { return read.load(); }));
-            // The reading's result reaches the main thread on its next passes.
-            for (int pass = 0; pass < 5; ++pass)
-                QCoreApplication::processEvents();
+            ASSERT_TRUE(testsupport::spinEventLoopUntil([&readingWork] { return readingWork.expired(); }));
+            EXPECT_TRUE(read);
+            // The main queue runs its work in order: once this has run, so has the reading's.
+            bool queueReached = false;
+            platform::foundation::MainQueue::async([&queueReached] { queueReached = true; });
+            ASSERT_TRUE(testsupport::spinEventLoopUntil([&queueReached] { return queueReached; }));
             item = chooser->stackView()->gridItems().front();
             EXPECT_EQ(item->image().pixel(0, 0) == qRgb(255, 0, 0), test.shown);
             EXPECT_EQ(item->image() == noPreview, !test.shown);

@@ -401,6 +401,8 @@ TEST(PropertyList, BinaryGraphsAreMeasuredBeforeAnyValueIsMade)
         {"an array holding itself", crafted::binaryPropertyList({QByteArray("\xA1\x00", 2)}, 1), "contains itself"},
         // Two bytes of file for each record of the reader's: refused before the records are made.
         {"a hundred thousand objects sharing one byte", crafted::objectsSharingOneByte(100000), "bytes of memory"},
+        // Two bytes of file for each map node of the value.
+        {"a dictionary of a hundred thousand entries", crafted::dictionaryRepeatingOneEntry(100000), "bytes of memory"},
         {"a reference past the objects", crafted::binaryPropertyList({QByteArray("\xA1\x05", 2)}, 1), "reference"},
         {"a length past the end", crafted::binaryPropertyList({QByteArray("\x4F\x13") + crafted::bigEndian(~quint64(0), 8)}, 1),
          "length"},
