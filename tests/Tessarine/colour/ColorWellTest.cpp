@@ -8,7 +8,11 @@
 #include "platform/controls/Popover.h"
 
 #include "platform/appkit/ColourPanel.h"
+#include "platform/appkit/ValueBinding.h"
 #include "platform/imaging/QColorBridge.h"
+#include "support/ColourPanelParts.h"
+#include "support/DrawnPixels.h"
+#include "support/VisibleClick.h"
 
 #include <QColorDialog>
 #include <QTest>
@@ -134,3 +138,101 @@ TEST(ProfileColorWellTest, ClicksOpenThePopoverAboveTheWellAndClosingDeactivates
 }
 
 }  // namespace
+
+namespace {
+
+// What a well is bound to: the colour of a model object.
+class ColourModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QColor colour MEMBER colour NOTIFY colourChanged)
+public:
+    QColor colour;
+signals:
+    void colourChanged();
+};
+
+// A well without a colour profile placed by an interface file, bound to a model's colour and
+// telling a target; the test runs with the well continuous and not.
+class PanelWellTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        registerColourClasses();
+        platform::appkit::InterfaceLoader loader;
+        window.reset(loader.loadFile(qEnvironmentVariable("QUORVANTA_TEST_DATA") + QStringLiteral("/PanelWell.ui")));
+        ASSERT_TRUE(window);
+        well = window->findChild<VXColorWell *>(QStringLiteral("panelWell"));
+        ASSERT_TRUE(well);
+        well->setTarget(&counter);
+        well->setContinuous(GetParam());
+        model.colour = bound;
+        ASSERT_TRUE(platform::appkit::ValueBinding::bindToModel(well, "objectValue", &model, "colour"));
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void TearDown() override
+    {
+        if (well)
+            well->deactivate();
+        platform::appkit::ColourPanel::shared().hide();
+    }
+
+    const QColor bound{150, 30, 40};
+    std::unique_ptr<QWidget> window;
+    VXColorWell *well = nullptr;
+    ColourModel model;
+    ActionCounter counter;
+};
+
+}  // namespace
+
+// A click on the well opens the shared panel on the bound colour; a drag in the panel's colour
+// field then reaches the well, its model and its target at every step while the well is
+// continuous, and once at the release while it is not.
+TEST_P(PanelWellTest, WhileThePanelIsOpenTheWellItsModelAndItsTargetFollowADrag)
+{
+    EXPECT_EQ(well->colour(), bound) << "the well shows its model's colour";
+    ASSERT_TRUE(clickVisible(well));
+    ASSERT_EQ(VXColorWell::panelOwner(), well);
+    const QColorDialog &panel = platform::appkit::ColourPanel::shared();
+    EXPECT_EQ(panel.currentColor(), bound) << "the panel opens on the well's colour";
+    EXPECT_EQ(model.colour, bound) << "opening the panel changes nothing";
+    EXPECT_EQ(counter.count, 0);
+
+    struct Seen {
+        QColor well, model;
+        int actions;
+    };
+    QList<Seen> whileHeld;
+    ASSERT_TRUE(dragVisible(ColourPanelParts::colourField(), QPoint(20, 20), QPoint(150, 120), 4, {},
+                            [&](int) { whileHeld.append({well->colour(), model.colour, counter.count}); }));
+    const QColor dragged = panel.currentColor();
+    ASSERT_NE(dragged, bound);
+    ASSERT_EQ(whileHeld.size(), 4);
+    for (int step = 0; step < whileHeld.size(); ++step) {
+        const Seen &seen = whileHeld[step];
+        if (GetParam()) {
+            EXPECT_NE(seen.well, step == 0 ? bound : whileHeld[step - 1].well) << "a new colour at move " << step;
+            EXPECT_EQ(seen.model, seen.well) << "the model follows at move " << step;
+            EXPECT_EQ(seen.actions, step + 2) << "the press and each move tell the target";
+        } else {
+            EXPECT_EQ(seen.well, bound) << "nothing before the release, move " << step;
+            EXPECT_EQ(seen.model, bound);
+            EXPECT_EQ(seen.actions, 0);
+        }
+    }
+    EXPECT_EQ(well->colour(), dragged);
+    EXPECT_EQ(platform::imaging::toQColor(well->color()), dragged);
+    EXPECT_EQ(model.colour, dragged);
+    EXPECT_EQ(counter.count, GetParam() ? 5 : 1);
+
+    // A second click on the well lets the panel go; the colour stays.
+    ASSERT_TRUE(clickVisible(well));
+    EXPECT_FALSE(VXColorWell::panelOwner());
+    EXPECT_EQ(model.colour, dragged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PanelWellTest, ::testing::Bool(),
+                         [](const auto &info) { return std::string(info.param ? "Continuous" : "NotContinuous"); });
+
+#include "ColorWellTest.moc"
