@@ -15,6 +15,7 @@
 #include "support/VisibleClick.h"
 
 #include <QColorDialog>
+#include <QMenu>
 #include <QTest>
 
 #include <memory>
@@ -95,22 +96,31 @@ TEST_F(ColorWellTest, OneActionPerSpecialColourChange)
 
 namespace {
 
+// The window of a test interface file, loaded and shown; null when the file cannot be loaded.
+std::unique_ptr<QWidget> shownInterface(const QString &fileName)
+{
+    registerColourClasses();
+    platform::appkit::InterfaceLoader loader;
+    std::unique_ptr<QWidget> window(loader.loadFile(qEnvironmentVariable("QUORVANTA_TEST_DATA") + QLatin1Char('/') + fileName));
+    if (window) {
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    return window;
+}
+
 // A well with a colour profile placed by an interface file opens the picker popover of that
 // profile above itself (at its top edge, the way the well's y axis points), a colour picked in
 // the popover reaches it, and the popover closing at a press outside lets the well go.
 TEST(ProfileColorWellTest, ClicksOpenThePopoverAboveTheWellAndClosingDeactivatesIt)
 {
-    registerColourClasses();
-    platform::appkit::InterfaceLoader loader;
-    std::unique_ptr<QWidget> window(loader.loadFile(qEnvironmentVariable("QUORVANTA_TEST_DATA") + QStringLiteral("/ProfileWell.ui")));
+    const std::unique_ptr<QWidget> window = shownInterface(QStringLiteral("ProfileWell.ui"));
     ASSERT_TRUE(window);
     auto *well = window->findChild<VXColorWell *>(QStringLiteral("profileWell"));
     ASSERT_TRUE(well);
     EXPECT_EQ(well->iccProfileName(), QStringLiteral("sRGB"));
     ActionCounter counter;
     well->setTarget(&counter);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     well->setColor(Color::calibratedRGB(0.5, 0.5, 0.5, 1));
 
     QTest::mouseClick(well, Qt::LeftButton, {}, QPoint(20, 12));
@@ -137,6 +147,78 @@ TEST(ProfileColorWellTest, ClicksOpenThePopoverAboveTheWellAndClosingDeactivates
     EXPECT_EQ(well->colorPopOver(), nullptr);
 }
 
+// A special colour chosen by a person in the well's popover, with the popover's check box (the
+// well offers one) or its pop-up (the well offers several), is drawn over the middle of the well
+// once the popover has closed; choosing no special colour again shows the plain colour there.
+TEST(ProfileColorWellTest, TheChosenSpecialColourIsDrawnAsASwatchOverTheWell)
+{
+    const std::unique_ptr<QWidget> window = shownInterface(QStringLiteral("ProfileWell.ui"));
+    ASSERT_TRUE(window);
+    auto *well = window->findChild<VXColorWell *>(QStringLiteral("profileWell"));
+    ASSERT_TRUE(well);
+    ActionCounter counter;
+    well->setTarget(&counter);
+    const QColor plain(200, 20, 20);
+    well->setColor(platform::imaging::colorFromQColor(plain));
+    const QList<VXColorWell::SpecialColor> specials = {{1, QStringLiteral("Auto"), Color::deviceRGB(0.2, 0.6, 0.9, 1), {}},
+                                                       {2, QStringLiteral("Photo"), Color::deviceRGB(0.9, 0.8, 0.1, 1), {}}};
+    const QPoint middle(well->width() / 2, well->height() / 2);
+    const auto closePopover = [&] {
+        ASSERT_TRUE(clickVisible(window.get(), QPoint(10, 10)));
+        ASSERT_EQ(well->colorPopOver(), nullptr);
+    };
+    const auto openPicker = [&]() -> VXColorPickerController * {
+        EXPECT_TRUE(clickVisible(well));
+        return well->colorController();
+    };
+    // Picks the item of that title from the pop-up's menu, as a person does.
+    const auto choose = [](platform::controls::PopUpButton *popUp, const QString &title) {
+        ASSERT_TRUE(clickVisible(popUp));
+        ASSERT_TRUE(popUp->isMenuOpen());
+        QMenu &menu = popUp->menu();
+        QAction *item = popUp->itemAtIndex(popUp->indexOfItemWithTitle(title));
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(clickVisible(&menu, menu.actionGeometry(item).center()));
+    };
+
+    struct Case {
+        const char *what;
+        int offered;
+        QString chosen;
+    };
+    for (const Case &test : {Case{"one offered: the check box", 1, QStringLiteral("Auto")},
+                             Case{"two offered: the pop-up", 2, QStringLiteral("Photo")}}) {
+        SCOPED_TRACE(test.what);
+        well->setSpecialColors(specials.mid(0, test.offered));
+        EXPECT_TRUE(showsColour(drawnImage(well), middle, plain)) << "the plain colour before a choice";
+
+        VXColorPickerController *picker = openPicker();
+        ASSERT_TRUE(picker);
+        const int before = counter.count;
+        if (test.offered == 1)
+            ASSERT_TRUE(clickVisible(picker->specialCheckBox()));
+        else
+            choose(picker->specialPopUpButton(), test.chosen);
+        ASSERT_TRUE(well->specialColor());
+        EXPECT_EQ(well->specialColor()->name, test.chosen);
+        EXPECT_EQ(counter.count, before + 1) << "the choice tells the target";
+        closePopover();
+        const VXColorWell::SpecialColor &special = specials[test.offered - 1];
+        EXPECT_TRUE(showsColour(drawnImage(well), middle, platform::imaging::toQColor(special.color)))
+            << "the special colour's swatch";
+
+        picker = openPicker();
+        ASSERT_TRUE(picker);
+        if (test.offered == 1)
+            ASSERT_TRUE(clickVisible(picker->specialCheckBox()));
+        else
+            choose(picker->specialPopUpButton(), picker->specialPopUpButton()->itemTitles().first());
+        EXPECT_FALSE(well->specialColor());
+        closePopover();
+        EXPECT_TRUE(showsColour(drawnImage(well), middle, plain)) << "the plain colour again";
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -157,9 +239,7 @@ class PanelWellTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
-        registerColourClasses();
-        platform::appkit::InterfaceLoader loader;
-        window.reset(loader.loadFile(qEnvironmentVariable("QUORVANTA_TEST_DATA") + QStringLiteral("/PanelWell.ui")));
+        window = shownInterface(QStringLiteral("PanelWell.ui"));
         ASSERT_TRUE(window);
         well = window->findChild<VXColorWell *>(QStringLiteral("panelWell"));
         ASSERT_TRUE(well);
@@ -167,8 +247,6 @@ protected:
         well->setContinuous(GetParam());
         model.colour = bound;
         ASSERT_TRUE(platform::appkit::ValueBinding::bindToModel(well, "objectValue", &model, "colour"));
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
     void TearDown() override
     {
