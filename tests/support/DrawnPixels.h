@@ -26,6 +26,16 @@ inline QImage drawnImage(QWidget *widget)
     return image.scaled(widget->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
+// A colour, perhaps translucent, laid over an opaque background as drawing lays it; with a
+// coverage below 1 only that share of the pixel (an antialiased edge).
+inline QColor composited(const QColor &colour, const QColor &background, double coverage = 1)
+{
+    const double share = colour.alphaF() * coverage;
+    return QColor::fromRgbF(float(colour.redF() * share + background.redF() * (1 - share)),
+                            float(colour.greenF() * share + background.greenF() * (1 - share)),
+                            float(colour.blueF() * share + background.blueF() * (1 - share)));
+}
+
 // Whether the pixel shows the wanted colour, red, green, blue and alpha each within the tolerance.
 inline ::testing::AssertionResult showsColour(const QImage &image, QPoint point, const QColor &wanted, int tolerance = 4)
 {
