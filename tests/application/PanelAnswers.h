@@ -3,11 +3,13 @@
 #include "support/VisibleClick.h"
 
 #include "platform/appkit/OpenSavePanel.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -47,22 +49,25 @@ struct PendingAnswer {
     return pending;
 }
 
-// The next open or save panel is answered as the person answers it: the path typed into its name
-// field, then Return. Keep the answer while the command that opens the panel runs.
+// The next open or save panel is answered as the person answers it: it opens in the folder of the
+// path, used last, and the path's name is typed into its name field, then Return. Keep the answer
+// while the command that opens the panel runs.
 [[nodiscard]] inline std::shared_ptr<PendingAnswer> typeIntoNextPanel(const QString &path)
 {
+    const QFileInfo file(path);
+    platform::foundation::UserDefaults::standard().setObject(file.absolutePath(), platform::appkit::OpenSavePanel::lastFolderKey);
     return whenShown([] { return qobject_cast<platform::appkit::OpenSavePanel *>(QApplication::activeModalWidget()); },
-              [path](QWidget *panel) {
-                  auto *name = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-                  if (!name) {
-                      static_cast<platform::appkit::OpenSavePanel *>(panel)->reject();
-                      return;
-                  }
-                  name->setFocus();
-                  QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-                  QTest::keyClicks(name, path);
-                  QTest::keyClick(name, Qt::Key_Return);
-              });
+                     [name = file.fileName()](QWidget *panel) {
+                         auto *field = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                         if (!field) {
+                             static_cast<platform::appkit::OpenSavePanel *>(panel)->reject();
+                             return;
+                         }
+                         field->setFocus();
+                         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+                         QTest::keyClicks(field, name);
+                         QTest::keyClick(field, Qt::Key_Return);
+                     });
 }
 
 // Chooses the item of that title from a pop-up button as the person does: a click where the
