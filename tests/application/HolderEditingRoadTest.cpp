@@ -21,6 +21,8 @@
 #include "library/effects/LibraryFilters.h"
 #include "library/browsers/VXRowView.h"
 #include "library/controls/VXDragButton.h"
+#include "library/controls/VXResizeView.h"
+#include "library/panels/VXTextPanel.h"
 #include "library/controls/VXRotationView.h"
 #include "platform/animation/Layer.h"
 #include "platform/controls/Button.h"
@@ -599,6 +601,43 @@ TEST_F(HolderEditingRoadTest, InContentEditingThePicturesRingAndAPinchZoomThePic
     EXPECT_EQ(holder->size(), size);
     key(document, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(holder->imageScale(), scale);
+}
+
+// A new text holder is edited in the shared text panel below it; a drag of its right handle makes
+// the panel transparent until the drag ends, the panel staying where it was, and widens the box.
+TEST_F(HolderEditingRoadTest, DraggingATextHoldersHandleHidesItsPanelUntilTheDragEnds)
+{
+    LMDocument *document = open(package);
+    ASSERT_TRUE(document);
+    LMThemeController &theme = *document->theme();
+    choose(document, QStringLiteral("menuInsert"), QStringLiteral("actionAddText"));
+    auto *text = dynamic_cast<LMTextholderView *>(theme.holders().back().get());
+    ASSERT_TRUE(text && text->isActive());
+    VXTextPanel &panel = VXTextPanel::sharedTextPanel();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&panel] { return panel.isVisible(); }));
+    const QPointF anchor = panel.focusPointBelow();
+    VXResizeView *frame = text->resizeView();
+    ASSERT_TRUE(frame);
+    LMCanvasView *canvas = theme.canvasView();
+    const QPoint side = onControl(text, frame, QPointF(frame->width() - 3, frame->height() / 2.0));
+    const double width = text->size().width();
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    ASSERT_TRUE(isClickable(canvas, side));
+    QTest::mousePress(canvas, Qt::LeftButton, {}, side);
+    for (const int step : {10, 20, 30}) {
+        const QPoint point = side + QPoint(step, 0);
+        QMouseEvent moved(QEvent::MouseMove, point, canvas->mapToGlobal(point), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &moved);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(panel.isHidden()) << "the panel stays opaque during the drag";
+    EXPECT_TRUE(panel.isVisible());
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, side + QPoint(30, 0));
+    settleEvents(3);
+    EXPECT_GT(text->size().width(), width) << "the handle did not take the drag";
+    EXPECT_FALSE(panel.isHidden());
+    EXPECT_EQ(panel.focusPointBelow(), text->textPanelAnchor());
+    EXPECT_NE(anchor, QPointF());
 }
 
 TEST_F(HolderEditingRoadTest, AfterTurningWithTheRingTheFirstCtrlZUndoesTheTurnAndNoRingStaysWhenDeselected)
