@@ -286,6 +286,8 @@ void LMExportController::viewDidLoad()
     for (const auto &[popup, action] : popups) {
         popup->setTarget(this);
         popup->setAction(QLatin1String(action));
+        // The arrow stands clear of the button's rounded ends.
+        popup->setPadding({0, 0, 12, 12});
     }
 
     if (QAction *defaultItem = libraryItems().value(0))
