@@ -34,7 +34,9 @@ inline QString whyNotClickable(const QWidget *widget, QPoint point)
             .arg(point.x()).arg(point.y()).arg(describedWidget(widget))
             .arg(widget->width()).arg(widget->height());
     const QWidget *window = widget->window();
-    for (const QWidget *ancestor = widget->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+    // A window of its own (a button's pop-up menu) is clipped by no widget that owns it.
+    for (const QWidget *ancestor = widget == window ? nullptr : widget->parentWidget(); ancestor;
+         ancestor = ancestor->parentWidget()) {
         const QPoint inAncestor = widget->mapTo(ancestor, point);
         if (!ancestor->rect().contains(inAncestor))
             return QStringLiteral("(%1, %2) of %3 is clipped by %4 (at (%5, %6) of its %7 x %8)")

@@ -1,5 +1,6 @@
 #include "support/VisibleClick.h"
 
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -70,4 +71,28 @@ TEST(VisibleClickTest, RefusesWhatAScrollAreaHasScrolledOutOfSight)
     area.ensureWidgetVisible(last);
     EXPECT_TRUE(isClickable(last));
     EXPECT_FALSE(isClickable(first));
+}
+
+// A pop-up menu is a window of its own: the small button it belongs to does not clip it.
+TEST(VisibleClickTest, ClicksAPopUpMenuLargerThanTheButtonThatOwnsIt)
+{
+    QWidget window;
+    window.resize(200, 100);
+    auto *button = new QPushButton(QStringLiteral("Sizes"), &window);
+    button->setGeometry(10, 10, 60, 20);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto *menu = new QMenu(button);
+    for (const char *title : {"Small", "Medium", "Large"})
+        menu->addAction(QString::fromLatin1(title));
+    QAction *chosen = nullptr;
+    QObject::connect(menu, &QMenu::triggered, [&](QAction *item) { chosen = item; });
+    menu->popup(button->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QAction *large = menu->actions().last();
+    const QPoint onLarge = menu->actionGeometry(large).center();
+    ASSERT_FALSE(QRect(QPoint(0, 0), button->size()).contains(onLarge)) << "the item lies beyond the button";
+
+    EXPECT_TRUE(clickVisible(menu, onLarge));
+    EXPECT_EQ(chosen, large);
 }
