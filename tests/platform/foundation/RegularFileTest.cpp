@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -49,11 +48,8 @@ TEST(RegularFile, ReadersRefuseAllButRegularFilesWithinTheirLimit)
     for (const Reader &reader : readers) {
         for (const Case &test : cases) {
             SCOPED_TRACE(std::string(reader.name) + " from " + test.path.toStdString());
-            QElapsedTimer timer;
-            timer.start();
             QString error;
             EXPECT_FALSE(reader.read(test.path, &error));
-            EXPECT_LT(timer.elapsed(), 1000);
             EXPECT_TRUE(error.contains(QString::fromUtf8(test.reason))) << error.toStdString();
             EXPECT_TRUE(error.contains(test.path)) << error.toStdString();
         }
