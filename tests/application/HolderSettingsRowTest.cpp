@@ -1,4 +1,5 @@
 #include "MenuChoice.h"
+#include "PanelAnswers.h"
 #include "TemplateWindowFixture.h"
 
 #include "application/LMHolderSettingsPanel.h"
@@ -12,11 +13,14 @@
 #include "platform/controls/TabView.h"
 #include "platform/controls/TextField.h"
 #include "support/TestData.h"
+#include "support/VisibleClick.h"
 
 #include <QLineEdit>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 #include <tuple>
 
@@ -69,9 +73,47 @@ protected:
         settleEvents();
         return holder->settingsPanel();
     }
+    // The holder's row opened and its "Placement" tab clicked; its panel, or none.
+    QWidget *openPlacement(LMPlaceholderView *holder)
+    {
+        openRow(holder);
+        QWidget *panel = holder->settingsView();
+        auto *tabs = panel ? panel->findChild<platform::controls::TabView *>(QStringLiteral("settingsTabs")) : nullptr;
+        auto *bar = tabs ? tabs->findChild<QTabBar *>() : nullptr;
+        EXPECT_TRUE(bar && bar->count() == 2);
+        if (!bar || bar->count() != 2)
+            return nullptr;
+        EXPECT_TRUE(clickVisible(bar, bar->tabRect(1).center()));
+        settleEvents();
+        EXPECT_EQ(tabs->indexOfSelectedItem(), 1);
+        return tabs->indexOfSelectedItem() == 1 ? panel : nullptr;
+    }
     static VXBasicListEntryView *effectRow(LMHolderSettingsPanel &panel, qsizetype index)
     {
         return dynamic_cast<VXBasicListEntryView *>(panel.effectList()->entryAtIndex(index));
+    }
+    // The row's button once the pointer rests on the row's title and the buttons have faded in.
+    template <typename Button>
+    static Button *hoveredButton(VXBasicListEntryView *row, Button *(VXBasicListEntryView::*button)() const)
+    {
+        if (!row || !(row->*button)())
+            return nullptr;
+        QTest::mouseMove(row, row->titleRect().center().toPoint());
+        Button *shown = (row->*button)();
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([shown] { return shown->alphaValue() == 1; }))
+            << "the pointer on the box does not show its buttons";
+        return shown;
+    }
+    // Every pixel of the button lies inside the box it belongs to and, when it can be pressed, is
+    // shown (a paste button waits disabled for something to paste).
+    static ::testing::AssertionResult isWhollyInside(QWidget *button, QWidget *box)
+    {
+        if (!button)
+            return ::testing::AssertionFailure() << "no button";
+        const QRect inBox(button->mapTo(box, QPoint(0, 0)), button->size());
+        if (!box->rect().contains(inBox))
+            return ::testing::AssertionFailure() << describedWidget(button).toStdString() << " reaches out of its box";
+        return button->isEnabled() ? isWhollyVisible(button) : ::testing::AssertionSuccess();
     }
     static QImage shown(LMPlaceholderView *holder)
     {
@@ -183,31 +225,34 @@ TEST_F(HolderSettingsRowTest, EffectsReorderedSwitchedOffAndRemovedInTheListChan
 {
     LMHolderSettingsPanel &panel = openRow(negative);
     QImage picture = shown(negative);
+    // The list shows the chain's first effect at the bottom: dragged up by a row and a half, it
+    // comes after the shadow.
+    const int rise = effectRow(panel, 0)->height() * 3 / 2;
 
-    // Reordered by the first row's drag handle: the shadow is drawn before the inversion.
-    VXDragButton *handle = effectRow(panel, 0)->dragButton();
+    // A drag up from the point of the widget puts the shadow before the inversion, and one undo
+    // step puts it back.
+    const auto reorderedAndUndone = [&](QWidget *dragged, QPoint from) {
+        ASSERT_TRUE(dragVisible(dragged, from, from - QPoint(0, rise), 8));
+        settleEvents();
+        EXPECT_EQ(chainNames(negative), (QStringList{QStringLiteral("VXSimpleShadow"), QStringLiteral("Invert")}));
+        picture = shownAfterChange(negative, picture);
+        undoByKey();
+        EXPECT_EQ(chainNames(negative), (QStringList{QStringLiteral("Invert"), QStringLiteral("VXSimpleShadow")}));
+        picture = shownAfterChange(negative, picture);
+    };
+    // By the first row's drag handle, which shows while the pointer is over the row.
+    VXDragButton *handle = hoveredButton(effectRow(panel, 0), &VXBasicListEntryView::dragButton);
     ASSERT_TRUE(handle);
-    const int rowHeight = effectRow(panel, 0)->height();
-    QPoint pointer = handle->rect().center();
-    QTest::mousePress(handle, Qt::LeftButton, {}, pointer);
-    for (int step = 0; step < 8; ++step) {
-        pointer.ry() -= (rowHeight + 20) / 8;
-        QTest::mouseMove(handle, pointer);
-        QCoreApplication::processEvents();
-    }
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, pointer);
-    settleEvents();
-    EXPECT_EQ(chainNames(negative), (QStringList{QStringLiteral("VXSimpleShadow"), QStringLiteral("Invert")}));
-    picture = shownAfterChange(negative, picture);
-    undoByKey();
-    EXPECT_EQ(chainNames(negative), (QStringList{QStringLiteral("Invert"), QStringLiteral("VXSimpleShadow")}));
-    picture = shownAfterChange(negative, picture);
+    reorderedAndUndone(handle, handle->rect().center());
+    // By its title, as a person drags a box.
+    VXBasicListEntryView *invertRow = effectRow(panel, 0);
+    reorderedAndUndone(invertRow, invertRow->titleRect().center().toPoint());
 
     // Switched off by the row's box, and on again by undo, which the box shows.
-    VXBasicListEntryView *invertRow = effectRow(panel, 0);
+    invertRow = effectRow(panel, 0);
     platform::controls::Button *box = invertRow->enabledBox();
     ASSERT_TRUE(box);
-    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    ASSERT_TRUE(clickVisible(box));
     settleEvents();
     EXPECT_FALSE(negative->effectsChain()[0]->enabled());
     picture = shownAfterChange(negative, picture);
@@ -217,9 +262,9 @@ TEST_F(HolderSettingsRowTest, EffectsReorderedSwitchedOffAndRemovedInTheListChan
     picture = shownAfterChange(negative, picture);
 
     // Removed by the row's button.
-    VXButton *remove = effectRow(panel, 0)->removeButton();
+    VXButton *remove = hoveredButton(effectRow(panel, 0), &VXBasicListEntryView::removeButton);
     ASSERT_TRUE(remove);
-    QTest::mouseClick(remove, Qt::LeftButton, {}, remove->rect().center());
+    ASSERT_TRUE(clickVisible(remove));
     settleEvents();
     EXPECT_EQ(chainNames(negative), (QStringList{QStringLiteral("VXSimpleShadow")}));
     EXPECT_EQ(panel.effectList()->entries().size(), 1U);
@@ -230,18 +275,34 @@ TEST_F(HolderSettingsRowTest, EffectsReorderedSwitchedOffAndRemovedInTheListChan
     shownAfterChange(negative, picture);
 }
 
+TEST_F(HolderSettingsRowTest, EveryEffectBoxShowsAllItsButtonsInsideItselfAlsoInAWiderSidePanel)
+{
+    LMHolderSettingsPanel &panel = openRow(negative);
+    const auto allShown = [&panel](const char *when) {
+        for (qsizetype index = 0; index < panel.effectList()->entries().size(); ++index) {
+            VXBasicListEntryView *row = effectRow(panel, index);
+            for (auto button : {&VXBasicListEntryView::entryCopyButton, &VXBasicListEntryView::entryPasteButton,
+                                &VXBasicListEntryView::removeButton})
+                EXPECT_TRUE(isWhollyInside(hoveredButton(row, button), row)) << when << ", box " << index;
+            EXPECT_TRUE(isWhollyInside(hoveredButton(row, &VXBasicListEntryView::dragButton), row)) << when;
+            EXPECT_LE(row->titleRect().right(), row->entryCopyButton()->x()) << when << ": the title runs under Copy";
+        }
+    };
+    allShown("as opened");
+    // The side panel made wider by its divider, as a person drags it.
+    auto *splitter = theme->placeholderList()->window()->findChild<QSplitter *>(QStringLiteral("splitter"));
+    ASSERT_TRUE(splitter && splitter->count() == 2);
+    QSplitterHandle *divider = splitter->handle(1);
+    const QPoint middle = divider->rect().center();
+    ASSERT_TRUE(dragVisible(divider, middle, middle - QPoint(150, 0)));
+    settleEvents();
+    allShown("widened");
+}
+
 TEST_F(HolderSettingsRowTest, PlacementFieldsTurnRaiseSizeAndMoveTheHolderEachOneStepAndAreSavedAndReopened)
 {
-    openRow(negative);
-    QWidget *panel = negative->settingsView();
-    auto *tabs = panel->findChild<platform::controls::TabView *>(QStringLiteral("settingsTabs"));
-    ASSERT_TRUE(tabs);
-    // The "Placement" tab, by a click on it.
-    auto *bar = tabs->findChild<QTabBar *>();
-    ASSERT_TRUE(bar && bar->count() == 2);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
-    settleEvents();
-    ASSERT_EQ(tabs->indexOfSelectedItem(), 1);
+    QWidget *panel = openPlacement(negative);
+    ASSERT_TRUE(panel);
 
     // Exactly one of the two size groups shows, after the holder's mode.
     const auto shownField = [panel](const QString &name) -> platform::controls::TextField * {
@@ -262,6 +323,8 @@ TEST_F(HolderSettingsRowTest, PlacementFieldsTurnRaiseSizeAndMoveTheHolderEachOn
         {QStringLiteral("rotationYTF"), QStringLiteral("25"), [](const LMPlaceholderView *h) { return h->rotationY(); }, 25},
         {sizeField, QStringLiteral("30"), [](const LMPlaceholderView *h) { return h->sizeWidth(); }, 0.3},
         {QStringLiteral("positionXTF"), QStringLiteral("40"), [](const LMPlaceholderView *h) { return h->positionX(); }, 0.4},
+        {QStringLiteral("positionYTF"), QStringLiteral("60"), [](const LMPlaceholderView *h) { return h->positionY(); }, 0.6},
+        {QStringLiteral("rotationZTF"), QStringLiteral("35"), [](const LMPlaceholderView *h) { return h->rotationZ(); }, 35},
     };
     const auto onCanvas = [holder] {
         const auto layer = holder->imageLayer();
@@ -274,10 +337,7 @@ TEST_F(HolderSettingsRowTest, PlacementFieldsTurnRaiseSizeAndMoveTheHolderEachOn
         before.push_back(edit.value(holder));
         const auto shown = onCanvas();
         // Typed as the person types: a click into the field, all its text replaced, Return.
-        QTest::mouseClick(&field->editor(), Qt::LeftButton, {}, field->editor().rect().center());
-        QTest::keyClick(&field->editor(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(&field->editor(), edit.typed);
-        QTest::keyClick(&field->editor(), Qt::Key_Return);
+        ASSERT_TRUE(typeIntoField(&field->editor(), edit.typed)) << edit.field.toStdString();
         settleEvents();
         EXPECT_NEAR(edit.value(holder), edit.expected, 1e-6) << edit.field.toStdString();
         EXPECT_TRUE(onCanvas() != shown) << edit.field.toStdString() << ": the holder on the canvas did not follow";
@@ -299,6 +359,100 @@ TEST_F(HolderSettingsRowTest, PlacementFieldsTurnRaiseSizeAndMoveTheHolderEachOn
             EXPECT_NEAR(edits[index - 1].value(holder), edits[index - 1].expected, 1e-6) << edits[index].field.toStdString();
         }
     }
+}
+
+// "Keep Proportions" switches the size fields: with it a typed width brings the height along at the
+// holder's shape, without it the two sides are typed each on its own. Each switch is one step.
+TEST_F(HolderSettingsRowTest, KeepProportionsSwitchesTheSizeFieldsAndATypedWidthKeepsTheShape)
+{
+    QWidget *panel = openPlacement(negative);
+    ASSERT_TRUE(panel);
+    auto *keep = panel->findChild<platform::controls::Button *>(QStringLiteral("proportionalButton"));
+    ASSERT_TRUE(keep);
+    const auto shown = [panel](const char *name) {
+        auto *field = panel->findChild<platform::controls::TextField *>(QLatin1String(name));
+        return field && field->isVisible() ? field : nullptr;
+    };
+    LMPlaceholderView *holder = negative;
+    // From one mode to the other and back: the fields follow each click.
+    for (int click = 0; click < 2; ++click) {
+        const bool wasProportional = holder->proportional();
+        ASSERT_TRUE(clickVisible(keep));
+        settleEvents();
+        EXPECT_NE(holder->proportional(), wasProportional) << "click " << click;
+        EXPECT_EQ(keep->intState(), holder->proportional() ? 1 : 0);
+        EXPECT_EQ(shown("proportionalWidthTF") != nullptr, holder->proportional()) << "click " << click;
+        EXPECT_EQ(shown("sizeWidthTF") != nullptr, !holder->proportional()) << "click " << click;
+        EXPECT_EQ(shown("sizeHeightTF") != nullptr, !holder->proportional()) << "click " << click;
+    }
+    if (!holder->proportional()) {
+        ASSERT_TRUE(clickVisible(keep));
+        settleEvents();
+    }
+    ASSERT_TRUE(holder->proportional());
+    const double shape = holder->sizeWidth() / holder->sizeHeight();
+    ASSERT_TRUE(typeIntoField(&shown("proportionalWidthTF")->editor(), QStringLiteral("30")));
+    settleEvents();
+    EXPECT_NEAR(holder->sizeWidth(), 0.3, 1e-6);
+    EXPECT_NEAR(holder->sizeWidth() / holder->sizeHeight(), shape, 1e-6);
+
+    // Without it, the height is typed on its own and the shape changes.
+    ASSERT_TRUE(clickVisible(keep));
+    settleEvents();
+    ASSERT_FALSE(holder->proportional());
+    ASSERT_TRUE(typeIntoField(&shown("sizeHeightTF")->editor(), QStringLiteral("10")));
+    settleEvents();
+    EXPECT_NEAR(holder->sizeHeight(), 0.1, 1e-6);
+    EXPECT_NEAR(holder->sizeWidth(), 0.3, 1e-6);
+}
+
+TEST_F(HolderSettingsRowTest, TheDepthFieldStopsWhereTheCameraStillShowsTheWholeHolder)
+{
+    QWidget *panel = openPlacement(negative);
+    ASSERT_TRUE(panel);
+    const auto typeInto = [panel](const QString &name, const QString &typed) {
+        auto *field = panel->findChild<platform::controls::TextField *>(name);
+        ASSERT_TRUE(field);
+        ASSERT_TRUE(typeIntoField(&field->editor(), typed));
+        settleEvents();
+    };
+    // Every corner of the holder as drawn stands in front of the eye: none vanishes or turns
+    // over, and the holder stays shown.
+    const auto wholeInFront = [this](const char *when) {
+        const auto layer = negative->imageLayer();
+        EXPECT_FALSE(layer->isHidden()) << when;
+        const platform::animation::Transform3D toCanvas = layer->transformToSuperlayer();
+        const QRectF bounds = layer->bounds();
+        for (const QPointF corner : {bounds.topLeft(), bounds.topRight(), bounds.bottomLeft(), bounds.bottomRight()})
+            EXPECT_GT(toCanvas.map(corner.x(), corner.y()).w, 0.1) << when;
+    };
+    const auto depthShown = [panel] {
+        return panel->findChild<platform::controls::TextField *>(QStringLiteral("positionZTF"))->editor().text();
+    };
+
+    // 300 percent would put the holder behind the eye: the field stops at the nearest depth
+    // the camera shows, and says so.
+    typeInto(QStringLiteral("positionZTF"), QStringLiteral("300"));
+    const double nearest = negative->positionZ();
+    EXPECT_GT(nearest, 0.2);
+    EXPECT_LT(nearest, 3);
+    wholeInFront("at 300");
+    EXPECT_EQ(depthShown(), QString::number(std::lround(nearest * 100))) << "the field shows no depth the holder has";
+    // Typing it again, or stepping up with the arrow key, goes no further.
+    typeInto(QStringLiteral("positionZTF"), QStringLiteral("300"));
+    EXPECT_NEAR(negative->positionZ(), nearest, 1e-9);
+    EXPECT_NE(depthShown(), QStringLiteral("300"));
+
+    // Turned about x, the holder's near edge comes closer: the field stops sooner.
+    typeInto(QStringLiteral("positionZTF"), QStringLiteral("0"));
+    typeInto(QStringLiteral("rotationXTF"), QStringLiteral("80"));
+    typeInto(QStringLiteral("positionZTF"), QStringLiteral("100"));
+    wholeInFront("turned by 80 at 100");
+    EXPECT_LT(negative->positionZ(), nearest);
+    // Backwards the holder only grows smaller; the field takes it.
+    typeInto(QStringLiteral("positionZTF"), QStringLiteral("-300"));
+    EXPECT_NEAR(negative->positionZ(), -3, 1e-9);
+    wholeInFront("at -300");
 }
 
 TEST_F(HolderSettingsRowTest, PasteEffectsPutsTheCopiedChainInPlaceOfTheHoldersOwnAsOneStep)

@@ -51,7 +51,8 @@ protected:
         LMPlaceholderFactory::setTextHolderMaker({});
     }
 
-    void openTemplate(const QString &name)
+    // `holders` false: a blank template, which has none but its canvas.
+    void openTemplate(const QString &name, bool holders = true)
     {
         QString path;
         for (const QString &package : LMTemplateWindowController::templatePackages())
@@ -67,8 +68,23 @@ protected:
         ASSERT_TRUE(window);
         window->resize(1100, 720);
         theme = document->theme();
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return theme->canvasView() && !theme->holders().empty(); }));
+        ASSERT_TRUE(testsupport::spinEventLoopUntil(
+            [this, holders] { return theme->canvasView() && theme->holders().empty() != holders; }));
         settleEvents();
+        // A holder is taken by a click only where its picture is drawn, so nothing is clicked
+        // before every picture has arrived, however long a loaded machine takes to draw them.
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return everyPictureShown(); }))
+            << "the holders' pictures did not arrive";
+        settleEvents(2);
+    }
+    bool everyPictureShown() const
+    {
+        for (const auto &each : theme->holders()) {
+            auto *holder = dynamic_cast<LMPlaceholderView *>(each.get());
+            if (holder && (holder->renderer().isBusy() || holder->imageLayer()->contents().isNull()))
+                return false;
+        }
+        return true;
     }
 
     LMPlaceholderView *placed(size_t index) const

@@ -73,26 +73,23 @@ TEST(VisibleClickTest, RefusesWhatAScrollAreaHasScrolledOutOfSight)
     EXPECT_FALSE(isClickable(first));
 }
 
-// A pop-up menu is a window of its own: the small button it belongs to does not clip it.
-TEST(VisibleClickTest, ClicksAPopUpMenuLargerThanTheButtonThatOwnsIt)
+// A menu is a window of its own: its items take clicks wherever it opens, also beyond the small
+// button it belongs to.
+TEST(VisibleClickTest, AMenuIsNotClippedByTheButtonItBelongsTo)
 {
     QWidget window;
     window.resize(200, 100);
     auto *button = new QPushButton(QStringLiteral("Sizes"), &window);
-    button->setGeometry(10, 10, 60, 20);
+    button->setGeometry(10, 10, 60, 24);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto *menu = new QMenu(button);
-    for (const char *title : {"Small", "Medium", "Large"})
-        menu->addAction(QString::fromLatin1(title));
-    QAction *chosen = nullptr;
-    QObject::connect(menu, &QMenu::triggered, [&](QAction *item) { chosen = item; });
-    menu->popup(button->mapToGlobal(QPoint(0, 0)));
+    QAction *large = menu->addAction(QStringLiteral("A rather large size"));
+    menu->popup(button->mapToGlobal(QPoint(0, 24)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-    QAction *large = menu->actions().last();
+    int chosen = 0;
+    QObject::connect(large, &QAction::triggered, [&] { ++chosen; });
     const QPoint onLarge = menu->actionGeometry(large).center();
-    ASSERT_FALSE(QRect(QPoint(0, 0), button->size()).contains(onLarge)) << "the item lies beyond the button";
-
+    ASSERT_GT(onLarge.x(), button->width()) << "the point lies beyond the button";
     EXPECT_TRUE(clickVisible(menu, onLarge));
-    EXPECT_EQ(chosen, large);
+    EXPECT_EQ(chosen, 1);
 }
