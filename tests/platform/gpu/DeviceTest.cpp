@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -229,9 +230,10 @@ TEST(Device, CompiledShadersAreKeptInTheProgramsCacheFolder)
         vertex, "#version 330\nout vec4 c;\nvoid main() { c = vec4(0." + unique + "); }\n", nullptr);
     ASSERT_TRUE(program);
     glFinish();
-    // The driver writes its files on a thread of its own.
+    // The driver writes its files on a thread of its own, late on a loaded machine: waited for,
+    // the deadline only keeping a broken driver from hanging the run.
     bool kept = false;
-    for (int attempt = 0; attempt < 100 && !kept; ++attempt) {
+    for (const QDeadlineTimer deadline(120000); !kept && !deadline.hasExpired();) {
         kept = QDirIterator(folder, QDir::Files, QDirIterator::Subdirectories).hasNext();
         if (!kept)
             QThread::msleep(50);
