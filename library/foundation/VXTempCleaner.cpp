@@ -140,6 +140,10 @@ void VXTempCleaner::addFile(const QString &path)
 
 std::optional<QString> VXTempCleaner::tempCopyURLFor(const QString &source, const std::optional<QString> &baseName)
 {
+    // Made again when something removed it (the last copy flushed, a sweep of the private
+    // temporary folder, which is made again as well): copies would fail for the rest of the run.
+    if (!m_resourcePath || !QFileInfo(*m_resourcePath).isDir())
+        m_resourcePath = VXCreateTempFolder();
     if (!m_resourcePath)
         return std::nullopt;
     const VXResourceInfo info = QVXExtension::resourceInfo(source);

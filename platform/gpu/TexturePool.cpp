@@ -52,8 +52,25 @@ TexturePool::~TexturePool()
         m_returns->poolAlive = false;
     }
     takeReturns();
-    for (const Texture &texture : m_idle)
-        glDeleteTextures(1, &texture.id);
+    for (const Idle &idle : m_idle)
+        glDeleteTextures(1, &idle.texture.id);
+}
+
+std::vector<TexturePool::Idle>::iterator TexturePool::smallestIdle(int width, int height, GLenum format, GLenum layout,
+                                                                    bool lent)
+{
+    const auto area = [](const Texture &texture) { return qint64(texture.width) * texture.height; };
+    auto found = m_idle.end();
+    for (auto idle = m_idle.begin(); idle != m_idle.end(); ++idle) {
+        const Texture &texture = idle->texture;
+        if (texture.format != format || texture.layout != layout)
+            continue;
+        const bool fits = lent ? idle->render == m_render && texture.width >= width && texture.height >= height
+                               : texture.width == width && texture.height == height;
+        if (fits && (found == m_idle.end() || area(texture) < area(found->texture)))
+            found = idle;
+    }
+    return found;
 }
 
 std::shared_ptr<Texture> TexturePool::acquire(int width, int height, GLenum format, GLenum layout)
@@ -61,20 +78,15 @@ std::shared_ptr<Texture> TexturePool::acquire(int width, int height, GLenum form
     takeReturns();
     width = roundedSide(width);
     height = roundedSide(height);
-    // The smallest idle texture that holds the size without more than doubling its area:
-    // regions of a render differ in size from tile to tile, and every new texture is cleared
-    // by the driver when it is made.
-    const qint64 area = qint64(width) * height;
-    auto found = m_idle.end();
-    for (auto idle = m_idle.begin(); idle != m_idle.end(); ++idle) {
-        const qint64 idleArea = qint64(idle->width) * idle->height;
-        if (idle->format == format && idle->layout == layout && idle->width >= width && idle->height >= height
-            && (idleArea <= 2 * area || m_renders > 0) && (found == m_idle.end() || idleArea < qint64(found->width) * found->height))
-            found = idle;
-    }
+    // During a render, the smallest texture this render gave back that holds the size: regions
+    // of a render differ in size from tile to tile, and every new texture is cleared by the
+    // driver when it is made. Otherwise one of the size itself.
+    auto found = m_renders > 0 ? smallestIdle(width, height, format, layout, true) : m_idle.end();
+    if (found == m_idle.end())
+        found = smallestIdle(width, height, format, layout, false);
     Texture texture;
     if (found != m_idle.end()) {
-        texture = *found;
+        texture = found->texture;
         m_idleBytes -= byteSize(texture);
         m_idle.erase(found);
     } else {
@@ -96,7 +108,8 @@ std::shared_ptr<Texture> TexturePool::acquire(int width, int height, GLenum form
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    return std::shared_ptr<Texture>(new Texture(texture), [this, returns = m_returns](Texture *given) {
+    const quint64 takenIn = m_renders > 0 ? m_render : 0;
+    return std::shared_ptr<Texture>(new Texture(texture), [this, returns = m_returns, takenIn](Texture *given) {
         const std::unique_ptr<Texture> texture(given);
         std::unique_lock lock(returns->mutex);
         if (!returns->poolAlive)
@@ -106,7 +119,7 @@ std::shared_ptr<Texture> TexturePool::acquire(int width, int height, GLenum form
             return;
         }
         lock.unlock();
-        giveBack(*texture);
+        giveBack(*texture, m_renders > 0 && takenIn == m_render ? m_render : 0);
     });
 }
 
@@ -117,14 +130,21 @@ void TexturePool::takeReturns()
         std::lock_guard lock(m_returns->mutex);
         returned.swap(m_returns->textures);
     }
+    // Given back at a moment of another thread's choosing: never lent.
     for (const Texture &texture : returned)
-        giveBack(texture);
+        giveBack(texture, 0);
 }
 
 void TexturePool::setIdleBudget(qint64 bytes)
 {
     m_idleBudget = bytes;
     trim();
+}
+
+void TexturePool::beginRender()
+{
+    if (m_renders++ == 0)
+        ++m_render;
 }
 
 void TexturePool::endRender()
@@ -135,9 +155,9 @@ void TexturePool::endRender()
     }
 }
 
-void TexturePool::giveBack(Texture texture)
+void TexturePool::giveBack(Texture texture, quint64 render)
 {
-    m_idle.push_back(texture);
+    m_idle.push_back({texture, render});
     m_idleBytes += byteSize(texture);
     if (m_renders == 0)
         trim();
@@ -147,8 +167,8 @@ void TexturePool::trim()
 {
     // The oldest idle textures go first.
     while (m_idleBytes > m_idleBudget && !m_idle.empty()) {
-        m_idleBytes -= byteSize(m_idle.front());
-        glDeleteTextures(1, &m_idle.front().id);
+        m_idleBytes -= byteSize(m_idle.front().texture);
+        glDeleteTextures(1, &m_idle.front().texture.id);
         m_idle.erase(m_idle.begin());
     }
 }

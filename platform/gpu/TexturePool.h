@@ -24,6 +24,11 @@ struct Texture {
 // allocate. A texture handed out may be larger than asked (sizes are rounded up) and keeps
 // unspecified contents: its user writes and reads the corner of the size it asked for.
 // Idle textures beyond the byte budget are deleted.
+//
+// Which size a texture has follows from what was asked and, during a render, from what that
+// render asked before, never from earlier work: the texture unit reads at coordinates divided by
+// the texture's size, so a picture read from a larger texture comes out a rounding step apart,
+// and a render would otherwise depend on what the thread drew before it.
 class TexturePool {
 public:
     TexturePool();
@@ -42,12 +47,12 @@ public:
     void setIdleBudget(qint64 bytes);
     qint64 idleBytes() const { return m_idleBytes; }
 
-    // While a render is under way (renders may nest), an idle texture of any larger size is
-    // lent: the render was sized with its largest tiles, and the smaller ones at its edges
-    // borrow their textures instead of making new ones. Nothing given back is deleted until
-    // the outermost render ends: the next tile needs the same textures, and every texture made
-    // anew is fresh memory the driver clears.
-    void beginRender() { ++m_renders; }
+    // While a render is under way (renders may nest), an idle texture of any larger size that
+    // this render took and gave back is lent: the render was sized with its largest tiles, and the
+    // smaller ones at its edges borrow their textures instead of making new ones. Nothing given
+    // back is deleted until the outermost render ends: the next tile needs the same textures,
+    // and every texture made anew is fresh memory the driver clears.
+    void beginRender();
     void endRender();
     // Textures made so far, and their bytes.
     qint64 texturesMade() const { return m_made; }
@@ -62,14 +67,23 @@ private:
         std::vector<Texture> textures;
     };
 
-    void giveBack(Texture texture);
+    struct Idle {
+        Texture texture;
+        // The render that took it and gave it back on this thread; 0 for none.
+        quint64 render = 0;
+    };
+
+    void giveBack(Texture texture, quint64 render);
     void takeReturns();
     void trim();
+    std::vector<Idle>::iterator smallestIdle(int width, int height, GLenum format, GLenum layout, bool lent);
 
-    std::vector<Texture> m_idle;
+    std::vector<Idle> m_idle;
     qint64 m_idleBytes = 0;
     qint64 m_idleBudget = 128ll << 20;
     int m_renders = 0;
+    // Counts outermost renders; the current one while m_renders > 0.
+    quint64 m_render = 0;
     qint64 m_made = 0;
     qint64 m_bytesMade = 0;
     std::shared_ptr<Returns> m_returns;

@@ -5,6 +5,7 @@
 #include "platform/foundation/LogCapture.h"
 #include "platform/foundation/NotificationCenter.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -339,7 +340,9 @@ TEST_F(HolderTest, APackagesPictureIsReadInTheBackground)
     }
     // Left alone, the load finishes on the main loop.
     holder->setupWithDictionary({{nameKey, cases[0].name}});
-    for (int round = 0; round < 2000 && holder->isLoadingImage(); ++round) {
+    // Waited for, however long a loaded machine takes: the deadline only keeps a load that never
+    // ends from hanging the run.
+    for (const QDeadlineTimer deadline(120000); holder->isLoadingImage() && !deadline.hasExpired();) {
         QThread::msleep(1);
         pump();
     }

@@ -26,6 +26,16 @@ struct ProfileBundle {
         broken.write("not a profile");
         bundle = std::make_unique<platform::foundation::Bundle>(folder.path());
     }
+
+    // A copy of a profile under a name no picker of this process has had yet: the picker of a
+    // name, with its swatches and its scroll, lives as long as the process.
+    QString freshCopyOf(const QString &name)
+    {
+        static int copies = 0;
+        const QString copy = QStringLiteral("%1 %2").arg(name).arg(++copies);
+        QFile::copy(folder.filePath(name + QStringLiteral(".icc")), folder.filePath(copy + QStringLiteral(".icc")));
+        return copy;
+    }
 };
 
 // Counts the actions sent to it.

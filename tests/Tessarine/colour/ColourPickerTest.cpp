@@ -1,4 +1,5 @@
 #include "ColourPickerFixtures.h"
+#include "support/VisibleClick.h"
 
 #include "Tessarine/colour/ColourClasses.h"
 #include "Tessarine/colour/NSColor+Additions.h"
@@ -407,8 +408,8 @@ void turnWheel(QWidget *widget, int notches)
 // be deleted through its menu.
 TEST_F(ColourPickerControllerTest, FortySwatchesScrollAndCanBeAddedAndDeleted)
 {
-    const QString profile = QStringLiteral("NTSC-RGB");
-    platform::foundation::UserDefaults::standard().setObject({}, profile);
+    // A picker of its own, without the swatches an earlier run added.
+    const QString profile = profiles.freshCopyOf(QStringLiteral("NTSC-RGB"));
     VXColorPickerController &picker = controller(profile);
     ASSERT_TRUE(picker.view());
     picker.view()->show();
@@ -423,7 +424,7 @@ TEST_F(ColourPickerControllerTest, FortySwatchesScrollAndCanBeAddedAndDeleted)
         picker.setColor(Color::calibratedWhite(added / 40.0, 1));
         VXColorItemView *addCell = swatches->cells().last();
         ASSERT_FALSE(platform::controls::ScrollView::visibleRect(addCell).isEmpty()) << "the add cell in sight at " << added;
-        QTest::mouseClick(addCell, Qt::LeftButton, {}, QPoint(5, 5));
+        ASSERT_TRUE(clickVisible(addCell, QPoint(5, 5))) << "at " << added;
         QCoreApplication::processEvents();
     }
     ASSERT_EQ(swatches->colors().size(), 40);
@@ -452,8 +453,7 @@ TEST_F(ColourPickerControllerTest, FortySwatchesScrollAndCanBeAddedAndDeleted)
         if (!menu || menu->actions().isEmpty())
             return;
         QAction *entry = menu->actions().first();
-        deleteClicked = entry->text() == QStringLiteral("Delete");
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+        deleteClicked = entry->text() == QStringLiteral("Delete") && clickVisible(menu, menu->actionGeometry(entry).center());
     });
     // Through the window, as the window system delivers it: the window makes the menu request.
     QTest::mouseClick(first->window()->windowHandle(), Qt::RightButton, {}, first->mapTo(first->window(), QPoint(5, 5)));

@@ -254,6 +254,10 @@ TEST(VXResizableButtonTest, PointerOverTheButtonGrowsIt)
     auto button = shownButton<VXResizableButton>();
     button->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(button.get()));
+    // The pointer comes from outside, as a person's does: left at this point by an earlier test,
+    // a move onto the button would send no event.
+    QTest::mouseMove(button.get(), QPoint(-20, -20));
+    EXPECT_FALSE(button->isHovered());
     QTest::mouseMove(button.get(), QPoint(60, 20));
     EXPECT_TRUE(button->isHovered());
     EXPECT_DOUBLE_EQ(scaleOf(*button), VXLayerButton::hoveredScale);

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -125,12 +124,14 @@ TEST(XMLDocumentTest, OutsideDataCannotReadFilesOrExhaustMemory)
     EXPECT_FALSE(VXXMLDocument::fromData(crafted::manyAttributesXml("svg", "rect", 100000)));
     // Many elements full of attributes add up: the total and the reader's pairwise duplicate
     // check are held to limits too, while artwork of many plain elements reads.
+    // Which pass refused them shows in the reason logged: the limits name attributes, the
+    // reader never does.
     for (const auto &[elements, each] : {std::pair{10000, 500}, std::pair{40, 500}, std::pair{25000, 10}}) {
         const QByteArray data = crafted::manyElementsWithAttributesXml("svg", "rect", elements, each);
-        QElapsedTimer timer;
-        timer.start();
+        LogCapture refusal;
         EXPECT_FALSE(VXXMLDocument::fromData(data)) << elements;
-        EXPECT_LT(timer.elapsed(), 1000) << elements;
+        ASSERT_EQ(refusal.lines().size(), 1) << elements;
+        EXPECT_TRUE(refusal.lines().first().contains(QLatin1String("attributes"))) << refusal.lines().first().toStdString();
     }
     // Only regular files are read: an endless device and a pipe without a writer are refused at
     // once, compressed or not.
@@ -142,10 +143,10 @@ TEST(XMLDocumentTest, OutsideDataCannotReadFilesOrExhaustMemory)
         ASSERT_EQ(::mkfifo(QFile::encodeName(devices.last()).constData(), 0600), 0);
     }
     for (const QString &path : devices) {
-        QElapsedTimer timer;
-        timer.start();
+        LogCapture refusal;
         EXPECT_FALSE(VXXMLDocument::fromURL(QUrl::fromLocalFile(path))) << path.toStdString();
-        EXPECT_LT(timer.elapsed(), 1000) << path.toStdString();
+        ASSERT_EQ(refusal.lines().size(), 1) << path.toStdString();
+        EXPECT_TRUE(refusal.lines().first().contains(QLatin1String("not a regular file"))) << refusal.lines().first().toStdString();
     }
     const auto plain = VXXMLDocument::fromData(crafted::manyElementsWithAttributesXml("svg", "rect", 5000, 10));
     ASSERT_TRUE(plain);

@@ -52,8 +52,17 @@ protected:
             steps(menu);
         });
         picker.showPickerOver(&window, &window, &delegate);
-        QTest::qWait(20);
+        waitForTheChoice(delegate);
         return delegate.calls;
+    }
+
+    // The choice, an empty one included, is told once the menu's close has been looked at,
+    // after the menu returns: waited for as the event it is, however slow the machine.
+    static void waitForTheChoice(const RecordingDelegate &delegate)
+    {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&delegate] { return !delegate.calls.isEmpty() && delegate.calls.last().startsWith(QLatin1String("select:")); },
+            60000));
     }
 
     static QPoint centreOf(QMenu *menu, int index) { return menu->actionGeometry(menu->actions().at(index)).center(); }
@@ -111,6 +120,6 @@ TEST_F(EffectPicker, AnEmptyCatalogueGivesAnEmptyMenuThatReportsNoChoice)
             menu->close();
     });
     emptyPicker.showPickerOver(&window, &window, &delegate);
-    QTest::qWait(20);
+    waitForTheChoice(delegate);
     EXPECT_EQ(delegate.calls, QStringList{QStringLiteral("select:-")});
 }

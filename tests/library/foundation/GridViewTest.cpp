@@ -276,9 +276,9 @@ TEST_F(GridViewTest, OnlyItemsNearSightAreShownAndHoldPixels)
     EXPECT_TRUE(items.last()->isHidden());
 
     grid->setScrollPosition(1);
-    QTest::qWait(50);
-    EXPECT_TRUE(items.first()->isHidden());
-    EXPECT_TRUE(items.first()->image().isNull()) << "far from sight: the pixels are given up";
+    // Waited for as the event it is, not for a time a loaded machine may overrun.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return items.first()->isHidden() && items.first()->image().isNull(); }, 60000))
+        << "far from sight: hidden, and the pixels are given up";
     EXPECT_FALSE(items.last()->isHidden());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !items.last()->image().isNull(); }, 5000));
     int holding = 0;

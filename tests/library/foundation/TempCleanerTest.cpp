@@ -96,6 +96,26 @@ TEST(TempCleanerCopies, AreNumberedAndKeepTheSourceOptions)
     EXPECT_FALSE(QFileInfo::exists(*cleaner.resourcePath()));
 }
 
+// The private temporary folder may be swept while the program runs (it is made again then): a
+// cleaner whose folder went with it copies into a new one instead of failing from then on.
+TEST(TempCleanerCopies, CopiesGoOnAfterTheTemporaryFolderWasSwept)
+{
+    QTemporaryDir sources;
+    const QString source = sources.filePath(QStringLiteral("Picked.jpg"));
+    writeFile(source, "picture");
+    VXTempCleaner cleaner;
+    const auto first = cleaner.tempCopyURLFor(source, std::nullopt);
+    ASSERT_TRUE(first && QFileInfo::exists(*first));
+    ASSERT_TRUE(QDir(*QVXExtension::tempDocumentFolder()).removeRecursively());
+
+    const auto second = cleaner.tempCopyURLFor(source, std::nullopt);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(QFileInfo::exists(*second));
+    EXPECT_EQ(QFileInfo(*second).absolutePath(), *cleaner.resourcePath());
+    EXPECT_EQ(QFileInfo(*cleaner.resourcePath()).absolutePath(), *QVXExtension::tempDocumentFolder());
+    EXPECT_TRUE(QFileInfo(*second).fileName().startsWith(QLatin1String("QVX-X#001#")));
+}
+
 TEST(TempCleanerCopies, SharedCopyIsNamedRelativeToTheTemporaryFolder)
 {
     QTemporaryDir sources;

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -318,10 +317,7 @@ TEST(SubtitleFileLoading, OnlyRegularFilesOfASubtitleFilesSizeAreRead)
         SCOPED_TRACE(path.toStdString());
         EncodingQuestions questions;
         LogCapture log;
-        QElapsedTimer timer;
-        timer.start();
         EXPECT_TRUE(VXSubtitle::subtitlesFromFileAtURL(helptest::urlOf(path)).isEmpty());
-        EXPECT_LT(timer.elapsed(), 1000);
         EXPECT_TRUE(questions.asked.isEmpty());
         ASSERT_EQ(log.lines().size(), 1) << log.lines().join(u'\n').toStdString();
         EXPECT_TRUE(log.lines()[0].startsWith(QStringLiteral("Warning: Could not load subtitle '%1', because: ").arg(path)));

@@ -1,6 +1,7 @@
 #include "ControlsFixture.h"
 
 #include "platform/controls/PopUpButton.h"
+#include "support/VisibleClick.h"
 
 #include <QAction>
 #include <QApplication>
@@ -68,7 +69,10 @@ TEST_F(PopUpButtonTest, AClickOpensTheMenuReportsHighlightingAndAChoiceSendsOnce
     QList<QAction *> highlighted;
     QObject::connect(sizes, &PopUpButton::willHighlightItem, [&](QAction *item) { highlighted.append(item); });
 
-    QTest::mouseClick(sizes, Qt::LeftButton, {}, sizes->rect().center());
+    // The pointer comes to the button before it clicks, as a person's does: left on the item by
+    // an earlier run, the move onto the item below would send no event.
+    QTest::mouseMove(sizes, sizes->rect().center());
+    ASSERT_TRUE(clickVisible(sizes));
     ASSERT_TRUE(sizes->isMenuOpen());
     QMenu &menu = sizes->menu();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
@@ -78,7 +82,7 @@ TEST_F(PopUpButtonTest, AClickOpensTheMenuReportsHighlightingAndAChoiceSendsOnce
     ASSERT_FALSE(highlighted.isEmpty());
     EXPECT_EQ(highlighted.last(), large);
 
-    QTest::mouseClick(&menu, Qt::LeftButton, {}, onLarge);
+    ASSERT_TRUE(clickVisible(&menu, onLarge));
     EXPECT_FALSE(sizes->isMenuOpen());
     EXPECT_EQ(sizes->titleOfSelectedItem(), QStringLiteral("Large"));
     ASSERT_EQ(sent("sizeChosen:"), 1);

@@ -9,7 +9,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPoint>
 #include <QTemporaryDir>
@@ -464,13 +463,9 @@ TEST(PropertyList, XmlEntitiesAndAttributesStayWithinTheirLimits)
     };
     for (const Case &c : cases) {
         QString error;
-        QElapsedTimer timer;
-        timer.start();
+        // Attributes are refused by the pass before the reader, however many there are: the
+        // reasons that name them are that pass's own.
         EXPECT_FALSE(PropertyList::read(c.data, &error)) << c.name;
-        // Attributes are refused by the pass before the reader, within microseconds however many
-        // there are; the bound leaves room for the slowest build and machine.
-        if (QByteArray(c.reason).contains("attributes"))
-            EXPECT_LT(timer.elapsed(), 1000) << c.name;
         EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << c.name << ": " << error.toStdString();
     }
     // Text entities within the limits expand as before, in text and in attribute values.

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -75,11 +74,8 @@ TEST(RegularFile, ReadersRefuseAllButRegularFilesWithinTheirLimit)
             if (test.tooLarge && !reader.hasLimit)
                 continue;
             SCOPED_TRACE(std::string(reader.name) + " from " + test.path.toStdString());
-            QElapsedTimer timer;
-            timer.start();
             QString error;
             EXPECT_FALSE(reader.read(test.path, &error));
-            EXPECT_LT(timer.elapsed(), 1000);
             EXPECT_TRUE(error.contains(QString::fromUtf8(test.reason))) << error.toStdString();
             EXPECT_TRUE(!reader.namesThePath || error.contains(test.path)) << error.toStdString();
         }

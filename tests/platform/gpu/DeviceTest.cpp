@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -87,29 +88,43 @@ TEST(Device, TexturePoolReusesTexturesOfTheSameSizeAndFormat)
     pool.setIdleBudget(256ll << 20);
 }
 
-// Regions of a render differ in size from tile to tile: an idle texture somewhat larger than
-// asked serves, one far larger or of another layout does not.
-TEST(Device, TexturePoolLendsSomewhatLargerIdleTextures)
+// Regions of a render differ in size from tile to tile: a larger texture the render itself gave
+// back serves a smaller region. One left from earlier work serves only its own size, inside a
+// render or out of one: the size a region gets must not depend on what was drawn before.
+TEST(Device, TexturePoolLendsLargerTexturesOnlyWithinTheRenderThatGaveThemBack)
 {
     ASSERT_TRUE(Device::shared() && Device::shared()->makeCurrent());
     TexturePool &pool = Device::shared()->texturePool();
-    const GLuint large = idleTexture(pool, 1200, 1200, GL_RGBA8);
+    pool.setIdleBudget(0);
+    pool.setIdleBudget(256ll << 20);
+    const GLuint earlier = idleTexture(pool, 1200, 1200, GL_RGBA8);
+    EXPECT_NE(pool.acquire(1100, 1000, GL_RGBA8)->id, earlier);
+    pool.beginRender();
+    const auto made = pool.acquire(1100, 1000, GL_RGBA8);
+    EXPECT_NE(made->id, earlier);
+    const GLuint givenBack = idleTexture(pool, 1300, 1300, GL_RGBA8);
     const struct {
         int width, height;
         GLenum layout;
         bool lent;
     } cases[] = {
         {1100, 1000, GL_RGBA, true},
-        {1300, 900, GL_RGBA, false},   // too wide
-        {300, 300, GL_RGBA, false},    // would waste most of it
+        {300, 300, GL_RGBA, true},
         {1100, 1000, GL_BGRA, false},
+        {1600, 900, GL_RGBA, false},   // too wide
     };
     for (const auto &test : cases) {
         auto texture = pool.acquire(test.width, test.height, GL_RGBA8, test.layout);
-        EXPECT_EQ(texture->id == large, test.lent) << test.width << " x " << test.height;
+        EXPECT_EQ(texture->id == givenBack, test.lent) << test.width << " x " << test.height;
+        EXPECT_NE(texture->id, earlier) << test.width << " x " << test.height;
         EXPECT_GE(texture->width, test.width);
         EXPECT_GE(texture->height, test.height);
     }
+    pool.endRender();
+    // The next render starts afresh.
+    pool.beginRender();
+    EXPECT_NE(pool.acquire(1100, 1000, GL_RGBA8)->id, givenBack);
+    pool.endRender();
     pool.setIdleBudget(0);
     pool.setIdleBudget(256ll << 20);
 }
@@ -215,9 +230,10 @@ TEST(Device, CompiledShadersAreKeptInTheProgramsCacheFolder)
         vertex, "#version 330\nout vec4 c;\nvoid main() { c = vec4(0." + unique + "); }\n", nullptr);
     ASSERT_TRUE(program);
     glFinish();
-    // The driver writes its files on a thread of its own.
+    // The driver writes its files on a thread of its own, late on a loaded machine: waited for,
+    // the deadline only keeping a broken driver from hanging the run.
     bool kept = false;
-    for (int attempt = 0; attempt < 100 && !kept; ++attempt) {
+    for (const QDeadlineTimer deadline(120000); !kept && !deadline.hasExpired();) {
         kept = QDirIterator(folder, QDir::Files, QDirIterator::Subdirectories).hasNext();
         if (!kept)
             QThread::msleep(50);

@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
+#include <QThread>
+
 #include <functional>
+#include <memory>
+#include <vector>
 
 using namespace platform::imaging;
 using imagingtest::nearPixel;
@@ -200,6 +205,53 @@ TEST(ImageRender, LargeRendersStitchTheirTiles)
     ASSERT_EQ(rendered.size(), bitmap.size());
     for (const QPoint &point : {QPoint(0, 0), QPoint(2047, 151), QPoint(2048, 152), QPoint(2599, 2199), QPoint(1300, 2047)})
         EXPECT_TRUE(nearPixel(rendered.pixel(point), bitmap.pixel(point))) << point.x() << "," << point.y();
+}
+
+namespace {
+
+// Pixels of every value, the same for the same seed: any change in how a read blends neighbours
+// shows somewhere.
+QImage noiseBitmap(int width, int height, quint32 seed)
+{
+    QImage bitmap(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            bitmap.setPixel(column, row, random.generate() | 0xff000000u);
+    return bitmap;
+}
+
+// The picture rendered on a thread of its own, which first renders the pictures given.
+QImage renderedOnAFreshThread(const Image &picture, const QRectF &rect, const std::vector<Image> &before)
+{
+    QImage rendered;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        for (const Image &earlier : before)
+            Context().render(earlier, earlier.extent());
+        rendered = Context().render(picture, rect);
+    }));
+    thread->start();
+    thread->wait();
+    return rendered;
+}
+
+}  // namespace
+
+// Textures are reused from thread to thread's own pool; a picture drawn after larger ones (the
+// canvas after a slow drag, an export after a preview) comes out as it does on a fresh thread.
+TEST(ImageRender, APictureRendersTheSameWhateverTheThreadDrewBefore)
+{
+    const Image turned =
+        Image::fromBitmap(noiseBitmap(640, 400, 1)).transformed(QTransform().rotate(37.3).scale(0.9, 0.9));
+    const QRectF crop = turned.extent().adjusted(60, 60, -60, -60);
+    const QImage alone = renderedOnAFreshThread(turned, crop, {});
+    const std::vector<Image> larger{
+        Image::fromBitmap(noiseBitmap(1900, 1300, 2)).transformed(QTransform().rotate(11).scale(1.1, 1.1)),
+        Image::fromBitmap(noiseBitmap(1300, 1900, 3)).transformed(QTransform::fromTranslate(0.5, 0.25))};
+    const QImage afterOthers = renderedOnAFreshThread(turned, crop, larger);
+    ASSERT_FALSE(alone.isNull());
+    ASSERT_EQ(afterOthers.size(), alone.size());
+    EXPECT_EQ(imagingtest::largestDifference(afterOthers, alone), 0);
 }
 
 TEST(ImageRender, FloatRenderGivesWorkingSpaceValues)
