@@ -14,6 +14,7 @@
 
 #include <QTransform>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -28,15 +29,6 @@ using platform::imaging::Renderer;
 using platform::imaging::Source;
 
 namespace {
-
-constexpr double pi = 3.141592653589793;
-// Fragments at least this opaque count as opaque: they are drawn in the depth-tested pass.
-constexpr float opaqueAlpha = 0.9999f;
-
-double radians(double degrees)
-{
-    return degrees / 180 * pi;
-}
 
 // Takes one pending GL error; logs it with the step's label when there is one.
 bool stepSucceeded(const char *label)
@@ -64,35 +56,11 @@ struct SpriteTexture {
     double top = 0;
 };
 
-// The depth and stencil buffer and the framebuffer every scene drawn on a context shares,
-// grown to the largest region asked: each made anew would be fresh memory the driver clears.
-struct SceneBuffers {
-    GLuint depthStencil = 0;
-    GLuint framebuffer = 0;
-    int width = 0;
-    int height = 0;
+// The framebuffer every scene drawn on a context shares.
+struct SceneFramebuffer {
+    GLuint name = 0;
 
-    ~SceneBuffers()
-    {
-        glDeleteFramebuffers(1, &framebuffer);
-        glDeleteRenderbuffers(1, &depthStencil);
-    }
-
-    // A depth and stencil buffer holding the size; false on a GL error.
-    bool hold(const QSize &size)
-    {
-        if (!framebuffer)
-            glGenFramebuffers(1, &framebuffer);
-        if (depthStencil && size.width() <= width && size.height() <= height)
-            return true;
-        width = std::max(width, size.width());
-        height = std::max(height, size.height());
-        if (!depthStencil)
-            glGenRenderbuffers(1, &depthStencil);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-        return stepSucceeded("creating depth render buffer");
-    }
+    ~SceneFramebuffer() { glDeleteFramebuffers(1, &name); }
 };
 
 struct Vertex {
@@ -261,11 +229,10 @@ private:
 
     bool drawRegion(const QRect& region, GLuint target)
     {
-        SceneBuffers& buffers = platform::gpu::Device::shared()->contextLocal<SceneBuffers>();
-        if (!buffers.hold(region.size()))
-            return false;
-        const GLuint depthStencil = buffers.depthStencil;
-        glBindFramebuffer(GL_FRAMEBUFFER, buffers.framebuffer);
+        SceneFramebuffer& framebuffer = platform::gpu::Device::shared()->contextLocal<SceneFramebuffer>();
+        if (!framebuffer.name)
+            glGenFramebuffers(1, &framebuffer.name);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.name);
         if (!stepSucceeded("binding framebuffer"))
             return false;
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
@@ -275,19 +242,12 @@ private:
             Log::warning(QStringLiteral("Problem with OpenGL framebuffer after specifying color render buffer."));
             return false;
         }
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
-        if (!stepSucceeded("specifying depth render buffer"))
-            return false;
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
-        if (!stepSucceeded("specifying stencil render buffer"))
-            return false;
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::warning(QStringLiteral("Problem with OpenGL framebuffer after specifying depth render buffer."));
-            return false;
-        }
 
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
+        // Nothing but blending decides what a sprite leaves: no depth, stencil or alpha test.
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_STENCIL_TEST);
+        glDisable(GL_ALPHA_TEST);
+        glDisable(GL_SCISSOR_TEST);
         glEnable(GL_TEXTURE_2D);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -297,13 +257,7 @@ private:
         glDisable(GL_LIGHTING);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         glColor4f(1, 1, 1, 1);
-        glDepthFunc(GL_LEQUAL);
         glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-        if (!stepSucceeded("enabling depth testing"))
-            return false;
-        glClearColor(1, 1, 1, 1);
-        if (!stepSucceeded("specifying clear color"))
-            return false;
         glViewport(0, 0, region.width(), region.height());
         if (!stepSucceeded("specifying viewport"))
             return false;
@@ -319,60 +273,14 @@ private:
             m_width * 0.5 * m_depthFactor * eighth, 100.0 * m_width);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        glClearDepth(1.0);
         if (!stepSucceeded("setting up view/model matrices"))
             return false;
 
-        // The colour buffer already holds the background over white; it leaves no depth
-        // behind, so sprites below the canvas stay visible.
-        glClear(GL_DEPTH_BUFFER_BIT);
-        if (!stepSucceeded("clearing color and depth buffer"))
-            return false;
-
-        // Opaque pass: only fragments at least nearly opaque are drawn, and they write depth.
-        glEnable(GL_ALPHA_TEST);
-        glAlphaFunc(GL_GEQUAL, opaqueAlpha);
-        glDepthFunc(GL_LEQUAL);
+        // The colour buffer already holds the background over white. Each sprite is laid whole
+        // over the ones before it, as the canvas draws its holders' layers one over the other:
+        // no depth is compared, so a turned sprite never cuts through another.
         for (size_t index = 0; index < m_sprites.size(); ++index)
             placeSprite(index);
-
-        // Translucent passes: the stencil marks where sprite i is the nearest surface among its
-        // own fragments and the opaque ones of the others; its translucent fragments are then
-        // blended there, sprite after sprite in list order. Each pass is confined to where
-        // sprite i lands in the region, and only the sprites reaching there take part.
-        std::vector<QRect> bounds(m_sprites.size());
-        for (size_t index = 0; index < m_sprites.size(); ++index)
-            bounds[index] = windowBounds(index, region);
-        glEnable(GL_SCISSOR_TEST);
-        for (size_t i = 0; i < m_sprites.size(); ++i) {
-            if (bounds[i].isEmpty())
-                continue;
-            glScissor(bounds[i].x(), bounds[i].y(), bounds[i].width(), bounds[i].height());
-            glClearStencil(0);
-            glClearDepth(1.0);
-            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-            glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-            glDepthFunc(GL_LEQUAL);
-            glEnable(GL_STENCIL_TEST);
-            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-            for (size_t j = 0; j < m_sprites.size(); ++j) {
-                if (!bounds[j].intersects(bounds[i]))
-                    continue;
-                if (j == i) {
-                    glAlphaFunc(GL_ALWAYS, 1.0f);
-                    glStencilFunc(GL_ALWAYS, 1, 1);
-                } else {
-                    glAlphaFunc(GL_GEQUAL, opaqueAlpha);
-                    glStencilFunc(GL_ALWAYS, 0, 1);
-                }
-                placeSprite(j);
-            }
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            glAlphaFunc(GL_LEQUAL, opaqueAlpha);
-            glStencilFunc(GL_EQUAL, 1, 1);
-            placeSprite(i);
-        }
-        glDisable(GL_SCISSOR_TEST);
         if (!stepSucceeded("rendering scene"))
             return false;
         // Make sure the region is drawn before the engine reads the texture in another context.
@@ -383,11 +291,6 @@ private:
     // Back to what the engine's passes expect.
     static void restoreState()
     {
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDisable(GL_STENCIL_TEST);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_ALPHA_TEST);
-        glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glDisable(GL_TEXTURE_2D);
         glDisableClientState(GL_VERTEX_ARRAY);
@@ -423,7 +326,7 @@ private:
             * m_sizeFactor;
     }
 
-    // A sprite's quad: turned about its anchor (about z, then y, then x, fixed axes), moved
+    // A sprite's quad: turned about its anchor as the holder's layer is turned, moved
     // back by the eye's distance. Texture coordinates are output pixels from the picture's top
     // left corner, so a picture as large as the quad shows whole; the texture maps them to its
     // texels (none before the texture is made).
@@ -435,10 +338,8 @@ private:
         const double width = size.width(), height = size.height();
         const double a = number(sprite, QStringLiteral("anchorPoint.x"));
         const double b = number(sprite, QStringLiteral("anchorPoint.y"));
-        const Transform3D rotation
-            = Transform3D::rotation(radians(number(sprite, QStringLiteral("rotation.x"))), 1, 0, 0)
-                  .rotated(radians(number(sprite, QStringLiteral("rotation.y"))), 0, 1, 0)
-                  .rotated(radians(number(sprite, QStringLiteral("rotation.z"))), 0, 0, 1);
+        const Transform3D rotation = VXRotationTransform(number(sprite, QStringLiteral("rotation.x")),
+            number(sprite, QStringLiteral("rotation.y")), number(sprite, QStringLiteral("rotation.z")));
         const VXPoint3D pivot{number(sprite, QStringLiteral("location.x")) * f + width * a / 2,
             number(sprite, QStringLiteral("location.y")) * f + height * b / 2,
             number(sprite, QStringLiteral("location.z")) * f};
@@ -486,33 +387,6 @@ private:
             vertex.position[1] * near / depth / eighth + m_height * 0.5);
     }
 
-    // Where a sprite's quad lands in the region's viewport, in window pixels from its bottom
-    // left, with a pixel to spare on every side; empty for a sprite without a texture or
-    // outside the region, the whole viewport for one reaching the eye's plane.
-    QRect windowBounds(size_t index, const QRect& region) const
-    {
-        const QRect viewport(0, 0, region.width(), region.height());
-        if (!m_textures[index].texture)
-            return {};
-        double left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
-        for (const Vertex& vertex : spriteQuad(index)) {
-            const std::optional<QPointF> point = projected(vertex);
-            if (!point)
-                return viewport;
-            const double x = point->x() - region.left();
-            const double y = point->y() - region.top();
-            left = std::min(left, x);
-            right = std::max(right, x);
-            bottom = std::min(bottom, y);
-            top = std::max(top, y);
-        }
-        if (!(right - left < 4.0 * viewport.width() + 4.0 * m_width && top - bottom < 4.0 * viewport.height() + 4.0 * m_height))
-            return viewport;
-        const QRect reached(QPoint(int(std::floor(left)) - 1, int(std::floor(bottom)) - 1),
-            QPoint(int(std::ceil(right)) + 1, int(std::ceil(top)) + 1));
-        return reached.intersected(viewport);
-    }
-
     std::vector<Sprite> m_sprites;
     const Image m_background;
     const double m_depthFactor;
@@ -548,6 +422,11 @@ Image VX3DGLRenderer::imageWithSize(const QSizeF& size, const Image& background,
     std::vector<ScenePainter::Sprite> sprites;
     for (const QVariantMap& description : spriteDescriptions())
         sprites.push_back({description, spriteImage(description)});
+    // Stacked as the canvas stacks its holders' layers: by depth, the nearest on top, and where
+    // the depths are equal in the order added (the holder list's, back to front).
+    std::stable_sort(sprites.begin(), sprites.end(), [](const ScenePainter::Sprite& a, const ScenePainter::Sprite& b) {
+        return number(a.description, QStringLiteral("location.z")) < number(b.description, QStringLiteral("location.z"));
+    });
     // The background's quad lies where one unit is one output pixel: scaled to the output width
     // and centred, over the white the framebuffer is cleared to.
     Image placedBackground = Image::fromColour(Qt::white).cropped(QRectF(0, 0, width, height));
