@@ -1,0 +1,147 @@
+#include "CompositionPixels.h"
+#include "DocumentControllerFixture.h"
+#include "NextModalDialog.h"
+
+#include "application/LMBasicImageholderView.h"
+#include "application/LMDocument.h"
+#include "application/LMExportController.h"
+#include "application/LMPlaceholderView.h"
+#include "application/LMTextholderView.h"
+#include "application/LMTextureRenderer.h"
+
+#include "library/effects/LibraryFilters.h"
+#include "platform/appkit/OpenSavePanel.h"
+#include "platform/foundation/EventLoopSpinning.h"
+#include "platform/foundation/UserDefaults.h"
+#include "support/VisibleClick.h"
+
+#include <QDialogButtonBox>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+
+using namespace applicationtest;
+using platform::foundation::UserDefaults;
+
+namespace {
+
+// The holders' photos: plain colours the comparison tells apart from the canvas's own picture.
+const QColor green(0, 200, 0), red(230, 0, 0), blue(0, 0, 230);
+
+class ExportMatchesCanvasTest : public DocumentControllerFixture {
+protected:
+    void SetUp() override
+    {
+        registerLibraryFilters();
+        LMPlaceholderView::registerWithFactory();
+        LMTextholderView::registerWithFactory();
+        UserDefaults::standard().removeObject(LMExportController::lastRowKey);
+        DocumentControllerFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        DocumentControllerFixture::TearDown();
+        UserDefaults::standard().removeObject(LMExportController::lastRowKey);
+        LMPlaceholderFactory::setImageHolderMaker({});
+        LMPlaceholderFactory::setTextHolderMaker({});
+    }
+
+    // A 3:2 document of three holders, back to front: a green one nearer to the eye than the
+    // others, a red one turned in 3D (Turn 15 / 335) and a flat blue one above it in the list,
+    // which the turned one passes through: its left part stands in front of the blue one's
+    // plane, its right part behind it.
+    QString writeOverlappingHolders()
+    {
+        const QString package = folder.filePath(QStringLiteral("Overlap.Quorvanta"));
+        QDir().mkpath(package);
+        const auto photo = [&](const QString &name, const QColor &colour) {
+            QImage picture(300, 200, QImage::Format_RGB32);
+            picture.fill(colour);
+            picture.save(package + QLatin1Char('/') + name);
+            return name;
+        };
+        const auto holder = [](const QString &name, double x, double y, double width, double height) {
+            return QVariantMap{{QStringLiteral("image.name"), name}, {QStringLiteral("location.x"), x},
+                               {QStringLiteral("location.y"), y}, {QStringLiteral("size.width"), width},
+                               {QStringLiteral("size.height"), height}};
+        };
+        QVariantMap nearer = holder(photo(QStringLiteral("green.png"), green), 0.75, 0.3, 0.2, 0.2);
+        nearer.insert(QStringLiteral("location.z"), 0.15);
+        QVariantMap turned = holder(photo(QStringLiteral("red.png"), red), 0.4, 0.5, 0.5, 0.5);
+        turned.insert(QStringLiteral("rotation.x"), 15.0);
+        turned.insert(QStringLiteral("rotation.y"), 335.0);
+        const QVariantMap flat = holder(photo(QStringLiteral("blue.png"), blue), 0.6, 0.5, 0.4, 0.4);
+        writePackage(package, QVariantMap{{QStringLiteral("CanvasSetting"), QVariantMap{{QStringLiteral("aspectRatio"), 1.5}}},
+                                          {QStringLiteral("ThemeProtected"), false},
+                                          {QStringLiteral("Placeholders"), QVariantList{nearer, turned, flat}}});
+        return package;
+    }
+
+    // Every holder shows its photo at its final quality.
+    static bool everyPhotoShown(LMDocument &document)
+    {
+        for (const auto &holder : document.theme()->holders()) {
+            auto *image = dynamic_cast<LMBasicImageholderView *>(holder.get());
+            if (image && (image->isLoadingImage() || !image->showsFinalPicture() || image->renderer().isBusy()))
+                return false;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+// The document opened as a file manager opens it, the canvas looked at, and the picture saved
+// through the export drawer (Ctrl+E, a width typed, Save..., a name typed into the save panel):
+// the JPEG shows the holders as the canvas does, the turned one wholly behind the flat one above
+// it in the list and the nearer one over both.
+TEST_F(ExportMatchesCanvasTest, TheSavedPictureShowsTheHoldersAsTheCanvasDoes)
+{
+    platform::appkit::DocumentError error;
+    ASSERT_TRUE(controller->openDocumentWithContentsOfLocation(writeOverlappingHolders(), true, &error));
+    LMDocument *document = onlyDocument();
+    ASSERT_TRUE(document);
+    auto *window = qobject_cast<QMainWindow *>(document->window());
+    ASSERT_TRUE(window);
+    window->resize(1100, 720);
+    window->activateWindow();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([document] { return everyPhotoShown(*document); }));
+    settleEvents();
+    const QImage canvas = canvasAsShown(document->theme());
+
+    QTest::keyClick(window->windowHandle(), Qt::Key_E, Qt::ControlModifier);
+    LMExportController *drawer = document->theme()->exportController();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([drawer] { return drawer->view() && drawer->view()->isVisible(); }));
+    settleEvents(30);
+    auto *width = drawer->view()->findChild<QLineEdit *>(QStringLiteral("diskWidth"));
+    auto *save = drawer->view()->findChild<QPushButton *>(QStringLiteral("diskButton"));
+    ASSERT_TRUE(width && save);
+    ASSERT_TRUE(clickVisible(width));
+    QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(width, QStringLiteral("1200"));
+    QTest::keyClick(width, Qt::Key_Return);
+    QDir().mkpath(folder.filePath(QStringLiteral("Exports")));
+    const QString saved = folder.filePath(QStringLiteral("Exports/Composition.jpg"));
+    NextModalDialog<platform::appkit::OpenSavePanel> savePanel([&saved](platform::appkit::OpenSavePanel *panel) {
+        auto *name = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, saved);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    ASSERT_TRUE(clickVisible(save));
+    ASSERT_TRUE(savePanel.shown());
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return QFileInfo::exists(saved) && save->isEnabled(); }));
+    EXPECT_EQ(QImageReader(saved).size(), QSize(1200, 800));
+    const QImage exported(saved);
+
+    // Both pictures beside the screenshots, for a person to compare.
+    const QString folderOfPictures = QStringLiteral(QUORVANTA_SCREENSHOT_FOLDER);
+    QDir().mkpath(folderOfPictures);
+    canvas.save(folderOfPictures + QStringLiteral("/composition-canvas.png"));
+    exported.save(folderOfPictures + QStringLiteral("/composition-saved.png"));
+    EXPECT_TRUE(showsTheSameHolders(canvas, exported, {green, red, blue}));
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
+}
