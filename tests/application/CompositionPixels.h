@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace applicationtest {
@@ -24,6 +25,36 @@ inline QImage canvasAsShown(LMThemeController *theme)
     LMCanvasView *canvas = theme->canvasView();
     QWidget *window = canvas->window();
     return window->grab(QRect(canvas->mapTo(window, QPoint(0, 0)), canvas->size())).toImage();
+}
+
+// The picture on a printed page: the rows and columns that are mostly not the paper (white, or
+// left transparent where nothing was printed).
+inline QImage printedPicture(const QImage &page)
+{
+    const auto paper = [](QRgb pixel) {
+        return qAlpha(pixel) < 128 || std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}) >= 245;
+    };
+    std::vector<int> inkedColumn(size_t(page.width())), inkedRow(size_t(page.height()));
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (!paper(page.pixel(x, y))) {
+                ++inkedColumn[size_t(x)];
+                ++inkedRow[size_t(y)];
+            }
+    const auto span = [](const std::vector<int> &inked, int across) {
+        int first = -1, last = -1;
+        for (int at = 0; at < int(inked.size()); ++at)
+            if (inked[size_t(at)] * 2 > across) {
+                first = first < 0 ? at : first;
+                last = at;
+            }
+        return std::pair{first, last};
+    };
+    const auto [left, right] = span(inkedColumn, page.height());
+    const auto [top, bottom] = span(inkedRow, page.width());
+    if (left < 0 || top < 0)
+        return {};
+    return page.copy(left, top, right - left + 1, bottom - top + 1);
 }
 
 // Which of the colours a pixel shows: its index, or -1 for none (the background).

@@ -11,6 +11,7 @@
 
 #include "library/effects/LibraryFilters.h"
 #include "platform/appkit/OpenSavePanel.h"
+#include "platform/appkit/PrintProgressWindow.h"
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/VisibleClick.h"
@@ -19,6 +20,9 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QComboBox>
+#include <QPdfDocument>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTest>
 
@@ -30,7 +34,7 @@ namespace {
 // The holders' photos: plain colours the comparison tells apart from the canvas's own picture.
 const QColor green(0, 200, 0), red(230, 0, 0), blue(0, 0, 230);
 
-class ExportMatchesCanvasTest : public DocumentControllerFixture {
+class OutputMatchesCanvasTest : public DocumentControllerFixture {
 protected:
     void SetUp() override
     {
@@ -79,6 +83,33 @@ protected:
         return package;
     }
 
+    // The document opened as a file manager opens it, in a window of a laptop's size, every
+    // photo shown at its final quality.
+    LMDocument *openOverlappingHolders()
+    {
+        platform::appkit::DocumentError error;
+        if (!controller->openDocumentWithContentsOfLocation(writeOverlappingHolders(), true, &error))
+            return nullptr;
+        LMDocument *document = onlyDocument();
+        auto *window = document ? qobject_cast<QMainWindow *>(document->window()) : nullptr;
+        if (!window)
+            return nullptr;
+        window->resize(1100, 720);
+        window->activateWindow();
+        if (!testsupport::spinEventLoopUntil([document] { return everyPhotoShown(*document); }))
+            return nullptr;
+        settleEvents();
+        return document;
+    }
+    // Both pictures beside the screenshots, for a person to compare.
+    static void keepForALook(const QImage &canvas, const QImage &made, const QString &name)
+    {
+        const QString pictures = QStringLiteral(QUORVANTA_SCREENSHOT_FOLDER);
+        QDir().mkpath(pictures);
+        canvas.save(pictures + QStringLiteral("/composition-canvas.png"));
+        made.save(pictures + QStringLiteral("/composition-%1.png").arg(name));
+    }
+
     // Every holder shows its photo at its final quality.
     static bool everyPhotoShown(LMDocument &document)
     {
@@ -97,18 +128,11 @@ protected:
 // through the export drawer (Ctrl+E, a width typed, Save..., a name typed into the save panel):
 // the JPEG shows the holders as the canvas does, the turned one wholly behind the flat one above
 // it in the list and the nearer one over both.
-TEST_F(ExportMatchesCanvasTest, TheSavedPictureShowsTheHoldersAsTheCanvasDoes)
+TEST_F(OutputMatchesCanvasTest, TheSavedPictureShowsTheHoldersAsTheCanvasDoes)
 {
-    platform::appkit::DocumentError error;
-    ASSERT_TRUE(controller->openDocumentWithContentsOfLocation(writeOverlappingHolders(), true, &error));
-    LMDocument *document = onlyDocument();
+    LMDocument *document = openOverlappingHolders();
     ASSERT_TRUE(document);
     auto *window = qobject_cast<QMainWindow *>(document->window());
-    ASSERT_TRUE(window);
-    window->resize(1100, 720);
-    window->activateWindow();
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([document] { return everyPhotoShown(*document); }));
-    settleEvents();
     const QImage canvas = canvasAsShown(document->theme());
 
     QTest::keyClick(window->windowHandle(), Qt::Key_E, Qt::ControlModifier);
@@ -137,11 +161,53 @@ TEST_F(ExportMatchesCanvasTest, TheSavedPictureShowsTheHoldersAsTheCanvasDoes)
     EXPECT_EQ(QImageReader(saved).size(), QSize(1200, 800));
     const QImage exported(saved);
 
-    // Both pictures beside the screenshots, for a person to compare.
-    const QString folderOfPictures = QStringLiteral(QUORVANTA_SCREENSHOT_FOLDER);
-    QDir().mkpath(folderOfPictures);
-    canvas.save(folderOfPictures + QStringLiteral("/composition-canvas.png"));
-    exported.save(folderOfPictures + QStringLiteral("/composition-saved.png"));
+    keepForALook(canvas, exported, QStringLiteral("saved"));
     EXPECT_TRUE(showsTheSameHolders(canvas, exported, {green, red, blue}));
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
+}
+
+
+// Ctrl+P shows the print panel; the person prints into a PDF file. Once Print is pressed a
+// progress window stands while the picture is finished and printed, and the PDF's page shows the
+// holders as the canvas does.
+TEST_F(OutputMatchesCanvasTest, CtrlPPrintsUnderAProgressWindowWhatTheCanvasShows)
+{
+    LMDocument *document = openOverlappingHolders();
+    ASSERT_TRUE(document);
+    auto *window = qobject_cast<QMainWindow *>(document->window());
+    const QImage canvas = canvasAsShown(document->theme());
+
+    QDir().mkpath(folder.filePath(QStringLiteral("Printed")));
+    const QString pdf = folder.filePath(QStringLiteral("Printed/Composition.pdf"));
+    NextModalDialog<platform::appkit::PrintProgressWindow> progress([](platform::appkit::PrintProgressWindow *) {});
+    bool progressBeforePanel = true;
+    NextModalDialog<QPrintDialog> panel([&](QPrintDialog *dialog) {
+        progressBeforePanel = progress.shown();
+        // Into a PDF file whatever printers the machine has: the last of the choices.
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        ASSERT_TRUE(printers && file && buttons);
+        printers->setFocus();
+        QTest::keyClick(printers, Qt::Key_End);
+        ASSERT_TRUE(clickVisible(file));
+        QTest::keyClick(file, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(file, pdf);
+        EXPECT_TRUE(clickVisible(buttons->button(QDialogButtonBox::Ok)));
+    });
+    QTest::keyClick(window->windowHandle(), Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(panel.shown());
+    EXPECT_FALSE(progressBeforePanel);
+    EXPECT_TRUE(progress.shown());
+
+    QPdfDocument printed;
+    ASSERT_EQ(printed.load(pdf), QPdfDocument::Error::None);
+    ASSERT_EQ(printed.pageCount(), 1);
+    const QSizeF page = printed.pagePointSize(0);
+    EXPECT_GT(page.width(), page.height());
+    const QImage picture = printedPicture(printed.render(0, (page * 2).toSize()));
+    keepForALook(canvas, picture, QStringLiteral("printed"));
+    EXPECT_TRUE(showsTheSameHolders(canvas, picture, {green, red, blue}));
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(presenter.errors.empty());
 }
