@@ -5,6 +5,7 @@
 #include "platform/animation/Transform3D.h"
 #include "platform/foundation/Log.h"
 #include "platform/gpu/Device.h"
+#include "platform/gpu/FramebufferPool.h"
 #include "platform/gpu/OpenGL.h"
 #include "platform/gpu/TexturePool.h"
 #include "platform/imaging/Extent.h"
@@ -54,13 +55,6 @@ struct SpriteTexture {
     double scale = 1;
     double left = 0;
     double top = 0;
-};
-
-// The framebuffer every scene drawn on a context shares.
-struct SceneFramebuffer {
-    GLuint name = 0;
-
-    ~SceneFramebuffer() { glDeleteFramebuffers(1, &name); }
 };
 
 struct Vertex {
@@ -116,15 +110,20 @@ public:
         if (!texturesMade() || !placeBackground(renderer, region, target))
             return false;
         dropPendingErrors();
+        platform::gpu::FramebufferPool& framebuffers = platform::gpu::Device::shared()->framebufferPool();
+        // The pool has warned of a target it cannot draw into.
+        const GLuint framebuffer = framebuffers.bindTarget(target);
+        if (!framebuffer)
+            return false;
         glUseProgram(0);
         glBindVertexArray(0);
         // Client-side arrays: no buffer may stand in for them.
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindSampler(0, 0);
         glActiveTexture(GL_TEXTURE0);
-        const bool drawn = drawRegion(region, target);
+        const bool drawn = drawRegion(region);
         restoreState();
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        framebuffers.release(framebuffer);
         return drawn;
     }
 
@@ -227,22 +226,9 @@ private:
         return std::isfinite(scale) ? std::min(1.0, scale) : 1.0;
     }
 
-    bool drawRegion(const QRect& region, GLuint target)
+    // Draws the sprites into the bound framebuffer, which holds the region's background.
+    bool drawRegion(const QRect& region)
     {
-        SceneFramebuffer& framebuffer = platform::gpu::Device::shared()->contextLocal<SceneFramebuffer>();
-        if (!framebuffer.name)
-            glGenFramebuffers(1, &framebuffer.name);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.name);
-        if (!stepSucceeded("binding framebuffer"))
-            return false;
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
-        if (!stepSucceeded("specifying color render buffer"))
-            return false;
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::warning(QStringLiteral("Problem with OpenGL framebuffer after specifying color render buffer."));
-            return false;
-        }
-
         // Nothing but blending decides what a sprite leaves: no depth, stencil or alpha test.
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_STENCIL_TEST);

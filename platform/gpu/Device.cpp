@@ -1,6 +1,8 @@
 #include "platform/gpu/Device.h"
 
+#include "platform/foundation/FreedMemory.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/MainQueue.h"
 #include "platform/gpu/FramebufferPool.h"
 #include "platform/gpu/OpenGL.h"
 #include "platform/gpu/TexturePool.h"
@@ -277,6 +279,15 @@ bool Device::makeCurrent()
         made->textures = std::make_unique<TexturePool>();
         made->framebuffers = std::make_unique<FramebufferPool>();
         threadContext = std::move(made);
+        // The main thread's context lives as long as the program; the idle textures its renders
+        // leave (up to the pool's budget) go when memory is returned after a document closed.
+        // The workers' contexts go with their threads.
+        if (foundation::MainQueue::isMainThread()) {
+            foundation::letGoBeforeReturningMemory([this] {
+                if (makeCurrent())
+                    texturePool().releaseIdle();
+            });
+        }
         return true;
     }
     if (eglGetCurrentContext() == threadContext->context)

@@ -1,4 +1,5 @@
 #include "platform/gpu/Device.h"
+#include "platform/gpu/FramebufferPool.h"
 #include "platform/gpu/ShaderProgram.h"
 #include "platform/gpu/TexturePool.h"
 
@@ -128,6 +129,55 @@ TEST(Device, TexturePoolKeepsWhatARenderGivesBackUntilTheRenderEnds)
     pool.endRender();
     EXPECT_LE(pool.idleBytes(), 1 << 20);
     pool.setIdleBudget(256ll << 20);
+}
+
+// After a document closed, the main thread's pool lets go of every idle texture, those whose
+// last pointer went on another thread included; a render under way keeps what it was given back.
+TEST(Device, TexturePoolReleasesEveryIdleTextureOnceNoRenderIsUnderWay)
+{
+    ASSERT_TRUE(Device::shared() && Device::shared()->makeCurrent());
+    TexturePool &pool = Device::shared()->texturePool();
+    const GLuint givenBackHere = idleTexture(pool, 256, 256, GL_RGBA8);
+    std::shared_ptr<Texture> handedOver = pool.acquire(512, 512, GL_RGBA8);
+    const GLuint givenBackElsewhere = handedOver->id;
+    std::thread([texture = std::move(handedOver)]() mutable { texture.reset(); }).join();
+    ASSERT_GT(pool.idleBytes(), 0);
+    pool.releaseIdle();
+    EXPECT_EQ(pool.idleBytes(), 0);
+    EXPECT_FALSE(glIsTexture(givenBackHere));
+    EXPECT_FALSE(glIsTexture(givenBackElsewhere));
+
+    pool.beginRender();
+    const GLuint givenBackInRender = idleTexture(pool, 256, 256, GL_RGBA8);
+    pool.releaseIdle();
+    EXPECT_TRUE(glIsTexture(givenBackInRender));
+    pool.endRender();
+    // The budget holds as before: the render's end keeps what it gave back.
+    EXPECT_TRUE(glIsTexture(givenBackInRender));
+    pool.releaseIdle();
+    EXPECT_FALSE(glIsTexture(givenBackInRender));
+}
+
+// A framebuffer given back holds no texture: one left attached would keep the texture's storage
+// alive after the pool deleted it.
+TEST(Device, FramebufferPoolDetachesTheTargetOfAFramebufferGivenBack)
+{
+    ASSERT_TRUE(Device::shared() && Device::shared()->makeCurrent());
+    FramebufferPool &framebuffers = Device::shared()->framebufferPool();
+    std::shared_ptr<Texture> target = Device::shared()->texturePool().acquire(64, 64, GL_RGBA8);
+    const GLuint framebuffer = framebuffers.bindTarget(target->id);
+    ASSERT_NE(framebuffer, 0u);
+    framebuffers.release(framebuffer);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    GLint attachedType = -1;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                          &attachedType);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    EXPECT_EQ(attachedType, GL_NONE);
+    // The next pass that takes it attaches its own target.
+    EXPECT_EQ(framebuffers.bindTarget(target->id), framebuffer);
+    framebuffers.release(framebuffer);
 }
 
 TEST(Device, EachThreadGetsItsOwnContext)
