@@ -1,8 +1,10 @@
 #include "application/ApplicationMain.h"
 
 #include "application/ApplicationClasses.h"
+#include "application/LMCommandLine.h"
 #include "application/LMDocumentController.h"
 #include "library/movies/VXLoaderMovieDownloader.h"
+#include "platform/appkit/ApplicationInstance.h"
 #include "platform/appkit/DesktopPalette.h"
 #include "platform/appkit/WindowPlacement.h"
 #include "platform/foundation/PrivateTemporaryDirectory.h"
@@ -12,15 +14,36 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
+#include <optional>
+
 int runQuorvanta(int argc, char **argv)
 {
-    QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvanta"));
     QApplication::setOrganizationName(QStringLiteral("Quorvanta"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVANTA_VERSION));
+    if (const std::optional<int> answered = LMCommandLine::answerWithoutWindows(argc, argv))
+        return *answered;
+
+    QApplication application(argc, argv);
     // The desktop entry the desktop files the program's windows under, and the icon it shows
     // for them (from the installed icon theme).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvanta.quorvanta"));
+    const LMCommandLine commandLine(QApplication::arguments());
+    if (!commandLine.errorText().isEmpty()) {
+        std::fputs(commandLine.errorText().toLocal8Bit().constData(), stderr);
+        return LMCommandLine::usageErrorStatus;
+    }
+    // One program per session: a later start hands its documents to the running one and ends
+    // before it shows or prepares anything.
+    platform::appkit::ApplicationInstance instance(QGuiApplication::desktopFileName());
+    switch (instance.claim(commandLine.documents())) {
+    case platform::appkit::ApplicationInstance::Start::HandedOver: return 0;
+    case platform::appkit::ApplicationInstance::Start::Unanswered: return 1;
+    case platform::appkit::ApplicationInstance::Start::Owner:
+    case platform::appkit::ApplicationInstance::Start::Alone: break;
+    }
+
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.quorvanta.quorvanta")));
     // Windows come and go as the chooser hands over to documents and back; the program ends
     // when the person closes the chooser with nothing open, or quits.
@@ -39,10 +62,14 @@ int runQuorvanta(int argc, char **argv)
     {
         LMDocumentController controller;
         controller.awakeFromNib();
-        controller.finishLaunching(QApplication::arguments().mid(1));
+        controller.finishLaunching(commandLine.documents());
+        // Later starts handed over while this one was starting are answered now.
+        instance.setReceiver([&controller](const QStringList &documents) { controller.openDocumentsHandedOver(documents); });
         // Last, so that a terminate request that arrives while starting ends the program outright.
         platform::foundation::quitApplicationOnTerminationSignals();
         status = QApplication::exec();
+        // A start from now on runs by itself rather than hand its documents to a program ending.
+        instance.release();
     }
     // The documents and their writes have gone: the program's temporary folder goes with them.
     platform::foundation::PrivateTemporaryDirectory::remove();

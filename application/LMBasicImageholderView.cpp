@@ -1205,7 +1205,13 @@ void LMBasicImageholderView::adaptToRenderTime(double seconds)
 void LMBasicImageholderView::updateImageArea()
 {
     if (parentWidget())
-        m_imageArea = bounds();
+        setImageArea(bounds());
+}
+
+void LMBasicImageholderView::setImageArea(const QRectF &area)
+{
+    m_imageArea = area;
+    placeDropBadge();
 }
 
 Image LMBasicImageholderView::croppedImage()
@@ -1496,7 +1502,7 @@ void LMBasicImageholderView::showDropZone(bool show)
     badge->setSubTitle(QVXExtension::localized(QStringLiteral("WeRecommend")).replace(QStringLiteral("%@"),
                                                                                        QVXExtension::localized(category)));
     badge->setParent(this);
-    badge->setFrame(m_imageArea.isEmpty() ? QRectF(bounds()) : m_imageArea);
+    placeDropBadge();
     const QList<QWidget *> views = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     for (QWidget *view : views)
         if (view != badge) {
@@ -1504,6 +1510,14 @@ void LMBasicImageholderView::showDropZone(bool show)
             break;
         }
     badge->show();
+}
+
+void LMBasicImageholderView::placeDropBadge()
+{
+    // A holder shown before its window was laid out has grown since it took the badge.
+    LMDropView *badge = LMDropView::sharedDropView();
+    if (badge->parentWidget() == this)
+        badge->setFrame(m_imageArea.isEmpty() ? QRectF(bounds()) : m_imageArea);
 }
 
 void LMBasicImageholderView::dropSymbolWasClicked()

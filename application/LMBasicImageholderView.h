@@ -407,7 +407,10 @@ protected:
     // The stand-in input for a crop that has nothing to show.
     static platform::imaging::Image emptyCropImage();
     bool gestureRunning() const { return m_gestureRunning; }
-    void setImageArea(const QRectF &area) { m_imageArea = area; }
+    // The badge inviting a photo follows the area while this holder shows it.
+    void setImageArea(const QRectF &area);
+    // Gives the drop badge, when this holder shows it, the frame of the image area.
+    virtual void placeDropBadge();
 
 private:
     // Without resources: a copy in memory, images as objects and the location included.

@@ -192,6 +192,20 @@ void LMDocumentController::decideAfterLaunch()
     document->showWindows();
 }
 
+void LMDocumentController::openDocumentsHandedOver(const QStringList &locations)
+{
+    if (!locations.isEmpty()) {
+        openDocumentsFromSystem(locations);
+        return;
+    }
+    // The tips shown at launch, not yet answered, come forward rather than the chooser.
+    VXInformationCatalog &catalog = VXInformationCatalog::sharedInformationCatalog();
+    if (documents().empty() && catalog.isVisible())
+        catalog.showWindow();
+    else
+        decideAfterLaunch();
+}
+
 void LMDocumentController::newDocument()
 {
     templateWindowController()->showWindow();

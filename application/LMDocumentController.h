@@ -77,6 +77,10 @@ public:
     // as its own menu item would send it.
     void performInformationAction(const QString &action);
 
+    // What a later start of the program hands over: its documents, each opened in its window
+    // (no second tips or chooser), or none, and then the program comes forward as after launch.
+    void openDocumentsHandedOver(const QStringList &locations);
+
     VXTutorialController *tutorialController();
     Tessarine::VXFeedbackController *feedbackController();
 

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <cmath>
+
 LMNumberFieldStepper::LMNumberFieldStepper(platform::controls::TextField *field, Getter get, Setter set)
     : QObject(field), m_field(field), m_get(std::move(get)), m_set(std::move(set))
 {
@@ -15,8 +17,13 @@ LMNumberFieldStepper::LMNumberFieldStepper(platform::controls::TextField *field,
     connect(field, &platform::controls::TextField::objectValueChanged, this, [this](const QVariant &value) {
         bool isNumber = false;
         const double number = value.toDouble(&isNumber);
-        if (!m_showing && isNumber)
-            m_set(number);
+        if (m_showing || !isNumber)
+            return;
+        m_set(number);
+        // A number the property did not take as it stands (out of its range) gives way to
+        // the value it holds, also when that value did not change.
+        if (std::abs(m_get() - number) > 1e-9)
+            showBoundValue();
     });
 }
 

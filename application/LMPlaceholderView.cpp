@@ -32,6 +32,7 @@
 #include <QGuiApplication>
 #include <QTabBar>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -471,6 +472,7 @@ void LMPlaceholderView::updateLayout()
     m_imageLayer->setPosition({std::round(canvas.width() * m_position.x()),
                                std::round(canvas.height() * (1 - m_position.y()))});
     m_imageLayer->setZPosition(canvas.width() * m_positionZ * 0.5);
+    placeDropBadge();
     if (m_controlsLayer)
         copyPlacement(*m_imageLayer, *m_controlsLayer);
     m_clickableRect = VXCGRectOutset(imageArea(), resizeMargin) | m_imageLayer->bounds();
@@ -501,10 +503,18 @@ void LMPlaceholderView::updateContainer()
         return;
     m_containerView->setFrame(VXRectOutset(imageArea(), resizeMargin));
     m_containerView->layer().setFrame(m_containerView->frame());
-    // The frame of handles covers the container; the rings and the button stay centred.
+    // The frame of handles covers the container; the rings and the button stay centred. The
+    // holder's ring runs just inside the holder's nearer edges, never smaller than it was drawn:
+    // inside it a press in content editing moves the picture, so the picture can be taken
+    // almost anywhere in the holder, and only the corners move the holder.
     const QRectF inside = m_containerView->bounds();
+    const QRectF area = imageArea();
     for (QWidget *control : m_containerView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         QRectF placed = control == m_resizeView ? inside : QRectF(control->geometry());
+        if (control == m_holderRotationView) {
+            const double side = std::max(m_holderRingSide, std::min(area.width(), area.height()));
+            placed.setSize({side, side});
+        }
         placed.moveCenter(inside.center());
         control->setGeometry(placed.toRect());
         // The control's layer draws it inside the container's layer, where the widget lies.
@@ -568,6 +578,8 @@ void LMPlaceholderView::takeInterfaceOutlets(const QWidget *interface)
     for (const auto &[ring, name] : rings) {
         if (auto *view = InterfaceLoader::outlet<VXRotationView>(interface, name)) {
             *ring = view;
+            if (ring == &m_holderRotationView)
+                m_holderRingSide = std::min(view->width(), view->height());
             view->setDelegate(this);
             view->setIsRemoteControlled(true);
         }

@@ -62,6 +62,9 @@ public:
     void setPositionX(double x) { setPosition({x, m_position.y()}); }
     void setPositionY(double y) { setPosition({m_position.x(), y}); }
     double positionZ() const { return m_positionZ; }
+    // The greatest depth at which the camera still shows the whole holder, as it is turned and
+    // sized with its effects: nearer, its near edge would pass the eye and vanish or turn over.
+    double nearestDepthShown() const;
     void setPositionZ(double z);
     double rotationX() const { return m_rotation[0]; }
     double rotationY() const { return m_rotation[1]; }
@@ -182,6 +185,7 @@ public:
     // --- Forwarding to the controls ---
     // The shared badge turns with the holder: its layer lies in the image layer and presses on
     // its button are re-made for it like those on the handles.
+    void placeDropBadge() override;
     void showDropZone(bool show) override;
     QWidget *forwardSuperview() const { return m_forwardSuperview; }
     void updateForwardSuperview();
@@ -244,6 +248,8 @@ private:
     QPointer<VXResizeView> m_resizeView;
     QPointer<VXRotationView> m_holderRotationView;
     QPointer<VXRotationView> m_imageRotationView;
+    // The holder's ring as the interface file draws it: its smallest size.
+    double m_holderRingSide = 0;
     // Shows contentEditing and switches it ("toggleContentEditing:" reaches the holder).
     QPointer<QWidget> m_contentEditingButton;
     // The placement page's bindings (an LMPlacementSettings), owned by the page.

@@ -209,6 +209,21 @@ double LMPlaceholderView::depthFactorOverRatio() const
     return (m_canvas ? m_canvas->depthFactor() : std::sqrt(3.0)) / canvasRatio();
 }
 
+double LMPlaceholderView::nearestDepthShown() const
+{
+    // The holder's nearest point keeps a quarter of the eye's distance from the eye, where it
+    // is drawn at most four times as large as on the canvas.
+    const QRectF e = effectExtent().isValid() ? effectExtent() : QRectF(0, 0, 1, 1);
+    const QSizeF size = holderSize();
+    const Transform3D rotation = rotationTransform();
+    double nearest = 0;
+    for (const double x : {-(0.5 + e.x()), e.width() - (0.5 + e.x())})
+        for (const double y : {-(0.5 + e.y()), e.height() - (0.5 + e.y())})
+            nearest = std::max(nearest, VXPlanePointTo3D(QPointF(x * size.width(), y * size.height()), QPointF(0.5, 0.5), 0,
+                                                         canvasRatio(), rotation).z);
+    return 0.75 * depthFactorOverRatio() - nearest;
+}
+
 QPointF LMPlaceholderView::canvasPoint(const Event &event) const
 {
     QWidget *reference = m_canvas ? static_cast<QWidget *>(m_canvas.data()) : parentWidget();
@@ -247,7 +262,7 @@ void LMPlaceholderView::mouseDown(const Event &event)
     setStartLocation(inCanvas);
     const QPointF q = m_imageLayer->convertPointFrom(inCanvas, m_imageLayer->superlayer());
     const QRectF area = imageArea();
-    const double ring = m_imageRotationView ? m_imageRotationView->radius() : 0;
+    const double ring = m_holderRotationView ? m_holderRotationView->radius() : 0;
     m_draggingImage = isActive() && contentEditing() && QLineF(q, area.center()).length() < ring;
     if (m_draggingImage) {
         setOrgPoint(imagePosition());
@@ -608,14 +623,11 @@ void LMPlaceholderView::showDropZone(bool show)
         // Drawn only through its layer inside the image layer; as a widget it stays out of sight.
         badge->hide();
         badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-        badge->setFrame(QRectF(QPointF(), m_imageLayer->bounds().size()));
         withoutAnimations([&] {
-            badge->layer().setFrame(badge->bounds());
-            VXButton *button = badge->button();
-            badge->layer().addSublayer(button->layerPointer());
-            button->layer().setFrame(QRectF(button->geometry()));
+            badge->layer().addSublayer(badge->button()->layerPointer());
             m_imageLayer->addSublayer(badge->layerPointer());
         });
+        placeDropBadge();
         badge->setContainerLayer(m_imageLayer);
     } else if (wasHere) {
         badge->setIsRemoteControlled(false);
@@ -627,6 +639,19 @@ void LMPlaceholderView::showDropZone(bool show)
         badge->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         badge->setParent(nullptr);
     }
+}
+
+void LMPlaceholderView::placeDropBadge()
+{
+    // The badge is drawn inside the image layer: it takes the layer's size, not the view's.
+    LMDropView *badge = LMDropView::sharedDropView();
+    if (badge->parentWidget() != this)
+        return;
+    badge->setFrame(QRectF(QPointF(), m_imageLayer->bounds().size()));
+    withoutAnimations([&] {
+        badge->layer().setFrame(badge->bounds());
+        badge->button()->layer().setFrame(QRectF(badge->button()->geometry()));
+    });
 }
 
 void LMPlaceholderView::updateForwardSuperview()

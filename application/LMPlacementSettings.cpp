@@ -11,6 +11,9 @@
 
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+
 using platform::appkit::InterfaceLoader;
 using platform::controls::TextField;
 
@@ -32,7 +35,10 @@ LMPlacementSettings::LMPlacementSettings(LMPlaceholderView &holder, QWidget *pag
     LMPlaceholderView *shown = &holder;
     bind(QStringLiteral("positionXTF"), QStringLiteral("positionX"), 100, [shown] { return shown->positionX(); });
     bind(QStringLiteral("positionYTF"), QStringLiteral("positionY"), 100, [shown] { return shown->positionY(); });
-    bind(QStringLiteral("positionZTF"), QStringLiteral("positionZ"), 100, [shown] { return shown->positionZ(); });
+    // Depth stops at the last whole percent where the camera still shows the whole holder;
+    // backwards it only grows smaller.
+    bind(QStringLiteral("positionZTF"), QStringLiteral("positionZ"), 100, [shown] { return shown->positionZ(); },
+         [shown](double z) { return std::min(z, std::floor(shown->nearestDepthShown() * 100) / 100); });
     bind(QStringLiteral("rotationXTF"), QStringLiteral("rotationX"), 1, [shown] { return shown->rotationX(); });
     bind(QStringLiteral("rotationYTF"), QStringLiteral("rotationY"), 1, [shown] { return shown->rotationY(); });
     bind(QStringLiteral("rotationZTF"), QStringLiteral("rotationZ"), 1, [shown] { return shown->rotationZ(); });
@@ -59,7 +65,7 @@ LMPlacementSettings::LMPlacementSettings(LMPlaceholderView &holder, QWidget *pag
 }
 
 void LMPlacementSettings::bind(const QString &fieldName, const QString &key, double multiplier,
-                               std::function<double()> value)
+                               std::function<double()> value, std::function<double(double)> limit)
 {
     auto *field = InterfaceLoader::outlet<TextField>(m_view, fieldName);
     if (!field)
@@ -68,7 +74,9 @@ void LMPlacementSettings::bind(const QString &fieldName, const QString &key, dou
         formatter->setMultiplier(multiplier);
     field->setObjectValue(value());
     LMPlaceholderView *holder = &m_holder;
-    new LMNumberFieldStepper(field, value, [holder, key](double number) { holder->setValue(key, number); });
+    new LMNumberFieldStepper(field, value, [holder, key, limit](double number) {
+        holder->setValue(key, limit ? limit(number) : number);
+    });
     m_bindings.push_back({key, field, std::move(value)});
 }
 

@@ -42,7 +42,9 @@ private:
         std::function<double()> value;
     };
 
-    void bind(const QString &fieldName, const QString &key, double multiplier, std::function<double()> value);
+    // `limit`, when given, brings a typed or stepped number into the range the key accepts.
+    void bind(const QString &fieldName, const QString &key, double multiplier, std::function<double()> value,
+              std::function<double(double)> limit = {});
     void showValue(const QString &key);
 
     LMPlaceholderView &m_holder;

@@ -1388,17 +1388,30 @@ void LMThemeController::duplicatePlaceholder(QObject *)
         return;
     std::shared_ptr<LMHolder> twin =
         LMPlaceholderFactory::placeholderWithSettings(descriptionForCopy(selectedHolder()), m_loadBundle, this);
-    // Ten canvas pixels to the right and down, so the copy is seen.
-    const QSizeF canvas = m_canvasView ? QSizeF(m_canvasView->size()) : QSizeF(1000, 1000 / m_aspectRatio);
     const auto *placed = dynamic_cast<const LMPlaceholderView *>(selectedHolder());
-    const QPointF from = placed ? placed->position() : QPointF(0.5, 0.5);
     twin->setUndoEnabled(false);
-    twin->setPosition({from.x() + 10 / canvas.width(), from.y() - 10 / canvas.height()});
+    twin->setPosition(placeBesideForCopy(placed ? placed->position() : QPointF(0.5, 0.5)));
     twin->setUndoEnabled(true);
     insertHolderUndoably(twin, row + 1);
     if (m_undoManager)
         m_undoManager->setActionName(QVXExtension::localized(QStringLiteral("Duplicate")));
     selectPlaceholder(twin.get());
+}
+
+QPointF LMThemeController::placeBesideForCopy(QPointF place) const
+{
+    // Ten canvas pixels to the right and down, so the copy is seen.
+    const QSizeF canvas = m_canvasView ? QSizeF(m_canvasView->size()) : QSizeF(1000, 1000 / m_aspectRatio);
+    return {place.x() + 10 / canvas.width(), place.y() - 10 / canvas.height()};
+}
+
+bool LMThemeController::holderStandsAt(QPointF place) const
+{
+    return std::any_of(m_holders.begin(), m_holders.end(), [place](const std::shared_ptr<LMHolder> &holder) {
+        const auto *placed = dynamic_cast<const LMPlaceholderView *>(holder.get());
+        return placed && !LMHolderGeometry::differs(placed->position().x(), place.x())
+               && !LMHolderGeometry::differs(placed->position().y(), place.y());
+    });
 }
 
 bool LMThemeController::clipboardHoldsPlaceholder()
@@ -1455,6 +1468,17 @@ void LMThemeController::paste(QObject *)
         if (QFile::copy(folder + QLatin1Char('/') + name, folder + QLatin1Char('/') + renamed))
             VXTempCleaner::sharedTempCleaner().addFile(folder + QLatin1Char('/') + renamed);
         description.insert(QStringLiteral("image.name"), renamed);
+    }
+    // Pasted where a holder already stands (its original, or an earlier paste), the copy steps
+    // aside as a duplicate does, so the person sees that something came.
+    const std::optional<double> x = Values::number(description, QStringLiteral("location.x"));
+    const std::optional<double> y = Values::number(description, QStringLiteral("location.y"));
+    if (x && y) {
+        QPointF place(*x, *y);
+        while (holderStandsAt(place))
+            place = placeBesideForCopy(place);
+        description.insert(QStringLiteral("location.x"), place.x());
+        description.insert(QStringLiteral("location.y"), place.y());
     }
     LMHolder *pasted = insertNewHolder(description, copyFolder(), fixed + static_cast<qsizetype>(m_holders.size()));
     if (m_undoManager)

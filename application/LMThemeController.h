@@ -299,6 +299,10 @@ private:
     void moveSelected(const std::function<bool(qsizetype row, qsizetype count)> &allowed,
                       const std::function<qsizetype(qsizetype row, qsizetype count)> &target);
     // The holder's description as a copy in memory: the image itself besides its name.
+    // The place ten canvas pixels right of and below the given one (canvas fractions).
+    QPointF placeBesideForCopy(QPointF place) const;
+    // Whether a placed holder of this theme has its centre at the place.
+    bool holderStandsAt(QPointF place) const;
     QVariantMap descriptionForCopy(LMHolder *holder) const;
     // A holder made from the description, inserted at the row as one undoable step.
     LMHolder *insertNewHolder(const QVariantMap &description, const QString &bundle, qsizetype row);

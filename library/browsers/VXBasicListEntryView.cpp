@@ -49,23 +49,19 @@ void VXBasicListEntryView::applyFeatures()
     m_removeButton = m_copyButton = m_pasteButton = nullptr;
     m_enabledBox = nullptr;
     const std::uint64_t features = this->features();
-    const double W = width();
     const double H = height();
     if (features & draggable) {
         m_dragButton = new VXDragButton(this);
-        m_dragButton->setGeometry(fromBottom(W - 34, H - 27, 16, 8, H));
         m_dragButton->setTarget(this);
         m_dragButton->setAction(QStringLiteral("dragEntry:"));
     }
     if (features & removable) {
         m_removeButton = new VXButton(this);
-        m_removeButton->setGeometry(fromBottom(W - 31, H - 17, 11, 11, H));
         m_removeButton->setTitle(QString());
         m_removeButton->setName(QStringLiteral("Remove"));
         m_removeButton->setTarget(this);
         m_removeButton->setAction(QStringLiteral("removeEntry:"));
     }
-    const double reserve = (m_dragButton || m_removeButton) ? 19 : 0;
     if (features & enableBox) {
         m_enabledBox = new platform::controls::Button(this);
         m_enabledBox->setButtonType(platform::controls::Button::ButtonType::Switch);
@@ -85,9 +81,7 @@ void VXBasicListEntryView::applyFeatures()
         QFont small = font();
         small.setPointSizeF(11);
         m_pasteButton = new VXButton(this);
-        m_pasteButton->setGeometry(fromBottom(W - 85 - reserve, H - 26, 65, 18, H));
         m_copyButton = new VXButton(this);
-        m_copyButton->setGeometry(m_pasteButton->geometry().translated(-69, 0));
         const std::pair<VXButton *, const char *> buttons[] = {{m_pasteButton, "Paste"}, {m_copyButton, "Copy"}};
         for (const auto &[button, title] : buttons) {
             button->setTitleFont(small);
@@ -97,6 +91,7 @@ void VXBasicListEntryView::applyFeatures()
             button->setAction(QString::fromLatin1(title).toLower() + QLatin1Char(':'));
         }
     }
+    layoutButtons();
     // The pointer is not over a new entry: its buttons start hidden, without a fade.
     for (VXButton *button : {static_cast<VXButton *>(m_dragButton), m_removeButton, m_copyButton, m_pasteButton}) {
         if (button)
@@ -204,17 +199,47 @@ void VXBasicListEntryView::drawRect(QPainter &painter, const QRectF &)
 void VXBasicListEntryView::resizeEvent(QResizeEvent *event)
 {
     VXListEntryView::resizeEvent(event);
-    // The container grows with the entry; the buttons keep their distance to the right edge.
+    // The container grows with the entry.
     if (m_detailContainer)
         m_detailContainer->setGeometry(21, 32, std::max(0, width() - 40), std::max(0, height() - int(titleHeight)));
-    const int widthChange = event->size().width() - event->oldSize().width();
-    if (event->oldSize().isValid() && widthChange != 0) {
-        for (QWidget *button : {static_cast<QWidget *>(m_dragButton), static_cast<QWidget *>(m_removeButton),
-                                static_cast<QWidget *>(m_copyButton), static_cast<QWidget *>(m_pasteButton)}) {
-            if (button)
-                button->move(button->x() + widthChange, button->y());
-        }
-    }
+    layoutButtons();
+}
+
+void VXBasicListEntryView::layoutButtons()
+{
+    // Placed from the present width: an entry is sized while hidden, and Qt then reports the
+    // first size without the one before it, so the buttons cannot follow by differences.
+    const int W = width();
+    if (m_dragButton)
+        m_dragButton->setGeometry(W - 34, 19, 16, 8);
+    if (m_removeButton)
+        m_removeButton->setGeometry(W - 31, 6, 11, 11);
+    const int reserve = (m_dragButton || m_removeButton) ? 19 : 0;
+    if (m_pasteButton)
+        m_pasteButton->setGeometry(W - 85 - reserve, 8, 65, 18);
+    if (m_copyButton)
+        m_copyButton->setGeometry(W - 85 - reserve - 69, 8, 65, 18);
+}
+
+void VXBasicListEntryView::mouseDown(const platform::appkit::Event &event)
+{
+    // The band above the content, where the title stands; its buttons take their own presses.
+    m_draggingByTitle = m_dragButton && event.locationInView.y() < m_detailContainer->y();
+    if (m_draggingByTitle)
+        m_dragButton->mouseDown(event);
+}
+
+void VXBasicListEntryView::mouseDragged(const platform::appkit::Event &event)
+{
+    if (m_draggingByTitle)
+        m_dragButton->mouseDragged(event);
+}
+
+void VXBasicListEntryView::mouseUp(const platform::appkit::Event &event)
+{
+    if (m_draggingByTitle)
+        m_dragButton->mouseUp(event);
+    m_draggingByTitle = false;
 }
 
 void VXBasicListEntryView::enterEvent(QEnterEvent *event)

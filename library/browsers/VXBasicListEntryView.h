@@ -62,9 +62,15 @@ protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // A press on the title band that is dragged moves the entry as its handle does.
+    void mouseDown(const platform::appkit::Event &event) override;
+    void mouseDragged(const platform::appkit::Event &event) override;
+    void mouseUp(const platform::appkit::Event &event) override;
 
 private:
     void applyElementVisibility();
+    // The buttons keep their distance to the right edge and the top.
+    void layoutButtons();
     double titleX() const;
     double maximumTitleWidth() const;
     QFont titleFont() const;
@@ -78,5 +84,6 @@ private:
     std::shared_ptr<platform::foundation::Timer> m_updateTimer;
     QMarginsF m_padding{10, 0, 8, 0};
     bool m_mouseInside = false;
+    bool m_draggingByTitle = false;
     bool m_isEnabled = true;
 };

@@ -107,7 +107,8 @@ QWidget *VXOpenableListEntryView::takeContentView()
 {
     QWidget *view = m_contentView;
     m_contentView = nullptr;
-    if (view) {
+    // A view another entry has taken in the meantime stays where it is shown now.
+    if (view && view->parent() == m_detailContainer) {
         view->hide();
         view->setParent(nullptr);
     }
@@ -129,8 +130,10 @@ void VXOpenableListEntryView::setState(int state)
     if (!m_contentView)
         return;
     if (state == closed) {
-        m_contentView->hide();
-        m_contentView->setParent(nullptr);
+        if (m_contentView->parent() == m_detailContainer) {
+            m_contentView->hide();
+            m_contentView->setParent(nullptr);
+        }
     } else if (state == opening && m_contentView->parent() != m_detailContainer) {
         m_contentView->setParent(m_detailContainer);
         m_contentView->setGeometry(0, m_detailContainer->height() - m_contentView->height(), m_detailContainer->width(),

@@ -294,15 +294,20 @@ void DocumentController::finishLaunching(const QStringList &locations)
     // now, and an old version one holds in place of a missing document goes back.
     for (const QString &location : recentDocumentLocations())
         SafeSaveLocation::removeLeftovers(location);
-    for (const QString &location : locations) {
-        DocumentError error;
-        if (!openDocumentWithContentsOfLocation(documentLocationFor(location), true, &error))
-            DocumentPresenter::current().presentUnlessCancelled(error, nullptr);
-    }
+    openDocumentsFromSystem(locations);
     applicationDidFinishLaunching();
     if (locations.isEmpty() && m_documents.empty() && applicationShouldOpenUntitledFile()) {
         DocumentError error;
         if (!openUntitledDocumentAndDisplay(true, &error))
+            DocumentPresenter::current().presentUnlessCancelled(error, nullptr);
+    }
+}
+
+void DocumentController::openDocumentsFromSystem(const QStringList &locations)
+{
+    for (const QString &location : locations) {
+        DocumentError error;
+        if (!openDocumentWithContentsOfLocation(documentLocationFor(location), true, &error))
             DocumentPresenter::current().presentUnlessCancelled(error, nullptr);
     }
 }

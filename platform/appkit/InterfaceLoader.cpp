@@ -9,12 +9,10 @@
 
 #include <QAbstractButton>
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QMetaProperty>
 #include <QMutex>
-#include <QPointer>
 #include <QScopedValueRollback>
 #include <QWidget>
 
@@ -119,16 +117,11 @@ bool InterfaceLoader::isRegistered(const QString &className)
     return factories().contains(className);
 }
 
-InterfaceLoader::InterfaceLoader(QObject *parent)
-    : QUiLoader(parent)
-{
-}
-
 QWidget *InterfaceLoader::createWidget(const QString &className, QWidget *parent, const QString &name)
 {
     const auto factory = factories().constFind(className);
     if (factory == factories().constEnd())
-        return QUiLoader::createWidget(className, parent, name);
+        return QFormBuilder::createWidget(className, parent, name);
     QWidget *widget = (*factory)(parent);
     if (widget)
         widget->setObjectName(name);
@@ -150,14 +143,12 @@ QWidget *InterfaceLoader::loadInterface(const QString &className, QWidget *paren
 QWidget *InterfaceLoader::loadInterfaceWithSharedLoader(const QString &className, QWidget *parent,
                                                         const foundation::Bundle *classBundle)
 {
-    static QPointer<InterfaceLoader> shared;
+    static InterfaceLoader shared;
     static bool busy = false;
-    if (busy || !QCoreApplication::instance())
+    if (busy)
         return InterfaceLoader().loadInterface(className, parent, classBundle);
-    if (!shared)
-        shared = new InterfaceLoader(QCoreApplication::instance());
     const QScopedValueRollback<bool> loading(busy, true);
-    return shared->loadInterface(className, parent, classBundle);
+    return shared.loadInterface(className, parent, classBundle);
 }
 
 QWidget *InterfaceLoader::loadFile(const QString &path, QWidget *parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QUiLoader>
+#include <QFormBuilder>
 #include <QWidget>
 
 #include <functional>
@@ -17,8 +17,11 @@ namespace platform::appkit {
 // (through the value transformer its property "valueTransformer" names, when it names one), and
 // a button carrying "action" sends that action along the responder chain when clicked. Outlets
 // are the widgets found by object name. Last, every view made from the file is told awakeFromNib().
-class InterfaceLoader : public QUiLoader {
-    Q_OBJECT
+//
+// The files name Qt's own widgets and the classes registered here, nothing else: the loader is
+// Qt's plain form builder, which loads no Qt Designer plugins (Qt's UI loader would load every
+// one installed, the web engine's and Qt Quick's among them, each time a loader is made).
+class InterfaceLoader : public QFormBuilder {
 public:
     using Factory = std::function<QWidget *(QWidget *parent)>;
 
@@ -29,7 +32,7 @@ public:
     }
     static bool isRegistered(const QString &className);
 
-    explicit InterfaceLoader(QObject *parent = nullptr);
+    InterfaceLoader() = default;
 
     // The interface of a class from the class's own bundle when given, else from the main bundle;
     // null (logged) when missing or unreadable. A bundle's file is found and read once; each
@@ -38,9 +41,8 @@ public:
                            const foundation::Bundle *classBundle = nullptr);
     QWidget *loadFile(const QString &path, QWidget *parent = nullptr);
     // loadInterface through one loader kept for the program (widgets are made on the main thread
-    // only): making a loader looks through the folders of designer plugins, which views made by
-    // the thousand, such as the rows of a long list, would repeat. A load started while another
-    // is under way gets a loader of its own.
+    // only), for views made by the thousand, such as the rows of a long list. A load started
+    // while another is under way gets a loader of its own.
     static QWidget *loadInterfaceWithSharedLoader(const QString &className, QWidget *parent = nullptr,
                                                   const foundation::Bundle *classBundle = nullptr);
 

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMap>
@@ -35,18 +36,18 @@ QString executableFolder()
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
 }
 
-// The checkout's resources serve only programs that still lie in the build folder, so that an
-// installed program never reads the tree it was built from.
-bool runsFromBuildFolder(const QString &executable)
+// The checkout a program was built from, when the program still lies in its build folder: the
+// build folder holds a file naming it (see platform/CMakeLists.txt). An installed program has no
+// such file above it, so it never reads the tree it was built from, nor carries its path.
+QString checkoutOfBuildFolder(const QString &executable)
 {
-#ifdef QUORVANTA_BUILD_DIR
-    const QString build = QDir(QStringLiteral(QUORVANTA_BUILD_DIR)).canonicalPath();
-    const QString folder = QDir(executable).canonicalPath();
-    return !build.isEmpty() && (folder == build || folder.startsWith(build + QLatin1Char('/')));
-#else
-    Q_UNUSED(executable);
-    return false;
-#endif
+    QDir folder(executable);
+    do {
+        QFile named(folder.filePath(QStringLiteral(QUORVANTA_CHECKOUT_FILE)));
+        if (named.open(QIODevice::ReadOnly))
+            return QString::fromUtf8(named.readAll()).trimmed();
+    } while (folder.cdUp());
+    return {};
 }
 
 QString findResourceFolder(const QString &relative)
@@ -56,10 +57,8 @@ QString findResourceFolder(const QString &relative)
 #ifdef QUORVANTA_INSTALLED_DATA
     candidates.append(executable + QLatin1Char('/') + QStringLiteral(QUORVANTA_INSTALLED_DATA) + QLatin1Char('/') + relative);
 #endif
-#ifdef QUORVANTA_SOURCE_DIR
-    if (runsFromBuildFolder(executable))
-        candidates.append(QStringLiteral(QUORVANTA_SOURCE_DIR) + QLatin1Char('/') + relative);
-#endif
+    if (const QString checkout = checkoutOfBuildFolder(executable); !checkout.isEmpty())
+        candidates.append(checkout + QLatin1Char('/') + relative);
     for (const QString &candidate : candidates) {
         if (QFileInfo(candidate).isDir())
             return QDir(candidate).canonicalPath();

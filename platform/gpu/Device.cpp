@@ -5,13 +5,14 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/gpu/FramebufferPool.h"
 #include "platform/gpu/OpenGL.h"
+#include "platform/gpu/ShaderCacheFolder.h"
 #include "platform/gpu/TexturePool.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
 #include <QByteArray>
-#include <QDir>
+#include <QCoreApplication>
 #include <QFile>
 #include <QStandardPaths>
 
@@ -135,17 +136,15 @@ void chooseSurfacelessPlatform()
 }
 
 // Mesa keeps compiled shaders on disk, so that the engine's own programs are compiled once and
-// later launches load them: in the program's cache folder unless the user chose another, and on
-// even where the driver was built with its cache off. Read by Mesa when the display opens.
+// later launches load them: in the program's cache folder (ShaderCacheFolder) unless the user
+// chose another, and on even where the driver was built with its cache off. Read by Mesa when the display opens.
 void keepCompiledShaders()
 {
     if (qEnvironmentVariableIsEmpty("MESA_SHADER_CACHE_DIR")) {
-        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-        if (!cache.isEmpty()) {
-            const QString folder = cache + QStringLiteral("/shaders");
-            QDir().mkpath(folder);
+        const QString folder = ShaderCacheFolder::prepare(
+            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation), QCoreApplication::applicationName());
+        if (!folder.isEmpty())
             qputenv("MESA_SHADER_CACHE_DIR", QFile::encodeName(folder));
-        }
     }
     qputenv("MESA_SHADER_CACHE_DISABLE", "false");
 }

@@ -35,6 +35,8 @@ TEST(ApplicationStart, StartsOffscreenAndQuitsCleanlyOnTerminate)
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // No session bus: a Quorvanta already running for the person must not take this start over.
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(QUORVANTA_EXECUTABLE), {});
     ASSERT_TRUE(program.waitForStarted(10000));

@@ -287,7 +287,9 @@ TEST_F(HolderEditingRoadTest, CopyPasteDuplicateCutAndDeleteByKeysIntoTheSameAnd
     EXPECT_EQ(theme.selectedHolder(), pasted);
     EXPECT_EQ(pasted->parentWidget(), theme.canvasView());
     EXPECT_EQ(pasted->imageExtent().size(), photo->imageExtent().size());
-    EXPECT_EQ(pasted->position(), photo->position());
+    // Beside the original, so the person sees it came.
+    EXPECT_GT(pasted->position().x(), photo->position().x());
+    EXPECT_LT(pasted->position().y(), photo->position().y());
 
     // Delete and Backspace remove the selected holder, each undone by Ctrl+Z.
     for (const int deleting : {int(Qt::Key_Delete), int(Qt::Key_Backspace)}) {

@@ -12,11 +12,14 @@
 #include "platform/controls/TabView.h"
 #include "platform/controls/TextField.h"
 #include "support/TestData.h"
+#include "support/VisibleClick.h"
 
 #include <QLineEdit>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 #include <tuple>
 
@@ -72,6 +75,29 @@ protected:
     static VXBasicListEntryView *effectRow(LMHolderSettingsPanel &panel, qsizetype index)
     {
         return dynamic_cast<VXBasicListEntryView *>(panel.effectList()->entryAtIndex(index));
+    }
+    // The row's button once the pointer rests on the row's title and the buttons have faded in.
+    template <typename Button>
+    static Button *hoveredButton(VXBasicListEntryView *row, Button *(VXBasicListEntryView::*button)() const)
+    {
+        if (!row || !(row->*button)())
+            return nullptr;
+        QTest::mouseMove(row, row->titleRect().center().toPoint());
+        Button *shown = (row->*button)();
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([shown] { return shown->alphaValue() == 1; }))
+            << "the pointer on the box does not show its buttons";
+        return shown;
+    }
+    // Every pixel of the button lies inside the box it belongs to and, when it can be pressed, is
+    // shown (a paste button waits disabled for something to paste).
+    static ::testing::AssertionResult isWhollyInside(QWidget *button, QWidget *box)
+    {
+        if (!button)
+            return ::testing::AssertionFailure() << "no button";
+        const QRect inBox(button->mapTo(box, QPoint(0, 0)), button->size());
+        if (!box->rect().contains(inBox))
+            return ::testing::AssertionFailure() << describedWidget(button).toStdString() << " reaches out of its box";
+        return button->isEnabled() ? isWhollyVisible(button) : ::testing::AssertionSuccess();
     }
     static QImage shown(LMPlaceholderView *holder)
     {
@@ -183,31 +209,34 @@ TEST_F(HolderSettingsRowTest, EffectsReorderedSwitchedOffAndRemovedInTheListChan
 {
     LMHolderSettingsPanel &panel = openRow(negative);
     QImage picture = shown(negative);
+    // The list shows the chain's first effect at the bottom: dragged up by a row and a half, it
+    // comes after the shadow.
+    const int rise = effectRow(panel, 0)->height() * 3 / 2;
 
-    // Reordered by the first row's drag handle: the shadow is drawn before the inversion.
-    VXDragButton *handle = effectRow(panel, 0)->dragButton();
+    // A drag up from the point of the widget puts the shadow before the inversion, and one undo
+    // step puts it back.
+    const auto reorderedAndUndone = [&](QWidget *dragged, QPoint from) {
+        ASSERT_TRUE(dragVisible(dragged, from, from - QPoint(0, rise), 8));
+        settleEvents();
+        EXPECT_EQ(chainNames(negative), (QStringList{QStringLiteral("VXSimpleShadow"), QStringLiteral("Invert")}));
+        picture = shownAfterChange(negative, picture);
+        undoByKey();
+        EXPECT_EQ(chainNames(negative), (QStringList{QStringLiteral("Invert"), QStringLiteral("VXSimpleShadow")}));
+        picture = shownAfterChange(negative, picture);
+    };
+    // By the first row's drag handle, which shows while the pointer is over the row.
+    VXDragButton *handle = hoveredButton(effectRow(panel, 0), &VXBasicListEntryView::dragButton);
     ASSERT_TRUE(handle);
-    const int rowHeight = effectRow(panel, 0)->height();
-    QPoint pointer = handle->rect().center();
-    QTest::mousePress(handle, Qt::LeftButton, {}, pointer);
-    for (int step = 0; step < 8; ++step) {
-        pointer.ry() -= (rowHeight + 20) / 8;
-        QTest::mouseMove(handle, pointer);
-        QCoreApplication::processEvents();
-    }
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, pointer);
-    settleEvents();
-    EXPECT_EQ(chainNames(negative), (QStringList{QStringLiteral("VXSimpleShadow"), QStringLiteral("Invert")}));
-    picture = shownAfterChange(negative, picture);
-    undoByKey();
-    EXPECT_EQ(chainNames(negative), (QStringList{QStringLiteral("Invert"), QStringLiteral("VXSimpleShadow")}));
-    picture = shownAfterChange(negative, picture);
+    reorderedAndUndone(handle, handle->rect().center());
+    // By its title, as a person drags a box.
+    VXBasicListEntryView *invertRow = effectRow(panel, 0);
+    reorderedAndUndone(invertRow, invertRow->titleRect().center().toPoint());
 
     // Switched off by the row's box, and on again by undo, which the box shows.
-    VXBasicListEntryView *invertRow = effectRow(panel, 0);
+    invertRow = effectRow(panel, 0);
     platform::controls::Button *box = invertRow->enabledBox();
     ASSERT_TRUE(box);
-    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    ASSERT_TRUE(clickVisible(box));
     settleEvents();
     EXPECT_FALSE(negative->effectsChain()[0]->enabled());
     picture = shownAfterChange(negative, picture);
@@ -217,9 +246,9 @@ TEST_F(HolderSettingsRowTest, EffectsReorderedSwitchedOffAndRemovedInTheListChan
     picture = shownAfterChange(negative, picture);
 
     // Removed by the row's button.
-    VXButton *remove = effectRow(panel, 0)->removeButton();
+    VXButton *remove = hoveredButton(effectRow(panel, 0), &VXBasicListEntryView::removeButton);
     ASSERT_TRUE(remove);
-    QTest::mouseClick(remove, Qt::LeftButton, {}, remove->rect().center());
+    ASSERT_TRUE(clickVisible(remove));
     settleEvents();
     EXPECT_EQ(chainNames(negative), (QStringList{QStringLiteral("VXSimpleShadow")}));
     EXPECT_EQ(panel.effectList()->entries().size(), 1U);
@@ -228,6 +257,30 @@ TEST_F(HolderSettingsRowTest, EffectsReorderedSwitchedOffAndRemovedInTheListChan
     EXPECT_EQ(chainNames(negative), (QStringList{QStringLiteral("Invert"), QStringLiteral("VXSimpleShadow")}));
     EXPECT_EQ(panel.effectList()->entries().size(), 2U);
     shownAfterChange(negative, picture);
+}
+
+TEST_F(HolderSettingsRowTest, EveryEffectBoxShowsAllItsButtonsInsideItselfAlsoInAWiderSidePanel)
+{
+    LMHolderSettingsPanel &panel = openRow(negative);
+    const auto allShown = [&panel](const char *when) {
+        for (qsizetype index = 0; index < panel.effectList()->entries().size(); ++index) {
+            VXBasicListEntryView *row = effectRow(panel, index);
+            for (auto button : {&VXBasicListEntryView::entryCopyButton, &VXBasicListEntryView::entryPasteButton,
+                                &VXBasicListEntryView::removeButton})
+                EXPECT_TRUE(isWhollyInside(hoveredButton(row, button), row)) << when << ", box " << index;
+            EXPECT_TRUE(isWhollyInside(hoveredButton(row, &VXBasicListEntryView::dragButton), row)) << when;
+            EXPECT_LE(row->titleRect().right(), row->entryCopyButton()->x()) << when << ": the title runs under Copy";
+        }
+    };
+    allShown("as opened");
+    // The side panel made wider by its divider, as a person drags it.
+    auto *splitter = theme->placeholderList()->window()->findChild<QSplitter *>(QStringLiteral("splitter"));
+    ASSERT_TRUE(splitter && splitter->count() == 2);
+    QSplitterHandle *divider = splitter->handle(1);
+    const QPoint middle = divider->rect().center();
+    ASSERT_TRUE(dragVisible(divider, middle, middle - QPoint(150, 0)));
+    settleEvents();
+    allShown("widened");
 }
 
 TEST_F(HolderSettingsRowTest, PlacementFieldsTurnRaiseSizeAndMoveTheHolderEachOneStepAndAreSavedAndReopened)
@@ -299,6 +352,61 @@ TEST_F(HolderSettingsRowTest, PlacementFieldsTurnRaiseSizeAndMoveTheHolderEachOn
             EXPECT_NEAR(edits[index - 1].value(holder), edits[index - 1].expected, 1e-6) << edits[index].field.toStdString();
         }
     }
+}
+
+TEST_F(HolderSettingsRowTest, TheDepthFieldStopsWhereTheCameraStillShowsTheWholeHolder)
+{
+    openRow(negative);
+    QWidget *panel = negative->settingsView();
+    auto *bar = panel->findChild<platform::controls::TabView *>(QStringLiteral("settingsTabs"))->findChild<QTabBar *>();
+    ASSERT_TRUE(clickVisible(bar, bar->tabRect(1).center()));
+    settleEvents();
+    const auto typeInto = [panel](const QString &name, const QString &typed) {
+        auto *field = panel->findChild<platform::controls::TextField *>(name);
+        ASSERT_TRUE(field);
+        ASSERT_TRUE(clickVisible(&field->editor()));
+        QTest::keyClick(&field->editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&field->editor(), typed);
+        QTest::keyClick(&field->editor(), Qt::Key_Return);
+        settleEvents();
+    };
+    // Every corner of the holder as drawn stands in front of the eye: none vanishes or turns
+    // over, and the holder stays shown.
+    const auto wholeInFront = [this](const char *when) {
+        const auto layer = negative->imageLayer();
+        EXPECT_FALSE(layer->isHidden()) << when;
+        const platform::animation::Transform3D toCanvas = layer->transformToSuperlayer();
+        const QRectF bounds = layer->bounds();
+        for (const QPointF corner : {bounds.topLeft(), bounds.topRight(), bounds.bottomLeft(), bounds.bottomRight()})
+            EXPECT_GT(toCanvas.map(corner.x(), corner.y()).w, 0.1) << when;
+    };
+    const auto depthShown = [panel] {
+        return panel->findChild<platform::controls::TextField *>(QStringLiteral("positionZTF"))->editor().text();
+    };
+
+    // 300 percent would put the holder behind the eye: the field stops at the nearest depth
+    // the camera shows, and says so.
+    typeInto(QStringLiteral("positionZTF"), QStringLiteral("300"));
+    const double nearest = negative->positionZ();
+    EXPECT_GT(nearest, 0.2);
+    EXPECT_LT(nearest, 3);
+    wholeInFront("at 300");
+    EXPECT_EQ(depthShown(), QString::number(std::lround(nearest * 100))) << "the field shows no depth the holder has";
+    // Typing it again, or stepping up with the arrow key, goes no further.
+    typeInto(QStringLiteral("positionZTF"), QStringLiteral("300"));
+    EXPECT_NEAR(negative->positionZ(), nearest, 1e-9);
+    EXPECT_NE(depthShown(), QStringLiteral("300"));
+
+    // Turned about x, the holder's near edge comes closer: the field stops sooner.
+    typeInto(QStringLiteral("positionZTF"), QStringLiteral("0"));
+    typeInto(QStringLiteral("rotationXTF"), QStringLiteral("80"));
+    typeInto(QStringLiteral("positionZTF"), QStringLiteral("100"));
+    wholeInFront("turned by 80 at 100");
+    EXPECT_LT(negative->positionZ(), nearest);
+    // Backwards the holder only grows smaller; the field takes it.
+    typeInto(QStringLiteral("positionZTF"), QStringLiteral("-300"));
+    EXPECT_NEAR(negative->positionZ(), -3, 1e-9);
+    wholeInFront("at -300");
 }
 
 TEST_F(HolderSettingsRowTest, PasteEffectsPutsTheCopiedChainInPlaceOfTheHoldersOwnAsOneStep)

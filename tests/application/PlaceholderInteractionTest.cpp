@@ -327,8 +327,9 @@ TEST_F(PlaceholderInteractionTest, InContentEditingAPressInsideTheRingMovesThePi
     EXPECT_EQ(holder->position(), start);
     EXPECT_NEAR(holder->imagePosition().x(), image.x() + 20 / holder->imageArea().width(), 1e-9);
 
-    // Near the edge, outside the ring, the holder moves.
-    const QPoint edge = at(start) + QPoint(60, 70);
+    // In a corner, outside the holder's ring that runs just inside its edges, the holder moves.
+    const int corner = int((holder->holderRotationView()->radius() + 6) / std::sqrt(2.0));
+    const QPoint edge = at(start) + QPoint(corner, corner);
     press(edge, Qt::ControlModifier);
     drag(edge + QPoint(10, 0), Qt::ControlModifier);
     release(edge + QPoint(10, 0), Qt::ControlModifier);

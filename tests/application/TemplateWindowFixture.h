@@ -51,7 +51,8 @@ protected:
         LMPlaceholderFactory::setTextHolderMaker({});
     }
 
-    void openTemplate(const QString &name)
+    // `holders` false: a blank template, which has none but its canvas.
+    void openTemplate(const QString &name, bool holders = true)
     {
         QString path;
         for (const QString &package : LMTemplateWindowController::templatePackages())
@@ -67,7 +68,8 @@ protected:
         ASSERT_TRUE(window);
         window->resize(1100, 720);
         theme = document->theme();
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return theme->canvasView() && !theme->holders().empty(); }));
+        ASSERT_TRUE(testsupport::spinEventLoopUntil(
+            [this, holders] { return theme->canvasView() && theme->holders().empty() != holders; }));
         settleEvents();
     }
 

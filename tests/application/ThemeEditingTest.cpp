@@ -441,9 +441,13 @@ TEST_F(ThemeEditingTest, AHolderCopiedInOneDocumentIsPastedOnTopOfAnotherWithIts
         const QImage shown = pasted->image()->nsImage();
         ASSERT_FALSE(shown.isNull());
         EXPECT_EQ(shown.pixelColor(10, 10).rgb(), QColor(Qt::blue).rgb());
-        EXPECT_NEAR(pasted->position().x(), 0.6, 1e-9);
+        // The same template's holder stands where the copied one stood: each paste steps aside
+        // from what stands there, the second from the first.
+        EXPECT_GT(pasted->position().x(), 0.6);
         names.append(pasted->imageName());
     }
+    EXPECT_NE(dynamic_cast<LMPlaceholderView *>(target->holders().at(3).get())->position(),
+              dynamic_cast<LMPlaceholderView *>(target->holders().at(4).get())->position());
     // The target's own holder has that user image name already: each paste gets a new one.
     EXPECT_EQ(dynamic_cast<LMPlaceholderView *>(target->holders().at(1).get())->imageName(), userImage);
     EXPECT_FALSE(names.contains(userImage));

@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, as `cmake --install` does, moves the tree elsewhere
-# and starts the installed program: offscreen to its chooser, then in the X server this runs in
+# and starts the installed program: its command line without a display (help, version) and with
+# an option it does not know; offscreen to its chooser; then in the X server this runs in
 # (xvfb-run) with the chooser's window and the installed icon, with a document given on its
-# command line, and with a document's description opened as a file manager opens it (gio open,
-# through the installed desktop entry and MIME types).
+# command line and a second start handing its document to the running program, and with a
+# document's description opened as a file manager opens it (gio open, through the installed
+# desktop entry and MIME types), once to start the program and once more while it runs. The
+# program runs on a session bus of this test's own.
 set -euo pipefail
 build="$1"
 work="$(mktemp -d)"
 program_pid=""
+bus_pid=""
 stop_program() {
     if [ -n "$program_pid" ]; then
         kill -TERM "$program_pid" 2>/dev/null || true
         program_pid=""
     fi
 }
-trap 'stop_program; rm -rf "$work"' EXIT
+trap 'stop_program; [ -z "$bus_pid" ] || kill "$bus_pid"; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$work/installing" > "$work/install.log"
@@ -52,6 +56,30 @@ cat > "$XDG_CONFIG_HOME/Quorvanta/Quorvanta.plist" <<'DEFAULTS'
 <?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict><key>ShowTipsAtLaunch</key><false/></dict></plist>
 DEFAULTS
+
+# A session bus of the test's own: the name that makes the program one per session lives there,
+# apart from other tests' programs and the person's.
+bus="$(dbus-daemon --session --fork --print-address=1 --print-pid=1)"
+export DBUS_SESSION_BUS_ADDRESS="${bus%%$'\n'*}"
+bus_pid="${bus##*$'\n'}"
+
+echo "the command line: help and version without a display"
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+for option in --help -h; do
+    output="$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program" "$option")" \
+        || fail "$option ended with $?"
+    grep -q '^Usage: .*Quorvanta \[options\] \[documents\.\.\.\]$' <<<"$output" || fail "$option shows no usage: $output"
+    grep -q -- '--version' <<<"$output" || fail "$option does not show the options: $output"
+done
+output="$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program" --version)" || fail "--version ended with $?"
+[ "$output" = "Quorvanta $version" ] || fail "--version shows \"$output\", not the version $version"
+
+echo "the command line: an option the program does not know"
+status=0
+"$program" --no-such-option > "$work/unknown.out" 2> "$work/unknown.err" || status=$?
+[ "$status" -eq 2 ] || { cat "$work/unknown.err"; fail "an unknown option ended with $status, not 2"; }
+grep -q "Unknown option 'no-such-option'" "$work/unknown.err" || fail "no clear error: $(cat "$work/unknown.err")"
+[ ! -s "$work/unknown.out" ] || fail "an unknown option wrote to standard output: $(cat "$work/unknown.out")"
 
 # The program arranges to catch SIGTERM once its first window is up.
 wait_until_started() {
@@ -112,13 +140,44 @@ xprop -id "$window" _NET_WM_ICON | grep -F 'CARDINAL' > /dev/null || fail "the w
 quit_program "$work/chooser.log"
 expect_no_warnings "$work/chooser.log"
 
-echo "X: a document given on the command line"
-cp -r "$prefix/share/quorvanta/resources/Blank - Classical.Quorvanta" "$work/Trip.Quorvanta"
+# Every visible window showing one of the documents belongs to the process given.
+expect_windows_of() {
+    local pid="$1" window
+    for window in $(xdotool search --onlyvisible --name '^(Trip|Second|Third)'); do
+        [ "$(xdotool getwindowpid "$window")" = "$pid" ] || fail "a document's window belongs to another process"
+    done
+}
+expect_no_chooser() {
+    if xdotool search --onlyvisible --name '^Choose a Template$' > /dev/null; then
+        fail "the chooser opened beside the documents"
+    fi
+}
+
+echo "X: a document given on the command line, and a second start handing its document over"
+for name in Trip Second Third; do
+    cp -r "$prefix/share/quorvanta/resources/Blank - Classical.Quorvanta" "$work/$name.Quorvanta"
+done
 "$program" "$work/Trip.Quorvanta" 2> "$work/document.log" &
 program_pid=$!
 wait_for_window '^Trip' > /dev/null || fail "the document's window did not open"
-if xdotool search --onlyvisible --name '^Choose a Template$' > /dev/null; then
-    fail "the chooser opened beside the document"
+expect_no_chooser
+# The second start ends as soon as the running program has the document (bounded only against
+# a start that keeps running by itself).
+status=0
+timeout 300 "$program" "$work/Second.Quorvanta" 2> "$work/second.log" || status=$?
+[ "$status" -eq 0 ] || { cat "$work/second.log"; fail "the second start ended with $status"; }
+expect_no_warnings "$work/second.log"
+wait_for_window '^Second' > /dev/null || fail "the handed-over document's window did not open"
+expect_windows_of "$program_pid"
+[ "$(xdotool search --onlyvisible --name '^(Trip|Second)' | wc -l)" -eq 2 ] || fail "not two document windows"
+# A start without documents only brings the running program forward.
+timeout 300 "$program" 2> "$work/third.log" || fail "a start without documents ended with $?"
+expect_no_chooser
+# Qt Designer's plugins (the web engine's, Qt Quick's) are there to be loaded, and are not.
+find /usr/lib -path '*/qt6/plugins/designer/libqwebengineview.so' | grep -q . \
+    || fail "Qt Designer's web engine plugin is not installed: the check of the loaded libraries would prove nothing"
+if grep -E 'libQt6(WebEngine|Quick|Qml)' "/proc/$program_pid/maps" | awk '{ print $6 }' | sort -u | grep .; then
+    fail "the program loaded the libraries above, which it does not use"
 fi
 quit_program "$work/document.log"
 expect_no_warnings "$work/document.log"
@@ -131,6 +190,10 @@ PATH="$prefix/bin:$PATH" gio open "$work/Trip.Quorvanta/Description.plist"
 window="$(wait_for_window '^Trip')" || fail "gio open did not open the document"
 program_pid="$(xdotool getwindowpid "$window")"
 [ "$(readlink "/proc/$program_pid/exe")" = "$program" ] || fail "another program opened the document"
+# Opened again from the file manager while the program runs: the same program shows it.
+PATH="$prefix/bin:$PATH" gio open "$work/Third.Quorvanta/Description.plist"
+wait_for_window '^Third' > /dev/null || fail "gio open did not open the second document"
+expect_windows_of "$program_pid"
 end_program "$program_pid"
 program_pid=""
 echo "the installed program runs"

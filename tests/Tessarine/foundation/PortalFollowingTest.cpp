@@ -3,15 +3,13 @@
 #include "Tessarine/foundation/QVXPalette.h"
 
 #include "platform/appkit/Appearance.h"
+#include "support/PrivateBus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDeadlineTimer>
 #include <QDBusVariant>
-#include <QFile>
-#include <QProcess>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <atomic>
@@ -20,20 +18,6 @@ using namespace Tessarine;
 using platform::appkit::Appearance;
 
 namespace {
-
-// A private message bus of our own dbus-daemon, for tests that must not touch the user's.
-class PrivateBus {
-public:
-    PrivateBus();
-    ~PrivateBus();
-    // Empty when no daemon could be started.
-    QString address() const { return m_address; }
-
-private:
-    QTemporaryDir m_folder;
-    QProcess m_daemon;
-    QString m_address;
-};
 
 // The desktop's settings portal as far as the colour scheme goes: answers Read and sends
 // SettingChanged. It lives on a thread of its own, so that a blocking call from the main thread
@@ -62,43 +46,7 @@ private:
     std::atomic<uint> m_scheme{0};
 };
 
-
 const QString portalConnectionName = QStringLiteral("fake-settings-portal");
-
-PrivateBus::PrivateBus()
-{
-    if (!m_folder.isValid())
-        return;
-    const QString configPath = m_folder.filePath(QStringLiteral("bus.conf"));
-    QFile config(configPath);
-    if (!config.open(QIODevice::WriteOnly))
-        return;
-    config.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-                                "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                                "<busconfig><type>session</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
-                                "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                                "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n")
-                     .arg(m_folder.path())
-                     .toUtf8());
-    config.close();
-    m_daemon.start(QStringLiteral("dbus-daemon"),
-                   {QStringLiteral("--config-file=") + configPath, QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-    if (!m_daemon.waitForStarted(10000))
-        return;
-    while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(10000)) {
-    }
-    m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-}
-
-PrivateBus::~PrivateBus()
-{
-    if (m_daemon.state() != QProcess::NotRunning) {
-        m_daemon.terminate();
-        if (!m_daemon.waitForFinished(5000))
-            m_daemon.kill();
-        m_daemon.waitForFinished(5000);
-    }
-}
 
 bool FakeSettingsPortal::start(const QString &busAddress, uint scheme)
 {
@@ -159,7 +107,7 @@ bool processEventsUntil(const std::function<bool()> &done)
 
 TEST_F(PortalFollowingTest, TheSharedPaletteFollowsTheDesktopPortalLive)
 {
-    PrivateBus bus;
+    testsupport::PrivateBus bus;
     ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
     auto portal = std::make_unique<FakeSettingsPortal>();
     const QString listener = QStringLiteral("palette-test-listener");

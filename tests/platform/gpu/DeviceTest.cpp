@@ -1,12 +1,18 @@
 #include "platform/gpu/Device.h"
 #include "platform/gpu/FramebufferPool.h"
+#include "platform/gpu/ShaderCacheFolder.h"
 #include "platform/gpu/ShaderProgram.h"
 #include "platform/gpu/TexturePool.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
 
@@ -242,12 +248,13 @@ TEST(Device, ThreadsEndingWhileTheProcessExitsLeaveTheirContextsToIt)
         EXPECT_EXIT(exitWhileThreadsLetTheirContextsGo(), testing::ExitedWithCode(0), "") << "run " << run;
 }
 
-// The engine's shaders are kept on disk by the driver, in the program's cache folder: a program
-// compiled for the first time leaves a file there.
+// The engine's shaders are kept on disk by the driver, in the program's cache folder named once
+// (~/.cache/<program>/shaders): a program compiled for the first time leaves a file there.
 TEST(Device, CompiledShadersAreKeptInTheProgramsCacheFolder)
 {
     ASSERT_TRUE(Device::shared() && Device::shared()->makeCurrent());
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/shaders");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QLatin1Char('/')
+                           + QCoreApplication::applicationName() + QStringLiteral("/shaders");
     EXPECT_EQ(qEnvironmentVariable("MESA_SHADER_CACHE_DIR"), folder);
     EXPECT_EQ(qgetenv("MESA_SHADER_CACHE_DISABLE"), QByteArray("false"));
     if (!Device::shared()->description().contains(QStringLiteral("llvmpipe")))
@@ -266,4 +273,54 @@ TEST(Device, CompiledShadersAreKeptInTheProgramsCacheFolder)
             QThread::msleep(50);
     }
     EXPECT_TRUE(kept);
+}
+
+// The folder earlier versions used, under the program's name twice, is moved to the new place
+// with the shaders in it, or removed when the new place has shaders of its own; nothing else in
+// the cache is touched.
+TEST(ShaderCacheFolder, TheFolderNamedTwiceMovesOnceAndGoes)
+{
+    struct Case {
+        const char *name;
+        bool oldExists;
+        bool newExists;
+        const char *keptShader;
+    };
+    const Case cases[] = {
+        {"nothing yet", false, false, nullptr},
+        {"only the old folder", true, false, "old"},
+        {"only the new folder", false, true, "new"},
+        {"both", true, true, "new"},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        QTemporaryDir cache;
+        ASSERT_TRUE(cache.isValid());
+        const QString old = cache.path() + QStringLiteral("/Quorvanta/Quorvanta/shaders");
+        const QString current = cache.path() + QStringLiteral("/Quorvanta/shaders");
+        const auto writeShader = [](const QString &folder, const QByteArray &text) {
+            ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/index")));
+            QFile file(folder + QStringLiteral("/index/shader"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        };
+        if (test.oldExists)
+            writeShader(old, "old");
+        if (test.newExists)
+            writeShader(current, "new");
+        ASSERT_TRUE(QDir().mkpath(cache.path() + QStringLiteral("/Other")));
+
+        EXPECT_EQ(ShaderCacheFolder::prepare(cache.path(), QStringLiteral("Quorvanta")), current);
+
+        EXPECT_TRUE(QFileInfo(current).isDir());
+        EXPECT_FALSE(QFileInfo::exists(cache.path() + QStringLiteral("/Quorvanta/Quorvanta")));
+        EXPECT_TRUE(QFileInfo(cache.path() + QStringLiteral("/Other")).isDir());
+        QFile kept(current + QStringLiteral("/index/shader"));
+        if (test.keptShader) {
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), QByteArray(test.keptShader));
+        } else {
+            EXPECT_FALSE(kept.exists());
+        }
+    }
 }

@@ -1,0 +1,153 @@
+// Editing holders in the document window as a person does: the pointer on what the window shows,
+// the menus chosen from the menu bar.
+
+#include "MenuChoice.h"
+#include "TemplateWindowFixture.h"
+
+#include "application/LMDropView.h"
+
+#include "library/controls/VXRotationView.h"
+#include "support/VisibleClick.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace applicationtest;
+
+namespace {
+
+class HolderWindowEditingTest : public TemplateWindowFixture {
+protected:
+    void SetUp() override
+    {
+        TemplateWindowFixture::SetUp();
+        openTemplate(QStringLiteral("Wood Table"));
+        holder = placed(1);
+        ASSERT_TRUE(holder);
+        // The window the person works in is the active one, so a first click selects rather
+        // than only bringing the window forward.
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return window->isActiveWindow(); }));
+        settleEvents(2);
+    }
+
+    LMPlaceholderView *holder = nullptr;
+};
+
+}  // namespace
+
+TEST_F(HolderWindowEditingTest, WithEditPictureInHolderADragAnywhereButTheCornersMovesThePicture)
+{
+    clickOnCanvas(holder);
+    ASSERT_TRUE(holder->isActive());
+    chooseFromMenu(window, QStringLiteral("menuInsert"), menuItem(QStringLiteral("actionContentEditing")));
+    settleEvents();
+    ASSERT_TRUE(holder->contentEditing());
+    const QPoint centre = holder->rect().center();
+
+    // Beyond the picture's small ring, on the way to the holder's edge: the picture moves inside
+    // the holder, which stays.
+    const double beyondSmallRing = holder->imageRotationView()->radius() + 12;
+    ASSERT_LT(beyondSmallRing, holder->holderRotationView()->radius() - 3);
+    const QPoint halfWay = centre + QPoint(-int(beyondSmallRing / std::sqrt(2.0)), int(beyondSmallRing / std::sqrt(2.0)));
+    QPointF position = holder->position();
+    const QPointF picture = holder->imagePosition();
+    ASSERT_TRUE(dragVisible(holder, halfWay, halfWay + QPoint(20, 0)));
+    settleEvents();
+    EXPECT_EQ(holder->position(), position) << "the holder moved";
+    EXPECT_GT(holder->imagePosition().x(), picture.x()) << "the picture stayed";
+
+    // In a corner, outside the ring that spans the holder, the holder moves.
+    const double corner = holder->holderRotationView()->radius() + 8;
+    const QPoint inCorner = centre + QPoint(int(corner / std::sqrt(2.0)), int(corner / std::sqrt(2.0)));
+    const QPointF moved = holder->imagePosition();
+    ASSERT_TRUE(dragVisible(holder, inCorner, inCorner + QPoint(20, 0)));
+    settleEvents();
+    EXPECT_GT(holder->position().x(), position.x()) << "the holder stayed";
+    EXPECT_EQ(holder->imagePosition(), moved);
+}
+
+TEST_F(HolderWindowEditingTest, APastedHolderStepsAsideFromTheOneItWasCopiedFromAndFromEarlierPastes)
+{
+    clickOnCanvas(holder);
+    ASSERT_EQ(theme->selectedHolder(), static_cast<LMHolder *>(holder));
+    chooseFromMenu(window, QStringLiteral("menuEdit"), menuItem(QStringLiteral("actionCopy")));
+    settleEvents();
+    std::vector<QPointF> places{holder->position()};
+    for (int paste = 0; paste < 2; ++paste) {
+        const std::size_t before = theme->holders().size();
+        chooseFromMenu(window, QStringLiteral("menuEdit"), menuItem(QStringLiteral("actionPaste")));
+        settleEvents();
+        ASSERT_EQ(theme->holders().size(), before + 1);
+        const auto *pasted = dynamic_cast<const LMPlaceholderView *>(theme->holders().back().get());
+        ASSERT_TRUE(pasted);
+        // Right of and below the last one, by a few canvas pixels: seen, yet close.
+        const QPointF step = pasted->position() - places.back();
+        const QSize canvas = theme->canvasView()->size();
+        EXPECT_NEAR(step.x() * canvas.width(), 10, 0.5) << "paste " << paste;
+        EXPECT_NEAR(step.y() * canvas.height(), -10, 0.5) << "paste " << paste;
+        places.push_back(pasted->position());
+    }
+}
+
+TEST_F(HolderWindowEditingTest, AfterBringToFrontTheHoldersOpenRowStillShowsItsSettings)
+{
+    clickOnCanvas(holder);
+    LMListEntry *row = rowOf(holder);
+    ASSERT_TRUE(row && row->contentView());
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([row] { return row->contentView()->isVisible(); }));
+    // The rows are made again for the new order, the holder's open again.
+    chooseFromMenu(window, QStringLiteral("menuArrange"), menuItem(QStringLiteral("actionMoveToFront")));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] {
+        LMListEntry *open = rowOf(holder);
+        return open && open->state() == VXListEntryView::open
+               && open->height() == qRound(holder->settingsHeight() + LMListEntry::settingsMargin);
+    })) << "the holder's row does not open in the new order";
+    settleEvents();
+    EXPECT_EQ(theme->holders().back().get(), static_cast<LMHolder *>(holder));
+    row = rowOf(holder);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(theme->placeholderList()->selectedEntry(), row);
+    // The row is as tall as the panel it holds, and the panel is there to be seen, not a gap.
+    QWidget *panel = row->contentView();
+    ASSERT_EQ(panel, holder->settingsView());
+    EXPECT_TRUE(row->isAncestorOf(panel));
+    EXPECT_TRUE(panel->isVisible()) << "the open row shows an empty gap";
+    EXPECT_EQ(row->height(), qRound(holder->settingsHeight() + LMListEntry::settingsMargin));
+}
+
+namespace {
+
+class NewWindowBadgeTest : public TemplateWindowFixture {
+protected:
+    void SetUp() override
+    {
+        TemplateWindowFixture::SetUp();
+        openTemplate(QStringLiteral("Blank - Classical"), false);
+    }
+};
+
+}  // namespace
+
+TEST_F(NewWindowBadgeTest, TheBadgeOnTheCanvasCoversItsPictureAlsoAfterTheWindowGrewUnderThePointer)
+{
+    // The pointer rests on the empty canvas of a window that is still taking its size, as when
+    // a new window opens under it: the badge comes while the canvas is small.
+    LMCanvasView *canvas = theme->canvasView();
+    LMDropView *badge = LMDropView::sharedDropView();
+    window->resize(700, 500);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([canvas] { return canvas->imageArea().size() == QSizeF(canvas->size()); }));
+    QTest::mouseMove(canvas, canvas->rect().center());
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([badge, canvas] { return badge->parentWidget() == canvas && badge->isVisible(); }));
+    const QRect small = badge->geometry();
+
+    window->resize(1300, 860);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([canvas, small] {
+        return canvas->width() > small.width() && canvas->imageArea().size() == QSizeF(canvas->size());
+    }));
+    settleEvents();
+    EXPECT_EQ(badge->parentWidget(), canvas);
+    EXPECT_EQ(QRectF(badge->geometry()), canvas->imageArea()) << "the badge stays small in the corner";
+}
