@@ -86,6 +86,19 @@ TeardownGate &teardownGate()
     return *gate;
 }
 
+// Unbinds every texture unit of the current context: a texture another context made and deleted
+// lives on, with its storage, as long as a context still has it bound.
+void unbindTextures()
+{
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &units);
+    for (GLint unit = 0; unit < units; ++unit) {
+        glActiveTexture(GL_TEXTURE0 + GLenum(unit));
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
 // One thread's context with its pools; everything GL is released while it is current.
 struct ThreadContext {
     EGLDisplay display = EGL_NO_DISPLAY;
@@ -279,12 +292,14 @@ bool Device::makeCurrent()
         made->framebuffers = std::make_unique<FramebufferPool>();
         threadContext = std::move(made);
         // The main thread's context lives as long as the program; the idle textures its renders
-        // leave (up to the pool's budget) go when memory is returned after a document closed.
-        // The workers' contexts go with their threads.
+        // leave (up to the pool's budget), and the workers' textures it drew last, go when memory
+        // is returned after a document closed. The workers' contexts go with their threads.
         if (foundation::MainQueue::isMainThread()) {
             foundation::letGoBeforeReturningMemory([this] {
-                if (makeCurrent())
-                    texturePool().releaseIdle();
+                if (!makeCurrent())
+                    return;
+                unbindTextures();
+                texturePool().releaseIdle();
             });
         }
         return true;

@@ -1,4 +1,7 @@
 #include "platform/gpu/Device.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/FreedMemory.h"
+#include "platform/foundation/WorkerThreads.h"
 #include "platform/gpu/FramebufferPool.h"
 #include "platform/gpu/ShaderCacheFolder.h"
 #include "platform/gpu/ShaderProgram.h"
@@ -18,6 +21,7 @@
 
 #include <condition_variable>
 #include <cstdlib>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -162,6 +166,56 @@ TEST(Device, TexturePoolReleasesEveryIdleTextureOnceNoRenderIsUnderWay)
     EXPECT_TRUE(glIsTexture(givenBackInRender));
     pool.releaseIdle();
     EXPECT_FALSE(glIsTexture(givenBackInRender));
+}
+
+// Once a closed document's work has settled, the main thread's context lets go of its idle
+// textures and of the last textures it drew: one a worker made stays alive, storage and all, as
+// long as a context has it bound, even after the worker's pool deleted it.
+TEST(Device, AReturnOfFreedMemoryEmptiesTheMainContextsPoolAndTextureUnits)
+{
+    ASSERT_TRUE(Device::shared() && Device::shared()->makeCurrent());
+    TexturePool &pool = Device::shared()->texturePool();
+    idleTexture(pool, 256, 256, GL_RGBA8);
+    ASSERT_GT(pool.idleBytes(), 0);
+    // A picture a worker drew and this context drew in turn; the worker's pool deletes it when
+    // the worker ends.
+    std::promise<GLuint> made;
+    std::promise<void> drawnHere;
+    std::thread worker([&made, drawnHere = drawnHere.get_future()]() mutable {
+        if (!Device::shared()->makeCurrent()) {
+            made.set_value(0);
+            return;
+        }
+        std::shared_ptr<Texture> picture = Device::shared()->texturePool().acquire(128, 128, GL_RGBA8);
+        glFlush();
+        made.set_value(picture->id);
+        drawnHere.wait();
+    });
+    const GLuint workers = made.get_future().get();
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, workers);
+    glActiveTexture(GL_TEXTURE0);
+    drawnHere.set_value();
+    worker.join();
+    ASSERT_NE(workers, 0u);
+
+    platform::foundation::ManualClock clock(100.0);
+    platform::foundation::Clock::setCurrent(&clock);
+    platform::foundation::returnFreedMemorySoon();
+    clock.advance(2.0);
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(Device::shared()->makeCurrent());
+    EXPECT_EQ(pool.idleBytes(), 0);
+    glActiveTexture(GL_TEXTURE3);
+    GLint bound = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_EQ(bound, 0);
+    // The second return, once the workers have ended, comes now rather than in a later test.
+    clock.advance(platform::foundation::WorkerThreads::idleLifetimeMilliseconds() / 1000.0);
+    QCoreApplication::processEvents();
+    platform::foundation::Clock::setCurrent(nullptr);
 }
 
 // A framebuffer given back holds no texture: one left attached would keep the texture's storage
