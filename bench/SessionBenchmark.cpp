@@ -20,6 +20,7 @@
 #include "library/effects/VXEffectsCatalog.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/WorkerThreads.h"
+#include "platform/gpu/Device.h"
 
 #include "DocumentSession.h"
 #include "OffscreenApplication.h"
@@ -116,7 +117,9 @@ void BM_OpenEditExportThreeTimesAndClose(benchmark::State &state)
     application();
     QTemporaryDir folder;
     const QString package = writePackage(folder.path());
-    // Started as the program starts: the chooser (or the tips) shown, nothing open.
+    // Started as the program starts: the image engine's device opened, the tips shown, nothing
+    // open.
+    platform::gpu::Device::openInBackground();
     LMDocumentController controller;
     controller.awakeFromNib();
     controller.finishLaunching({});
