@@ -132,7 +132,7 @@ void LMDocumentController::awakeFromNib()
     platform::foundation::NotificationCenter::defaultCenter().addObserver(
         LMDocument::deallocNotification, nullptr, [this](const auto &) { documentDidClose(); }, this);
     VXRateUsController::sharedController()->setAppUrlString(storePageAddress);
-    // The prompt comes only from the Help menu, never by itself at start.
+    // No rating prompt: it is never offered at start, and the menus carry no rating item.
     VXRateUsVerified = true;
     catalog.setWindowTitle(QVXExtension::localizedForTable(QStringLiteral("Quorvanta Tips&Tricks"), QStringLiteral("Menu")));
     VXAboutBoxController *about = VXAboutBoxController::sharedAboutBox();
@@ -447,7 +447,3 @@ void LMDocumentController::openHomePage(QObject *)
     QDesktopServices::openUrl(QUrl(homePageAddress));
 }
 
-void LMDocumentController::rateQuorvanta(QObject *)
-{
-    VXRateUsController::sharedController()->showDelayed();
-}

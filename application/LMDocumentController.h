@@ -102,7 +102,6 @@ public slots:
     void showTutorial(QObject *sender);
     void sendFeedback(QObject *sender);
     void openHomePage(QObject *sender);
-    void rateQuorvanta(QObject *sender);
 
 private:
     // After launch, on a later pass of the event loop: the chooser when nothing is open,

@@ -8,12 +8,14 @@
 #include "Tessarine/views/VXListViewController.h"
 #include "Tessarine/views/ViewClasses.h"
 #include "library/controls/VXButton.h"
+#include "library/controls/VXPopupButton.h"
 #include "library/foundation/VXAlert.h"
 #include "library/foundation/VXTempCleaner.h"
 #include "library/panels/VXWindowDrawer.h"
 #include "library/resources/LocalizedText.h"
 #include "platform/appkit/Appearance.h"
 #include "platform/appkit/InterfaceLoader.h"
+#include "platform/appkit/Menu.h"
 #include "platform/appkit/SafeSaveLocation.h"
 #include "platform/controls/StackView.h"
 #include "platform/controls/TextField.h"
@@ -26,7 +28,7 @@
 #include "platform/imaging/ImageMetadata.h"
 
 #include <QCheckBox>
-#include <QComboBox>
+#include <QAction>
 #include <QFile>
 #include <QInputDialog>
 #include <QIntValidator>
@@ -109,6 +111,7 @@ LMExportController::LMExportController(LMThemeController *theme, QObject *parent
     // The rows load the framework's header file; a panel made first must not find it unknown.
     if (!platform::appkit::InterfaceLoader::isRegistered(QStringLiteral("VXListHeaderView")))
         Tessarine::registerViewClasses();
+    VXPopupButton::registerInterfaceClass();
 }
 
 LMExportController::~LMExportController()
@@ -234,12 +237,12 @@ void LMExportController::viewDidLoad()
     m_diskWidth = outlet<QLineEdit>(QStringLiteral("diskWidth"));
     m_diskHeight = outlet<QLineEdit>(QStringLiteral("diskHeight"));
     m_diskButton = outlet<QPushButton>(QStringLiteral("diskButton"));
-    m_libraryPopupButton = outlet<QComboBox>(QStringLiteral("libraryPopupButton"));
+    m_libraryPopupButton = outlet<VXPopupButton>(QStringLiteral("libraryPopupButton"));
     m_libraryButton = outlet<QPushButton>(QStringLiteral("libraryButton"));
-    m_wallpaperScreenSelection = outlet<QComboBox>(QStringLiteral("wallpaperScreenSelection"));
+    m_wallpaperScreenSelection = outlet<VXPopupButton>(QStringLiteral("wallpaperScreenSelection"));
     m_wallpaperEnhance = outlet<QCheckBox>(QStringLiteral("wallpaperEnhance"));
     m_wallpaperButton = outlet<QPushButton>(QStringLiteral("wallpaperButton"));
-    m_mountainSizeButton = outlet<QComboBox>(QStringLiteral("mountainSizeButton"));
+    m_mountainSizeButton = outlet<VXPopupButton>(QStringLiteral("mountainSizeButton"));
     m_mountainGenerate = outlet<QPushButton>(QStringLiteral("mountainGenerate"));
     m_mountainMessage = outlet<QLabel>(QStringLiteral("mountainMessage"));
     m_mountainContainer = outlet<QWidget>(QStringLiteral("mountainContainer"));
@@ -275,16 +278,23 @@ void LMExportController::viewDidLoad()
     }
     connect(m_diskButton, &QPushButton::clicked, this, [this] { saveToDisk(); });
     connect(m_libraryButton, &QPushButton::clicked, this, [this] { sendToLibrary(); });
-    connect(m_libraryPopupButton, &QComboBox::activated, this, [this] { changedTargetLibrary(); });
-    connect(m_wallpaperScreenSelection, &QComboBox::activated, this, [this] { updateWallpaperEnhance(); });
     connect(m_wallpaperButton, &QPushButton::clicked, this, [this] { saveWallpaper(); });
-    connect(m_mountainSizeButton, &QComboBox::activated, this, [this] { selectSharingSize(); });
     connect(m_mountainGenerate, &QPushButton::clicked, this, [this] { generateSharing(); });
+    const std::pair<VXPopupButton *, const char *> popups[] = {{m_libraryPopupButton, "changedTargetLibrary:"},
+                                                               {m_wallpaperScreenSelection, "screenSelected:"},
+                                                               {m_mountainSizeButton, "selectSharingSize:"}};
+    for (const auto &[popup, action] : popups) {
+        popup->setTarget(this);
+        popup->setAction(QLatin1String(action));
+        // The arrow stands clear of the button's rounded ends.
+        popup->setPadding({0, 0, 12, 12});
+    }
 
-    m_libraryPopupButton->removeItem(1);
-    m_libraryPopupButton->insertSeparator(1);
-    m_libraryPopupButton->setItemText(0, LMDesktopServices::shared().defaultJpegApplication());
+    if (QAction *defaultItem = libraryItems().value(0))
+        defaultItem->setText(platform::appkit::Menu::literalTitle(LMDesktopServices::shared().defaultJpegApplication()));
     selectDefaultLibrary();
+    m_mountainSizeButton->setSelectedItem(m_mountainSizeButton->selectedItem());
+    updateSharingSizeTitles();
     if (VXListRowView *row = rememberedRow(); row != m_mountainEntry)
         m_listController->setSelectedRow(row);
 }
@@ -448,40 +458,60 @@ void LMExportController::saveToDisk()
 
 // --- Open in an application ---
 
+QList<QAction *> LMExportController::libraryItems() const
+{
+    platform::appkit::Menu *menu = m_libraryPopupButton ? m_libraryPopupButton->popupMenu() : nullptr;
+    return menu ? menu->actions() : QList<QAction *>();
+}
+
+QString LMExportController::chosenLibrary() const
+{
+    QAction *item = m_libraryPopupButton->selectedItem();
+    return item ? item->text().replace(QStringLiteral("&&"), QStringLiteral("&")) : QString();
+}
+
 void LMExportController::selectDefaultLibrary()
 {
+    const QList<QAction *> items = libraryItems();
     const QString wanted = UserDefaults::standard().stringForKey(exportLibraryKey);
     if (wanted.isEmpty()) {
-        m_libraryPopupButton->setCurrentIndex(0);
+        m_libraryPopupButton->setSelectedItem(items.value(0));
+        m_previousLibraryItem = items.value(0);
         return;
     }
-    const int found = m_libraryPopupButton->findText(wanted, Qt::MatchExactly);
     // The last of equal titles: a chosen application stands after the fixed ones.
-    int last = -1;
-    for (int index = 0; index < m_libraryPopupButton->count() - 1; ++index)
-        if (m_libraryPopupButton->itemText(index) == wanted)
-            last = index;
-    if (found >= 0 && last >= 0)
-        m_libraryPopupButton->setCurrentIndex(last);
-    else
+    QAction *last = nullptr;
+    for (qsizetype index = 0; index < items.size() - 1; ++index)
+        if (!items[index]->isSeparator() && items[index]->isEnabled()
+            && items[index]->text() == platform::appkit::Menu::literalTitle(wanted))
+            last = items[index];
+    if (last) {
+        m_libraryPopupButton->setSelectedItem(last);
+        m_previousLibraryItem = last;
+    } else {
         addLibraryItem(wanted);
-    m_previousLibraryIndex = m_libraryPopupButton->currentIndex();
+    }
 }
 
 void LMExportController::addLibraryItem(const QString &name)
 {
-    if (m_libraryPopupButton->count() == libraryItemsWithChosen)
-        m_libraryPopupButton->setItemText(chosenApplicationIndex, name);
-    else
-        m_libraryPopupButton->insertItem(chosenApplicationIndex, name);
-    m_libraryPopupButton->setCurrentIndex(chosenApplicationIndex);
-    m_previousLibraryIndex = chosenApplicationIndex;
+    const QString title = platform::appkit::Menu::literalTitle(name);
+    QAction *item = nullptr;
+    if (libraryItems().size() == libraryItemsWithChosen) {
+        item = libraryItems().at(chosenApplicationIndex);
+        item->setText(title);
+    } else {
+        item = m_libraryPopupButton->inserItemWithTitle(title, chosenApplicationIndex);
+    }
+    m_libraryPopupButton->setSelectedItem(item);
+    m_previousLibraryItem = item;
 }
 
-void LMExportController::changedTargetLibrary()
+void LMExportController::changedTargetLibrary(QObject *)
 {
-    if (m_libraryPopupButton->currentIndex() != m_libraryPopupButton->count() - 1) {
-        m_previousLibraryIndex = m_libraryPopupButton->currentIndex();
+    const QList<QAction *> items = libraryItems();
+    if (items.isEmpty() || m_libraryPopupButton->selectedItem() != items.last()) {
+        m_previousLibraryItem = m_libraryPopupButton->selectedItem();
         return;
     }
     QStringList names;
@@ -491,7 +521,7 @@ void LMExportController::changedTargetLibrary()
     if (chosen && !chosen->isEmpty())
         addLibraryItem(*chosen);
     else
-        m_libraryPopupButton->setCurrentIndex(m_previousLibraryIndex);
+        m_libraryPopupButton->setSelectedItem(m_previousLibraryItem ? m_previousLibraryItem.data() : items.value(0));
 }
 
 void LMExportController::sendToLibrary()
@@ -501,7 +531,7 @@ void LMExportController::sendToLibrary()
     if (!file)
         return;
     whileWaiting(m_libraryButton, [this, file = *file] {
-        const QString application = m_libraryPopupButton->currentText();
+        const QString application = chosenLibrary();
         if (!writeJpeg(sizeForChoice(2, m_theme->aspectRatio()), file))
             return;
         QString error;
@@ -535,6 +565,7 @@ void LMExportController::listDidSelectRow(VXListViewController *, VXListRowView 
         updateWallpaperEntry();
     } else if (row == m_mountainEntry) {
         button(m_mountainGenerate, false);
+        updateSharingSizeTitles();
         m_mountainMessage->show();
         for (VXButton *service : sharingButtons())
             service->deleteLater();

@@ -7,7 +7,6 @@
 #include "library/panels/VXWindowDrawerDelegate.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -21,6 +20,7 @@
 
 class LMThemeController;
 class VXButton;
+class VXPopupButton;
 class VXWindowDrawer;
 namespace platform::foundation {
 class Timer;
@@ -106,7 +106,8 @@ public:
     // --- Open in an application ---
     void selectDefaultLibrary();
     void addLibraryItem(const QString &name);
-    void changedTargetLibrary();
+    // The application pop-up's action: its last item asks for another application.
+    Q_INVOKABLE void changedTargetLibrary(QObject * = nullptr);
     void sendToLibrary();
     void setApplicationChooser(ApplicationChooser chooser) { m_applicationChooser = std::move(chooser); }
 
@@ -126,11 +127,18 @@ public:
     static std::optional<QString> wallpaperFolder(const QString &picturesFolder);
     void updateWallpaperEntry();
     void updateWallpaperEnhance();
+    // The index of the screen the screen pop-up names.
+    int selectedScreen() const;
+    // The screen pop-up's action.
+    Q_INVOKABLE void screenSelected(QObject * = nullptr) { updateWallpaperEnhance(); }
     void saveWallpaper();
 
     // --- Sharing ---
     void generateSharing();
-    void selectSharingSize();
+    // The size pop-up's action: another size may be prepared.
+    Q_INVOKABLE void selectSharingSize(QObject * = nullptr);
+    // The size pop-up's items name the pixel sizes their choices give for the canvas's shape.
+    void updateSharingSizeTitles();
     void fillSharingContainer();
     // A sharing button's action: the service of the sender's tag shares the picture and text.
     Q_INVOKABLE void perfomShare(QObject *sender);
@@ -158,6 +166,9 @@ private:
     Tessarine::VXListRowView *rememberedRow();
     Tessarine::VXListRowView *exportRow(const QString &title, QWidget *content);
     QWidget *outermostWindow();
+    // The application pop-up's items, and the application its selection names.
+    QList<QAction *> libraryItems() const;
+    QString chosenLibrary() const;
     QSize diskFieldsSize() const;
     void setDiskFields(const QSize &size);
     // Runs the work on the next pass of the main queue with the button waiting meanwhile.
@@ -177,12 +188,12 @@ private:
     QPointer<QLineEdit> m_diskWidth;
     QPointer<QLineEdit> m_diskHeight;
     QPointer<QPushButton> m_diskButton;
-    QPointer<QComboBox> m_libraryPopupButton;
+    QPointer<VXPopupButton> m_libraryPopupButton;
     QPointer<QPushButton> m_libraryButton;
-    QPointer<QComboBox> m_wallpaperScreenSelection;
+    QPointer<VXPopupButton> m_wallpaperScreenSelection;
     QPointer<QCheckBox> m_wallpaperEnhance;
     QPointer<QPushButton> m_wallpaperButton;
-    QPointer<QComboBox> m_mountainSizeButton;
+    QPointer<VXPopupButton> m_mountainSizeButton;
     QPointer<QPushButton> m_mountainGenerate;
     QPointer<QLabel> m_mountainMessage;
     QPointer<QWidget> m_mountainContainer;
@@ -198,5 +209,6 @@ private:
     SaveLocationChooser m_saveLocationChooser;
     ApplicationChooser m_applicationChooser;
     bool m_adapting = false;
-    int m_previousLibraryIndex = 0;
+    // The application chosen before the last item asked for another one.
+    QPointer<QAction> m_previousLibraryItem;
 };

@@ -10,15 +10,17 @@
 
 #include "library/compositing/VXArtisticExtend.h"
 #include "library/controls/VXButton.h"
+#include "library/controls/VXPopupButton.h"
 #include "library/foundation/VXAlert.h"
 #include "library/foundation/VXImageWriter.h"
 #include "library/foundation/VXTempCleaner.h"
 #include "library/resources/LocalizedText.h"
+#include "platform/appkit/Menu.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/imaging/Image.h"
 
 #include <QCheckBox>
-#include <QComboBox>
+#include <QAction>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -98,20 +100,34 @@ void LMExportController::updateWallpaperEntry()
 {
     if (!m_wallpaperScreenSelection)
         return;
-    m_wallpaperScreenSelection->clear();
+    auto *menu = new platform::appkit::Menu(QStringLiteral("Screens"), m_wallpaperScreenSelection);
     const QList<QScreen *> screens = QGuiApplication::screens();
-    for (int index = 0; index < screens.size(); ++index)
-        m_wallpaperScreenSelection->addItem(
-            QStringLiteral("%1 %2").arg(QVXExtension::localized(QStringLiteral("Screen"))).arg(index + 1), index);
-    m_wallpaperScreenSelection->setCurrentIndex(int(screens.indexOf(QGuiApplication::primaryScreen())));
+    QAction *primary = nullptr;
+    for (int index = 0; index < screens.size(); ++index) {
+        QAction *item = menu->addAction(QStringLiteral("%1 %2").arg(QVXExtension::localized(QStringLiteral("Screen"))).arg(index + 1));
+        item->setProperty("tag", index);
+        if (screens[index] == QGuiApplication::primaryScreen())
+            primary = item;
+    }
+    platform::appkit::Menu *previous = m_wallpaperScreenSelection->popupMenu();
+    m_wallpaperScreenSelection->setPopupMenu(menu);
+    m_wallpaperScreenSelection->setSelectedItem(primary);
+    if (previous)
+        previous->deleteLater();
     // Only where the desktop sets a picture per screen is there a choice to make.
     m_wallpaperScreenSelection->setVisible(screens.size() > 1 && LMDesktopServices::shared().canChooseScreen());
     updateWallpaperEnhance();
 }
 
+int LMExportController::selectedScreen() const
+{
+    QAction *item = m_wallpaperScreenSelection ? m_wallpaperScreenSelection->selectedItem() : nullptr;
+    return item ? item->property("tag").toInt() : -1;
+}
+
 void LMExportController::updateWallpaperEnhance()
 {
-    const QScreen *screen = screenAt(m_wallpaperScreenSelection->currentData().toInt());
+    const QScreen *screen = screenAt(selectedScreen());
     if (!screen)
         return;
     const auto [shown, on] = enhanceState(m_theme->aspectRatio(), screen->geometry().size());
@@ -121,7 +137,7 @@ void LMExportController::updateWallpaperEnhance()
 
 void LMExportController::saveWallpaper()
 {
-    const QScreen *screen = screenAt(m_wallpaperScreenSelection->currentData().toInt());
+    const QScreen *screen = screenAt(selectedScreen());
     if (!screen)
         return;
     const int screenIndex = int(QGuiApplication::screens().indexOf(const_cast<QScreen *>(screen)));
@@ -196,15 +212,32 @@ QList<VXButton *> LMExportController::sharingButtons() const
     return m_mountainContainer ? m_mountainContainer->findChildren<VXButton *>(Qt::FindDirectChildrenOnly) : QList<VXButton *>();
 }
 
-void LMExportController::selectSharingSize()
+void LMExportController::selectSharingSize(QObject *)
 {
     m_mountainGenerate->setEnabled(true);
+}
+
+void LMExportController::updateSharingSizeTitles()
+{
+    platform::appkit::Menu *menu = m_mountainSizeButton ? m_mountainSizeButton->popupMenu() : nullptr;
+    if (!menu)
+        return;
+    const QList<QAction *> items = menu->actions();
+    for (int choice = 0; choice < items.size(); ++choice) {
+        QAction *item = items[choice];
+        // The interface file's title holds the places of the width and the height.
+        if (!item->property("titleFormat").isValid())
+            item->setProperty("titleFormat", item->text());
+        const QSize size = sizeForChoice(choice, m_theme->aspectRatio());
+        item->setText(item->property("titleFormat").toString().arg(size.width()).arg(size.height()));
+    }
+    m_mountainSizeButton->setSelectedItem(m_mountainSizeButton->selectedItem());
 }
 
 void LMExportController::generateSharing()
 {
     whileWaiting(m_mountainGenerate, [this] {
-        const int choice = m_mountainSizeButton->currentIndex();
+        const int choice = std::max(0, m_mountainSizeButton->selectedIndex());
         const QSize size = sizeForChoice(choice, m_theme->aspectRatio());
         // The file serves mail and other applications; the clipboard takes the bitmap.
         const std::optional<QString> file =

@@ -190,6 +190,12 @@ std::optional<QString> LMLinuxDesktopServices::picturesFolder(QString *error)
     return folder;
 }
 
+bool LMLinuxDesktopServices::desktopShowsGnomeBackground()
+{
+    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    return desktops.contains(QStringLiteral("GNOME"), Qt::CaseInsensitive) || desktops.contains(QStringLiteral("Unity"), Qt::CaseInsensitive);
+}
+
 bool LMLinuxDesktopServices::setDesktopPicture(const QString &file, int, bool unscaled, QString *error)
 {
     const QString uri = QUrl::fromLocalFile(file).toString();
@@ -199,7 +205,11 @@ bool LMLinuxDesktopServices::setDesktopPicture(const QString &file, int, bool un
         return true;
     const QString schema = QStringLiteral("org.gnome.desktop.background");
     const QString set = QStringLiteral("set");
-    if (runProgram(QStringLiteral("gsettings"), {set, schema, QStringLiteral("picture-uri"), uri})) {
+    // GNOME's setting changes the desktop only where a GNOME desktop runs and keeps the value:
+    // elsewhere gsettings answers success without anything shown, or keeps the value in memory.
+    if (desktopShowsGnomeBackground() && runProgram(QStringLiteral("gsettings"), {set, schema, QStringLiteral("picture-uri"), uri})
+        && runProgram(QStringLiteral("gsettings"), {QStringLiteral("get"), schema, QStringLiteral("picture-uri")})
+               == QStringLiteral("'%1'").arg(uri)) {
         runProgram(QStringLiteral("gsettings"), {set, schema, QStringLiteral("picture-uri-dark"), uri});
         runProgram(QStringLiteral("gsettings"), {set, schema, QStringLiteral("picture-options"),
                                                  unscaled ? QStringLiteral("centered") : QStringLiteral("zoom")});

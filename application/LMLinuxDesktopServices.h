@@ -4,7 +4,8 @@
 
 // The desktop services of a freedesktop desktop: applications from the installed desktop
 // entries, started with an argument list (never through a shell); the desktop picture through
-// the desktop portal, else GNOME's setting; sharing to the clipboard, by e-mail through the
+// the desktop portal, else GNOME's setting where a GNOME desktop runs (anything else is reported
+// as not set); sharing to the clipboard, by e-mail through the
 // desktop's mail handler and to another application through the portal.
 class LMLinuxDesktopServices : public LMDesktopServices {
 public:
@@ -21,6 +22,8 @@ public:
     // The arguments of a desktop entry's "Exec" value: quoted arguments kept whole, "%f" and
     // its kin standing for the file, the other field codes dropped.
     static QStringList commandFromExec(const QString &exec);
+    // Whether the running desktop shows the picture GNOME's background setting names.
+    static bool desktopShowsGnomeBackground();
     // The entry's values of the main group; empty when the file is no application entry.
     static QMap<QString, QString> readDesktopEntry(const QString &path);
 };

@@ -713,6 +713,16 @@ void LMThemeController::setUpHolderList()
             m_windowController->setSelectedView(row ? row->imageView() : nullptr);
     };
     m_listDelegate->didMoveEntry = [this](VXListView *, VXListEntryView *, qsizetype from, qsizetype to) { rowMoved(from, to); };
+    // A protected holder of a protected theme is not opened from its row either: it shows its
+    // lock, whose button unlocks it.
+    m_listDelegate->canOpenEntry = [](VXListView *, VXListEntryView *entry) {
+        auto *row = dynamic_cast<LMListEntry *>(entry);
+        LMBasicImageholderView *holder = row ? row->imageView() : nullptr;
+        if (!holder || holder->isEditable())
+            return true;
+        holder->setShowsLock(true);
+        return false;
+    };
     // A row opened for a holder selected on the canvas may stand out of sight: it is scrolled into
     // view, its title first.
     m_listDelegate->didOpenEntry = [](VXListView *, VXListEntryView *entry) {
@@ -1195,6 +1205,14 @@ void LMThemeController::openToolbar(bool open)
     if (bar)
         bar->setIsOpen(open);
     setToolbarOpen(open);
+}
+
+void LMThemeController::toolbarChangedFixed(LMMiniToolbar *, bool open)
+{
+    setToolbarOpen(open);
+    // Leaving edit mode lets go of a holder that only edit mode let the person hold.
+    if (auto *holder = dynamic_cast<LMBasicImageholderView *>(selectedHolder()); !open && holder && !holder->isEditable())
+        holder->setIsActive(false);
 }
 
 void LMThemeController::editDescription(QObject *)

@@ -138,7 +138,8 @@ public:
     void addTextForToolbar(LMMiniToolbar *) override { addTextForToolbar(); }
     void addObjectForToolbar(LMMiniToolbar *) override { addObjectForToolbar(); }
     void addWatermarkForToolbar(LMMiniToolbar *) override { addWatermarkForToolbar(); }
-    void toolbarChangedFixed(LMMiniToolbar *, bool open) override { setToolbarOpen(open); }
+    // The bar opened or closed; closing it deactivates a selected holder that is not editable.
+    void toolbarChangedFixed(LMMiniToolbar *, bool open) override;
     // The same additions from the menu.
     Q_INVOKABLE void addImage(QObject *) { addImageForToolbar(); }
     Q_INVOKABLE void addText(QObject *) { addTextForToolbar(); }

@@ -35,6 +35,13 @@ VXColorWell::VXColorWell(QWidget *parent)
         if (!active && owner() == this)
             owner() = nullptr;
     });
+    // A value shown from outside, through a binding, becomes the colour the well keeps, so that
+    // opening the panel shows it rather than putting the last colour set back.
+    connect(this, &Control::objectValueChanged, this, [this](const QVariant &value) {
+        const QColor shown = value.value<QColor>();
+        if (shown != shownColour(toQColor(m_color)))
+            m_color = colorFromQColor(shown);
+    });
 }
 
 VXColorWell::~VXColorWell() = default;

@@ -18,8 +18,9 @@ class VXColorPickerController;
 
 // The framework's colour well. With a colour profile name it opens the picker popover of that
 // profile; without one (or when the profile cannot be read) the shared colour panel, keeping its
-// own colour while the panel opens and taking the panel from any other framework well first. It
-// may also show a special colour: a named choice of its owner drawn as an inset swatch.
+// own colour while the panel opens and taking the panel from any other framework well first; the
+// panel then follows the well's continuous setting. It may also show a special colour: a named
+// choice of its owner drawn as an inset swatch.
 //
 // The colour is kept with its exact components; the base well's colour only shows it.
 class VXColorWell : public platform::controls::ColorWell {

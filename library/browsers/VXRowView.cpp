@@ -119,9 +119,8 @@ void VXRowView::setDeletable(bool deletable)
 {
     if (!needsNewButton(m_removeButton, deletable))
         return;
-    const double W = width(), H = height();
     m_removeButton = new VXButton(this);
-    m_removeButton->setGeometry(fromBottom(m_rightAligned ? QRectF(W - 27, H - 21, 11, 11) : QRectF(6, 5, 11, 11), H));
+    placeButtons();
     m_removeButton->setTitle(QString());
     m_removeButton->setName(QStringLiteral("Remove"));
     m_removeButton->setAlphaValue(0);
@@ -132,9 +131,8 @@ void VXRowView::setDraggable(bool draggable)
 {
     if (!needsNewButton(m_dragButton, draggable))
         return;
-    const double W = width(), H = height();
     m_dragButton = new VXDragButton(this);
-    m_dragButton->setGeometry(fromBottom(QRectF(m_rightAligned ? W - 29 : 8, H / 2 - 4, 16, 8), H));
+    placeButtons();
     m_dragButton->setAlphaValue(0);
     m_dragButton->show();
 }
@@ -143,13 +141,31 @@ void VXRowView::setMarkable(bool markable)
 {
     if (!needsNewButton(m_markButton, markable))
         return;
-    const double W = width(), H = height();
     m_markButton = new VXButton(this);
-    m_markButton->setGeometry(fromBottom(QRectF(m_rightAligned ? 20 : W - 38, H - 42, 18, 28), H));
+    placeButtons();
     m_markButton->setTitle(QString());
     m_markButton->setName(m_marked ? QStringLiteral("DefaultStyleActive") : QStringLiteral("DefaultStyle"));
     m_markButton->setAlphaValue(m_marked ? 1 : 0);
     m_markButton->show();
+}
+
+// The buttons keep their distance from the edge they stand at (the remove button also from the
+// top), so a row made narrow and widened later, as a list's rows are, shows them all.
+void VXRowView::placeButtons()
+{
+    const double W = width(), H = height();
+    if (m_removeButton)
+        m_removeButton->setGeometry(fromBottom(m_rightAligned ? QRectF(W - 27, H - 21, 11, 11) : QRectF(6, 5, 11, 11), H));
+    if (m_dragButton)
+        m_dragButton->setGeometry(fromBottom(QRectF(m_rightAligned ? W - 29 : 8, H / 2 - 4, 16, 8), H));
+    if (m_markButton)
+        m_markButton->setGeometry(fromBottom(QRectF(m_rightAligned ? 20 : W - 38, H - 42, 18, 28), H));
+}
+
+void VXRowView::resizeEvent(QResizeEvent *event)
+{
+    View::resizeEvent(event);
+    placeButtons();
 }
 
 void VXRowView::setIsMarked(bool marked)

@@ -104,8 +104,10 @@ protected:
     void drawRect(QPainter &painter, const QRectF &dirtyRect) override;
     void mouseUp(const platform::appkit::Event &event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void placeButtons();
     // Where the texts stand across the row and where the icon is drawn.
     struct TextColumn {
         double x = 0;

@@ -25,8 +25,21 @@ VXPopupButton::VXPopupButton(QWidget *parent)
 
 void VXPopupButton::registerInterfaceClass()
 {
-    if (!platform::appkit::InterfaceLoader::isRegistered(QStringLiteral("VXPopupButton")))
-        platform::appkit::InterfaceLoader::registerClass<VXPopupButton>(QStringLiteral("VXPopupButton"));
+    using platform::appkit::InterfaceLoader;
+    if (!InterfaceLoader::isRegistered(QStringLiteral("VXPopupButton")))
+        InterfaceLoader::registerClass<VXPopupButton>(QStringLiteral("VXPopupButton"));
+    // The menu an interface file gives a pop-up button.
+    if (!InterfaceLoader::isRegistered(QStringLiteral("Menu")))
+        InterfaceLoader::registerClass(QStringLiteral("Menu"), [](QWidget *parent) -> QWidget * { return new Menu(QString(), parent); });
+}
+
+void VXPopupButton::awakeFromNib()
+{
+    VXButton::awakeFromNib();
+    // A menu the interface file places inside the button is the one it pops up.
+    if (!m_popupMenu)
+        if (auto *menu = findChild<Menu *>(QString(), Qt::FindDirectChildrenOnly))
+            setPopupMenu(menu);
 }
 
 void VXPopupButton::setPopupMenu(Menu *menu)

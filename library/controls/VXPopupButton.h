@@ -15,7 +15,9 @@ class VXPopupButton : public VXButton {
     Q_PROPERTY(bool keepTitle READ keepTitle WRITE setKeepTitle)
 public:
     explicit VXPopupButton(QWidget *parent = nullptr);
+    // Also registers "Menu", so that an interface file can give the button its menu as a child.
     static void registerInterfaceClass();
+    void awakeFromNib() override;
 
     platform::appkit::Menu *popupMenu() const { return m_popupMenu; }
     void setPopupMenu(platform::appkit::Menu *menu);

@@ -8,12 +8,21 @@ QColorDialog &shared()
 {
     static QColorDialog *panel = [] {
         auto *dialog = new QColorDialog;
+        // Qt's own panel on every desktop: a desktop's panel would hide the presses and drags
+        // that the continuous flag waits for.
+        dialog->setOption(QColorDialog::DontUseNativeDialog);
         dialog->setOption(QColorDialog::ShowAlphaChannel);
         dialog->setOption(QColorDialog::NoButtons);
         dialog->setWindowFlag(Qt::Tool);
         return dialog;
     }();
     return *panel;
+}
+
+ColourPanelChoices &choices()
+{
+    static ColourPanelChoices *reports = new ColourPanelChoices(shared());
+    return *reports;
 }
 
 void orderFront(const QColor &colour)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/appkit/ColourPanelChoices.h"
 #include "platform/foundation/Color.h"
 
 #include <QColor>
@@ -8,9 +9,10 @@
 namespace platform::appkit {
 
 // The one colour panel of the program: a floating, non-modal colour dialog shared by every
-// colour well. Changes are reported through QColorDialog::currentColorChanged.
+// colour well. The person's changes are told by choices(), as its continuous flag says.
 namespace ColourPanel {
 QColorDialog &shared();
+ColourPanelChoices &choices();
 // Shows the shared panel with a colour, alpha included.
 void orderFront(const QColor &colour);
 void orderFront(const foundation::Color &colour);

@@ -25,7 +25,8 @@ void connectPanel()
         return;
     connected = true;
     QColorDialog &panel = appkit::ColourPanel::shared();
-    QObject::connect(&panel, &QColorDialog::currentColorChanged, &panel, [](const QColor &colour) {
+    appkit::ColourPanelChoices &choices = appkit::ColourPanel::choices();
+    QObject::connect(&choices, &appkit::ColourPanelChoices::chosen, &panel, [](const QColor &colour) {
         if (ColorWell *well = active())
             QMetaObject::invokeMethod(well, "panelChanged", Qt::DirectConnection, Q_ARG(QColor, colour));
     });
@@ -55,11 +56,17 @@ QColor ColorWell::colour() const
     return objectValue().value<QColor>();
 }
 
-void ColorWell::setColour(const QColor &colour)
+QColor ColorWell::shownColour(const QColor &colour) const
 {
     QColor shown = colour;
     if (!m_supportsAlpha)
         shown.setAlphaF(1);
+    return shown;
+}
+
+void ColorWell::setColour(const QColor &colour)
+{
+    const QColor shown = shownColour(colour);
     setObjectValue(shown);
     if (isActive()) {
         QColorDialog &panel = appkit::ColourPanel::shared();
@@ -97,6 +104,7 @@ void ColorWell::activate()
     m_changedWhileActive = false;
     QColorDialog &panel = appkit::ColourPanel::shared();
     panel.setOption(QColorDialog::ShowAlphaChannel, m_supportsAlpha);
+    appkit::ColourPanel::choices().setContinuous(isContinuous());
     {
         const QSignalBlocker quiet(&panel);
         appkit::ColourPanel::orderFront(colour());
@@ -124,9 +132,7 @@ void ColorWell::panelChanged(const QColor &colour)
 
 void ColorWell::changeColor(const QColor &colour)
 {
-    QColor chosen = colour;
-    if (!m_supportsAlpha)
-        chosen.setAlphaF(1);
+    const QColor chosen = shownColour(colour);
     if (chosen == this->colour())
         return;
     m_changedWhileActive = true;

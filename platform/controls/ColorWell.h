@@ -9,8 +9,10 @@ namespace platform::controls {
 // A swatch of a colour that, clicked, becomes the active well of the shared colour panel: the
 // panel shows its colour, and the colours the person picks in the panel come to it. Only one
 // well is active at a time; activating another, closing the panel or deactivate() ends it.
-// A continuous well sends its action at every change from the panel, another one once when it
-// stops being active after a change. The panel offers alpha only to wells that show it.
+// The panel takes the well's continuous setting while the well is active: a continuous well
+// takes every change, each step of a drag in the panel, and sends its action at each; another
+// one takes a drag's colour when the drag ends and sends its action once when it stops being
+// active after a change. The panel offers alpha only to wells that show it.
 class ColorWell : public appkit::Control {
     Q_OBJECT
     Q_PROPERTY(QColor color READ colour WRITE setColour)
@@ -22,6 +24,8 @@ public:
     QColor colour() const;
     // Setting the colour does not send the action; an active well also shows it in the panel.
     void setColour(const QColor &colour);
+    // The colour as the well keeps and shows it: opaque unless it supports alpha.
+    QColor shownColour(const QColor &colour) const;
     bool supportsAlpha() const { return m_supportsAlpha; }
     void setSupportsAlpha(bool supports);
 

@@ -3,6 +3,7 @@
 // the backdrop, and the pixels of the screen. Also run under Xvfb, once at twice the pixels.
 #include "DocumentControllerFixture.h"
 #include "MenuChoice.h"
+#include "support/VisibleClick.h"
 
 #include "application/LMDocument.h"
 #include "application/LMDocumentController.h"
@@ -194,14 +195,12 @@ TEST_F(CanvasWindowTest, APhotoAnEffectAndATurnOfTheCanvasSurviveSaveCloseAndReo
     finishedTexture();
 
     // A click makes the canvas the window's selection; an effect from the Effects menu goes
-    // onto it. (The theme's menus are told of the selection here: passing on the window's
-    // selection to them is the selection's own work, done elsewhere.)
+    // onto it.
     const QPoint empty = canvas()->rect().center() + QPoint(canvas()->width() / 4, 0);
-    QTest::mouseClick(canvas(), Qt::LeftButton, {}, empty);
+    ASSERT_TRUE(clickVisible(canvas(), empty));
     settleEvents();
     ASSERT_TRUE(canvas()->isActive());
     ASSERT_EQ(document->theme()->windowController()->selectedView(), canvas());
-    document->theme()->selectPlaceholder(canvas());
     auto *effects = window->menuBar()->findChild<QMenu *>(QStringLiteral("effectMenu"));
     ASSERT_TRUE(effects && !effects->actions().isEmpty());
     chooseFromMenu(window, QStringLiteral("effectMenu"), effects->actions().first());

@@ -17,6 +17,7 @@
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/TestData.h"
+#include "support/VisibleClick.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -210,7 +211,7 @@ TEST_F(DesktopBehaviourTest, APhotoOnTheClipboardIsPastedIntoTheSelectedHolderOr
     LMCanvasView *canvas = theme->canvasView();
     auto *placed = dynamic_cast<QWidget *>(added);
     ASSERT_TRUE(placed);
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, placed->mapTo(canvas, placed->rect().center()));
+    ASSERT_TRUE(clickVisible(canvas, placed->mapTo(canvas, placed->rect().center())));
     settleEvents();
     ASSERT_EQ(theme->selectedHolder(), theme->holders().back().get());
     chooseFromMenu(window, QStringLiteral("menuEdit"), paste);
@@ -218,8 +219,11 @@ TEST_F(DesktopBehaviourTest, APhotoOnTheClipboardIsPastedIntoTheSelectedHolderOr
     EXPECT_EQ(theme->holders().size(), before + 1);
     EXPECT_EQ(added->displayName(), QStringLiteral("holiday"));
 
-    // One undo step takes the photo back out.
-    onlyDocument()->undoManager()->undo();
+    // One undo step, Edit › Undo, takes the photo back out.
+    QApplication::setActiveWindow(window);
+    settleEvents();
+    chooseFromMenu(window, QStringLiteral("menuEdit"), menuItem(window, "actionUndo"));
+    settleEvents();
     EXPECT_EQ(added->displayName(), QStringLiteral("Pasted Image"));
 }
 

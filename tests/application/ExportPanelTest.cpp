@@ -1,6 +1,8 @@
-#include "ApplicationFixtures.h"
+#include "ChooserDoubleClick.h"
 #include "FakeDesktopServices.h"
+#include "MenuChoice.h"
 #include "PainterWarnings.h"
+#include "PanelAnswers.h"
 
 #include "application/LMDocument.h"
 #include "application/LMExportController.h"
@@ -12,6 +14,7 @@
 #include "Tessarine/views/VXListRowView.h"
 #include "Tessarine/views/VXListViewController.h"
 #include "library/controls/VXButton.h"
+#include "library/controls/VXPopupButton.h"
 #include "library/effects/LibraryFilters.h"
 #include "library/foundation/VXAlert.h"
 #include "library/interface/VXChildSupportWindow.h"
@@ -22,9 +25,14 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/imaging/ImageMetadata.h"
 
-#include <QComboBox>
+#include <QCheckBox>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QDir>
 #include <QTest>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -45,11 +53,12 @@ using platform::foundation::UserDefaults;
 
 namespace {
 
-class ExportPanelTest : public ::testing::Test {
+class ExportPanelTest : public DocumentControllerFixture {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
+        DocumentControllerFixture::SetUp();
         registerLibraryFilters();
         LMPlaceholderView::registerWithFactory();
         LMTextholderView::registerWithFactory();
@@ -62,19 +71,62 @@ protected:
         UserDefaults::standard().removeObject(LMExportController::lastRowKey);
         UserDefaults::standard().setBool(false, LMExportController::autoOpenSharingKey);
         VXSetAlertPresenter([this](const VXAlertRequest &request) { alerts.append(request.messageText + QLatin1Char('|') + request.informativeText); });
-        platform::appkit::DocumentError error;
-        document = LMDocument::documentWithTemplate(
-            *platform::foundation::Bundle::main().pathForResource(QStringLiteral("Blank - Classical"), QStringLiteral("Quorvanta")), &error);
+        // "Blank - Classical" (3:2) from the chooser the program starts with.
+        controller->finishLaunching({});
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->templateWindowController()->isVisible(); }));
+        settleEvents();
+        ASSERT_TRUE(doubleClickInChooser(*controller, shippedTemplate(QStringLiteral("Blank - Classical"))));
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return onlyDocument() != nullptr; }));
+        document = std::dynamic_pointer_cast<LMDocument>(controller->documents().front());
         ASSERT_TRUE(document);
-        document->makeWindows();
         document->window()->resize(900, 700);
-        document->window()->show();
+        settleEvents();
         panel = document->theme()->exportController();
         ASSERT_TRUE(panel->view());
+    }
+    // File › Export… as the person chooses it; the drawer slides out whole on its first row.
+    void openDrawer()
+    {
+        auto *window = qobject_cast<QMainWindow *>(document->window());
+        ASSERT_TRUE(window);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        chooseFromMenu(window, QStringLiteral("menuFile"), window->menuBar()->findChild<QAction *>(QStringLiteral("actionExport")));
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] {
+            return panel->windowDrawer()->isOpen() && panel->windowDrawer()->drawerWindow()->width() == panel->view()->width()
+                   && panel->listController()->selectedRow() != nullptr
+                   && !panel->listController()->selectedRow()->contentView()->isHidden();
+        }));
+    }
+    // A click on the row's header opens it.
+    void openRow(Tessarine::VXListRowView *row)
+    {
+        ASSERT_TRUE(clickVisible(row->header(), QPoint(row->header()->width() / 3, row->header()->height() / 2)));
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this, row] {
+            return panel->listController()->selectedRow() == row && !row->contentView()->isHidden();
+        }));
+        runQueued();
+    }
+    template <typename Widget = QWidget> Widget *control(const char *name) const
+    {
+        return panel->view()->findChild<Widget *>(QLatin1String(name));
+    }
+    // A click on the button; true once its work is done and it takes clicks again.
+    ::testing::AssertionResult pressAndWait(const char *name)
+    {
+        auto *button = control<QPushButton>(name);
+        ::testing::AssertionResult clicked = clickVisible(button);
+        if (!clicked)
+            return clicked;
+        if (!testsupport::spinEventLoopUntil([this, button] { return !panel->isWaiting(button); }))
+            return ::testing::AssertionFailure() << name << " kept waiting";
+        runQueued();
+        return ::testing::AssertionSuccess();
     }
     void TearDown() override
     {
         document.reset();
+        DocumentControllerFixture::TearDown();
         LMDesktopServices::setShared(nullptr);
         VXSetAlertPresenter({});
         UserDefaults::standard().removeObject(LMExportController::autoOpenSharingKey);
@@ -83,16 +135,15 @@ protected:
         LMPlaceholderFactory::setImageHolderMaker({});
         LMPlaceholderFactory::setTextHolderMaker({});
     }
-    QComboBox *library() const { return panel->view()->findChild<QComboBox *>(QStringLiteral("libraryPopupButton")); }
+    VXPopupButton *library() const { return control<VXPopupButton>("libraryPopupButton"); }
+    static QString titleOf(VXPopupButton *popup) { return popup->selectedItem() ? popup->selectedItem()->text() : QString(); }
     void runQueued()
     {
         for (int pass = 0; pass < 5; ++pass)
             QCoreApplication::processEvents();
     }
 
-    QTemporaryDir folder;
     FakeDesktopServices *services = nullptr;
-    QStringList alerts;
     std::shared_ptr<LMDocument> document;
     LMExportController *panel = nullptr;
 };
@@ -183,27 +234,29 @@ TEST(DesktopServices, DesktopEntriesGiveArgumentListsNeverAShellLine)
 
 TEST_F(ExportPanelTest, ThePanelOpensOnSaveToDiskAndFillsTheSizeFromTheCanvas)
 {
+    openDrawer();
     ASSERT_EQ(panel->listController()->rows().size(), 4);
     EXPECT_EQ(panel->listController()->selectedRow(), panel->diskEntry());
-    auto *width = panel->view()->findChild<QLineEdit *>(QStringLiteral("diskWidth"));
-    auto *height = panel->view()->findChild<QLineEdit *>(QStringLiteral("diskHeight"));
-    width->setText(QStringLiteral("3000"));
-    panel->diskSizeAdapt(width);
+    auto *width = control<QLineEdit>("diskWidth");
+    auto *height = control<QLineEdit>("diskHeight");
+    // Each typed digit brings the other side along.
+    ASSERT_TRUE(typeIntoField(width, QStringLiteral("3000"), false));
     EXPECT_EQ(height->text(), QStringLiteral("2000"));
-    height->setText(QStringLiteral("1000"));
-    panel->diskSizeAdapt(height);
+    ASSERT_TRUE(typeIntoField(height, QStringLiteral("1000"), false));
     EXPECT_EQ(width->text(), QStringLiteral("1500"));
+    // Return keeps a side within its bounds.
+    ASSERT_TRUE(typeIntoField(width, QStringLiteral("30")));
+    EXPECT_EQ(width->text(), QStringLiteral("75"));
+    EXPECT_EQ(height->text(), QStringLiteral("50"));
 }
 
 TEST_F(ExportPanelTest, ASavedJpegCarriesOrientationOneAndTheSoftwareText)
 {
     const QString path = folder.filePath(QStringLiteral("Saved.jpg"));
     panel->setSaveLocationChooser([&](QWidget *, const QString &) { return std::optional<QString>(path); });
-    auto *width = panel->view()->findChild<QLineEdit *>(QStringLiteral("diskWidth"));
-    width->setText(QStringLiteral("600"));
-    panel->diskSizeChanged(width);
-    panel->saveToDisk();
-    runQueued();
+    openDrawer();
+    ASSERT_TRUE(typeIntoField(control("diskWidth"), QStringLiteral("600")));
+    ASSERT_TRUE(pressAndWait("diskButton"));
     ASSERT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(QImageReader(path).size(), QSize(600, 400));
     const std::optional<QVariantMap> properties = platform::imaging::ImageMetadata::read(path);
@@ -245,10 +298,9 @@ TEST_F(ExportPanelTest, AnExportIsNeverSeenEmptyOrHalfWritten)
         }
     });
     panel->setSaveLocationChooser([&](QWidget *, const QString &) { return std::optional<QString>(path); });
-    auto *width = panel->view()->findChild<QLineEdit *>(QStringLiteral("diskWidth"));
-    width->setText(QStringLiteral("3000"));
-    panel->diskSizeChanged(width);
-    panel->saveToDisk();
+    openDrawer();
+    ASSERT_TRUE(typeIntoField(control("diskWidth"), QStringLiteral("3000")));
+    ASSERT_TRUE(pressAndWait("diskButton"));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return QFileInfo::exists(path); }));
     runQueued();
     QTest::qWait(200);
@@ -268,15 +320,16 @@ TEST_F(ExportPanelTest, AnExportIsNeverSeenEmptyOrHalfWritten)
 
 TEST_F(ExportPanelTest, TheApplicationDefaultIsKeptOnSuccessAndUnchangedOnFailure)
 {
-    EXPECT_EQ(library()->currentText(), QStringLiteral("Viewer"));
+    openDrawer();
+    openRow(panel->libraryEntry());
+    EXPECT_EQ(titleOf(library()), QStringLiteral("Viewer"));
+    EXPECT_EQ(library()->title(), QStringLiteral("Viewer"));
     // Another application through the last item takes the slot at index 3.
     panel->setApplicationChooser([](QWidget *, const QStringList &names) { return std::optional<QString>(names.last()); });
-    library()->setCurrentIndex(library()->count() - 1);
-    panel->changedTargetLibrary();
-    EXPECT_EQ(library()->currentIndex(), LMExportController::chosenApplicationIndex);
-    EXPECT_EQ(library()->currentText(), QStringLiteral("Painter"));
-    panel->sendToLibrary();
-    runQueued();
+    ASSERT_TRUE(chooseFromPopup(library(), QStringLiteral("Other Application…")));
+    EXPECT_EQ(library()->selectedIndex(), LMExportController::chosenApplicationIndex);
+    EXPECT_EQ(library()->title(), QStringLiteral("Painter"));
+    ASSERT_TRUE(pressAndWait("libraryButton"));
     ASSERT_EQ(services->opened.size(), 1);
     EXPECT_TRUE(services->opened[0].startsWith(QStringLiteral("Painter:")));
     EXPECT_EQ(QImageReader(services->opened[0].section(QLatin1Char(':'), 1)).size(), QSize(4000, 2667));
@@ -284,15 +337,13 @@ TEST_F(ExportPanelTest, TheApplicationDefaultIsKeptOnSuccessAndUnchangedOnFailur
 
     // Cancelling the chooser returns to the application chosen before.
     panel->setApplicationChooser([](QWidget *, const QStringList &) { return std::nullopt; });
-    library()->setCurrentIndex(library()->count() - 1);
-    panel->changedTargetLibrary();
-    EXPECT_EQ(library()->currentText(), QStringLiteral("Painter"));
+    ASSERT_TRUE(chooseFromPopup(library(), QStringLiteral("Other Application…")));
+    EXPECT_EQ(library()->title(), QStringLiteral("Painter"));
 
     services->opens = false;
-    library()->setCurrentIndex(0);
-    panel->changedTargetLibrary();
-    panel->sendToLibrary();
-    runQueued();
+    ASSERT_TRUE(chooseFromPopup(library(), QStringLiteral("Viewer")));
+    EXPECT_EQ(library()->title(), QStringLiteral("Viewer"));
+    ASSERT_TRUE(pressAndWait("libraryButton"));
     EXPECT_EQ(UserDefaults::standard().stringForKey(LMExportController::exportLibraryKey), QStringLiteral("Painter"));
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0], QStringLiteral("Export Problem|Could not open image in Viewer"));
@@ -303,19 +354,19 @@ TEST_F(ExportPanelTest, AnEarlierChosenApplicationShowsInItsSlotWhenThePanelLoad
     UserDefaults::standard().setObject(QStringLiteral("Painter"), LMExportController::exportLibraryKey);
     LMExportController other(document->theme());
     ASSERT_TRUE(other.view());
-    auto *popup = other.view()->findChild<QComboBox *>(QStringLiteral("libraryPopupButton"));
-    EXPECT_EQ(popup->currentIndex(), LMExportController::chosenApplicationIndex);
-    EXPECT_EQ(popup->currentText(), QStringLiteral("Painter"));
-    EXPECT_EQ(popup->count(), LMExportController::libraryItemsWithChosen);
+    auto *popup = other.view()->findChild<VXPopupButton *>(QStringLiteral("libraryPopupButton"));
+    ASSERT_TRUE(popup && popup->popupMenu());
+    EXPECT_EQ(popup->selectedIndex(), LMExportController::chosenApplicationIndex);
+    EXPECT_EQ(popup->title(), QStringLiteral("Painter"));
+    EXPECT_EQ(popup->popupMenu()->actions().size(), LMExportController::libraryItemsWithChosen);
 }
 
 TEST_F(ExportPanelTest, DesktopPicturesAreCountedAndSetThroughTheDesktop)
 {
-    panel->listController()->setSelectedRow(panel->wallpaperEntry());
-    panel->saveWallpaper();
-    runQueued();
-    panel->saveWallpaper();
-    runQueued();
+    openDrawer();
+    openRow(panel->wallpaperEntry());
+    ASSERT_TRUE(pressAndWait("wallpaperButton"));
+    ASSERT_TRUE(pressAndWait("wallpaperButton"));
     ASSERT_EQ(services->desktopPictures.size(), 2);
     const QString base = document->theme()->fileBaseName();
     EXPECT_EQ(QFileInfo(services->desktopPictures[0].file).fileName(), base + QStringLiteral(".jpg"));
@@ -324,28 +375,75 @@ TEST_F(ExportPanelTest, DesktopPicturesAreCountedAndSetThroughTheDesktop)
     EXPECT_TRUE(platform::imaging::ImageMetadata::read(services->desktopPictures[0].file));
 
     services->sets = false;
-    panel->saveWallpaper();
-    runQueued();
+    ASSERT_TRUE(pressAndWait("wallpaperButton"));
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_TRUE(alerts[0].startsWith(QStringLiteral("Problem creating Wallpaper|Could not set Desktop for this reason: no desktop")));
 }
 
+// This desktop's own services on a desktop that shows no picture it is given (no portal that sets
+// one, no GNOME desktop): the picture is written, and the person is told it could not be set.
+TEST_F(ExportPanelTest, ADesktopThatCannotShowThePictureIsReported)
+{
+    if (QDBusConnection::sessionBus().isConnected() && QDBusConnection::sessionBus().interface()
+        && QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.freedesktop.portal.Desktop")))
+        GTEST_SKIP() << "a desktop portal runs here: it would change this desktop's picture";
+    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("XDG_CURRENT_DESKTOP", "openbox");
+    // The real services, but the pictures folder of the test.
+    class PicturesHere : public LMLinuxDesktopServices {
+    public:
+        QString folder;
+        std::optional<QString> picturesFolder(QString *) override { return folder; }
+    };
+    auto services = std::make_unique<PicturesHere>();
+    services->folder = folder.filePath(QStringLiteral("Pictures"));
+    LMDesktopServices::setShared(std::move(services));
+    openDrawer();
+    openRow(panel->wallpaperEntry());
+    ASSERT_TRUE(pressAndWait("wallpaperButton"));
+    qputenv("XDG_CURRENT_DESKTOP", desktop);
+    EXPECT_EQ(QDir(folder.filePath(QStringLiteral("Pictures/Quorvanta"))).entryList(QDir::Files).size(), 1);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts[0].startsWith(QStringLiteral("Problem creating Wallpaper|Could not set Desktop for this reason: ")))
+        << alerts[0].toStdString();
+}
+
 TEST_F(ExportPanelTest, SharingListsTheServicesAndReportsAFailedShare)
 {
-    panel->listController()->setSelectedRow(panel->mountainEntry());
-    panel->generateSharing();
-    runQueued();
+    openDrawer();
+    openRow(panel->mountainEntry());
+    // The sizes are named by the pixels each gives this canvas (3:2).
+    auto *sizes = control<VXPopupButton>("mountainSizeButton");
+    ASSERT_TRUE(sizes && sizes->popupMenu());
+    QStringList titles;
+    for (QAction *item : sizes->popupMenu()->actions())
+        titles << item->text();
+    EXPECT_EQ(titles, QStringList({QStringLiteral("Small (866 × 577 pixels)"), QStringLiteral("Medium (2000 × 1333 pixels)"),
+                                   QStringLiteral("Large (4000 × 2667 pixels)")}));
+    EXPECT_EQ(sizes->title(), titles[0]);
+    ASSERT_TRUE(pressAndWait("mountainGenerate"));
     const QList<VXButton *> buttons = panel->sharingButtons();
     ASSERT_EQ(buttons.size(), 2);
     EXPECT_EQ(buttons[1]->title(), QStringLiteral("Mail"));
-    panel->perfomShare(buttons[0]);
+    ASSERT_TRUE(clickVisible(buttons[0]));
     ASSERT_EQ(services->sharedTexts.size(), 1);
     EXPECT_EQ(services->sharedTexts[0],
               QStringLiteral("clipboard:%1 created with Quorvanta for Mac:866").arg(document->theme()->displayName()));
     services->shares = false;
-    panel->perfomShare(buttons[1]);
+    ASSERT_TRUE(clickVisible(buttons[1]));
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_TRUE(alerts[0].contains(QStringLiteral("share failed")));
+
+    // Prepared once, the picture is prepared again only for another size.
+    EXPECT_FALSE(control<QPushButton>("mountainGenerate")->isEnabled());
+    ASSERT_TRUE(chooseFromPopup(sizes, titles[2]));
+    EXPECT_EQ(sizes->title(), titles[2]);
+    ASSERT_TRUE(pressAndWait("mountainGenerate"));
+    services->shares = true;
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return panel->sharingButtons().size() == 2; }));
+    ASSERT_TRUE(clickVisible(panel->sharingButtons()[0]));
+    ASSERT_EQ(services->sharedTexts.size(), 3);
+    EXPECT_TRUE(services->sharedTexts[2].endsWith(QStringLiteral(":4000")));
 }
 
 TEST_F(ExportPanelTest, AFullScreenWindowLeavesFullScreenBeforeTheDesktopPictureIsSet)
@@ -356,8 +454,9 @@ TEST_F(ExportPanelTest, AFullScreenWindowLeavesFullScreenBeforeTheDesktopPicture
     ASSERT_TRUE(window->isFullScreen());
     std::optional<bool> fullScreenWhenSet;
     services->whenSettingDesktop = [&] { fullScreenWhenSet = window->isFullScreen(); };
-    panel->listController()->setSelectedRow(panel->wallpaperEntry());
-    panel->saveWallpaper();
+    openDrawer();
+    openRow(panel->wallpaperEntry());
+    ASSERT_TRUE(clickVisible(control("wallpaperButton")));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return fullScreenWhenSet.has_value(); }));
     EXPECT_FALSE(*fullScreenWhenSet);
     EXPECT_EQ(services->desktopPictures.size(), 1);

@@ -192,7 +192,6 @@ TEST_F(HelpMenusTest, EveryHelpItemOpensItsWindowOrPage)
         {"actionShowHelp", [] { return VXInformationCatalog::sharedInformationCatalog().isVisible(); }},
         {"actionShowTutorial", [this] { return controller->tutorialController()->isVisible(); }},
         {"actionSendFeedback", [this] { return controller->feedbackController()->isVisible(); }},
-        {"actionRate", [] { return VXRateUsController::sharedController()->isVisible(); }},
         {"actionHomePage",
          [&] { return addresses.urls == QList<QUrl>{QUrl(LMDocumentController::homePageAddress)}; }},
         {"actionAbout", [] { return VXAboutBoxController::sharedAboutBox()->isVisible(); }},
@@ -214,13 +213,12 @@ TEST_F(HelpMenusTest, EveryHelpItemOpensItsWindowOrPage)
     // The feedback window holds its forms; the tutorial its page.
     EXPECT_FALSE(controller->feedbackController()->formControllers().empty());
     EXPECT_FALSE(controller->tutorialController()->webView()->toPlainText().isEmpty());
-    // The rate-us note's "Rate Now" opens the store page.
-    VXRateUsController *rate = VXRateUsController::sharedController();
-    auto *rateNow = rate->window()->findChild<QAbstractButton *>(QStringLiteral("approveButton"));
-    ASSERT_TRUE(rateNow);
-    QTest::mouseClick(rateNow, Qt::LeftButton);
-    EXPECT_TRUE(addresses.urls.contains(QUrl(LMDocumentController::storePageAddress)));
-    EXPECT_EQ(UserDefaults::standard().stringForKey(VXRateUsController::ratedVersionKey()), QStringLiteral("1.0.0"));
+    // The rating prompt is switched off at launch, and no item offers it.
+    QStringList titles;
+    for (QAction *item : window->menuBar()->findChild<QMenu *>(QStringLiteral("menuHelp"))->actions())
+        titles << item->text();
+    EXPECT_FALSE(titles.join(QLatin1Char(' ')).contains(QStringLiteral("Rate"))) << titles.join(QStringLiteral(", ")).toStdString();
+    EXPECT_FALSE(VXRateUsController::sharedController()->isVisible());
     EXPECT_EQ(VXAboutBoxController::sharedAboutBox()->versionTF()->text(), QStringLiteral("1.0.0"));
 }
 

@@ -1,30 +1,39 @@
 // Editing holders in the document window as the person does it: the row's remove and drag
 // buttons, the Edit and Insert menus with their keys, the holder's "Edit" button and its turn
 // ring. Every step is a mouse or key event on the real window's widgets.
+#include "ChooserDoubleClick.h"
 #include "DocumentControllerFixture.h"
 #include "MenuChoice.h"
+#include "PanelAnswers.h"
 
 #include "application/LMCanvasView.h"
 #include "application/LMDocument.h"
 #include "application/LMDocumentController.h"
 #include "application/LMListEntry.h"
 #include "application/LMPlaceholderView.h"
+#include "application/LMShadowView.h"
+#include "application/LMTemplateWindowController.h"
 #include "application/LMTextholderView.h"
 #include "application/LMTextureRenderer.h"
 #include "application/LMThemeController.h"
 
 #include "library/browsers/VXListView.h"
+#include "library/effects/LibraryFilters.h"
 #include "library/browsers/VXRowView.h"
 #include "library/controls/VXDragButton.h"
+#include "library/controls/VXResizeView.h"
+#include "library/panels/VXTextPanel.h"
 #include "library/controls/VXRotationView.h"
 #include "platform/animation/Layer.h"
 #include "platform/controls/Button.h"
 #include "platform/foundation/EventLoopSpinning.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "support/TestData.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QNativeGestureEvent>
 #include <QTest>
 
 #include <numbers>
@@ -46,9 +55,14 @@ class HolderEditingRoadTest : public DocumentControllerFixture {
 protected:
     void SetUp() override
     {
+        registerLibraryFilters();
         LMPlaceholderView::registerWithFactory();
         LMTextholderView::registerWithFactory();
         DocumentControllerFixture::SetUp();
+        // The program as it starts: the chooser, whose File menu opens the documents.
+        controller->finishLaunching({});
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->templateWindowController()->isVisible(); }));
+        settleEvents();
         package = writePackage(folder.filePath(QStringLiteral("Three.Quorvanta")),
                                QVariantMap{{QStringLiteral("CanvasSetting"), QVariantMap{{QStringLiteral("aspectRatio"), 1.5}}},
                                            {QStringLiteral("ThemeProtected"), false},
@@ -62,16 +76,55 @@ protected:
         LMPlaceholderFactory::setTextHolderMaker({});
     }
 
-    // A new document of the template, its window shown and active.
-    LMDocument *open(const QString &templatePath)
+    // The window in front: the active document window, else the chooser the program opened with.
+    QMainWindow *frontWindow() const
     {
-        controller->setSelectedTemplateURL(templatePath);
-        platform::appkit::DocumentError error;
-        auto *document = dynamic_cast<LMDocument *>(controller->openUntitledDocumentAndDisplay(true, &error).get());
+        if (auto *active = qobject_cast<QMainWindow *>(QApplication::activeWindow()))
+            return active;
+        return qobject_cast<QMainWindow *>(controller->templateWindowController()->window());
+    }
+    // The package opened as the person opens it: File › Open…, its path typed into the open
+    // panel; its window shown and active.
+    LMDocument *open(const QString &packagePath)
+    {
+        QMainWindow *from = frontWindow();
+        EXPECT_TRUE(from);
+        if (!from)
+            return nullptr;
+        const std::size_t count = controller->documents().size();
+        {
+            const auto answer = typeIntoNextPanel(packagePath);
+            chooseFromMenu(from, QStringLiteral("menuFile"), from->menuBar()->findChild<QAction *>(QStringLiteral("actionOpen")));
+            EXPECT_TRUE(testsupport::spinEventLoopUntil([&] { return answer->answered; })) << "no open panel";
+        }
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([&] { return controller->documents().size() == count + 1; }));
+        return shownNewest();
+    }
+    // A new document of the shipped template, chosen as the person chooses it: File › New from
+    // Template…, a double click on the template in the chooser.
+    LMDocument *openTemplate(const QString &name)
+    {
+        QMainWindow *from = frontWindow();
+        const std::size_t count = controller->documents().size();
+        chooseFromMenu(from, QStringLiteral("menuFile"), from->menuBar()->findChild<QAction *>(QStringLiteral("actionNew")));
+        LMTemplateWindowController *chooser = controller->templateWindowController();
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([chooser] { return chooser->isVisible(); }));
+        settleEvents();
+        EXPECT_TRUE(doubleClickInChooser(*controller, shippedTemplate(name)));
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([&] { return controller->documents().size() == count + 1; }));
+        return shownNewest();
+    }
+    LMDocument *shownNewest()
+    {
+        if (controller->documents().empty())
+            return nullptr;
+        auto *document = dynamic_cast<LMDocument *>(controller->documents().back().get());
         EXPECT_TRUE(document);
         if (!document)
             return nullptr;
         show(document);
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([document] { return document->theme()->canvasView() != nullptr; }));
+        settleEvents();
         return document;
     }
     static void show(LMDocument *document)
@@ -136,7 +189,10 @@ protected:
     static void clickRow(LMListEntry *entry)
     {
         QWidget *header = entry->rowView();
-        QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(60, header->height() / 2));
+        // Past the double-click interval, beside the title (a click on the title waits whether a
+        // second one follows to rename).
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        ASSERT_TRUE(clickVisible(header, QPoint(12, header->height() / 2)));
         settleEvents();
     }
     // The point of the canvas over the holder's centre, where the canvas takes the pointer.
@@ -148,7 +204,7 @@ protected:
     static void click(QWidget *canvas, QPoint point)
     {
         QTest::qWait(QApplication::doubleClickInterval() + 50);
-        QTest::mouseClick(canvas, Qt::LeftButton, {}, point);
+        ASSERT_TRUE(clickVisible(canvas, point));
         settleEvents(3);
     }
     static void dragOnCanvas(QWidget *canvas, const std::vector<QPoint> &path)
@@ -169,6 +225,13 @@ protected:
         auto *container = holder->containerView();
         const QPointF inContainer = control->mapTo(container, local);
         return container->layer().convertPointTo(inContainer, holder->imageLayer()->superlayer()).toPoint();
+    }
+    // The "Edit" button amid the active holder's controls.
+    static platform::controls::Button *editButton(LMPlaceholderView *holder)
+    {
+        auto *button = holder->containerView()->findChild<platform::controls::Button *>(QStringLiteral("contentEditingButton"));
+        EXPECT_TRUE(button);
+        return button;
     }
     // A new image holder from the Insert menu with a photo dropped onto it, as from the file
     // manager, its texture rendered; none when a step failed.
@@ -204,10 +267,19 @@ TEST_F(HolderEditingRoadTest, ARowsRemoveButtonTakesTheHolderOffTheCanvasAndUndo
     LMListEntry *entry = row(theme, 2);
     ASSERT_TRUE(entry && entry->imageView() == middle);
     clickRow(entry);
+    ASSERT_EQ(theme.selectedHolder(), middle);
+    int selectionGone = 0;
+    platform::foundation::NotificationCenter::defaultCenter().addObserver(
+        LMThemeController::selectedHolderRemovedNotification, &theme,
+        [&](const platform::foundation::Notification &notification) { selectionGone += notification.userInfo().isEmpty(); },
+        &selectionGone);
     QWidget *remove = entry->rowView()->removeButton();
-    ASSERT_TRUE(remove && remove->isVisible());
-    QTest::mouseClick(remove, Qt::LeftButton, {}, remove->rect().center());
+    ASSERT_TRUE(clickVisible(remove));
     settleEvents();
+    platform::foundation::NotificationCenter::defaultCenter().removeObserver(&selectionGone);
+    // The selected holder went: the window selects nothing.
+    EXPECT_GE(selectionGone, 1);
+    EXPECT_EQ(theme.selectedHolder(), nullptr);
     EXPECT_EQ(order(theme), (std::vector<LMHolder *>{before[0], before[2]}));
     EXPECT_EQ(canvasOrder(theme), order(theme));
     EXPECT_NE(middle->parentWidget(), theme.canvasView());
@@ -242,8 +314,8 @@ TEST_F(HolderEditingRoadTest, DraggingARowChangesTheDrawingOrderOnTheCanvas)
     LMListEntry *entry = row(theme, 1);
     clickRow(entry);
     QWidget *handle = entry->rowView()->dragButton();
-    ASSERT_TRUE(handle && handle->isVisible());
-    const QPoint start = handle->rect().center();
+    const QPoint start = handle ? handle->rect().center() : QPoint();
+    ASSERT_TRUE(isClickable(handle, start));
     QTest::mousePress(handle, Qt::LeftButton, {}, start);
     const int distance = theme.placeholderList()->height();
     for (int step = 1; step <= 12; ++step) {
@@ -302,7 +374,11 @@ TEST_F(HolderEditingRoadTest, CopyPasteDuplicateCutAndDeleteByKeysIntoTheSameAnd
         key(document, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(theme.holders().size(), count) << deleting;
         EXPECT_NE(theme.indexForPlaceholder(selected), LMThemeController::notFound);
-        theme.selectPlaceholder(selected);
+        // Selected again by a click on it: it lies on top where it was.
+        auto *back = dynamic_cast<LMPlaceholderView *>(selected);
+        ASSERT_TRUE(back);
+        click(theme.canvasView(), overHolder(back, QPoint(-back->width() / 3, 0)));
+        ASSERT_EQ(theme.selectedHolder(), selected) << deleting;
     }
 
     // Duplicate: a copy just in front of the holder, a little lower right.
@@ -322,10 +398,12 @@ TEST_F(HolderEditingRoadTest, CopyPasteDuplicateCutAndDeleteByKeysIntoTheSameAnd
     EXPECT_EQ(theme.holders().size(), count - 1);
     EXPECT_EQ(theme.indexForPlaceholder(copy), LMThemeController::notFound);
 
-    // The menu's Copy of the photo, pasted into another document by its menu.
-    theme.selectPlaceholder(photo);
+    // The menu's Copy of the photo, pasted into another document by its menu. The photo lies
+    // under its pasted copy: it is selected by a click on its row.
+    clickRow(row(theme, theme.indexForPlaceholder(photo)));
+    ASSERT_EQ(theme.selectedHolder(), photo);
     choose(document, QStringLiteral("menuEdit"), QStringLiteral("actionCopy"));
-    LMDocument *other = open(LMThemeController::blankWidescreenTemplate());
+    LMDocument *other = openTemplate(QStringLiteral("Blank - Widescreen"));
     ASSERT_TRUE(other && other != document);
     LMThemeController &otherTheme = *other->theme();
     const std::size_t otherCount = otherTheme.holders().size();
@@ -347,11 +425,38 @@ TEST_F(HolderEditingRoadTest, TheEditMenuValidatesTheClipboardCommandsForTheCanv
     LMDocument *document = open(package);
     ASSERT_TRUE(document);
     LMThemeController &theme = *document->theme();
-    // No holder selected: nothing to copy, cut, duplicate or delete; the keys do nothing.
-    theme.selectPlaceholder(nullptr);
-    for (const QString &name : {QStringLiteral("actionCopy"), QStringLiteral("actionCut"), QStringLiteral("actionDuplicate"),
-                                QStringLiteral("actionDelete")})
-        EXPECT_FALSE(document->validateMenuItem(item(document, name))) << name.toStdString();
+    // A holder selected by a click on it: the Edit menu offers its clipboard commands.
+    LMPlaceholderView *first = placed(theme, 0);
+    click(theme.canvasView(), overHolder(first, QPoint(-first->width() / 3, 0)));
+    ASSERT_EQ(theme.selectedHolder(), first);
+    const QStringList commands{QStringLiteral("actionCopy"), QStringLiteral("actionCut"), QStringLiteral("actionDuplicate"),
+                               QStringLiteral("actionDelete")};
+    const auto offered = [document](const QString &name) {
+        const bool enabled = seenInMenu(windowOf(document), QStringLiteral("menuEdit"), item(document, name)).enabled;
+        settleEvents();
+        QApplication::setActiveWindow(document->window());
+        settleEvents(3);
+        return enabled;
+    };
+    for (const QString &name : commands)
+        EXPECT_TRUE(offered(name)) << name.toStdString();
+    // A text holder being edited is neither copied nor cut; it is duplicated and deleted.
+    choose(document, QStringLiteral("menuInsert"), QStringLiteral("actionAddText"));
+    ASSERT_TRUE(theme.selectedHolder() && theme.selectedHolder()->isTextHolder());
+    EXPECT_FALSE(offered(QStringLiteral("actionCopy")));
+    EXPECT_FALSE(offered(QStringLiteral("actionCut")));
+    EXPECT_TRUE(offered(QStringLiteral("actionDuplicate")));
+    EXPECT_TRUE(offered(QStringLiteral("actionDelete")));
+    key(document, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(theme.holders().size(), 3U);
+    // No holder selected, after a click on the empty backdrop: nothing to copy, cut, duplicate or
+    // delete; the keys do nothing.
+    auto *backdrop = document->window()->findChild<LMShadowView *>();
+    ASSERT_TRUE(backdrop);
+    click(backdrop, QPoint(4, 4));
+    ASSERT_EQ(theme.selectedHolder(), nullptr);
+    for (const QString &name : commands)
+        EXPECT_FALSE(offered(name)) << name.toStdString();
     key(document, Qt::Key_Delete);
     EXPECT_EQ(theme.holders().size(), 3U);
     // Closed menus keep their items enabled, so that the keys reach the validation.
@@ -420,7 +525,7 @@ TEST_F(HolderEditingRoadTest, TheHoldersEditButtonLetsThePictureBeMovedAndTheCro
     ASSERT_FALSE(holder->contentEditing());
 
     // The "Edit" button in the middle of the holder switches content editing on.
-    auto *button = holder->containerView()->findChild<platform::controls::Button *>(QStringLiteral("contentEditingButton"));
+    platform::controls::Button *button = editButton(holder);
     ASSERT_TRUE(button);
     click(canvas, onControl(holder, button, QRectF(button->rect()).center()));
     EXPECT_TRUE(holder->contentEditing());
@@ -449,6 +554,92 @@ TEST_F(HolderEditingRoadTest, TheHoldersEditButtonLetsThePictureBeMovedAndTheCro
     // The button again ends content editing: a drag there moves the holder once more.
     click(canvas, onControl(holder, button, QRectF(button->rect()).center()));
     EXPECT_FALSE(holder->contentEditing());
+}
+
+// In content editing the picture's own ring zooms the picture when dragged out from one of its
+// four arrows, and a pinch on the holder zooms it too; the holder keeps its size and each zoom is
+// one undo step.
+TEST_F(HolderEditingRoadTest, InContentEditingThePicturesRingAndAPinchZoomThePicture)
+{
+    LMDocument *document = open(package);
+    ASSERT_TRUE(document);
+    LMPlaceholderView *holder = addPhotoHolder(document);
+    ASSERT_TRUE(holder);
+    LMCanvasView *canvas = document->theme()->canvasView();
+    click(canvas, onControl(holder, editButton(holder), QRectF(editButton(holder)->rect()).center()));
+    ASSERT_TRUE(holder->contentEditing());
+    VXRotationView *ring = holder->imageRotationView();
+    ASSERT_TRUE(ring && ring->isVisibleTo(ring->parentWidget()));
+    const QSizeF size = holder->size();
+    const double scale = holder->imageScale();
+
+    // The arrow on the right of the ring, pulled outwards by a fifth of the ring's radius.
+    const double radius = ring->radius();
+    const QPointF centre(ring->width() / 2.0, ring->height() / 2.0);
+    std::vector<QPoint> path;
+    for (const double stretch : {1.0, 1.05, 1.1, 1.15, 1.2})
+        path.push_back(onControl(holder, ring, centre + QPointF(radius * stretch, 0)));
+    dragOnCanvas(canvas, path);
+    const double zoomed = holder->imageScale();
+    EXPECT_GT(zoomed, scale * 1.1);
+    EXPECT_EQ(holder->size(), size);
+    key(document, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(holder->imageScale(), scale);
+
+    // A pinch over the holder, as a touchpad sends it to the view under the fingers.
+    const QPointF under = QPointF(holder->width() / 4.0, holder->height() / 2.0);
+    const auto pinch = [&](Qt::NativeGestureType type, double value) {
+        QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, under, under, holder->mapToGlobal(under),
+                                  value, {}, 1);
+        QApplication::sendEvent(holder, &event);
+        QCoreApplication::processEvents();
+    };
+    pinch(Qt::BeginNativeGesture, 0);
+    pinch(Qt::ZoomNativeGesture, 0.1);
+    pinch(Qt::ZoomNativeGesture, 0.1);
+    pinch(Qt::EndNativeGesture, 0);
+    settleEvents(3);
+    EXPECT_GT(holder->imageScale(), scale * 1.1);
+    EXPECT_EQ(holder->size(), size);
+    key(document, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(holder->imageScale(), scale);
+}
+
+// A new text holder is edited in the shared text panel below it; a drag of its right handle makes
+// the panel transparent until the drag ends, the panel staying where it was, and widens the box.
+TEST_F(HolderEditingRoadTest, DraggingATextHoldersHandleHidesItsPanelUntilTheDragEnds)
+{
+    LMDocument *document = open(package);
+    ASSERT_TRUE(document);
+    LMThemeController &theme = *document->theme();
+    choose(document, QStringLiteral("menuInsert"), QStringLiteral("actionAddText"));
+    auto *text = dynamic_cast<LMTextholderView *>(theme.holders().back().get());
+    ASSERT_TRUE(text && text->isActive());
+    VXTextPanel &panel = VXTextPanel::sharedTextPanel();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&panel] { return panel.isVisible(); }));
+    const QPointF anchor = panel.focusPointBelow();
+    VXResizeView *frame = text->resizeView();
+    ASSERT_TRUE(frame);
+    LMCanvasView *canvas = theme.canvasView();
+    const QPoint side = onControl(text, frame, QPointF(frame->width() - 3, frame->height() / 2.0));
+    const double width = text->size().width();
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    ASSERT_TRUE(isClickable(canvas, side));
+    QTest::mousePress(canvas, Qt::LeftButton, {}, side);
+    for (const int step : {10, 20, 30}) {
+        const QPoint point = side + QPoint(step, 0);
+        QMouseEvent moved(QEvent::MouseMove, point, canvas->mapToGlobal(point), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &moved);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(panel.isHidden()) << "the panel stays opaque during the drag";
+    EXPECT_TRUE(panel.isVisible());
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, side + QPoint(30, 0));
+    settleEvents(3);
+    EXPECT_GT(text->size().width(), width) << "the handle did not take the drag";
+    EXPECT_FALSE(panel.isHidden());
+    EXPECT_EQ(panel.focusPointBelow(), text->textPanelAnchor());
+    EXPECT_NE(anchor, QPointF());
 }
 
 TEST_F(HolderEditingRoadTest, AfterTurningWithTheRingTheFirstCtrlZUndoesTheTurnAndNoRingStaysWhenDeselected)
@@ -490,4 +681,70 @@ TEST_F(HolderEditingRoadTest, AfterTurningWithTheRingTheFirstCtrlZUndoesTheTurnA
     };
     EXPECT_FALSE(shows(ring->layerPointer()));
     EXPECT_FALSE(shows(holder->containerView()->layerPointer()));
+}
+
+// "Pin Board" keeps its pins and tape protected. Their rows do not open while the template is
+// protected: the row shows the pin's lock instead, and the Effects menu has nothing to add to.
+// Unprotected, a pin is worked on like any holder; protected again while it is active, it is let
+// go once the tool bar closes.
+TEST_F(HolderEditingRoadTest, AProtectedHoldersRowShowsItsLockAndClosingTheToolBarLetsAProtectedHolderGo)
+{
+    LMDocument *document = openTemplate(QStringLiteral("Pin Board"));
+    ASSERT_TRUE(document);
+    LMThemeController &theme = *document->theme();
+    ASSERT_TRUE(theme.isProtected());
+    LMPlaceholderView *pin = nullptr;
+    for (std::size_t index = 0; index < theme.holders().size() && !pin; ++index)
+        if (LMPlaceholderView *holder = placed(theme, index); holder && !holder->isEditable())
+            pin = holder;
+    ASSERT_TRUE(pin) << "no protected holder";
+    LMListEntry *pinRow = row(theme, theme.indexForPlaceholder(pin));
+    ASSERT_TRUE(pinRow);
+    const std::size_t effects = pin->effectsChain().size();
+
+    clickRow(pinRow);
+    EXPECT_NE(theme.placeholderList()->selectedEntry(), pinRow);
+    EXPECT_FALSE(pin->isActive());
+    EXPECT_TRUE(pin->showsLock());
+    EXPECT_FALSE(pinRow->contentView() && pinRow->contentView()->isVisible());
+    EXPECT_EQ(theme.selectedHolder(), nullptr);
+    auto *effectMenu = windowOf(document)->menuBar()->findChild<QMenu *>(QStringLiteral("effectMenu"));
+    ASSERT_TRUE(effectMenu && !effectMenu->actions().isEmpty());
+    QAction *firstEffect = effectMenu->actions().first();
+    EXPECT_FALSE(seenInMenu(windowOf(document), QStringLiteral("effectMenu"), firstEffect).enabled);
+    settleEvents();
+    QApplication::setActiveWindow(document->window());
+    settleEvents(3);
+    EXPECT_EQ(pin->effectsChain().size(), effects);
+
+    // Arrange › Protect Template takes the protection off: the pin's row opens and the pin is
+    // active; an effect from the menu goes onto it.
+    choose(document, QStringLiteral("menuArrange"), QStringLiteral("actionProtectTemplate"));
+    ASSERT_FALSE(theme.isProtected());
+    clickRow(pinRow);
+    ASSERT_EQ(theme.placeholderList()->selectedEntry(), pinRow);
+    EXPECT_TRUE(pin->isActive());
+    ASSERT_EQ(theme.selectedHolder(), pin);
+    EXPECT_TRUE(seenInMenu(windowOf(document), QStringLiteral("effectMenu"), firstEffect).enabled);
+    settleEvents();
+    QApplication::setActiveWindow(document->window());
+    settleEvents(3);
+    chooseFromMenu(windowOf(document), QStringLiteral("effectMenu"), firstEffect);
+    settleEvents();
+    QApplication::setActiveWindow(document->window());
+    settleEvents(3);
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([&] { return pin->effectsChain().size() == effects + 1; }))
+        << pin->effectsChain().size() << " effects";
+
+    // Protected again while it is active, the pin stays so until the tool bar closes.
+    choose(document, QStringLiteral("menuArrange"), QStringLiteral("actionProtectTemplate"));
+    ASSERT_TRUE(theme.isProtected());
+    EXPECT_TRUE(pin->isActive());
+    auto *openClose = document->window()->findChild<QWidget *>(QStringLiteral("openCloseButton"));
+    ASSERT_TRUE(openClose);
+    ASSERT_TRUE(theme.isToolbarOpen());
+    ASSERT_TRUE(clickVisible(openClose));
+    settleEvents();
+    EXPECT_FALSE(theme.isToolbarOpen());
+    EXPECT_FALSE(pin->isActive());
 }

@@ -1,4 +1,5 @@
 #include "MenuChoice.h"
+#include "PanelAnswers.h"
 #include "TemplateWindowFixture.h"
 
 #include "application/LMHolderSettingsPanel.h"
@@ -71,6 +72,21 @@ protected:
         })) << "the open row does not show its holder's settings";
         settleEvents();
         return holder->settingsPanel();
+    }
+    // The holder's row opened and its "Placement" tab clicked; its panel, or none.
+    QWidget *openPlacement(LMPlaceholderView *holder)
+    {
+        openRow(holder);
+        QWidget *panel = holder->settingsView();
+        auto *tabs = panel ? panel->findChild<platform::controls::TabView *>(QStringLiteral("settingsTabs")) : nullptr;
+        auto *bar = tabs ? tabs->findChild<QTabBar *>() : nullptr;
+        EXPECT_TRUE(bar && bar->count() == 2);
+        if (!bar || bar->count() != 2)
+            return nullptr;
+        EXPECT_TRUE(clickVisible(bar, bar->tabRect(1).center()));
+        settleEvents();
+        EXPECT_EQ(tabs->indexOfSelectedItem(), 1);
+        return tabs->indexOfSelectedItem() == 1 ? panel : nullptr;
     }
     static VXBasicListEntryView *effectRow(LMHolderSettingsPanel &panel, qsizetype index)
     {
@@ -285,16 +301,8 @@ TEST_F(HolderSettingsRowTest, EveryEffectBoxShowsAllItsButtonsInsideItselfAlsoIn
 
 TEST_F(HolderSettingsRowTest, PlacementFieldsTurnRaiseSizeAndMoveTheHolderEachOneStepAndAreSavedAndReopened)
 {
-    openRow(negative);
-    QWidget *panel = negative->settingsView();
-    auto *tabs = panel->findChild<platform::controls::TabView *>(QStringLiteral("settingsTabs"));
-    ASSERT_TRUE(tabs);
-    // The "Placement" tab, by a click on it.
-    auto *bar = tabs->findChild<QTabBar *>();
-    ASSERT_TRUE(bar && bar->count() == 2);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
-    settleEvents();
-    ASSERT_EQ(tabs->indexOfSelectedItem(), 1);
+    QWidget *panel = openPlacement(negative);
+    ASSERT_TRUE(panel);
 
     // Exactly one of the two size groups shows, after the holder's mode.
     const auto shownField = [panel](const QString &name) -> platform::controls::TextField * {
@@ -315,6 +323,8 @@ TEST_F(HolderSettingsRowTest, PlacementFieldsTurnRaiseSizeAndMoveTheHolderEachOn
         {QStringLiteral("rotationYTF"), QStringLiteral("25"), [](const LMPlaceholderView *h) { return h->rotationY(); }, 25},
         {sizeField, QStringLiteral("30"), [](const LMPlaceholderView *h) { return h->sizeWidth(); }, 0.3},
         {QStringLiteral("positionXTF"), QStringLiteral("40"), [](const LMPlaceholderView *h) { return h->positionX(); }, 0.4},
+        {QStringLiteral("positionYTF"), QStringLiteral("60"), [](const LMPlaceholderView *h) { return h->positionY(); }, 0.6},
+        {QStringLiteral("rotationZTF"), QStringLiteral("35"), [](const LMPlaceholderView *h) { return h->rotationZ(); }, 35},
     };
     const auto onCanvas = [holder] {
         const auto layer = holder->imageLayer();
@@ -327,10 +337,7 @@ TEST_F(HolderSettingsRowTest, PlacementFieldsTurnRaiseSizeAndMoveTheHolderEachOn
         before.push_back(edit.value(holder));
         const auto shown = onCanvas();
         // Typed as the person types: a click into the field, all its text replaced, Return.
-        QTest::mouseClick(&field->editor(), Qt::LeftButton, {}, field->editor().rect().center());
-        QTest::keyClick(&field->editor(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(&field->editor(), edit.typed);
-        QTest::keyClick(&field->editor(), Qt::Key_Return);
+        ASSERT_TRUE(typeIntoField(&field->editor(), edit.typed)) << edit.field.toStdString();
         settleEvents();
         EXPECT_NEAR(edit.value(holder), edit.expected, 1e-6) << edit.field.toStdString();
         EXPECT_TRUE(onCanvas() != shown) << edit.field.toStdString() << ": the holder on the canvas did not follow";
@@ -354,20 +361,59 @@ TEST_F(HolderSettingsRowTest, PlacementFieldsTurnRaiseSizeAndMoveTheHolderEachOn
     }
 }
 
+// "Keep Proportions" switches the size fields: with it a typed width brings the height along at the
+// holder's shape, without it the two sides are typed each on its own. Each switch is one step.
+TEST_F(HolderSettingsRowTest, KeepProportionsSwitchesTheSizeFieldsAndATypedWidthKeepsTheShape)
+{
+    QWidget *panel = openPlacement(negative);
+    ASSERT_TRUE(panel);
+    auto *keep = panel->findChild<platform::controls::Button *>(QStringLiteral("proportionalButton"));
+    ASSERT_TRUE(keep);
+    const auto shown = [panel](const char *name) {
+        auto *field = panel->findChild<platform::controls::TextField *>(QLatin1String(name));
+        return field && field->isVisible() ? field : nullptr;
+    };
+    LMPlaceholderView *holder = negative;
+    // From one mode to the other and back: the fields follow each click.
+    for (int click = 0; click < 2; ++click) {
+        const bool wasProportional = holder->proportional();
+        ASSERT_TRUE(clickVisible(keep));
+        settleEvents();
+        EXPECT_NE(holder->proportional(), wasProportional) << "click " << click;
+        EXPECT_EQ(keep->intState(), holder->proportional() ? 1 : 0);
+        EXPECT_EQ(shown("proportionalWidthTF") != nullptr, holder->proportional()) << "click " << click;
+        EXPECT_EQ(shown("sizeWidthTF") != nullptr, !holder->proportional()) << "click " << click;
+        EXPECT_EQ(shown("sizeHeightTF") != nullptr, !holder->proportional()) << "click " << click;
+    }
+    if (!holder->proportional()) {
+        ASSERT_TRUE(clickVisible(keep));
+        settleEvents();
+    }
+    ASSERT_TRUE(holder->proportional());
+    const double shape = holder->sizeWidth() / holder->sizeHeight();
+    ASSERT_TRUE(typeIntoField(&shown("proportionalWidthTF")->editor(), QStringLiteral("30")));
+    settleEvents();
+    EXPECT_NEAR(holder->sizeWidth(), 0.3, 1e-6);
+    EXPECT_NEAR(holder->sizeWidth() / holder->sizeHeight(), shape, 1e-6);
+
+    // Without it, the height is typed on its own and the shape changes.
+    ASSERT_TRUE(clickVisible(keep));
+    settleEvents();
+    ASSERT_FALSE(holder->proportional());
+    ASSERT_TRUE(typeIntoField(&shown("sizeHeightTF")->editor(), QStringLiteral("10")));
+    settleEvents();
+    EXPECT_NEAR(holder->sizeHeight(), 0.1, 1e-6);
+    EXPECT_NEAR(holder->sizeWidth(), 0.3, 1e-6);
+}
+
 TEST_F(HolderSettingsRowTest, TheDepthFieldStopsWhereTheCameraStillShowsTheWholeHolder)
 {
-    openRow(negative);
-    QWidget *panel = negative->settingsView();
-    auto *bar = panel->findChild<platform::controls::TabView *>(QStringLiteral("settingsTabs"))->findChild<QTabBar *>();
-    ASSERT_TRUE(clickVisible(bar, bar->tabRect(1).center()));
-    settleEvents();
+    QWidget *panel = openPlacement(negative);
+    ASSERT_TRUE(panel);
     const auto typeInto = [panel](const QString &name, const QString &typed) {
         auto *field = panel->findChild<platform::controls::TextField *>(name);
         ASSERT_TRUE(field);
-        ASSERT_TRUE(clickVisible(&field->editor()));
-        QTest::keyClick(&field->editor(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(&field->editor(), typed);
-        QTest::keyClick(&field->editor(), Qt::Key_Return);
+        ASSERT_TRUE(typeIntoField(&field->editor(), typed));
         settleEvents();
     };
     // Every corner of the holder as drawn stands in front of the eye: none vanishes or turns

@@ -3,11 +3,13 @@
 #include "FakeDesktopServices.h"
 #include "MenuChoice.h"
 #include "PainterWarnings.h"
+#include "PanelAnswers.h"
 
 #include "application/LMDocument.h"
 #include "application/LMDocumentController.h"
 #include "application/LMExportController.h"
 #include "application/LMLinuxDesktopServices.h"
+#include "application/LMListEntry.h"
 #include "application/LMPlaceholderView.h"
 #include "application/LMShadowView.h"
 // After the placed holder, whose class it needs complete.
@@ -17,12 +19,18 @@
 #include "application/LMTextholderView.h"
 
 #include "Tessarine/views/VXListViewController.h"
+#include "library/browsers/VXListView.h"
+#include "library/browsers/VXRowView.h"
 #include "library/controls/VXButton.h"
+#include "library/interface/VXChildSupportWindow.h"
+#include "library/panels/VXWindowDrawer.h"
 #include "library/effects/LibraryFilters.h"
 #include "library/foundation/VXAlert.h"
 #include "library/views/VX3DLayer.h"
 #include "platform/animation/Layer.h"
 #include "platform/appkit/PrintOperation.h"
+#include "platform/controls/TabView.h"
+#include "platform/controls/TextField.h"
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/imaging/ImageMetadata.h"
@@ -38,6 +46,7 @@
 #include <QPdfDocument>
 #include <QPushButton>
 #include <QStyleFactory>
+#include <QTabBar>
 #include <QTest>
 
 using namespace applicationtest;
@@ -134,10 +143,9 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
     auto *addImage = window->findChild<QWidget *>(QStringLiteral("addImageButton"));
     ASSERT_TRUE(addImage);
     const size_t before = theme->holders().size();
-    if (addImage->isVisible())
-        QTest::mouseClick(addImage, Qt::LeftButton, {}, addImage->rect().center());
-    else
-        theme->addImageForToolbar();
+    // The template keeps its tool bar open: the add button is there once the bar has opened.
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([addImage] { return bool(isClickable(addImage)); })) << isClickable(addImage);
+    ASSERT_TRUE(clickVisible(addImage));
     settleEvents();
     ASSERT_EQ(theme->holders().size(), before + 1);
     auto *holder = dynamic_cast<LMPlaceholderView *>(theme->holders().back().get());
@@ -164,7 +172,7 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
     // it the active holder; a press past the double-click interval, left of the content
     // editing ring in the middle, takes it along.
     const QPoint grab = holder->mapTo(canvas, holder->rect().center() - QPoint(holder->width() / 3, 0));
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, grab);
+    ASSERT_TRUE(clickVisible(canvas, grab));
     QTest::qWait(QApplication::doubleClickInterval() + 100);
     QTest::mousePress(canvas, Qt::LeftButton, {}, grab);
     for (int step = 1; step <= 5; ++step) {
@@ -178,8 +186,30 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
     EXPECT_GT(holder->positionX(), x);
     // The drag's copy of the holder is gone again: the scene holds the same layers as before.
     EXPECT_EQ(canvas->layer3D()->sublayers(), scene);
-    holder->setRotationY(25);
-    holder->setRotationX(-10);
+    // Turned in 3D by the holder's settings: its row opened by a click beside its title, the
+    // Placement tab clicked, the turns typed.
+    auto *row = dynamic_cast<LMListEntry *>(theme->placeholderList()->entryForContext(holder));
+    ASSERT_TRUE(row);
+    if (theme->placeholderList()->selectedEntry() != row) {
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        ASSERT_TRUE(clickVisible(row->rowView(), QPoint(12, row->rowView()->height() / 2)));
+    }
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([row] { return row->contentView() && row->contentView()->isVisible(); }));
+    settleEvents();
+    auto *tabs = row->contentView()->findChild<platform::controls::TabView *>(QStringLiteral("settingsTabs"));
+    ASSERT_TRUE(tabs);
+    auto *tabBar = tabs->findChild<QTabBar *>();
+    ASSERT_TRUE(tabBar && tabBar->count() == 2);
+    ASSERT_TRUE(clickVisible(tabBar, tabBar->tabRect(1).center()));
+    settleEvents();
+    for (const auto &[name, typed] : {std::pair{"rotationYTF", "25"}, std::pair{"rotationXTF", "-10"}}) {
+        auto *field = row->contentView()->findChild<platform::controls::TextField *>(QLatin1String(name));
+        ASSERT_TRUE(field) << name;
+        ASSERT_TRUE(typeIntoField(&field->editor(), QLatin1String(typed))) << name;
+        settleEvents();
+    }
+    EXPECT_NEAR(holder->rotationY(), 25, 1e-9);
+    EXPECT_NEAR(holder->rotationX(), 350, 1e-9);
     settleEvents();
     photograph(window, QStringLiteral("04-moved-and-turned"));
 
@@ -187,11 +217,11 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
     // backdrop selects nothing, a click on the holder selects it.
     auto *backdrop = window->findChild<LMShadowView *>();
     ASSERT_TRUE(backdrop);
-    QTest::mouseClick(backdrop, Qt::LeftButton, {}, QPoint(4, 4));
+    ASSERT_TRUE(clickVisible(backdrop, QPoint(4, 4)));
     settleEvents();
     ASSERT_EQ(theme->selectedHolder(), nullptr);
     QTest::qWait(QApplication::doubleClickInterval() + 100);
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, holder->mapTo(canvas, holder->rect().center() - QPoint(holder->width() / 3, 0)));
+    ASSERT_TRUE(clickVisible(canvas, holder->mapTo(canvas, holder->rect().center() - QPoint(holder->width() / 3, 0))));
     settleEvents();
     ASSERT_EQ(theme->selectedHolder(), static_cast<LMHolder *>(holder));
     auto *effects = window->menuBar()->findChild<QMenu *>(QStringLiteral("effectMenu"));
@@ -202,19 +232,27 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
     EXPECT_EQ(holder->effectsChain().size(), effectsBefore + 1);
     photograph(window, QStringLiteral("05-effect"));
 
-    // Save, close, and reopen from the recent documents.
+    // Saved by File › Save into the save panel, closed, and reopened from the recent documents the
+    // save put it in.
     const QString saved = folder.filePath(QStringLiteral("Road.Quorvanta"));
     platform::appkit::DocumentError error;
-    const std::optional<platform::appkit::DocumentError> failure =
-        document->saveToLocationAndWait(saved, LMDocument::typeName, platform::appkit::Document::SaveOperation::saveAs);
-    ASSERT_FALSE(failure);
-    controller->noteNewRecentDocumentLocation(saved);
+    {
+        const auto answer = typeIntoNextPanel(saved);
+        QApplication::setActiveWindow(window);
+        chooseFromMenu(window, QStringLiteral("menuFile"), window->menuBar()->findChild<QAction *>(QStringLiteral("actionSave")));
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return answer->answered; })) << "no save panel";
+    }
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&] {
+        return QFileInfo::exists(saved + QStringLiteral("/Description.plist")) && !document->isDocumentEdited();
+    }));
+    settleEvents();
+    QApplication::setActiveWindow(window);
     chooseFromMenu(window, QStringLiteral("menuFile"), window->menuBar()->findChild<QAction *>(QStringLiteral("actionClose")));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->documents().empty(); }));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([chooser] { return chooser->isVisible(); }));
     settleEvents();
     QWidget *stack = chooser->stackView();
-    QTest::mouseClick(stack, Qt::LeftButton, {}, stack->rect().center() + QPoint(0, stack->height() / 4));
+    ASSERT_TRUE(clickVisible(stack, stack->rect().center() + QPoint(0, stack->height() / 4)));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([chooser] { return !chooser->templatesAreVisible() && !chooser->runningAnimation(); }));
     settleEvents();
     photograph(chooser->window(), QStringLiteral("06-recent-documents"));
@@ -233,20 +271,23 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
     settleEvents(30);
     LMExportController *panel = theme->exportController();
     ASSERT_TRUE(panel->view() && panel->view()->isVisible());
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([panel] {
+        return panel->windowDrawer()->isOpen() && panel->windowDrawer()->drawerWindow()->width() == panel->view()->width();
+    }));
     const QString exported = folder.filePath(QStringLiteral("Road.jpg"));
     panel->setSaveLocationChooser([&](QWidget *, const QString &) { return std::optional<QString>(exported); });
     auto *diskButton = panel->view()->findChild<QPushButton *>(QStringLiteral("diskButton"));
-    QTest::mouseClick(diskButton, Qt::LeftButton, {}, diskButton->rect().center());
+    ASSERT_TRUE(clickVisible(diskButton));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return QFileInfo::exists(exported) && diskButton->isEnabled(); }));
     EXPECT_EQ(QImageReader(exported).size(), LMExportController::sizeForChoice(2, 1.5));
     EXPECT_EQ(platform::imaging::ImageMetadata::read(exported)->value(QStringLiteral("Orientation")).toInt(), 1);
     photograph(panel->view()->window(), QStringLiteral("08-export-panel"));
 
     // The desktop picture.
-    panel->listController()->setSelectedRow(panel->wallpaperEntry());
+    ASSERT_TRUE(clickVisible(panel->wallpaperEntry()->header()));
     settleEvents(30);
     auto *wallpaperButton = panel->view()->findChild<QPushButton *>(QStringLiteral("wallpaperButton"));
-    QTest::mouseClick(wallpaperButton, Qt::LeftButton, {}, wallpaperButton->rect().center());
+    ASSERT_TRUE(clickVisible(wallpaperButton));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return !services->desktopPictures.isEmpty(); }));
     EXPECT_TRUE(QFileInfo::exists(services->desktopPictures[0].file));
     photograph(panel->view()->window(), QStringLiteral("09-desktop-picture"));
@@ -254,14 +295,14 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
     // Shared to the clipboard through the desktop's own service.
     LMDesktopServices::setShared(std::make_unique<LMLinuxDesktopServices>());
     services = nullptr;
-    panel->listController()->setSelectedRow(panel->mountainEntry());
+    ASSERT_TRUE(clickVisible(panel->mountainEntry()->header()));
     settleEvents(30);
     auto *generate = panel->view()->findChild<QPushButton *>(QStringLiteral("mountainGenerate"));
-    QTest::mouseClick(generate, Qt::LeftButton, {}, generate->rect().center());
+    ASSERT_TRUE(clickVisible(generate));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([panel] { return !panel->sharingButtons().isEmpty(); }));
     settleEvents();
     VXButton *copy = panel->sharingButtons().first();
-    QTest::mouseClick(copy, Qt::LeftButton, {}, copy->rect().center());
+    ASSERT_TRUE(clickVisible(copy));
     settleEvents();
     const QMimeData *clipboard = QApplication::clipboard()->mimeData();
     ASSERT_TRUE(clipboard);

@@ -71,6 +71,20 @@ protected:
         ASSERT_TRUE(testsupport::spinEventLoopUntil(
             [this, holders] { return theme->canvasView() && theme->holders().empty() != holders; }));
         settleEvents();
+        // A holder is taken by a click only where its picture is drawn, so nothing is clicked
+        // before every picture has arrived, however long a loaded machine takes to draw them.
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return everyPictureShown(); }))
+            << "the holders' pictures did not arrive";
+        settleEvents(2);
+    }
+    bool everyPictureShown() const
+    {
+        for (const auto &each : theme->holders()) {
+            auto *holder = dynamic_cast<LMPlaceholderView *>(each.get());
+            if (holder && (holder->renderer().isBusy() || holder->imageLayer()->contents().isNull()))
+                return false;
+        }
+        return true;
     }
 
     LMPlaceholderView *placed(size_t index) const

@@ -261,26 +261,14 @@ TEST_F(TextholderTest, HintsMenusAndTheTextPanelFollowTheTextHolder)
     EXPECT_EQ(holder->hintForName(QStringLiteral("PlaceholderDrag")), QStringLiteral("PlaceholderDrag"));
     EXPECT_TRUE(holder->forbidImageReplacement());
 
-    // Copy and cut are off while the text holder answers the menus.
-    const struct {
-        const char *action;
-        bool enabled;
-    } items[] = {{"copy:", false}, {"cut:", false}, {"paste:", true}, {"toggleTextAutoAdapt:", true}};
-    for (const auto &item : items) {
-        QAction action;
-        action.setProperty("action", QString::fromLatin1(item.action));
-        EXPECT_EQ(holder->validateMenuItem(&action), item.enabled) << item.action;
-    }
+    // (That copy and cut are off while a text holder is edited is shown in the Edit menu, in the
+    // holder editing road.)
     holder->setIsActive(true);
 
-    // The panel stands below the holder, leaves while a handle is dragged and comes back after.
+    // The panel stands below the holder, leaves while a ring is turned and comes back after (and
+    // so for a handle dragged, in the holder editing road).
     EXPECT_TRUE(holder->textPanelShown());
     EXPECT_GT(holder->textPanelAnchor().y(), canvas->height() * (1 - holder->position().y()));
-    holder->resizeViewDidResize(holder->resizeView(), VXResizeView::Right, {4, 0}, 0);
-    holder->resizeViewDidResize(holder->resizeView(), VXResizeView::Right, {4, 0}, 1);
-    EXPECT_FALSE(holder->textPanelShown());
-    holder->resizeViewDidResize(holder->resizeView(), VXResizeView::Right, {0, 0}, 2);
-    EXPECT_TRUE(holder->textPanelShown());
     holder->rotationViewDidRotateTo(holder->holderRotationView(), 10, true);
     EXPECT_FALSE(holder->textPanelShown());
     holder->rotationViewDidRotateTo(holder->holderRotationView(), 10, false);
@@ -326,13 +314,7 @@ TEST_F(TextholderTest, AClickedTextHolderEditsItsTextInTheSharedPanelBelowIt)
     undo.undo();
     EXPECT_EQ(holder->textPanelString(), typed);
 
-    // A handle drag makes the panel transparent until the drag ends; it stays put meanwhile.
-    holder->resizeViewDidResize(holder->resizeView(), VXResizeView::Right, {4, 0}, 1);
-    EXPECT_TRUE(panel.isHidden());
-    EXPECT_TRUE(panel.isVisible());
-    holder->resizeViewDidResize(holder->resizeView(), VXResizeView::Right, {0, 0}, 2);
-    EXPECT_FALSE(panel.isHidden());
-    EXPECT_EQ(panel.focusPointBelow(), holder->textPanelAnchor());
+    // (A handle drag makes the panel transparent until it ends: the holder editing road drags it.)
 
     // Going back to the document window keeps the panel; letting the holder go closes it.
     window->activateWindow();

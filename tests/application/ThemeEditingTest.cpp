@@ -1,4 +1,5 @@
-#include "ApplicationFixtures.h"
+#include "DocumentControllerFixture.h"
+#include "MenuChoice.h"
 
 #include "application/LMCanvasView.h"
 #include "application/LMDocument.h"
@@ -35,6 +36,8 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <QAction>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QApplication>
 #include <QTest>
 #include <QCoreApplication>
@@ -85,11 +88,12 @@ void pump()
 
 // A 3:2 template shown in its window: rows 1 and 2 are a red and a blue image holder (the blue
 // one under a user image name, with an effect), row 3 a text holder.
-class ThemeEditingTest : public ::testing::Test {
+class ThemeEditingTest : public applicationtest::DocumentControllerFixture {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
+        DocumentControllerFixture::SetUp();
         registerLibraryFilters();
         LMPlaceholderView::registerWithFactory();
         LMTextholderView::registerWithFactory();
@@ -109,28 +113,96 @@ protected:
     void TearDown() override
     {
         document.reset();
+        DocumentControllerFixture::TearDown();
         LMPlaceholderFactory::setImageHolderMaker({});
         LMPlaceholderFactory::setTextHolderMaker({});
     }
 
+    // A new document of the package, made by the program's document controller, so that its
+    // window's menus reach it.
     std::shared_ptr<LMDocument> open()
     {
         platform::appkit::DocumentError error;
-        std::shared_ptr<LMDocument> opened = LMDocument::documentWithTemplate(package, &error);
+        controller->setSelectedTemplateURL(package);
+        std::shared_ptr<LMDocument> opened =
+            std::dynamic_pointer_cast<LMDocument>(controller->openUntitledDocumentAndDisplay(true, &error));
         if (!opened)
             return nullptr;
-        opened->makeWindows();
         opened->window()->resize(900, 700);
         opened->window()->show();
         pump();
         return opened;
     }
 
+    // Closes the fixture's document, to open the package again.
+    void closeDocument()
+    {
+        if (document)
+            document->close();
+        document.reset();
+        pump();
+    }
     LMHolder *row(qsizetype index) const
     {
         return index == 0 ? theme->canvasHolder() : theme->holders().at(static_cast<size_t>(index - 1)).get();
     }
     LMPlaceholderView *placed(qsizetype index) const { return dynamic_cast<LMPlaceholderView *>(row(index)); }
+    // The menu bar's item that sends the action.
+    QAction *menuItemFor(const QString &action) const
+    {
+        auto *window = qobject_cast<QMainWindow *>(document->window());
+        for (QAction *item : window->menuBar()->findChildren<QAction *>())
+            if (item->property("action").toString() == action || Menu::actionName(item) == action)
+                return item;
+        return nullptr;
+    }
+    // The item of the action as the person sees it in its open menu: whether it is offered, and
+    // its title, check mark and tool tip, which the menu's validation set as it opened.
+    struct Seen {
+        bool enabled = false;
+        QString text;
+        Menu::State state = Menu::State::Off;
+        QString toolTip;
+    };
+    Seen seen(const char *action)
+    {
+        QAction *item = menuItemFor(QLatin1String(action));
+        EXPECT_NE(item, nullptr) << "no menu item sends " << action;
+        if (!item)
+            return {};
+        QMenu *menu = nullptr;
+        for (QObject *holder : item->associatedObjects())
+            if (auto *shown = qobject_cast<QMenu *>(holder); shown && !menu)
+                menu = shown;
+        EXPECT_NE(menu, nullptr) << action;
+        if (!menu)
+            return {};
+        auto *window = qobject_cast<QMainWindow *>(document->window());
+        QApplication::setActiveWindow(window);
+        pump();
+        const applicationtest::MenuItemSeen shown = applicationtest::seenInMenu(window, menu->objectName(), item);
+        pump();
+        QApplication::setActiveWindow(window);
+        pump();
+        // An action without a tool tip of its own answers its title as one.
+        QString title = item->text();
+        title.remove(QLatin1Char('&'));
+        const QString toolTip = item->toolTip() == title ? QString() : item->toolTip();
+        return {shown.enabled, shown.text, Menu::state(item), toolTip};
+    }
+    // The Edit menu's "Edit Description", chosen as the person chooses it.
+    void chooseEditDescription()
+    {
+        auto *window = qobject_cast<QMainWindow *>(document->window());
+        ASSERT_NE(window, nullptr);
+        QAction *item = window->menuBar()->findChild<QAction *>(QStringLiteral("actionEditDescription"));
+        ASSERT_NE(item, nullptr) << "the Edit menu has no Edit Description";
+        EXPECT_EQ(item->text(), QStringLiteral("Edit Description"));
+        applicationtest::chooseFromMenu(window, QStringLiteral("menuEdit"), item);
+        pump();
+        QApplication::setActiveWindow(window);
+        pump();
+    }
     // Selects as the person does: a click on the row's title (a row already selected stays so),
     // or for nothing (-1) a click on the empty backdrop around the canvas.
     void select(qsizetype index)
@@ -156,16 +228,11 @@ protected:
         ASSERT_EQ(theme->selectedHolder(), row(index));
     }
 
-    QTemporaryDir folder;
     QString package;
     std::shared_ptr<LMDocument> document;
     LMThemeController *theme = nullptr;
 };
 
-struct Item {
-    explicit Item(const char *action) { item.setProperty("action", QString::fromLatin1(action)); }
-    QAction item;
-};
 
 }  // namespace
 
@@ -177,75 +244,76 @@ TEST_F(ThemeEditingTest, TheValidationTableEnablesWhatTheSelectedRowAllows)
         bool enabled;
     };
     const std::vector<Case> cases = {
-        {0, "deletePlaceholder:", false},       {0, "moveHolderToFront:", false},   {0, "moveHolderForward:", false},
+        {0, "delete:", false},       {0, "moveHolderToFront:", false},   {0, "moveHolderForward:", false},
         {0, "moveHolderBackward:", false},      {0, "moveHolderToBack:", false},    {0, "removePlaceholderImage:", true},
         {0, "mergePlaceholder:", false},        {1, "moveHolderToBack:", false},    {1, "moveHolderBackward:", false},
         {1, "mergePlaceholder:", false},        {1, "moveHolderForward:", true},    {1, "moveHolderToFront:", true},
-        {1, "deletePlaceholder:", true},        {1, "showImageLoadDialog:", true},  {2, "moveHolderBackward:", true},
+        {1, "delete:", true},        {1, "showImageLoadDialog:", true},  {2, "moveHolderBackward:", true},
         {2, "mergePlaceholder:", true},         {3, "moveHolderForward:", false},   {3, "moveHolderToFront:", false},
         {3, "moveHolderToBack:", true},         {3, "showImageLoadDialog:", false}, {3, "showImageCatalog:", false},
         {3, "toggleTextAutoAdapt:", true},      {1, "toggleTextAutoAdapt:", false}, {3, "toggleContentEditing:", true},
         {-1, "removePlaceholderImage:", false}, {-1, "addEffectFromMenu:", false},  {-1, "togglePlaceholderProtection:", false},
-        {-1, "toggleImageholderFlip:", false},  {-1, "deletePlaceholder:", false},  {-1, "copyAllEffects:", false},
+        {-1, "toggleImageholderFlip:", false},  {-1, "delete:", false},  {-1, "copyAllEffects:", false},
         {-1, "toggleToolbar:", true},           {-1, "toggleAutoTransparency:", true}, {-1, "showHelp:", true},
         {2, "copyAllEffects:", true},           {1, "copyAllEffects:", false},
     };
     for (const Case &entry : cases) {
         select(entry.row);
-        Item item(entry.action);
-        EXPECT_EQ(theme->validateMenuItem(&item.item), entry.enabled) << entry.action << " with row " << entry.row;
+        EXPECT_EQ(seen(entry.action).enabled, entry.enabled) << entry.action << " with row " << entry.row;
     }
 }
 
 TEST_F(ThemeEditingTest, TheMergeItemNamesTheTwoHoldersOnlyWhenItCanMerge)
 {
-    Item merge("mergePlaceholder:");
     select(2);
-    ASSERT_TRUE(theme->validateMenuItem(&merge.item));
-    EXPECT_EQ(merge.item.text(), QStringLiteral("Merge 'Front' onto 'Back'"));
+    const Seen mergeable = seen("mergePlaceholder:");
+    ASSERT_TRUE(mergeable.enabled);
+    EXPECT_EQ(mergeable.text, QStringLiteral("Merge 'Front' onto 'Back'"));
     select(1);
-    EXPECT_FALSE(theme->validateMenuItem(&merge.item));
-    EXPECT_EQ(merge.item.text(), QStringLiteral("Merge Placeholders"));
+    const Seen first = seen("mergePlaceholder:");
+    EXPECT_FALSE(first.enabled);
+    EXPECT_EQ(first.text, QStringLiteral("Merge Placeholders"));
 }
 
 TEST_F(ThemeEditingTest, TogglesShowTheirStateAndToolTips)
 {
-    Item adapt("toggleTextAutoAdapt:");
     select(3);
     auto *text = dynamic_cast<LMTextholderView *>(row(3));
     ASSERT_TRUE(text);
     text->setAutoAdjust(true);
-    EXPECT_TRUE(theme->validateMenuItem(&adapt.item));
-    EXPECT_EQ(Menu::state(&adapt.item), Menu::State::On);
-    EXPECT_EQ(adapt.item.toolTip(), QVXExtension::localized(QStringLiteral("TextAudoAdaptToolTip")));
+    Seen adapt = seen("toggleTextAutoAdapt:");
+    EXPECT_TRUE(adapt.enabled);
+    EXPECT_EQ(adapt.state, Menu::State::On);
+    EXPECT_EQ(adapt.toolTip, QVXExtension::localized(QStringLiteral("TextAudoAdaptToolTip")));
     select(1);
-    EXPECT_FALSE(theme->validateMenuItem(&adapt.item));
-    EXPECT_EQ(Menu::state(&adapt.item), Menu::State::Off);
-    EXPECT_TRUE(adapt.item.toolTip().isEmpty());
+    adapt = seen("toggleTextAutoAdapt:");
+    EXPECT_FALSE(adapt.enabled);
+    EXPECT_EQ(adapt.state, Menu::State::Off);
+    EXPECT_TRUE(adapt.toolTip.isEmpty());
 
-    Item flip("toggleImageholderFlip:");
     placed(1)->setImageFlipped(true);
-    EXPECT_TRUE(theme->validateMenuItem(&flip.item));
-    EXPECT_EQ(Menu::state(&flip.item), Menu::State::On);
+    const Seen flip = seen("toggleImageholderFlip:");
+    EXPECT_TRUE(flip.enabled);
+    EXPECT_EQ(flip.state, Menu::State::On);
 
-    // The document shows the tool bar item the other way round and lets single holders be
-    // protected only in a protected theme with the tool bar closed.
-    Item toolbar("toggleToolbar:");
-    Item protection("togglePlaceholderProtection:");
+    // The menus show the tool bar item as the document does, checked while the bar is closed,
+    // and let single holders be protected only in a protected theme with the tool bar closed.
     theme->setToolbarOpen(true);
     theme->setIsProtected(true);
-    EXPECT_TRUE(theme->validateMenuItem(&toolbar.item));
-    EXPECT_EQ(Menu::state(&toolbar.item), Menu::State::On);
-    EXPECT_TRUE(document->validateMenuItem(&toolbar.item));
-    EXPECT_EQ(Menu::state(&toolbar.item), Menu::State::Off);
-    EXPECT_FALSE(document->validateMenuItem(&protection.item));
-    EXPECT_EQ(protection.item.toolTip(), QVXExtension::localized(QStringLiteral("ThemeIsUnprotectedByEditingToolTip")));
+    const Seen toolbar = seen("toggleToolbar:");
+    EXPECT_TRUE(toolbar.enabled);
+    EXPECT_EQ(toolbar.state, Menu::State::Off);
+    Seen protection = seen("togglePlaceholderProtection:");
+    EXPECT_FALSE(protection.enabled);
+    EXPECT_EQ(protection.toolTip, QVXExtension::localized(QStringLiteral("ThemeIsUnprotectedByEditingToolTip")));
     theme->setToolbarOpen(false);
-    EXPECT_TRUE(document->validateMenuItem(&protection.item));
-    EXPECT_TRUE(protection.item.toolTip().isEmpty());
+    protection = seen("togglePlaceholderProtection:");
+    EXPECT_TRUE(protection.enabled);
+    EXPECT_TRUE(protection.toolTip.isEmpty());
     theme->setIsProtected(false);
-    EXPECT_FALSE(document->validateMenuItem(&protection.item));
-    EXPECT_EQ(protection.item.toolTip(), QVXExtension::localized(QStringLiteral("ThemeIsUnprotectedToolTip")));
+    protection = seen("togglePlaceholderProtection:");
+    EXPECT_FALSE(protection.enabled);
+    EXPECT_EQ(protection.toolTip, QVXExtension::localized(QStringLiteral("ThemeIsUnprotectedToolTip")));
 }
 
 TEST_F(ThemeEditingTest, AutoTransparencyFlipsTheDefaultAndTellsTheWindows)
@@ -266,9 +334,9 @@ TEST_F(ThemeEditingTest, AutoTransparencyFlipsTheDefaultAndTellsTheWindows)
     EXPECT_EQ(defaults.boolForKey(LMWindowController::autoTransparencyKey), before);
     EXPECT_EQ(heard, (std::vector<bool>{!before, before}));
 
-    Item toggle("toggleAutoTransparency:");
-    EXPECT_TRUE(theme->validateMenuItem(&toggle.item));
-    EXPECT_EQ(toggle.item.toolTip(), QVXExtension::localized(QStringLiteral("AutoTransparencyToolTip")));
+    const Seen toggle = seen("toggleAutoTransparency:");
+    EXPECT_TRUE(toggle.enabled);
+    EXPECT_EQ(toggle.toolTip, QVXExtension::localized(QStringLiteral("AutoTransparencyToolTip")));
 }
 
 TEST_F(ThemeEditingTest, CommandsOnTheSelectedRowMoveItAndUndo)
@@ -314,7 +382,6 @@ TEST_F(ThemeEditingTest, PictureSourcesAndContentEditingReachOnlyASelectedPictur
     document->window()->findChild<platform::appkit::OpenSavePanel *>()->reject();
     pump();
 
-    Item editing("toggleContentEditing:");
     const struct {
         bool editing;
         Menu::State state;
@@ -322,12 +389,14 @@ TEST_F(ThemeEditingTest, PictureSourcesAndContentEditingReachOnlyASelectedPictur
     for (const auto &step : steps) {
         document->performCommand(QStringLiteral("toggleContentEditing:"), nullptr);
         EXPECT_EQ(placed(1)->contentEditing(), step.editing);
-        EXPECT_TRUE(document->validateMenuItem(&editing.item));
-        EXPECT_EQ(Menu::state(&editing.item), step.state);
+        const Seen editing = seen("toggleContentEditing:");
+        EXPECT_TRUE(editing.enabled);
+        EXPECT_EQ(editing.state, step.state);
     }
     select(0);
-    EXPECT_FALSE(document->validateMenuItem(&editing.item));
-    EXPECT_EQ(Menu::state(&editing.item), Menu::State::Off);
+    const Seen onCanvas = seen("toggleContentEditing:");
+    EXPECT_FALSE(onCanvas.enabled);
+    EXPECT_EQ(onCanvas.state, Menu::State::Off);
     select(-1);
     document->performCommand(QStringLiteral("showImageCatalog:"), nullptr);
     document->performCommand(QStringLiteral("toggleContentEditing:"), nullptr);
@@ -350,7 +419,7 @@ TEST_F(ThemeEditingTest, EditingTheDescriptionOpensTheToolBarAndFocusesTheCanvas
     document->window()->activateWindow();
     QTest::qWaitForWindowActive(document->window(), 1000);
     select(1);
-    EXPECT_TRUE(document->performCommand(QStringLiteral("editDescription:"), nullptr));
+    chooseEditDescription();
     pump();
     EXPECT_TRUE(bar->isOpen());
     EXPECT_TRUE(theme->isToolbarOpen());
@@ -360,7 +429,7 @@ TEST_F(ThemeEditingTest, EditingTheDescriptionOpensTheToolBarAndFocusesTheCanvas
 
 TEST_F(ThemeEditingTest, TheWindowsDescriptionFieldShowsAndEditsTheThemesDescriptionInOneUndoStep)
 {
-    document.reset();
+    closeDocument();
     const QVariantList holders{placedImage(QStringLiteral("Back.png"), QStringLiteral("Back"), {0.4, 0.5}, {0.3, 0.3})};
     writePackage(package, QVariantMap{{QStringLiteral("CanvasSetting"), QVariantMap{{QStringLiteral("aspectRatio"), 1.5}}},
                                       {QStringLiteral("Placeholders"), holders},
@@ -377,7 +446,7 @@ TEST_F(ThemeEditingTest, TheWindowsDescriptionFieldShowsAndEditsTheThemesDescrip
     document->window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(document->window(), 1000));
     select(1);
-    ASSERT_TRUE(document->performCommand(QStringLiteral("editDescription:"), nullptr));
+    chooseEditDescription();
     pump();
     ASSERT_EQ(QApplication::focusWidget(), field);
     field->moveCursor(QTextCursor::End);
@@ -404,14 +473,13 @@ TEST_F(ThemeEditingTest, TheWindowsDescriptionFieldShowsAndEditsTheThemesDescrip
 
 TEST_F(ThemeEditingTest, PasteIsOfferedOnlyWithACopiedHolder)
 {
-    Item paste("paste:");
     Pasteboard::general().clearContents();
-    EXPECT_FALSE(theme->validateMenuItem(&paste.item));
+    EXPECT_FALSE(seen("paste:").enabled);
     theme->copyPlaceholder(row(2));
-    EXPECT_TRUE(theme->validateMenuItem(&paste.item));
+    EXPECT_TRUE(seen("paste:").enabled);
     Pasteboard::general().clearContents();
     Pasteboard::general().setPropertyList(QVariantList{1}, LMThemeController::placeholderPasteboardType);
-    EXPECT_FALSE(theme->validateMenuItem(&paste.item));
+    EXPECT_FALSE(seen("paste:").enabled);
     theme->paste(nullptr);
     EXPECT_EQ(theme->holders().size(), 3u);
 }
@@ -561,11 +629,18 @@ TEST_F(ThemeEditingTest, TwoSideBySideHoldersMergeIntoOneCoveringTheirUnionInOne
 
 TEST_F(ThemeEditingTest, ATurnedHolderMergesTurnedIntoAnUnturnedHolder)
 {
-    placed(1)->setPosition({0.3, 0.5});
-    placed(1)->setSize({0.2, 0.2});
-    placed(2)->setPosition({0.7, 0.5});
-    placed(2)->setSize({0.2, 0.2});
-    placed(2)->setRotationZ(45);
+    // The front holder turned by its description, as a saved document keeps it.
+    closeDocument();
+    QVariantMap turned = placedImage(QStringLiteral("Back.png"), QStringLiteral("Front"), {0.7, 0.5}, {0.2, 0.2});
+    turned.insert(QStringLiteral("rotation.z"), 45.0);
+    writePackage(package, QVariantMap{{QStringLiteral("CanvasSetting"), QVariantMap{{QStringLiteral("aspectRatio"), 1.5}}},
+                                      {QStringLiteral("Placeholders"),
+                                       QVariantList{placedImage(QStringLiteral("Back.png"), QStringLiteral("Back"), {0.3, 0.5}, {0.2, 0.2}),
+                                                    turned, textHolder(QStringLiteral("Words"))}}});
+    document = open();
+    ASSERT_TRUE(document);
+    theme = document->theme();
+    ASSERT_EQ(placed(2)->rotationZ(), 45);
     theme->setMergeConfirmation([](const QString &) { return true; });
     select(2);
     theme->mergePlaceholder(nullptr);
@@ -764,7 +839,7 @@ QPolygonF projectedCorners(const QVariantMap &sprite, QSizeF output, double dept
 
 TEST_F(ThemeEditingTest, AFinalRenderOfPhotosMatchesTheirPicturesMappedOntoTheProjectedCorners)
 {
-    document.reset();
+    closeDocument();
     QVariantMap flat = placedImage(QStringLiteral("Lake.jpg"), QStringLiteral("Lake"), {0.32, 0.45}, {0.4, 0.4});
     QVariantMap turned = placedImage(QStringLiteral("Hill.jpg"), QStringLiteral("Hill"), {0.66, 0.55}, {0.4, 0.4});
     turned.insert({{QStringLiteral("rotation.x"), -15.0}, {QStringLiteral("rotation.y"), 35.0}, {QStringLiteral("rotation.z"), 10.0},

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 // Clicks and drags only where a person could make them: on a point of a widget that is shown,
 // inside the visible area of every parent up to its window (not clipped by a scroll area, a
 // splitter or a too-small box) and not covered by another widget. A test that reaches a control a
@@ -34,7 +36,9 @@ inline QString whyNotClickable(const QWidget *widget, QPoint point)
             .arg(point.x()).arg(point.y()).arg(describedWidget(widget))
             .arg(widget->width()).arg(widget->height());
     const QWidget *window = widget->window();
-    for (const QWidget *ancestor = widget->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+    // A window of its own (a menu, say) is not clipped by the widget it belongs to.
+    for (const QWidget *ancestor = widget == window ? nullptr : widget->parentWidget(); ancestor;
+         ancestor = ancestor->parentWidget()) {
         const QPoint inAncestor = widget->mapTo(ancestor, point);
         if (!ancestor->rect().contains(inAncestor))
             return QStringLiteral("(%1, %2) of %3 is clipped by %4 (at (%5, %6) of its %7 x %8)")
@@ -113,9 +117,11 @@ inline ::testing::AssertionResult doubleClickVisible(QWidget *widget)
 
 // A press at from, a move through a few steps and a release at to, both points in the widget's
 // coordinates; the press must land where a person could make it. The moves go to the widget that
-// holds the press, as the window system sends them while the button is down.
+// holds the press, as the window system sends them while the button is down. A test that looks
+// at what happens while the button is still down passes a function called after each move.
 inline ::testing::AssertionResult dragVisible(QWidget *widget, QPoint from, QPoint to, int steps = 4,
-                                              Qt::KeyboardModifiers modifiers = {})
+                                              Qt::KeyboardModifiers modifiers = {},
+                                              const std::function<void(int step)> &afterEachMove = {})
 {
     ::testing::AssertionResult clickable = isClickable(widget, from);
     if (!clickable)
@@ -126,6 +132,8 @@ inline ::testing::AssertionResult dragVisible(QWidget *widget, QPoint from, QPoi
         QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton,
                          Qt::LeftButton, modifiers);
         QApplication::sendEvent(widget, &move);
+        if (afterEachMove)
+            afterEachMove(step);
     }
     QTest::mouseRelease(widget, Qt::LeftButton, modifiers, to);
     return clickable;

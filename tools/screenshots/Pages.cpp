@@ -41,6 +41,7 @@ QWidget *switchesAndFlow();
 QWidget *effectInterfaceGallery();
 QWidget *animatedList();
 QWidget *holderList();
+QWidget *protectedHolderList();
 QWidget *effectPicker();
 QWidget *vectorDrawings();
 QWidget *colourPickers();
@@ -144,6 +145,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("effect-interface"), &effectInterfaceGallery},
         {QStringLiteral("animated-list"), &animatedList},
         {QStringLiteral("holder-list"), &holderList},
+        {QStringLiteral("holder-list-protected"), &protectedHolderList},
         {QStringLiteral("effect-picker"), &effectPicker},
         {QStringLiteral("vector-drawings"), &vectorDrawings},
         {QStringLiteral("colour-pickers"), &colourPickers},

@@ -2,8 +2,12 @@
 #include "Tessarine/colour/NSColor+Name.h"
 #include "ColourPickerFixtures.h"
 
+#include "platform/appkit/ColourPanel.h"
 #include "platform/controls/WindowUndo.h"
 #include "platform/foundation/UndoManager.h"
+#include "platform/imaging/QColorBridge.h"
+#include "support/ColourPanelParts.h"
+#include "support/VisibleClick.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -312,6 +316,52 @@ TEST_F(GradientPickerTest, KeysMoveTabAndDelete)
     key(Qt::Key_Tab);  // two stops: nothing to walk to
     EXPECT_EQ(beeps.count(), 4);
 }
+
+// The editor continuous (as made) and not.
+class GradientPanelTest : public GradientPickerTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void TearDown() override
+    {
+        GradientPickerTest::TearDown();
+        platform::appkit::ColourPanel::shared().hide();
+    }
+};
+
+// A click on a stop's marker opens the shared panel on that stop; a drag in the panel's colour
+// field recolours the stop at every step (at the release when the editor is not continuous), and
+// the whole drag is one undo step back to the colour the stop had before it.
+TEST_P(GradientPanelTest, ADragInThePanelRecoloursTheSelectedStopAsOneUndoStep)
+{
+    threeStops();
+    picker->setContinuous(GetParam());
+    const Color green = Color::calibratedRGB(0, 1, 0, 1);
+    ASSERT_TRUE(clickVisible(picker, onMarker(0.5)));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(VXColorWell::panelOwner(), picker);
+    ASSERT_EQ(picker->selectedIndex(), 1);
+
+    QList<Color> whileHeld;
+    ASSERT_TRUE(dragVisible(ColourPanelParts::colourField(), QPoint(20, 20), QPoint(150, 120), 4, {},
+                            [&](int) { whileHeld.append(picker->colors()[1].color); }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(whileHeld.size(), 4);
+    for (int step = 0; step < whileHeld.size(); ++step) {
+        if (GetParam())
+            EXPECT_NE(whileHeld[step], step == 0 ? green : whileHeld[step - 1]) << "a new colour at move " << step;
+        else
+            EXPECT_EQ(whileHeld[step], green) << "nothing before the release, move " << step;
+    }
+    const QColor dragged = platform::appkit::ColourPanel::shared().currentColor();
+    EXPECT_EQ(platform::imaging::toQColor(picker->colors()[1].color).rgba(), dragged.rgba());
+
+    ASSERT_TRUE(undo->canUndo());
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Gradient Color"));
+    undo->undo();
+    EXPECT_EQ(picker->colors()[1].color, green) << "one step back to the colour before the drag";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GradientPanelTest, ::testing::Bool(),
+                         [](const auto &info) { return std::string(info.param ? "Continuous" : "NotContinuous"); });
 
 TEST_F(GradientPickerTest, MarkerHitTestAndGeometry)
 {

@@ -1,5 +1,7 @@
 #include "ColorControlsFixture.h"
 
+#include "support/VisibleClick.h"
+
 #include "Tessarine/controls/VXColorHelpButton.h"
 #include "Tessarine/controls/VXColorPopUpButton.h"
 #include "Tessarine/controls/VXColorSymbolButton.h"
@@ -7,6 +9,7 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QMenu>
 #include <QTest>
 
 #include <cmath>
@@ -78,6 +81,40 @@ TEST_F(VXColorPopUpButtonTest, TranslatesItemsFromMenuAndKeepsTheSelection)
     auto *field = outlet<VXColorTextField>("nameField");
     EXPECT_EQ(field->placeholderString(), QStringLiteral("Sichern"));
     EXPECT_EQ(field->stringValue(), QStringLiteral("Fertig"));
+}
+
+// In German a pop-up shows its items from the "Menu" tables and its tool tip from "Controls", but
+// one that its interface file marks as localized keeps the texts the file gives it. A person opens
+// each pop-up's menu, reads the items there and chooses the first.
+TEST_F(VXColorPopUpButtonTest, APopUpMarkedLocalizedKeepsItsItemsAndToolTip)
+{
+    load({QStringLiteral("de")});
+    struct Case {
+        const char *name;
+        const char *action;
+        QStringList items;
+        QString toolTip;
+    };
+    const Case cases[] = {
+        {"sizePopUp", "sizeChosen:", {"Klein", "Groß", "Unlisted"}, QStringLiteral("Hilfe")},
+        {"keptPopUp", "keptChosen:", {"Small", "Large", "Unlisted"}, QStringLiteral("Help")},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        auto *popUp = outlet<VXColorPopUpButton>(test.name);
+        ASSERT_TRUE(popUp);
+        EXPECT_EQ(popUp->toolTip(), test.toolTip);
+        ASSERT_TRUE(clickVisible(popUp));
+        ASSERT_TRUE(popUp->isMenuOpen());
+        QMenu &menu = popUp->menu();
+        QStringList shown;
+        for (QAction *item : menu.actions())
+            shown.append(item->text());
+        EXPECT_EQ(shown, test.items);
+        ASSERT_TRUE(clickVisible(&menu, menu.actionGeometry(menu.actions().first()).center()));
+        EXPECT_EQ(popUp->titleOfSelectedItem(), test.items.first());
+        EXPECT_EQ(sent(test.action), 1);
+    }
 }
 
 // A title too long for the button is elided where the button's line break mode says: the head

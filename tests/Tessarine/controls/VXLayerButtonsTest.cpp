@@ -9,6 +9,8 @@
 #include "platform/appkit/View.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/LogCapture.h"
+#include "support/DrawnPixels.h"
+#include "support/PaletteModeSetting.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -177,6 +179,35 @@ TEST(VXResizableButtonTest, HoveredContainerIsShownBeyondTheBounds)
     EXPECT_NEAR(grown.blue(), fill.blue(), 3);
     button->setSimulateHovered(false);
     EXPECT_NE(shown(), fill);
+}
+
+// When the program's palette turns dark and light again, as its "PaletteMode" setting makes it,
+// a shown button draws its fill and its tinted image in the new palette's colours at once.
+TEST(VXResizableButtonTest, AShownButtonFollowsTheProgramsPalette)
+{
+    platform::appkit::View window;
+    window.resize(200, 80);
+    auto *button = new VXResizableButton(&window);
+    button->setGeometry(20, 20, 160, 40);
+    button->setImage(squareImage(16));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QPoint onFill(60, 40);     // inside the capsule, left of the image
+    const QPoint onImage(100, 40);   // the middle of the image, centred in the button
+    PaletteModeSetting setting;
+    QList<QColor> fills;
+    for (const QVXPalette::Mode mode : {QVXPalette::Mode::light, QVXPalette::Mode::dark, QVXPalette::Mode::light}) {
+        setting.set(mode);
+        SCOPED_TRACE(mode == QVXPalette::Mode::dark ? "dark" : "light");
+        ASSERT_EQ(QVXPalette::shared().isDarkMode(), mode == QVXPalette::Mode::dark);
+        button->containerLayer().removeAllAnimations();
+        QApplication::processEvents();  // the layers reach the window at the next pass
+        const QImage drawn = drawnImage(&window);
+        EXPECT_TRUE(showsColour(drawn, onFill, named(QStringLiteral("controlAccent"))));
+        EXPECT_TRUE(showsColour(drawn, onImage, named(QStringLiteral("control"))));
+        fills.append(named(QStringLiteral("controlAccent")));
+    }
+    EXPECT_FALSE(showsColour(drawnImage(&window), onFill, fills[1])) << "the dark accent is told from the light one";
 }
 
 TEST(VXResizableButtonTest, ScaleAnimatesWhileColoursDoNot)

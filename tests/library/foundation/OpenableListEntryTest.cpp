@@ -5,6 +5,9 @@
 
 #include "platform/foundation/Clock.h"
 
+#include "support/DrawnPixels.h"
+#include "support/VisibleClick.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -105,6 +108,31 @@ TEST_F(OpenableListEntryTest, HeaderClicksOpenAndCloseUnlessTheListsClientVetoes
     entries[1]->rowView()->removeButton()->setAlphaValue(1);
     QTest::mouseClick(entries[1]->rowView()->removeButton(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(list->entries().size(), 1u);
+}
+
+// A click on a header opens its entry, and the light row of the open entry draws the accent bar,
+// five points wide, along its right edge; the other row and the row again closed draw none.
+TEST_F(OpenableListEntryTest, TheOpenEntrysRowDrawsTheAccentBarAlongItsRightEdge)
+{
+    VXRowView *opened = entries[0]->rowView();
+    VXRowView *other = entries[1]->rowView();
+    ASSERT_FALSE(opened->drawsDark());
+    const QColor accent(36, 129, 255), activeBackground(Qt::white), inactiveBackground(242, 242, 242);
+    const int right = opened->width() - 1, middle = opened->height() / 2;
+
+    ASSERT_TRUE(clickVisible(opened, QPoint(100, 10)));
+    settle();
+    ASSERT_TRUE(opened->isActive());
+    const QImage drawn = drawnImage(opened);
+    for (const int x : {right, right - 4})
+        EXPECT_TRUE(showsColour(drawn, QPoint(x, middle), accent)) << "the bar";
+    EXPECT_TRUE(showsColour(drawn, QPoint(right - 5, middle), activeBackground)) << "left of the bar";
+    EXPECT_TRUE(showsColour(drawnImage(other), QPoint(right, middle), inactiveBackground)) << "the row not open";
+
+    ASSERT_TRUE(clickVisible(opened, QPoint(100, 10)));
+    settle();
+    ASSERT_FALSE(opened->isActive());
+    EXPECT_TRUE(showsColour(drawnImage(opened), QPoint(right, middle), inactiveBackground)) << "the row closed again";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "library/browsers/VXRowView.h"
 #include "library/controls/VXButton.h"
+#include "library/controls/VXDragButton.h"
 #include "library/controls/VXTextField.h"
 
 #include "platform/foundation/Clock.h"
@@ -70,6 +71,21 @@ TEST_F(RowViewTest, TitleSitsAtTwentyThreeAndButtonsFollowTheirFlags)
     row->setIsMarked(false);
     pass(1);
     EXPECT_EQ(row->markButton()->alphaValue(), 0);
+}
+
+// A row whose list narrows or widens after its buttons were made keeps each button at its edge:
+// the remove button at the top right, the grip at the right, the mark at the left.
+TEST_F(RowViewTest, ButtonsKeepToTheirEdgesWhenTheRowChangesWidth)
+{
+    row->setDeletable(true);
+    row->setDraggable(true);
+    row->setMarkable(true);
+    for (const int width : {286, 420}) {
+        row->resize(width, 58);
+        EXPECT_EQ(row->removeButton()->geometry(), QRect(width - 27, 21 - 11, 11, 11)) << width;
+        EXPECT_EQ(row->dragButton()->geometry().right(), width - 29 + 16 - 1) << width;
+        EXPECT_EQ(row->markButton()->geometry().left(), 20) << width;
+    }
 }
 
 TEST_F(RowViewTest, ClicksAreReportedAtOnceOrAfterHalfTheDoubleClickIntervalOnAnEditableTitle)

@@ -1,5 +1,6 @@
 #include "support/VisibleClick.h"
 
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -70,4 +71,25 @@ TEST(VisibleClickTest, RefusesWhatAScrollAreaHasScrolledOutOfSight)
     area.ensureWidgetVisible(last);
     EXPECT_TRUE(isClickable(last));
     EXPECT_FALSE(isClickable(first));
+}
+
+// A menu is a window of its own: its items take clicks wherever it opens, also beyond the small
+// button it belongs to.
+TEST(VisibleClickTest, AMenuIsNotClippedByTheButtonItBelongsTo)
+{
+    QWidget window;
+    window.resize(200, 100);
+    auto *button = new QPushButton(QStringLiteral("Sizes"), &window);
+    button->setGeometry(10, 10, 60, 24);
+    window.show();
+    auto *menu = new QMenu(button);
+    QAction *large = menu->addAction(QStringLiteral("A rather large size"));
+    menu->popup(button->mapToGlobal(QPoint(0, 24)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    int chosen = 0;
+    QObject::connect(large, &QAction::triggered, [&] { ++chosen; });
+    const QPoint onLarge = menu->actionGeometry(large).center();
+    ASSERT_GT(onLarge.x(), button->width()) << "the point lies beyond the button";
+    EXPECT_TRUE(clickVisible(menu, onLarge));
+    EXPECT_EQ(chosen, 1);
 }

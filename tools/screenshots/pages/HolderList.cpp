@@ -2,7 +2,8 @@
 // holders: the row of "Negative" is open and shows that holder's own settings panel (category,
 // mirror, ratio and the effect list with "Add Effect" and "Paste Effects"), the holder selected on
 // the canvas beside it. The second page shows the effect picker open over "Add Effect", the
-// canvas previewing the effect the pointer rests on.
+// canvas previewing the effect the pointer rests on. The third shows the protected "Pin Board"
+// after a click on the row of one of its pins: the row stays closed and the pin shows its lock.
 #include "CanvasPages.h"
 #include "EventLoopWait.h"
 #include "SamplePhoto.h"
@@ -11,12 +12,15 @@
 #include "application/LMCanvasView.h"
 #include "application/LMDocument.h"
 #include "application/LMHolderSettingsPanel.h"
+#include "application/LMListEntry.h"
 #include "application/LMPlaceholderView.h"
 #include "application/LMTemplateWindowController.h"
 #include "application/LMTextholderView.h"
 #include "application/LMTextureRenderer.h"
 #include "application/LMThemeController.h"
 
+#include "library/browsers/VXListView.h"
+#include "library/browsers/VXRowView.h"
 #include "library/effects/LibraryFilters.h"
 #include "library/effects/VXEffect.h"
 #include "library/effects/VXEffectPicker.h"
@@ -30,6 +34,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QWidget>
 
@@ -37,18 +42,17 @@
 
 namespace {
 
-// The template's window with a photo in each image holder and the row of its second holder
-// open; the window is returned, the holder whose row is open through `open`.
-QWidget *woodTableWithOpenRow(LMPlaceholderView *&open)
+// A new document of the shipped template in its window, the holder list 340 points wide.
+std::shared_ptr<LMDocument> templateDocument(const QString &name)
 {
     registerLibraryFilters();
     LMPlaceholderView::registerWithFactory();
     LMTextholderView::registerWithFactory();
-    QString woodTable;
+    QString package;
     for (const QString &path : LMTemplateWindowController::templatePackages())
-        if (QFileInfo(path).completeBaseName() == QStringLiteral("Wood Table"))
-            woodTable = path;
-    std::shared_ptr<LMDocument> document = LMDocument::documentWithTemplate(woodTable, nullptr);
+        if (QFileInfo(path).completeBaseName() == name)
+            package = path;
+    std::shared_ptr<LMDocument> document = LMDocument::documentWithTemplate(package, nullptr);
     if (!document)
         return nullptr;
     document->makeWindows();
@@ -56,6 +60,17 @@ QWidget *woodTableWithOpenRow(LMPlaceholderView *&open)
     window->resize(1100, 720);
     if (auto *splitter = window->findChild<QSplitter *>(QStringLiteral("splitter")))
         splitter->setSizes({760, 340});
+    return document;
+}
+
+// The template's window with a photo in each image holder and the row of its second holder
+// open; the window is returned, the holder whose row is open through `open`.
+QWidget *woodTableWithOpenRow(LMPlaceholderView *&open)
+{
+    std::shared_ptr<LMDocument> document = templateDocument(QStringLiteral("Wood Table"));
+    if (!document)
+        return nullptr;
+    QWidget *window = document->window();
     LMThemeController &theme = *document->theme();
     QCoreApplication::processEvents();
     // Photos as the open panel brings them.
@@ -139,5 +154,37 @@ QWidget *effectPicker()
     shown->setGeometry(QRect(at, picture.size()));
     shown->show();
     shown->raise();
+    return window;
+}
+
+QWidget *protectedHolderList()
+{
+    std::shared_ptr<LMDocument> document = templateDocument(QStringLiteral("Pin Board"));
+    if (!document)
+        return nullptr;
+    QWidget *window = document->window();
+    window->show();
+    runEventLoopFor(0.5);
+    LMThemeController &theme = *document->theme();
+    // A click on the first protected holder's row, as the person makes it.
+    for (const std::shared_ptr<LMHolder> &holder : theme.holders()) {
+        auto *placed = dynamic_cast<LMPlaceholderView *>(holder.get());
+        auto *row = placed && !placed->isEditable()
+                        ? dynamic_cast<LMListEntry *>(theme.placeholderList()->entryForContext(placed))
+                        : nullptr;
+        if (!row)
+            continue;
+        QWidget *header = row->rowView();
+        const QPointF at(60, header->height() / 2.0);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type, at, header->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+            QApplication::sendEvent(header, &click);
+        }
+        break;
+    }
+    runEventLoopFor(1.0);
+    waitForThemeTextures(theme);
+    new std::shared_ptr<LMDocument>(document);
     return window;
 }

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "support/VisibleClick.h"
+
+#include "platform/appkit/OpenSavePanel.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace applicationtest {
+
+// An answer waiting for its widget; the wait ends with this object (keep it while the click or
+// the command that shows the widget runs).
+struct PendingAnswer {
+    QTimer poll;
+    bool answered = false;
+};
+
+// Runs `answer` once on the first pass of the event loop at which `ready` finds its widget shown:
+// also from inside the modal loop of a panel or the menu of a pop-up button that the next click
+// opens. The poll only looks; nothing waits on time.
+[[nodiscard]] inline std::shared_ptr<PendingAnswer> whenShown(std::function<QWidget *()> ready,
+                                                            std::function<void(QWidget *)> answer)
+{
+    auto pending = std::make_shared<PendingAnswer>();
+    PendingAnswer *self = pending.get();
+    self->poll.setInterval(5);
+    QObject::connect(&self->poll, &QTimer::timeout, &self->poll,
+                     [self, ready = std::move(ready), answer = std::move(answer)] {
+                         QWidget *shown = ready();
+                         if (!shown || !shown->isVisible() || self->answered)
+                             return;
+                         self->answered = true;
+                         self->poll.stop();
+                         answer(shown);
+                     });
+    self->poll.start();
+    return pending;
+}
+
+// The next open or save panel is answered as the person answers it: it opens in the folder of the
+// path, used last, and the path's name is typed into its name field, then Return. Keep the answer
+// while the command that opens the panel runs.
+[[nodiscard]] inline std::shared_ptr<PendingAnswer> typeIntoNextPanel(const QString &path)
+{
+    const QFileInfo file(path);
+    platform::foundation::UserDefaults::standard().setObject(file.absolutePath(), platform::appkit::OpenSavePanel::lastFolderKey);
+    return whenShown([] { return qobject_cast<platform::appkit::OpenSavePanel *>(QApplication::activeModalWidget()); },
+                     [name = file.fileName()](QWidget *panel) {
+                         auto *field = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                         if (!field) {
+                             static_cast<platform::appkit::OpenSavePanel *>(panel)->reject();
+                             return;
+                         }
+                         field->setFocus();
+                         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+                         QTest::keyClicks(field, name);
+                         QTest::keyClick(field, Qt::Key_Return);
+                     });
+}
+
+// Chooses the item of that title from a pop-up button as the person does: a click where the
+// button is drawn opens its menu, a click on the item chooses it.
+inline ::testing::AssertionResult chooseFromPopup(QWidget *button, const QString &title)
+{
+    auto chosen = std::make_shared<bool>(false);
+    auto titles = std::make_shared<QStringList>();
+    const std::shared_ptr<PendingAnswer> pending = whenShown(
+        [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); },
+              [chosen, titles, title](QWidget *shown) {
+                  auto *menu = static_cast<QMenu *>(shown);
+                  QAction *wanted = nullptr;
+                  for (QAction *item : menu->actions()) {
+                      titles->append(item->text());
+                      if (!wanted && item->text() == title && item->isEnabled())
+                          wanted = item;
+                  }
+                  *chosen = wanted != nullptr;
+                  if (wanted)
+                      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(wanted).center());
+                  else
+                      menu->close();
+              });
+    const ::testing::AssertionResult clicked = clickVisible(button);
+    if (!clicked)
+        return clicked;
+    if (!*chosen)
+        return ::testing::AssertionFailure() << "the menu of " << describedWidget(button).toStdString() << " has no item "
+                                             << title.toStdString() << " among: " << titles->join(QStringLiteral(", ")).toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+// Types the text into a field as the person does: a click into it, all its text selected and
+// replaced, and Return when asked.
+inline ::testing::AssertionResult typeIntoField(QWidget *field, const QString &text, bool pressReturn = true)
+{
+    const ::testing::AssertionResult clicked = clickVisible(field);
+    if (!clicked)
+        return clicked;
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+    if (pressReturn)
+        QTest::keyClick(field, Qt::Key_Return);
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace applicationtest
