@@ -155,15 +155,17 @@ LMDocument::WriteJob LMDocument::prepareWriting(const QString &, SaveOperation)
 std::unique_ptr<platform::appkit::PrintOperation> LMDocument::printOperation(const PrintInfo &settings, DocumentError *)
 {
     const double ratio = m_theme->aspectRatio();
+    // The holders are taken now; the picture is drawn on a worker thread while the print panel
+    // shows, instead of keeping the panel back for as long as the drawing takes.
     const LMThemeController::Render render = m_theme->imageWithSize(printSizeForRatio(ratio), false);
-    const QImage image = render ? QVXExtension::nsImage(render()) : QImage();
     PrintInfo info = settings;
     info.orientation = ratio > 1 ? PrintInfo::Orientation::landscape : PrintInfo::Orientation::portrait;
     info.margins = QMarginsF(0, 0, 0, 0);
     info.horizontalPagination = PrintInfo::Pagination::fit;
     info.verticalPagination = PrintInfo::Pagination::fit;
     printInfo() = info;
-    return platform::appkit::PrintOperation::printOperationWithImage(image, info);
+    return platform::appkit::PrintOperation::printOperationWithImage(
+        [render] { return render ? QVXExtension::nsImage(render()) : QImage(); }, info);
 }
 
 void LMDocument::makeWindows()

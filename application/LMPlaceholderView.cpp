@@ -310,9 +310,7 @@ void LMPlaceholderView::setCanvasSize(QSizeF size)
 
 Transform3D LMPlaceholderView::rotationTransform() const
 {
-    return Transform3D::rotation(radians(m_rotation[2]), 0, 0, 1)
-        .rotated(radians(m_rotation[1]), 0, 1, 0)
-        .rotated(radians(m_rotation[0]), 1, 0, 0);
+    return VXRotationTransform(m_rotation[0], m_rotation[1], m_rotation[2]);
 }
 
 Transform3D LMPlaceholderView::inverseRotationTransform() const

@@ -1610,7 +1610,9 @@ LMThemeController::Render LMThemeController::imageWithSize(const QSizeF &size, b
         pictures ? std::shared_ptr<VX3DRenderer>(pictures) : std::make_shared<VX3DGLRenderer>();
     if (!hasRatio(size, m_aspectRatio))
         changeCanvasAspectRatio(size.width() / size.height());
-    renderer->setDepthFactor(canvasDepthFactor());
+    // The canvas's field of view is vertical, the renderer's horizontal: the eye stands where
+    // the canvas's does, half the height times the canvas's depth factor away.
+    renderer->setDepthFactor(canvasDepthFactor() / m_aspectRatio);
     const auto capture = [isPreview](LMBasicImageholderView &holder, const auto &take) {
         holder.setHighQualityScaling(!isPreview);
         take();

@@ -17,8 +17,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/WorkerThreads.h"
 
-#include "EventLoopSettling.h"
-#include "GradientPicture.h"
+#include "DocumentSession.h"
 #include "OffscreenApplication.h"
 #include "ResidentMemory.h"
 
@@ -27,35 +26,21 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QImage>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <memory>
 
 namespace {
 
-using benchevents::settle;
 using benchmemory::residentMegabytes;
+using benchsession::settle;
+using benchsession::writePhoto;
 
 QApplication &application()
 {
     QApplication &app = benchapplication::offscreenApplication("DocumentCycleBenchmark");
     registerLibraryFilters();
     return app;
-}
-
-// A 6000 x 4000 photo-like picture: a gradient under fine noise, so the JPEG is of a camera's size.
-void writePhoto(const QString &path, QColor tint)
-{
-    QImage photo = benchpicture::gradientPicture(QSize(6000, 4000), tint, tint.darker(300));
-    QRandomGenerator noise(7);
-    for (int y = 0; y < photo.height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(photo.scanLine(y));
-        for (int x = 0; x < photo.width(); x += 3)
-            row[x] ^= noise.generate() & 0x0f0f0f;
-    }
-    photo.save(path, "JPEG", 90);
 }
 
 QString writePackage(const QString &folder)
@@ -66,7 +51,7 @@ QString writePackage(const QString &folder)
     QVariantList placeholders;
     for (int i = 0; i < 4; ++i) {
         const QString name = QStringLiteral("photo%1.jpg").arg(i);
-        writePhoto(package + QLatin1Char('/') + name, tints[i]);
+        writePhoto(package + QLatin1Char('/') + name, QSize(6000, 4000), tints[i]);
         placeholders.append(QVariantMap{{QStringLiteral("image.name"), name},
                                         {QStringLiteral("location.x"), 0.25 + 0.5 * (i % 2)},
                                         {QStringLiteral("location.y"), 0.25 + 0.5 * (i / 2)},

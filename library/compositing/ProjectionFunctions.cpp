@@ -1,6 +1,16 @@
 #include "library/compositing/ProjectionFunctions.h"
 
 #include <cmath>
+#include <numbers>
+
+platform::animation::Transform3D VXRotationTransform(double xDegrees, double yDegrees, double zDegrees)
+{
+    const auto radians = [](double degrees) { return degrees / 180 * std::numbers::pi; };
+    // Each rotated() turns a point by the new rotation before the ones already there.
+    return platform::animation::Transform3D::rotation(radians(zDegrees), 0, 0, 1)
+        .rotated(radians(yDegrees), 0, 1, 0)
+        .rotated(radians(xDegrees), 1, 0, 0);
+}
 
 QPointF VXProjectPoint(const VXPoint3D& p, double depthFactor, double aspectRatio)
 {

@@ -10,6 +10,7 @@
 // keep points in front of the eye (z < d), d > 0 and directions not along the line of sight.
 
 #include "library/resources/RectangleFunctions.h"
+#include "platform/animation/Transform3D.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -19,6 +20,11 @@ struct VXPoint3D {
     double y = 0;
     double z = 0;
 };
+
+// A holder's turn by its three angles in degrees, as its layer shows it on the canvas: a point of
+// its plane is turned first about x, then about y, then about z. The export draws the holder's
+// sprite with the same turn, so that the two never disagree.
+platform::animation::Transform3D VXRotationTransform(double xDegrees, double yDegrees, double zDegrees);
 
 // The perspective projection of a point in location units onto the canvas (unit square).
 QPointF VXProjectPoint(const VXPoint3D& p, double depthFactor, double aspectRatio);

@@ -5,6 +5,7 @@
 #include "library/filters/VXSRGBConversionFilter.h"
 #include "platform/foundation/Log.h"
 #include "platform/gpu/Device.h"
+#include "platform/gpu/FramebufferPool.h"
 #include "platform/gpu/OpenGL.h"
 #include "platform/gpu/TexturePool.h"
 #include "platform/imaging/Extent.h"
@@ -14,6 +15,7 @@
 
 #include <QTransform>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -27,9 +29,6 @@ using platform::imaging::Renderer;
 using platform::imaging::Source;
 
 namespace {
-
-// Fragments at least this opaque count as opaque: they are drawn in the depth-tested pass.
-constexpr float opaqueAlpha = 0.9999f;
 
 // Takes one pending GL error; logs it with the step's label when there is one.
 bool stepSucceeded(const char *label)
@@ -55,37 +54,6 @@ struct SpriteTexture {
     double scale = 1;
     double left = 0;
     double top = 0;
-};
-
-// The depth and stencil buffer and the framebuffer every scene drawn on a context shares,
-// grown to the largest region asked: each made anew would be fresh memory the driver clears.
-struct SceneBuffers {
-    GLuint depthStencil = 0;
-    GLuint framebuffer = 0;
-    int width = 0;
-    int height = 0;
-
-    ~SceneBuffers()
-    {
-        glDeleteFramebuffers(1, &framebuffer);
-        glDeleteRenderbuffers(1, &depthStencil);
-    }
-
-    // A depth and stencil buffer holding the size; false on a GL error.
-    bool hold(const QSize &size)
-    {
-        if (!framebuffer)
-            glGenFramebuffers(1, &framebuffer);
-        if (depthStencil && size.width() <= width && size.height() <= height)
-            return true;
-        width = std::max(width, size.width());
-        height = std::max(height, size.height());
-        if (!depthStencil)
-            glGenRenderbuffers(1, &depthStencil);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-        return stepSucceeded("creating depth render buffer");
-    }
 };
 
 struct Vertex {
@@ -141,15 +109,20 @@ public:
         if (!texturesMade() || !placeBackground(renderer, region, target))
             return false;
         dropPendingErrors();
+        platform::gpu::FramebufferPool& framebuffers = platform::gpu::Device::shared()->framebufferPool();
+        // The pool has warned of a target it cannot draw into.
+        const GLuint framebuffer = framebuffers.bindTarget(target);
+        if (!framebuffer)
+            return false;
         glUseProgram(0);
         glBindVertexArray(0);
         // Client-side arrays: no buffer may stand in for them.
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindSampler(0, 0);
         glActiveTexture(GL_TEXTURE0);
-        const bool drawn = drawRegion(region, target);
+        const bool drawn = drawRegion(region);
         restoreState();
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        framebuffers.release(framebuffer);
         return drawn;
     }
 
@@ -252,35 +225,14 @@ private:
         return std::isfinite(scale) ? std::min(1.0, scale) : 1.0;
     }
 
-    bool drawRegion(const QRect& region, GLuint target)
+    // Draws the sprites into the bound framebuffer, which holds the region's background.
+    bool drawRegion(const QRect& region)
     {
-        SceneBuffers& buffers = platform::gpu::Device::shared()->contextLocal<SceneBuffers>();
-        if (!buffers.hold(region.size()))
-            return false;
-        const GLuint depthStencil = buffers.depthStencil;
-        glBindFramebuffer(GL_FRAMEBUFFER, buffers.framebuffer);
-        if (!stepSucceeded("binding framebuffer"))
-            return false;
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
-        if (!stepSucceeded("specifying color render buffer"))
-            return false;
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::warning(QStringLiteral("Problem with OpenGL framebuffer after specifying color render buffer."));
-            return false;
-        }
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
-        if (!stepSucceeded("specifying depth render buffer"))
-            return false;
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
-        if (!stepSucceeded("specifying stencil render buffer"))
-            return false;
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::warning(QStringLiteral("Problem with OpenGL framebuffer after specifying depth render buffer."));
-            return false;
-        }
-
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
+        // Nothing but blending decides what a sprite leaves: no depth, stencil or alpha test.
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_STENCIL_TEST);
+        glDisable(GL_ALPHA_TEST);
+        glDisable(GL_SCISSOR_TEST);
         glEnable(GL_TEXTURE_2D);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -290,13 +242,7 @@ private:
         glDisable(GL_LIGHTING);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         glColor4f(1, 1, 1, 1);
-        glDepthFunc(GL_LEQUAL);
         glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-        if (!stepSucceeded("enabling depth testing"))
-            return false;
-        glClearColor(1, 1, 1, 1);
-        if (!stepSucceeded("specifying clear color"))
-            return false;
         glViewport(0, 0, region.width(), region.height());
         if (!stepSucceeded("specifying viewport"))
             return false;
@@ -312,60 +258,14 @@ private:
             m_width * 0.5 * m_depthFactor * eighth, 100.0 * m_width);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        glClearDepth(1.0);
         if (!stepSucceeded("setting up view/model matrices"))
             return false;
 
-        // The colour buffer already holds the background over white; it leaves no depth
-        // behind, so sprites below the canvas stay visible.
-        glClear(GL_DEPTH_BUFFER_BIT);
-        if (!stepSucceeded("clearing color and depth buffer"))
-            return false;
-
-        // Opaque pass: only fragments at least nearly opaque are drawn, and they write depth.
-        glEnable(GL_ALPHA_TEST);
-        glAlphaFunc(GL_GEQUAL, opaqueAlpha);
-        glDepthFunc(GL_LEQUAL);
+        // The colour buffer already holds the background over white. Each sprite is laid whole
+        // over the ones before it, as the canvas draws its holders' layers one over the other:
+        // no depth is compared, so a turned sprite never cuts through another.
         for (size_t index = 0; index < m_sprites.size(); ++index)
             placeSprite(index);
-
-        // Translucent passes: the stencil marks where sprite i is the nearest surface among its
-        // own fragments and the opaque ones of the others; its translucent fragments are then
-        // blended there, sprite after sprite in list order. Each pass is confined to where
-        // sprite i lands in the region, and only the sprites reaching there take part.
-        std::vector<QRect> bounds(m_sprites.size());
-        for (size_t index = 0; index < m_sprites.size(); ++index)
-            bounds[index] = windowBounds(index, region);
-        glEnable(GL_SCISSOR_TEST);
-        for (size_t i = 0; i < m_sprites.size(); ++i) {
-            if (bounds[i].isEmpty())
-                continue;
-            glScissor(bounds[i].x(), bounds[i].y(), bounds[i].width(), bounds[i].height());
-            glClearStencil(0);
-            glClearDepth(1.0);
-            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-            glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-            glDepthFunc(GL_LEQUAL);
-            glEnable(GL_STENCIL_TEST);
-            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-            for (size_t j = 0; j < m_sprites.size(); ++j) {
-                if (!bounds[j].intersects(bounds[i]))
-                    continue;
-                if (j == i) {
-                    glAlphaFunc(GL_ALWAYS, 1.0f);
-                    glStencilFunc(GL_ALWAYS, 1, 1);
-                } else {
-                    glAlphaFunc(GL_GEQUAL, opaqueAlpha);
-                    glStencilFunc(GL_ALWAYS, 0, 1);
-                }
-                placeSprite(j);
-            }
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            glAlphaFunc(GL_LEQUAL, opaqueAlpha);
-            glStencilFunc(GL_EQUAL, 1, 1);
-            placeSprite(i);
-        }
-        glDisable(GL_SCISSOR_TEST);
         if (!stepSucceeded("rendering scene"))
             return false;
         // Make sure the region is drawn before the engine reads the texture in another context.
@@ -376,11 +276,6 @@ private:
     // Back to what the engine's passes expect.
     static void restoreState()
     {
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDisable(GL_STENCIL_TEST);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_ALPHA_TEST);
-        glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glDisable(GL_TEXTURE_2D);
         glDisableClientState(GL_VERTEX_ARRAY);
@@ -452,33 +347,6 @@ private:
         return m_quad.projected({vertex.position[0], vertex.position[1], vertex.position[2]});
     }
 
-    // Where a sprite's quad lands in the region's viewport, in window pixels from its bottom
-    // left, with a pixel to spare on every side; empty for a sprite without a texture or
-    // outside the region, the whole viewport for one reaching the eye's plane.
-    QRect windowBounds(size_t index, const QRect& region) const
-    {
-        const QRect viewport(0, 0, region.width(), region.height());
-        if (!m_textures[index].texture)
-            return {};
-        double left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
-        for (const Vertex& vertex : spriteQuad(index)) {
-            const std::optional<QPointF> point = projected(vertex);
-            if (!point)
-                return viewport;
-            const double x = point->x() - region.left();
-            const double y = point->y() - region.top();
-            left = std::min(left, x);
-            right = std::max(right, x);
-            bottom = std::min(bottom, y);
-            top = std::max(top, y);
-        }
-        if (!(right - left < 4.0 * viewport.width() + 4.0 * m_width && top - bottom < 4.0 * viewport.height() + 4.0 * m_height))
-            return viewport;
-        const QRect reached(QPoint(int(std::floor(left)) - 1, int(std::floor(bottom)) - 1),
-            QPoint(int(std::ceil(right)) + 1, int(std::ceil(top)) + 1));
-        return reached.intersected(viewport);
-    }
-
     std::vector<Sprite> m_sprites;
     const Image m_background;
     const double m_depthFactor;
@@ -514,6 +382,11 @@ Image VX3DGLRenderer::imageWithSize(const QSizeF& size, const Image& background,
     std::vector<ScenePainter::Sprite> sprites;
     for (const QVariantMap& description : spriteDescriptions())
         sprites.push_back({description, spriteImage(description)});
+    // Stacked as the canvas stacks its holders' layers: by depth, the nearest on top, and where
+    // the depths are equal in the order added (the holder list's, back to front).
+    std::stable_sort(sprites.begin(), sprites.end(), [](const ScenePainter::Sprite& a, const ScenePainter::Sprite& b) {
+        return number(a.description, QStringLiteral("location.z")) < number(b.description, QStringLiteral("location.z"));
+    });
     // The background's quad lies where one unit is one output pixel: scaled to the output width
     // and centred, over the white the framebuffer is cleared to.
     Image placedBackground = Image::fromColour(Qt::white).cropped(QRectF(0, 0, width, height));

@@ -7,8 +7,9 @@
 class VXSRGBConversionFilter;
 
 // The export renderer: every sprite is drawn as a textured quad in perspective with OpenGL's
-// fixed-function pipeline over the background, opaque parts first with depth, then each
-// sprite's translucent parts blended where it is the nearest surface, in list order.
+// fixed-function pipeline over the background, each whole over the ones below it, stacked as
+// the canvas stacks the holders' layers: by depth, then in the order added. So the export shows
+// what the canvas shows, also where a turned sprite passes through another.
 //
 // The image it answers is lazy: each region a render asks for is drawn on its own, into a
 // framebuffer of that region with the same eye and the frustum cut to it, so an export is

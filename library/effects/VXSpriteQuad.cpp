@@ -8,13 +8,6 @@ using platform::animation::Transform3D;
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
-
-double radians(double degrees)
-{
-    return degrees / 180 * pi;
-}
-
 // The near plane spans an eighth of a unit per output pixel, as the export renderer's frustum.
 constexpr double eighth = 0.125;
 
@@ -40,9 +33,8 @@ std::array<VXPoint3D, 4> VXSpriteQuad::corners(const QVariantMap &sprite) const
     const double width = quad.width(), height = quad.height();
     const double a = number("anchorPoint.x");
     const double b = number("anchorPoint.y");
-    const Transform3D rotation = Transform3D::rotation(radians(number("rotation.x")), 1, 0, 0)
-                                     .rotated(radians(number("rotation.y")), 0, 1, 0)
-                                     .rotated(radians(number("rotation.z")), 0, 0, 1);
+    const Transform3D rotation =
+        VXRotationTransform(number("rotation.x"), number("rotation.y"), number("rotation.z"));
     const VXPoint3D pivot{number("location.x") * f + width * a / 2, number("location.y") * f + height * b / 2,
                           number("location.z") * f};
     const double left = width * (-1 - a) / 2, right = width * (1 - a) / 2;

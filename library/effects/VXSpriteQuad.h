@@ -9,11 +9,11 @@
 #include <array>
 #include <optional>
 
-// Where a sprite of the export renderers lands: its quad, turned about its anchor (about z, then
-// y, then x, fixed axes) and moved back by the eye's distance, in the space where one unit is one
-// output pixel at the picture plane; and each corner's place in the output, seen from the eye at
-// the origin looking along -z with a depth factor of d (the view is as wide as the output at the
-// distance d times half its width).
+// Where a sprite of the export renderers lands: its quad, turned about its anchor as the holder's
+// layer is turned on the canvas (first about x, then y, then z) and moved back by the eye's
+// distance, in the space where one unit is one output pixel at the picture plane; and each
+// corner's place in the output, seen from the eye at the origin looking along -z with a depth
+// factor of d (the view is as wide as the output at the distance d times half its width).
 class VXSpriteQuad {
 public:
     // sizeFactor is half the output's width: a sprite's sizes and locations are fractions of it.

@@ -1,7 +1,11 @@
 #include "platform/appkit/PrintOperation.h"
 
 #include "platform/appkit/DocumentPresenter.h"
+#include "platform/appkit/PrintProgressWindow.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/WorkerThreads.h"
 
+#include <QEventLoop>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -26,28 +30,50 @@ double axisScale(PrintInfo::Pagination pagination, double page, double content, 
 
 }  // namespace
 
-PrintOperation::PrintOperation(QWidget *view, QImage image, const PrintInfo &info)
+// An image being made on a worker thread; it reaches the main thread when made.
+struct PrintOperation::MadeImage {
+    QImage image;
+    bool made = false;
+    // Called on the main thread once the image is there.
+    std::function<void()> whenMade;
+};
+
+PrintOperation::PrintOperation(QWidget *view, std::function<QImage()> makeImage, const PrintInfo &info)
     : m_view(view)
-    , m_image(std::move(image))
+    , m_makeImage(std::move(makeImage))
     , m_info(info)
 {
 }
 
 std::unique_ptr<PrintOperation> PrintOperation::printOperationWithView(QWidget *view, const PrintInfo &info)
 {
-    return std::unique_ptr<PrintOperation>(new PrintOperation(view, QImage(), info));
+    return std::unique_ptr<PrintOperation>(new PrintOperation(view, {}, info));
 }
 
 std::unique_ptr<PrintOperation> PrintOperation::printOperationWithImage(const QImage &image, const PrintInfo &info)
 {
-    return std::unique_ptr<PrintOperation>(new PrintOperation(nullptr, image, info));
+    return printOperationWithImage([image] { return image; }, info);
 }
 
-QSizeF PrintOperation::contentSize() const
+std::unique_ptr<PrintOperation> PrintOperation::printOperationWithImage(std::function<QImage()> makeImage,
+                                                                       const PrintInfo &info)
 {
-    if (m_view)
-        return m_view->size();
-    return m_image.size();
+    return std::unique_ptr<PrintOperation>(new PrintOperation(nullptr, std::move(makeImage), info));
+}
+
+std::shared_ptr<PrintOperation::MadeImage> PrintOperation::startMakingImage() const
+{
+    auto made = std::make_shared<MadeImage>();
+    foundation::WorkerThreads::start([made, makeImage = m_makeImage] {
+        QImage image = makeImage();
+        foundation::MainQueue::async([made, image = std::move(image)] {
+            made->image = image;
+            made->made = true;
+            if (made->whenMade)
+                made->whenMade();
+        });
+    });
+    return made;
 }
 
 QImage PrintOperation::viewImage(const QRect &region, const QSizeF &printedSize) const
@@ -65,16 +91,64 @@ QImage PrintOperation::viewImage(const QRect &region, const QSizeF &printedSize)
 
 std::optional<DocumentError> PrintOperation::runOperation()
 {
-    const QSizeF content = contentSize();
-    if (content.isEmpty())
+    if (m_view && m_view->size().isEmpty())
         return printError(DocumentPresenter::localized(QStringLiteral("There is nothing to print.")));
+    // Begun before the panel shows: the panel comes at once, and the picture is made while the
+    // person chooses.
+    const std::shared_ptr<MadeImage> made = m_makeImage ? startMakingImage() : nullptr;
     QPrinter printer(QPrinter::HighResolution);
     m_info.applyTo(printer);
     if (m_showsPrintPanel && !DocumentPresenter::current().runPrintPanel(printer, m_window))
         return DocumentError::make(DocumentError::cancelled, QStringLiteral("Cancelled"), QString());
+    switch (made ? printInBackground(printer, made) : printContent(printer, QImage())) {
+    case Outcome::printed:
+        return std::nullopt;
+    case Outcome::nothingToPrint:
+        return printError(DocumentPresenter::localized(QStringLiteral("There is nothing to print.")));
+    case Outcome::notStarted:
+        return printError(DocumentPresenter::localized(QStringLiteral("The printer could not be started.")));
+    case Outcome::notFinished:
+        break;
+    }
+    return printError(DocumentPresenter::localized(QStringLiteral("The document could not be printed.")));
+}
+
+PrintOperation::Outcome PrintOperation::printInBackground(QPrinter &printer, const std::shared_ptr<MadeImage> &made)
+{
+    PrintProgressWindow progress(m_window);
+    progress.show();
+    std::optional<Outcome> outcome;
+    QEventLoop loop;
+    // Drawing a large picture into the page and sending it take a while too.
+    const auto print = [&] {
+        foundation::WorkerThreads::start([this, &printer, &outcome, &loop, image = made->image] {
+            const Outcome printed = printContent(printer, image);
+            foundation::MainQueue::async([&outcome, &loop, printed] {
+                outcome = printed;
+                loop.quit();
+            });
+        });
+    };
+    if (made->made)
+        print();
+    else
+        made->whenMade = print;
+    // The work holds this frame's printer: it is waited for, also when something else ends the
+    // event loops meanwhile.
+    while (!outcome)
+        loop.exec();
+    made->whenMade = nullptr;
+    return *outcome;
+}
+
+PrintOperation::Outcome PrintOperation::printContent(QPrinter &printer, const QImage &image) const
+{
+    const QSizeF content = m_view ? QSizeF(m_view->size()) : QSizeF(image.size());
+    if (content.isEmpty())
+        return Outcome::nothingToPrint;
     QPainter painter;
     if (!painter.begin(&printer))
-        return printError(DocumentPresenter::localized(QStringLiteral("The printer could not be started.")));
+        return Outcome::notStarted;
 
     // In points, then in the printer's pixels. The layout is in full-page mode, whose paint
     // rectangle would ignore the margins.
@@ -112,10 +186,8 @@ std::optional<DocumentError> PrintOperation::runOperation()
     if (m_view)
         painter.drawImage(target, viewImage(region, target.size() * pointsPerPixel));
     else
-        painter.drawImage(target, m_image, QRectF(region));
-    if (!painter.end())
-        return printError(DocumentPresenter::localized(QStringLiteral("The document could not be printed.")));
-    return std::nullopt;
+        painter.drawImage(target, image, QRectF(region));
+    return painter.end() ? Outcome::printed : Outcome::notFinished;
 }
 
 }  // namespace platform::appkit

@@ -7,18 +7,28 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
+
+class QPrinter;
 
 namespace platform::appkit {
 
 // Prints a view (as it draws itself at its current size) or an image on one page, placed and
 // scaled as the print settings say and centred inside the margins. The print panel, when shown,
 // goes through the document presenter, so tests answer it without a modal loop.
+//
+// An image is made and printed on worker threads: its making begins as the operation runs, so
+// the panel shows at once and the person's choosing and the making overlap; once the panel is
+// confirmed, a progress window stands until the image is made and its page drawn and sent.
 class PrintOperation {
 public:
     static std::unique_ptr<PrintOperation> printOperationWithView(QWidget *view, const PrintInfo &info);
     static std::unique_ptr<PrintOperation> printOperationWithImage(const QImage &image, const PrintInfo &info);
+    // `makeImage` runs on a worker thread and must touch nothing the main thread changes.
+    static std::unique_ptr<PrintOperation> printOperationWithImage(std::function<QImage()> makeImage,
+                                                                   const PrintInfo &info);
 
     const PrintInfo &printInfo() const { return m_info; }
     bool showsPrintPanel() const { return m_showsPrintPanel; }
@@ -31,14 +41,21 @@ public:
     std::optional<DocumentError> runOperation();
 
 private:
-    PrintOperation(QWidget *view, QImage image, const PrintInfo &info);
-    // The content's size in points.
-    QSizeF contentSize() const;
+    enum class Outcome { printed, nothingToPrint, notStarted, notFinished };
+
+    PrintOperation(QWidget *view, std::function<QImage()> makeImage, const PrintInfo &info);
+    // The image's making begun on a worker thread.
+    struct MadeImage;
+    std::shared_ptr<MadeImage> startMakingImage() const;
+    // Once the image is made, its page printed on a worker thread, under the progress window.
+    Outcome printInBackground(QPrinter &printer, const std::shared_ptr<MadeImage> &made);
+    // Puts the view, or else the image, on the printer's page.
+    Outcome printContent(QPrinter &printer, const QImage &image) const;
     // The view's region drawn for printing at the given size in points.
     QImage viewImage(const QRect &region, const QSizeF &printedSize) const;
 
     QPointer<QWidget> m_view;
-    QImage m_image;
+    std::function<QImage()> m_makeImage;
     PrintInfo m_info;
     bool m_showsPrintPanel = true;
     QPointer<QWidget> m_window;

@@ -1,43 +1,73 @@
 #include "platform/foundation/FreedMemory.h"
 
+#include "platform/foundation/Timer.h"
 #include "platform/foundation/WorkerThreads.h"
 
 #include <QCoreApplication>
-#include <QPointer>
-#include <QTimer>
 
 #include <malloc.h>
+
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace platform::foundation {
 
 namespace {
 
 // Long enough for the renders and effect chains a close leaves running to end and let go.
-constexpr int settleMilliseconds = 2000;
+constexpr double settleSeconds = 2.0;
 
-// Returns freed memory `milliseconds` after the last call for `timer`: a later close starts the
-// wait again, as its own work is what has to settle then.
-void returnAfter(QPointer<QTimer> &timer, int milliseconds)
+// What parts of the program keep for reuse and let go before each return; registered from any
+// thread.
+struct LetGoes {
+    std::mutex mutex;
+    std::vector<std::function<void()>> letGoes;
+};
+
+LetGoes &letGoes()
 {
-    auto *application = QCoreApplication::instance();
-    if (!application)
-        return;
-    if (!timer) {
-        timer = new QTimer(application);
-        timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, [] { malloc_trim(0); });
+    static LetGoes registered;
+    return registered;
+}
+
+void returnFreedMemory()
+{
+    std::vector<std::function<void()>> registered;
+    {
+        std::lock_guard lock(letGoes().mutex);
+        registered = letGoes().letGoes;
     }
-    timer->start(milliseconds);
+    for (const std::function<void()> &letGo : registered)
+        letGo();
+    malloc_trim(0);
+}
+
+// Returns freed memory `seconds` after the last call for `pending`: a later close starts the
+// wait again, as its own work is what has to settle then.
+void returnAfter(std::shared_ptr<Timer> &pending, double seconds)
+{
+    if (!QCoreApplication::instance())
+        return;
+    if (pending)
+        pending->invalidate();
+    pending = Timer::schedule(seconds, false, [](Timer &) { returnFreedMemory(); });
 }
 
 }  // namespace
 
 void returnFreedMemorySoon()
 {
-    static QPointer<QTimer> afterSettling;
-    static QPointer<QTimer> afterWorkersEnded;
-    returnAfter(afterSettling, settleMilliseconds);
-    returnAfter(afterWorkersEnded, WorkerThreads::idleLifetimeMilliseconds() + settleMilliseconds);
+    static std::shared_ptr<Timer> afterSettling;
+    static std::shared_ptr<Timer> afterWorkersEnded;
+    returnAfter(afterSettling, settleSeconds);
+    returnAfter(afterWorkersEnded, WorkerThreads::idleLifetimeMilliseconds() / 1000.0 + settleSeconds);
+}
+
+void letGoBeforeReturningMemory(std::function<void()> letGo)
+{
+    std::lock_guard lock(letGoes().mutex);
+    letGoes().letGoes.push_back(std::move(letGo));
 }
 
 }  // namespace platform::foundation

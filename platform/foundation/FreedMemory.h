@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace platform::foundation {
 
 // Gives the memory the allocator keeps after large frees (a closed document's pictures, freed on
@@ -8,5 +10,10 @@ namespace platform::foundation {
 // freed what they kept (their drawing contexts with their idle textures). Each return comes that
 // long after the last call. Main thread only.
 void returnFreedMemorySoon();
+
+// Registers what a part of the program keeps for reuse and can let go before freed memory is
+// returned (the main thread's idle textures, which no thread's end takes with it): `letGo` runs
+// on the main thread before each return. Any thread may register.
+void letGoBeforeReturningMemory(std::function<void()> letGo);
 
 }  // namespace platform::foundation

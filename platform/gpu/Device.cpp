@@ -1,6 +1,8 @@
 #include "platform/gpu/Device.h"
 
+#include "platform/foundation/FreedMemory.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/MainQueue.h"
 #include "platform/gpu/FramebufferPool.h"
 #include "platform/gpu/OpenGL.h"
 #include "platform/gpu/ShaderCacheFolder.h"
@@ -82,6 +84,19 @@ TeardownGate &teardownGate()
         return made;
     }();
     return *gate;
+}
+
+// Unbinds every texture unit of the current context: a texture another context made and deleted
+// lives on, with its storage, as long as a context still has it bound.
+void unbindTextures()
+{
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &units);
+    for (GLint unit = 0; unit < units; ++unit) {
+        glActiveTexture(GL_TEXTURE0 + GLenum(unit));
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    glActiveTexture(GL_TEXTURE0);
 }
 
 // One thread's context with its pools; everything GL is released while it is current.
@@ -276,6 +291,17 @@ bool Device::makeCurrent()
         made->textures = std::make_unique<TexturePool>();
         made->framebuffers = std::make_unique<FramebufferPool>();
         threadContext = std::move(made);
+        // The main thread's context lives as long as the program; the idle textures its renders
+        // leave (up to the pool's budget), and the workers' textures it drew last, go when memory
+        // is returned after a document closed. The workers' contexts go with their threads.
+        if (foundation::MainQueue::isMainThread()) {
+            foundation::letGoBeforeReturningMemory([this] {
+                if (!makeCurrent())
+                    return;
+                unbindTextures();
+                texturePool().releaseIdle();
+            });
+        }
         return true;
     }
     if (eglGetCurrentContext() == threadContext->context)

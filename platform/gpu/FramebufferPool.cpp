@@ -33,6 +33,10 @@ GLuint FramebufferPool::bindTarget(GLuint texture)
 
 void FramebufferPool::release(GLuint framebuffer)
 {
+    // An idle framebuffer holds no texture: one left attached would keep the texture's storage
+    // after the pool deleted it.
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m_idle.push_back(framebuffer);
 }

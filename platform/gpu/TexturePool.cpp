@@ -147,6 +147,17 @@ void TexturePool::beginRender()
         ++m_render;
 }
 
+void TexturePool::releaseIdle()
+{
+    if (m_renders > 0)
+        return;
+    takeReturns();
+    const qint64 budget = m_idleBudget;
+    m_idleBudget = 0;
+    trim();
+    m_idleBudget = budget;
+}
+
 void TexturePool::endRender()
 {
     if (--m_renders == 0) {

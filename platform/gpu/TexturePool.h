@@ -46,6 +46,9 @@ public:
 
     void setIdleBudget(qint64 bytes);
     qint64 idleBytes() const { return m_idleBytes; }
+    // Deletes every idle texture, those given back on other threads included; nothing while a
+    // render is under way.
+    void releaseIdle();
 
     // While a render is under way (renders may nest), an idle texture of any larger size that
     // this render took and gave back is lent: the render was sized with its largest tiles, and the

@@ -19,6 +19,7 @@ QWidget *windowOverlays();
 QWidget *visualGuide();
 QWidget *contactsDrop();
 QWidget *printPreview();
+QWidget *printProgress();
 QWidget *variableSetView();
 QWidget *presetNameSheet();
 QWidget *framelessWindow();
@@ -125,6 +126,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("visual-guide"), &visualGuide},
         {QStringLiteral("contacts-drop"), &contactsDrop},
         {QStringLiteral("print-preview"), &printPreview},
+        {QStringLiteral("print-progress"), &printProgress},
         {QStringLiteral("variable-set"), &variableSetView},
         {QStringLiteral("preset-name-sheet"), &presetNameSheet},
         {QStringLiteral("frameless-window"), &framelessWindow},

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <vector>
 
 using platform::animation::Transform3D;
 using platform::imaging::Context;
@@ -107,10 +108,11 @@ TEST_F(GLRendererTest, CornersLandWhereTheProjectionPutsThem)
     const QImage bitmap = render(renderer, background);
     ASSERT_FALSE(bitmap.isNull());
 
+    // Turned as the holder's layer on the canvas: first about x, then y, then z.
     const double radians = 3.141592653589793 / 180;
-    const Transform3D rotation = Transform3D::rotation(20 * radians, 1, 0, 0)
+    const Transform3D rotation = Transform3D::rotation(10 * radians, 0, 0, 1)
                                      .rotated(35 * radians, 0, 1, 0)
-                                     .rotated(10 * radians, 0, 0, 1);
+                                     .rotated(20 * radians, 1, 0, 0);
     const double width = 0.8, height = 0.5, a = 0.5, b = -0.5;
     const VXPoint3D pivot{0.1 + width * a / 2, 0.05 + height * b / 2, -0.2};
     const double ratio = double(outputWidth) / outputHeight;
@@ -130,8 +132,8 @@ TEST_F(GLRendererTest, CornersLandWhereTheProjectionPutsThem)
     }
 }
 
-// Depth decides between sprites, the background never hides one, and a sprite seen edge-on or
-// without a picture draws nothing.
+// The nearer of two sprites lies over the farther, the background never hides one, and a sprite
+// seen edge-on or without a picture draws nothing.
 TEST_F(GLRendererTest, DepthOrderAndInvisibleSprites)
 {
     renderer.addSprite(sprite(-0.5, 0, 0.2, 0.6, 0.6, green));   // nearer, listed first
@@ -159,9 +161,9 @@ TEST_F(GLRendererTest, DepthOrderAndInvisibleSprites)
     EXPECT_TRUE(near(pixelAt(bitmap, 175, 50), blue));
 }
 
-// Translucent parts are blended where their sprite is in front, in list order, over the
-// background; the result is opaque, white where the background is transparent.
-TEST_F(GLRendererTest, TranslucentOverlapIsBlendedInListOrderAndTheResultIsOpaque)
+// Translucent sprites are blended one over the other, the nearer over the farther though listed
+// first, over the background; the result is opaque, white where the background is transparent.
+TEST_F(GLRendererTest, TranslucentOverlapIsBlendedNearerOverFartherAndTheResultIsOpaque)
 {
     const QRgb halfRed = qRgba(128, 0, 0, 128), halfGreen = qRgba(0, 128, 0, 128);
     renderer.addSprite(sprite(-0.2, 0, 0.1, 0.8, 0.6, halfRed));
@@ -193,14 +195,46 @@ TEST_F(GLRendererTest, TranslucentOverlapIsBlendedInListOrderAndTheResultIsOpaqu
     const QVector4D redLayer = layer(QColor::fromRgbF(1, 0, 0, 128 / 255.0));
     const QVector4D greenLayer = layer(QColor::fromRgbF(0, 1, 0, 128 / 255.0));
     const QVector4D whiteBelow(1, 1, 1, 1), blueBelow = layer(QColor(blue));
-    // Left: red alone over blue; overlap over blue: red then green; right: green over white.
+    // Left: red alone over blue; overlap over blue: green, then the nearer red; right: green
+    // over white.
     EXPECT_TRUE(near(pixelAt(bitmap, 60, 50), expected(over(redLayer, blueBelow))));
-    EXPECT_TRUE(near(pixelAt(bitmap, 90, 50), expected(over(greenLayer, over(redLayer, blueBelow)))));
+    EXPECT_TRUE(near(pixelAt(bitmap, 90, 50), expected(over(redLayer, over(greenLayer, blueBelow)))));
     EXPECT_TRUE(near(pixelAt(bitmap, 140, 50), expected(over(greenLayer, whiteBelow))));
     EXPECT_TRUE(near(pixelAt(bitmap, 190, 5), white));
     for (int row = 0; row < bitmap.height(); row += 7)
         for (int column = 0; column < bitmap.width(); column += 7)
             ASSERT_EQ(qAlpha(bitmap.pixel(column, row)), 255) << column << ", " << row;
+}
+
+// A sprite turned so that half of it stands in front of a flat one and half behind is laid
+// wholly under the flat one when listed before it, and wholly over it when listed after: the
+// two never cut through each other, as their layers never do on the canvas.
+TEST_F(GLRendererTest, ATurnedSpritePassingThroughAFlatOneIsLaidWhollyInListOrder)
+{
+    QVariantMap turned = sprite(-0.15, 0, 0, 0.9, 0.7, red);
+    turned.insert({{"rotation.x", 15.0}, {"rotation.y", 335.0}});
+    const QVariantMap flat = sprite(0.15, 0, 0, 0.9, 0.7, green);
+    // Where both lie: the turned sprite's left part stands in front of the canvas plane, its right
+    // part behind it.
+    const QPointF nearPart(74, 50), farPart(118, 50);
+    const struct {
+        const char* order;
+        std::vector<QVariantMap> sprites;
+        QRgb shown;
+    } cases[] = {{"turned first", {turned, flat}, green}, {"flat first", {flat, turned}, red}};
+    for (const auto& entry : cases) {
+        VX3DGLRenderer renderer;
+        renderer.setDepthFactor(2);
+        for (const QVariantMap& description : entry.sprites)
+            renderer.addSprite(description);
+        const QImage bitmap = render(renderer, background);
+        ASSERT_FALSE(bitmap.isNull()) << entry.order;
+        EXPECT_TRUE(near(pixelAt(bitmap, nearPart.x(), nearPart.y()), entry.shown)) << entry.order;
+        EXPECT_TRUE(near(pixelAt(bitmap, farPart.x(), farPart.y()), entry.shown)) << entry.order;
+        // Each shows alone where the other does not reach.
+        EXPECT_TRUE(near(pixelAt(bitmap, 55, 50), red)) << entry.order;
+        EXPECT_TRUE(near(pixelAt(bitmap, 150, 50), green)) << entry.order;
+    }
 }
 
 // A sprite over the whole frame, unturned, gives back its own pixels, the darkest included:

@@ -127,7 +127,14 @@ public:
     }
     bool confirmRevert(const QString &, QWidget *) override { return revertAnswer; }
     void presentError(const DocumentError &error, QWidget *) override { errors.push_back(error); }
-    bool runPrintPanel(QPrinter &, QWidget *) override { return printAnswer; }
+    // Called as the print panel would show.
+    std::function<void()> whenPrintPanelShown;
+    bool runPrintPanel(QPrinter &, QWidget *) override
+    {
+        if (whenPrintPanelShown)
+            whenPrintPanelShown();
+        return printAnswer;
+    }
 
 private:
     template <typename T>

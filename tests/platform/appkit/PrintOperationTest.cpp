@@ -1,4 +1,5 @@
 #include "platform/appkit/PrintOperation.h"
+#include "platform/appkit/PrintProgressWindow.h"
 #include "platform/appkit/PrintSystem.h"
 
 #include "DocumentFixtures.h"
@@ -7,6 +8,11 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <future>
 
 using namespace platform::appkit;
 
@@ -170,6 +176,51 @@ TEST_F(PrintOperationTest, CancelledPanelPrintsNothing)
     const std::optional<DocumentError> empty = operation->runOperation();
     ASSERT_TRUE(empty);
     EXPECT_FALSE(empty->isCancellation());
+}
+
+// Notes every progress window of a print that is shown.
+class ProgressWindowsShown : public QObject {
+public:
+    ProgressWindowsShown() { qApp->installEventFilter(this); }
+    ~ProgressWindowsShown() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<PrintProgressWindow *>(watched))
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The image is made on a worker thread, begun before the panel shows: the panel never waits for
+// it. Once the panel is confirmed a progress window stands until the page is printed.
+TEST_F(PrintOperationTest, ThePanelShowsWhileTheImageIsMadeOffTheMainThread)
+{
+    std::promise<void> panelShown;
+    const std::shared_future<void> shown = panelShown.get_future().share();
+    presenter.whenPrintPanelShown = [&panelShown] { panelShown.set_value(); };
+    const Qt::HANDLE mainThread = QThread::currentThreadId();
+    std::atomic<bool> madeOnTheMainThread = true, panelShownFirst = false;
+    auto operation = PrintOperation::printOperationWithImage(
+        [&] {
+            madeOnTheMainThread = QThread::currentThreadId() == mainThread;
+            // An operation that made the image before showing its panel would wait here in vain.
+            panelShownFirst = shown.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+            QImage image(200, 100, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            return image;
+        },
+        fittedLandscape());
+    const ProgressWindowsShown progress;
+    ASSERT_EQ(operation->runOperation(), std::nullopt);
+    EXPECT_FALSE(madeOnTheMainThread);
+    EXPECT_TRUE(panelShownFirst);
+    EXPECT_EQ(progress.count, 1);
+    const auto page = printedPage(fittedLandscape().outputFile);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(looksLike(page->image.pixelColor(int(page->size.width() / 2), 297), QColor(Qt::red)));
 }
 
 TEST(PrintSystemTest, UnknownPrinterCannotPrintOnBothSides)

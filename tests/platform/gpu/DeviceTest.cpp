@@ -1,4 +1,8 @@
 #include "platform/gpu/Device.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/FreedMemory.h"
+#include "platform/foundation/WorkerThreads.h"
+#include "platform/gpu/FramebufferPool.h"
 #include "platform/gpu/ShaderCacheFolder.h"
 #include "platform/gpu/ShaderProgram.h"
 #include "platform/gpu/TexturePool.h"
@@ -18,6 +22,7 @@
 
 #include <condition_variable>
 #include <cstdlib>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -149,6 +154,105 @@ TEST(Device, TexturePoolKeepsWhatARenderGivesBackUntilTheRenderEnds)
     pool.endRender();
     EXPECT_LE(pool.idleBytes(), 1 << 20);
     pool.setIdleBudget(256ll << 20);
+}
+
+// After a document closed, the main thread's pool lets go of every idle texture, those whose
+// last pointer went on another thread included; a render under way keeps what it was given back.
+TEST(Device, TexturePoolReleasesEveryIdleTextureOnceNoRenderIsUnderWay)
+{
+    ASSERT_TRUE(Device::shared() && Device::shared()->makeCurrent());
+    TexturePool &pool = Device::shared()->texturePool();
+    const GLuint givenBackHere = idleTexture(pool, 256, 256, GL_RGBA8);
+    std::shared_ptr<Texture> handedOver = pool.acquire(512, 512, GL_RGBA8);
+    const GLuint givenBackElsewhere = handedOver->id;
+    std::thread([texture = std::move(handedOver)]() mutable { texture.reset(); }).join();
+    ASSERT_GT(pool.idleBytes(), 0);
+    pool.releaseIdle();
+    EXPECT_EQ(pool.idleBytes(), 0);
+    EXPECT_FALSE(glIsTexture(givenBackHere));
+    EXPECT_FALSE(glIsTexture(givenBackElsewhere));
+
+    pool.beginRender();
+    const GLuint givenBackInRender = idleTexture(pool, 256, 256, GL_RGBA8);
+    pool.releaseIdle();
+    EXPECT_TRUE(glIsTexture(givenBackInRender));
+    pool.endRender();
+    // The budget holds as before: the render's end keeps what it gave back.
+    EXPECT_TRUE(glIsTexture(givenBackInRender));
+    pool.releaseIdle();
+    EXPECT_FALSE(glIsTexture(givenBackInRender));
+}
+
+// Once a closed document's work has settled, the main thread's context lets go of its idle
+// textures and of the last textures it drew: one a worker made stays alive, storage and all, as
+// long as a context has it bound, even after the worker's pool deleted it.
+TEST(Device, AReturnOfFreedMemoryEmptiesTheMainContextsPoolAndTextureUnits)
+{
+    ASSERT_TRUE(Device::shared() && Device::shared()->makeCurrent());
+    TexturePool &pool = Device::shared()->texturePool();
+    idleTexture(pool, 256, 256, GL_RGBA8);
+    ASSERT_GT(pool.idleBytes(), 0);
+    // A picture a worker drew and this context drew in turn; the worker's pool deletes it when
+    // the worker ends.
+    std::promise<GLuint> made;
+    std::promise<void> drawnHere;
+    std::thread worker([&made, drawnHere = drawnHere.get_future()]() mutable {
+        if (!Device::shared()->makeCurrent()) {
+            made.set_value(0);
+            return;
+        }
+        std::shared_ptr<Texture> picture = Device::shared()->texturePool().acquire(128, 128, GL_RGBA8);
+        glFlush();
+        made.set_value(picture->id);
+        drawnHere.wait();
+    });
+    const GLuint workers = made.get_future().get();
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, workers);
+    glActiveTexture(GL_TEXTURE0);
+    drawnHere.set_value();
+    worker.join();
+    ASSERT_NE(workers, 0u);
+
+    platform::foundation::ManualClock clock(100.0);
+    platform::foundation::Clock::setCurrent(&clock);
+    platform::foundation::returnFreedMemorySoon();
+    clock.advance(2.0);
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(Device::shared()->makeCurrent());
+    EXPECT_EQ(pool.idleBytes(), 0);
+    glActiveTexture(GL_TEXTURE3);
+    GLint bound = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_EQ(bound, 0);
+    // The second return, once the workers have ended, comes now rather than in a later test.
+    clock.advance(platform::foundation::WorkerThreads::idleLifetimeMilliseconds() / 1000.0);
+    QCoreApplication::processEvents();
+    platform::foundation::Clock::setCurrent(nullptr);
+}
+
+// A framebuffer given back holds no texture: one left attached would keep the texture's storage
+// alive after the pool deleted it.
+TEST(Device, FramebufferPoolDetachesTheTargetOfAFramebufferGivenBack)
+{
+    ASSERT_TRUE(Device::shared() && Device::shared()->makeCurrent());
+    FramebufferPool &framebuffers = Device::shared()->framebufferPool();
+    std::shared_ptr<Texture> target = Device::shared()->texturePool().acquire(64, 64, GL_RGBA8);
+    const GLuint framebuffer = framebuffers.bindTarget(target->id);
+    ASSERT_NE(framebuffer, 0u);
+    framebuffers.release(framebuffer);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    GLint attachedType = -1;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                          &attachedType);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    EXPECT_EQ(attachedType, GL_NONE);
+    // The next pass that takes it attaches its own target.
+    EXPECT_EQ(framebuffers.bindTarget(target->id), framebuffer);
+    framebuffers.release(framebuffer);
 }
 
 TEST(Device, EachThreadGetsItsOwnContext)

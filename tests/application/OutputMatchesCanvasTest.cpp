@@ -1,0 +1,213 @@
+#include "CompositionPixels.h"
+#include "DocumentControllerFixture.h"
+#include "NextModalDialog.h"
+
+#include "application/LMBasicImageholderView.h"
+#include "application/LMDocument.h"
+#include "application/LMExportController.h"
+#include "application/LMPlaceholderView.h"
+#include "application/LMTextholderView.h"
+#include "application/LMTextureRenderer.h"
+
+#include "library/effects/LibraryFilters.h"
+#include "platform/appkit/OpenSavePanel.h"
+#include "platform/appkit/PrintProgressWindow.h"
+#include "platform/foundation/EventLoopSpinning.h"
+#include "platform/foundation/UserDefaults.h"
+#include "support/VisibleClick.h"
+
+#include <QDialogButtonBox>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QComboBox>
+#include <QPdfDocument>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QTest>
+
+using namespace applicationtest;
+using platform::foundation::UserDefaults;
+
+namespace {
+
+// The holders' photos: plain colours the comparison tells apart from the canvas's own picture.
+const QColor green(0, 200, 0), red(230, 0, 0), blue(0, 0, 230);
+
+class OutputMatchesCanvasTest : public DocumentControllerFixture {
+protected:
+    void SetUp() override
+    {
+        registerLibraryFilters();
+        LMPlaceholderView::registerWithFactory();
+        LMTextholderView::registerWithFactory();
+        UserDefaults::standard().removeObject(LMExportController::lastRowKey);
+        DocumentControllerFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        DocumentControllerFixture::TearDown();
+        UserDefaults::standard().removeObject(LMExportController::lastRowKey);
+        LMPlaceholderFactory::setImageHolderMaker({});
+        LMPlaceholderFactory::setTextHolderMaker({});
+    }
+
+    // A 3:2 document of three holders, back to front: a green one nearer to the eye than the
+    // others, a red one turned in 3D (Turn 15 / 335) and a flat blue one above it in the list,
+    // which the turned one passes through: its left part stands in front of the blue one's
+    // plane, its right part behind it.
+    QString writeOverlappingHolders()
+    {
+        const QString package = folder.filePath(QStringLiteral("Overlap.Quorvanta"));
+        QDir().mkpath(package);
+        const auto photo = [&](const QString &name, const QColor &colour) {
+            QImage picture(300, 200, QImage::Format_RGB32);
+            picture.fill(colour);
+            picture.save(package + QLatin1Char('/') + name);
+            return name;
+        };
+        const auto holder = [](const QString &name, double x, double y, double width, double height) {
+            return QVariantMap{{QStringLiteral("image.name"), name}, {QStringLiteral("location.x"), x},
+                               {QStringLiteral("location.y"), y}, {QStringLiteral("size.width"), width},
+                               {QStringLiteral("size.height"), height}};
+        };
+        QVariantMap nearer = holder(photo(QStringLiteral("green.png"), green), 0.75, 0.3, 0.2, 0.2);
+        nearer.insert(QStringLiteral("location.z"), 0.15);
+        QVariantMap turned = holder(photo(QStringLiteral("red.png"), red), 0.4, 0.5, 0.5, 0.5);
+        turned.insert(QStringLiteral("rotation.x"), 15.0);
+        turned.insert(QStringLiteral("rotation.y"), 335.0);
+        const QVariantMap flat = holder(photo(QStringLiteral("blue.png"), blue), 0.6, 0.5, 0.4, 0.4);
+        writePackage(package, QVariantMap{{QStringLiteral("CanvasSetting"), QVariantMap{{QStringLiteral("aspectRatio"), 1.5}}},
+                                          {QStringLiteral("ThemeProtected"), false},
+                                          {QStringLiteral("Placeholders"), QVariantList{nearer, turned, flat}}});
+        return package;
+    }
+
+    // The document opened as a file manager opens it, in a window of a laptop's size, every
+    // photo shown at its final quality.
+    LMDocument *openOverlappingHolders()
+    {
+        platform::appkit::DocumentError error;
+        if (!controller->openDocumentWithContentsOfLocation(writeOverlappingHolders(), true, &error))
+            return nullptr;
+        LMDocument *document = onlyDocument();
+        auto *window = document ? qobject_cast<QMainWindow *>(document->window()) : nullptr;
+        if (!window)
+            return nullptr;
+        window->resize(1100, 720);
+        window->activateWindow();
+        if (!testsupport::spinEventLoopUntil([document] { return everyPhotoShown(*document); }))
+            return nullptr;
+        settleEvents();
+        return document;
+    }
+    // Both pictures beside the screenshots, for a person to compare.
+    static void keepForALook(const QImage &canvas, const QImage &made, const QString &name)
+    {
+        const QString pictures = QStringLiteral(QUORVANTA_SCREENSHOT_FOLDER);
+        QDir().mkpath(pictures);
+        canvas.save(pictures + QStringLiteral("/composition-canvas.png"));
+        made.save(pictures + QStringLiteral("/composition-%1.png").arg(name));
+    }
+
+    // Every holder shows its photo at its final quality.
+    static bool everyPhotoShown(LMDocument &document)
+    {
+        for (const auto &holder : document.theme()->holders()) {
+            auto *image = dynamic_cast<LMBasicImageholderView *>(holder.get());
+            if (image && (image->isLoadingImage() || !image->showsFinalPicture() || image->renderer().isBusy()))
+                return false;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+// The document opened as a file manager opens it, the canvas looked at, and the picture saved
+// through the export drawer (Ctrl+E, a width typed, Save..., a name typed into the save panel):
+// the JPEG shows the holders as the canvas does, the turned one wholly behind the flat one above
+// it in the list and the nearer one over both.
+TEST_F(OutputMatchesCanvasTest, TheSavedPictureShowsTheHoldersAsTheCanvasDoes)
+{
+    LMDocument *document = openOverlappingHolders();
+    ASSERT_TRUE(document);
+    auto *window = qobject_cast<QMainWindow *>(document->window());
+    const QImage canvas = canvasAsShown(document->theme());
+
+    QTest::keyClick(window->windowHandle(), Qt::Key_E, Qt::ControlModifier);
+    LMExportController *drawer = document->theme()->exportController();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([drawer] { return drawer->view() && drawer->view()->isVisible(); }));
+    settleEvents(30);
+    auto *width = drawer->view()->findChild<QLineEdit *>(QStringLiteral("diskWidth"));
+    auto *save = drawer->view()->findChild<QPushButton *>(QStringLiteral("diskButton"));
+    ASSERT_TRUE(width && save);
+    ASSERT_TRUE(clickVisible(width));
+    QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(width, QStringLiteral("1200"));
+    QTest::keyClick(width, Qt::Key_Return);
+    QDir().mkpath(folder.filePath(QStringLiteral("Exports")));
+    const QString saved = folder.filePath(QStringLiteral("Exports/Composition.jpg"));
+    NextModalDialog<platform::appkit::OpenSavePanel> savePanel([&saved](platform::appkit::OpenSavePanel *panel) {
+        auto *name = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, saved);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    ASSERT_TRUE(clickVisible(save));
+    ASSERT_TRUE(savePanel.shown());
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return QFileInfo::exists(saved) && save->isEnabled(); }));
+    EXPECT_EQ(QImageReader(saved).size(), QSize(1200, 800));
+    const QImage exported(saved);
+
+    keepForALook(canvas, exported, QStringLiteral("saved"));
+    EXPECT_TRUE(showsTheSameHolders(canvas, exported, {green, red, blue}));
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
+}
+
+
+// Ctrl+P shows the print panel; the person prints into a PDF file. Once Print is pressed a
+// progress window stands while the picture is finished and printed, and the PDF's page shows the
+// holders as the canvas does.
+TEST_F(OutputMatchesCanvasTest, CtrlPPrintsUnderAProgressWindowWhatTheCanvasShows)
+{
+    LMDocument *document = openOverlappingHolders();
+    ASSERT_TRUE(document);
+    auto *window = qobject_cast<QMainWindow *>(document->window());
+    const QImage canvas = canvasAsShown(document->theme());
+
+    QDir().mkpath(folder.filePath(QStringLiteral("Printed")));
+    const QString pdf = folder.filePath(QStringLiteral("Printed/Composition.pdf"));
+    NextModalDialog<platform::appkit::PrintProgressWindow> progress([](platform::appkit::PrintProgressWindow *) {});
+    bool progressBeforePanel = true;
+    NextModalDialog<QPrintDialog> panel([&](QPrintDialog *dialog) {
+        progressBeforePanel = progress.shown();
+        // Into a PDF file whatever printers the machine has: the last of the choices.
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        ASSERT_TRUE(printers && file && buttons);
+        printers->setFocus();
+        QTest::keyClick(printers, Qt::Key_End);
+        ASSERT_TRUE(clickVisible(file));
+        QTest::keyClick(file, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(file, pdf);
+        EXPECT_TRUE(clickVisible(buttons->button(QDialogButtonBox::Ok)));
+    });
+    QTest::keyClick(window->windowHandle(), Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(panel.shown());
+    EXPECT_FALSE(progressBeforePanel);
+    EXPECT_TRUE(progress.shown());
+
+    QPdfDocument printed;
+    ASSERT_EQ(printed.load(pdf), QPdfDocument::Error::None);
+    ASSERT_EQ(printed.pageCount(), 1);
+    const QSizeF page = printed.pagePointSize(0);
+    EXPECT_GT(page.width(), page.height());
+    const QImage picture = printedPicture(printed.render(0, (page * 2).toSize()));
+    keepForALook(canvas, picture, QStringLiteral("printed"));
+    EXPECT_TRUE(showsTheSameHolders(canvas, picture, {green, red, blue}));
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(presenter.errors.empty());
+}
