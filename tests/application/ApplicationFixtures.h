@@ -65,15 +65,12 @@ inline FixtureHolder &fixture(LMHolder *holder)
     return dynamic_cast<FixtureHolder &>(*holder);
 }
 
-// Remembers errors instead of showing them; the open panel chooses what it is told to (nothing:
-// cancelled).
+// Remembers errors instead of showing them.
 class RecordingPresenter : public platform::appkit::DocumentPresenter {
 public:
     std::vector<platform::appkit::DocumentError> errors;
     SaveChangesAnswer answer = SaveChangesAnswer::dontSave;
     QStringList saveQuestions;
-    QStringList openPanelChoice;
-    QStringList runOpenPanel(const OpenPanelRequest &) override { return openPanelChoice; }
     void presentError(const platform::appkit::DocumentError &error, QWidget *) override { errors.push_back(error); }
     SaveChangesAnswer askToSaveChanges(const QString &name, QWidget *) override
     {

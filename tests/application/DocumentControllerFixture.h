@@ -2,6 +2,7 @@
 
 #include "ApplicationFixtures.h"
 #include "MenuChoice.h"
+#include "PanelAnswers.h"
 
 #include "application/LMDocument.h"
 #include "application/LMDocumentController.h"
@@ -74,7 +75,7 @@ protected:
         LMTemplateWindowController *chooser = controller->templateWindowController();
         return chooser->isVisible() ? qobject_cast<QMainWindow *>(chooser->window()) : nullptr;
     }
-    // File › Open… in the chooser, the path chosen in the open panel: the document it opened,
+    // File › Open… in the chooser, the path typed into the open panel: the document it opened,
     // or none (and the error in presenter.errors).
     LMDocument *openThroughOpenPanel(const QString &path)
     {
@@ -82,8 +83,9 @@ protected:
         EXPECT_TRUE(window);
         if (!window)
             return nullptr;
-        presenter.openPanelChoice = {path};
+        const auto answer = typeIntoNextPanel(path);
         chooseFromMenu(window, QStringLiteral("menuFile"), window->menuBar()->findChild<QAction *>(QStringLiteral("actionOpen")));
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([&] { return answer->answered; })) << "no open panel";
         testsupport::spinEventLoopUntil([this] { return onlyDocument() != nullptr || !presenter.errors.empty(); });
         return onlyDocument();
     }

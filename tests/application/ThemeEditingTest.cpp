@@ -779,7 +779,8 @@ TEST_F(ThemeEditingTest, TheLastRowIsOnTopAndNoIntensityLeavesTheRenderUnsharpen
 
     // The same sprites, at the final render's quality, drawn by the export renderer itself.
     VX3DGLRenderer renderer;
-    renderer.setDepthFactor(theme->canvasView()->depthFactor());
+    // The canvas's field of view is vertical, the renderer's horizontal.
+    renderer.setDepthFactor(theme->canvasView()->depthFactor() / theme->canvasView()->aspectRatio());
     for (const auto &holder : theme->holders()) {
         auto &placedHolder = dynamic_cast<LMPlaceholderView &>(*holder);
         placedHolder.setHighQualityScaling(true);
@@ -817,11 +818,9 @@ void writePhoto(const QString &path, int seed)
 QPolygonF projectedCorners(const QVariantMap &sprite, QSizeF output, double depthFactor)
 {
     const auto value = [&sprite](const char *key) { return sprite.value(QString::fromLatin1(key)).toDouble(); };
-    const double radians = std::numbers::pi / 180;
+    // Turned as the canvas turns its holders.
     const platform::animation::Transform3D rotation =
-        platform::animation::Transform3D::rotation(value("rotation.x") * radians, 1, 0, 0)
-            .rotated(value("rotation.y") * radians, 0, 1, 0)
-            .rotated(value("rotation.z") * radians, 0, 0, 1);
+        VXRotationTransform(value("rotation.x"), value("rotation.y"), value("rotation.z"));
     const double width = value("size.width"), height = value("size.height");
     const double a = value("anchorPoint.x"), b = value("anchorPoint.y");
     const VXPoint3D pivot{value("location.x") + width * a / 2, value("location.y") + height * b / 2, value("location.z")};
@@ -877,7 +876,8 @@ TEST_F(ThemeEditingTest, AFinalRenderOfPhotosMatchesTheirPicturesMappedOntoThePr
         // The renderer shows the picture at one output pixel per picture pixel across the quad.
         const QSizeF quad(sprite.value(QStringLiteral("size.width")).toDouble() * size.width() / 2,
                           sprite.value(QStringLiteral("size.height")).toDouble() * size.width() / 2);
-        const QPolygonF corners = projectedCorners(sprite, size, theme->canvasView()->depthFactor());
+        const QPolygonF corners =
+            projectedCorners(sprite, size, theme->canvasView()->depthFactor() / theme->canvasView()->aspectRatio());
         QTransform mapping;
         ASSERT_TRUE(QTransform::quadToQuad(QPolygonF(QRectF(QPointF(), quad)).mid(0, 4), corners, mapping));
         painter.setTransform(mapping);
@@ -890,9 +890,10 @@ TEST_F(ThemeEditingTest, AFinalRenderOfPhotosMatchesTheirPicturesMappedOntoThePr
     painter.end();
 
     // Tolerances: RMSE of all channels at most 4 of 255; away from the quads' edges (where
-    // antialiasing may differ by a pixel's coverage) no channel differs by more than 32.
+    // antialiasing may differ by a pixel's coverage, and the turned quad's far edge lies up to
+    // two pixels from where this plain projection puts it) no channel differs by more than 32.
     QPainterPathStroker stroker;
-    stroker.setWidth(6);
+    stroker.setWidth(8);
     const QPainterPath edgeBand = stroker.createStroke(edges);
     double squares = 0;
     int worst = 0;
