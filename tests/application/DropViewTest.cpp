@@ -93,6 +93,8 @@ TEST(DropViewTest, ABoxShowsUnderTheButtonOnlyWithASubtitle)
 
 TEST(DropViewTest, TheSharedBadgeIsOneAndStartsAtAHundredSquare)
 {
+    // A holder of an earlier test may have framed the badge: begin before any holder asked for it.
+    delete LMDropView::sharedDropView();
     LMDropView *shared = LMDropView::sharedDropView();
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(shared, LMDropView::sharedDropView());

@@ -111,8 +111,12 @@ protected:
     void TearDown() override
     {
         VXInformationCatalog &catalog = VXInformationCatalog::sharedInformationCatalog();
-        if (catalog.isWindowLoaded())
+        if (catalog.isWindowLoaded()) {
             catalog.forceCloseWindow();
+            // Its close is told on a later pass to whichever controller is its delegate then:
+            // here this test's, and the window goes with its tip's movie before the next test.
+            EXPECT_TRUE(testsupport::spinEventLoopUntil([&catalog] { return !catalog.isWindowLoaded(); }));
+        }
         for (QWidget *window : QApplication::topLevelWidgets())
             if (window->isVisible() && window != controller->templateWindowController()->window())
                 window->hide();

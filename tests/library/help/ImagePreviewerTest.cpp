@@ -30,18 +30,22 @@ VXImagePreviewer &freshPreviewer()
 
 }  // namespace
 
-// The counter of names runs through the whole program, so this test comes first in its file
-// and expects the first two names of the run.
+// The counter of names runs through the whole program, whatever was shown before: each named
+// image takes the next number, an unnamed one none.
 TEST(ImagePreviewer, NamesCountAcrossAllImages)
 {
     VXImagePreviewer &previewer = freshPreviewer();
-    EXPECT_EQ(VXImagePreviewer::showImage(filled(4, 3), QStringLiteral("Result")), QStringLiteral("Result.Previewer1"));
+    const std::optional<QString> first = VXImagePreviewer::showImage(filled(4, 3), QStringLiteral("Result"));
+    ASSERT_TRUE(first && first->startsWith(QStringLiteral("Result.Previewer"))) << first.value_or(QString()).toStdString();
+    bool isNumber = false;
+    const qulonglong number = first->sliced(QStringLiteral("Result.Previewer").size()).toULongLong(&isNumber);
+    ASSERT_TRUE(isNumber && number >= 1) << first->toStdString();
     EXPECT_EQ(previewer.title(), QStringLiteral("Image Previewer (Result): 4 x 3"));
-    EXPECT_EQ(VXImagePreviewer::showImage(filled(5, 3), QStringLiteral("Result")), QStringLiteral("Result.Previewer2"));
-    EXPECT_EQ(previewer.currentName(), QStringLiteral("Result"));
     EXPECT_EQ(VXImagePreviewer::showImage(filled(2, 2), std::nullopt), std::nullopt);
     EXPECT_EQ(previewer.title(), QStringLiteral("Image Previewer: 2 x 2"));
     EXPECT_EQ(previewer.window()->windowTitle(), previewer.title());
+    EXPECT_EQ(VXImagePreviewer::showImage(filled(5, 3), QStringLiteral("Result")), QStringLiteral("Result.Previewer%1").arg(number + 1));
+    EXPECT_EQ(previewer.currentName(), QStringLiteral("Result"));
 }
 
 TEST(ImagePreviewer, KeepsTheNewestImagesOfItsHistory)

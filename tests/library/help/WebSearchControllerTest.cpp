@@ -55,6 +55,8 @@ QStringList itemTexts(QComboBox *box)
 
 TEST(WebSearchController, LoadsTheEnginesAndBuildsTheMenuWithSections)
 {
+    // As on a first start: no engine chosen yet (a search of an earlier test stored its engine).
+    platform::foundation::UserDefaults::standard().removeObject(QStringLiteral("WebSearch.plistEngine"));
     VXWebSearchController controller;
     EXPECT_EQ(controller.engineFilename(), QStringLiteral("WebSearch.plist"));
     EXPECT_EQ(controller.engineDefaultsKey(), QStringLiteral("WebSearch.plistEngine"));
