@@ -57,10 +57,10 @@ using platform::foundation::UserDefaults;
 
 namespace {
 
-// A desktop portal that takes every request to change the desktop picture and then answers that
-// the desktop refused it. It answers on a thread of its own, so that the program's blocking call
-// from the main thread is answered.
-class RefusingWallpaperPortal : public QObject {
+// A desktop portal that takes every request to change the desktop picture and then gives the
+// answer it is told: 0 the desktop took the picture, 2 it refused. It answers on a thread of its
+// own, so that the program's blocking call from the main thread is answered.
+class WallpaperPortal : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Wallpaper")
 public:
@@ -84,24 +84,25 @@ public:
         QDBusConnection::disconnectFromBus(connectionName);
     }
     std::atomic<int> requests{0};
+    std::atomic<uint> answer{2};
 
 public slots:
     QDBusObjectPath SetWallpaperURI(const QString &, const QString &, const QVariantMap &options, const QDBusMessage &message)
     {
         ++requests;
-        // The request's object, named as the portal names it, answers 2: refused.
+        // The request's object, named as the portal names it, gives the answer.
         const QString caller = message.service().mid(1).replace(QLatin1Char('.'), QLatin1Char('_'));
         const QString request = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
                                     .arg(caller, options.value(QStringLiteral("handle_token")).toString());
         QDBusMessage response = QDBusMessage::createSignal(request, QStringLiteral("org.freedesktop.portal.Request"),
                                                            QStringLiteral("Response"));
-        response << uint(2) << QVariantMap();
+        response << answer.load() << QVariantMap();
         QDBusConnection(connectionName).send(response);
         return QDBusObjectPath(request);
     }
 
 private:
-    static inline const QString connectionName = QStringLiteral("refusing-wallpaper-portal");
+    static inline const QString connectionName = QStringLiteral("fake-wallpaper-portal");
     QThread m_thread;
 };
 
@@ -460,37 +461,44 @@ TEST_F(ExportPanelTest, ADesktopThatCannotShowThePictureIsReported)
         << alerts[0].toStdString();
 }
 
-// A desktop portal that takes the request but refuses the picture: the person is told, the
-// picture stays in the folder.
-TEST_F(ExportPanelTest, ADesktopPortalThatRefusesThePictureIsReported)
+// The desktop portal's answer decides: a picture the desktop took is set without a word, one it
+// refused is reported; the picture stays in the folder either way.
+TEST_F(ExportPanelTest, TheDesktopPortalsAnswerDecidesWhetherThePictureIsReportedAsNotSet)
 {
     testsupport::PrivateBus bus;
     ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
-    RefusingWallpaperPortal portal;
+    WallpaperPortal portal;
     ASSERT_TRUE(portal.start(bus.address()));
     const QString client = QStringLiteral("export-test-client");
     const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
     qputenv("XDG_CURRENT_DESKTOP", "openbox");
-    {
-        class PicturesHere : public LMLinuxDesktopServices {
-        public:
-            using LMLinuxDesktopServices::LMLinuxDesktopServices;
-            QString folder;
-            std::optional<QString> picturesFolder(QString *) override { return folder; }
-        };
-        auto services = std::make_unique<PicturesHere>(QDBusConnection::connectToBus(bus.address(), client));
-        services->folder = folder.filePath(QStringLiteral("Pictures"));
-        LMDesktopServices::setShared(std::move(services));
-        openDrawer();
-        openRow(panel->wallpaperEntry());
+    class PicturesHere : public LMLinuxDesktopServices {
+    public:
+        using LMLinuxDesktopServices::LMLinuxDesktopServices;
+        QString folder;
+        std::optional<QString> picturesFolder(QString *) override { return folder; }
+    };
+    auto services = std::make_unique<PicturesHere>(QDBusConnection::connectToBus(bus.address(), client));
+    services->folder = folder.filePath(QStringLiteral("Pictures"));
+    LMDesktopServices::setShared(std::move(services));
+    openDrawer();
+    openRow(panel->wallpaperEntry());
+    const struct {
+        uint answer;
+        qsizetype alerts;
+    } cases[] = {{0, 0}, {2, 1}};
+    for (const auto &entry : cases) {
+        SCOPED_TRACE(entry.answer);
+        portal.answer = entry.answer;
         EXPECT_TRUE(pressAndWait("wallpaperButton"));
-        LMDesktopServices::setShared(nullptr);
+        EXPECT_EQ(alerts.size(), entry.alerts);
     }
+    LMDesktopServices::setShared(nullptr);
     qputenv("XDG_CURRENT_DESKTOP", desktop);
     portal.stop();
     QDBusConnection::disconnectFromBus(client);
-    EXPECT_EQ(portal.requests, 1);
-    EXPECT_EQ(QDir(folder.filePath(QStringLiteral("Pictures/Quorvanta"))).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(portal.requests, 2);
+    EXPECT_EQ(QDir(folder.filePath(QStringLiteral("Pictures/Quorvanta"))).entryList(QDir::Files).size(), 2);
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_TRUE(alerts[0].startsWith(QStringLiteral("Problem creating Wallpaper|Could not set Desktop for this reason: ")))
         << alerts[0].toStdString();
