@@ -111,6 +111,12 @@ QString photoTitle(const QString &options)
     return QVXExtension::localized(QStringLiteral("Photo ")) + options;
 }
 
+// The title of an image by its resource name; the shared empty image is named as a person sees it.
+QString imageTitle(const QString &resourceName)
+{
+    return resourceName == noImageName ? QVXExtension::localized(QStringLiteral("Empty Image")) : resourceName;
+}
+
 }  // namespace
 
 LMBasicImageholderView::LMBasicImageholderView(LMThemeController *theme) : m_theme(theme)
@@ -335,7 +341,7 @@ QString LMBasicImageholderView::fallbackDisplayName() const
         return unnamed;
     const VXResourceInfo info = QVXExtension::resourceInfo(m_imageName);
     if (!info.name.isEmpty())
-        return info.name;
+        return imageTitle(info.name);
     if (info.options)
         return photoTitle(*info.options);
     return unnamed;
@@ -346,7 +352,8 @@ void LMBasicImageholderView::setDisplayName(const QString &name)
     if (!name.isEmpty() && name == m_displayName)
         return;
     registerUndo(QStringLiteral("displayName"), m_displayName.isNull() ? QString(QLatin1String("")) : m_displayName);
-    m_displayName = name.isEmpty() ? fallbackDisplayName() : name;
+    // Documents of earlier versions kept the empty image's resource name as the holder's name.
+    m_displayName = name.isEmpty() || name == noImageName ? fallbackDisplayName() : name;
     NotificationCenter::defaultCenter().post(imageViewChangedNotification, static_cast<const QObject *>(this));
 }
 
@@ -471,7 +478,7 @@ void LMBasicImageholderView::loadImage(VXCachedImage::Pointer image, const QStri
     m_imageLocation = location;
     QString display;
     if (!info.name.isEmpty()) {
-        display = info.name;
+        display = imageTitle(info.name);
     } else {
         const VXResourceInfo stored = QVXExtension::resourceInfo(QFileInfo(newName).fileName());
         if (stored.options)
@@ -1506,9 +1513,11 @@ void LMBasicImageholderView::showDropZone(bool show)
     badge->setTarget(this);
     badge->setAction(QStringLiteral("dropSymbolWasClicked:"));
     const QStringList &categories = LMDocumentController::categoryNames();
-    const QString category = categories.value(std::clamp(m_imageType, 0, int(categories.size()) - 1));
-    badge->setSubTitle(QVXExtension::localized(QStringLiteral("WeRecommend")).replace(QStringLiteral("%@"),
-                                                                                       QVXExtension::localized(category)));
+    const int type = std::clamp(m_imageType, 0, int(categories.size()) - 1);
+    // A free holder recommends no kind of photo.
+    badge->setSubTitle(type == 0 ? QVXExtension::localized(QStringLiteral("AnyPhotoFits"))
+                                 : QVXExtension::localized(QStringLiteral("WeRecommend"))
+                                       .replace(QStringLiteral("%@"), QVXExtension::localized(categories.value(type))));
     badge->setParent(this);
     placeDropBadge();
     const QList<QWidget *> views = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);

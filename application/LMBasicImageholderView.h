@@ -288,6 +288,8 @@ public:
     void flipImage() { setImageFlipped(!m_transform.flipped); }
     double aspectRatio() const { return m_aspectRatio; }
     virtual void setAspectRatio(double ratio);
+    // Whether the holder's shape follows its aspect ratio; a free holder takes any shape.
+    virtual bool keepsAspectRatio() const { return true; }
 
     LMHolderGeometry::Snap snapAt(QPointF position, double scale) const;
     QPointF snapImageCenter(QPointF position) const;

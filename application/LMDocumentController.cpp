@@ -41,34 +41,41 @@ using platform::foundation::Bundle;
 
 namespace {
 
-QStringList &names()
+// The category words as the person reads them, looked up once, at launch or on first use.
+QStringList localizedWords(const QStringList &keys)
 {
-    static QStringList words = {QStringLiteral("Any"),        QStringLiteral("Background"), QStringLiteral("Object"),
-                                QStringLiteral("Group"),      QStringLiteral("Individual"), QStringLiteral("Emotional"),
-                                QStringLiteral("Action"),     QStringLiteral("Detail"),     QStringLiteral("Overview")};
+    QStringList words;
+    for (const QString &key : keys)
+        words.append(QVXExtension::localized(key));
     return words;
 }
 
-QStringList &singularWords()
+const QStringList &names()
 {
-    static QStringList words = {QStringLiteral("Free"),       QStringLiteral("Background"), QStringLiteral("Object"),
-                                QStringLiteral("Group"),      QStringLiteral("Individual"), QStringLiteral("Emotional"),
-                                QStringLiteral("Action"),     QStringLiteral("Detail"),     QStringLiteral("Overview")};
+    static const QStringList words = localizedWords(
+        {QStringLiteral("Any"),        QStringLiteral("Background"), QStringLiteral("Object"),
+         QStringLiteral("Group"),      QStringLiteral("Individual"), QStringLiteral("Emotional"),
+         QStringLiteral("Action"),     QStringLiteral("Detail"),     QStringLiteral("Overview")});
     return words;
 }
 
-QStringList &pluralWords()
+const QStringList &singularWords()
 {
-    static QStringList words = {QStringLiteral("Free"),        QStringLiteral("Background"), QStringLiteral("Objects"),
-                                QStringLiteral("Groups"),      QStringLiteral("Individuals"), QStringLiteral("Emotionals"),
-                                QStringLiteral("Actions"),     QStringLiteral("Details"),     QStringLiteral("Overviews")};
+    static const QStringList words = localizedWords(
+        {QStringLiteral("Free"),       QStringLiteral("Background"), QStringLiteral("Object"),
+         QStringLiteral("Group"),      QStringLiteral("Individual"), QStringLiteral("Emotional"),
+         QStringLiteral("Action"),     QStringLiteral("Detail"),     QStringLiteral("Overview")});
     return words;
 }
 
-void localize(QStringList &words)
+const QStringList &pluralWords()
 {
-    for (QString &word : words)
-        word = QVXExtension::localized(word);
+    // A count of free holders reads as photos ("2 Photos"), the word "Free" being the category's.
+    static const QStringList words = localizedWords(
+        {QStringLiteral("Photos"),      QStringLiteral("Background"), QStringLiteral("Objects"),
+         QStringLiteral("Groups"),      QStringLiteral("Individuals"), QStringLiteral("Emotionals"),
+         QStringLiteral("Actions"),     QStringLiteral("Details"),     QStringLiteral("Overviews")});
+    return words;
 }
 
 // The package holds one of the description files a package may have.
@@ -114,9 +121,10 @@ LMDocumentController::~LMDocumentController()
 
 void LMDocumentController::awakeFromNib()
 {
-    localize(names());
-    localize(singularWords());
-    localize(pluralWords());
+    // The holders and the chooser read the category words from now on.
+    names();
+    singularWords();
+    pluralWords();
     if (!m_preferences)
         m_preferences = new LMPreferenceController(this);
     m_preferences->awakeFromNib();

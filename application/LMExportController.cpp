@@ -141,7 +141,8 @@ QSize LMExportController::sizeForChoice(int choice, double ratio)
     case 2:
         return sizeInside(4000, 12000000, ratio);
     default:
-        return sizeInside(900, 500000, ratio);
+        // Small is named by its long side, so its pixel budget never makes it shorter.
+        return sizeInside(900, 900 * 900, ratio);
     }
 }
 
@@ -189,7 +190,7 @@ QSize LMExportController::verifiedDiskSize(const QSize &size, double ratio)
 QVariantMap LMExportController::exportMetadata()
 {
     namespace property = platform::imaging::ImageProperty;
-    const QString software = QVXExtension::localized(QStringLiteral("Created with Quorvanta for Mac"));
+    const QString software = QVXExtension::localized(QStringLiteral("Created with Quorvanta"));
     return {{property::orientation, 1},
             {property::tiffDictionary, QVariantMap{{property::orientation, 1}, {property::software, software}}}};
 }

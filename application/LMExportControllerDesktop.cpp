@@ -204,7 +204,7 @@ bool LMExportController::eventFilter(QObject *watched, QEvent *event)
 
 QString LMExportController::sharedText() const
 {
-    return QVXExtension::localized(QStringLiteral("%@ created with Quorvanta for Mac")).arg(m_theme->displayName());
+    return QVXExtension::localized(QStringLiteral("%@ created with Quorvanta")).arg(m_theme->displayName());
 }
 
 QList<VXButton *> LMExportController::sharingButtons() const

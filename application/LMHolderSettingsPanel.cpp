@@ -98,7 +98,10 @@ bool LMHolderSettingsPanel::loadViews()
     m_ratioWidthTF->setPlaceholderString(QVXExtension::localized(QStringLiteral("width")));
     m_ratioHeightTF->setPlaceholderString(QVXExtension::localized(QStringLiteral("height")));
     selectCurrentRatio();
-    showFreeRatioFields(m_ratioButton->indexOfSelectedItem() == m_ratioButton->numberOfItems() - 1);
+    connect(&m_holder, &LMBasicImageholderView::valueChanged, this, [this](const QString &key) {
+        if (key == QStringLiteral("proportional"))
+            selectCurrentRatio();
+    });
 
     // The layout part on top, the effects part below it.
     const int layoutHeight = layout->height();
@@ -324,11 +327,19 @@ void LMHolderSettingsPanel::selectCurrentRatio()
             selected = i;
             break;
         }
+    if (!m_holder.keepsAspectRatio()) {
+        // Its stored ratio means nothing to a holder of any shape.
+        m_ratioButton->selectItemAtIndex(int(titles.size()) - 1);
+        m_ratioLabel->setText(QVXExtension::localized(QStringLiteral("AnyShape")));
+        showFreeRatioFields(false);
+        return;
+    }
     m_ratioButton->selectItemAtIndex(selected);
     const LMAspectRatio::Fraction fraction = LMAspectRatio::fractionForRatio(ratio);
     m_ratioWidthTF->setStringValue(fraction.width);
     m_ratioHeightTF->setStringValue(fraction.height);
     m_ratioLabel->setText(LMAspectRatio::labelForRatio(ratio));
+    showFreeRatioFields(selected == int(titles.size()) - 1);
 }
 
 void LMHolderSettingsPanel::showFreeRatioFields(bool free)

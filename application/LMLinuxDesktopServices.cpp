@@ -1,5 +1,7 @@
 #include "application/LMLinuxDesktopServices.h"
 
+#include "application/LMPortalRequest.h"
+
 #include "library/resources/LocalizedText.h"
 
 #include <QClipboard>
@@ -44,9 +46,10 @@ QStringList applicationFolders()
     return QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
 }
 
-bool callPortal(const QString &interface, const QString &method, const QList<QVariant> &arguments, QString *error)
+bool callPortal(const QDBusConnection &bus, const QString &interface, const QString &method, const QList<QVariant> &arguments,
+                QString *error)
 {
-    QDBusInterface portal(portalService, portalPath, interface, QDBusConnection::sessionBus());
+    QDBusInterface portal(portalService, portalPath, interface, bus);
     if (!portal.isValid()) {
         setError(error, portal.lastError().message());
         return false;
@@ -199,9 +202,11 @@ bool LMLinuxDesktopServices::desktopShowsGnomeBackground()
 bool LMLinuxDesktopServices::setDesktopPicture(const QString &file, int, bool unscaled, QString *error)
 {
     const QString uri = QUrl::fromLocalFile(file).toString();
-    if (callPortal(QStringLiteral("org.freedesktop.portal.Wallpaper"), QStringLiteral("SetWallpaperURI"),
-                   {QString(), uri, QVariantMap{{QStringLiteral("show-preview"), false}, {QStringLiteral("set-on"), QStringLiteral("background")}}},
-                   error))
+    // Set only once the desktop answers that it took the picture.
+    if (LMPortalRequest::call(m_bus, QStringLiteral("org.freedesktop.portal.Wallpaper"), QStringLiteral("SetWallpaperURI"),
+                              {QString(), uri},
+                              {{QStringLiteral("show-preview"), false}, {QStringLiteral("set-on"), QStringLiteral("background")}},
+                              error))
         return true;
     const QString schema = QStringLiteral("org.gnome.desktop.background");
     const QString set = QStringLiteral("set");
@@ -251,7 +256,7 @@ bool LMLinuxDesktopServices::share(const QString &service, const QImage &image, 
         setError(error, picture.errorString());
         return false;
     }
-    return callPortal(QStringLiteral("org.freedesktop.portal.OpenURI"), QStringLiteral("OpenFile"),
+    return callPortal(m_bus, QStringLiteral("org.freedesktop.portal.OpenURI"), QStringLiteral("OpenFile"),
                       {QString(), QVariant::fromValue(QDBusUnixFileDescriptor(picture.handle())),
                        QVariantMap{{QStringLiteral("ask"), true}}},
                       error);

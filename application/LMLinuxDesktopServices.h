@@ -2,6 +2,8 @@
 
 #include "application/LMDesktopServices.h"
 
+#include <QDBusConnection>
+
 // The desktop services of a freedesktop desktop: applications from the installed desktop
 // entries, started with an argument list (never through a shell); the desktop picture through
 // the desktop portal, else GNOME's setting where a GNOME desktop runs (anything else is reported
@@ -9,6 +11,9 @@
 // desktop's mail handler and to another application through the portal.
 class LMLinuxDesktopServices : public LMDesktopServices {
 public:
+    // The portal is asked on the session bus, or on the given one (tests give a private bus).
+    explicit LMLinuxDesktopServices(QDBusConnection bus = QDBusConnection::sessionBus()) : m_bus(std::move(bus)) {}
+
     QList<Application> jpegApplications() override;
     QString defaultJpegApplication() override;
     bool openWithApplication(const QString &file, const QString &applicationName, QString *error) override;
@@ -26,4 +31,7 @@ public:
     static bool desktopShowsGnomeBackground();
     // The entry's values of the main group; empty when the file is no application entry.
     static QMap<QString, QString> readDesktopEntry(const QString &path);
+
+private:
+    QDBusConnection m_bus;
 };

@@ -13,10 +13,10 @@ void LMNumberFormatter::registerClassOnce()
     std::call_once(once, [] { registerClass<LMNumberFormatter>(QStringLiteral("LMNumberFormatter")); });
 }
 
-QString LMNumberFormatter::decimalText(double number)
+QString LMNumberFormatter::decimalText(double number, int decimals)
 {
     const QLocale locale;
-    QString text = locale.toString(number, 'f', 5);
+    QString text = locale.toString(number, 'f', decimals);
     const QString point = locale.decimalPoint();
     if (text.contains(point)) {
         while (text.endsWith(u'0'))
@@ -24,6 +24,9 @@ QString LMNumberFormatter::decimalText(double number)
         if (text.endsWith(point))
             text.chop(point.size());
     }
+    // A small negative number rounds to zero, which has no sign.
+    if (text == locale.negativeSign() + locale.zeroDigit())
+        return locale.zeroDigit();
     return text;
 }
 
@@ -33,7 +36,7 @@ QString LMNumberFormatter::stringForObjectValue(const QVariant &value) const
     const double number = value.toDouble(&isNumber);
     if (!isNumber || !std::isfinite(number))
         return {};
-    return decimalText(number * m_multiplier);
+    return decimalText(number * m_multiplier, m_decimals);
 }
 
 bool LMNumberFormatter::getObjectValue(QVariant &value, const QString &string, QString *errorDescription) const

@@ -10,17 +10,21 @@ class LMNumberFormatter : public platform::controls::Formatter {
 
 public:
     static void registerClassOnce();
-    // "#,##0.#####": grouped, up to five decimals, no trailing zeros.
-    static QString decimalText(double number);
+    // "#,##0.#####": grouped, up to five decimals (or the given number), no trailing zeros.
+    static QString decimalText(double number, int decimals = 5);
 
     explicit LMNumberFormatter(QObject *parent = nullptr) : Formatter(parent) {}
 
     double multiplier() const { return m_multiplier; }
     void setMultiplier(double multiplier) { m_multiplier = multiplier == 0 ? 1 : multiplier; }
+    // The decimals shown; a field whose steps are tenths shows no more than one.
+    int decimals() const { return m_decimals; }
+    void setDecimals(int decimals) { m_decimals = decimals; }
 
     QString stringForObjectValue(const QVariant &value) const override;
     bool getObjectValue(QVariant &value, const QString &string, QString *errorDescription) const override;
 
 private:
     double m_multiplier = 1;
+    int m_decimals = 5;
 };

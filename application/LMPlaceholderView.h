@@ -81,6 +81,7 @@ public:
     void setSizeWidth(double width) { setSize({width, holderSize().height()}); }
     void setSizeHeight(double height) { setSize({holderSize().width(), height}); }
     bool proportional() const { return m_proportional; }
+    bool keepsAspectRatio() const override { return m_proportional; }
     void setProportional(bool proportional) override;
     void setAspectRatio(double ratio) override;
     QSizeF sizeForGlobalSize(QSizeF global) const override;

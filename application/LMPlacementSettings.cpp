@@ -70,8 +70,11 @@ void LMPlacementSettings::bind(const QString &fieldName, const QString &key, dou
     auto *field = InterfaceLoader::outlet<TextField>(m_view, fieldName);
     if (!field)
         return;
-    if (auto *formatter = qobject_cast<LMNumberFormatter *>(field->formatter()))
+    if (auto *formatter = qobject_cast<LMNumberFormatter *>(field->formatter())) {
         formatter->setMultiplier(multiplier);
+        // Percents and degrees in tenths, the smallest step the arrow keys make.
+        formatter->setDecimals(1);
+    }
     field->setObjectValue(value());
     LMPlaceholderView *holder = &m_holder;
     new LMNumberFieldStepper(field, value, [holder, key, limit](double number) {

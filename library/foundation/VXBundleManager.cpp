@@ -479,11 +479,19 @@ std::optional<QVariantMap> VXBundleManager::decriptionForBundle(const Bundle *bu
     const QString extension = QFileInfo(bundle->path()).suffix();
     if (!extension.isEmpty())
         names.append(extension + QStringLiteral(".plist"));
+    QStringList damaged;
     for (const QString &name : names) {
-        if (std::optional<QVariantMap> description = readDictionary(bundle->path() + QLatin1Char('/') + name))
+        const QString path = bundle->path() + QLatin1Char('/') + name;
+        if (std::optional<QVariantMap> description = readDictionary(path))
             return description;
+        if (QFileInfo(path).isFile())
+            damaged.append(name);
     }
-    Log::warning(QStringLiteral("Bundle %1 is missing description Description.plist file.").arg(bundle->path()));
+    if (!damaged.isEmpty())
+        Log::warning(QStringLiteral("Bundle %1 has a damaged description: %2 cannot be read.")
+                         .arg(bundle->path(), damaged.join(QStringLiteral(", "))));
+    else
+        Log::warning(QStringLiteral("Bundle %1 is missing description Description.plist file.").arg(bundle->path()));
     return std::nullopt;
 }
 

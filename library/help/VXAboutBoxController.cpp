@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QUrl>
 
 using platform::foundation::Bundle;
@@ -178,6 +179,9 @@ void VXAboutBoxController::windowDidLoad()
         }
     }
     about->installEventFilter(this);
+    // Escape puts the window away, as it does a dialog.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), about);
+    connect(escape, &QShortcut::activated, this, &VXAboutBoxController::close);
     if (m_versionTF)
         m_versionTF->setText(VXSystemInfo::appVersion());
     if (auto *name = outlet<QLabel>(QStringLiteral("nameTF")))

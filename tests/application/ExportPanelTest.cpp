@@ -24,6 +24,7 @@
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/imaging/ImageMetadata.h"
+#include "support/PrivateBus.h"
 
 #include <QCheckBox>
 #include <QMainWindow>
@@ -33,6 +34,9 @@
 #include <QTest>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QThread>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -52,6 +56,55 @@ using namespace applicationtest;
 using platform::foundation::UserDefaults;
 
 namespace {
+
+// A desktop portal that takes every request to change the desktop picture and then gives the
+// answer it is told: 0 the desktop took the picture, 2 it refused. It answers on a thread of its
+// own, so that the program's blocking call from the main thread is answered.
+class WallpaperPortal : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Wallpaper")
+public:
+    bool start(const QString &busAddress)
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(busAddress, connectionName);
+        const bool registered = bus.isConnected() && bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"))
+                                && bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), this,
+                                                      QDBusConnection::ExportAllSlots);
+        m_thread.start();
+        moveToThread(&m_thread);
+        return registered;
+    }
+    void stop()
+    {
+        QDBusConnection(connectionName).unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
+        QThread *mainThread = QCoreApplication::instance()->thread();
+        QMetaObject::invokeMethod(this, [this, mainThread] { moveToThread(mainThread); }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+        QDBusConnection::disconnectFromBus(connectionName);
+    }
+    std::atomic<int> requests{0};
+    std::atomic<uint> answer{2};
+
+public slots:
+    QDBusObjectPath SetWallpaperURI(const QString &, const QString &, const QVariantMap &options, const QDBusMessage &message)
+    {
+        ++requests;
+        // The request's object, named as the portal names it, gives the answer.
+        const QString caller = message.service().mid(1).replace(QLatin1Char('.'), QLatin1Char('_'));
+        const QString request = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
+                                    .arg(caller, options.value(QStringLiteral("handle_token")).toString());
+        QDBusMessage response = QDBusMessage::createSignal(request, QStringLiteral("org.freedesktop.portal.Request"),
+                                                           QStringLiteral("Response"));
+        response << answer.load() << QVariantMap();
+        QDBusConnection(connectionName).send(response);
+        return QDBusObjectPath(request);
+    }
+
+private:
+    static inline const QString connectionName = QStringLiteral("fake-wallpaper-portal");
+    QThread m_thread;
+};
 
 class ExportPanelTest : public DocumentControllerFixture {
 protected:
@@ -157,9 +210,9 @@ TEST(ExportSizes, ChoicesFitTheirSquareAndPixelBudget)
         int choice;
         QSize size;
     };
-    const std::vector<Case> cases = {{1.5, 0, {866, 577}},   {1.5, 1, {2000, 1333}},  {1.5, 2, {4000, 2667}},
-                                     {0.75, 0, {612, 816}},  {0.75, 1, {1500, 2000}}, {0.75, 2, {3000, 4000}},
-                                     {1.5, 7, {866, 577}}};
+    const std::vector<Case> cases = {{1.5, 0, {900, 600}},   {1.5, 1, {2000, 1333}},  {1.5, 2, {4000, 2667}},
+                                     {0.75, 0, {675, 900}},  {0.75, 1, {1500, 2000}}, {0.75, 2, {3000, 4000}},
+                                     {1.0, 0, {900, 900}},   {1.5, 7, {900, 600}}};
     for (const Case &entry : cases)
         EXPECT_EQ(LMExportController::sizeForChoice(entry.choice, entry.ratio), entry.size) << entry.ratio << " " << entry.choice;
     EXPECT_EQ(LMExportController::adaptedSize({3000, 1}, false, 1.5), QSize(3000, 2000));
@@ -263,7 +316,7 @@ TEST_F(ExportPanelTest, ASavedJpegCarriesOrientationOneAndTheSoftwareText)
     ASSERT_TRUE(properties);
     EXPECT_EQ(properties->value(QStringLiteral("Orientation")).toInt(), 1);
     EXPECT_EQ(properties->value(QStringLiteral("{TIFF}")).toMap().value(QStringLiteral("Software")).toString(),
-              QStringLiteral("Created with Quorvanta for Mac"));
+              QStringLiteral("Created with Quorvanta"));
     EXPECT_TRUE(alerts.isEmpty());
 }
 
@@ -408,6 +461,49 @@ TEST_F(ExportPanelTest, ADesktopThatCannotShowThePictureIsReported)
         << alerts[0].toStdString();
 }
 
+// The desktop portal's answer decides: a picture the desktop took is set without a word, one it
+// refused is reported; the picture stays in the folder either way.
+TEST_F(ExportPanelTest, TheDesktopPortalsAnswerDecidesWhetherThePictureIsReportedAsNotSet)
+{
+    testsupport::PrivateBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+    WallpaperPortal portal;
+    ASSERT_TRUE(portal.start(bus.address()));
+    const QString client = QStringLiteral("export-test-client");
+    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("XDG_CURRENT_DESKTOP", "openbox");
+    class PicturesHere : public LMLinuxDesktopServices {
+    public:
+        using LMLinuxDesktopServices::LMLinuxDesktopServices;
+        QString folder;
+        std::optional<QString> picturesFolder(QString *) override { return folder; }
+    };
+    auto services = std::make_unique<PicturesHere>(QDBusConnection::connectToBus(bus.address(), client));
+    services->folder = folder.filePath(QStringLiteral("Pictures"));
+    LMDesktopServices::setShared(std::move(services));
+    openDrawer();
+    openRow(panel->wallpaperEntry());
+    const struct {
+        uint answer;
+        qsizetype alerts;
+    } cases[] = {{0, 0}, {2, 1}};
+    for (const auto &entry : cases) {
+        SCOPED_TRACE(entry.answer);
+        portal.answer = entry.answer;
+        EXPECT_TRUE(pressAndWait("wallpaperButton"));
+        EXPECT_EQ(alerts.size(), entry.alerts);
+    }
+    LMDesktopServices::setShared(nullptr);
+    qputenv("XDG_CURRENT_DESKTOP", desktop);
+    portal.stop();
+    QDBusConnection::disconnectFromBus(client);
+    EXPECT_EQ(portal.requests, 2);
+    EXPECT_EQ(QDir(folder.filePath(QStringLiteral("Pictures/Quorvanta"))).entryList(QDir::Files).size(), 2);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts[0].startsWith(QStringLiteral("Problem creating Wallpaper|Could not set Desktop for this reason: ")))
+        << alerts[0].toStdString();
+}
+
 TEST_F(ExportPanelTest, SharingListsTheServicesAndReportsAFailedShare)
 {
     openDrawer();
@@ -418,7 +514,7 @@ TEST_F(ExportPanelTest, SharingListsTheServicesAndReportsAFailedShare)
     QStringList titles;
     for (QAction *item : sizes->popupMenu()->actions())
         titles << item->text();
-    EXPECT_EQ(titles, QStringList({QStringLiteral("Small (866 × 577 pixels)"), QStringLiteral("Medium (2000 × 1333 pixels)"),
+    EXPECT_EQ(titles, QStringList({QStringLiteral("Small (900 × 600 pixels)"), QStringLiteral("Medium (2000 × 1333 pixels)"),
                                    QStringLiteral("Large (4000 × 2667 pixels)")}));
     EXPECT_EQ(sizes->title(), titles[0]);
     ASSERT_TRUE(pressAndWait("mountainGenerate"));
@@ -428,7 +524,7 @@ TEST_F(ExportPanelTest, SharingListsTheServicesAndReportsAFailedShare)
     ASSERT_TRUE(clickVisible(buttons[0]));
     ASSERT_EQ(services->sharedTexts.size(), 1);
     EXPECT_EQ(services->sharedTexts[0],
-              QStringLiteral("clipboard:%1 created with Quorvanta for Mac:866").arg(document->theme()->displayName()));
+              QStringLiteral("clipboard:%1 created with Quorvanta:900").arg(document->theme()->displayName()));
     services->shares = false;
     ASSERT_TRUE(clickVisible(buttons[1]));
     ASSERT_EQ(alerts.size(), 1);
@@ -565,3 +661,5 @@ TEST_F(ExportPanelTest, ARowOpensByAClickAnywhereOnItsHeaderAndTheListKeepsItsTo
     }
     EXPECT_TRUE(painterWarnings.isEmpty()) << painterWarnings.text().toStdString();
 }
+
+#include "ExportPanelTest.moc"

@@ -9,6 +9,7 @@
 #include "application/LMDocument.h"
 #include "application/LMDocumentController.h"
 #include "application/LMExportController.h"
+#include "application/LMHolderSettingsPanel.h"
 #include "application/LMLayerHelperView.h"
 #include "application/LMListEntry.h"
 #include "application/LMPlaceholderView.h"
@@ -18,6 +19,7 @@
 #include "application/LMThemeController.h"
 
 #include "Tessarine/guidance/VXFeedbackController.h"
+#include "Tessarine/views/VXListHeaderView.h"
 #include "library/browsers/VXListView.h"
 #include "library/browsers/VXRowView.h"
 #include "library/controls/VXButton.h"
@@ -38,16 +40,23 @@
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/LogCapture.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/VisibleClick.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTabBar>
 #include <QTest>
+#include <QTextDocument>
 
 #include <functional>
 
@@ -97,6 +106,72 @@ void chooseFromSubmenu(QMainWindow *window, const QString &menuName, const QStri
     QAction *item = itemTitled(submenu, title);
     ASSERT_TRUE(item) << title.toStdString();
     QTest::mouseClick(submenu, Qt::LeftButton, {}, submenu->actionGeometry(item).center());
+}
+
+// A title as the person reads it: mnemonic marks taken out, a doubled "&" shown once.
+QString asShown(QString title)
+{
+    title.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    title.remove(QLatin1Char('&'));
+    title.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return title.simplified();
+}
+
+// The names on the controls of the shown windows: the titles of their menus and menu items, and
+// of every shown button, tab and row.
+QSet<QString> namesOfShownControls()
+{
+    QSet<QString> names;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        if (auto *main = qobject_cast<QMainWindow *>(window)) {
+            for (QMenu *menu : main->menuBar()->findChildren<QMenu *>()) {
+                names.insert(asShown(menu->title()));
+                for (QAction *item : menu->actions())
+                    names.insert(asShown(item->text()));
+            }
+        }
+        for (QWidget *control : window->findChildren<QWidget *>()) {
+            if (!control->isVisible())
+                continue;
+            if (auto *button = qobject_cast<QAbstractButton *>(control))
+                names.insert(asShown(button->text()));
+            if (auto *tabs = qobject_cast<QTabBar *>(control))
+                for (int tab = 0; tab < tabs->count(); ++tab)
+                    names.insert(asShown(tabs->tabText(tab)));
+            if (auto *header = qobject_cast<Tessarine::VXListHeaderView *>(control); header && header->titleLabel())
+                names.insert(asShown(header->titleLabel()->stringValue()));
+            // Drawn buttons and rows carry their title as a property.
+            const QVariant title = control->property("title");
+            if (title.typeId() == QMetaType::QString)
+                names.insert(asShown(title.toString()));
+        }
+    }
+    names.remove(QString());
+    return names;
+}
+
+// The names a help text gives controls: what it sets in bold and what it quotes.
+QStringList controlsNamedIn(const QString &text, bool html)
+{
+    QStringList named;
+    QString plain = text;
+    if (html) {
+        static const QRegularExpression bold(QStringLiteral("<b>(.*?)</b>"), QRegularExpression::DotMatchesEverythingOption);
+        for (const QRegularExpressionMatch &match : bold.globalMatch(text)) {
+            QTextDocument run;
+            run.setHtml(match.captured(1));
+            named.append(run.toPlainText().simplified());
+        }
+        QTextDocument page;
+        page.setHtml(text);
+        plain = page.toPlainText();
+    }
+    static const QRegularExpression quoted(QStringLiteral("[\"\u201c]([^\"\u201d]+)[\"\u201d]"));
+    for (const QRegularExpressionMatch &match : quoted.globalMatch(plain))
+        named.append(match.captured(1).simplified());
+    return named;
 }
 
 class HelpMenusTest : public DocumentControllerFixture {
@@ -175,6 +250,25 @@ protected:
         settleEvents();
         return dynamic_cast<LMPlaceholderView *>(onlyDocument()->theme()->holders().back().get());
     }
+    // An image holder from the tool bar, selected on the canvas, its settings shown in its row.
+    LMPlaceholderView *selectedNewImageHolder(QMainWindow *window)
+    {
+        LMPlaceholderView *holder = addImageFromToolbar(window);
+        if (!holder)
+            return nullptr;
+        selectOnCanvas(holder);
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([holder] { return holder->settingsView() && holder->settingsView()->isVisible(); }))
+            << "the selected holder's settings do not show";
+        return holder;
+    }
+    // The holder's row in the window's list of holders.
+    LMListEntry *rowOf(const LMPlaceholderView *holder) const
+    {
+        for (VXListEntryView *entry : onlyDocument()->theme()->placeholderList()->entries())
+            if (auto *found = qobject_cast<LMListEntry *>(entry); found && found->imageView() == holder)
+                return found;
+        return nullptr;
+    }
 };
 
 }  // namespace
@@ -211,7 +305,7 @@ TEST_F(HelpMenusTest, EveryHelpItemOpensItsWindowOrPage)
         EXPECT_TRUE(item->isEnabled());
         EXPECT_TRUE(testsupport::spinEventLoopUntil(row.opened));
     }
-    EXPECT_EQ(VXInformationCatalog::sharedInformationCatalog().window()->windowTitle(), QStringLiteral("Quorvanta Tips&Tricks"));
+    EXPECT_EQ(VXInformationCatalog::sharedInformationCatalog().window()->windowTitle(), QStringLiteral("Quorvanta Tips & Tricks"));
     EXPECT_FALSE(VXInformationCatalog::sharedInformationCatalog().getStartedButton()->isVisible())
         << "Get Started belongs to the launch";
     // The feedback window holds its forms; the tutorial its page.
@@ -224,6 +318,117 @@ TEST_F(HelpMenusTest, EveryHelpItemOpensItsWindowOrPage)
     EXPECT_FALSE(titles.join(QLatin1Char(' ')).contains(QStringLiteral("Rate"))) << titles.join(QStringLiteral(", ")).toStdString();
     EXPECT_FALSE(VXRateUsController::sharedController()->isVisible());
     EXPECT_EQ(VXAboutBoxController::sharedAboutBox()->versionTF()->text(), QStringLiteral("1.0.0"));
+}
+
+// Every menu item and button the tutorial and the tips name is one the running program shows:
+// read with a holder selected (its settings open), the export panel and the tips window open.
+TEST_F(HelpMenusTest, HelpTextsNameOnlyMenusAndButtonsThatAreThere)
+{
+    QMainWindow *window = openBlankDocument();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(selectedNewImageHolder(window));
+    chooseFromMenu(window, QStringLiteral("menuFile"), itemNamed(window, QStringLiteral("actionExport")));
+    LMExportController *panel = onlyDocument()->theme()->exportController();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([panel] { return panel->view() && panel->view()->isVisible(); }));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    chooseFromMenu(window, QStringLiteral("menuHelp"), itemNamed(window, QStringLiteral("actionShowHelp")));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([] { return VXInformationCatalog::sharedInformationCatalog().isVisible(); }));
+    settleEvents();
+    const QSet<QString> shown = namesOfShownControls();
+
+    QStringList texts = {controller->tutorialController()->tutorialURL().toLocalFile()};
+    const QDir tips(VXInformationPanel::informationBundle().path());
+    for (const QString &name : tips.entryList({QStringLiteral("*.html"), QStringLiteral("*.srt")}, QDir::Files))
+        texts.append(tips.filePath(name));
+    ASSERT_GE(texts.size(), 5) << texts.join(QStringLiteral(", ")).toStdString();
+    int named = 0;
+    for (const QString &path : texts) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        for (const QString &name : controlsNamedIn(QString::fromUtf8(file.readAll()), path.endsWith(QStringLiteral(".html")))) {
+            ++named;
+            EXPECT_TRUE(shown.contains(name)) << QFileInfo(path).fileName().toStdString() << " names \"" << name.toStdString()
+                                              << "\", which no menu or button shows";
+        }
+    }
+    EXPECT_GE(named, 10) << "the help texts name hardly a control";
+}
+
+// The tips window's own box turns the tips at launch off: the next launch opens the chooser
+// alone. Escape puts the About window away.
+TEST_F(HelpMenusTest, TheTipsWindowTurnsTheTipsAtLaunchOffAndEscapeClosesAbout)
+{
+    VXInformationCatalog &catalog = launchAsNew();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return catalog.isVisible(); }));
+    settleEvents();
+    auto *showAtLaunch = catalog.window()->findChild<QAbstractButton *>(QStringLiteral("showAtLaunchBox"));
+    ASSERT_TRUE(showAtLaunch);
+    EXPECT_TRUE(showAtLaunch->isChecked());
+    ASSERT_TRUE(clickVisible(showAtLaunch));
+    EXPECT_FALSE(showAtLaunch->isChecked());
+    ASSERT_TRUE(clickVisible(catalog.getStartedButton()));
+    LMTemplateWindowController *chooser = controller->templateWindowController();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return chooser->isVisible() && !catalog.isWindowLoaded(); }));
+
+    chooser->closeForHandOver();
+    controller.reset();
+    controller = std::make_unique<LMDocumentController>();
+    controller->awakeFromNib();
+    controller->finishLaunching({});
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->templateWindowController()->isVisible(); }));
+    EXPECT_FALSE(catalog.isVisible());
+
+    // The About window from the chooser's Help menu, put away by Escape.
+    auto *chooserWindow = qobject_cast<QMainWindow *>(controller->templateWindowController()->window());
+    ASSERT_TRUE(chooserWindow);
+    chooseFromMenu(chooserWindow, QStringLiteral("menuHelp"), itemNamed(chooserWindow, QStringLiteral("actionAbout")));
+    VXAboutBoxController *about = VXAboutBoxController::sharedAboutBox();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([about] { return about->isVisible(); }));
+    about->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(about->window()));
+    QTest::keyClick(about->window(), Qt::Key_Escape);
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([about] { return !about->isVisible(); })) << "Escape left the About window open";
+}
+
+// An image holder added from the tool bar is named, shaped and placed in a person's words: its
+// row names it an empty image, its settings say it takes any shape (not the "1 x 20" of a
+// ratio it does not keep), and its place after a drag is shown in tenths of a percent.
+TEST_F(HelpMenusTest, AnAddedImageHolderIsShownInAPersonsWords)
+{
+    QMainWindow *window = openBlankDocument();
+    ASSERT_TRUE(window);
+    LMThemeController *theme = onlyDocument()->theme();
+    LMPlaceholderView *holder = selectedNewImageHolder(window);
+    ASSERT_TRUE(holder);
+    LMListEntry *row = rowOf(holder);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->rowView()->title(), QStringLiteral("Empty Image"));
+
+    LMHolderSettingsPanel &panel = holder->settingsPanel();
+    EXPECT_FALSE(holder->proportional());
+    EXPECT_TRUE(panel.ratioLabel()->isVisible());
+    EXPECT_EQ(panel.ratioLabel()->text(), QStringLiteral("any shape"));
+    EXPECT_FALSE(panel.ratioWidthField()->isVisible());
+
+    // Dragged by an odd number of pixels, then its place read in the Placement tab.
+    // Pressed left of the ring in the middle, past the double-click interval after the selecting click.
+    LMCanvasView *canvas = theme->canvasView();
+    const QPoint grab = holder->mapTo(canvas, holder->rect().center() - QPoint(holder->width() / 3, 0));
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    ASSERT_TRUE(dragVisible(canvas, grab, grab + QPoint(37, 13), 5, {}, [](int) { QCoreApplication::processEvents(); }));
+    settleEvents();
+    auto *tabs = holder->settingsView()->findChild<QTabBar *>();
+    ASSERT_TRUE(tabs && tabs->count() == 2);
+    ASSERT_TRUE(clickVisible(tabs, tabs->tabRect(1).center()));
+    settleEvents();
+    auto *x = holder->settingsView()->findChild<platform::controls::TextField *>(QStringLiteral("positionXTF"));
+    ASSERT_TRUE(x && x->isVisible());
+    static const QRegularExpression tenths(QStringLiteral("^-?\\d+([.,]\\d)?$"));
+    EXPECT_TRUE(tenths.match(x->stringValue()).hasMatch()) << x->stringValue().toStdString();
+    EXPECT_NEAR(QLocale().toDouble(x->stringValue()), holder->positionX() * 100, 0.05);
+    EXPECT_NE(std::round(holder->positionX() * 1000), std::round(holder->positionX() * 100) * 10)
+        << "the drag left the holder on a whole tenth, which proves nothing";
 }
 
 // The Text menu holds the text panel's entries: they wait for a text being edited, then act on it.
@@ -439,10 +644,8 @@ TEST_F(HelpMenusTest, HolderRowShowsItsEffectsAsSubtitle)
 {
     QMainWindow *window = openBlankDocument();
     ASSERT_TRUE(window);
-    LMThemeController *theme = onlyDocument()->theme();
-    LMPlaceholderView *holder = addImageFromToolbar(window);
+    LMPlaceholderView *holder = selectedNewImageHolder(window);
     ASSERT_TRUE(holder);
-    selectOnCanvas(holder);
     auto *effects = window->menuBar()->findChild<QMenu *>(QStringLiteral("effectMenu"));
     ASSERT_TRUE(effects && effects->actions().size() >= 2);
     // The items double a "&" so that it shows; the subtitle names the effects as they are.
@@ -454,10 +657,7 @@ TEST_F(HelpMenusTest, HolderRowShowsItsEffectsAsSubtitle)
         ASSERT_TRUE(effects->actions().at(index)->isEnabled());
     }
     ASSERT_EQ(holder->settingsSubtitle(), names.join(QStringLiteral(" • "))) << holder->isActive();
-    LMListEntry *row = nullptr;
-    for (VXListEntryView *entry : theme->placeholderList()->entries())
-        if (auto *found = qobject_cast<LMListEntry *>(entry); found && found->imageView() == holder)
-            row = found;
+    LMListEntry *row = rowOf(holder);
     ASSERT_TRUE(row);
     const QString subtitle = names.join(QStringLiteral(" • "));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([row, subtitle] { return row->rowView()->subtitle() == subtitle; }))

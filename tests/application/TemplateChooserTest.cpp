@@ -100,9 +100,9 @@ TEST(TemplatePreviewTest, HolderListCountsPlacesToFillAndLeavesOutBackgroundsAnd
          QVariantList{holderOfCategory(3), holderOfCategory(4), holderOfCategory(4), textHolder(QStringLiteral("Hi")),
                       holderOfCategory(2), holderOfCategory(12)}}};
     EXPECT_EQ(LMTemplatePreviewController::holderLines(description),
-              QStringList({QStringLiteral("1 Group"), QStringLiteral("2 Individuals"), QStringLiteral("1 Text")}));
-    // Without a description the canvas counts as a free holder.
-    EXPECT_EQ(LMTemplatePreviewController::holderLines({}), QStringList{QStringLiteral("1 Free")});
+              QStringList({QStringLiteral("1 Group Photo"), QStringLiteral("2 Portraits"), QStringLiteral("1 Text")}));
+    // Without a description the canvas counts as a free holder, one for any photo.
+    EXPECT_EQ(LMTemplatePreviewController::holderLines({}), QStringList{QStringLiteral("1 Photo")});
 
     LMTemplatePreviewController preview;
     ASSERT_TRUE(preview.view());
@@ -140,7 +140,7 @@ TEST_F(TemplateChooserTest, TheGridListsTheTemplatesAndTheSelectionShowsItsPrevi
     EXPECT_EQ(preview->title(), QStringLiteral("Blank Classical"));
     EXPECT_EQ(preview->ratioText(), QStringLiteral("3:2 ratio"));
     EXPECT_TRUE(preview->descriptionText().contains(QStringLiteral("3:2 shape")));
-    EXPECT_EQ(preview->holderListText(), QStringLiteral("1 Free"));
+    EXPECT_EQ(preview->holderListText(), QStringLiteral("1 Photo"));
 }
 
 TEST_F(TemplateChooserTest, HoverAndSelectionCrossFade)

@@ -363,7 +363,14 @@ TEST(PackageReaders, DescriptionNamesAreTriedInOrder)
     EXPECT_TRUE(log.contains(QStringLiteral("Warning: Bundle ") + package + QStringLiteral(" is missing description Description.plist file.")));
     EXPECT_FALSE(VXBundleManager::decriptionForBundle(nullptr));
 
+    // A description file that is there but cannot be read is named damaged, not missing.
     writeFile(package + QStringLiteral("/Description.plist"), *PropertyList::write(QVariantList{1, 2}));
+    const LogCapture damaged;
+    EXPECT_FALSE(VXBundleManager::decriptionForBundle(&bundle));
+    EXPECT_TRUE(damaged.contains(QStringLiteral("Warning: Bundle ") + package
+                                 + QStringLiteral(" has a damaged description: Description.plist cannot be read.")))
+        << damaged.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(damaged.contains(QStringLiteral("missing")));
     put(QStringLiteral("Quorvanta.plist"), QStringLiteral("third"));
     EXPECT_EQ(VXBundleManager::decriptionForBundle(&bundle), description(QStringLiteral("third")));
     put(QStringLiteral("Description.plist"), QStringLiteral("second"));
