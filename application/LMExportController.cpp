@@ -141,8 +141,7 @@ QSize LMExportController::sizeForChoice(int choice, double ratio)
     case 2:
         return sizeInside(4000, 12000000, ratio);
     default:
-        // Small is named by its long side, so its pixel budget never makes it shorter.
-        return sizeInside(900, 900 * 900, ratio);
+        return sizeInside(900, 500000, ratio);
     }
 }
 

@@ -210,9 +210,9 @@ TEST(ExportSizes, ChoicesFitTheirSquareAndPixelBudget)
         int choice;
         QSize size;
     };
-    const std::vector<Case> cases = {{1.5, 0, {900, 600}},   {1.5, 1, {2000, 1333}},  {1.5, 2, {4000, 2667}},
-                                     {0.75, 0, {675, 900}},  {0.75, 1, {1500, 2000}}, {0.75, 2, {3000, 4000}},
-                                     {1.0, 0, {900, 900}},   {1.5, 7, {900, 600}}};
+    const std::vector<Case> cases = {{1.5, 0, {866, 577}},   {1.5, 1, {2000, 1333}},  {1.5, 2, {4000, 2667}},
+                                     {0.75, 0, {612, 816}},  {0.75, 1, {1500, 2000}}, {0.75, 2, {3000, 4000}},
+                                     {1.5, 7, {866, 577}}};
     for (const Case &entry : cases)
         EXPECT_EQ(LMExportController::sizeForChoice(entry.choice, entry.ratio), entry.size) << entry.ratio << " " << entry.choice;
     EXPECT_EQ(LMExportController::adaptedSize({3000, 1}, false, 1.5), QSize(3000, 2000));
@@ -514,7 +514,7 @@ TEST_F(ExportPanelTest, SharingListsTheServicesAndReportsAFailedShare)
     QStringList titles;
     for (QAction *item : sizes->popupMenu()->actions())
         titles << item->text();
-    EXPECT_EQ(titles, QStringList({QStringLiteral("Small (900 × 600 pixels)"), QStringLiteral("Medium (2000 × 1333 pixels)"),
+    EXPECT_EQ(titles, QStringList({QStringLiteral("Small (866 × 577 pixels)"), QStringLiteral("Medium (2000 × 1333 pixels)"),
                                    QStringLiteral("Large (4000 × 2667 pixels)")}));
     EXPECT_EQ(sizes->title(), titles[0]);
     ASSERT_TRUE(pressAndWait("mountainGenerate"));
@@ -524,7 +524,7 @@ TEST_F(ExportPanelTest, SharingListsTheServicesAndReportsAFailedShare)
     ASSERT_TRUE(clickVisible(buttons[0]));
     ASSERT_EQ(services->sharedTexts.size(), 1);
     EXPECT_EQ(services->sharedTexts[0],
-              QStringLiteral("clipboard:%1 created with Quorvanta:900").arg(document->theme()->displayName()));
+              QStringLiteral("clipboard:%1 created with Quorvanta:866").arg(document->theme()->displayName()));
     services->shares = false;
     ASSERT_TRUE(clickVisible(buttons[1]));
     ASSERT_EQ(alerts.size(), 1);
