@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/animation/Layer.h"
+
+#include <memory>
+
+namespace platform::animation {
+
+// A layer whose delegate draws into every rendering of it, keeping no picture of that drawing:
+// for a view whose own picture of its rendered layers already holds it.
+class DirectlyDrawnLayer : public Layer {
+public:
+    DirectlyDrawnLayer() = default;
+    DirectlyDrawnLayer(const DirectlyDrawnLayer &other) = default;
+
+    bool drawsDirectly() const override { return true; }
+
+protected:
+    std::shared_ptr<Layer> makePresentationCopy() const override { return std::make_shared<DirectlyDrawnLayer>(*this); }
+};
+
+}  // namespace platform::animation
