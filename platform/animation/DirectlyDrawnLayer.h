@@ -11,7 +11,12 @@ namespace platform::animation {
 class DirectlyDrawnLayer : public Layer {
 public:
     DirectlyDrawnLayer() = default;
-    DirectlyDrawnLayer(const DirectlyDrawnLayer &other) = default;
+    // A copy shown while the layer moves is drawn by the same delegate.
+    DirectlyDrawnLayer(const DirectlyDrawnLayer &other)
+        : Layer(other)
+    {
+        setDelegate(other.delegate());
+    }
 
     bool drawsDirectly() const override { return true; }
 

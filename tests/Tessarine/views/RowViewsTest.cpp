@@ -440,14 +440,17 @@ TEST(LongRowListTest, HeadersAreMadeAsTheWheelBringsRowsNearSightAndViewsKeepOne
         EXPECT_EQ(list.selectedRow(), rows[150]);
         EXPECT_TRUE(recorder.text().find("select 150") != std::string::npos) << recorder.text();
 
+        testsupport::advanceInSteps(clock, 0.6);  // the row has opened
         const QImage shown = window.grab().toImage();
-        EXPECT_TRUE(rows[151]->layer().contents().isNull());
-        EXPECT_TRUE(rows[151]->loadedHeader()->layer().contents().isNull());
+        // The opened row's fill reaches below its header, around its content, also after its layer moved.
+        const QPoint besideContent = rows[150]->mapTo(&window, QPoint(2, header->height() + 30));
+        EXPECT_EQ(shown.pixelColor(besideContent).rgb(), platform::imaging::toQColor(rows[150]->backgroundColor()).rgb());
+        EXPECT_TRUE(rows[150]->layer().contents().isNull());
+        EXPECT_TRUE(header->layer().contents().isNull());
         EXPECT_TRUE(scroll->layer().contents().isNull());
         EXPECT_TRUE(scroll->contentView()->layer().contents().isNull());
-        // The header's fill, drawn into the view's picture only, is on the screen.
-        const QPoint inHeader = rows[151]->loadedHeader()->mapTo(&window, QPoint(4, 20));
-        EXPECT_EQ(shown.pixelColor(inHeader), QColor(242, 242, 242));
+        // The selected header's white fill, drawn into the view's picture only, is on the screen.
+        EXPECT_EQ(shown.pixelColor(header->mapTo(&window, QPoint(4, 20))).rgb(), QColor(Qt::white).rgb());
     }
     Clock::setCurrent(nullptr);
 }
