@@ -1,6 +1,7 @@
 #include "Tessarine/views/VXListHeaderView.h"
 
 #include "Tessarine/views/VXImageButton.h"
+#include "platform/animation/DirectlyDrawnLayer.h"
 #include "platform/controls/LayoutConstraint.h"
 #include "platform/controls/StackView.h"
 #include "platform/controls/TextField.h"
@@ -29,6 +30,8 @@ QString VXListHeaderView::markImageName(bool marked)
 VXListHeaderView::VXListHeaderView(QWidget *parent)
     : View(parent)
 {
+    // The header's picture is the view's own: its layer keeps none of its drawing besides.
+    setRootLayer(std::make_shared<platform::animation::DirectlyDrawnLayer>());
     setCommandHandler(toggleMarkCommand, [this](QObject *sender) { toggleMarkWithSender(sender); });
 }
 

@@ -5,6 +5,7 @@
 #include "Tessarine/views/VXImageButton.h"
 #include "Tessarine/views/VXColorDragView.h"
 #include "Tessarine/views/VXListHeaderView.h"
+#include "platform/animation/DirectlyDrawnLayer.h"
 #include "platform/animation/Layer.h"
 #include "platform/appkit/Appearance.h"
 #include "platform/appkit/InterfaceLoader.h"
@@ -12,6 +13,7 @@
 #include "platform/controls/LayoutConstraint.h"
 #include "platform/controls/ScrollView.h"
 #include "platform/controls/StackView.h"
+#include "platform/controls/TextField.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Timer.h"
 #include "platform/imaging/QColorBridge.h"
@@ -34,6 +36,35 @@ constexpr double openDuration = 0.4;
 const QString hoverAreaName = QStringLiteral("VXListRowView.hover");
 const QString removeCommand = QStringLiteral("removeWithSender:");
 
+// A header from its interface file, from the framework's bundle and else from the main bundle.
+VXListHeaderView *loadHeader(const QString &name, QWidget *owner)
+{
+    using platform::appkit::InterfaceLoader;
+    QWidget *root = InterfaceLoader::loadInterfaceWithSharedLoader(name, owner, &platform::foundation::Bundle::framework());
+    if (!root)
+        root = InterfaceLoader::loadInterfaceWithSharedLoader(name, owner, nullptr);
+    auto *loaded = qobject_cast<VXListHeaderView *>(root);
+    if (!loaded)
+        delete root;
+    return loaded;
+}
+
+// The height a header of the file takes, measured once on a header made for the purpose: rows
+// whose header is not made yet keep its place with it.
+int headerHeight(const QString &name)
+{
+    static QHash<QString, int> heights;
+    if (const auto known = heights.constFind(name); known != heights.constEnd())
+        return *known;
+    int height = 0;
+    if (VXListHeaderView *measured = loadHeader(name, nullptr)) {
+        height = qBound(measured->minimumHeight(), measured->sizeHint().height(), measured->maximumHeight());
+        delete measured;
+    }
+    heights.insert(name, height);
+    return height;
+}
+
 }  // namespace
 
 VXListRowView::VXListRowView(QWidget *parent)
@@ -44,6 +75,8 @@ VXListRowView::VXListRowView(QWidget *parent)
     , m_buttonStackView(new StackView)
     , m_optionsStackView(new StackView(this))
 {
+    // The row's picture is the view's own: its layer keeps none of its drawing besides.
+    setRootLayer(std::make_shared<platform::animation::DirectlyDrawnLayer>());
     m_stackView->setOrientation(Qt::Vertical);
     m_stackView->setSpacing(0);
     m_stackView->setHuggingPriority(1000, Qt::Horizontal);
@@ -65,11 +98,13 @@ VXListRowView::VXListRowView(QWidget *parent)
     m_removeButton->setTarget(this);
     m_removeButton->setAction(removeCommand);
     m_dragView->setDelegate(this);
-    // The header comes later, on first use; only the buttons follow the options now.
+    // The header comes later, when the row first comes near sight; only the buttons follow the
+    // options now.
     m_removeButton->setVisible(m_options & canRemove);
     m_dragView->setVisible(m_options & canDrag);
     applyControlsVisibility();
     placeOptionsStack();
+    keepHeaderPlace();
 }
 
 VXListRowView::~VXListRowView()
@@ -133,17 +168,8 @@ VXListHeaderView *VXListRowView::header()
 {
     if (m_header || m_headerNibName.isEmpty())
         return m_header;
-    using platform::appkit::InterfaceLoader;
-    QWidget *root = InterfaceLoader::loadInterfaceWithSharedLoader(m_headerNibName, this,
-                                                                   &platform::foundation::Bundle::framework());
-    if (!root)
-        root = InterfaceLoader::loadInterfaceWithSharedLoader(m_headerNibName, this, nullptr);
-    auto *loaded = qobject_cast<VXListHeaderView *>(root);
-    if (!loaded) {
-        delete root;
-        return nullptr;
-    }
-    setHeader(loaded);
+    if (VXListHeaderView *loaded = loadHeader(m_headerNibName, this))
+        setHeader(loaded);
     return m_header;
 }
 
@@ -157,8 +183,11 @@ void VXListRowView::setHeader(VXListHeaderView *newHeader)
         m_stackView->removeView(m_header);
     }
     m_header = newHeader;
+    keepHeaderPlace();
     if (!m_header)
         return;
+    if (m_title && m_header->titleLabel())
+        m_header->titleLabel()->setStringValue(*m_title);
     m_header->setMarked(m_isMarked);
     if (m_header->markButton())
         m_header->markButton()->setImageName(VXListHeaderView::markImageName(m_isMarked));
@@ -174,6 +203,27 @@ void VXListRowView::setHeaderNibName(const QString &name)
     if (m_header)
         qWarning("Warning: Trying to set header nib name, after already loaded!");
     m_headerNibName = name;
+    keepHeaderPlace();
+}
+
+void VXListRowView::keepHeaderPlace()
+{
+    const int place = m_header || m_headerNibName.isEmpty() ? 0 : headerHeight(m_headerNibName);
+    m_stackView->setEdgeInsets(QMarginsF(0, place, 0, 0));
+}
+
+QString VXListRowView::title() const
+{
+    if (m_header && m_header->titleLabel())
+        return m_header->titleLabel()->stringValue();
+    return m_title.value_or(QString());
+}
+
+void VXListRowView::setTitle(const QString &title)
+{
+    m_title = title;
+    if (m_header && m_header->titleLabel())
+        m_header->titleLabel()->setStringValue(title);
 }
 
 void VXListRowView::setContentView(QWidget *content)
@@ -185,10 +235,10 @@ void VXListRowView::setContentView(QWidget *content)
         return;
     content->setVisible(!(m_autoCloses && !m_isSelected));
     m_stackView->addView(content, StackView::Gravity::Center);
-    if (VXListHeaderView *loaded = header()) {
-        m_stackView->removeView(loaded);
-        loaded->setParent(this);
-        m_stackView->insertView(loaded, 0, StackView::Gravity::Top);
+    if (m_header) {
+        m_stackView->removeView(m_header);
+        m_header->setParent(this);
+        m_stackView->insertView(m_header, 0, StackView::Gravity::Top);
     }
     m_optionsStackView->raise();
     updateGeometry();
@@ -215,10 +265,9 @@ void VXListRowView::applyOptions()
     m_removeButton->setVisible(m_options & canRemove);
     m_dragView->setVisible(m_options & canDrag);
     placeOptionsStack();
-    // Before the header exists only the buttons change; loading it applies the inset.
-    VXListHeaderView *loaded = m_header ? m_header.data() : (m_headerNibName.isEmpty() ? nullptr : header());
-    if (loaded && loaded->optionsConstraints())
-        loaded->optionsConstraints()->setConstant((m_options & (canRemove | canDrag)) ? 38 : 8);
+    // Before the header exists only the buttons change; making it applies the inset.
+    if (m_header && m_header->optionsConstraints())
+        m_header->optionsConstraints()->setConstant((m_options & (canRemove | canDrag)) ? 38 : 8);
 }
 
 bool VXListRowView::isMarked()
@@ -378,8 +427,10 @@ void VXListRowView::resizeEvent(QResizeEvent *event)
 
 bool VXListRowView::event(QEvent *event)
 {
-    // Loading the header before the row first shows keeps its first picture whole.
-    if (event->type() == QEvent::ParentAboutToChange || event->type() == QEvent::Polish)
+    // A long list's stack takes a row into the window's tree only when it comes within a screen
+    // of sight, so the header is made then, before the row first shows and keeps its first
+    // picture whole.
+    if (event->type() == QEvent::ParentChange && parentWidget())
         header();
     if (event->type() == QEvent::ParentChange)
         updateTrackingAreas();

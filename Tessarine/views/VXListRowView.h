@@ -59,10 +59,13 @@ public:
     platform::foundation::Color borderColor() const;
     void setBorderColor(const platform::foundation::Color &colour);
 
-    // The header, loaded from headerNibName on first use; null when there is none.
+    // The header, made from headerNibName on first use (or when the row first comes near sight);
+    // null when there is none. Until it is made, the row keeps its place and its title.
     VXListHeaderView *header();
     VXListHeaderView *loadedHeader() const { return m_header; }
     void setHeader(VXListHeaderView *header);
+    QString title() const;
+    void setTitle(const QString &title);
     QString headerNibName() const { return m_headerNibName; }
     void setHeaderNibName(const QString &name);
 
@@ -112,6 +115,8 @@ protected:
 
 private:
     void applyOptions();
+    // The stack leaves room at its top for a header not made yet.
+    void keepHeaderPlace();
     void applyControlsVisibility();
     void placeOptionsStack();
     bool pointerInside() const;
@@ -123,6 +128,7 @@ private:
     std::optional<platform::foundation::Color> m_borderColor;
     bool m_bordered = false;
     bool m_isMarked = false;
+    std::optional<QString> m_title;
     platform::controls::StackView *m_stackView;
     QPointer<VXListHeaderView> m_header;
     VXImageButton *m_removeButton;

@@ -234,7 +234,8 @@ void View::keyDown(const Event &, QKeyEvent *qtEvent)
 
 bool View::displayLayer(animation::Layer &layer)
 {
-    if (drawsOwnContent() || &layer != m_layer.get())
+    // A container's root layer keeps no picture, nor one drawn straight into each rendering.
+    if (&layer != m_layer.get() || (drawsOwnContent() && !layer.drawsDirectly()))
         return false;
     layer.setContents(QImage());
     return true;

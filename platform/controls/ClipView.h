@@ -39,6 +39,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // It draws nothing of its own over its document: no picture of its whole size is kept.
+    bool drawsOwnContent() const override { return false; }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -66,6 +66,8 @@ public:
 
 protected:
     void scrollWheel(const appkit::Event &event) override;
+    // It draws nothing of its own over its document: no picture of its whole size is kept.
+    bool drawsOwnContent() const override { return false; }
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -1,11 +1,14 @@
 #include "support/ClockSteps.h"
 #include "RowListRecorder.h"
+#include "support/VisibleClick.h"
 
 #include "Tessarine/views/VXImageButton.h"
 #include "Tessarine/views/VXColorDragView.h"
 #include "Tessarine/views/VXListHeaderView.h"
 #include "Tessarine/views/ViewClasses.h"
 #include "platform/animation/Layer.h"
+#include "platform/controls/ScrollView.h"
+#include "platform/controls/ClipView.h"
 #include "platform/controls/StackView.h"
 #include "platform/controls/TextField.h"
 #include "platform/imaging/QColorBridge.h"
@@ -14,6 +17,7 @@
 #include <QLineEdit>
 #include <QSet>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -365,6 +369,90 @@ TEST_F(RowViewsTest, ARowThatCannotBeDraggedIsNeverPassed)
     QTest::mouseMove(c->dragView(), c->dragView()->mapFrom(stack, QPoint(10, a->geometry().center().y() - 5)));
     QTest::mouseRelease(c->dragView(), Qt::LeftButton);
     EXPECT_EQ(recorder.text(), "0.0 move C 2 0");
+}
+
+// A long list in a scroll view, as a list of many export targets: a row's header is made only
+// when the person's wheel brings the row within a screen of sight, and then shows the title given
+// beforehand; rows without a header yet keep their place in the scroll extent, and a click on the
+// header made late selects its row. A row and its header keep one picture each, the view's.
+TEST(LongRowListTest, HeadersAreMadeAsTheWheelBringsRowsNearSightAndViewsKeepOnePicture)
+{
+    Tessarine::registerViewClasses();
+    ManualClock clock{100};
+    Clock::setCurrent(&clock);
+    RowListRecorder recorder;
+    {
+        QWidget window;
+        window.resize(320, 400);
+        auto *scroll = new platform::controls::ScrollView(&window);
+        scroll->setGeometry(0, 0, 320, 400);
+        auto *stack = new StackView;
+        stack->setSpacing(0);
+        scroll->setDocumentView(stack);
+        VXListViewController list;
+        list.setView(stack);
+        list.setDelegate(&recorder);
+        std::vector<VXListRowView *> rows;
+        for (int i = 0; i < 200; ++i) {
+            auto *content = new QWidget;
+            content->setMinimumHeight(60);
+            VXListRowView *row = VXListRowView::clickableRow(content, nullptr);
+            row->setObjectName(QString::number(i));
+            row->setTitle(QStringLiteral("Target %1").arg(i));
+            list.addRow(row);
+            rows.push_back(row);
+        }
+        window.show();
+        testsupport::advanceInSteps(clock, 0.6);
+        stack->resize(320, stack->sizeHint().height());  // the document holds every row, as its owner sizes it
+        testsupport::advanceInSteps(clock, 0.6);
+
+        const auto headersOf = [](VXListRowView *row) { return row->findChildren<VXListHeaderView *>().size(); };
+        ASSERT_NE(rows[0]->loadedHeader(), nullptr);
+        const int rowHeight = rows[0]->height();
+        EXPECT_EQ(rowHeight, rows[0]->loadedHeader()->height());
+        EXPECT_EQ(stack->height(), 200 * rowHeight) << "rows without a header yet take their place";
+        for (int far : {60, 150, 199}) {
+            EXPECT_EQ(rows[far]->loadedHeader(), nullptr) << far;
+            EXPECT_EQ(headersOf(rows[far]), 0) << far;
+            EXPECT_EQ(rows[far]->title(), QStringLiteral("Target %1").arg(far));
+        }
+
+        // A touchpad's exact distance, given to the row under the pointer, from where it travels
+        // up to the scroll view: row 150 comes to the top.
+        QWidget *underPointer = window.childAt(160, 200);
+        ASSERT_NE(underPointer, nullptr);
+        const QPointF at = underPointer->mapFrom(&window, QPointF(160, 200));
+        QWheelEvent wheel(at, underPointer->mapToGlobal(at), QPoint(0, -150 * rowHeight), QPoint(), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(underPointer, &wheel);
+        testsupport::advanceInSteps(clock, 0.6);
+        EXPECT_EQ(scroll->contentView()->boundsOrigin(), QPointF(0, 150 * rowHeight));
+
+        VXListHeaderView *header = rows[150]->loadedHeader();
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(headersOf(rows[150]), 1);
+        EXPECT_EQ(header->titleLabel()->stringValue(), QStringLiteral("Target 150"));
+        EXPECT_EQ(rows[150]->mapTo(&window, QPoint()), QPoint(0, 0));
+        EXPECT_EQ(rows[60]->loadedHeader(), nullptr) << "rows passed over far away stay without";
+
+        ASSERT_TRUE(clickVisible(header, QPoint(header->width() / 3, header->height() / 2)));
+        EXPECT_EQ(list.selectedRow(), rows[150]);
+        EXPECT_TRUE(recorder.text().find("select 150") != std::string::npos) << recorder.text();
+
+        testsupport::advanceInSteps(clock, 0.6);  // the row has opened
+        const QImage shown = window.grab().toImage();
+        // The opened row's fill reaches below its header, around its content, also after its layer moved.
+        const QPoint besideContent = rows[150]->mapTo(&window, QPoint(2, header->height() + 30));
+        EXPECT_EQ(shown.pixelColor(besideContent).rgb(), platform::imaging::toQColor(rows[150]->backgroundColor()).rgb());
+        EXPECT_TRUE(rows[150]->layer().contents().isNull());
+        EXPECT_TRUE(header->layer().contents().isNull());
+        EXPECT_TRUE(scroll->layer().contents().isNull());
+        EXPECT_TRUE(scroll->contentView()->layer().contents().isNull());
+        // The selected header's white fill, drawn into the view's picture only, is on the screen.
+        EXPECT_EQ(shown.pixelColor(header->mapTo(&window, QPoint(4, 20))).rgb(), QColor(Qt::white).rgb());
+    }
+    Clock::setCurrent(nullptr);
 }
 
 TEST(ColorDragViewTest, LinesEveryThreePointsInTheStateColour)
