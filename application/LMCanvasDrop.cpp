@@ -101,6 +101,13 @@ bool LMCanvasDrop::performDragOperation(const Pasteboard &data, Qt::KeyboardModi
     if (!target)
         return false;
     target->showDropZone(false);
+    // A drop from another program leaves that program in front: the window dropped on comes
+    // forward, and whatever the drop reports opens over it, not over another document.
+    QWidget *window = target->window();
+    if (window) {
+        window->raise();
+        window->activateWindow();
+    }
     const bool keepName = modifiers & Qt::ControlModifier;
 
     VXCachedImage::Pointer image;
@@ -114,7 +121,8 @@ bool LMCanvasDrop::performDragOperation(const Pasteboard &data, Qt::KeyboardModi
         if (!image) {
             // A file that is no readable picture is reported, and the holder keeps its own.
             const std::optional<LMPasteboardPhoto> photo =
-                LMPasteboardPhoto::read(data, QVXExtension::localized(QStringLiteral("Dropped Image")) + QStringLiteral(".png"));
+                LMPasteboardPhoto::read(data, QVXExtension::localized(QStringLiteral("Dropped Image")) + QStringLiteral(".png"),
+                                        nullptr, window);
             if (photo) {
                 image = photo->image;
                 name = photo->name;

@@ -42,13 +42,16 @@ std::optional<QString> problem(const QString &path)
     return VXLocalizedControlString(QStringLiteral("The picture in it is damaged or cut short."));
 }
 
-bool isReadableOrAlert(const QString &path)
+bool isReadableOrAlert(const QString &path, QWidget *window)
 {
     const std::optional<QString> reason = problem(path);
     if (!reason)
         return true;
-    VXRunAlert(VXLocalizedControlString(QStringLiteral("The file \"%@\" cannot be read.")).replace(QStringLiteral("%@"), QFileInfo(path).fileName()),
-               *reason);
+    const QString message = VXLocalizedControlString(QStringLiteral("The file \"%@\" cannot be read.")).replace(QStringLiteral("%@"), QFileInfo(path).fileName());
+    if (window)
+        VXRunAlert(message, *reason, window);
+    else
+        VXRunAlert(message, *reason);
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QWidget>
 
 #include <optional>
 
@@ -13,7 +14,7 @@ namespace LMImageFileCheck {
 std::optional<QString> problem(const QString &path);
 
 // True when the file can be read; otherwise shows the alert "The file … cannot be read." with the
-// reason and answers false.
-bool isReadableOrAlert(const QString &path);
+// reason, over the window given (else the active one), and answers false.
+bool isReadableOrAlert(const QString &path, QWidget *window = nullptr);
 
 }  // namespace LMImageFileCheck

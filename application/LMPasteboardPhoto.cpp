@@ -55,14 +55,15 @@ bool LMPasteboardPhoto::mayHold(const Pasteboard &data)
     return !data.fileURLs().isEmpty() || !imageData(data).isNull() || textNamingImageFile(data);
 }
 
-std::optional<LMPasteboardPhoto> LMPasteboardPhoto::read(const Pasteboard &data, const QString &nameForData, bool *reported)
+std::optional<LMPasteboardPhoto> LMPasteboardPhoto::read(const Pasteboard &data, const QString &nameForData, bool *reported,
+                                                       QWidget *window)
 {
     const QList<QUrl> files = data.fileURLs();
     for (const QUrl &url : {files.value(0), files.value(files.size() - 1)}) {
         if (url.isEmpty())
             continue;
         const QString path = url.toLocalFile();
-        if (!LMImageFileCheck::isReadableOrAlert(path)) {
+        if (!LMImageFileCheck::isReadableOrAlert(path, window)) {
             if (reported)
                 *reported = true;
             return std::nullopt;

@@ -3,6 +3,7 @@
 #include "library/foundation/VXCachedImage.h"
 
 #include <QString>
+#include <QWidget>
 #include <QStringList>
 
 #include <optional>
@@ -29,7 +30,7 @@ struct LMPasteboardPhoto {
     static bool mayHold(const platform::appkit::Pasteboard &data);
 
     // The photo, or none. A given file that holds no readable picture is reported to the person
-    // in an alert, and then `reported` is set.
+    // in an alert over `window` (else the active window), and then `reported` is set.
     static std::optional<LMPasteboardPhoto> read(const platform::appkit::Pasteboard &data, const QString &nameForData,
-                                                 bool *reported = nullptr);
+                                                 bool *reported = nullptr, QWidget *window = nullptr);
 };

@@ -61,8 +61,13 @@ QString VXLocalizedControlString(const QString &key)
 
 void VXRunAlert(const QString &messageKey, const QString &informationText)
 {
+    VXRunAlert(messageKey, informationText, QVXExtension::windowForSheetWithView(nullptr));
+}
+
+void VXRunAlert(const QString &messageKey, const QString &informationText, QWidget *window)
+{
     VXAlertRequest request{VXLocalizedControlString(messageKey), VXLocalizedControlString(informationText),
-                           {QStringLiteral("OK")}, QVXExtension::windowForSheetWithView(nullptr)};
+                           {QStringLiteral("OK")}, window};
     if (presenter())
         presenter()(request);
     else

@@ -34,6 +34,8 @@ QString VXLocalizedControlString(const QString &key);
 // "OK" button, as a sheet on the window of windowForSheetWithView() or, with no window visible,
 // modally.
 void VXRunAlert(const QString &messageKey, const QString &informationText);
+// The same alert over the given window (the window of what the person acted on).
+void VXRunAlert(const QString &messageKey, const QString &informationText, QWidget *window);
 
 // VXRunAlert() on a later pass of the main thread's event loop, from whatever thread: writers run
 // on the document machinery's threads, and alerts belong to the main thread.

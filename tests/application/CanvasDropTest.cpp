@@ -13,6 +13,7 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTest>
 
 using canvastest::CanvasTest;
 using platform::appkit::Pasteboard;
@@ -111,20 +112,27 @@ TEST_F(CanvasDropTest, DragsWithNothingToLoadAreRefused)
 }
 
 // A dropped file that holds no readable picture is let in, and then reported to the person with
-// the reason; the holder keeps its picture and nothing is recorded for undo.
+// the reason, over the window dropped on even while another window was in front; the holder keeps
+// its picture and nothing is recorded for undo.
 TEST_F(CanvasDropTest, AnUnreadableFileIsReportedAndTheHolderKeepsItsPicture)
 {
     const QString before = left->imageName();
+    QWidget other;
+    other.resize(300, 200);
+    other.show();
     for (const applicationtest::DamagedImage &damaged : applicationtest::damagedImages()) {
         SCOPED_TRACE(damaged.fileName);
         applicationtest::AlertRecorder recorder;
         std::unique_ptr<QMimeData> data(withFile(applicationtest::writeDamagedImage(files.path(), damaged)));
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
         EXPECT_FALSE(drag(*data, {overLeft}));
         EXPECT_TRUE(entered);
         ASSERT_EQ(recorder.alerts.size(), 1U);
         EXPECT_EQ(recorder.alerts[0].messageText,
                   QStringLiteral("The file \"%1\" cannot be read.").arg(QString::fromUtf8(damaged.fileName)));
         EXPECT_EQ(recorder.alerts[0].informativeText, QString::fromUtf8(damaged.reason));
+        EXPECT_EQ(recorder.alerts[0].window, canvas->window());
         EXPECT_EQ(left->imageName(), before);
         EXPECT_EQ(left->displayName(), QStringLiteral("Left"));
         EXPECT_FALSE(left->showsDropZone());
