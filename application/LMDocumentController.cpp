@@ -4,6 +4,7 @@
 #include "application/LMMainMenu.h"
 #include "application/LMPreferenceController.h"
 #include "application/LMQuitKey.h"
+#include "application/LMTemplateCategories.h"
 #include "application/LMTemplateWindowController.h"
 
 #include "library/effects/VXEffectsCatalog.h"
@@ -40,36 +41,6 @@ using platform::appkit::SafeSaveLocation;
 using platform::foundation::Bundle;
 
 namespace {
-
-QStringList &names()
-{
-    static QStringList words = {QStringLiteral("Any"),        QStringLiteral("Background"), QStringLiteral("Object"),
-                                QStringLiteral("Group"),      QStringLiteral("Individual"), QStringLiteral("Emotional"),
-                                QStringLiteral("Action"),     QStringLiteral("Detail"),     QStringLiteral("Overview")};
-    return words;
-}
-
-QStringList &singularWords()
-{
-    static QStringList words = {QStringLiteral("Free"),       QStringLiteral("Background"), QStringLiteral("Object"),
-                                QStringLiteral("Group"),      QStringLiteral("Individual"), QStringLiteral("Emotional"),
-                                QStringLiteral("Action"),     QStringLiteral("Detail"),     QStringLiteral("Overview")};
-    return words;
-}
-
-QStringList &pluralWords()
-{
-    static QStringList words = {QStringLiteral("Free"),        QStringLiteral("Background"), QStringLiteral("Objects"),
-                                QStringLiteral("Groups"),      QStringLiteral("Individuals"), QStringLiteral("Emotionals"),
-                                QStringLiteral("Actions"),     QStringLiteral("Details"),     QStringLiteral("Overviews")};
-    return words;
-}
-
-void localize(QStringList &words)
-{
-    for (QString &word : words)
-        word = QVXExtension::localized(word);
-}
 
 // The package holds one of the description files a package may have.
 bool holdsDescription(const QString &package)
@@ -114,9 +85,7 @@ LMDocumentController::~LMDocumentController()
 
 void LMDocumentController::awakeFromNib()
 {
-    localize(names());
-    localize(singularWords());
-    localize(pluralWords());
+    LMTemplateCategories::localize();
     if (!m_preferences)
         m_preferences = new LMPreferenceController(this);
     m_preferences->awakeFromNib();
@@ -140,21 +109,6 @@ void LMDocumentController::awakeFromNib()
     VXAboutBoxController *about = VXAboutBoxController::sharedAboutBox();
     about->setCompanyLink(homePageAddress);
     about->setAppLink(homePageAddress);
-}
-
-const QStringList &LMDocumentController::categoryNames()
-{
-    return names();
-}
-
-const QStringList &LMDocumentController::categorySingularWords()
-{
-    return singularWords();
-}
-
-const QStringList &LMDocumentController::categoryPluralWords()
-{
-    return pluralWords();
 }
 
 LMTemplateWindowController *LMDocumentController::templateWindowController()
