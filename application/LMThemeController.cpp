@@ -1,16 +1,21 @@
 // The theme as a whole: loading a package's description, the holders it places and marks, the
-// names of the person's images, saving, and the window's view built around the canvas.
+// names of the person's images, saving, the window's view built around the canvas, and the final
+// render at a size for export and printing.
 #include "application/LMThemeController.h"
 
 #include "application/LMAspectRatioView.h"
+#include "application/LMCanvasView.h"
 #include "application/LMDescriptionValues.h"
 #include "application/LMExtraResources.h"
 #include "application/LMKeptHolder.h"
 #include "application/LMPlaceholderFactory.h"
+#include "application/LMPlaceholderView.h"
 #include "application/LMShadowView.h"
 #include "application/LMWindowController.h"
 
 #include "library/browsers/VXImageView.h"
+#include "library/effects/VX3DGLRenderer.h"
+#include "library/effects/VX3DPictureRenderer.h"
 #include "library/foundation/VXAlert.h"
 #include "library/foundation/VXBundleManager.h"
 #include "library/foundation/VXFontLoader.h"
@@ -25,6 +30,7 @@
 #include "platform/controls/TextField.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -750,4 +756,101 @@ void LMThemeController::refreshView()
     placeHoldersOnCanvas();
     if (!m_listShowsChange)
         fillHolderList();
+}
+
+// --- Final render ---
+
+bool LMThemeController::hasRatio(const QSizeF &size, double ratio)
+{
+    return std::round(size.height() * ratio - size.width()) == 0 || std::round(size.width() / ratio - size.height()) == 0;
+}
+
+QSizeF LMThemeController::printImageSize(const QSizeF &maxSize, double ratio)
+{
+    constexpr double smallest = 8000;
+    const double a = std::max(maxSize.width(), smallest);
+    const double b = std::max(maxSize.height(), smallest);
+    double width = ratio > 1 ? std::max(a, b) : std::min(a, b);
+    double height = ratio > 1 ? std::min(a, b) : std::max(a, b);
+    if (width / height > ratio)
+        width = height * ratio;
+    else
+        height = width / ratio;
+    return {width, height};
+}
+
+void LMThemeController::changeCanvasAspectRatio(double ratio)
+{
+    setAspectRatio(ratio);
+    if (m_canvasView)
+        m_canvasView->setAspectRatio(m_aspectRatio);
+    if (auto *aspect = m_view ? m_view->findChild<LMAspectRatioView *>(QStringLiteral("aspectRatioView")) : nullptr)
+        aspect->setAspectRatio(m_aspectRatio);
+}
+
+double LMThemeController::canvasDepthFactor() const
+{
+    // A canvas not shown yet has the scene's default field of view of 60 degrees.
+    return m_canvasView ? m_canvasView->depthFactor() : std::sqrt(3.0);
+}
+
+LMThemeController::Render LMThemeController::imageWithSize(const QSizeF &size, bool isPreview,
+                                                         const std::function<void()> &unblock)
+{
+    if (!(std::min(size.width(), size.height()) > 2))
+        return {};
+    // A preview is drawn from the pictures the holders and the canvas show, by the processor;
+    // anything else by the export renderer, each holder's effects run anew at the size asked.
+    const auto pictures = isPreview ? std::make_shared<VX3DPictureRenderer>() : nullptr;
+    const std::shared_ptr<VX3DRenderer> renderer =
+        pictures ? std::shared_ptr<VX3DRenderer>(pictures) : std::make_shared<VX3DGLRenderer>();
+    if (!hasRatio(size, m_aspectRatio))
+        changeCanvasAspectRatio(size.width() / size.height());
+    // The canvas's field of view is vertical, the renderer's horizontal: the eye stands where
+    // the canvas's does, half the height times the canvas's depth factor away.
+    renderer->setDepthFactor(canvasDepthFactor() / m_aspectRatio);
+    const auto capture = [isPreview](LMBasicImageholderView &holder, const auto &take) {
+        holder.setHighQualityScaling(!isPreview);
+        take();
+        holder.setHighQualityScaling(false);
+    };
+    for (const std::shared_ptr<LMHolder> &holder : m_holders) {
+        if (auto *placed = dynamic_cast<LMPlaceholderView *>(holder.get()))
+            capture(*placed, [&] {
+                renderer->addSprite(isPreview ? placed->previewInfoForCanvasSize(size) : placed->infoForCanvasSize(size));
+            });
+    }
+    platform::imaging::Image background;
+    if (m_canvasView) {
+        capture(*m_canvasView, [&] {
+            const QImage shown = pictures ? m_canvasView->shownPictureFor(size) : QImage();
+            if (shown.isNull()) {
+                background = m_canvasView->ciImageForSize(size);
+                return;
+            }
+            pictures->setBackgroundPicture(shown);
+            background = platform::imaging::Image::fromBitmap(shown).transformed(
+                QTransform::fromScale(size.width() / shown.width(), size.height() / shown.height()));
+        });
+    }
+    if (background.isNull())
+        background = platform::imaging::Image::fromColour(Qt::white).cropped(QRectF(QPointF(0, 0), size));
+    // Read here, on the main thread: the render may run on the save thread.
+    const platform::foundation::UserDefaults &defaults = platform::foundation::UserDefaults::standard();
+    const double radius = defaults.doubleForKey(QStringLiteral("ExportSharpenPixel"));
+    const double intensity = defaults.doubleForKey(QStringLiteral("ExportSharpenIntensity"));
+    if (unblock)
+        unblock();
+    return [renderer, background, size, radius, intensity]() -> platform::imaging::Image {
+        const platform::imaging::Image image = renderer->imageWithSize(size, background, false);
+        if (image.isNull() || !(intensity > 0) || !(radius > 0))
+            return image;
+        const std::shared_ptr<platform::imaging::Filter> sharpen = platform::imaging::Filter::make(QStringLiteral("CIUnsharpMask"));
+        if (!sharpen)
+            return image;
+        sharpen->setValue(QStringLiteral("inputImage"), QVariant::fromValue(image));
+        sharpen->setValue(QStringLiteral("inputRadius"), radius);
+        sharpen->setValue(QStringLiteral("inputIntensity"), intensity);
+        return sharpen->outputImage();
+    };
 }

@@ -54,8 +54,8 @@ FOLDERS = {
         'LMQuitKey.cpp', 'LMQuitKey.h', 'LMTemplatePreviewController.cpp', 'LMTemplatePreviewController.h',
         'LMTemplateWindowController.cpp', 'LMTemplateWindowController.h', 'LMThemeController.cpp',
         'LMThemeController.h', 'LMThemeControllerClipboard.cpp', 'LMThemeControllerCommands.cpp',
-        'LMThemeControllerHolderList.cpp', 'LMThemeControllerMerging.cpp', 'LMThemeControllerRender.cpp',
-        'LMThemeControllerSnapping.cpp', 'LMWindowController.cpp', 'LMWindowController.h',
+        'LMThemeControllerHolderList.cpp', 'LMThemeControllerMerging.cpp', 'LMThemeControllerSnapping.cpp',
+        'LMWindowController.cpp', 'LMWindowController.h',
     ],
     'export': [
         'LMDesktopServices.cpp', 'LMDesktopServices.h', 'LMExportController.cpp', 'LMExportController.h',
