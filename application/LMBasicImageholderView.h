@@ -24,10 +24,10 @@
 #include <vector>
 
 class LMEnvironment;
+class LMHolderOwner;
 class LMHolderSettingsPanel;
 class LMImageLoad;
 class LMTextureRenderer;
-class LMThemeController;
 
 namespace platform::appkit {
 class EventMonitor;
@@ -69,7 +69,7 @@ public:
     static constexpr double cropDelay = 0.3;
 
     // A holder made for a theme (`initForTheme:`); without one it has size and canvas (1, 1).
-    explicit LMBasicImageholderView(LMThemeController *theme = nullptr);
+    explicit LMBasicImageholderView(LMHolderOwner *theme = nullptr);
     ~LMBasicImageholderView() override;
 
     // Makes this class the theme's image holder.
@@ -101,8 +101,10 @@ public:
     bool isEditable() const override;
     void removeImage();
 
-    LMThemeController *theme() const;
-    void setTheme(LMThemeController *theme);
+    LMHolderOwner *theme() const;
+    void setTheme(LMHolderOwner *theme);
+    // The theme as the poster of its notifications; none without a theme.
+    QObject *themeObject() const { return m_themeObject; }
     LMEnvironment *environment() const { return m_environment; }
     virtual void setEnvironment(LMEnvironment *environment) { m_environment = environment; }
     bool undoEnabled() const { return m_undoEnabled; }
@@ -439,8 +441,10 @@ private:
     QString newImageName(const QString &forName);
     QString fallbackDisplayName() const;
 
-    // The theme may end before a holder its rows still keep.
-    QPointer<LMThemeController> m_theme;
+    // The theme may end before a holder its rows still keep: its owner is asked only while the
+    // theme's object lives.
+    QPointer<QObject> m_themeObject;
+    LMHolderOwner *m_theme = nullptr;
     LMEnvironment *m_environment = nullptr;
     VXCachedImage::Pointer m_image;
     QString m_imageName;

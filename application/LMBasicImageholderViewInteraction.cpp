@@ -5,7 +5,6 @@
 #include "application/LMImageLocator.h"
 #include "application/LMModifierKeys.h"
 #include "application/LMNudgeCommands.h"
-#include "application/LMThemeController.h"
 
 #include "library/foundation/GestureUndoRegistration.h"
 #include "library/interface/VXCursorStack.h"
@@ -56,7 +55,7 @@ void LMBasicImageholderView::setIsActive(bool active)
     platform::appkit::View *container = editingContainer();
     platform::foundation::NotificationCenter &center = platform::foundation::NotificationCenter::defaultCenter();
     if (active) {
-        center.post(selectionChanged, m_theme.data(), {{selectedObjectKey, QVariant::fromValue(static_cast<QObject *>(this))}});
+        center.post(selectionChanged, m_themeObject.data(), {{selectedObjectKey, QVariant::fromValue(static_cast<QObject *>(this))}});
         if (container) {
             container->setParent(this);
             container->lower();
@@ -80,7 +79,7 @@ void LMBasicImageholderView::setIsActive(bool active)
     } else {
         if (hasFocus())
             clearFocus();
-        center.post(selectionChanged, m_theme.data());
+        center.post(selectionChanged, m_themeObject.data());
         m_hideContainerMonitor.reset();
         if (catalogDelegateIsThis())
             imageCatalogDidClose();

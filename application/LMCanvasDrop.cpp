@@ -3,7 +3,6 @@
 #include "application/LMCanvasView.h"
 #include "application/LMPasteboardPhoto.h"
 #include "application/LMPlaceholderView.h"
-#include "application/LMThemeController.h"
 
 #include "library/browsers/VXGridItem.h"
 #include "library/foundation/VXCachedImage.h"

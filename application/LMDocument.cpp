@@ -1,6 +1,7 @@
 #include "application/LMDocument.h"
 
 #include "application/LMMainMenu.h"
+#include "application/LMMenuCommand.h"
 #include "application/LMMiniToolbar.h"
 #include "application/LMWindowController.h"
 #include "application/LMTextholderView.h"
@@ -230,7 +231,7 @@ bool LMDocument::performCommand(const QString &action, QObject *sender)
 
 bool LMDocument::validateMenuItem(QAction *item)
 {
-    const QString action = LMMainMenu::commandOf(item);
+    const QString action = LMMenuCommand::commandOf(item);
     // Undo and Redo name the step they take back or bring again ("Undo Insert Element") and are
     // off while there is none.
     if (action == QStringLiteral("undo:") || action == QStringLiteral("redo:")) {

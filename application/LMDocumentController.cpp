@@ -4,6 +4,7 @@
 #include "application/LMMainMenu.h"
 #include "application/LMPreferenceController.h"
 #include "application/LMQuitKey.h"
+#include "application/LMTemplateCategories.h"
 #include "application/LMTemplateWindowController.h"
 
 #include "library/effects/VXEffectsCatalog.h"
@@ -40,43 +41,6 @@ using platform::appkit::SafeSaveLocation;
 using platform::foundation::Bundle;
 
 namespace {
-
-// The category words as the person reads them, looked up once, at launch or on first use.
-QStringList localizedWords(const QStringList &keys)
-{
-    QStringList words;
-    for (const QString &key : keys)
-        words.append(QVXExtension::localized(key));
-    return words;
-}
-
-const QStringList &names()
-{
-    static const QStringList words = localizedWords(
-        {QStringLiteral("Any"),        QStringLiteral("Background"), QStringLiteral("Object"),
-         QStringLiteral("Group"),      QStringLiteral("Individual"), QStringLiteral("Emotional"),
-         QStringLiteral("Action"),     QStringLiteral("Detail"),     QStringLiteral("Overview")});
-    return words;
-}
-
-const QStringList &singularWords()
-{
-    static const QStringList words = localizedWords(
-        {QStringLiteral("Free"),       QStringLiteral("Background"), QStringLiteral("Object"),
-         QStringLiteral("Group"),      QStringLiteral("Individual"), QStringLiteral("Emotional"),
-         QStringLiteral("Action"),     QStringLiteral("Detail"),     QStringLiteral("Overview")});
-    return words;
-}
-
-const QStringList &pluralWords()
-{
-    // A count of free holders reads as photos ("2 Photos"), the word "Free" being the category's.
-    static const QStringList words = localizedWords(
-        {QStringLiteral("Photos"),      QStringLiteral("Background"), QStringLiteral("Objects"),
-         QStringLiteral("Groups"),      QStringLiteral("Individuals"), QStringLiteral("Emotionals"),
-         QStringLiteral("Actions"),     QStringLiteral("Details"),     QStringLiteral("Overviews")});
-    return words;
-}
 
 // The package holds one of the description files a package may have.
 bool holdsDescription(const QString &package)
@@ -121,10 +85,7 @@ LMDocumentController::~LMDocumentController()
 
 void LMDocumentController::awakeFromNib()
 {
-    // The holders and the chooser read the category words from now on.
-    names();
-    singularWords();
-    pluralWords();
+    LMTemplateCategories::localize();
     if (!m_preferences)
         m_preferences = new LMPreferenceController(this);
     m_preferences->awakeFromNib();
@@ -148,21 +109,6 @@ void LMDocumentController::awakeFromNib()
     VXAboutBoxController *about = VXAboutBoxController::sharedAboutBox();
     about->setCompanyLink(homePageAddress);
     about->setAppLink(homePageAddress);
-}
-
-const QStringList &LMDocumentController::categoryNames()
-{
-    return names();
-}
-
-const QStringList &LMDocumentController::categorySingularWords()
-{
-    return singularWords();
-}
-
-const QStringList &LMDocumentController::categoryPluralWords()
-{
-    return pluralWords();
 }
 
 LMTemplateWindowController *LMDocumentController::templateWindowController()

@@ -45,11 +45,6 @@ public:
     // it is to show at launch, the watch for closed documents, the rate-us prompt switched off.
     void awakeFromNib();
 
-    // The nine holder categories: names, singular and plural words, localised on first use.
-    static const QStringList &categoryNames();
-    static const QStringList &categorySingularWords();
-    static const QStringList &categoryPluralWords();
-
     LMTemplateWindowController *templateWindowController();
     QString selectedTemplateURL() const { return m_selectedTemplateURL; }
     void setSelectedTemplateURL(const QString &path) { m_selectedTemplateURL = path; }

@@ -5,8 +5,6 @@
 #include <QString>
 #include <QVariantMap>
 
-class LMThemeController;
-
 // What a theme needs of one holder (image or text) of its list: set up from its description,
 // describe itself again with the resources it needs stored, and take its place in the order.
 // A holder describes itself from its own state only, so a description saved and read back gives

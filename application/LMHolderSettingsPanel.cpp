@@ -2,7 +2,7 @@
 
 #include "application/LMAspectRatio.h"
 #include "application/LMBasicImageholderView.h"
-#include "application/LMDocumentController.h"
+#include "application/LMTemplateCategories.h"
 #include "application/LMNumberFieldStepper.h"
 #include "application/LMNumberFormatter.h"
 
@@ -88,7 +88,7 @@ bool LMHolderSettingsPanel::loadViews()
     m_listExtraHeight = m_effectsView->height() - m_effectListView->height();
     if (m_photoTypeButton) {
         QStringList words;
-        for (const QString &word : LMDocumentController::categorySingularWords())
+        for (const QString &word : LMTemplateCategories::singularWords())
             words.append(QVXExtension::localized(word));
         m_photoTypeButton->setItemTitles(words);
         m_photoTypeButton->selectItemAtIndex(m_holder.imageType());

@@ -136,5 +136,5 @@ void LMListEntry::markEntry(QObject *)
     const QString name = rowView()->isMarked() ? LMThemeController::shouldUnMarkEntryNotification
                                                : LMThemeController::shouldMarkEntryNotification;
     NotificationCenter::defaultCenter().post(
-        name, holder->theme(), {{LMThemeController::markedHolderKey, QVariant::fromValue<LMHolder *>(holder)}});
+        name, holder->themeObject(), {{LMThemeController::markedHolderKey, QVariant::fromValue<LMHolder *>(holder)}});
 }

@@ -2,6 +2,7 @@
 
 #include "application/LMDocument.h"
 #include "application/LMDocumentController.h"
+#include "application/LMMenuCommand.h"
 
 #include "library/panels/VXTextPanel.h"
 
@@ -67,9 +68,9 @@ void validate(QMenu *menu, QMainWindow *window)
 {
     auto *document = dynamic_cast<LMDocument *>(documentOfWindow(window));
     for (QAction *item : menu->actions()) {
-        if (item->isSeparator() || item->menu() || commandOf(item).isEmpty())
+        if (item->isSeparator() || item->menu() || LMMenuCommand::commandOf(item).isEmpty())
             continue;
-        item->setEnabled(document ? document->validateMenuItem(item) : programPerforms(commandOf(item)));
+        item->setEnabled(document ? document->validateMenuItem(item) : programPerforms(LMMenuCommand::commandOf(item)));
     }
 }
 
@@ -94,12 +95,6 @@ bool perform(const QString &action, QObject *sender, QWidget *window)
         return true;
     }
     return platform::appkit::ResponderChain::sendAction(action, &DocumentController::shared(), sender);
-}
-
-QString commandOf(const QAction *item)
-{
-    const QString action = item->property("action").toString();
-    return action.isEmpty() ? platform::appkit::Menu::actionName(item) : action;
 }
 
 void install(QMainWindow *window)

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-class QAction;
 class QMainWindow;
 class QMenu;
 class QObject;
@@ -20,8 +19,5 @@ void install(QMainWindow *window);
 // Sends the command as a menu item of the window does: to the window's document, else to the
 // document controller. Answers whether someone performed it.
 bool perform(const QString &action, QObject *sender, QWidget *window);
-
-// The command an item sends: its "action" property, else the action name of a platform menu item.
-QString commandOf(const QAction *item);
 
 }  // namespace LMMainMenu

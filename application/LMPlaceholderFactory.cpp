@@ -29,7 +29,7 @@ void LMPlaceholderFactory::setTextHolderMaker(Maker maker)
 }
 
 std::shared_ptr<LMHolder> LMPlaceholderFactory::placeholderWithSettings(const QVariantMap &settings, const QString &bundle,
-                                                                        LMThemeController *theme)
+                                                                        LMHolderOwner *theme)
 {
     const Maker &maker = settings.contains(QStringLiteral("text")) ? textMaker() : imageMaker();
     std::shared_ptr<LMHolder> holder = maker ? maker(theme) : nullptr;

@@ -7,7 +7,7 @@
 #include <memory>
 
 class LMHolder;
-class LMThemeController;
+class LMHolderOwner;
 
 // Makes the holder for a holder description: a text holder when the description has the key
 // "text", an image holder otherwise, each from the maker its class registered. A description
@@ -15,7 +15,7 @@ class LMThemeController;
 // theme never loses a holder it cannot show. Main thread only.
 class LMPlaceholderFactory {
 public:
-    using Maker = std::function<std::shared_ptr<LMHolder>(LMThemeController *theme)>;
+    using Maker = std::function<std::shared_ptr<LMHolder>(LMHolderOwner *theme)>;
 
     // An empty maker removes the registration.
     static void setImageHolderMaker(Maker maker);
@@ -23,5 +23,5 @@ public:
 
     // The holder, given the package and set up from the description.
     static std::shared_ptr<LMHolder> placeholderWithSettings(const QVariantMap &settings, const QString &bundle,
-                                                             LMThemeController *theme);
+                                                             LMHolderOwner *theme);
 };

@@ -86,7 +86,7 @@ bool mousePressed()
 
 }  // namespace
 
-LMPlaceholderView::LMPlaceholderView(LMThemeController *theme)
+LMPlaceholderView::LMPlaceholderView(LMHolderOwner *theme)
     : LMBasicImageholderView(theme), m_idName(LMUniqueId::nextIdName()), m_imageLayer(std::make_shared<Layer>())
 {
     setHolderSize({0.5, 0.5});
@@ -120,7 +120,7 @@ LMPlaceholderView::~LMPlaceholderView()
 void LMPlaceholderView::registerWithFactory()
 {
     LMPlaceholderFactory::setImageHolderMaker(
-        [](LMThemeController *theme) { return std::make_shared<LMPlaceholderView>(theme); });
+        [](LMHolderOwner *theme) { return std::make_shared<LMPlaceholderView>(theme); });
 }
 
 LMCanvasView *LMPlaceholderView::canvas() const

@@ -48,7 +48,7 @@ public:
     static constexpr double minimalSize = 0.02;
     static constexpr double resizeMargin = 5.0;
 
-    explicit LMPlaceholderView(LMThemeController *theme = nullptr);
+    explicit LMPlaceholderView(LMHolderOwner *theme = nullptr);
     ~LMPlaceholderView() override;
 
     // Makes this class the theme's image holder.

@@ -7,7 +7,7 @@
 #include "application/LMDropView.h"
 #include "application/LMModifierKeys.h"
 #include "application/LMNudgeCommands.h"
-#include "application/LMThemeController.h"
+#include "application/LMHolderOwner.h"
 
 #include "library/controls/VXButton.h"
 #include "library/controls/VXResizeView.h"
@@ -142,7 +142,7 @@ void LMPlaceholderView::setIsActive(bool active)
     // Only the order among the placeholders counts: the canvas keeps other layers below them.
     if (m_canvas && m_imageLayer->superlayer()
         && m_canvas->layer3D()->indexOfSublayer(m_imageLayer.get()) != std::size_t(m_canvas->indexAmongPlaceholders(this))) {
-        if (LMThemeController *owner = theme())
+        if (LMHolderOwner *owner = theme())
             owner->reorderPlaceholders();
     }
     m_hittedControl = nullptr;
@@ -563,7 +563,7 @@ void LMPlaceholderView::installHolderKeyCommands()
             copying->copyPlaceholder(this);
     };
     const auto deleteHolder = [this] {
-        if (LMThemeController *owner = theme())
+        if (LMHolderOwner *owner = theme())
             owner->deleteHolder(this);
     };
     setCommandHandler(QStringLiteral("copy:"), [copyHolder](QObject *) { copyHolder(); });

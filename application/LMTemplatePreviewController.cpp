@@ -1,6 +1,6 @@
 #include "application/LMTemplatePreviewController.h"
 
-#include "application/LMDocumentController.h"
+#include "application/LMTemplateCategories.h"
 
 #include "library/browsers/VXImageView.h"
 #include "library/browsers/VXViewClasses.h"
@@ -111,8 +111,8 @@ QStringList LMTemplatePreviewController::holderLines(const QVariantMap &descript
         else
             counts.countCategory(holder.value(QStringLiteral("image.type")));
     }
-    const QStringList &singular = LMDocumentController::categorySingularWords();
-    const QStringList &plural = LMDocumentController::categoryPluralWords();
+    const QStringList &singular = LMTemplateCategories::singularWords();
+    const QStringList &plural = LMTemplateCategories::pluralWords();
     QStringList lines;
     for (int category = 0; category < categoryCount; ++category) {
         // Backgrounds and objects are part of every template's look, not places to fill.

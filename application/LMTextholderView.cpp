@@ -2,10 +2,10 @@
 
 #include "application/LMCanvasView.h"
 #include "application/LMDescriptionValues.h"
-#include "application/LMMainMenu.h"
+#include "application/LMHolderOwner.h"
+#include "application/LMMenuCommand.h"
 #include "application/LMPlaceholderFactory.h"
 #include "application/LMTextField.h"
-#include "application/LMThemeController.h"
 
 #include "library/resources/BundleImageLookup.h"
 #include "library/resources/LocalizedText.h"
@@ -66,7 +66,7 @@ QColor qColor(const Color &color)
 
 }  // namespace
 
-LMTextholderView::LMTextholderView(LMThemeController *theme) : LMPlaceholderView(theme)
+LMTextholderView::LMTextholderView(LMHolderOwner *theme) : LMPlaceholderView(theme)
 {
     setHittestThreshold(0.05);
     setForbidImageReplacement(true);
@@ -77,7 +77,7 @@ void LMTextholderView::registerWithFactory()
     static std::once_flag once;
     std::call_once(once, [] { platform::appkit::InterfaceLoader::registerClass<LMTextField>(QStringLiteral("LMTextField")); });
     LMPlaceholderFactory::setTextHolderMaker(
-        [](LMThemeController *theme) { return std::make_shared<LMTextholderView>(theme); });
+        [](LMHolderOwner *theme) { return std::make_shared<LMTextholderView>(theme); });
 }
 
 QString LMTextholderView::alignmentWord(int alignment)
@@ -332,13 +332,14 @@ bool LMTextholderView::firstNoticeOfMissingFont() const
 {
     // A theme is loaded once: the fonts it was told about are kept with it.
     static const char *const told = "LMMissingFontsTold";
-    if (!theme())
+    QObject *kept = theme() ? themeObject() : nullptr;
+    if (!kept)
         return true;
-    QStringList fonts = theme()->property(told).toStringList();
+    QStringList fonts = kept->property(told).toStringList();
     if (fonts.contains(m_fontName))
         return false;
     fonts.append(m_fontName);
-    theme()->setProperty(told, fonts);
+    kept->setProperty(told, fonts);
     return true;
 }
 
@@ -392,7 +393,7 @@ QString LMTextholderView::hintForName(const QString &name) const
 
 bool LMTextholderView::validateMenuItem(const QAction *item) const
 {
-    const QString command = LMMainMenu::commandOf(item);
+    const QString command = LMMenuCommand::commandOf(item);
     return command != QStringLiteral("copy:") && command != QStringLiteral("cut:");
 }
 

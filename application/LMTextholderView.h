@@ -29,7 +29,7 @@ public:
     // Width of the reference canvas the font size is measured in.
     static constexpr double referenceWidth = 5000.0;
 
-    explicit LMTextholderView(LMThemeController *theme = nullptr);
+    explicit LMTextholderView(LMHolderOwner *theme = nullptr);
 
     // Makes this class the theme's text holder.
     static void registerWithFactory();

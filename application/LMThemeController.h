@@ -2,6 +2,7 @@
 
 #include "application/LMHolderEditingDelegate.h"
 #include "application/LMMiniToolbarDelegate.h"
+#include "application/LMHolderOwner.h"
 #include "application/LMNameProvider.h"
 #include "application/LMSnapping.h"
 
@@ -57,6 +58,7 @@ class VXHintController;
 
 class LMThemeController : public QObject,
                           public LMNameProvider,
+                          public LMHolderOwner,
                           public LMMiniToolbarDelegate,
                           public LMHolderEditingDelegate {
     Q_OBJECT
@@ -99,7 +101,8 @@ public:
     void showPackage(const QString &packagePath, const QVariantMap &description);
     void loadThemeDescription(const QVariantMap &description);
 
-    platform::foundation::UndoManager *undoManager() const { return m_undoManager; }
+    QObject *ownerObject() override { return this; }
+    platform::foundation::UndoManager *undoManager() const override { return m_undoManager; }
     void setUndoManager(platform::foundation::UndoManager *undoManager) { m_undoManager = undoManager; }
     LMNameProvider *nameProvider() const { return m_nameProvider; }
     void setNameProvider(LMNameProvider *provider) { m_nameProvider = provider; }
@@ -114,7 +117,7 @@ public:
     void moveHolder(qsizetype fromRow, qsizetype toRow);
     // Removes the holder's row; a holder not in the list is only reported.
     void placeholderShouldDelete(LMHolder *holder);
-    void reorderPlaceholders();
+    void reorderPlaceholders() override;
     // The row of the holder; notFound when it is not in the list.
     qsizetype indexForPlaceholder(const LMHolder *holder) const;
     static int featuresForHolder(const LMHolder &holder);
@@ -162,7 +165,7 @@ public:
 
     bool isProtected() const { return m_isProtected; }
     void setIsProtected(bool isProtected);
-    bool isEditable() const { return !m_isProtected; }
+    bool isEditable() const override { return !m_isProtected; }
 
     // Default holders: a holder of the list, or one of their own that no row shows.
     LMHolder *markedImageholder() const { return m_markedImageholder.get(); }
@@ -177,7 +180,7 @@ public:
     quint64 maxImageNumber() const { return m_maxImageNumber; }
     // A name for the person's image: a user image name stays; anything else gets the next free
     // "QRX-I#NNN#UserImage.<extension>", never one a holder or a file of the package already has.
-    QString imageNameFor(const QString &name);
+    QString imageNameFor(const QString &name) override;
 
     QVariantMap saveDescriptionWithResources(QVariantMap &resources, bool suppressImages);
 
@@ -220,7 +223,7 @@ public:
     Q_INVOKABLE void deletePlaceholder(QObject *sender);
     // Removes the holder as one undoable step ("Remove Element"); the menus, the holder's own
     // delete command and its row all come here.
-    void deleteHolder(LMHolder *holder);
+    void deleteHolder(LMHolder *holder) override;
     // The sender's "tag" is the index of the effect in the catalogue's sorted display names.
     Q_INVOKABLE void addEffectFromMenu(QObject *sender);
     Q_INVOKABLE void copyAllEffects(QObject *sender);
@@ -285,6 +288,8 @@ signals:
     void themeChanged();
 
 private:
+    // The resource type of the person's own images, which the theme numbers.
+    static inline const QString userImageType = QStringLiteral("QRX-I");
     // Makes the holder, lets `start` set its starting values with undo off, puts it on top and
     // selects it (on the next pass of the main loop unless `selectAtOnce`).
     // None when the theme has no room for another holder (see roomForAnotherHolder()).

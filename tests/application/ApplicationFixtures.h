@@ -49,7 +49,7 @@ public:
 struct FixtureHolders {
     FixtureHolders()
     {
-        const auto make = [](LMThemeController *) { return std::make_shared<FixtureHolder>(); };
+        const auto make = [](LMHolderOwner *) { return std::make_shared<FixtureHolder>(); };
         LMPlaceholderFactory::setImageHolderMaker(make);
         LMPlaceholderFactory::setTextHolderMaker(make);
     }

@@ -47,7 +47,7 @@ protected:
     void SetUp() override
     {
         DocumentControllerFixture::SetUp();
-        LMPlaceholderFactory::setImageHolderMaker([made = 0](LMThemeController *theme) mutable -> std::shared_ptr<LMHolder> {
+        LMPlaceholderFactory::setImageHolderMaker([made = 0](LMHolderOwner *theme) mutable -> std::shared_ptr<LMHolder> {
             if (made++ == 0)
                 return std::make_shared<LMPlaceholderView>(theme);
             return std::make_shared<FixtureHolder>();

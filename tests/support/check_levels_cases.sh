@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The level check against small trees, one include each: a lower folder naming a higher one, the
-# library's two branches naming each other and a library folder without a level must fail; the
-# ordinary downward includes must pass.
+# library's two branches naming each other and a library or application folder without a level
+# must fail; the ordinary downward includes must pass.
 set -u
 check="$1"
 failures=0
@@ -35,7 +35,15 @@ library/frames/A.h          library/effects/B.h         level violation
 library/effects/A.h         library/help/B.h            branch violation
 library/help/A.h            library/filters/B.h         branch violation
 library/movies/A.cpp        library/compositing/B.h     branch violation
-library/rooms/A.h           library/resources/B.h       unlisted library folder
+library/rooms/A.h           library/resources/B.h       unlisted folder
+application/holders/A.h     application/package/B.h     pass
+application/export/A.cpp    application/windows/B.h     pass
+application/A.cpp           application/export/B.h      pass
+application/package/A.h     application/holders/B.h     level violation
+application/holders/A.cpp   application/windows/B.h     level violation
+application/windows/A.cpp   application/export/B.h      level violation
+application/export/A.cpp    application/A.h             level violation
+application/rooms/A.h       application/package/B.h     unlisted folder
 CASES
 [ $failures -eq 0 ] && echo "every case as expected"
 exit $(( failures > 0 ))

@@ -137,7 +137,7 @@ QWidget *effectPicker()
     }
     if (rested)
         open->effectPickerPreviewing(&picker, catalog.effectForDisplayName(restedName));
-    LMThemeController *theme = open->theme();
+    auto *theme = dynamic_cast<LMThemeController *>(open->theme());
     if (theme)
         waitForThemeTextures(*theme);
     menu->popup(QPoint(0, 0));

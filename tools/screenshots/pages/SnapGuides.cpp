@@ -13,7 +13,7 @@ QWidget *snapGuides()
 {
     QWidget *window = documentWindow();
     auto *canvas = window ? window->findChild<LMCanvasView *>() : nullptr;
-    LMThemeController *theme = canvas ? canvas->theme() : nullptr;
+    auto *theme = canvas ? dynamic_cast<LMThemeController *>(canvas->theme()) : nullptr;
     if (!theme || theme->holders().size() < 2)
         return window;
     auto *back = dynamic_cast<LMPlaceholderView *>(theme->holders().at(0).get());
