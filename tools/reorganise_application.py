@@ -60,7 +60,7 @@ FOLDERS = {
     'export': [
         'LMDesktopServices.cpp', 'LMDesktopServices.h', 'LMExportController.cpp', 'LMExportController.h',
         'LMExportControllerDesktop.cpp', 'LMLinuxDesktopServices.cpp', 'LMLinuxDesktopServices.h',
-        'LMThemeControllerExport.cpp',
+        'LMPortalRequest.cpp', 'LMPortalRequest.h', 'LMThemeControllerExport.cpp',
     ],
 }
 # The program's start stays at the top of application/, above every folder.
