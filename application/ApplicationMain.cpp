@@ -2,7 +2,7 @@
 
 #include "application/ApplicationClasses.h"
 #include "application/LMCommandLine.h"
-#include "application/LMDocumentController.h"
+#include "application/windows/LMDocumentController.h"
 #include "library/movies/VXLoaderMovieDownloader.h"
 #include "platform/appkit/ApplicationInstance.h"
 #include "platform/appkit/DesktopPalette.h"

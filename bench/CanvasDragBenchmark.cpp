@@ -12,12 +12,12 @@
 // "main_thread_ms" is the time until the description is read and every holder is built and
 // placed on the canvas (the pictures are read in the background); the iteration time runs until
 // every holder's texture has arrived from its render queue. The goal is under one second.
-#include "application/LMCanvasView.h"
-#include "application/LMHolderEditingDelegate.h"
-#include "application/LMPlaceholderFactory.h"
-#include "application/LMPlaceholderView.h"
-#include "application/LMTextureRenderer.h"
-#include "application/LMThemeController.h"
+#include "application/holders/LMCanvasView.h"
+#include "application/holders/LMHolderEditingDelegate.h"
+#include "application/package/LMPlaceholderFactory.h"
+#include "application/holders/LMPlaceholderView.h"
+#include "application/canvas/LMTextureRenderer.h"
+#include "application/windows/LMThemeController.h"
 
 #include "library/effects/LibraryFilters.h"
 #include "platform/animation/ShadowBlur.h"

@@ -8,10 +8,10 @@
 // ended ("after_close_mb"), with its growth over the start in per cent ("growth_percent"); "own_" counters count only the process's own memory, not the pages of
 // its libraries' files. The goals: under 1 GB while open, and back within 10 % of the start
 // once every document has closed.
-#include "application/LMBasicImageholderView.h"
-#include "application/LMDocument.h"
-#include "application/LMDocumentController.h"
-#include "application/LMThemeController.h"
+#include "application/holders/LMBasicImageholderView.h"
+#include "application/windows/LMDocument.h"
+#include "application/windows/LMDocumentController.h"
+#include "application/windows/LMThemeController.h"
 
 #include "library/effects/LibraryFilters.h"
 #include "platform/foundation/PropertyList.h"

@@ -11,10 +11,10 @@
 // The goal is under three seconds a save. "peak_mb" is the largest resident memory of the
 // process since the package was written.
 #include "application/ApplicationClasses.h"
-#include "application/LMBasicImageholderView.h"
-#include "application/LMDocument.h"
-#include "application/LMDocumentController.h"
-#include "application/LMThemeController.h"
+#include "application/holders/LMBasicImageholderView.h"
+#include "application/windows/LMDocument.h"
+#include "application/windows/LMDocumentController.h"
+#include "application/windows/LMThemeController.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/PropertyList.h"

@@ -3,10 +3,10 @@
 // how much the process's peak resident memory grew during the first export, which also brings up
 // the render device and the holders' textures; compare it with the 96 MB of a whole 6000 x 4000
 // bitmap when changing the writer.
-#include "application/LMDocument.h"
-#include "application/LMExportController.h"
-#include "application/LMPlaceholderView.h"
-#include "application/LMThemeController.h"
+#include "application/windows/LMDocument.h"
+#include "application/export/LMExportController.h"
+#include "application/holders/LMPlaceholderView.h"
+#include "application/windows/LMThemeController.h"
 
 #include "library/effects/LibraryFilters.h"
 #include "platform/foundation/Bundle.h"

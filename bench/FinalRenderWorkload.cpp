@@ -8,9 +8,9 @@
 //          FinalRenderWorkload corners <width> <height> <left> <top> <right> <bottom>
 // "corners" prints, a line per holder, ImageMagick's perspective distort argument taking the
 // source rectangle (left, top, right, bottom in the source picture) onto the holder's corners.
-#include "application/LMDocument.h"
-#include "application/LMPlaceholderView.h"
-#include "application/LMThemeController.h"
+#include "application/windows/LMDocument.h"
+#include "application/holders/LMPlaceholderView.h"
+#include "application/windows/LMThemeController.h"
 #include "RepeatedExport.h"
 
 #include "library/compositing/ProjectionFunctions.h"

@@ -8,13 +8,13 @@
 // over the start in per cent ("growth_percent"); "own_" counters count only the process's own
 // memory, not the pages of its libraries' files. The goal: back within 20 % of the start once the
 // document is closed.
-#include "application/LMBasicImageholderView.h"
-#include "application/LMDocument.h"
-#include "application/LMDocumentController.h"
-#include "application/LMExportController.h"
-#include "application/LMPlaceholderView.h"
-#include "application/LMTextureRenderer.h"
-#include "application/LMThemeController.h"
+#include "application/holders/LMBasicImageholderView.h"
+#include "application/windows/LMDocument.h"
+#include "application/windows/LMDocumentController.h"
+#include "application/export/LMExportController.h"
+#include "application/holders/LMPlaceholderView.h"
+#include "application/canvas/LMTextureRenderer.h"
+#include "application/windows/LMThemeController.h"
 
 #include "library/effects/LibraryFilters.h"
 #include "library/effects/VXEffectsCatalog.h"

@@ -2,8 +2,8 @@
 // opens must show without crashing and save, and what was saved must open again with as many
 // holders. Nothing may be written outside the fuzzer's own folder.
 #include "application/ApplicationClasses.h"
-#include "application/LMHolder.h"
-#include "application/LMThemeController.h"
+#include "application/package/LMHolder.h"
+#include "application/windows/LMThemeController.h"
 
 #include "fuzz/FuzzApplication.h"
 #include "library/foundation/VXAlert.h"

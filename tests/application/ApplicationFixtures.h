@@ -1,8 +1,8 @@
 #pragma once
 
-#include "application/LMHolder.h"
-#include "application/LMPlaceholderFactory.h"
-#include "application/LMThemeController.h"
+#include "application/package/LMHolder.h"
+#include "application/package/LMPlaceholderFactory.h"
+#include "application/windows/LMThemeController.h"
 
 #include "platform/appkit/DocumentPresenter.h"
 #include "platform/foundation/PropertyList.h"

@@ -1,4 +1,4 @@
-#include "application/LMAspectRatio.h"
+#include "application/editing/LMAspectRatio.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "CanvasFixtures.h"
 #include "DamagedImages.h"
 
-#include "application/LMCanvasDrop.h"
-#include "application/LMDropView.h"
-#include "application/LMTextholderView.h"
+#include "application/holders/LMCanvasDrop.h"
+#include "application/canvas/LMDropView.h"
+#include "application/holders/LMTextholderView.h"
 
 #include "library/browsers/VXGridItem.h"
 #include "platform/appkit/Pasteboard.h"

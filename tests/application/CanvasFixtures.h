@@ -1,9 +1,9 @@
 #pragma once
 
-#include "application/LMCanvasView.h"
-#include "application/LMPlaceholderView.h"
-#include "application/LMTextureRenderer.h"
-#include "application/LMThemeController.h"
+#include "application/holders/LMCanvasView.h"
+#include "application/holders/LMPlaceholderView.h"
+#include "application/canvas/LMTextureRenderer.h"
+#include "application/windows/LMThemeController.h"
 
 #include "library/effects/LibraryFilters.h"
 #include "platform/foundation/Clock.h"

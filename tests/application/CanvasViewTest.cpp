@@ -1,7 +1,7 @@
 #include "CanvasFixtures.h"
 
-#include "application/LMEnvironment.h"
-#include "application/LMLayerHelperView.h"
+#include "application/canvas/LMEnvironment.h"
+#include "application/canvas/LMLayerHelperView.h"
 
 #include "library/effects/VXCropFactorController.h"
 #include "library/panels/InterfaceKitClasses.h"

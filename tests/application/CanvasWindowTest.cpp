@@ -5,15 +5,15 @@
 #include "MenuChoice.h"
 #include "support/VisibleClick.h"
 
-#include "application/LMDocument.h"
-#include "application/LMDocumentController.h"
-#include "application/LMDropView.h"
-#include "application/LMPlaceholderView.h"
+#include "application/windows/LMDocument.h"
+#include "application/windows/LMDocumentController.h"
+#include "application/canvas/LMDropView.h"
+#include "application/holders/LMPlaceholderView.h"
 // After the placed holder, whose class it needs complete.
-#include "application/LMCanvasView.h"
-#include "application/LMTextureRenderer.h"
-#include "application/LMTextholderView.h"
-#include "application/LMWindowController.h"
+#include "application/holders/LMCanvasView.h"
+#include "application/canvas/LMTextureRenderer.h"
+#include "application/holders/LMTextholderView.h"
+#include "application/windows/LMWindowController.h"
 
 #include "library/browsers/VXImageView.h"
 #include "library/controls/VXRotationView.h"

@@ -2,8 +2,8 @@
 
 #include "DocumentControllerFixture.h"
 
-#include "application/LMDocumentController.h"
-#include "application/LMTemplateWindowController.h"
+#include "application/windows/LMDocumentController.h"
+#include "application/windows/LMTemplateWindowController.h"
 #include "library/browsers/VXGridItem.h"
 #include "library/browsers/VXGridViewController.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "application/LMCanvasView.h"
-#include "application/LMThemeController.h"
+#include "application/holders/LMCanvasView.h"
+#include "application/windows/LMThemeController.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "MenuChoice.h"
 #include "PanelAnswers.h"
 
-#include "application/LMDocument.h"
-#include "application/LMDocumentController.h"
-#include "application/LMTemplateWindowController.h"
+#include "application/windows/LMDocument.h"
+#include "application/windows/LMDocumentController.h"
+#include "application/windows/LMTemplateWindowController.h"
 
 #include "library/foundation/VXAlert.h"
 

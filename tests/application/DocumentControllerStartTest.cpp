@@ -1,9 +1,9 @@
 #include "DocumentControllerFixture.h"
 #include "MenuChoice.h"
 
-#include "application/LMDocument.h"
-#include "application/LMDocumentController.h"
-#include "application/LMTemplateWindowController.h"
+#include "application/windows/LMDocument.h"
+#include "application/windows/LMDocumentController.h"
+#include "application/windows/LMTemplateWindowController.h"
 
 #include "library/browsers/VXListView.h"
 #include "library/effects/VXEffectsCatalog.h"

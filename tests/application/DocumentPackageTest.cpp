@@ -1,7 +1,7 @@
 #include "ApplicationFixtures.h"
 
-#include "application/LMDocument.h"
-#include "application/LMDocumentController.h"
+#include "application/windows/LMDocument.h"
+#include "application/windows/LMDocumentController.h"
 
 #include "platform/appkit/PrintOperation.h"
 #include "platform/foundation/EventLoopSpinning.h"

@@ -11,9 +11,9 @@
 #include "support/RenameFaults.h"
 #include "support/VisibleClick.h"
 
-#include "application/LMDocument.h"
-#include "application/LMDocumentController.h"
-#include "application/LMTemplateWindowController.h"
+#include "application/windows/LMDocument.h"
+#include "application/windows/LMDocumentController.h"
+#include "application/windows/LMTemplateWindowController.h"
 
 #include "platform/foundation/EventLoopSpinning.h"
 

@@ -1,8 +1,8 @@
 #include "ApplicationFixtures.h"
 #include "GenerationPackages.h"
 
-#include "application/LMDocument.h"
-#include "application/LMDocumentController.h"
+#include "application/windows/LMDocument.h"
+#include "application/windows/LMDocumentController.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,13 +1,13 @@
 #include "ApplicationFixtures.h"
 
-#include "application/LMAspectRatioView.h"
-#include "application/LMCanvasView.h"
-#include "application/LMDocument.h"
-#include "application/LMPlaceholderFactory.h"
-#include "application/LMPlaceholderView.h"
-#include "application/LMShadowView.h"
-#include "application/LMThemeController.h"
-#include "application/LMWindowController.h"
+#include "application/canvas/LMAspectRatioView.h"
+#include "application/holders/LMCanvasView.h"
+#include "application/windows/LMDocument.h"
+#include "application/package/LMPlaceholderFactory.h"
+#include "application/holders/LMPlaceholderView.h"
+#include "application/canvas/LMShadowView.h"
+#include "application/windows/LMThemeController.h"
+#include "application/windows/LMWindowController.h"
 
 #include <QCoreApplication>
 #include <QEvent>

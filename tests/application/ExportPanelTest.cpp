@@ -4,11 +4,11 @@
 #include "PainterWarnings.h"
 #include "PanelAnswers.h"
 
-#include "application/LMDocument.h"
-#include "application/LMExportController.h"
-#include "application/LMLinuxDesktopServices.h"
-#include "application/LMPlaceholderView.h"
-#include "application/LMTextholderView.h"
+#include "application/windows/LMDocument.h"
+#include "application/export/LMExportController.h"
+#include "application/export/LMLinuxDesktopServices.h"
+#include "application/holders/LMPlaceholderView.h"
+#include "application/holders/LMTextholderView.h"
 
 #include "Tessarine/views/VXListHeaderView.h"
 #include "Tessarine/views/VXListRowView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/LMDesktopServices.h"
+#include "application/export/LMDesktopServices.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "HolderFixtures.h"
 
-#include "application/LMPlaceholderFactory.h"
+#include "application/package/LMPlaceholderFactory.h"
 
 #include "ApplicationFixtures.h"
 

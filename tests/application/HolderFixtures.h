@@ -1,8 +1,8 @@
 #pragma once
 
-#include "application/LMBasicImageholderView.h"
-#include "application/LMTextureRenderer.h"
-#include "application/LMThemeController.h"
+#include "application/holders/LMBasicImageholderView.h"
+#include "application/canvas/LMTextureRenderer.h"
+#include "application/windows/LMThemeController.h"
 
 #include "library/effects/LibraryFilters.h"
 #include "platform/foundation/Bundle.h"

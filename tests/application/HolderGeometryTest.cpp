@@ -1,4 +1,4 @@
-#include "application/LMHolderGeometry.h"
+#include "application/editing/LMHolderGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "DamagedImages.h"
 #include "HolderFixtures.h"
 
-#include "application/LMCanvasView.h"
-#include "application/LMDropView.h"
-#include "application/LMPlaceholderView.h"
+#include "application/holders/LMCanvasView.h"
+#include "application/canvas/LMDropView.h"
+#include "application/holders/LMPlaceholderView.h"
 
 #include "platform/appkit/OpenSavePanel.h"
 

@@ -1,6 +1,6 @@
 #include "CanvasFixtures.h"
 
-#include "application/LMListEntry.h"
+#include "application/windows/LMListEntry.h"
 #include "library/resources/LocalizedText.h"
 
 #include "library/browsers/VXListView.h"

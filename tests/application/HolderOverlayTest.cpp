@@ -1,7 +1,7 @@
 #include "HolderFixtures.h"
 
-#include "application/LMEnvironment.h"
-#include "application/LMHolderOverlay.h"
+#include "application/canvas/LMEnvironment.h"
+#include "application/holders/LMHolderOverlay.h"
 
 #include "platform/imaging/Context.h"
 

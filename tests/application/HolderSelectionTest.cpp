@@ -1,7 +1,7 @@
 #include "MenuChoice.h"
 #include "TemplateWindowFixture.h"
 
-#include "application/LMShadowView.h"
+#include "application/canvas/LMShadowView.h"
 
 using namespace applicationtest;
 

@@ -1,9 +1,9 @@
 #include "HolderFixtures.h"
 
-#include "application/LMHolderSettingsPanel.h"
-#include "application/LMNumberFieldStepper.h"
-#include "application/LMPlaceholderView.h"
-#include "application/LMNumberFormatter.h"
+#include "application/holders/LMHolderSettingsPanel.h"
+#include "application/editing/LMNumberFieldStepper.h"
+#include "application/holders/LMPlaceholderView.h"
+#include "application/editing/LMNumberFormatter.h"
 
 #include "library/effects/VXEffect.h"
 #include "library/effects/VXEffectsCatalog.h"

@@ -2,7 +2,7 @@
 #include "PanelAnswers.h"
 #include "TemplateWindowFixture.h"
 
-#include "application/LMHolderSettingsPanel.h"
+#include "application/holders/LMHolderSettingsPanel.h"
 
 #include "library/browsers/VXBasicListEntryView.h"
 #include "library/controls/VXButton.h"

@@ -4,7 +4,7 @@
 #include "MenuChoice.h"
 #include "TemplateWindowFixture.h"
 
-#include "application/LMDropView.h"
+#include "application/canvas/LMDropView.h"
 
 #include "library/controls/VXRotationView.h"
 #include "support/VisibleClick.h"

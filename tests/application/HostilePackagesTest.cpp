@@ -7,7 +7,7 @@
 #include "TemplateWindowFixture.h"
 #include "TerminationSignal.h"
 
-#include "application/LMDocument.h"
+#include "application/windows/LMDocument.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 #include "HolderFixtures.h"
 
-#include "application/LMImageLocator.h"
+#include "application/package/LMImageLocator.h"
 
 #include "platform/foundation/LogCapture.h"
 #include "platform/foundation/NotificationCenter.h"

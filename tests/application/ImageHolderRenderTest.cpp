@@ -1,6 +1,6 @@
 #include "HolderFixtures.h"
 
-#include "application/LMEnvironment.h"
+#include "application/canvas/LMEnvironment.h"
 
 #include "library/effects/VXEffectsCatalog.h"
 #include "platform/foundation/LogCapture.h"

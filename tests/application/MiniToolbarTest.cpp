@@ -1,5 +1,5 @@
-#include "application/LMMiniToolbar.h"
-#include "application/LMMiniToolbarDelegate.h"
+#include "application/windows/LMMiniToolbar.h"
+#include "application/windows/LMMiniToolbarDelegate.h"
 
 #include "library/controls/VXButton.h"
 #include "library/panels/InterfaceKitClasses.h"

@@ -2,12 +2,12 @@
 #include "DocumentControllerFixture.h"
 #include "NextModalDialog.h"
 
-#include "application/LMBasicImageholderView.h"
-#include "application/LMDocument.h"
-#include "application/LMExportController.h"
-#include "application/LMPlaceholderView.h"
-#include "application/LMTextholderView.h"
-#include "application/LMTextureRenderer.h"
+#include "application/holders/LMBasicImageholderView.h"
+#include "application/windows/LMDocument.h"
+#include "application/export/LMExportController.h"
+#include "application/holders/LMPlaceholderView.h"
+#include "application/holders/LMTextholderView.h"
+#include "application/canvas/LMTextureRenderer.h"
 
 #include "library/effects/LibraryFilters.h"
 #include "platform/appkit/OpenSavePanel.h"

@@ -2,12 +2,12 @@
 // and trackpad gestures sent to a canvas in a shown window.
 #include "CanvasFixtures.h"
 
-#include "application/LMHelperLayer.h"
-#include "application/LMHolderEditingDelegate.h"
-#include "application/LMDropView.h"
-#include "application/LMImageLocator.h"
-#include "application/LMModifierKeys.h"
-#include "application/LMTextholderView.h"
+#include "application/canvas/LMHelperLayer.h"
+#include "application/holders/LMHolderEditingDelegate.h"
+#include "application/canvas/LMDropView.h"
+#include "application/package/LMImageLocator.h"
+#include "application/editing/LMModifierKeys.h"
+#include "application/holders/LMTextholderView.h"
 
 #include "library/views/VX3DLayer.h"
 #include "library/controls/VXButton.h"

@@ -1,4 +1,4 @@
-#include "application/LMPreferenceController.h"
+#include "application/windows/LMPreferenceController.h"
 
 #include "library/effects/VXEffect.h"
 #include "platform/foundation/UserDefaults.h"

@@ -1,8 +1,8 @@
-#include "application/LMEnvironment.h"
-#include "application/LMHelperLayer.h"
-#include "application/LMLayerHelperView.h"
-#include "application/LMSceneKitRenderer.h"
-#include "application/LMUniqueId.h"
+#include "application/canvas/LMEnvironment.h"
+#include "application/canvas/LMHelperLayer.h"
+#include "application/canvas/LMLayerHelperView.h"
+#include "application/canvas/LMSceneKitRenderer.h"
+#include "application/canvas/LMUniqueId.h"
 
 #include "platform/animation/Layer.h"
 #include "platform/foundation/Clock.h"

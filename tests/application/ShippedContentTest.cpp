@@ -1,12 +1,12 @@
 // Walks what the program ships in its resources: catalogue images and their small pictures,
 // templates with their texts, previews, images and fonts, and the effect catalogue.
 #include "application/ApplicationClasses.h"
-#include "application/LMDocument.h"
-#include "application/LMPlaceholderFactory.h"
-#include "application/LMPlaceholderView.h"
-#include "application/LMTemplateWindowController.h"
-#include "application/LMTextholderView.h"
-#include "application/LMThemeController.h"
+#include "application/windows/LMDocument.h"
+#include "application/package/LMPlaceholderFactory.h"
+#include "application/holders/LMPlaceholderView.h"
+#include "application/windows/LMTemplateWindowController.h"
+#include "application/holders/LMTextholderView.h"
+#include "application/windows/LMThemeController.h"
 #include "library/effects/VXEffect.h"
 #include "library/effects/VXEffectsCatalog.h"
 #include "library/foundation/ImageRecipeBitmaps.h"

@@ -1,4 +1,4 @@
-#include "application/LMSnapping.h"
+#include "application/editing/LMSnapping.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ApplicationFixtures.h"
 
-#include "application/LMDocumentController.h"
-#include "application/LMTemplatePreviewController.h"
-#include "application/LMTemplateWindowController.h"
+#include "application/windows/LMDocumentController.h"
+#include "application/windows/LMTemplatePreviewController.h"
+#include "application/windows/LMTemplateWindowController.h"
 
 #include "library/browsers/VXGridItem.h"
 #include "library/browsers/VXGridViewController.h"

@@ -1,8 +1,8 @@
 #include "CanvasFixtures.h"
 
-#include "application/LMPlaceholderFactory.h"
-#include "application/LMTextField.h"
-#include "application/LMTextholderView.h"
+#include "application/package/LMPlaceholderFactory.h"
+#include "application/editing/LMTextField.h"
+#include "application/holders/LMTextholderView.h"
 
 #include "library/foundation/VXAlert.h"
 #include "library/panels/VXTextPanel.h"

@@ -1,6 +1,6 @@
 #include "ApplicationFixtures.h"
 
-#include "application/LMDescriptionValues.h"
+#include "application/package/LMDescriptionValues.h"
 
 #include "library/foundation/TemporaryDocumentFolders.h"
 

@@ -1,4 +1,4 @@
-#include "application/LMDocumentController.h"
+#include "application/windows/LMDocumentController.h"
 
 #include "platform/foundation/UserDefaults.h"
 

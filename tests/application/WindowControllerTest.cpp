@@ -1,7 +1,7 @@
 #include "CanvasFixtures.h"
 
-#include "application/LMShadowView.h"
-#include "application/LMWindowController.h"
+#include "application/canvas/LMShadowView.h"
+#include "application/windows/LMWindowController.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"

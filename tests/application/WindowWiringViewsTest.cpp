@@ -1,5 +1,5 @@
-#include "application/LMAspectRatioView.h"
-#include "application/LMShadowView.h"
+#include "application/canvas/LMAspectRatioView.h"
+#include "application/canvas/LMShadowView.h"
 
 #include "platform/foundation/NotificationCenter.h"
 

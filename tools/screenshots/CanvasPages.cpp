@@ -1,11 +1,11 @@
 #include "CanvasPages.h"
 
-#include "application/LMBasicImageholderView.h"
-#include "application/LMCanvasView.h"
-#include "application/LMEnvironment.h"
-#include "application/LMPlaceholderView.h"
-#include "application/LMTextureRenderer.h"
-#include "application/LMThemeController.h"
+#include "application/holders/LMBasicImageholderView.h"
+#include "application/holders/LMCanvasView.h"
+#include "application/canvas/LMEnvironment.h"
+#include "application/holders/LMPlaceholderView.h"
+#include "application/canvas/LMTextureRenderer.h"
+#include "application/windows/LMThemeController.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 #include "TemplateRendering.h"
 
 #include "StandInPhoto.h"
-#include "application/LMDocument.h"
-#include "application/LMTextholderView.h"
-#include "application/LMThemeController.h"
+#include "application/windows/LMDocument.h"
+#include "application/holders/LMTextholderView.h"
+#include "application/windows/LMThemeController.h"
 #include "library/foundation/ImageRecipeBitmaps.h"
 #include "library/foundation/VXCachedImage.h"
 #include "library/foundation/VXImageWriter.h"

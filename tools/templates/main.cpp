@@ -9,7 +9,7 @@
 // build/screenshots) for review; the resources stay untouched.
 #include "TemplateRendering.h"
 #include "application/ApplicationClasses.h"
-#include "application/LMTemplateWindowController.h"
+#include "application/windows/LMTemplateWindowController.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,10 +5,10 @@
 //   drawn where it stands, at the top of the window.
 #include "CanvasPages.h"
 
-#include "application/LMCanvasView.h"
-#include "application/LMDocument.h"
-#include "application/LMPlaceholderView.h"
-#include "application/LMThemeController.h"
+#include "application/holders/LMCanvasView.h"
+#include "application/windows/LMDocument.h"
+#include "application/holders/LMPlaceholderView.h"
+#include "application/windows/LMThemeController.h"
 
 #include "library/effects/LibraryFilters.h"
 #include "library/effects/VXCropFactorController.h"

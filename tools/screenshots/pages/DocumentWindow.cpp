@@ -7,12 +7,12 @@
 #include "EventLoopWait.h"
 #include "SamplePhoto.h"
 
-#include "application/LMCanvasView.h"
-#include "application/LMDocument.h"
-#include "application/LMPlaceholderView.h"
-#include "application/LMTextholderView.h"
-#include "application/LMTextureRenderer.h"
-#include "application/LMThemeController.h"
+#include "application/holders/LMCanvasView.h"
+#include "application/windows/LMDocument.h"
+#include "application/holders/LMPlaceholderView.h"
+#include "application/holders/LMTextholderView.h"
+#include "application/canvas/LMTextureRenderer.h"
+#include "application/windows/LMThemeController.h"
 
 #include "platform/controls/TabView.h"
 #include "platform/foundation/PrivateTemporaryDirectory.h"

@@ -1,7 +1,7 @@
 #include "ScreenshotPage.h"
 
-#include "application/LMAspectRatioView.h"
-#include "application/LMDropView.h"
+#include "application/canvas/LMAspectRatioView.h"
+#include "application/canvas/LMDropView.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,9 +1,9 @@
 // The export drawer's panel of a 3:2 document: "Save to Disk" open with the size of the large
 // choice; and the sharing row open with the desktop's ways to share the prepared picture.
-#include "application/LMDocument.h"
-#include "application/LMExportController.h"
-#include "application/LMPlaceholderView.h"
-#include "application/LMThemeController.h"
+#include "application/windows/LMDocument.h"
+#include "application/export/LMExportController.h"
+#include "application/holders/LMPlaceholderView.h"
+#include "application/windows/LMThemeController.h"
 
 #include "Tessarine/views/VXListViewController.h"
 #include "platform/foundation/Bundle.h"

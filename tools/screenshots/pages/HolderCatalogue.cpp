@@ -4,11 +4,11 @@
 #include "EventLoopWait.h"
 #include "SamplePhoto.h"
 
-#include "application/LMCanvasView.h"
-#include "application/LMEnvironment.h"
-#include "application/LMImageLocator.h"
-#include "application/LMPlaceholderView.h"
-#include "application/LMThemeController.h"
+#include "application/holders/LMCanvasView.h"
+#include "application/canvas/LMEnvironment.h"
+#include "application/package/LMImageLocator.h"
+#include "application/holders/LMPlaceholderView.h"
+#include "application/windows/LMThemeController.h"
 
 #include "library/foundation/VXCachedImage.h"
 

@@ -3,11 +3,11 @@
 // a protected holder that was clicked, with the lock hint and its "Unlock" button.
 #include "SamplePhoto.h"
 
-#include "application/LMCanvasView.h"
-#include "application/LMEnvironment.h"
-#include "application/LMPlaceholderView.h"
-#include "application/LMTextureRenderer.h"
-#include "application/LMThemeController.h"
+#include "application/holders/LMCanvasView.h"
+#include "application/canvas/LMEnvironment.h"
+#include "application/holders/LMPlaceholderView.h"
+#include "application/canvas/LMTextureRenderer.h"
+#include "application/windows/LMThemeController.h"
 
 #include "library/foundation/VXCachedImage.h"
 

@@ -2,10 +2,10 @@
 // for the window's document (a text holder selected) and drawn under its title in the bar.
 #include "CanvasPages.h"
 
-#include "application/LMDocument.h"
-#include "application/LMPlaceholderView.h"
-#include "application/LMTextholderView.h"
-#include "application/LMThemeController.h"
+#include "application/windows/LMDocument.h"
+#include "application/holders/LMPlaceholderView.h"
+#include "application/holders/LMTextholderView.h"
+#include "application/windows/LMThemeController.h"
 
 #include "platform/appkit/DocumentController.h"
 

@@ -4,9 +4,9 @@
 #include "CanvasPages.h"
 #include "SamplePhoto.h"
 
-#include "application/LMCanvasView.h"
-#include "application/LMEnvironment.h"
-#include "application/LMPlaceholderView.h"
+#include "application/holders/LMCanvasView.h"
+#include "application/canvas/LMEnvironment.h"
+#include "application/holders/LMPlaceholderView.h"
 
 #include "library/effects/LibraryFilters.h"
 #include "library/foundation/VXCachedImage.h"

@@ -1,6 +1,6 @@
 // The preferences window as its interface file makes it, the sharpening table showing the
 // defaults.
-#include "application/LMPreferenceController.h"
+#include "application/windows/LMPreferenceController.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 // The settings panels of a placed holder (a classical landscape ratio, with its label), of the
 // canvas (a free ratio, with its width and height fields) and of a text holder; the placed
 // holder's effect list shows its two effects.
-#include "application/LMBasicImageholderView.h"
-#include "application/LMHolderSettingsPanel.h"
+#include "application/holders/LMBasicImageholderView.h"
+#include "application/holders/LMHolderSettingsPanel.h"
 
 #include "library/effects/LibraryFilters.h"
 #include "library/effects/VXEffectsCatalog.h"

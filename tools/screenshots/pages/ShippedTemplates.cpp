@@ -3,7 +3,7 @@
 #include "TemplateRendering.h"
 
 #include "application/ApplicationClasses.h"
-#include "application/LMTemplateWindowController.h"
+#include "application/windows/LMTemplateWindowController.h"
 #include "library/resources/LocalizedText.h"
 
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // The document window while its front holder is dragged level with the back one: the snap guides
 // show the centres on one line and the canvas's marks the front holder's edges meet.
-#include "application/LMCanvasView.h"
-#include "application/LMPlaceholderView.h"
-#include "application/LMThemeController.h"
+#include "application/holders/LMCanvasView.h"
+#include "application/holders/LMPlaceholderView.h"
+#include "application/windows/LMThemeController.h"
 
 #include <QCoreApplication>
 #include <QWidget>

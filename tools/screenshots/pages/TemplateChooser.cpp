@@ -1,9 +1,9 @@
 // The template chooser: the shipped templates in the grid, the blank 3:2 template selected and
 // previewed (picture, title, ratio, description, holder list with its check mark) and two recent
 // documents piled beside it.
-#include "application/LMDocumentController.h"
-#include "application/LMTemplatePreviewController.h"
-#include "application/LMTemplateWindowController.h"
+#include "application/windows/LMDocumentController.h"
+#include "application/windows/LMTemplatePreviewController.h"
+#include "application/windows/LMTemplateWindowController.h"
 
 #include "library/browsers/VXGridItem.h"
 #include "library/browsers/VXStackView.h"

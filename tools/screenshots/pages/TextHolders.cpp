@@ -4,11 +4,11 @@
 #include "CanvasPages.h"
 #include "EventLoopWait.h"
 
-#include "application/LMCanvasView.h"
-#include "application/LMEnvironment.h"
-#include "application/LMTextholderView.h"
-#include "application/LMTextureRenderer.h"
-#include "application/LMThemeController.h"
+#include "application/holders/LMCanvasView.h"
+#include "application/canvas/LMEnvironment.h"
+#include "application/holders/LMTextholderView.h"
+#include "application/canvas/LMTextureRenderer.h"
+#include "application/windows/LMThemeController.h"
 
 #include "library/foundation/VXCachedImage.h"
 

@@ -2,10 +2,10 @@
 // at different depths, their pictures rendered through the holders' own render path.
 #include "CanvasPages.h"
 
-#include "application/LMCanvasView.h"
-#include "application/LMEnvironment.h"
-#include "application/LMPlaceholderView.h"
-#include "application/LMTextureRenderer.h"
+#include "application/holders/LMCanvasView.h"
+#include "application/canvas/LMEnvironment.h"
+#include "application/holders/LMPlaceholderView.h"
+#include "application/canvas/LMTextureRenderer.h"
 
 #include "library/foundation/VXCachedImage.h"
 

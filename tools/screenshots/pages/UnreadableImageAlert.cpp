@@ -1,6 +1,6 @@
 // The alert a person gets for a dropped or chosen file that holds no readable picture, with the
 // reason; its width leaves the title whole in a title bar.
-#include "application/LMImageFileCheck.h"
+#include "application/package/LMImageFileCheck.h"
 
 #include "platform/appkit/Alert.h"
 

@@ -1,7 +1,0 @@
-#include "application/LMSceneKitRenderer.h"
-
-platform::imaging::Image LMSceneKitRenderer::imageWithSize(const QSizeF &, const platform::imaging::Image &background,
-                                                           bool)
-{
-    return background;
-}

@@ -1,0 +1,7 @@
+#include "application/canvas/LMSceneKitRenderer.h"
+
+platform::imaging::Image LMSceneKitRenderer::imageWithSize(const QSizeF &, const platform::imaging::Image &background,
+                                                           bool)
+{
+    return background;
+}

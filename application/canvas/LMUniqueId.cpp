@@ -1,0 +1,10 @@
+#include "application/canvas/LMUniqueId.h"
+
+#include <atomic>
+#include <cstdint>
+
+QString LMUniqueId::nextIdName()
+{
+    static std::atomic<std::int64_t> counter{1};
+    return QString::number(++counter);
+}

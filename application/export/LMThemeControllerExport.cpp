@@ -1,0 +1,18 @@
+// The theme's export drawer. It stands with the drawer, which uses the theme, so that the theme
+// itself names the drawer only by a forward declaration.
+#include "application/windows/LMThemeController.h"
+
+#include "application/export/LMExportController.h"
+
+LMExportController *LMThemeController::exportController()
+{
+    if (!m_exportController)
+        m_exportController = new LMExportController(this, this);
+    return m_exportController;
+}
+
+void LMThemeController::showExport(QObject *)
+{
+    if (QWidget *shown = view())
+        exportController()->showInView(shown);
+}

@@ -1,0 +1,629 @@
+// The image holder's set-up and content: its picture and names, the overlay, undoable values and
+// bindings, the settings panel, the drop badge and the open panel.
+#include "application/holders/LMBasicImageholderView.h"
+
+#include "application/canvas/LMDropView.h"
+#include "application/package/LMHolderOwner.h"
+#include "application/holders/LMHolderSettingsPanel.h"
+#include "application/package/LMImageFileCheck.h"
+#include "application/package/LMImageLoad.h"
+#include "application/package/LMImageLocator.h"
+#include "application/package/LMPlaceholderFactory.h"
+#include "application/package/LMTemplateCategories.h"
+#include "application/canvas/LMTextureRenderer.h"
+
+#include "library/foundation/GestureUndoRegistration.h"
+#include "library/resources/BundleImageLookup.h"
+#include "library/resources/LocalizedText.h"
+#include "library/resources/ResourceIdentifier.h"
+#include "platform/appkit/EventMonitor.h"
+#include "platform/appkit/OpenSavePanel.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/imaging/ImageFile.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPointer>
+#include <QRandomGenerator>
+
+#include <algorithm>
+
+using platform::foundation::Log;
+using platform::foundation::NotificationCenter;
+using platform::imaging::Image;
+
+namespace {
+
+const QString noImageName = QStringLiteral("NoImage");
+const QString noImageFile = QStringLiteral("NoImage.jpg");
+constexpr int imageStrategy = 3;
+
+QString photoTitle(const QString &options)
+{
+    return QVXExtension::localized(QStringLiteral("Photo ")) + options;
+}
+
+// The title of an image by its resource name; the shared empty image is named as a person sees it.
+QString imageTitle(const QString &resourceName)
+{
+    return resourceName == noImageName ? QVXExtension::localized(QStringLiteral("Empty Image")) : resourceName;
+}
+
+}  // namespace
+
+LMBasicImageholderView::LMBasicImageholderView(LMHolderOwner *theme)
+    : m_themeObject(theme ? theme->ownerObject() : nullptr)
+    , m_theme(theme)
+{
+    if (!theme) {
+        m_size = QSizeF(1, 1);
+        m_canvasSize = QSizeF(1, 1);
+    } else {
+        m_size = QSizeF(0, 0);
+        m_canvasSize = QSizeF(0, 0);
+    }
+    generalSetup();
+    m_screenScale = 1.0;
+    installImageKeyCommands();
+    // The drop badge's button names its action; a view performs actions through its handlers.
+    setCommandHandler(QStringLiteral("dropSymbolWasClicked:"), [this](QObject *) { dropSymbolWasClicked(); });
+}
+
+LMBasicImageholderView::~LMBasicImageholderView()
+{
+    // The effect rows show the effects' settings: they go while the effects still stand.
+    delete m_settingsPanel;
+    m_settingsPanel = nullptr;
+    for (const auto &timer : {m_updateCropTimer, m_updateScreenCropTimer, m_updateEffectsTimer, m_cleanEffectsTimer,
+                              m_hideProtectionTimer}) {
+        if (timer)
+            timer->invalidate();
+    }
+    NotificationCenter::defaultCenter().removeObserver(static_cast<const void *>(this));
+    for (const auto &effect : m_effects)
+        effect->setSuccessor(nullptr);
+    if (platform::foundation::UndoManager *manager = theme() ? theme()->undoManager() : nullptr)
+        manager->removeAllActionsWithTarget(this);
+}
+
+void LMBasicImageholderView::registerWithFactory()
+{
+    LMPlaceholderFactory::setImageHolderMaker(
+        [](LMHolderOwner *theme) { return std::make_shared<LMBasicImageholderView>(theme); });
+}
+
+VXCachedImage::Pointer LMBasicImageholderView::emptyImage()
+{
+    static const VXCachedImage::Pointer image = [] {
+        const std::optional<QString> path =
+            platform::foundation::Bundle::main().pathForResource(noImageName, QStringLiteral("jpg"));
+        VXCachedImage::Pointer cached = VXCachedImage::cachedImageFile(path, imageStrategy);
+        if (!cached) {
+            QImage grey(64, 64, QImage::Format_RGB32);
+            grey.fill(QColor(128, 128, 128));
+            cached = VXCachedImage::cachedNSImage(grey, imageStrategy);
+        }
+        return cached;
+    }();
+    return image;
+}
+
+void LMBasicImageholderView::generalSetup()
+{
+    if (m_renderer)
+        return;
+    const bool undo = m_undoEnabled;
+    m_undoEnabled = false;
+    m_effectExtent = QRectF(0, 0, 1, 1);
+    setDefaults();
+    m_undoEnabled = undo;
+    m_transform.inside = true;
+    m_renderer = std::make_unique<LMTextureRenderer>(
+        [this](const Image &rendered, const QImage &texture) {
+            setEffectExtent(relativeExtent(rendered.extent(), m_cropExtent));
+            setTexture(texture);
+        });
+}
+
+void LMBasicImageholderView::setDefaults()
+{
+    m_drawMode = 1;
+    m_renderTimeFactor = 1.0;
+    m_transform.scale = 1.0;
+    m_transform.rotation = 0.0;
+    m_transform.position = QPointF(0.5, 0.5);
+    m_effects.clear();
+    m_effectChainNeedsUpdate = true;
+}
+
+// --- Content ---
+
+LMHolderOwner *LMBasicImageholderView::theme() const
+{
+    return m_themeObject ? m_theme : nullptr;
+}
+
+void LMBasicImageholderView::setTheme(LMHolderOwner *theme)
+{
+    m_themeObject = theme ? theme->ownerObject() : nullptr;
+    m_theme = theme;
+}
+
+platform::foundation::UndoManager *LMBasicImageholderView::undoManager() const
+{
+    return m_undoEnabled && theme() ? theme()->undoManager() : nullptr;
+}
+
+void LMBasicImageholderView::registerUndo(const QString &key, const QVariant &value)
+{
+    if (platform::foundation::UndoManager *manager = undoManager())
+        QVXExtension::registerMouseAwareUndoWithTarget(*manager, this, value, key, m_gestureRunning);
+}
+
+bool LMBasicImageholderView::isEditable() const
+{
+    return !(theme() && !theme()->isEditable() && m_isProtected);
+}
+
+VXCachedImage::Pointer LMBasicImageholderView::image()
+{
+    finishLoad();
+    return m_image;
+}
+
+void LMBasicImageholderView::startLoad(const QString &path)
+{
+    const std::optional<LMImageLoad::Header> header = LMImageLoad::readHeader(path);
+    if (!header) {
+        setImage(VXCachedImage::cachedImageFile(path, imageStrategy));
+        return;
+    }
+    m_load.reset();
+    m_image = nullptr;
+    m_imageExtent = QRectF(QPointF(), header->size);
+    m_transform.inside = header->hasAlpha;
+    m_colorSpace = QColorSpace(QColorSpace::SRgb);
+    const int generation = ++m_loadGeneration;
+    m_load = std::make_unique<LMImageLoad>(path, [this, generation] {
+        if (generation == m_loadGeneration)
+            finishLoad();
+    }, this);
+}
+
+void LMBasicImageholderView::finishLoad()
+{
+    if (!m_load)
+        return;
+    const VXCachedImage::Pointer loaded = m_load->wait();
+    m_load.reset();
+    const bool undo = m_undoEnabled;
+    m_undoEnabled = false;
+    setImage(loaded);
+    m_undoEnabled = undo;
+}
+
+void LMBasicImageholderView::setImage(VXCachedImage::Pointer image)
+{
+    // A newer image replaces one still being read.
+    if (m_load) {
+        m_load.reset();
+        ++m_loadGeneration;
+    }
+    if (m_image && undoManager())
+        registerUndo(QStringLiteral("image"), QVariant::fromValue(m_image));
+    m_image = image ? std::move(image) : emptyImage();
+    m_transform.inside = m_image && m_image->hasTransparency();
+    // The size only: a photo drawn smaller is never decoded whole.
+    m_imageExtent = m_image ? QRectF(QPointF(), m_image->pixelSize()) : QRectF();
+    updateCrop(2);
+    m_colorSpace = QColorSpace(QColorSpace::SRgb);
+}
+
+void LMBasicImageholderView::setImageName(const QString &name)
+{
+    if (!m_imageName.isNull())
+        registerUndo(QStringLiteral("imageName"), m_imageName);
+    m_imageName = name;
+}
+
+void LMBasicImageholderView::setCloudIdentifier(const QString &identifier)
+{
+    if (!m_cloudIdentifier.isNull())
+        registerUndo(QStringLiteral("cloudIdentifier"), m_cloudIdentifier);
+    m_cloudIdentifier = identifier;
+}
+
+void LMBasicImageholderView::setImageLocation(int location)
+{
+    registerUndo(QStringLiteral("imageLocation"), m_imageLocation);
+    m_imageLocation = location;
+}
+
+void LMBasicImageholderView::setImageType(int type)
+{
+    registerUndo(QStringLiteral("imageType"), m_imageType);
+    m_imageType = type;
+}
+
+void LMBasicImageholderView::setImageInside(bool inside)
+{
+    m_transform.inside = inside;
+    updateCrop(2);
+}
+
+void LMBasicImageholderView::setIsProtected(bool isProtected)
+{
+    m_isProtected = isProtected;
+    if (m_showsLock)
+        hideProtection();
+}
+
+void LMBasicImageholderView::removeImage()
+{
+    platform::foundation::UndoManager *manager = undoManager();
+    if (manager)
+        manager->beginUndoGrouping();
+    setImage(emptyImage());
+    setImageName(QStringLiteral("No Image"));
+    if (manager)
+        manager->endUndoGrouping();
+}
+
+QString LMBasicImageholderView::fallbackDisplayName() const
+{
+    const QString unnamed = QVXExtension::localized(QStringLiteral("Unnamed Image"));
+    if (m_imageLocation == LMImageLocator::outside)
+        return unnamed;
+    const VXResourceInfo info = QVXExtension::resourceInfo(m_imageName);
+    if (!info.name.isEmpty())
+        return imageTitle(info.name);
+    if (info.options)
+        return photoTitle(*info.options);
+    return unnamed;
+}
+
+void LMBasicImageholderView::setDisplayName(const QString &name)
+{
+    if (!name.isEmpty() && name == m_displayName)
+        return;
+    registerUndo(QStringLiteral("displayName"), m_displayName.isNull() ? QString(QLatin1String("")) : m_displayName);
+    // Documents of earlier versions kept the empty image's resource name as the holder's name.
+    m_displayName = name.isEmpty() || name == noImageName ? fallbackDisplayName() : name;
+    NotificationCenter::defaultCenter().post(imageViewChangedNotification, static_cast<const QObject *>(this));
+}
+
+QString LMBasicImageholderView::settingsSubtitle() const
+{
+    QString subtitle;
+    for (const std::unique_ptr<VXEffect> &effect : m_effects)
+        subtitle += subtitle.isEmpty() ? effect->displayName() : QStringLiteral(" • ") + effect->displayName();
+    return subtitle;
+}
+
+QImage LMBasicImageholderView::settingsIcon() const
+{
+    return QVXExtension::applicationImageNamed(QStringLiteral("UnitImage"));
+}
+
+std::optional<QString> LMBasicImageholderView::pathForImageName(const QString &name) const
+{
+    return LMImageLocator(bundle()).pathForImageName(name);
+}
+
+int LMBasicImageholderView::imageLocationForPath(const std::optional<QString> &path)
+{
+    return LMImageLocator::imageLocationForPath(path);
+}
+
+int LMBasicImageholderView::imageTypeForImageLocation(int location)
+{
+    return LMImageLocator::imageTypeForImageLocation(location);
+}
+
+QString LMBasicImageholderView::baseNameFor(const QString &path)
+{
+    const QString base = QFileInfo(path).completeBaseName();
+    return base.startsWith(QStringLiteral("QVX-")) ? base.mid(10) : base;
+}
+
+QString LMBasicImageholderView::uniqueName(const std::optional<QString> &name, const QStringList &names)
+{
+    if (!name || name->isEmpty()) {
+        static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+        QString random;
+        do {
+            random.clear();
+            for (int i = 0; i < 8; ++i)
+                random.append(letters.at(QRandomGenerator::global()->bounded(letters.size())));
+        } while (names.contains(random));
+        return random;
+    }
+    const QFileInfo file(*name);
+    QString extension = file.suffix();
+    QString base = extension.isEmpty() ? *name : name->left(name->size() - extension.size() - 1);
+    if (extension.isEmpty())
+        extension = QStringLiteral("png");
+    QString candidate = base + QLatin1Char('.') + extension;
+    for (int counter = 2; names.contains(candidate); ++counter)
+        candidate = QStringLiteral("%1 %2.%3").arg(base).arg(counter).arg(extension);
+    return candidate;
+}
+
+QString LMBasicImageholderView::newImageName(const QString &forName)
+{
+    return theme() ? theme()->imageNameFor(forName) : QString();
+}
+
+void LMBasicImageholderView::loadImage(VXCachedImage::Pointer image, const QString &requested)
+{
+    platform::foundation::UndoManager *manager = undoManager();
+    if (manager)
+        manager->beginUndoGrouping();
+    const QString name = requested.isEmpty() ? noImageName : requested;
+    const VXResourceInfo info = QVXExtension::resourceInfo(QFileInfo(name).fileName());
+    // The person's own files come as paths; stored names only resolve inside the allowed folders.
+    std::optional<QString> path = QFileInfo(name).isAbsolute() ? LMImageLocator::chosenFile(name)
+                                                               : pathForImageName(name);
+    if (!path && QFileInfo(name).isAbsolute()) {
+        if (auto stored = LMImageLocator::nameBehindResourceFolder(name); !stored.isEmpty())
+            path = pathForImageName(stored);
+    }
+    int location = LMImageLocator::resource;
+    QString newName;
+    bool inside = false;
+    bool loaded = true;
+    if (!image) {
+        image = VXCachedImage::cachedImageFile(path, imageStrategy);
+        if (!image) {
+            Log::warning(QStringLiteral("Could not load the image %1 through VXCachedImage")
+                             .arg(path.value_or(QString())));
+            const QImage bitmap = path ? platform::imaging::ImageFile::decode(*path) : QImage();
+            image = bitmap.isNull() ? nullptr : VXCachedImage::cachedNSImage(bitmap, imageStrategy);
+            if (image)
+                inside = bitmap.hasAlphaChannel();
+            else
+                loaded = false;
+        } else {
+            inside = image->hasTransparency();
+        }
+    } else {
+        inside = image->hasTransparency();
+    }
+    if (!loaded) {
+        image = emptyImage();
+        location = LMImageLocator::resource;
+        inside = false;
+        newName = noImageFile;
+    } else {
+        location = imageLocationForPath(path);
+        if (location != LMImageLocator::outside) {
+            newName = LMImageLocator::nameBehindResourceFolder(*path);
+            if (newName.isEmpty()) {
+                Log::warning(QStringLiteral("No Name for: %1 %2 %3")
+                                 .arg(name, path.value_or(QString()), objectName()));
+                newName = QFileInfo(*path).fileName();
+            }
+        } else {
+            newName = newImageName(QFileInfo(name).fileName());
+        }
+        if (newName.isEmpty())
+            newName = newImageName(inside ? QStringLiteral("X.png") : QStringLiteral("X.jpg"));
+    }
+    m_transform.inside = inside;
+    m_imageLocation = location;
+    QString display;
+    if (!info.name.isEmpty()) {
+        display = imageTitle(info.name);
+    } else {
+        const VXResourceInfo stored = QVXExtension::resourceInfo(QFileInfo(newName).fileName());
+        if (stored.options)
+            display = photoTitle(*stored.options);
+    }
+    const int impliedType = imageTypeForImageLocation(location);
+    if (!(impliedType == 0 && m_imageType >= 3))
+        setImageType(impliedType);
+    setDisplayName(display);
+    setImageName(newName);
+    setImage(image);
+    if (manager)
+        manager->endUndoGrouping();
+}
+
+// --- Overlay ---
+
+void LMBasicImageholderView::setOverlayName(const QString &name)
+{
+    setOverlayNameChosen(name, true);
+}
+
+void LMBasicImageholderView::setOverlayNameChosen(const QString &name, bool chosen)
+{
+    platform::foundation::UndoManager *manager = undoManager();
+    if (manager)
+        manager->beginUndoGrouping();
+    registerUndo(QStringLiteral("overlayName"), m_overlay.restorableName());
+    // Choosing no overlay removes the picture; a name that finds nothing leaves it.
+    if (name.isEmpty())
+        m_overlay.clear();
+    else
+        m_overlay.take(LMHolderOverlay::find(name, bundle(), chosen));
+    if (manager)
+        manager->endUndoGrouping();
+    updateOverlay();
+}
+
+void LMBasicImageholderView::setOverlayBlendName(const QString &name)
+{
+    m_overlay.setBlendName(name);
+    updateOverlay();
+}
+
+void LMBasicImageholderView::setOverlayIntensity(std::optional<double> intensity)
+{
+    m_overlay.setIntensity(intensity);
+    updateOverlay();
+}
+
+void LMBasicImageholderView::updateOverlay()
+{
+    updateEffectsInstantly(false);
+}
+
+// --- Undo and bindings ---
+
+void LMBasicImageholderView::setValue(const QString &key, const QVariant &value)
+{
+    if (key == QStringLiteral("imagePosition"))
+        setImagePosition(value.toPointF());
+    else if (key == QStringLiteral("imagePosX"))
+        setImagePosX(value.toDouble());
+    else if (key == QStringLiteral("imagePosY"))
+        setImagePosY(value.toDouble());
+    else if (key == QStringLiteral("imageRotation"))
+        setImageRotation(value.toDouble());
+    else if (key == QStringLiteral("imageScale"))
+        setImageScale(value.toDouble());
+    else if (key == QStringLiteral("imageFlipped"))
+        setImageFlipped(value.toBool());
+    else if (key == QStringLiteral("aspectRatio"))
+        setAspectRatio(value.toDouble());
+    else if (key == QStringLiteral("imageName"))
+        setImageName(value.toString());
+    else if (key == QStringLiteral("cloudIdentifier"))
+        setCloudIdentifier(value.toString());
+    else if (key == QStringLiteral("imageType"))
+        setImageType(value.toInt());
+    else if (key == QStringLiteral("imageLocation"))
+        setImageLocation(value.toInt());
+    else if (key == QStringLiteral("displayName"))
+        setDisplayName(value.toString());
+    else if (key == QStringLiteral("image"))
+        setImage(value.value<VXCachedImage::Pointer>());
+    else if (key == QStringLiteral("overlayName"))
+        setOverlayName(value.toString());
+    else
+        Log::warning(QStringLiteral("LMBasicImageholderView has no value for key %1").arg(key));
+}
+
+// --- Settings panel ---
+
+LMHolderSettingsPanel &LMBasicImageholderView::settingsPanel()
+{
+    if (!m_settingsPanel)
+        m_settingsPanel = new LMHolderSettingsPanel(*this, QString::fromLatin1(metaObject()->className()));
+    return *m_settingsPanel;
+}
+
+QWidget *LMBasicImageholderView::settingsView()
+{
+    return settingsPanel().settingsView();
+}
+
+double LMBasicImageholderView::settingsHeight()
+{
+    return settingsPanel().settingsHeight();
+}
+
+QString LMBasicImageholderView::effectsSubtitle() const
+{
+    QString subtitle;
+    for (const auto &effect : m_effects)
+        subtitle += subtitle.isEmpty() ? effect->displayName() : QStringLiteral(" • ") + effect->displayName();
+    return subtitle;
+}
+
+// --- Drop badge and open panel ---
+
+namespace {
+// "public.image" and "com.adobe.pdf" as file name extensions.
+QStringList openableExtensions()
+{
+    QStringList extensions;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        extensions.append(QString::fromLatin1(format));
+    extensions << QStringLiteral("heic") << QStringLiteral("heif") << QStringLiteral("pdf");
+    extensions.removeDuplicates();
+    return extensions;
+}
+} // namespace
+
+void LMBasicImageholderView::showDropZone(bool show)
+{
+    if (show == m_showsDropZone)
+        return;
+    m_showsDropZone = show;
+    update();
+    LMDropView *badge = LMDropView::sharedDropView();
+    if (!show) {
+        if (badge->parentWidget() == this)
+            badge->setParent(nullptr);
+        return;
+    }
+    badge->setIsRemoteControlled(false);
+    badge->setTarget(this);
+    badge->setAction(QStringLiteral("dropSymbolWasClicked:"));
+    const QStringList &categories = LMTemplateCategories::names();
+    const int type = std::clamp(m_imageType, 0, int(categories.size()) - 1);
+    // A free holder recommends no kind of photo; the category words are already the person's.
+    badge->setSubTitle(type == 0 ? QVXExtension::localized(QStringLiteral("AnyPhotoFits"))
+                                 : QVXExtension::localized(QStringLiteral("WeRecommend"))
+                                       .replace(QStringLiteral("%@"), categories.value(type)));
+    badge->setParent(this);
+    placeDropBadge();
+    const QList<QWidget *> views = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *view : views)
+        if (view != badge) {
+            badge->stackUnder(view);
+            break;
+        }
+    badge->show();
+}
+
+void LMBasicImageholderView::placeDropBadge()
+{
+    // A holder shown before its window was laid out has grown since it took the badge.
+    LMDropView *badge = LMDropView::sharedDropView();
+    if (badge->parentWidget() == this)
+        badge->setFrame(m_imageArea.isEmpty() ? QRectF(bounds()) : m_imageArea);
+}
+
+void LMBasicImageholderView::dropSymbolWasClicked()
+{
+    showDropZone(false);
+    setIsActive(true);
+    showOpenDialog();
+}
+
+platform::appkit::OpenSavePanel *LMBasicImageholderView::showOpenDialog()
+{
+    auto *panel = new platform::appkit::OpenSavePanel(platform::appkit::OpenSavePanel::Kind::Open,
+                                                      isInWindow() ? window() : nullptr);
+    panel->setAllowedFileTypes(openableExtensions());
+    panel->setAllowsMultipleSelection(false);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<LMBasicImageholderView> holder(this);
+    connect(panel, &QDialog::finished, this, [holder, panel](int result) {
+        if (holder)
+            holder->openPanelDidEnd(result == QDialog::Accepted ? 1 : 0, panel->URL().toLocalFile());
+    });
+    if (isInWindow())
+        panel->open();
+    else
+        panel->show();
+    return panel;
+}
+
+void LMBasicImageholderView::openPanelDidEnd(int result, const QString &path)
+{
+    // A file that is no readable picture is reported, and the holder keeps its own.
+    if (result == 1 && !path.isEmpty() && LMImageFileCheck::isReadableOrAlert(path)) {
+        const std::optional<QString> file = LMImageLocator::chosenFile(path);
+        VXCachedImage::Pointer image = file ? VXCachedImage::cachedImageURL(*file, imageStrategy) : nullptr;
+        if (image)
+            loadImage(image, path);
+    }
+    // Opened on a protected holder, the panel leaves it as it found it: not selected.
+    if (!isEditable())
+        setIsActive(false);
+}

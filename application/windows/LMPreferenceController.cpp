@@ -1,0 +1,110 @@
+#include "application/windows/LMPreferenceController.h"
+
+#include "application/windows/LMWindowController.h"
+
+#include "library/effects/VXEffect.h"
+#include "library/help/VXInformationPanel.h"
+#include "library/resources/LocalizedText.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QScopedValueRollback>
+#include <QTableWidget>
+
+using platform::foundation::UserDefaults;
+
+LMPreferenceController::LMPreferenceController(QObject *parent) : VXWindowController(parent)
+{
+    UserDefaults::standard().registerDefaults({{autoOpenSharingKey, true}});
+}
+
+void LMPreferenceController::awakeFromNib()
+{
+    updateAccumulatorBugFix();
+}
+
+void LMPreferenceController::showPreferences(QObject *)
+{
+    showWindow();
+    if (QWidget *shown = window()) {
+        shown->raise();
+        shown->activateWindow();
+    }
+}
+
+void LMPreferenceController::resetDontShowActions(QObject *)
+{
+    // The information panels also forget which tips they showed in this run.
+    VXInformationPanel::resetAllDontShows();
+    UserDefaults::standard().setBool(true, showTipsAtLaunchKey);
+}
+
+void LMPreferenceController::resetSharpenDefauls(QObject *)
+{
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setDouble(defaultSharpenPixel, sharpenPixelKey);
+    defaults.setDouble(defaultSharpenIntensity, sharpenIntensityKey);
+    showSharpening();
+}
+
+void LMPreferenceController::updateAccumulatorBugFix(QObject *)
+{
+    VXEffect::setAccumulatorFlag(UserDefaults::standard().boolForKey(accumulatorBugFixKey));
+}
+
+void LMPreferenceController::setTableView(QTableWidget *table)
+{
+    if (!table)
+        return;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        if (QTableWidgetItem *header = table->horizontalHeaderItem(column))
+            header->setText(QVXExtension::localizedForTable(header->text(), QStringLiteral("Controls")));
+    }
+}
+
+void LMPreferenceController::windowDidLoad()
+{
+    const std::pair<const char *, void (LMPreferenceController::*)(QObject *)> actions[] = {
+        {"resetDontShowButton", &LMPreferenceController::resetDontShowActions},
+        {"resetSharpenButton", &LMPreferenceController::resetSharpenDefauls},
+        {"accumulatorBugFixBox", &LMPreferenceController::updateAccumulatorBugFix}};
+    for (const auto &[name, action] : actions) {
+        if (auto *button = outlet<QAbstractButton>(QLatin1String(name)))
+            // Copied into a name of its own: clang before 16 cannot capture a structured binding.
+            connect(button, &QAbstractButton::clicked, this, [this, command = action] { (this->*command)(nullptr); });
+    }
+    if (auto *transparency = outlet<QAbstractButton>(QStringLiteral("autoTransparencyBox")))
+        connect(transparency, &QAbstractButton::clicked, this, [](bool on) {
+            platform::foundation::NotificationCenter::defaultCenter().post(
+                LMWindowController::autoTransparencyChangedNotification, nullptr, {{QStringLiteral("value"), on}});
+        });
+    m_sharpenTable = outlet<QTableWidget>(QStringLiteral("sharpenTable"));
+    setTableView(m_sharpenTable);
+    if (!m_sharpenTable)
+        return;
+    showSharpening();
+    // An edited cell becomes the default it shows; text that is no number puts the value back.
+    connect(m_sharpenTable, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (m_showingSharpening)
+            return;
+        bool ok = false;
+        const double value = item->text().toDouble(&ok);
+        if (ok && value >= 0)
+            UserDefaults::standard().setDouble(value, item->column() == 0 ? sharpenPixelKey : sharpenIntensityKey);
+        showSharpening();
+    });
+}
+
+void LMPreferenceController::showSharpening()
+{
+    if (!m_sharpenTable)
+        return;
+    const QScopedValueRollback<bool> showing(m_showingSharpening, true);
+    const UserDefaults &defaults = UserDefaults::standard();
+    m_sharpenTable->setRowCount(1);
+    const double values[] = {defaults.doubleForKey(sharpenPixelKey), defaults.doubleForKey(sharpenIntensityKey)};
+    for (int column = 0; column < 2; ++column)
+        m_sharpenTable->setItem(0, column, new QTableWidgetItem(QLocale::c().toString(values[column], 'g', 6)));
+}

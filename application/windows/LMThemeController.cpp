@@ -1,0 +1,856 @@
+// The theme as a whole: loading a package's description, the holders it places and marks, the
+// names of the person's images, saving, the window's view built around the canvas, and the final
+// render at a size for export and printing.
+#include "application/windows/LMThemeController.h"
+
+#include "application/canvas/LMAspectRatioView.h"
+#include "application/holders/LMCanvasView.h"
+#include "application/package/LMDescriptionValues.h"
+#include "application/package/LMExtraResources.h"
+#include "application/package/LMKeptHolder.h"
+#include "application/package/LMPlaceholderFactory.h"
+#include "application/holders/LMPlaceholderView.h"
+#include "application/canvas/LMShadowView.h"
+#include "application/windows/LMWindowController.h"
+
+#include "library/browsers/VXImageView.h"
+#include "library/effects/VX3DGLRenderer.h"
+#include "library/effects/VX3DPictureRenderer.h"
+#include "library/foundation/VXAlert.h"
+#include "library/foundation/VXBundleManager.h"
+#include "library/foundation/VXFontLoader.h"
+#include "library/interface/VXHintController.h"
+#include "library/panels/InterfaceKitClasses.h"
+#include "library/resources/LocalizedText.h"
+#include "library/resources/ResourceIdentifier.h"
+#include "platform/appkit/InterfaceLoader.h"
+#include "platform/controls/ContainerClasses.h"
+#include "platform/controls/ControlClasses.h"
+#include "platform/controls/SplitterMemory.h"
+#include "platform/controls/TextField.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QSplitter>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+using platform::foundation::Bundle;
+using platform::foundation::Log;
+using platform::foundation::NotificationCenter;
+namespace Values = LMDescriptionValues;
+
+namespace {
+
+// The holder list's width in a new window, until the person drags the divider.
+constexpr int defaultListWidth = 300;
+
+// The descriptions that stand in for missing default holders.
+QVariantMap builtInImageHolder()
+{
+    return {{QStringLiteral("image.name"), QStringLiteral("NoImage")}};
+}
+
+QVariantMap builtInTextHolder()
+{
+    return {{QStringLiteral("text"), QStringLiteral("Text")}, {QStringLiteral("size.height"), 0.2}};
+}
+
+// Whether the package lies inside the program's own resources, by whole path components.
+bool isInsideApplication(const QString &packagePath)
+{
+    const QString resources = QFileInfo(Bundle::main().path()).canonicalFilePath();
+    const QString package = QFileInfo(packagePath).canonicalFilePath();
+    return !resources.isEmpty() && package.startsWith(resources + QLatin1Char('/'));
+}
+
+}  // namespace
+
+LMThemeController::LMThemeController()
+    : m_loadBundle(blankWidescreenTemplate())
+    , m_canvas(std::make_unique<LMKeptHolder>())
+{
+    // The fonts the templates name come with the program (once per process).
+    VXFontLoader::loadFontsBundle();
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    const auto markedHolder = [](const platform::foundation::Notification &notification) {
+        return notification.userInfo().value(markedHolderKey).value<LMHolder *>();
+    };
+    center.addObserver(shouldMarkEntryNotification, this,
+                       [this, markedHolder](const auto &notification) { entryMarked(markedHolder(notification)); }, this);
+    center.addObserver(shouldUnMarkEntryNotification, this,
+                       [this, markedHolder](const auto &notification) { enrtryUnMarked(markedHolder(notification)); }, this);
+}
+
+LMThemeController::~LMThemeController()
+{
+    if (m_hintController)
+        m_hintController->removeHintController();
+    m_markedImageholder.reset();
+    m_markedTextholder.reset();
+    m_holders.clear();
+    delete m_view.data();
+}
+
+QString LMThemeController::blankWidescreenTemplate()
+{
+    return Bundle::main().pathForResource(QStringLiteral("Blank - Widescreen"), QStringLiteral("Quorvanta")).value_or(QString());
+}
+
+std::optional<QVariantMap> LMThemeController::readDescription(const QString &packagePath, QString *problem)
+{
+    const QFileInfo package(packagePath);
+    if (!package.isDir()) {
+        *problem = QStringLiteral("It is no document package.");
+        return std::nullopt;
+    }
+    const Bundle bundle(package.absoluteFilePath());
+    std::optional<QVariantMap> description = VXBundleManager::decriptionForBundle(&bundle);
+    if (!description) {
+        *problem = QStringLiteral("It holds no readable description.");
+        return std::nullopt;
+    }
+    if (std::optional<QString> damage = Values::problemWith(*description)) {
+        *problem = *damage;
+        return std::nullopt;
+    }
+    const qsizetype holders = description->value(QStringLiteral("Placeholders")).toList().size();
+    if (holders > maximumHolderCount) {
+        *problem = QVXExtension::localized(QStringLiteral("It has %1 placeholders, more than the %2 a document may have."))
+                       .arg(holders)
+                       .arg(maximumHolderCount);
+        return std::nullopt;
+    }
+    return description;
+}
+
+void LMThemeController::loadTemplate()
+{
+    QString problem;
+    const std::optional<QVariantMap> description = readDescription(m_loadBundle, &problem);
+    if (!description)
+        Log::warning(QStringLiteral("Theme %1 shows empty: %2").arg(m_loadBundle, problem));
+    showPackage(m_loadBundle, description.value_or(QVariantMap()));
+}
+
+void LMThemeController::showPackage(const QString &packagePath, const QVariantMap &description)
+{
+    m_loadBundle = packagePath;
+    m_extraResources =
+        LMExtraResources::copyIntoTemporaryFolder(packagePath, Values::texts(description, QStringLiteral("Resources")));
+    if (m_undoManager)
+        m_undoManager->disableUndoRegistration();
+    loadThemeDescription(description);
+    if (m_undoManager) {
+        m_undoManager->enableUndoRegistration();
+        forgetUndoSteps();
+    }
+}
+
+void LMThemeController::forgetUndoSteps()
+{
+    // Clearing the history also ends every disabled stretch, so while a caller (a document
+    // reading its file) keeps registration off, it clears the history itself afterwards.
+    if (m_undoManager && m_undoManager->isUndoRegistrationEnabled())
+        m_undoManager->removeAllActions();
+}
+
+void LMThemeController::clearTheme()
+{
+    m_selectedHolder = nullptr;
+    m_markedImageholder.reset();
+    m_markedTextholder.reset();
+    m_holders.clear();
+}
+
+void LMThemeController::loadThemeDescription(const QVariantMap &description)
+{
+    clearTheme();
+    const QVariantMap canvasSetting = Values::dictionary(description, QStringLiteral("CanvasSetting")).value_or(QVariantMap());
+    if (std::optional<double> ratio = Values::number(canvasSetting, QStringLiteral("aspectRatio")))
+        setAspectRatio(*ratio);
+
+    const QString stored = Values::text(description, QStringLiteral("Description")).value_or(QString());
+    m_descriptionString = isInsideApplication(m_loadBundle)
+                              ? QVXExtension::localizedForBundle(QFileInfo(m_loadBundle).completeBaseName()
+                                                                     + QStringLiteral(".Description"),
+                                                                 nullptr, QStringLiteral("Themes"))
+                              : stored;
+    if (isInsideApplication(m_loadBundle) && m_descriptionString.endsWith(QStringLiteral(".Description")))
+        m_descriptionString = stored;
+
+    m_canvas->setBundle(m_loadBundle);
+    m_canvas->setupWithDictionary(canvasSetting);
+    m_canvasSetting = canvasSetting;
+    buildCanvasView();
+    m_isProtected = Values::flag(description, QStringLiteral("ThemeProtected")).value_or(true);
+    if (std::optional<double> number = Values::number(description, QStringLiteral("MaxImageNumber")))
+        m_maxImageNumber = static_cast<quint64>(std::clamp(*number, 1.0, 1e15));
+
+    for (const QVariantMap &settings : Values::dictionaries(description, QStringLiteral("Placeholders")))
+        addPlaceHolderWithSettings(settings, m_loadBundle);
+
+    applyDefaultHolder(description, QStringLiteral("DefaultImageholder"), builtInImageHolder(),
+                       &LMThemeController::setMarkedImageholder);
+    applyDefaultHolder(description, QStringLiteral("DefaultTextholder"), builtInTextHolder(),
+                       &LMThemeController::setMarkedTextholder);
+    if (Values::flag(description, QStringLiteral("ToolbarOpen")).value_or(false))
+        m_toolbarOpen = true;
+    forgetUndoSteps();
+    refreshView();
+    emit themeChanged();
+}
+
+void LMThemeController::applyDefaultHolder(const QVariantMap &description, const QString &key, const QVariantMap &builtIn,
+                                           void (LMThemeController::*setter)(const std::shared_ptr<LMHolder> &))
+{
+    const Values::DefaultHolder stored = Values::defaultHolder(description, key, static_cast<int>(m_holders.size()));
+    if (stored.index)
+        (this->*setter)(m_holders.at(static_cast<size_t>(*stored.index)));
+    else
+        (this->*setter)(detachedHolder(stored.description.value_or(builtIn)));
+}
+
+std::shared_ptr<LMHolder> LMThemeController::detachedHolder(const QVariantMap &description)
+{
+    return LMPlaceholderFactory::placeholderWithSettings(description, m_loadBundle, this);
+}
+
+QString LMThemeController::fileBaseName() const
+{
+    if (m_nameProvider)
+        return m_nameProvider->fileBaseName();
+    return QVXExtension::localizedForTable(QFileInfo(m_loadBundle).completeBaseName(), QStringLiteral("Themes"));
+}
+
+QString LMThemeController::displayName() const
+{
+    if (m_nameProvider)
+        return m_nameProvider->displayName();
+    return QVXExtension::localizedForTable(QFileInfo(m_loadBundle).completeBaseName(), QStringLiteral("Themes"));
+}
+
+QVariantMap LMThemeController::builtInObjectHolder()
+{
+    const QVariantMap shadow = {{QStringLiteral("name"), QStringLiteral("VXSimpleShadow")}};
+    return {{QStringLiteral("effects"), QVariantList{shadow}}, {QStringLiteral("image.name"), QStringLiteral("NoImage")}};
+}
+
+QVariantMap LMThemeController::builtInWatermark()
+{
+    return {{QStringLiteral("effects"), QVariantList()},
+            {QStringLiteral("image.name"), QStringLiteral("Objects/QVX-O#141#Tech - Logo Watermark")}};
+}
+
+bool LMThemeController::roomForAnotherHolder() const
+{
+    if (static_cast<qsizetype>(m_holders.size()) < maximumHolderCount)
+        return true;
+    VXRunAlert(QStringLiteral("Cannot add placeholder"),
+               QVXExtension::localized(QStringLiteral("A document has at most %1 placeholders.")).arg(maximumHolderCount));
+    return false;
+}
+
+LMHolder *LMThemeController::addHolder(const QVariantMap &description, bool selectAtOnce,
+                                       const std::function<void(LMHolder &)> &start)
+{
+    if (!roomForAnotherHolder())
+        return nullptr;
+    std::shared_ptr<LMHolder> holder = LMPlaceholderFactory::placeholderWithSettings(description, m_loadBundle, this);
+    holder->setUndoEnabled(false);
+    start(*holder);
+    holder->setIsProtected(false);
+    holder->setUndoEnabled(true);
+    insertHolderUndoably(holder, fixed + static_cast<qsizetype>(m_holders.size()));
+    if (m_undoManager)
+        m_undoManager->setActionName(QVXExtension::localized(QStringLiteral("Insert Element")));
+    if (selectAtOnce) {
+        selectPlaceholder(holder.get());
+    } else {
+        QPointer<LMThemeController> self(this);
+        std::weak_ptr<LMHolder> added = holder;
+        platform::foundation::MainQueue::async([self, added] {
+            if (const std::shared_ptr<LMHolder> alive = added.lock(); alive && self && self->indexForPlaceholder(alive.get()) != notFound)
+                self->selectPlaceholder(alive.get());
+        }, this);
+    }
+    return holder.get();
+}
+
+LMHolder *LMThemeController::addImageForToolbar()
+{
+    return addHolder(m_markedImageholder ? descriptionForCopy(m_markedImageholder.get()) : builtInImageHolder(), true, [](LMHolder &holder) {
+        if (auto *imageHolder = dynamic_cast<LMBasicImageholderView *>(&holder)) {
+            imageHolder->loadImage(nullptr, QStringLiteral("NoImage.jpg"));
+            imageHolder->setImageType(0);
+        }
+        holder.setPosition({0.5, 0.5});
+    });
+}
+
+LMHolder *LMThemeController::addTextForToolbar()
+{
+    return addHolder(m_markedTextholder ? descriptionForCopy(m_markedTextholder.get()) : builtInTextHolder(), false,
+                     [](LMHolder &holder) { holder.setPosition({0.5, 0.5}); });
+}
+
+LMHolder *LMThemeController::addObjectForToolbar()
+{
+    LMHolder *added = addHolder(builtInObjectHolder(), false, [](LMHolder &holder) {
+        holder.setPosition({0.5, 0.5});
+        if (auto *imageHolder = dynamic_cast<LMBasicImageholderView *>(&holder))
+            imageHolder->setImageType(2);
+    });
+    if (!added)
+        return nullptr;
+    // The image catalogue opens for the new object once it is selected (the selection waits
+    // for the next pass as well).
+    QPointer<LMBasicImageholderView> object = dynamic_cast<LMBasicImageholderView *>(added);
+    platform::foundation::MainQueue::async([object] {
+        if (object)
+            object->showImageCatalog();
+    }, this);
+    return added;
+}
+
+LMHolder *LMThemeController::addWatermarkForToolbar()
+{
+    const double ratio = m_aspectRatio;
+    LMHolder *added = addHolder(builtInWatermark(), false, [ratio](LMHolder &holder) {
+        QSizeF image(1, 1);
+        if (auto *imageHolder = dynamic_cast<LMBasicImageholderView *>(&holder)) {
+            imageHolder->setImageType(2);
+            image = imageHolder->imageExtent().size();
+        }
+        const LMHolderGeometry::Watermark mark = LMHolderGeometry::watermark(ratio, image);
+        holder.setPlacementSize(mark.size);
+        const double height = holder.placementSize().isValid() ? holder.placementSize().height() : mark.size.height();
+        holder.setPosition(LMHolderGeometry::watermarkPosition(mark, ratio, height));
+    });
+    if (!added)
+        return nullptr;
+    added->setUndoEnabled(false);
+    added->setProportional(true);
+    added->setUndoEnabled(true);
+    return added;
+}
+
+LMHolder *LMThemeController::addPlaceHolderWithSettings(const QVariantMap &settings, const QString &bundle)
+{
+    std::shared_ptr<LMHolder> holder = LMPlaceholderFactory::placeholderWithSettings(settings, bundle, this);
+    insertHolder(holder, fixed + static_cast<qsizetype>(m_holders.size()));
+    return holder.get();
+}
+
+void LMThemeController::insertHolder(const std::shared_ptr<LMHolder> &holder, qsizetype row)
+{
+    const qsizetype position = std::clamp<qsizetype>(row - fixed, 0, static_cast<qsizetype>(m_holders.size()));
+    m_holders.insert(m_holders.begin() + position, holder);
+    reorderPlaceholders();
+}
+
+void LMThemeController::moveHolder(qsizetype fromRow, qsizetype toRow)
+{
+    const qsizetype count = static_cast<qsizetype>(m_holders.size());
+    const qsizetype from = fromRow - fixed;
+    const qsizetype to = std::clamp<qsizetype>(toRow - fixed, 0, count - 1);
+    if (from < 0 || from >= count || from == to)
+        return;
+    std::shared_ptr<LMHolder> holder = m_holders.at(static_cast<size_t>(from));
+    m_holders.erase(m_holders.begin() + from);
+    m_holders.insert(m_holders.begin() + to, holder);
+    reorderPlaceholders();
+}
+
+void LMThemeController::placeholderShouldDelete(LMHolder *holder)
+{
+    const qsizetype row = indexForPlaceholder(holder);
+    if (row == notFound) {
+        Log::warning(QStringLiteral("Trying to delete Placeholder that is not on list: %1")
+                         .arg(QString::number(reinterpret_cast<quintptr>(holder), 16)));
+        return;
+    }
+    const bool wasSelected = holder == m_selectedHolder;
+    // The holder may be a default holder, or kept by a row until the list lets it go, and so
+    // outlive its row; it leaves the canvas at once.
+    const std::shared_ptr<LMHolder> removed = m_holders[size_t(row - fixed)];
+    m_holders.erase(m_holders.begin() + (row - fixed));
+    if (auto *placed = dynamic_cast<LMPlaceholderView *>(removed.get()); placed && placed->parentWidget() == m_canvasView) {
+        placed->hide();
+        placed->setParent(nullptr);
+    }
+    if (wasSelected) {
+        m_selectedHolder = nullptr;
+        NotificationCenter::defaultCenter().post(selectedHolderRemovedNotification, this);
+    }
+    reorderPlaceholders();
+}
+
+void LMThemeController::reorderPlaceholders()
+{
+    for (size_t index = 0; index < m_holders.size(); ++index)
+        m_holders[index]->setIndex(static_cast<int>(index));
+    refreshView();
+}
+
+qsizetype LMThemeController::indexForPlaceholder(const LMHolder *holder) const
+{
+    const auto found = std::find_if(m_holders.begin(), m_holders.end(),
+                                    [holder](const std::shared_ptr<LMHolder> &entry) { return entry.get() == holder; });
+    return found == m_holders.end() ? notFound : fixed + (found - m_holders.begin());
+}
+
+int LMThemeController::featuresForHolder(const LMHolder &holder)
+{
+    return holder.isTextHolder() ? textHolderFeatures : imageHolderFeatures;
+}
+
+void LMThemeController::setAspectRatio(double ratio)
+{
+    // A canvas has a shape: no ratio of zero, below or beyond any picture's.
+    if (std::isfinite(ratio) && ratio > 0)
+        m_aspectRatio = std::clamp(ratio, 0.05, 20.0);
+}
+
+void LMThemeController::setIsProtected(bool isProtected)
+{
+    m_isProtected = isProtected;
+    if (m_view) {
+        if (auto *lock = m_view->findChild<QAbstractButton *>(QStringLiteral("lockButton")))
+            lock->setChecked(isProtected);
+    }
+}
+
+std::shared_ptr<LMHolder> LMThemeController::sharedHolder(LMHolder *holder) const
+{
+    for (const std::shared_ptr<LMHolder> &entry : m_holders) {
+        if (entry.get() == holder)
+            return entry;
+    }
+    return nullptr;
+}
+
+void LMThemeController::setMarked(std::shared_ptr<LMHolder> &slot, const std::shared_ptr<LMHolder> &holder,
+                                  const QString &actionName,
+                                  void (LMThemeController::*setter)(const std::shared_ptr<LMHolder> &))
+{
+    if (slot == holder)
+        return;
+    const std::shared_ptr<LMHolder> previous = slot;
+    if (m_undoManager) {
+        m_undoManager->registerUndo(this, [this, previous, setter] { (this->*setter)(previous); });
+        m_undoManager->setActionName(QVXExtension::localized(actionName));
+    }
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    if (previous)
+        center.post(unMarkEntryNotification, static_cast<const void *>(previous.get()));
+    slot = holder;
+    if (holder)
+        center.post(markEntryNotification, static_cast<const void *>(holder.get()));
+    refreshView();
+}
+
+void LMThemeController::setMarkedImageholder(const std::shared_ptr<LMHolder> &holder)
+{
+    setMarked(m_markedImageholder, holder, QStringLiteral("Default Image"), &LMThemeController::setMarkedImageholder);
+}
+
+void LMThemeController::setMarkedTextholder(const std::shared_ptr<LMHolder> &holder)
+{
+    setMarked(m_markedTextholder, holder, QStringLiteral("Default Text"), &LMThemeController::setMarkedTextholder);
+}
+
+void LMThemeController::entryMarked(LMHolder *holder)
+{
+    const std::shared_ptr<LMHolder> shared = sharedHolder(holder);
+    if (!shared) {
+        Log::warning(QStringLiteral("Unknown object marked %1").arg(QString::number(reinterpret_cast<quintptr>(holder), 16)));
+        return;
+    }
+    if (shared->isTextHolder())
+        setMarkedTextholder(shared);
+    else
+        setMarkedImageholder(shared);
+}
+
+void LMThemeController::enrtryUnMarked(LMHolder *holder)
+{
+    const auto detachedCopy = [this](LMHolder &original) {
+        QVariantMap scratch;
+        return detachedHolder(original.saveDictionaryWithResources(scratch, true));
+    };
+    if (holder && holder == m_markedImageholder.get())
+        setMarkedImageholder(detachedCopy(*holder));
+    else if (holder && holder == m_markedTextholder.get())
+        setMarkedTextholder(detachedCopy(*holder));
+    else
+        Log::warning(QStringLiteral("Unmarked entry is neitehr Image nor Text"));
+    NotificationCenter::defaultCenter().post(unMarkEntryNotification, static_cast<const void *>(holder));
+}
+
+QStringList LMThemeController::namesInUse()
+{
+    QStringList names = QDir(m_loadBundle).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const std::shared_ptr<LMHolder> &holder : m_holders) {
+        QVariantMap scratch;
+        const QVariantMap description = holder->saveDictionaryWithResources(scratch, true);
+        for (const QString &key : {QStringLiteral("image.name"), QStringLiteral("overlay.image")}) {
+            if (description.value(key).typeId() == QMetaType::QString)
+                names.append(description.value(key).toString());
+        }
+    }
+    return names;
+}
+
+QString LMThemeController::imageNameFor(const QString &name)
+{
+    if (QFileInfo(name).fileName() == name && QVXExtension::resourceInfo(name).type == userImageType)
+        return name;
+    const QString extension = QFileInfo(name).suffix();
+    // The stored counter may lag behind names already given (an older writer, a copied file):
+    // a taken name would keep the old file on saving and lose the new image.
+    const QStringList taken = namesInUse();
+    QString candidate;
+    do {
+        candidate = QStringLiteral("%1#%2#UserImage.%3")
+                        .arg(userImageType)
+                        .arg(m_maxImageNumber, 3, 10, QLatin1Char('0'))
+                        .arg(extension);
+        ++m_maxImageNumber;
+    } while (taken.contains(candidate));
+    return candidate;
+}
+
+void LMThemeController::addPlaceholder(const LMHolder *holder, QVariantMap &description, const QString &key,
+                                       QVariantMap &resources)
+{
+    if (!holder)
+        return;
+    const qsizetype row = indexForPlaceholder(holder);
+    if (row != notFound) {
+        description.insert(key, static_cast<qulonglong>(row - fixed));
+        return;
+    }
+    description.insert(key, const_cast<LMHolder *>(holder)->saveDictionaryWithResources(resources, false));
+}
+
+QVariantMap LMThemeController::saveDescriptionWithResources(QVariantMap &resources, bool suppressImages)
+{
+    QVariantMap description;
+    QVariantList placeholders;
+    for (const std::shared_ptr<LMHolder> &holder : m_holders)
+        placeholders.append(holder->saveDictionaryWithResources(resources, suppressImages));
+    description.insert(QStringLiteral("Placeholders"), placeholders);
+    description.insert(QStringLiteral("ThemeProtected"), m_isProtected);
+    // The canvas on show writes itself as every holder does: its picture, effects, turn and
+    // field of view as they are now. Without a view nothing can change it, and the description
+    // read is kept.
+    QVariantMap canvas = canvasHolder()->saveDictionaryWithResources(resources, suppressImages);
+    canvas.insert(QStringLiteral("aspectRatio"), m_aspectRatio);
+    description.insert(QStringLiteral("CanvasSetting"), canvas);
+    description.insert(QStringLiteral("ToolbarOpen"), m_toolbarOpen);
+    if (const QString text = descriptionString(); !text.isEmpty())
+        description.insert(QStringLiteral("Description"), text);
+    description.insert(QStringLiteral("MaxImageNumber"), static_cast<qulonglong>(m_maxImageNumber));
+    addPlaceholder(m_markedImageholder.get(), description, QStringLiteral("DefaultImageholder"), resources);
+    addPlaceholder(m_markedTextholder.get(), description, QStringLiteral("DefaultTextholder"), resources);
+    // The effects' own files go into the package's "Resources" folder; listing them lets the
+    // next load bring them back to where the effects look for them.
+    // The files the package brought stay with it too: a holder kept as it was read cannot name
+    // the files its effects use.
+    QStringList extra = resources.value(QStringLiteral("Resources")).toStringList();
+    for (const QString &entry : std::as_const(m_extraResources)) {
+        if (!extra.contains(entry))
+            extra.append(entry);
+    }
+    if (!extra.isEmpty()) {
+        resources.insert(QStringLiteral("Resources"), extra);
+        description.insert(QStringLiteral("Resources"), extra);
+    }
+    return description;
+}
+
+QWidget *LMThemeController::view()
+{
+    if (m_view)
+        return m_view;
+    platform::controls::registerContainerClasses();
+    platform::controls::registerControlClasses();
+    registerInterfaceKitClasses();
+    platform::appkit::InterfaceLoader loader;
+    m_view = loader.loadInterface(QStringLiteral("LMThemeController"));
+    if (!m_view)
+        m_view = new QWidget;
+    setUpHolderList();
+    loadCanvasSettings();
+    // The canvas takes the room a growing window gives; the list keeps the width the person set.
+    platform::controls::SplitterMemory::attach(m_view->findChild<QSplitter *>(QStringLiteral("splitter")),
+                                               QStringLiteral("DocumentListWidth"), defaultListWidth);
+    if (QWidget *area = m_view->findChild<QWidget *>(QStringLiteral("canvas"))) {
+        auto *layout = new QVBoxLayout(area);
+        layout->setContentsMargins(0, 0, 0, 0);
+        // The canvas's dimmed and blurred picture fills the area behind the shadow and the canvas.
+        auto *backdrop = new VXImageView(area);
+        backdrop->setObjectName(QStringLiteral("backgroundView"));
+        backdrop->setGravity(VXImageView::fill);
+        layout->addWidget(backdrop);
+        auto *backdropLayout = new QVBoxLayout(backdrop);
+        backdropLayout->setContentsMargins(0, 0, 0, 0);
+        auto *shadow = new LMShadowView(backdrop);
+        shadow->setObjectName(QStringLiteral("shadowView"));
+        shadow->setContext(this);
+        backdropLayout->addWidget(shadow);
+        auto *aspect = new LMAspectRatioView(shadow);
+        aspect->setObjectName(QStringLiteral("aspectRatioView"));
+        m_windowController = new LMWindowController(this);
+        m_windowController->setTheme(this);
+        m_windowController->setContainerView(area);
+        m_windowController->setPlaceholderList(m_list);
+        m_windowController->setTopShadow(m_view->findChild<QWidget *>(QStringLiteral("topShadow")));
+        m_windowController->setPlaceholderScrollView(
+            m_view->findChild<platform::controls::ScrollView *>(QStringLiteral("placeholderScrollView")));
+        m_windowController->awakeFromNib();
+        buildCanvasView();
+    }
+    if (auto *lock = m_view->findChild<QAbstractButton *>(QStringLiteral("lockButton"))) {
+        lock->setChecked(m_isProtected);
+        connect(lock, &QAbstractButton::toggled, this, [this](bool on) { m_isProtected = on; });
+    }
+    m_view->installEventFilter(this);
+    refreshView();
+    return m_view;
+}
+
+void LMThemeController::viewDidAppear()
+{
+    auto *hints = m_view ? m_view->findChild<platform::controls::TextField *>(QStringLiteral("hintsTF")) : nullptr;
+    if (!hints)
+        return;
+    if (m_hintController)
+        m_hintController->removeHintController();
+    m_hintController = VXHintController::addHintConrollerForWindow(hints->window(), hints);
+}
+
+// The canvas's settings come with the canvas's interface file; they stand in the sidebar under
+// the holder list, and the canvas made for each theme is given their description field.
+void LMThemeController::loadCanvasSettings()
+{
+    auto *sidebar = m_view->findChild<QVBoxLayout *>(QStringLiteral("sidebarLayout"));
+    if (!sidebar)
+        return;
+    LMCanvasView::registerInterfaceClass();
+    platform::appkit::InterfaceLoader loader;
+    const std::unique_ptr<QWidget> canvasInterface(loader.loadInterface(QStringLiteral("LMCanvasView")));
+    QWidget *settings = canvasInterface ? canvasInterface->findChild<QWidget *>(QStringLiteral("canvasSettings")) : nullptr;
+    if (!settings)
+        return;
+    m_descriptionView = settings->findChild<platform::controls::TextView *>(QStringLiteral("descriptionView"));
+    // The holder list keeps the height the settings leave.
+    sidebar->insertWidget(1, settings);
+    sidebar->setStretch(0, 1);
+    settings->show();
+}
+
+void LMThemeController::selectPlaceholder(LMHolder *holder)
+{
+    m_selectedHolder = holder;
+    if (m_windowController)
+        m_windowController->setSelectedView(dynamic_cast<LMBasicImageholderView *>(holder));
+}
+
+void LMThemeController::selectionDidChange(LMBasicImageholderView *view)
+{
+    m_selectedHolder = view;
+}
+
+bool LMThemeController::eventFilter(QObject *watched, QEvent *event)
+{
+    // The view is watched for being shown, the holder list's scroll view for its size.
+    if (watched == m_view) {
+        if (event->type() == QEvent::Show)
+            viewDidAppear();
+    } else if (event->type() == QEvent::Resize && m_list) {
+        m_list->updateListLayout(VXListView::immediate);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QString LMThemeController::descriptionString() const
+{
+    return m_canvasView ? m_canvasView->descriptionString() : m_descriptionString;
+}
+
+LMCanvasView *LMThemeController::canvasView() const
+{
+    return m_canvasView;
+}
+
+VXListView *LMThemeController::placeholderList() const
+{
+    return m_list;
+}
+
+LMWindowController *LMThemeController::windowController() const
+{
+    return m_windowController;
+}
+
+// A new canvas for every loaded description, so that nothing of the previous theme stays on it.
+void LMThemeController::buildCanvasView()
+{
+    auto *aspect = m_view ? m_view->findChild<LMAspectRatioView *>(QStringLiteral("aspectRatioView")) : nullptr;
+    if (!aspect)
+        return;
+    // The canvas row must not outlive the canvas it shows.
+    clearHolderList();
+    delete m_canvasView.data();
+    auto *canvas = new LMCanvasView(aspect);
+    canvas->setObjectName(QStringLiteral("canvasView"));
+    canvas->setUndoEnabled(false);
+    // The aspect container keeps the margin; the canvas fills it.
+    canvas->setMargin({0, 0});
+    canvas->setBundle(m_loadBundle);
+    canvas->setupWithDictionary(m_canvasSetting);
+    canvas->setAspectRatio(m_aspectRatio);
+    canvas->setDescriptionString(m_descriptionString);
+    canvas->setDescriptionView(m_descriptionView);
+    canvas->setBackgroundView(m_view->findChild<VXImageView *>(QStringLiteral("backgroundView")));
+    canvas->setUndoEnabled(true);
+    // Only after reading: the stored picture keeps its name and takes no new one from the theme.
+    canvas->setTheme(this);
+    m_canvasView = canvas;
+    aspect->setAspectRatio(m_aspectRatio);
+    canvas->show();
+    if (m_windowController)
+        m_windowController->setCanvas(canvas);
+    placeHoldersOnCanvas();
+}
+
+void LMThemeController::placeHoldersOnCanvas()
+{
+    if (!m_canvasView)
+        return;
+    for (const std::shared_ptr<LMHolder> &holder : m_holders) {
+        auto *placed = dynamic_cast<LMPlaceholderView *>(holder.get());
+        if (!placed || placed->parentWidget() == m_canvasView)
+            continue;
+        placed->setProperty(LMCanvasView::sharedOwnerProperty, true);
+        placed->setParent(m_canvasView);
+        placed->show();
+    }
+    m_canvasView->reorderPlaceholder();
+}
+
+void LMThemeController::refreshView()
+{
+    if (!m_view)
+        return;
+    placeHoldersOnCanvas();
+    if (!m_listShowsChange)
+        fillHolderList();
+}
+
+// --- Final render ---
+
+bool LMThemeController::hasRatio(const QSizeF &size, double ratio)
+{
+    return std::round(size.height() * ratio - size.width()) == 0 || std::round(size.width() / ratio - size.height()) == 0;
+}
+
+QSizeF LMThemeController::printImageSize(const QSizeF &maxSize, double ratio)
+{
+    constexpr double smallest = 8000;
+    const double a = std::max(maxSize.width(), smallest);
+    const double b = std::max(maxSize.height(), smallest);
+    double width = ratio > 1 ? std::max(a, b) : std::min(a, b);
+    double height = ratio > 1 ? std::min(a, b) : std::max(a, b);
+    if (width / height > ratio)
+        width = height * ratio;
+    else
+        height = width / ratio;
+    return {width, height};
+}
+
+void LMThemeController::changeCanvasAspectRatio(double ratio)
+{
+    setAspectRatio(ratio);
+    if (m_canvasView)
+        m_canvasView->setAspectRatio(m_aspectRatio);
+    if (auto *aspect = m_view ? m_view->findChild<LMAspectRatioView *>(QStringLiteral("aspectRatioView")) : nullptr)
+        aspect->setAspectRatio(m_aspectRatio);
+}
+
+double LMThemeController::canvasDepthFactor() const
+{
+    // A canvas not shown yet has the scene's default field of view of 60 degrees.
+    return m_canvasView ? m_canvasView->depthFactor() : std::sqrt(3.0);
+}
+
+LMThemeController::Render LMThemeController::imageWithSize(const QSizeF &size, bool isPreview,
+                                                         const std::function<void()> &unblock)
+{
+    if (!(std::min(size.width(), size.height()) > 2))
+        return {};
+    // A preview is drawn from the pictures the holders and the canvas show, by the processor;
+    // anything else by the export renderer, each holder's effects run anew at the size asked.
+    const auto pictures = isPreview ? std::make_shared<VX3DPictureRenderer>() : nullptr;
+    const std::shared_ptr<VX3DRenderer> renderer =
+        pictures ? std::shared_ptr<VX3DRenderer>(pictures) : std::make_shared<VX3DGLRenderer>();
+    if (!hasRatio(size, m_aspectRatio))
+        changeCanvasAspectRatio(size.width() / size.height());
+    // The canvas's field of view is vertical, the renderer's horizontal: the eye stands where
+    // the canvas's does, half the height times the canvas's depth factor away.
+    renderer->setDepthFactor(canvasDepthFactor() / m_aspectRatio);
+    const auto capture = [isPreview](LMBasicImageholderView &holder, const auto &take) {
+        holder.setHighQualityScaling(!isPreview);
+        take();
+        holder.setHighQualityScaling(false);
+    };
+    for (const std::shared_ptr<LMHolder> &holder : m_holders) {
+        if (auto *placed = dynamic_cast<LMPlaceholderView *>(holder.get()))
+            capture(*placed, [&] {
+                renderer->addSprite(isPreview ? placed->previewInfoForCanvasSize(size) : placed->infoForCanvasSize(size));
+            });
+    }
+    platform::imaging::Image background;
+    if (m_canvasView) {
+        capture(*m_canvasView, [&] {
+            const QImage shown = pictures ? m_canvasView->shownPictureFor(size) : QImage();
+            if (shown.isNull()) {
+                background = m_canvasView->ciImageForSize(size);
+                return;
+            }
+            pictures->setBackgroundPicture(shown);
+            background = platform::imaging::Image::fromBitmap(shown).transformed(
+                QTransform::fromScale(size.width() / shown.width(), size.height() / shown.height()));
+        });
+    }
+    if (background.isNull())
+        background = platform::imaging::Image::fromColour(Qt::white).cropped(QRectF(QPointF(0, 0), size));
+    // Read here, on the main thread: the render may run on the save thread.
+    const platform::foundation::UserDefaults &defaults = platform::foundation::UserDefaults::standard();
+    const double radius = defaults.doubleForKey(QStringLiteral("ExportSharpenPixel"));
+    const double intensity = defaults.doubleForKey(QStringLiteral("ExportSharpenIntensity"));
+    if (unblock)
+        unblock();
+    return [renderer, background, size, radius, intensity]() -> platform::imaging::Image {
+        const platform::imaging::Image image = renderer->imageWithSize(size, background, false);
+        if (image.isNull() || !(intensity > 0) || !(radius > 0))
+            return image;
+        const std::shared_ptr<platform::imaging::Filter> sharpen = platform::imaging::Filter::make(QStringLiteral("CIUnsharpMask"));
+        if (!sharpen)
+            return image;
+        sharpen->setValue(QStringLiteral("inputImage"), QVariant::fromValue(image));
+        sharpen->setValue(QStringLiteral("inputRadius"), radius);
+        sharpen->setValue(QStringLiteral("inputIntensity"), intensity);
+        return sharpen->outputImage();
+    };
+}

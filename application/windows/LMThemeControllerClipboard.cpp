@@ -1,0 +1,208 @@
+// Copying, cutting, duplicating and pasting holders, and pasting a photo from the clipboard.
+#include "application/windows/LMThemeController.h"
+
+#include "application/holders/LMCanvasView.h"
+#include "application/package/LMDescriptionValues.h"
+#include "application/package/LMKeptHolder.h"
+#include "application/package/LMPasteboardPhoto.h"
+#include "application/package/LMPlaceholderFactory.h"
+#include "application/holders/LMPlaceholderView.h"
+
+#include "library/foundation/VXBundleManager.h"
+#include "library/foundation/VXTempCleaner.h"
+#include "library/resources/LocalizedText.h"
+#include "library/resources/ResourceIdentifier.h"
+#include "platform/appkit/Pasteboard.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/PrivateTemporaryDirectory.h"
+#include "platform/foundation/PropertyList.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+using platform::foundation::Log;
+namespace Values = LMDescriptionValues;
+
+QString LMThemeController::copyFolder()
+{
+    // Only the program's own private folder: other users cannot read or plant files there.
+    static const QString folder = [] {
+        const QString path = platform::foundation::PrivateTemporaryDirectory::path().value_or(QDir::tempPath())
+                             + QStringLiteral("/CopyPaste");
+        const QFileInfo existing(path);
+        if (existing.exists() && !existing.isDir())
+            Log::warning(QStringLiteral("Quorvanta Pastboard folder exists, but is file: %1").arg(path));
+        else if (!existing.exists() && !platform::foundation::PrivateTemporaryDirectory::makePrivateFolder(path))
+            Log::warning(QStringLiteral("Could not create Quorvanta Pastboard folder: %1").arg(path));
+        return path;
+    }();
+    return folder;
+}
+
+void LMThemeController::copyPlaceholder(LMHolder *holder)
+{
+    if (!holder || holder == canvasHolder() || holder == m_canvas.get())
+        return;
+    QVariantMap resources;
+    const QVariantMap description = holder->saveDictionaryWithResources(resources, false);
+    const QString folder = copyFolder();
+    for (auto resource = resources.constBegin(); resource != resources.constEnd(); ++resource) {
+        // Names come from descriptions: nothing may leave the copy folder.
+        const QString name = resource.key();
+        const bool noFiles = resource.value().typeId() == QMetaType::QStringList && resource.value().toStringList().isEmpty();
+        if (noFiles || name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
+            continue;
+        const QString path = folder + QLatin1Char('/') + name;
+        QFile::remove(path);
+        VXBundleManager::saveResource(resource.value(), path, nullptr);
+        VXTempCleaner::sharedTempCleaner().addFile(path);
+    }
+    platform::appkit::Pasteboard &clipboard = platform::appkit::Pasteboard::general();
+    clipboard.clearContents();
+    if (!clipboard.setPropertyList(description, placeholderPasteboardType))
+        Log::warning(QStringLiteral("Pasteboard did not accept: %1").arg(platform::foundation::PropertyList::description(description)));
+}
+
+void LMThemeController::copy(QObject *)
+{
+    if (selectedRow() != notFound && selectedRow() >= fixed)
+        copyPlaceholder(selectedHolder());
+}
+
+void LMThemeController::cut(QObject *)
+{
+    if (selectedRow() == notFound || selectedRow() < fixed)
+        return;
+    copyPlaceholder(selectedHolder());
+    deleteHolder(selectedHolder());
+    if (m_undoManager)
+        m_undoManager->setActionName(QVXExtension::localized(QStringLiteral("Cut")));
+}
+
+void LMThemeController::duplicatePlaceholder(QObject *)
+{
+    const qsizetype row = selectedRow();
+    if (row == notFound || row < fixed || !roomForAnotherHolder())
+        return;
+    std::shared_ptr<LMHolder> twin =
+        LMPlaceholderFactory::placeholderWithSettings(descriptionForCopy(selectedHolder()), m_loadBundle, this);
+    const auto *placed = dynamic_cast<const LMPlaceholderView *>(selectedHolder());
+    twin->setUndoEnabled(false);
+    twin->setPosition(placeBesideForCopy(placed ? placed->position() : QPointF(0.5, 0.5)));
+    twin->setUndoEnabled(true);
+    insertHolderUndoably(twin, row + 1);
+    if (m_undoManager)
+        m_undoManager->setActionName(QVXExtension::localized(QStringLiteral("Duplicate")));
+    selectPlaceholder(twin.get());
+}
+
+QPointF LMThemeController::placeBesideForCopy(QPointF place) const
+{
+    // Ten canvas pixels to the right and down, so the copy is seen.
+    const QSizeF canvas = m_canvasView ? QSizeF(m_canvasView->size()) : QSizeF(1000, 1000 / m_aspectRatio);
+    return {place.x() + 10 / canvas.width(), place.y() - 10 / canvas.height()};
+}
+
+bool LMThemeController::holderStandsAt(QPointF place) const
+{
+    return std::any_of(m_holders.begin(), m_holders.end(), [place](const std::shared_ptr<LMHolder> &holder) {
+        const auto *placed = dynamic_cast<const LMPlaceholderView *>(holder.get());
+        return placed && !LMHolderGeometry::differs(placed->position().x(), place.x())
+               && !LMHolderGeometry::differs(placed->position().y(), place.y());
+    });
+}
+
+bool LMThemeController::clipboardHoldsPlaceholder()
+{
+    const std::optional<QVariant> stored = platform::appkit::Pasteboard::general().propertyList(placeholderPasteboardType);
+    return stored && stored->typeId() == QMetaType::QVariantMap;
+}
+
+bool LMThemeController::clipboardHoldsPhoto()
+{
+    return LMPasteboardPhoto::mayHold(platform::appkit::Pasteboard::general());
+}
+
+void LMThemeController::pastePhoto()
+{
+    const std::optional<LMPasteboardPhoto> photo = LMPasteboardPhoto::read(
+        platform::appkit::Pasteboard::general(), QVXExtension::localized(QStringLiteral("Pasted Image")) + QStringLiteral(".png"));
+    if (!photo)
+        return;
+    if (m_undoManager)
+        m_undoManager->beginUndoGrouping();
+    LMBasicImageholderView *target = selectedPictureHolder();
+    if (!target || !target->isEditable())
+        target = dynamic_cast<LMBasicImageholderView *>(addImageForToolbar());
+    if (target) {
+        if (!target->cloudIdentifier().isEmpty())
+            target->setCloudIdentifier(QString());
+        target->loadImage(photo->image, photo->name);
+    }
+    if (m_undoManager) {
+        m_undoManager->endUndoGrouping();
+        m_undoManager->setActionName(QVXExtension::localized(QStringLiteral("Paste")));
+    }
+}
+
+void LMThemeController::paste(QObject *)
+{
+    const std::optional<QVariant> stored = platform::appkit::Pasteboard::general().propertyList(placeholderPasteboardType);
+    if (!stored || stored->typeId() != QMetaType::QVariantMap) {
+        pastePhoto();
+        return;
+    }
+    if (!roomForAnotherHolder())
+        return;
+    // Any program can fill the clipboard: the holder reads the description as it reads a
+    // package's, every value's kind checked and names looked up only in the copy folder.
+    QVariantMap description = stored->toMap();
+    // Every theme numbers its person's images from 1, and a package keeps one file per name:
+    // a pasted image whose name is taken here gets a new one, its file copied under it.
+    const QString name = Values::text(description, QStringLiteral("image.name")).value_or(QString());
+    if (QVXExtension::resourceInfo(name).type == userImageType && !name.contains(QLatin1Char('/'))
+        && namesInUse().contains(name)) {
+        const QString renamed = imageNameFor(QStringLiteral("Pasted.") + QFileInfo(name).suffix());
+        const QString folder = copyFolder();
+        QFile::remove(folder + QLatin1Char('/') + renamed);
+        if (QFile::copy(folder + QLatin1Char('/') + name, folder + QLatin1Char('/') + renamed))
+            VXTempCleaner::sharedTempCleaner().addFile(folder + QLatin1Char('/') + renamed);
+        description.insert(QStringLiteral("image.name"), renamed);
+    }
+    // Pasted where a holder already stands (its original, or an earlier paste), the copy steps
+    // aside as a duplicate does, so the person sees that something came.
+    const std::optional<double> x = Values::number(description, QStringLiteral("location.x"));
+    const std::optional<double> y = Values::number(description, QStringLiteral("location.y"));
+    if (x && y) {
+        QPointF place(*x, *y);
+        while (holderStandsAt(place))
+            place = placeBesideForCopy(place);
+        description.insert(QStringLiteral("location.x"), place.x());
+        description.insert(QStringLiteral("location.y"), place.y());
+    }
+    LMHolder *pasted = insertNewHolder(description, copyFolder(), fixed + static_cast<qsizetype>(m_holders.size()));
+    if (m_undoManager)
+        m_undoManager->setActionName(QVXExtension::localized(QStringLiteral("Paste")));
+    selectPlaceholder(pasted);
+}
+
+QVariantMap LMThemeController::descriptionForCopy(LMHolder *holder) const
+{
+    if (auto *image = dynamic_cast<LMBasicImageholderView *>(holder))
+        return image->saveDictionary();
+    QVariantMap scratch;
+    return holder->saveDictionaryWithResources(scratch, true);
+}
+
+LMHolder *LMThemeController::duplicate(LMHolder *holder, QPointF point)
+{
+    const qsizetype row = indexForPlaceholder(holder);
+    if (row == notFound || !roomForAnotherHolder())
+        return nullptr;
+    std::shared_ptr<LMHolder> copy = LMPlaceholderFactory::placeholderWithSettings(descriptionForCopy(holder), m_loadBundle, this);
+    copy->setPosition(point);
+    insertHolderUndoably(copy, row);
+    return copy.get();
+}
