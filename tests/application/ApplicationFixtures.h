@@ -65,12 +65,19 @@ inline FixtureHolder &fixture(LMHolder *holder)
     return dynamic_cast<FixtureHolder &>(*holder);
 }
 
-// Remembers errors instead of showing them.
+// Remembers errors instead of showing them. The open panel is the real one, where a test types
+// as a person does, unless the test names what it chooses: a path no panel would take (a
+// document a cut-short save left missing at its place) is opened by that choice.
 class RecordingPresenter : public platform::appkit::DocumentPresenter {
 public:
     std::vector<platform::appkit::DocumentError> errors;
     SaveChangesAnswer answer = SaveChangesAnswer::dontSave;
     QStringList saveQuestions;
+    QStringList openPanelChoice;
+    QStringList runOpenPanel(const OpenPanelRequest &request) override
+    {
+        return openPanelChoice.isEmpty() ? DocumentPresenter::runOpenPanel(request) : openPanelChoice;
+    }
     void presentError(const platform::appkit::DocumentError &error, QWidget *) override { errors.push_back(error); }
     SaveChangesAnswer askToSaveChanges(const QString &name, QWidget *) override
     {

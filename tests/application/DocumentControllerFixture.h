@@ -2,7 +2,6 @@
 
 #include "ApplicationFixtures.h"
 #include "MenuChoice.h"
-#include "PanelAnswers.h"
 
 #include "application/windows/LMDocument.h"
 #include "application/windows/LMDocumentController.h"
@@ -75,17 +74,16 @@ protected:
         LMTemplateWindowController *chooser = controller->templateWindowController();
         return chooser->isVisible() ? qobject_cast<QMainWindow *>(chooser->window()) : nullptr;
     }
-    // File › Open… in the chooser, the path typed into the open panel: the document it opened,
-    // or none (and the error in presenter.errors).
+    // File › Open… in the chooser, the path chosen in the open panel, also one a panel would not
+    // take: the document it opened, or none (and the error in presenter.errors).
     LMDocument *openThroughOpenPanel(const QString &path)
     {
         QMainWindow *window = chooserWindow();
         EXPECT_TRUE(window);
         if (!window)
             return nullptr;
-        const auto answer = typeIntoNextPanel(path);
+        presenter.openPanelChoice = {path};
         chooseFromMenu(window, QStringLiteral("menuFile"), window->menuBar()->findChild<QAction *>(QStringLiteral("actionOpen")));
-        EXPECT_TRUE(testsupport::spinEventLoopUntil([&] { return answer->answered; })) << "no open panel";
         testsupport::spinEventLoopUntil([this] { return onlyDocument() != nullptr || !presenter.errors.empty(); });
         return onlyDocument();
     }
