@@ -22,6 +22,8 @@ protected:
                                    LMPreferenceController::sharpenIntensityKey, LMPreferenceController::dontShowAgainKey,
                                    LMPreferenceController::showTipsAtLaunchKey})
             UserDefaults::standard().removeObject(key);
+        // Back to the test run's own setting: no tips at launch for the tests that start the program.
+        UserDefaults::standard().setBool(false, LMPreferenceController::showTipsAtLaunchKey);
         VXEffect::setAccumulatorFlag(false);
     }
 };
