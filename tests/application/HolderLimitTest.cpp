@@ -97,6 +97,10 @@ TEST_F(HolderLimitTest, ADocumentAtTheLimitTakesNoFurtherHolderFromAnyCommand)
     auto *window = qobject_cast<QMainWindow *>(document->window());
     ASSERT_TRUE(window);
     window->resize(1100, 720);
+    // In front, as the window system puts an opened document: a window of an earlier test may
+    // have kept the activation, and a row selects only in the active window.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     settleEvents();
     LMThemeController *theme = document->theme();
     // A holder copied in another document is on the clipboard, and the first holder's row is
