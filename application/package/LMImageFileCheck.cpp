@@ -48,10 +48,7 @@ bool isReadableOrAlert(const QString &path, QWidget *window)
     if (!reason)
         return true;
     const QString message = VXLocalizedControlString(QStringLiteral("The file \"%@\" cannot be read.")).replace(QStringLiteral("%@"), QFileInfo(path).fileName());
-    if (window)
-        VXRunAlert(message, *reason, window);
-    else
-        VXRunAlert(message, *reason);
+    VXRunAlert(message, *reason, window);
     return false;
 }
 

@@ -61,13 +61,13 @@ QString VXLocalizedControlString(const QString &key)
 
 void VXRunAlert(const QString &messageKey, const QString &informationText)
 {
-    VXRunAlert(messageKey, informationText, QVXExtension::windowForSheetWithView(nullptr));
+    VXRunAlert(messageKey, informationText, nullptr);
 }
 
 void VXRunAlert(const QString &messageKey, const QString &informationText, QWidget *window)
 {
     VXAlertRequest request{VXLocalizedControlString(messageKey), VXLocalizedControlString(informationText),
-                           {QStringLiteral("OK")}, window};
+                           {QStringLiteral("OK")}, window ? window : QVXExtension::windowForSheetWithView(nullptr)};
     if (presenter())
         presenter()(request);
     else

@@ -34,7 +34,7 @@ QString VXLocalizedControlString(const QString &key);
 // "OK" button, as a sheet on the window of windowForSheetWithView() or, with no window visible,
 // modally.
 void VXRunAlert(const QString &messageKey, const QString &informationText);
-// The same alert over the given window (the window of what the person acted on).
+// The same alert over the given window (the window of what the person acted on); none: as above.
 void VXRunAlert(const QString &messageKey, const QString &informationText, QWidget *window);
 
 // VXRunAlert() on a later pass of the main thread's event loop, from whatever thread: writers run
