@@ -57,10 +57,12 @@ endfunction()
 
 # quorvanta_test(<name> DIRECTORY <dir> [GUI] LINKS <targets>...)
 #
-# One GoogleTest program per folder of tests, run by CTest as one test. GUI tests get a
+# One GoogleTest program per folder of tests, run by CTest as one test, or as SHARDS tests that
+# each run a share of its cases (named <program>_<n>of<shards>), so that a long program runs on
+# several cores and each part stays well within the time limit on a busy machine. GUI tests get a
 # QApplication, the others a QCoreApplication; both run with the offscreen platform.
 function(quorvanta_test name)
-    cmake_parse_arguments(TEST "GUI" "DIRECTORY" "LINKS" ${ARGN})
+    cmake_parse_arguments(TEST "GUI" "DIRECTORY;SHARDS" "LINKS" ${ARGN})
     if(NOT TEST_DIRECTORY)
         set(TEST_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
     endif()
@@ -80,7 +82,16 @@ function(quorvanta_test name)
         quorvanta_precompile(${name} PrecompiledCore.h <gtest/gtest.h>)
     endif()
     target_link_libraries(${name} PRIVATE ${TEST_LINKS})
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUORVANTA_TEST_DATA=${TEST_DIRECTORY}/data;${QUORVANTA_SANITIZER_ENVIRONMENT}")
+    set(environment "QT_QPA_PLATFORM=offscreen;QUORVANTA_TEST_DATA=${TEST_DIRECTORY}/data;${QUORVANTA_SANITIZER_ENVIRONMENT}")
+    if(NOT TEST_SHARDS)
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+        return()
+    endif()
+    foreach(shard RANGE 1 ${TEST_SHARDS})
+        math(EXPR index "${shard} - 1")
+        add_test(NAME ${name}_${shard}of${TEST_SHARDS} COMMAND ${name})
+        set_tests_properties(${name}_${shard}of${TEST_SHARDS} PROPERTIES
+            ENVIRONMENT "GTEST_TOTAL_SHARDS=${TEST_SHARDS};GTEST_SHARD_INDEX=${index};${environment}")
+    endforeach()
 endfunction()

@@ -50,26 +50,34 @@ level_of() {
 }
 status=0
 cd "$root" || exit 2
-while IFS= read -r file; do
-    level_of "$file"
-    own=$level own_branch=$branch
-    if [ "$own" = unlisted ]; then
-        echo "unlisted folder: $file (give its folder a level in $0)"
-        status=1
-        continue
-    fi
-    while IFS= read -r included; do
-        level_of "$included"
-        other=$level other_branch=$branch
-        [ "$other" = unlisted ] && continue
-        if [ "$other" -gt "$own" ]; then
-            echo "level violation: $file (level $own) includes $included (level $other)"
-            status=1
-        elif [ -n "$own_branch" ] && [ -n "$other_branch" ] && [ "$own_branch" != "$other_branch" ]; then
-            echo "branch violation: $file ($own_branch) includes $included ($other_branch)"
+# One line "file<TAB>" for every file and "file<TAB>included" per quoted include, sorted so that
+# a file's lines come together, read in one pass: a process per file made the check take minutes
+# on a busy machine.
+while IFS=$'\t' read -r file included; do
+    if [ "$file" != "${checked:-}" ]; then
+        checked=$file
+        level_of "$file"
+        own=$level own_branch=$branch
+        if [ "$own" = unlisted ]; then
+            echo "unlisted folder: $file (give its folder a level in $0)"
             status=1
         fi
-    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
-done < <(find platform Tessarine library application -name '*.h' -o -name '*.cpp' | sort)
+    fi
+    [ -z "$included" ] || [ "$own" = unlisted ] && continue
+    level_of "$included"
+    other=$level other_branch=$branch
+    [ "$other" = unlisted ] && continue
+    if [ "$other" -gt "$own" ]; then
+        echo "level violation: $file (level $own) includes $included (level $other)"
+        status=1
+    elif [ -n "$own_branch" ] && [ -n "$other_branch" ] && [ "$own_branch" != "$other_branch" ]; then
+        echo "branch violation: $file ($own_branch) includes $included ($other_branch)"
+        status=1
+    fi
+done < <({ find platform Tessarine library application \( -name '*.h' -o -name '*.cpp' \) -printf '%p\t\n'
+          find platform Tessarine library application \( -name '*.h' -o -name '*.cpp' \) -print0 |
+              xargs -0 -r awk '/^[[:space:]]*#[[:space:]]*include[[:space:]]*"/ {
+                                   split($0, quoted, "\""); print FILENAME "\t" quoted[2] }'
+        } | LC_ALL=C sort)
 if [ $status -eq 0 ]; then echo "levels respected"; fi
 exit $status
