@@ -32,6 +32,6 @@ cmake --build "$thread_build" --parallel "$jobs" --target "${thread_tests[@]}"
 (cd "$thread_build" && ctest --output-on-failure --timeout 1800 -R '^test_platform_(foundation|gpu)$') || status=1
 (cd "$thread_build" && GTEST_FILTER="$save_cases" ctest --output-on-failure --timeout 1800 -R '^test_platform_appkit$') ||
     status=1
-(cd "$thread_build" && GTEST_FILTER="$render_cases" ctest --output-on-failure --timeout 1800 -R '^test_application$') ||
+(cd "$thread_build" && GTEST_FILTER="$render_cases" ctest --output-on-failure --timeout 1800 -R '^test_application_') ||
     status=1
 exit "$status"
