@@ -3,7 +3,6 @@
 // the backdrop, and the pixels of the screen. Also run under Xvfb, once at twice the pixels.
 #include "DocumentControllerFixture.h"
 #include "MenuChoice.h"
-#include "SharedDropBadge.h"
 #include "support/VisibleClick.h"
 
 #include "application/windows/LMDocument.h"
@@ -88,32 +87,17 @@ protected:
         LMPlaceholderView::registerWithFactory();
         LMTextholderView::registerWithFactory();
         UserDefaults::standard().removeObject(LMCanvasView::cropFactorsDefaultsKey);
-        // A button an earlier test left held would make the pointer's moves here a drag.
-        if (QGuiApplication::mouseButtons() != Qt::NoButton)
-            releaseHeldButtons();
         DocumentControllerFixture::SetUp();
         openClassical();
     }
     void TearDown() override
     {
-        // The pointer leaves the windows, and the shared badge its holders, for the tests after.
+        // The pointer leaves the windows for the tests after.
         QCursor::setPos(5000, 5000);
         DocumentControllerFixture::TearDown();
-        forgetSharedDropBadge();
         UserDefaults::standard().removeObject(LMCanvasView::cropFactorsDefaultsKey);
         LMPlaceholderFactory::setImageHolderMaker({});
         LMPlaceholderFactory::setTextHolderMaker({});
-    }
-
-    static void releaseHeldButtons()
-    {
-        for (QWindow *window : QGuiApplication::topLevelWindows())
-            if (window->isVisible()) {
-                for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
-                    if (QGuiApplication::mouseButtons() & button)
-                        QTest::mouseRelease(window, button, {}, QPoint(-1, -1));
-                return;
-            }
     }
 
     void openClassical()
