@@ -1,5 +1,6 @@
 #include "CanvasFixtures.h"
 #include "DamagedImages.h"
+#include "SharedDropBadge.h"
 
 #include "application/holders/LMCanvasDrop.h"
 #include "application/canvas/LMDropView.h"
@@ -38,9 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        // The badge is shared by the whole program: leave it as it was found.
-        LMDropView::sharedDropView()->setParent(nullptr);
-        LMDropView::sharedDropView()->setFrame(QRectF(0, 0, 100, 100));
+        applicationtest::forgetSharedDropBadge();
         CanvasTest::TearDown();
     }
 

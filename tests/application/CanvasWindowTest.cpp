@@ -92,11 +92,9 @@ protected:
     }
     void TearDown() override
     {
-        // The pointer leaves the windows, and the shared badge its holders, for the tests after.
+        // The pointer leaves the windows for the tests after.
         QCursor::setPos(5000, 5000);
         DocumentControllerFixture::TearDown();
-        LMDropView::sharedDropView()->setParent(nullptr);
-        LMDropView::sharedDropView()->setFrame(QRectF(0, 0, 100, 100));
         UserDefaults::standard().removeObject(LMCanvasView::cropFactorsDefaultsKey);
         LMPlaceholderFactory::setImageHolderMaker({});
         LMPlaceholderFactory::setTextHolderMaker({});

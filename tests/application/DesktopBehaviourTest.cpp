@@ -51,6 +51,8 @@ protected:
         registerLibraryFilters();
         LMPlaceholderView::registerWithFactory();
         LMTextholderView::registerWithFactory();
+        // An earlier test may have copied something: the clipboard starts empty, as at login.
+        QApplication::clipboard()->clear();
         DocumentControllerFixture::SetUp();
         controller->setProgramExit([this](int status) { exitStatus = status; });
     }

@@ -2,6 +2,7 @@
 
 #include "ApplicationFixtures.h"
 #include "MenuChoice.h"
+#include "SharedDropBadge.h"
 
 #include "application/windows/LMDocument.h"
 #include "application/windows/LMDocumentController.h"
@@ -61,6 +62,8 @@ protected:
                 document->close();
         }
         controller.reset();
+        // A closed window goes later, and with it a badge one of its holders still shows.
+        forgetSharedDropBadge();
         VXSetAlertPresenter({});
         platform::appkit::DocumentPresenter::setCurrent(nullptr);
     }

@@ -181,6 +181,9 @@ protected:
         registerLibraryFilters();
         LMPlaceholderView::registerWithFactory();
         LMTextholderView::registerWithFactory();
+        // The export panel opens on the row chosen last; here on its first, Save to Disk, whose
+        // button the help names.
+        UserDefaults::standard().removeObject(LMExportController::lastRowKey);
         DocumentControllerFixture::SetUp();
     }
     void TearDown() override

@@ -1,5 +1,6 @@
 #include "DamagedImages.h"
 #include "HolderFixtures.h"
+#include "SharedDropBadge.h"
 
 #include "application/holders/LMCanvasView.h"
 #include "application/canvas/LMDropView.h"
@@ -22,8 +23,7 @@ class ImageSourcesTest : public HolderTest {
 protected:
     void TearDown() override
     {
-        LMDropView::sharedDropView()->setParent(nullptr);
-        LMDropView::sharedDropView()->setFrame(QRectF(0, 0, 100, 100));
+        applicationtest::forgetSharedDropBadge();
         if (LMBasicImageholderView *delegate = LMBasicImageholderView::imageCatalogDelegate())
             delegate->imageCatalogDidClose();
         HolderTest::TearDown();

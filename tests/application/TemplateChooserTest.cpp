@@ -221,6 +221,30 @@ TEST(TemplateChooserOrderTest, RecentSortTagsKeepTheirOrderPastAThousandAddition
     }
 }
 
+namespace {
+
+// What a case of the recent previews installs, taken back when the case ends, also when it fails
+// half way: a reader left installed would serve the next test's readings with this one's.
+class RecentPreviewCase {
+public:
+    RecentPreviewCase(const QString &package, platform::foundation::Clock *clock)
+    {
+        platform::foundation::UserDefaults::standard().setObject(QStringList{package},
+                                                                 platform::appkit::DocumentController::recentDocumentsKey);
+        platform::foundation::Clock::setCurrent(clock);
+    }
+    ~RecentPreviewCase()
+    {
+        LMTemplateWindowController::setRecentPreviewReaderForTesting({});
+        platform::foundation::Clock::setCurrent(nullptr);
+        platform::foundation::UserDefaults::standard().removeObject(platform::appkit::DocumentController::recentDocumentsKey);
+    }
+    RecentPreviewCase(const RecentPreviewCase &) = delete;
+    RecentPreviewCase &operator=(const RecentPreviewCase &) = delete;
+};
+
+}  // namespace
+
 // A recent document's preview is read off the main thread: the chooser (and with it the
 // program's launch) waits for none, each recent item shows the stand-in picture until its
 // preview arrives, and a preview that takes longer than the bound is not shown at all.
@@ -244,24 +268,23 @@ TEST(TemplateChooserRecentPreviews, AreReadOffTheMainThreadAndGivenUpAfterTheirT
         QImage red(8, 8, QImage::Format_RGB32);
         red.fill(Qt::red);
         red.save(package + QStringLiteral("/QuickLook/Preview.png"));
-        platform::foundation::UserDefaults::standard().setObject(QStringList{package},
-                                                                 platform::appkit::DocumentController::recentDocumentsKey);
         platform::foundation::ManualClock clock;
-        platform::foundation::Clock::setCurrent(&clock);
+        const RecentPreviewCase installed(package, &clock);
         // The reading waits until the test lets it go (at most a minute, so that a chooser that
-        // wrongly waits for it makes the test fail instead of hang).
+        // wrongly waits for it makes the test fail instead of hang; a case that fails lets it
+        // go as it ends). What it touches it owns, as it may outlive a failed case.
         std::promise<void> letGo;
         const std::shared_future<void> released = letGo.get_future().share();
-        std::atomic<bool> read{false};
+        const auto read = std::make_shared<std::atomic<bool>>(false);
         // Held by the reader alone once the chooser has started reading: it expires when the
         // reading's work has ended, its result handed to the main thread by then.
         auto reading = std::make_shared<int>(0);
         const std::weak_ptr<int> readingWork = reading;
-        LMTemplateWindowController::setRecentPreviewReaderForTesting([released, &read, reading](const QString &path) {
+        LMTemplateWindowController::setRecentPreviewReaderForTesting([released, read, reading](const QString &path) {
             released.wait_for(std::chrono::minutes(1));
             const platform::foundation::Bundle bundle(path);
             const QImage preview = VXBundleManager::previewForBundle(&bundle);
-            read = true;
+            *read = true;
             return preview;
         });
         reading.reset();
@@ -272,7 +295,7 @@ TEST(TemplateChooserRecentPreviews, AreReadOffTheMainThreadAndGivenUpAfterTheirT
             LMTemplateWindowController *chooser = controller.templateWindowController();
             ASSERT_TRUE(testsupport::spinEventLoopUntil(
                 [chooser] { return chooser->isVisible() && chooser->stackView() && chooser->stackView()->gridItems().size() == 1; }));
-            EXPECT_FALSE(read);
+            EXPECT_FALSE(*read);
             VXGridItem *item = chooser->stackView()->gridItems().front();
             EXPECT_EQ(item->image(), noPreview);
             LMTemplateWindowController::setRecentPreviewReaderForTesting({});
@@ -280,17 +303,14 @@ TEST(TemplateChooserRecentPreviews, AreReadOffTheMainThreadAndGivenUpAfterTheirT
             clock.advance(test.readingSeconds);
             letGo.set_value();
             ASSERT_TRUE(testsupport::spinEventLoopUntil([&readingWork] { return readingWork.expired(); }));
-            EXPECT_TRUE(read);
+            EXPECT_TRUE(*read);
             // The main queue runs its work in order: once this has run, so has the reading's.
-            bool queueReached = false;
-            platform::foundation::MainQueue::async([&queueReached] { queueReached = true; });
-            ASSERT_TRUE(testsupport::spinEventLoopUntil([&queueReached] { return queueReached; }));
+            const auto queueReached = std::make_shared<bool>(false);
+            platform::foundation::MainQueue::async([queueReached] { *queueReached = true; });
+            ASSERT_TRUE(testsupport::spinEventLoopUntil([queueReached] { return *queueReached; }));
             item = chooser->stackView()->gridItems().front();
             EXPECT_EQ(item->image().pixel(0, 0) == qRgb(255, 0, 0), test.shown);
             EXPECT_EQ(item->image() == noPreview, !test.shown);
         }
-        LMTemplateWindowController::setRecentPreviewReaderForTesting({});
-        platform::foundation::Clock::setCurrent(nullptr);
-        platform::foundation::UserDefaults::standard().removeObject(platform::appkit::DocumentController::recentDocumentsKey);
     }
 }

@@ -30,6 +30,7 @@
 #include "platform/appkit/Pasteboard.h"
 #include "platform/controls/TextView.h"
 #include "platform/foundation/EventLoopSpinning.h"
+#include "platform/imaging/Context.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PrivateTemporaryDirectory.h"
 #include "platform/foundation/UndoManager.h"
@@ -871,11 +872,14 @@ TEST_F(ThemeEditingTest, AFinalRenderOfPhotosMatchesTheirPicturesMappedOntoThePr
         placedHolder.setHighQualityScaling(true);
         const QVariantMap sprite = placedHolder.infoForCanvasSize(size);
         placedHolder.setHighQualityScaling(false);
-        const QImage picture = QVXExtension::nsImage(sprite.value(QStringLiteral("image")).value<Image>());
-        ASSERT_FALSE(picture.isNull());
         // The renderer shows the picture at one output pixel per picture pixel across the quad.
         const QSizeF quad(sprite.value(QStringLiteral("size.width")).toDouble() * size.width() / 2,
                           sprite.value(QStringLiteral("size.height")).toDouble() * size.width() / 2);
+        // The picture over the whole quad: its extent comes out a hair short of whole pixels
+        // (159.999995 rows for 160), which a conversion to whole pixels would cut to one row less.
+        const QImage picture =
+            platform::imaging::Context().render(sprite.value(QStringLiteral("image")).value<Image>(), QRectF(QPointF(), quad));
+        ASSERT_FALSE(picture.isNull());
         const QPolygonF corners =
             projectedCorners(sprite, size, theme->canvasView()->depthFactor() / theme->canvasView()->aspectRatio());
         QTransform mapping;
@@ -890,8 +894,9 @@ TEST_F(ThemeEditingTest, AFinalRenderOfPhotosMatchesTheirPicturesMappedOntoThePr
     painter.end();
 
     // Tolerances: RMSE of all channels at most 4 of 255; away from the quads' edges (where
-    // antialiasing may differ by a pixel's coverage, and the turned quad's far edge lies up to
-    // two pixels from where this plain projection puts it) no channel differs by more than 32.
+    // antialiasing may differ by a pixel's coverage, and the renderer, taking the picture's
+    // whole rows only, repeats its last row along the quad's lower edge, a row that the turned
+    // quad's perspective draws up to two pixels high) no channel differs by more than 32.
     QPainterPathStroker stroker;
     stroker.setWidth(8);
     const QPainterPath edgeBand = stroker.createStroke(edges);
