@@ -66,10 +66,9 @@ Image devicePasses(const Image &input, double sigma)
 
 Image gaussianPasses(const Image &input, double sigma)
 {
-    Image onDevice = devicePasses(input, sigma);
     if (!ProcessorPath::inUse())
-        return onDevice;
-    return Image(std::make_shared<ProcessorBlurNode>(input, sigma, std::move(onDevice)));
+        return devicePasses(input, sigma);
+    return Image(std::make_shared<ProcessorBlurNode>(input, sigma, [sigma](const Image &same) { return devicePasses(same, sigma); }));
 }
 
 Image gaussianBlur(const Image &input, double sigma)

@@ -37,7 +37,7 @@ std::vector<float> gaussianWeights(double sigma)
 
 }  // namespace
 
-ProcessorBlurNode::ProcessorBlurNode(const Image &input, double sigma, Image onDevice)
+ProcessorBlurNode::ProcessorBlurNode(const Image &input, double sigma, DevicePasses onDevice)
     : ImageNode(extent::outset(input.extent(), std::ceil(3 * sigma), std::ceil(3 * sigma))), m_input(input),
       m_taps(gaussianWeights(sigma)), m_onDevice(std::move(onDevice))
 {
@@ -49,14 +49,12 @@ Source ProcessorBlurNode::render(Renderer &renderer, const QRect &region) const
     const QRect from = region.adjusted(-reach, -reach, reach, reach);
     const Source input = renderer.render(m_input.node(), from);
     if (input.encoded)
-        return renderer.render(m_onDevice.node(), region);
-    return renderer.processed(input, from, region, [&](const float *pixels, float *made) {
+        return renderer.render(m_onDevice(m_input).node(), region);
+    return renderer.processed(input, from, region, [&](const float *pixels, float *made, std::vector<float> &scratch) {
         // Rows first, all of the rows read, only the region's columns written; then columns.
         const std::ptrdiff_t fromRow = std::ptrdiff_t(from.width()) * 4, madeRow = std::ptrdiff_t(region.width()) * 4;
-        // Kept by the thread from tile to tile, as the renderer keeps its buffers.
-        thread_local std::vector<float> kept;
-        kept.resize(std::max(kept.size(), size_t(madeRow) * size_t(from.height())));
-        float *across = kept.data();
+        scratch.resize(std::max(scratch.size(), size_t(madeRow) * size_t(from.height())));
+        float *across = scratch.data();
         RowBands::run(from.height(), [&](int first, int end) {
             for (int row = first; row < end; ++row)
                 m_taps.apply(pixels + row * fromRow + reach * 4, across + row * madeRow, madeRow, 4);

@@ -510,7 +510,7 @@ Source Renderer::processed(const Source &input, const QRect &from, const QRect &
     converted(from.height(), std::ptrdiff_t(from.width()) * 4,
               [&](std::ptrdiff_t at, std::ptrdiff_t count) { HalfFloats::widen(halves + at, pixels + at, count); });
     float *made = grown(m_processorOutput, rect);
-    work(pixels, made);
+    work(pixels, made, m_processorScratch);
     halves = grown(m_processorHalves, rect);
     converted(rect.height(), std::ptrdiff_t(rect.width()) * 4,
               [&](std::ptrdiff_t at, std::ptrdiff_t count) { HalfFloats::narrow(made + at, halves + at, count); });
