@@ -49,13 +49,17 @@ QImage layerOf(int width, int height, int seed)
 constexpr int photoWidth = 6000, photoHeight = 4000;   // 24 megapixels
 constexpr int canvasWidth = 3840, canvasHeight = 2160; // 4K
 
+// Argument 0: the blur on the device, 1: on the processor path.
 void gaussianBlur24Megapixels(benchmark::State &state)
 {
     const Image photo = Image::fromBitmap(pictureOf(photoWidth, photoHeight, 1));
+    qputenv("QUORVANTA_PROCESSOR_PATH", state.range(0) ? "1" : "0");
     auto blur = Filter::make(QStringLiteral("CIGaussianBlur"));
     blur->setValue(QStringLiteral("inputImage"), QVariant::fromValue(photo));
     blur->setValue(QStringLiteral("inputRadius"), 10.0);
     const Image blurred = blur->outputImage().cropped(photo.extent());
+    qunsetenv("QUORVANTA_PROCESSOR_PATH");
+    state.SetLabel(state.range(0) ? "processor" : "device");
     for (auto _ : state)
         benchmark::DoNotOptimize(Context().render(blurred, blurred.extent()));
 }
@@ -169,7 +173,7 @@ BENCHMARK(wholeDecode24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(quarterScaledDecode24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(decodeThenUpload24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(bandedDecodeUpload24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(gaussianBlur24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(gaussianBlur24Megapixels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(affineWarp24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(twentyLayersOn4K)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(twentyStackedLayersOn4K)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

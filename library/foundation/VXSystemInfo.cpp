@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
-#include <QRegularExpression>
 
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -72,10 +71,8 @@ QString graphicsLines()
 {
     platform::gpu::Device *device = platform::gpu::Device::shared();
     const QString renderer = device ? device->description() : QString();
-    static const QRegularExpression software(QStringLiteral("llvmpipe|softpipe|swrast|software"),
-                                             QRegularExpression::CaseInsensitiveOption);
     // Video memory is not offered through EGL; a software renderer counts as no acceleration.
-    const bool accelerated = !renderer.isEmpty() && !software.match(renderer).hasMatch();
+    const bool accelerated = !renderer.isEmpty() && !device->isSoftwareRasteriser();
     QString lines = QStringLiteral("Accelerated: %1\nVRAM: %2\nRenderers: %3")
                         .arg(accelerated ? 1 : 0)
                         .arg(0)

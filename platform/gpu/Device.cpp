@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <cstdlib>
@@ -316,6 +317,13 @@ bool Device::makeCurrent()
 QString Device::description() const
 {
     return m_state->description;
+}
+
+bool Device::isSoftwareRasteriser() const
+{
+    static const QRegularExpression software(QStringLiteral("llvmpipe|softpipe|swrast|software"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return software.match(m_state->description).hasMatch();
 }
 
 int Device::maximumTextureSize()

@@ -31,6 +31,9 @@ public:
 
     // The GL_RENDERER and GL_VERSION strings of the device.
     QString description() const;
+    // Whether the device is a software rasteriser (Mesa's llvmpipe and kin): no GPU, every pixel
+    // drawn by the processor.
+    bool isSoftwareRasteriser() const;
     // The largest texture side the device takes; 0 when the calling thread's context cannot be
     // made.
     int maximumTextureSize();

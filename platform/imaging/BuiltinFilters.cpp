@@ -5,6 +5,8 @@
 #include "platform/imaging/Extent.h"
 #include "platform/imaging/Filter.h"
 #include "platform/imaging/ImageNode.h"
+#include "platform/imaging/ProcessorBlurNode.h"
+#include "platform/imaging/ProcessorPath.h"
 #include "platform/imaging/QColorBridge.h"
 #include "platform/imaging/Renderer.h"
 
@@ -52,7 +54,7 @@ Image halved(const Image &input)
                                         {Sampler(input)}, {region, {}});
 }
 
-Image gaussianPasses(const Image &input, double sigma)
+Image devicePasses(const Image &input, double sigma)
 {
     const double reach = std::ceil(3 * sigma);
     const Kernel &pass = builtinKernel("gaussianPass");
@@ -60,6 +62,13 @@ Image gaussianPasses(const Image &input, double sigma)
                                     {Sampler(input), QVector2D(1, 0), sigma, reach}, {grownBy(reach, 0), {}});
     return pass.apply(extent::outset(input.extent(), reach, reach), {Sampler(across), QVector2D(0, 1), sigma, reach},
                       {grownBy(0, reach), {}});
+}
+
+Image gaussianPasses(const Image &input, double sigma)
+{
+    if (!ProcessorPath::inUse())
+        return devicePasses(input, sigma);
+    return Image(std::make_shared<ProcessorBlurNode>(input, sigma, [sigma](const Image &same) { return devicePasses(same, sigma); }));
 }
 
 Image gaussianBlur(const Image &input, double sigma)

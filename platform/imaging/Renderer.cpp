@@ -6,9 +6,11 @@
 #include "platform/gpu/ShaderProgram.h"
 #include "platform/imaging/BuiltinKernels.h"
 #include "platform/imaging/Extent.h"
+#include "platform/imaging/HalfFloats.h"
 #include "platform/imaging/ImageNode.h"
 #include "platform/imaging/JpegBandStream.h"
 #include "platform/imaging/KernelProgram.h"
+#include "platform/imaging/RowBands.h"
 
 #include <cmath>
 #include <mutex>
@@ -475,6 +477,47 @@ Source Renderer::writable(Source source, const QRect &rect, GLenum format)
         && source.clip == QRectF(0, 0, rect.width(), rect.height())
         && source.toTexel == QTransform::fromTranslate(-rect.x(), -rect.y());
     return plain ? source : materialise(source, rect, format);
+}
+
+Source Renderer::processed(const Source &input, const QRect &from, const QRect &rect, const ProcessorWork &work)
+{
+    if (!input.texture || from.isEmpty() || rect.isEmpty())
+        return {};
+    const Source readable = writable(input, from);
+    if (!readable.texture)
+        return {};
+    Source output = placeholder(rect, GL_RGBA16F);
+    if (m_planning)
+        return output;
+    gpu::Device &gpu = device();
+    const GLuint framebuffer = gpu.framebufferPool().bindTarget(readable.texture->id);
+    if (!framebuffer)
+        return {};
+    // Kept from tile to tile: fresh pages cost more to fault in than the work takes.
+    const auto grown = [](auto &buffer, const QRect &pixels) {
+        buffer.resize(std::max(buffer.size(), size_t(pixels.width()) * size_t(pixels.height()) * 4));
+        return buffer.data();
+    };
+    // Half floats cross as the device stores them, and are widened and narrowed on every core.
+    const auto converted = [](int rows, std::ptrdiff_t rowValues, const auto &convert) {
+        RowBands::run(rows, [&](int first, int end) { convert(first * rowValues, (end - first) * rowValues); });
+    };
+    quint16 *halves = grown(m_processorHalves, from);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, from.width(), from.height(), GL_RGBA, GL_HALF_FLOAT, halves);
+    gpu.framebufferPool().release(framebuffer);
+    float *pixels = grown(m_processorInput, from);
+    converted(from.height(), std::ptrdiff_t(from.width()) * 4,
+              [&](std::ptrdiff_t at, std::ptrdiff_t count) { HalfFloats::widen(halves + at, pixels + at, count); });
+    float *made = grown(m_processorOutput, rect);
+    work(pixels, made, m_processorScratch);
+    halves = grown(m_processorHalves, rect);
+    converted(rect.height(), std::ptrdiff_t(rect.width()) * 4,
+              [&](std::ptrdiff_t at, std::ptrdiff_t count) { HalfFloats::narrow(made + at, halves + at, count); });
+    glBindTexture(GL_TEXTURE_2D, output.texture->id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, rect.width(), rect.height(), GL_RGBA, GL_HALF_FLOAT, halves);
+    return output;
 }
 
 void Renderer::drawOver(const Source &target, const QRect &rect, const Source &top, const QRect &area)

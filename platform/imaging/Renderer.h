@@ -96,6 +96,14 @@ public:
                    const Target &target);
     Source runPass(const KernelProgram &program, const std::vector<PassArgument> &arguments, const QRect &rect);
 
+    // Work done on the processor: reads the input's working-space pixels over `from` (RGBA floats,
+    // rows from the bottom) and writes those of `rect` in the same layout; it may size and use
+    // the scratch buffer, which the renderer keeps for the next tile.
+    using ProcessorWork = std::function<void(const float *from, float *rect, std::vector<float> &scratch)>;
+    // The rectangle's pixels the work makes of the input's over `from`, as a texture again.
+    // While a render is sized only the textures are taken.
+    Source processed(const Source &input, const QRect &from, const QRect &rect, const ProcessorWork &work);
+
     // A source of the rectangle that may be drawn into: the given one when it is a plain pass
     // output of exactly that rectangle and format that nothing else holds, otherwise a copy.
     Source writable(Source source, const QRect &rect, GLenum format = GL_RGBA16F);
@@ -168,6 +176,11 @@ private:
     std::map<std::variant<qint64, QString>, Kept> m_kept;
     std::map<std::tuple<const void *, int, int, int, int, int>, QRectF> m_regionsOfInterest;
     qint64 m_keptBytes = 0;
+    // The pixels of processed(), as they cross and as the processor works on them, in and out.
+    std::vector<quint16> m_processorHalves;
+    std::vector<float> m_processorInput;
+    std::vector<float> m_processorOutput;
+    std::vector<float> m_processorScratch;
     qint64 m_keptBudget = 256ll << 20;
 };
 

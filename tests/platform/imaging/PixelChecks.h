@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gpu/Device.h"
+
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QRgb>
 
 #include <algorithm>
@@ -53,6 +57,24 @@ inline QImage checkerboard(int width, int height, int side)
         for (int column = 0; column < width; ++column)
             bitmap.setPixel(column, row, ((column / side + row / side) % 2) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
     return bitmap;
+}
+
+inline bool deviceReady()
+{
+    return platform::gpu::Device::shared() && platform::gpu::Device::shared()->makeCurrent();
+}
+
+// The bitmap, premultiplied, its alpha falling from the left edge's to the right edge's.
+inline QImage fadedToTheRight(const QImage &bitmap, int leftAlpha, int rightAlpha)
+{
+    QImage layer = bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&layer);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    QLinearGradient fade(0, 0, layer.width(), 0);
+    fade.setColorAt(0, QColor(0, 0, 0, leftAlpha));
+    fade.setColorAt(1, QColor(0, 0, 0, rightAlpha));
+    painter.fillRect(layer.rect(), fade);
+    return layer;
 }
 
 }  // namespace imagingtest

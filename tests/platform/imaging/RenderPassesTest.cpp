@@ -12,26 +12,15 @@
 #include <QPainter>
 
 using namespace platform::imaging;
+using imagingtest::deviceReady;
 using imagingtest::largestDifference;
 
 namespace {
 
-bool deviceReady()
-{
-    return platform::gpu::Device::shared() && platform::gpu::Device::shared()->makeCurrent();
-}
-
 // A translucent layer: the gradient fading out to the right.
 QImage translucentLayer(int width, int height)
 {
-    QImage layer = imagingtest::gradientBitmap(width, height).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&layer);
-    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    QLinearGradient fade(0, 0, width, 0);
-    fade.setColorAt(0, QColor(0, 0, 0, 250));
-    fade.setColorAt(1, QColor(0, 0, 0, 40));
-    painter.fillRect(layer.rect(), fade);
-    return layer;
+    return imagingtest::fadedToTheRight(imagingtest::gradientBitmap(width, height), 250, 40);
 }
 
 // The layer placed count times, each moved by the step from the one below, over the background.

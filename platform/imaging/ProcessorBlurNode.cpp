@@ -1,0 +1,69 @@
+#include "platform/imaging/ProcessorBlurNode.h"
+
+#include "platform/imaging/Extent.h"
+#include "platform/imaging/Renderer.h"
+#include "platform/imaging/RowBands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace platform::imaging {
+
+namespace {
+
+// The device pass's weights: g(k) = q^(k^2) with q = exp(-1 / (2 sigma^2)), taken in pairs
+// (k, k + 1) for odd k up to ceil(3 sigma), until a pair weighs nothing; normalised.
+std::vector<float> gaussianWeights(double sigma)
+{
+    const double reach = std::ceil(3 * sigma);
+    const double q = std::exp(-0.5 / (sigma * sigma));
+    std::vector<double> weights{1};
+    for (double k = 1; k <= reach; k += 2) {
+        const double first = std::pow(q, k * k), second = std::pow(q, (k + 1) * (k + 1));
+        if (first + second < 1e-20)
+            break;
+        weights.push_back(first);
+        weights.push_back(second);
+    }
+    double total = 1;
+    for (size_t k = 1; k < weights.size(); ++k)
+        total += 2 * weights[k];
+    std::vector<float> normalised;
+    for (double weight : weights)
+        normalised.push_back(float(weight / total));
+    return normalised;
+}
+
+}  // namespace
+
+ProcessorBlurNode::ProcessorBlurNode(const Image &input, double sigma, DevicePasses onDevice)
+    : ImageNode(extent::outset(input.extent(), std::ceil(3 * sigma), std::ceil(3 * sigma))), m_input(input),
+      m_taps(gaussianWeights(sigma)), m_onDevice(std::move(onDevice))
+{
+}
+
+Source ProcessorBlurNode::render(Renderer &renderer, const QRect &region) const
+{
+    const int reach = m_taps.reach();
+    const QRect from = region.adjusted(-reach, -reach, reach, reach);
+    const Source input = renderer.render(m_input.node(), from);
+    if (input.encoded)
+        return renderer.render(m_onDevice(m_input).node(), region);
+    return renderer.processed(input, from, region, [&](const float *pixels, float *made, std::vector<float> &scratch) {
+        // Rows first, all of the rows read, only the region's columns written; then columns.
+        const std::ptrdiff_t fromRow = std::ptrdiff_t(from.width()) * 4, madeRow = std::ptrdiff_t(region.width()) * 4;
+        scratch.resize(std::max(scratch.size(), size_t(madeRow) * size_t(from.height())));
+        float *across = scratch.data();
+        RowBands::run(from.height(), [&](int first, int end) {
+            for (int row = first; row < end; ++row)
+                m_taps.apply(pixels + row * fromRow + reach * 4, across + row * madeRow, madeRow, 4);
+        });
+        RowBands::run(region.height(), [&](int first, int end) {
+            for (int row = first; row < end; ++row)
+                m_taps.apply(across + (row + reach) * madeRow, made + row * madeRow, madeRow, madeRow);
+        });
+    });
+}
+
+}  // namespace platform::imaging

@@ -1,0 +1,44 @@
+#include "platform/imaging/RowBands.h"
+
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <latch>
+
+namespace platform::imaging {
+
+namespace {
+
+// Threads kept waiting between jobs: a render hands out bands for every tile, and fresh threads
+// would each fault in a stack every time.
+QThreadPool &helpers()
+{
+    // Never destroyed: a render may still run while the program's statics go.
+    static QThreadPool *pool = [] {
+        auto *made = new QThreadPool;
+        made->setMaxThreadCount(QThread::idealThreadCount());
+        return made;
+    }();
+    return *pool;
+}
+
+}  // namespace
+
+void RowBands::run(int rows, const std::function<void(int first, int end)> &work)
+{
+    // Bands under this many rows are not worth handing to another thread.
+    constexpr int fewestRows = 16;
+    const int bands = std::clamp(rows / fewestRows, 1, QThread::idealThreadCount());
+    std::latch done(bands - 1);
+    for (int band = 1; band < bands; ++band) {
+        helpers().start([&, band] {
+            work(rows * band / bands, rows * (band + 1) / bands);
+            done.count_down();
+        });
+    }
+    work(0, rows / bands);
+    done.wait();
+}
+
+}  // namespace platform::imaging
