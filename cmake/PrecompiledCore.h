@@ -1,4 +1,4 @@
-// Headers nearly every source file of the project includes, compiled once per target.
+// Headers nearly every source file of the project includes, precompiled (see QuorvantaModule.cmake).
 #pragma once
 #include <QByteArray>
 #include <QHash>

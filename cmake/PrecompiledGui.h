@@ -1,4 +1,4 @@
-// Headers nearly every source file above the foundation includes, compiled once per target.
+// Headers nearly every source file above the foundation includes, precompiled (see QuorvantaModule.cmake).
 #pragma once
 #include "PrecompiledCore.h"
 #include <QColor>

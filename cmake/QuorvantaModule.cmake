@@ -24,6 +24,7 @@ function(quorvanta_precompile target kind)
         file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/${shared}.cpp"
              CONTENT "// Holds only the precompiled headers that the targets of one kind share.\n")
         add_library(${shared} STATIC "${PROJECT_BINARY_DIR}/${shared}.cpp")
+        set_target_properties(${shared} PROPERTIES AUTOMOC OFF)
         if(kind MATCHES "_test$")
             # As the test programs are compiled.
             set_target_properties(${shared} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
