@@ -7,38 +7,14 @@ set(QUORVANTA_PRECOMPILED_gui_test "${PROJECT_SOURCE_DIR}/cmake/PrecompiledGui.h
 
 # quorvanta_precompile(<target> <kind>)
 #
-# Qt's headers dominate the compile time of most files. Compiled one by one, each target parses
-# them once. Compiled in batches, a target has too few compilations to repay its own
-# precompilation: all targets of a kind share one, made by a target of their kind that holds
-# nothing else (libraries and programs apart, as position independent code differs between them).
+# Qt's headers dominate the compile time of a file compiled alone; each target parses them once.
+# A batch parses them once for its sixteen files, and loading a precompiled header costs about as
+# much as it saves there: batches go without.
 function(quorvanta_precompile target kind)
-    if(NOT QUORVANTA_PRECOMPILE)
+    if(NOT QUORVANTA_PRECOMPILE OR QUORVANTA_UNITY)
         return()
     endif()
-    if(NOT QUORVANTA_UNITY)
-        target_precompile_headers(${target} PRIVATE ${QUORVANTA_PRECOMPILED_${kind}})
-        return()
-    endif()
-    set(shared quorvanta_precompiled_${kind})
-    if(NOT TARGET ${shared})
-        file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/${shared}.cpp"
-             CONTENT "// Holds only the precompiled headers that the targets of one kind share.\n")
-        add_library(${shared} STATIC "${PROJECT_BINARY_DIR}/${shared}.cpp")
-        set_target_properties(${shared} PROPERTIES AUTOMOC OFF)
-        if(kind MATCHES "_test$")
-            # As the test programs are compiled.
-            set_target_properties(${shared} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-            target_compile_options(${shared} PRIVATE -fPIE)
-            target_link_libraries(${shared} PRIVATE GTest::gtest)
-        endif()
-        if(kind MATCHES "^core_")
-            target_link_libraries(${shared} PRIVATE Qt6::Core)
-        else()
-            target_link_libraries(${shared} PRIVATE Qt6::Gui)
-        endif()
-        target_precompile_headers(${shared} PRIVATE ${QUORVANTA_PRECOMPILED_${kind}})
-    endif()
-    target_precompile_headers(${target} REUSE_FROM ${shared})
+    target_precompile_headers(${target} PRIVATE ${QUORVANTA_PRECOMPILED_${kind}})
 endfunction()
 
 # quorvanta_rescan_headers_when_added(<target> <files>)
