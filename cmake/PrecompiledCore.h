@@ -1,4 +1,5 @@
-// Headers nearly every source file of the project includes, precompiled (see QuorvantaModule.cmake).
+// Headers nearly every source file of the project includes, precompiled once per target
+// when files are compiled one by one (see QuorvantaModule.cmake).
 #pragma once
 #include <QByteArray>
 #include <QHash>

@@ -1,20 +1,13 @@
-# The headers precompiled for each kind of target: libraries of the foundation (Qt Core alone) or
-# above it, test programs without and with widgets.
-set(QUORVANTA_PRECOMPILED_core_library "${PROJECT_SOURCE_DIR}/cmake/PrecompiledCore.h")
-set(QUORVANTA_PRECOMPILED_gui_library "${PROJECT_SOURCE_DIR}/cmake/PrecompiledGui.h")
-set(QUORVANTA_PRECOMPILED_core_test "${PROJECT_SOURCE_DIR}/cmake/PrecompiledCore.h" <gtest/gtest.h>)
-set(QUORVANTA_PRECOMPILED_gui_test "${PROJECT_SOURCE_DIR}/cmake/PrecompiledGui.h" <gtest/gtest.h>)
-
-# quorvanta_precompile(<target> <kind>)
+# quorvanta_precompile(<target> <header in cmake/> [more headers...])
 #
 # Qt's headers dominate the compile time of a file compiled alone; each target parses them once.
 # A batch parses them once for its sixteen files, and loading a precompiled header costs about as
 # much as it saves there: batches go without.
-function(quorvanta_precompile target kind)
+function(quorvanta_precompile target header)
     if(NOT QUORVANTA_PRECOMPILE OR QUORVANTA_UNITY)
         return()
     endif()
-    target_precompile_headers(${target} PRIVATE ${QUORVANTA_PRECOMPILED_${kind}})
+    target_precompile_headers(${target} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/${header}" ${ARGN})
 endfunction()
 
 # quorvanta_rescan_headers_when_added(<target> <files>)
@@ -53,9 +46,9 @@ function(quorvanta_module target)
         target_link_libraries(${target} PUBLIC ${MODULE_LINKS})
         quorvanta_rescan_headers_when_added(${target} "${headers}")
         if(target STREQUAL "platform_foundation")
-            quorvanta_precompile(${target} core_library)
+            quorvanta_precompile(${target} PrecompiledCore.h)
         else()
-            quorvanta_precompile(${target} gui_library)
+            quorvanta_precompile(${target} PrecompiledGui.h)
         endif()
     else()
         add_library(${target} INTERFACE)
@@ -83,10 +76,10 @@ function(quorvanta_test name)
     quorvanta_rescan_headers_when_added(${name} "${sources}")
     if(TEST_GUI)
         target_link_libraries(${name} PRIVATE test_main_gui)
-        quorvanta_precompile(${name} gui_test)
+        quorvanta_precompile(${name} PrecompiledGui.h <gtest/gtest.h>)
     else()
         target_link_libraries(${name} PRIVATE test_main_core)
-        quorvanta_precompile(${name} core_test)
+        quorvanta_precompile(${name} PrecompiledCore.h <gtest/gtest.h>)
     endif()
     target_link_libraries(${name} PRIVATE ${TEST_LINKS})
     add_test(NAME ${name} COMMAND ${name})
