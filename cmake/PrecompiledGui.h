@@ -1,4 +1,5 @@
-// Headers nearly every source file above the foundation includes, compiled once per target.
+// Headers nearly every source file above the foundation includes, precompiled once per target
+// when files are compiled one by one (see QuorvantaModule.cmake).
 #pragma once
 #include "PrecompiledCore.h"
 #include <QColor>

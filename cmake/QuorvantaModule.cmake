@@ -1,8 +1,10 @@
 # quorvanta_precompile(<target> <header in cmake/> [more headers...])
 #
-# Qt's headers dominate the compile time of most files; each target parses them once.
+# Qt's headers dominate the compile time of a file compiled alone; each target parses them once.
+# A batch parses them once for its sixteen files, and loading a precompiled header costs about as
+# much as it saves there: batches go without.
 function(quorvanta_precompile target header)
-    if(NOT QUORVANTA_PRECOMPILE)
+    if(NOT QUORVANTA_PRECOMPILE OR QUORVANTA_UNITY)
         return()
     endif()
     target_precompile_headers(${target} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/${header}" ${ARGN})

@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QMutex>
 
-using platform::imaging::Image;
 using platform::imaging::Kernel;
 using platform::imaging::Sampler;
 
@@ -60,9 +59,9 @@ VXImageFilter::VXImageFilter(const QString &kernelName, std::shared_ptr<const Ke
     declareInput(inputImageKey, {{platform::imaging::attribute::Type, platform::imaging::attribute::TypeImage}});
 }
 
-Image VXImageFilter::outputImage() const
+platform::imaging::Image VXImageFilter::outputImage() const
 {
-    const Image input = imageValue(inputImageKey);
+    const platform::imaging::Image input = imageValue(inputImageKey);
     if (input.isNull())
         return {};
     const QRectF extent = input.extent();

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <algorithm>
+
 namespace Tessarine {
 
 const ParagraphStyle &kVXParagraphStyleCentered()
@@ -20,6 +22,13 @@ const platform::appkit::TextAttributes &switchButtonTextAttributes()
         return made;
     }();
     return attributes;
+}
+
+QFont systemFont(double points)
+{
+    QFont font = QApplication::font();
+    font.setPointSizeF(std::max(points, 1.0));
+    return font;
 }
 
 }  // namespace Tessarine

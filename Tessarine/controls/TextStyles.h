@@ -2,6 +2,7 @@
 
 #include "platform/appkit/TextAttributes.h"
 
+#include <QFont>
 #include <Qt>
 
 namespace Tessarine {
@@ -15,5 +16,7 @@ struct ParagraphStyle {
 const ParagraphStyle &kVXParagraphStyleCentered();
 // The attributes the switch button measures its texts with: only a font, the 16-point system font.
 const platform::appkit::TextAttributes &switchButtonTextAttributes();
+// The application's font at the given size in points, at least one.
+QFont systemFont(double points);
 
 }  // namespace Tessarine

@@ -16,11 +16,6 @@ namespace {
 
 const QString hoverArea = QStringLiteral("VXColorButton.hover");
 
-QSizeF pointSize(const QImage &image)
-{
-    return image.isNull() ? QSizeF() : QSizeF(image.size()) / image.devicePixelRatio();
-}
-
 QRectF upsideDown(const QRectF &rect, double height)
 {
     return rect.isNull() ? rect : QRectF(rect.x(), height - rect.y() - rect.height(), rect.width(), rect.height());
@@ -89,7 +84,7 @@ VXColorButtonLayout VXColorButton::layoutModel() const
     model.titleSize = title.isEmpty() ? QSizeF() : QFontMetricsF(title.font.value_or(titleFont())).size(Qt::TextSingleLine, title.text);
     const auto [shown, tinted] = shownImage();
     Q_UNUSED(tinted);
-    model.imageSize = m_actionMenu ? m_popUpSymbol.size() : pointSize(shown);
+    model.imageSize = m_actionMenu ? m_popUpSymbol.size() : shown.deviceIndependentSize();
     model.position = resolvedImagePosition();
     model.scaling = imageScaling();
     model.hugsTitle = imageHugsTitle();

@@ -1,5 +1,7 @@
 #include "Tessarine/controls/VXColorSegmentedControl.h"
 
+#include "Tessarine/controls/TextStyles.h"
+
 #include "Tessarine/foundation/ImageDrawing.h"
 #include "Tessarine/foundation/StringUtilities.h"
 
@@ -19,22 +21,10 @@ namespace {
 constexpr double imageGap = 8;
 constexpr double labelPadding = 16;
 
-QFont systemFont(double points)
-{
-    QFont font = QApplication::font();
-    font.setPointSizeF(points);
-    return font;
-}
-
 // The part of a segment that keeps its width when the control is resized.
 double fixedPart(bool hasImage)
 {
     return hasImage ? 24 : 16;
-}
-
-QSizeF pointSize(const QImage &image)
-{
-    return image.isNull() ? QSizeF() : QSizeF(image.size()) / image.devicePixelRatio();
 }
 
 }  // namespace
@@ -53,7 +43,7 @@ double VXColorSegmentedControl::widthForSegment(int segment) const
     if (fixed > 0)
         return fixed;
     const QImage image = imageForSegment(segment);
-    const double imagePart = image.isNull() ? 0 : pointSize(image).width() + imageGap;
+    const double imagePart = image.isNull() ? 0 : image.deviceIndependentSize().width() + imageGap;
     const QString label = labelForSegment(segment);
     if (label.isEmpty())
         return imagePart + labelPadding;
@@ -170,7 +160,7 @@ void VXColorSegmentedControl::drawSegment(QPainter &painter, int segment, const 
     QRectF labelArea = rect;
     const QImage image = imageForSegment(segment);
     if (!image.isNull()) {
-        const QSizeF size = pointSize(image);
+        const QSizeF size = image.deviceIndependentSize();
         const QRectF place(rect.right() - imageGap - size.width(), rect.center().y() - size.height() / 2, size.width(),
                            size.height());
         Tessarine::draw(painter, platform::appkit::Image::fromBitmap(image, image.devicePixelRatio()), place, text);

@@ -18,13 +18,6 @@ namespace Tessarine {
 
 namespace {
 
-QFont systemFont(double size)
-{
-    QFont font = QApplication::font();
-    font.setPointSizeF(std::max(size, 1.0));
-    return font;
-}
-
 // Draws the text centred in the width and vertically in the box, as tall as it measures.
 void drawLabel(QPainter &painter, const QString &text, const QRectF &box, const QFont &font, const QColor &colour)
 {

@@ -29,9 +29,6 @@ using platform::imaging::ImageFile;
 
 namespace {
 
-// A warning line exactly as written.
-void warnLine(const QString &text) { Log::line(text, Log::Level::Warning); }
-
 std::atomic<bool> &heicFlag()
 {
     static std::atomic<bool> flag{HeicEncoder::isAvailable()};
@@ -189,7 +186,7 @@ QImage overlayed(const QImage &image, const std::optional<QImage> &overlay, Blen
         return image;
     QImage bitmap(image.size(), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull() || bitmap.isNull()) {
-        warnLine(QStringLiteral("Warning: Could not create context for overlayed image"));
+        Log::warning(QStringLiteral("Could not create context for overlayed image"));
         return image;
     }
     bitmap.setColorSpace(image.colorSpace());

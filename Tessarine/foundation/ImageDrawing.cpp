@@ -20,9 +20,6 @@ using platform::foundation::Log;
 
 namespace {
 
-// A warning line exactly as written.
-void warnLine(const QString &text) { Log::line(text, Log::Level::Warning); }
-
 // Pixels per unit of the painter's coordinates.
 double pixelRatioOf(const QPainter &painter)
 {
@@ -76,7 +73,7 @@ Image imageOrEmpty(const QString &name, const Bundle &mainBundle, const Bundle &
         return *image;
     if (auto image = Image::named(name, frameworkBundle))
         return *image;
-    warnLine(QStringLiteral("Warning: Image %1 is missing.").arg(name));
+    Log::warning(QStringLiteral("Image %1 is missing.").arg(name));
     return Image();
 }
 

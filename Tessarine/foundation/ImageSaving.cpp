@@ -21,9 +21,6 @@ using platform::imaging::ImageFile;
 
 namespace {
 
-// A warning line exactly as written.
-void warnLine(const QString &text) { Log::line(text, Log::Level::Warning); }
-
 QString typeName(ImageFile::Format type) { return type == ImageFile::Format::Jpeg ? QStringLiteral("jpeg") : QStringLiteral("png"); }
 
 bool writeAtomically(const QString &path, const QByteArray &data, QString *error)
@@ -118,12 +115,12 @@ std::optional<QString> savePDFToURL(const Image &image, const QString &path, boo
         target = uniqueFilename(path, 0);
     if (!target) {
         // Every numbered name is taken: nothing may be replaced, so nothing is written.
-        warnLine(QStringLiteral("Warning: Cannot find file to save %1 as.").arg(path));
+        Log::warning(QStringLiteral("Cannot find file to save %1 as.").arg(path));
         return std::nullopt;
     }
     for (const ImageRepresentation &representation : image.representations()) {
         if (!representation.isPdf()) {
-            warnLine(QStringLiteral("Warning: Could not write image as PDF, because PDF representation is missing"));
+            Log::warning(QStringLiteral("Could not write image as PDF, because PDF representation is missing"));
             continue;
         }
         // With overwrite the atomic write replaces the old file in one step, so a failed write
@@ -131,7 +128,7 @@ std::optional<QString> savePDFToURL(const Image &image, const QString &path, boo
         QString error;
         if (writeAtomically(*target, representation.pdfData, &error))
             return target;
-        warnLine(QStringLiteral("Warning: Could not write PDF-Representation into PDF because %1").arg(error));
+        Log::warning(QStringLiteral("Could not write PDF-Representation into PDF because %1").arg(error));
     }
     return std::nullopt;
 }
@@ -143,7 +140,7 @@ std::optional<QString> saveBitmapOfType(const Image &image, ImageFile::Format ty
     if (!overwrite && QFileInfo::exists(path))
         target = spacedNumberedName(path);
     if (!target) {
-        warnLine(QStringLiteral("Warning: Could not find a free name to save %1 as.").arg(path));
+        Log::warning(QStringLiteral("Could not find a free name to save %1 as.").arg(path));
         return std::nullopt;
     }
     if (const auto bitmap = bitmapOf(image)) {
@@ -152,11 +149,11 @@ std::optional<QString> saveBitmapOfType(const Image &image, ImageFile::Format ty
             QString error;
             if (writeAtomically(*target, *data, &error))
                 return target;
-            warnLine(QStringLiteral("Warning: Could not write Bitmap-Representation into %1 because %2")
+            Log::warning(QStringLiteral("Could not write Bitmap-Representation into %1 because %2")
                              .arg(typeName(type), error));
         }
     }
-    warnLine(QStringLiteral("Warning: Could not find  Bitmap-Representation to write to %1").arg(typeName(type)));
+    Log::warning(QStringLiteral("Could not find  Bitmap-Representation to write to %1").arg(typeName(type)));
     return std::nullopt;
 }
 
@@ -225,7 +222,7 @@ std::optional<QImage> jpegCGImage(const Image &image, double quality, double sca
         if (auto decoded = imageFromJpgData(*data))
             return decoded;
     }
-    warnLine(QStringLiteral("Warning: Could not create JPEG compressed CGImage (%1)").arg(quality));
+    Log::warning(QStringLiteral("Could not create JPEG compressed CGImage (%1)").arg(quality));
     return bitmap;
 }
 
@@ -306,7 +303,7 @@ bool buildSpriteAtlas(const QString &firstFramePath, const QString &targetPath, 
         return false;
     QString error;
     if (!writeAtomically(targetPath, *data, &error)) {
-        warnLine(QStringLiteral("Warning: Could not write the sprite atlas %1: %2").arg(targetPath, error));
+        Log::warning(QStringLiteral("Could not write the sprite atlas %1: %2").arg(targetPath, error));
         return false;
     }
     return true;

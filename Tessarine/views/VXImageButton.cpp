@@ -13,7 +13,7 @@
 namespace Tessarine {
 
 namespace {
-const QString hoverAreaName = QStringLiteral("VXImageButton.hover");
+const QString imageButtonHoverArea = QStringLiteral("VXImageButton.hover");
 
 // Where the pointer is now, in the view, read outside the event stream.
 bool pointerInside(const QWidget *view, const QRectF &bounds)
@@ -120,10 +120,10 @@ void VXImageButton::drawRect(QPainter &painter, const QRectF &)
 
 void VXImageButton::updateTrackingAreas()
 {
-    removeTrackingArea(hoverAreaName);
+    removeTrackingArea(imageButtonHoverArea);
     platform::appkit::TrackingArea area;
     area.rect = bounds();
-    area.name = hoverAreaName;
+    area.name = imageButtonHoverArea;
     area.options = platform::appkit::TrackingArea::Options(platform::appkit::TrackingArea::MouseEnteredAndExited) |
                    platform::appkit::TrackingArea::ActiveInKeyWindow;
     if (pointerInside(this, bounds()))

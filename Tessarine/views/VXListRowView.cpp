@@ -33,7 +33,7 @@ using platform::foundation::Color;
 namespace {
 
 constexpr double openDuration = 0.4;
-const QString hoverAreaName = QStringLiteral("VXListRowView.hover");
+const QString rowHoverArea = QStringLiteral("VXListRowView.hover");
 const QString removeCommand = QStringLiteral("removeWithSender:");
 
 // A header from its interface file, from the framework's bundle and else from the main bundle.
@@ -376,13 +376,13 @@ void VXListRowView::updateTrackingAreas()
 {
     View::updateTrackingAreas();
     if (m_hasHoverArea)
-        removeTrackingArea(hoverAreaName);
+        removeTrackingArea(rowHoverArea);
     m_hasHoverArea = false;
     const bool inside = pointerInside();
     if (m_options & autohideControls) {
         platform::appkit::TrackingArea area;
         area.rect = bounds();
-        area.name = hoverAreaName;
+        area.name = rowHoverArea;
         area.options = platform::appkit::TrackingArea::Options(platform::appkit::TrackingArea::MouseEnteredAndExited)
                        | platform::appkit::TrackingArea::ActiveInKeyWindow;
         if (inside)

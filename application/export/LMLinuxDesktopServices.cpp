@@ -4,6 +4,8 @@
 
 #include "library/resources/LocalizedText.h"
 
+#include "platform/foundation/ErrorText.h"
+
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusInterface>
@@ -18,16 +20,9 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+using platform::foundation::setError;
+
 namespace {
-
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
-
-void setError(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-}
 
 // Runs a program to its end with an argument list; its output, or none when it failed.
 std::optional<QString> runProgram(const QString &program, const QStringList &arguments)
@@ -49,7 +44,7 @@ QStringList applicationFolders()
 bool callPortal(const QDBusConnection &bus, const QString &interface, const QString &method, const QList<QVariant> &arguments,
                 QString *error)
 {
-    QDBusInterface portal(portalService, portalPath, interface, bus);
+    QDBusInterface portal(LMPortalRequest::service, LMPortalRequest::path, interface, bus);
     if (!portal.isValid()) {
         setError(error, portal.lastError().message());
         return false;

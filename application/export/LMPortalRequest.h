@@ -18,6 +18,9 @@ class LMPortalRequest : public QObject {
 public:
     // Answers 0 granted, 1 cancelled by the person, 2 refused or failed.
     static constexpr uint granted = 0;
+    // The desktop's portal service and its object, which every portal interface is called on.
+    static const QString service;
+    static const QString path;
 
     // Calls the method with the arguments and the options (the last argument) and waits for the
     // answer, taking no input meanwhile; false with the reason when the call failed, the portal

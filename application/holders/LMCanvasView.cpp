@@ -30,6 +30,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -44,15 +45,10 @@ namespace ImageProperty = platform::imaging::ImageProperty;
 
 namespace {
 
-const QString keyAspectRatio = QStringLiteral("aspectRatio");
+const QString keyCanvasAspectRatio = QStringLiteral("aspectRatio");
 const QString keyDepthFactor = QStringLiteral("depthFactor");
 // Also the name of the undo step, hence the word a person reads.
 const QString keyDescriptionString = QStringLiteral("description");
-
-double radians(double degrees)
-{
-    return degrees / 180 * std::numbers::pi;
-}
 
 double degrees(double radians)
 {
@@ -240,12 +236,12 @@ void LMCanvasView::setFov(double degreesValue)
 
 double LMCanvasView::depthFactor() const
 {
-    return std::sin(radians(90 - m_fov / 2)) / std::sin(radians(m_fov / 2));
+    return std::sin(qDegreesToRadians(90 - m_fov / 2)) / std::sin(qDegreesToRadians(m_fov / 2));
 }
 
 double LMCanvasView::focalLength() const
 {
-    return VX3DLayer::fullFrameDiagonal / (2 * std::tan(radians(m_fov / 2)));
+    return VX3DLayer::fullFrameDiagonal / (2 * std::tan(qDegreesToRadians(m_fov / 2)));
 }
 
 void LMCanvasView::setFocalLength(double millimetres)
@@ -262,7 +258,7 @@ void LMCanvasView::setupWithDictionary(const QVariantMap &description)
     LMBasicImageholderView::setupWithDictionary(description);
     const bool undo = undoEnabled();
     setUndoEnabled(false);
-    if (const std::optional<double> ratio = LMDescriptionValues::number(description, keyAspectRatio))
+    if (const std::optional<double> ratio = LMDescriptionValues::number(description, keyCanvasAspectRatio))
         setAspectRatio(*ratio);
     // Stored factors are read in single precision, as they always were: the angle they give
     // must not move between a save and the next opening.
@@ -282,7 +278,7 @@ void LMCanvasView::setupWithDictionary(const QVariantMap &description)
 QVariantMap LMCanvasView::saveDictionaryWithResources(QVariantMap &resources, bool suppressImages)
 {
     QVariantMap description = LMBasicImageholderView::saveDictionaryWithResources(resources, suppressImages);
-    description.insert(keyAspectRatio, aspectRatio());
+    description.insert(keyCanvasAspectRatio, aspectRatio());
     description.insert(keyDepthFactor, depthFactor());
     return description;
 }

@@ -31,11 +31,11 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTabBar>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 using platform::animation::Layer;
 using platform::animation::Transaction;
@@ -56,11 +56,6 @@ const QString keyRotationZ = QStringLiteral("rotation.z");
 const QString keyProportional = QStringLiteral("proportional");
 const QString keyAspectRatio = QStringLiteral("aspectRatio");
 const QString rotationKeys[3] = {QStringLiteral("rotationX"), QStringLiteral("rotationY"), QStringLiteral("rotationZ")};
-
-double radians(double degrees)
-{
-    return degrees / 180 * std::numbers::pi;
-}
 
 // Layers count y down the screen, the placement counts it up: the same turn seen mirrored.
 Transform3D mirroredVertically(const Transform3D &transform)
@@ -315,9 +310,9 @@ Transform3D LMPlaceholderView::rotationTransform() const
 
 Transform3D LMPlaceholderView::inverseRotationTransform() const
 {
-    return Transform3D::rotation(radians(-m_rotation[0]), 1, 0, 0)
-        .rotated(radians(-m_rotation[1]), 0, 1, 0)
-        .rotated(radians(-m_rotation[2]), 0, 0, 1);
+    return Transform3D::rotation(qDegreesToRadians(-m_rotation[0]), 1, 0, 0)
+        .rotated(qDegreesToRadians(-m_rotation[1]), 0, 1, 0)
+        .rotated(qDegreesToRadians(-m_rotation[2]), 0, 0, 1);
 }
 
 // --- Description ---

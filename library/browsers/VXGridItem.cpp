@@ -37,7 +37,7 @@ const QColor selectionShadowColour = QColor::fromRgbF(1, 1, 1, 1);
 const QColor plainShadowColour = QColor::fromRgbF(0, 0, 0, 1);
 const QColor titleBandColour = QColor::fromRgbF(0, 0, 0, 0.6);
 const QColor titleTextColour = QColor::fromRgbF(0.777, 0.777, 0.777, 1);
-constexpr double titleHeight = 25;
+constexpr double titleBandHeight = 25;
 constexpr double dragThreshold = 5;
 
 // The orientation the file's EXIF data asks for turns the header's size a quarter turn.
@@ -65,7 +65,7 @@ VXGridItem::VXGridItem(unsigned settings, QWidget *parent) : VXImageView(parent)
 {
     resize(100, 100);
     if (settings & titleBand) {
-        m_titleLayer = std::make_shared<VXTitleBandLayer>(titleFont(), titleTextColour, titleHeight);
+        m_titleLayer = std::make_shared<VXTitleBandLayer>(titleFont(), titleTextColour, titleBandHeight);
         m_titleLayer->setContentsGravity(platform::animation::ContentsGravity::ResizeAspect);
         m_titleLayer->setBackgroundColor(titleBandColour);
         m_titleLayer->setOpacity(settings & titleAlways ? 1 : 0);
@@ -306,7 +306,7 @@ void VXGridItem::placeLayers()
         if (m_pinLayer)
             m_pinLayer->setFrame(flipped(QRectF(width - 34, height - 25, 29, 20)));
         if (m_titleLayer)
-            m_titleLayer->setFrame(flipped(QRectF(0, 0, width, titleHeight)));
+            m_titleLayer->setFrame(flipped(QRectF(0, 0, width, titleBandHeight)));
         if (m_selectionLayer)
             m_selectionLayer->setFrame(bounds());
         if (m_badge)
@@ -322,8 +322,8 @@ void VXGridItem::setTitle(const QString &title)
     if (!m_titleLayer || !m_titleLayer->setText(title))
         return;
     QVXExtension::withoutAnimation([&] {
-        m_titleLayer->setBounds(QRectF(0, 0, bounds().width(), titleHeight));
-        m_titleLayer->setPosition(flipped(QPointF(bounds().width() / 2, titleHeight / 2)));
+        m_titleLayer->setBounds(QRectF(0, 0, bounds().width(), titleBandHeight));
+        m_titleLayer->setPosition(flipped(QPointF(bounds().width() / 2, titleBandHeight / 2)));
     });
     // An item in sight has its title's picture at once; the others when they are first drawn.
     if (isVisible())

@@ -31,7 +31,7 @@ using platform::foundation::Timer;
 
 namespace {
 
-const QString trackingName = QStringLiteral("VXButton");
+const QString buttonTrackingName = QStringLiteral("VXButton");
 const std::array<QString, 4> stateWords = {QStringLiteral("Disabled"), QStringLiteral("Normal"),
                                            QStringLiteral("Hover"), QStringLiteral("Down")};
 const std::array<QString, 4> styleKeys = {QStringLiteral("disabled"), QStringLiteral("normal"),
@@ -377,7 +377,7 @@ void VXButton::scheduleTrackingUpdate()
 bool VXButton::hasTrackingArea() const
 {
     for (const TrackingArea &area : trackingAreas()) {
-        if (area.name == trackingName)
+        if (area.name == buttonTrackingName)
             return true;
     }
     return false;
@@ -394,14 +394,14 @@ void VXButton::updateTrackingAreas()
         m_trackingTimer->invalidate();
         m_trackingTimer.reset();
     }
-    removeTrackingArea(trackingName);
+    removeTrackingArea(buttonTrackingName);
     if (!parentWidget() || m_disableTracking || m_remoteControlled)
         return;
     TrackingArea area;
     area.rect = bounds();
     area.options = TrackingArea::Options(TrackingArea::MouseEnteredAndExited) | TrackingArea::ActiveAlways
         | TrackingArea::InVisibleRect;
-    area.name = trackingName;
+    area.name = buttonTrackingName;
     addTrackingArea(area);
     if (m_buttonState != downState)
         setButtonState(bounds().contains(pointerInView()) && underMouse() ? hoverState : normalState);

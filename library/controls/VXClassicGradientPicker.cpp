@@ -21,7 +21,7 @@ using platform::foundation::Color;
 
 namespace {
 
-const QString trackingName = QStringLiteral("VXClassicGradientPicker");
+const QString gradientPickerTrackingName = QStringLiteral("VXClassicGradientPicker");
 
 }  // namespace
 
@@ -225,7 +225,7 @@ void VXClassicGradientPicker::resizeEvent(QResizeEvent *event)
 
 void VXClassicGradientPicker::updateTrackingAreas()
 {
-    removeTrackingArea(trackingName);
+    removeTrackingArea(gradientPickerTrackingName);
     setNeedsDisplay();
     if (!window() || !parentWidget())
         return;
@@ -233,7 +233,7 @@ void VXClassicGradientPicker::updateTrackingAreas()
     area.rect = flipped(gradientRect());
     area.options = TrackingArea::Options(TrackingArea::MouseEnteredAndExited) | TrackingArea::MouseMoved
         | TrackingArea::ActiveInKeyWindow;
-    area.name = trackingName;
+    area.name = gradientPickerTrackingName;
     addTrackingArea(area);
     setMouseTracking(true);
 }

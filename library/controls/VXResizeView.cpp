@@ -20,7 +20,7 @@ using platform::appkit::TrackingArea;
 namespace {
 
 constexpr double reach = 15;
-const QString trackingName = QStringLiteral("VXResizeView");
+const QString resizeTrackingName = QStringLiteral("VXResizeView");
 
 bool sameCursor(const std::optional<QCursor> &a, const std::optional<QCursor> &b)
 {
@@ -39,7 +39,7 @@ VXResizeView::VXResizeView(QWidget *parent)
 
 VXResizeView::~VXResizeView()
 {
-    removeTrackingArea(trackingName);
+    removeTrackingArea(resizeTrackingName);
     setCurrentCursor(std::nullopt);
 }
 
@@ -250,14 +250,14 @@ void VXResizeView::mouseExited(const Event &)
 
 void VXResizeView::updateTrackingAreas()
 {
-    removeTrackingArea(trackingName);
+    removeTrackingArea(resizeTrackingName);
     if (!parentWidget() || m_isRemoteControlled)
         return;
     TrackingArea area;
     area.rect = bounds();
     area.options = TrackingArea::Options(TrackingArea::MouseEnteredAndExited) | TrackingArea::MouseMoved
         | TrackingArea::ActiveInKeyWindow;
-    area.name = trackingName;
+    area.name = resizeTrackingName;
     addTrackingArea(area);
     setMouseTracking(true);
     // The pointer may already rest on a side: show its cursor at once.
@@ -266,7 +266,7 @@ void VXResizeView::updateTrackingAreas()
     update.locationInView = mapFromGlobal(QCursor::pos()).toPointF();
     update.locationInWindow = window()->mapFromGlobal(QCursor::pos()).toPointF();
     update.modifierFlags = QGuiApplication::keyboardModifiers();
-    update.trackingName = trackingName;
+    update.trackingName = resizeTrackingName;
     mouseMoved(update);
 }
 

@@ -24,7 +24,7 @@ using platform::appkit::TrackingArea;
 
 namespace {
 
-const QString trackingName = QStringLiteral("VXRotationView");
+const QString rotationTrackingName = QStringLiteral("VXRotationView");
 
 double degrees(double radians)
 {
@@ -41,7 +41,7 @@ VXRotationView::VXRotationView(QWidget *parent)
 
 VXRotationView::~VXRotationView()
 {
-    removeTrackingArea(trackingName);
+    removeTrackingArea(rotationTrackingName);
 }
 
 const QPainterPath &VXRotationView::rotateGlyph()
@@ -231,14 +231,14 @@ void VXRotationView::mouseExited(const Event &)
 
 void VXRotationView::updateTrackingAreas()
 {
-    removeTrackingArea(trackingName);
+    removeTrackingArea(rotationTrackingName);
     if (m_isRemoteControlled)
         return;
     TrackingArea area;
     area.rect = VXCenteredSquareInRect(bounds());
     area.options = TrackingArea::Options(TrackingArea::MouseEnteredAndExited) | TrackingArea::MouseMoved
         | TrackingArea::ActiveInKeyWindow;
-    area.name = trackingName;
+    area.name = rotationTrackingName;
     addTrackingArea(area);
     setMouseTracking(true);
 }

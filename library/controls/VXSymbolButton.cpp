@@ -20,7 +20,7 @@ const std::array<QString, 4> onWords = {QStringLiteral("OnDisabled"), QStringLit
 const std::array<QString, 4> onFallbackWords = {QStringLiteral("Disabled"), QStringLiteral("Down"),
                                                 QStringLiteral("Hover"), QString()};
 
-const QString trackingName = QStringLiteral("VXSymbolButton");
+const QString symbolButtonTrackingName = QStringLiteral("VXSymbolButton");
 
 }  // namespace
 
@@ -239,14 +239,14 @@ void VXSymbolButton::mouseUp(const platform::appkit::Event &)
 
 void VXSymbolButton::updateTrackingAreas()
 {
-    removeTrackingArea(trackingName);
+    removeTrackingArea(symbolButtonTrackingName);
     if (!parentWidget())
         return;
     platform::appkit::TrackingArea area;
     area.rect = bounds();
     area.options = platform::appkit::TrackingArea::Options(platform::appkit::TrackingArea::MouseEnteredAndExited)
         | platform::appkit::TrackingArea::ActiveAlways | platform::appkit::TrackingArea::InVisibleRect;
-    area.name = trackingName;
+    area.name = symbolButtonTrackingName;
     area.inside = underMouse();
     if (area.inside)
         area.options |= platform::appkit::TrackingArea::AssumeInside;

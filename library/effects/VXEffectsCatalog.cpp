@@ -12,7 +12,7 @@ using platform::foundation::PropertyList;
 
 namespace {
 
-const QString nameKey = QStringLiteral("name");
+const QString entryNameKey = QStringLiteral("name");
 const QString displayNameKey = QStringLiteral("displayName");
 
 struct Replacement {
@@ -63,7 +63,7 @@ VXEffectsCatalog::VXEffectsCatalog(const QVariantList &descriptions)
 void VXEffectsCatalog::addEffectWithDescription(const QVariantMap &description)
 {
     QString key;
-    for (const QString &field : {nameKey, QStringLiteral("ciName"), displayNameKey}) {
+    for (const QString &field : {entryNameKey, QStringLiteral("ciName"), displayNameKey}) {
         key = description.value(field).toString();
         if (!key.isEmpty())
             break;
@@ -87,12 +87,12 @@ std::unique_ptr<VXEffect> VXEffectsCatalog::effectForDisplayName(const QString &
 
 QVariantMap VXEffectsCatalog::verifyEffectSettings(const QVariantMap &settings)
 {
-    const auto row = legacyEffects().constFind(settings.value(nameKey).toString());
+    const auto row = legacyEffects().constFind(settings.value(entryNameKey).toString());
     if (row == legacyEffects().constEnd())
         return settings;
     QVariantMap mapped = settings;
     if (!row->replaceName.isEmpty())
-        mapped.insert(nameKey, row->replaceName);
+        mapped.insert(entryNameKey, row->replaceName);
     for (auto input = row->replaceInputs.cbegin(); input != row->replaceInputs.cend(); ++input) {
         if (mapped.contains(input.key()))
             mapped.insert(input.value(), mapped.take(input.key()));
@@ -103,7 +103,7 @@ QVariantMap VXEffectsCatalog::verifyEffectSettings(const QVariantMap &settings)
 std::unique_ptr<VXEffect> VXEffectsCatalog::effectForSettings(const QVariantMap &stored, const VXEffectsCatalog &catalog)
 {
     QVariantMap settings = verifyEffectSettings(stored);
-    const QString name = settings.value(nameKey).toString();
+    const QString name = settings.value(entryNameKey).toString();
     if (name.isEmpty())
         return nullptr;
     QVariantMap description = catalog.m_catalog.value(name).toMap();
@@ -111,9 +111,9 @@ std::unique_ptr<VXEffect> VXEffectsCatalog::effectForSettings(const QVariantMap 
         const QString withSuffix = name + QStringLiteral("Filter");
         description = catalog.m_catalog.value(withSuffix).toMap();
         if (!description.isEmpty())
-            settings.insert(nameKey, withSuffix);
+            settings.insert(entryNameKey, withSuffix);
         else
-            description = {{nameKey, name}};
+            description = {{entryNameKey, name}};
     }
     return VXEffect::make(description, settings);
 }

@@ -3,19 +3,19 @@
 namespace attribute = platform::imaging::attribute;
 
 namespace {
-const QString angleKey = QStringLiteral("inputAngle");
+const QString hueAngleKey = QStringLiteral("inputAngle");
 }
 
 void VXRotateColorFilter::registerClassOnce()
 {
     registerClass<VXRotateColorFilter>(className);
-    registerInputKeys(className, {imageKey, angleKey});
+    registerInputKeys(className, {imageKey, hueAngleKey});
 }
 
 VXRotateColorFilter::VXRotateColorFilter() : VXSingleImageColorFilter(className)
 {
     declareInput(imageKey, {{attribute::Type, attribute::TypeImage}});
-    declareInput(angleKey, {{attribute::SliderMinimum, 0.0},
+    declareInput(hueAngleKey, {{attribute::SliderMinimum, 0.0},
                             {attribute::SliderMaximum, 1.0},
                             {attribute::Default, 0.5},
                             {attribute::Type, attribute::TypeDistance}});
@@ -23,5 +23,5 @@ VXRotateColorFilter::VXRotateColorFilter() : VXSingleImageColorFilter(className)
 
 QList<platform::imaging::Kernel::Argument> VXRotateColorFilter::kernelArguments() const
 {
-    return {value(angleKey).toDouble()};
+    return {value(hueAngleKey).toDouble()};
 }

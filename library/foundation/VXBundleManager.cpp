@@ -10,6 +10,7 @@
 #include "library/resources/ResourceNameSafety.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/ErrorText.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/imaging/Image.h"
@@ -28,6 +29,7 @@
 using platform::foundation::Bundle;
 using platform::foundation::Log;
 using platform::foundation::PropertyList;
+using platform::foundation::setError;
 
 namespace {
 
@@ -51,12 +53,6 @@ bool permitted(const QString &item)
 bool exists(const QString &path)
 {
     return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
-}
-
-void setError(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
 }
 
 std::optional<QStringList> textList(const QVariant &value)

@@ -15,8 +15,6 @@ namespace attribute = platform::imaging::attribute;
 
 namespace {
 
-const QString textureNameKey = VXTexturizeFilter::textureNameKey;
-
 Kernel::ApplyOptions optionsOver(const QRectF &rect, Kernel::RegionOfInterest regionOfInterest = {})
 {
     Kernel::ApplyOptions options;
@@ -31,7 +29,7 @@ void VXShapedBorderFilter::registerClassOnce()
 {
     registerClass<VXShapedBorderFilter>(className);
     // The width is an input too: without it neither effects nor copies would carry it.
-    registerInputKeys(className, {imageKey, textureNameKey, widthKey, textureScaleKey, shadowWidthKey});
+    registerInputKeys(className, {imageKey, VXTexturizeFilter::textureNameKey, widthKey, textureScaleKey, shadowWidthKey});
     registerForCopying(className, {colorKey, canvasProportionKey});
 }
 
@@ -52,13 +50,13 @@ QVariantMap VXShapedBorderFilter::attributes() const
 {
     QVariantMap all = VXFilter::attributes();
     const QStringList &names = VXTextureCatalog::sharedTextureNames();
-    all.insert(textureNameKey, QVariantMap{{attribute::Choices, names}, {attribute::Default, names.value(0)}});
+    all.insert(VXTexturizeFilter::textureNameKey, QVariantMap{{attribute::Choices, names}, {attribute::Default, names.value(0)}});
     return all;
 }
 
 QVariant VXShapedBorderFilter::value(const QString &key) const
 {
-    if (key == textureNameKey || key == colorKey)
+    if (key == VXTexturizeFilter::textureNameKey || key == colorKey)
         return m_texturize.value(key);
     return VXFilter::value(key);
 }
@@ -99,7 +97,7 @@ void VXShapedBorderFilter::setValue(const QString &key, const QVariant &value)
             return;
         VXFilter::setValue(key, width);
         m_cachedShadow = {};
-    } else if (key == textureNameKey) {
+    } else if (key == VXTexturizeFilter::textureNameKey) {
         m_texturize.setValue(key, value);
         if (!value.isNull())
             postSettingsChanged();

@@ -18,7 +18,7 @@ using platform::foundation::Bundle;
 
 namespace {
 
-QPointer<VXAboutBoxController> sharedInstance;
+QPointer<VXAboutBoxController> theAboutBox;
 
 // Where the credits text sits in the window: its sides, its top and the room below it for the
 // buttons.
@@ -50,9 +50,9 @@ void openLink(const QString &link)
 
 VXAboutBoxController *VXAboutBoxController::sharedAboutBox()
 {
-    if (!sharedInstance)
-        sharedInstance = new VXAboutBoxController;
-    return sharedInstance;
+    if (!theAboutBox)
+        theAboutBox = new VXAboutBoxController;
+    return theAboutBox;
 }
 
 VXAboutBoxController::VXAboutBoxController(QObject *parent)

@@ -20,7 +20,7 @@ using platform::foundation::UserDefaults;
 
 namespace {
 
-QPointer<VXProgressController> sharedInstance;
+QPointer<VXProgressController> sharedProgress;
 
 bool isFinished(const VXProgress *progress)
 {
@@ -42,16 +42,16 @@ QString VXProgressController::maxTasksKey()
 
 VXProgressController *VXProgressController::sharedController()
 {
-    if (!sharedInstance)
+    if (!sharedProgress)
         new VXProgressController;
-    return sharedInstance;
+    return sharedProgress;
 }
 
 VXProgressController::VXProgressController(QObject *parent)
     : VXWindowController(parent)
 {
-    if (!sharedInstance)
-        sharedInstance = this;
+    if (!sharedProgress)
+        sharedProgress = this;
     UserDefaults::standard().registerDefaults({{showProgressWhenAddingKey(), true}, {maxTasksKey(), 1}});
     // A task that ends makes room for a queued one.
     m_statusObserver = platform::foundation::NotificationCenter::defaultCenter().addObserver(

@@ -24,7 +24,7 @@ bool VXRateUsVerified = false;
 
 namespace {
 
-QPointer<VXRateUsController> sharedInstance;
+QPointer<VXRateUsController> sharedRateUs;
 
 QString noteString(const QString &key)
 {
@@ -65,9 +65,9 @@ QString VXRateUsController::ratedVersionKey()
 
 VXRateUsController *VXRateUsController::sharedController()
 {
-    if (!sharedInstance)
-        sharedInstance = new VXRateUsController;
-    return sharedInstance;
+    if (!sharedRateUs)
+        sharedRateUs = new VXRateUsController;
+    return sharedRateUs;
 }
 
 VXRateUsController::VXRateUsController(QObject *parent)

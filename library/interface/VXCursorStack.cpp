@@ -8,16 +8,16 @@
 
 namespace {
 
-struct Entry {
+struct WindowStack {
     QPointer<QWidget> window;
     std::unique_ptr<VXCursorStack> stack;
 };
 
-// Stacks of windows that are gone are dropped whenever the registry is looked at.
-std::vector<Entry> &registry()
+// Stacks of windows that are gone are dropped whenever the list is looked at.
+std::vector<WindowStack> &stacksOfWindows()
 {
-    static std::vector<Entry> entries;
-    std::erase_if(entries, [](const Entry &entry) { return entry.window.isNull(); });
+    static std::vector<WindowStack> entries;
+    std::erase_if(entries, [](const WindowStack &entry) { return entry.window.isNull(); });
     return entries;
 }
 
@@ -99,7 +99,7 @@ QString VXCursorStack::description() const
 
 VXCursorStack *VXCursorStack::cursorStackForWindow(const QWidget *window)
 {
-    for (const Entry &entry : registry()) {
+    for (const WindowStack &entry : stacksOfWindows()) {
         if (entry.window == window)
             return entry.stack.get();
     }
@@ -121,7 +121,7 @@ void VXCursorStack::pushCursor(const std::optional<QCursor> &cursor, const QVari
                 removeCursorStackForWindow(window);
             },
             stack);
-        registry().push_back({window, std::move(made)});
+        stacksOfWindows().push_back({window, std::move(made)});
     }
     stack->pushCursor(cursor, key);
 }
@@ -140,6 +140,6 @@ void VXCursorStack::replaceCursor(const std::optional<QCursor> &cursor, const QV
 
 void VXCursorStack::removeCursorStackForWindow(const QWidget *window)
 {
-    auto &entries = registry();
-    std::erase_if(entries, [window](const Entry &entry) { return entry.window == window; });
+    auto &entries = stacksOfWindows();
+    std::erase_if(entries, [window](const WindowStack &entry) { return entry.window == window; });
 }

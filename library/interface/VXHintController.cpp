@@ -8,15 +8,15 @@
 
 namespace {
 
-struct Entry {
+struct WindowHints {
     QPointer<QWidget> window;
     std::shared_ptr<VXHintController> controller;
 };
 
-std::vector<Entry> &registry()
+std::vector<WindowHints> &hintsOfWindows()
 {
-    static std::vector<Entry> entries;
-    std::erase_if(entries, [](const Entry &entry) { return entry.window.isNull(); });
+    static std::vector<WindowHints> entries;
+    std::erase_if(entries, [](const WindowHints &entry) { return entry.window.isNull(); });
     return entries;
 }
 
@@ -39,8 +39,8 @@ std::shared_ptr<VXHintController> VXHintController::addHintConrollerForWindow(QW
 {
     auto controller = std::make_shared<VXHintController>(textField);
     if (window) {
-        auto &entries = registry();
-        std::erase_if(entries, [window](const Entry &entry) { return entry.window == window; });
+        auto &entries = hintsOfWindows();
+        std::erase_if(entries, [window](const WindowHints &entry) { return entry.window == window; });
         entries.push_back({window, controller});
     }
     return controller;
@@ -48,7 +48,7 @@ std::shared_ptr<VXHintController> VXHintController::addHintConrollerForWindow(QW
 
 int VXHintController::indexOfWindow(const QWidget *window)
 {
-    const auto &entries = registry();
+    const auto &entries = hintsOfWindows();
     for (const QWidget *current = window; current; current = parentWindowOf(current)) {
         for (size_t index = 0; index < entries.size(); ++index) {
             if (entries[index].window == current)
@@ -60,7 +60,7 @@ int VXHintController::indexOfWindow(const QWidget *window)
 
 int VXHintController::indexOfController(const VXHintController *controller)
 {
-    const auto &entries = registry();
+    const auto &entries = hintsOfWindows();
     for (size_t index = 0; index < entries.size(); ++index) {
         if (entries[index].controller.get() == controller)
             return int(index);
@@ -71,19 +71,19 @@ int VXHintController::indexOfController(const VXHintController *controller)
 void VXHintController::removeControllerForWindow(const QWidget *window)
 {
     if (const int index = indexOfWindow(window); index >= 0)
-        registry().erase(registry().begin() + index);
+        hintsOfWindows().erase(hintsOfWindows().begin() + index);
 }
 
 void VXHintController::sendHint(const QString &hint, const QVariant &key, const QWidget *window)
 {
     if (const int index = indexOfWindow(window); index >= 0)
-        registry()[size_t(index)].controller->sendHint(hint, key);
+        hintsOfWindows()[size_t(index)].controller->sendHint(hint, key);
 }
 
 void VXHintController::removeHintForKey(const QVariant &key, const QWidget *window)
 {
     if (const int index = indexOfWindow(window); index >= 0)
-        registry()[size_t(index)].controller->removeHintForKey(key);
+        hintsOfWindows()[size_t(index)].controller->removeHintForKey(key);
 }
 
 void VXHintController::sendHint(const QString &hint, const QVariant &key)
@@ -117,9 +117,9 @@ void VXHintController::removeHintController()
     const int index = indexOfController(this);
     if (index < 0)
         return;
-    // The registry may hold the last reference: this controller ends with the call.
-    const std::shared_ptr<VXHintController> keep = registry()[size_t(index)].controller;
-    registry().erase(registry().begin() + index);
+    // The list of windows' hints may hold the last reference: this controller ends with the call.
+    const std::shared_ptr<VXHintController> keep = hintsOfWindows()[size_t(index)].controller;
+    hintsOfWindows().erase(hintsOfWindows().begin() + index);
 }
 
 void VXHintController::showText(const QString &text)

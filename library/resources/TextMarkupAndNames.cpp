@@ -1,5 +1,7 @@
 #include "library/resources/TextMarkupAndNames.h"
 
+#include "library/resources/HexadecimalText.h"
+
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLocale>
@@ -37,17 +39,6 @@ bool isLocaleIdentifier(const QString &text)
     const QLocale locale(text);
     return locale.language() != QLocale::C && locale.language() != QLocale::AnyLanguage
            && !QLocale::languageToString(locale.language()).isEmpty();
-}
-
-int hexDigit(QChar c)
-{
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-        return c.unicode() - '0';
-    if (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-        return c.unicode() - 'a' + 10;
-    if (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
-        return c.unicode() - 'A' + 10;
-    return -1;
 }
 
 }  // namespace

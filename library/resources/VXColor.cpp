@@ -3,6 +3,7 @@
 #include "library/resources/BundleImageLookup.h"
 #include "library/resources/ColorComponents.h"
 #include "library/resources/ColorNames.h"
+#include "library/resources/HexadecimalText.h"
 
 #include "platform/foundation/Log.h"
 
@@ -16,25 +17,13 @@ using platform::foundation::Color;
 
 namespace {
 
-int hexDigit(QChar character)
-{
-    const ushort code = character.unicode();
-    if (code >= '0' && code <= '9')
-        return code - '0';
-    if (code >= 'a' && code <= 'f')
-        return code - 'a' + 10;
-    if (code >= 'A' && code <= 'F')
-        return code - 'A' + 10;
-    return -1;
-}
-
 // One component per complete pair after the "#"; a pair that is not hexadecimal reads as 0.
 QList<double> hexComponents(const QString &text)
 {
     QList<double> components;
     for (qsizetype at = 1; at + 1 < text.size(); at += 2) {
-        const int high = hexDigit(text.at(at));
-        const int low = hexDigit(text.at(at + 1));
+        const int high = QVXExtension::hexDigit(text.at(at));
+        const int low = QVXExtension::hexDigit(text.at(at + 1));
         components.append(high < 0 || low < 0 ? 0.0 : (high * 16 + low) / 255.0);
     }
     return components;

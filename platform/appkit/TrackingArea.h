@@ -24,7 +24,8 @@ struct TrackingArea {
     // Where the pointer was at the last look.
     bool inside = false;
 };
+// Beside the options, where argument-dependent lookup finds the operators even from a namespace
+// that declares operators of its own.
+Q_DECLARE_OPERATORS_FOR_FLAGS(TrackingArea::Options)
 
 }  // namespace platform::appkit
-
-Q_DECLARE_OPERATORS_FOR_FLAGS(platform::appkit::TrackingArea::Options)

@@ -13,13 +13,13 @@ namespace platform::controls {
 namespace {
 constexpr double titleInset = 2;
 constexpr double titleGap = 2;
-constexpr double contentMargin = 8;
+constexpr double boxContentMargin = 8;
 }
 
 Box::Box(QWidget *parent)
     : View(parent)
 {
-    setContentsMargins(int(contentMargin), int(contentMargin), int(contentMargin), int(contentMargin));
+    setContentsMargins(int(boxContentMargin), int(boxContentMargin), int(boxContentMargin), int(boxContentMargin));
 }
 
 void Box::changed()
@@ -76,7 +76,7 @@ QRectF Box::borderRect() const
 
 QRectF Box::contentRect() const
 {
-    return borderRect().adjusted(contentMargin, contentMargin, -contentMargin, -contentMargin);
+    return borderRect().adjusted(boxContentMargin, boxContentMargin, -boxContentMargin, -boxContentMargin);
 }
 
 void Box::drawRect(QPainter &painter, const QRectF &)

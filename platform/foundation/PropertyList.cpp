@@ -16,7 +16,7 @@ namespace {
 
 // Far above any settings or preset file; keeps a wrong path (a film, a disk image) from being
 // read whole into memory.
-constexpr qint64 maximumFileSize = 64 * 1024 * 1024;
+constexpr qint64 maximumPropertyListSize = 64 * 1024 * 1024;
 
 }  // namespace
 
@@ -89,7 +89,7 @@ std::optional<QVariant> PropertyList::read(const QByteArray &data, QString *erro
 std::optional<QVariant> PropertyList::readFile(const QString &path, QString *error)
 {
     QString reason;
-    const std::optional<QByteArray> data = RegularFile::read(path, maximumFileSize, &reason);
+    const std::optional<QByteArray> data = RegularFile::read(path, maximumPropertyListSize, &reason);
     if (!data) {
         setError(error, QStringLiteral("cannot read %1: %2").arg(path, reason));
         return std::nullopt;

@@ -2,6 +2,8 @@
 
 // The two stored forms behind PropertyList; not for use elsewhere.
 
+#include "platform/foundation/ErrorText.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -23,11 +25,5 @@ const QDateTime &binaryDateReference();
 // Whether the variant is a list or dictionary type a property list can hold.
 bool isListValue(const QVariant &value);
 bool isDictionaryValue(const QVariant &value);
-
-inline void setError(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-}
 
 }  // namespace platform::foundation::propertylistformats

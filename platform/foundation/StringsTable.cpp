@@ -10,7 +10,7 @@ namespace platform::foundation {
 namespace {
 
 // Tables are a few hundred lines; this keeps a wrong path from being read whole.
-constexpr qint64 maximumFileSize = 16 * 1024 * 1024;
+constexpr qint64 maximumStringsFileSize = 16 * 1024 * 1024;
 
 std::optional<QString> decodeText(const QByteArray &data, QString *error)
 {
@@ -239,7 +239,7 @@ std::optional<StringsTable> StringsTable::fromData(const QByteArray &data, QStri
 std::optional<StringsTable> StringsTable::fromFile(const QString &path, QString *error)
 {
     QString reason;
-    const std::optional<QByteArray> data = RegularFile::read(path, maximumFileSize, &reason);
+    const std::optional<QByteArray> data = RegularFile::read(path, maximumStringsFileSize, &reason);
     if (!data) {
         if (error)
             *error = QStringLiteral("cannot read %1: %2").arg(path, reason);

@@ -18,16 +18,16 @@ namespace platform::imaging {
 
 namespace {
 
-enum class Kind { None, Tiff, Jpeg };
+enum class StripKind { None, Tiff, Jpeg };
 
-Kind kindOf(const QString &path, const QByteArray &format)
+StripKind kindOf(const QString &path, const QByteArray &format)
 {
     const QByteArray name = format.isEmpty() ? QFileInfo(path).suffix().toLower().toLatin1() : format.toLower();
     if (name == "tif" || name == "tiff")
-        return Kind::Tiff;
+        return StripKind::Tiff;
     if (name == "jpg" || name == "jpeg")
-        return Kind::Jpeg;
-    return Kind::None;
+        return StripKind::Jpeg;
+    return StripKind::None;
 }
 
 // Premultiplied RGBA, uncompressed, with associated alpha: what Qt's TIFF writer makes of a
@@ -159,7 +159,7 @@ private:
 
 bool StripFileWriter::supports(const QString &path, const QByteArray &format)
 {
-    return kindOf(path, format) != Kind::None;
+    return kindOf(path, format) != StripKind::None;
 }
 
 std::unique_ptr<StripFileWriter> StripFileWriter::create(const QString &path, const QByteArray &format,
@@ -167,15 +167,15 @@ std::unique_ptr<StripFileWriter> StripFileWriter::create(const QString &path, co
 {
     const QByteArray name = QFile::encodeName(path);
     switch (kindOf(path, format)) {
-    case Kind::Tiff:
+    case StripKind::Tiff:
         if (TIFF *file = TIFFOpen(name.constData(), "w"))
             return std::make_unique<TiffWriter>(path, size, file);
         break;
-    case Kind::Jpeg:
+    case StripKind::Jpeg:
         if (FILE *file = std::fopen(name.constData(), "wb"))
             return std::make_unique<JpegWriter>(path, size, file);
         break;
-    case Kind::None:
+    case StripKind::None:
         Log::warning(QStringLiteral("could not write %1: no strip writer for its format").arg(path));
         return nullptr;
     }

@@ -5,9 +5,11 @@
 #include "application/windows/LMThemeController.h"
 
 #include "library/effects/LibraryFilters.h"
+#include "library/effects/VXEffectsCatalog.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UndoManager.h"
+#include "platform/imaging/Context.h"
 #include "tests/support/TestData.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,18 @@ namespace holdertest {
 inline QString imagingData(const QString &name)
 {
     return testsupport::testDataPath(QStringLiteral("../../platform/imaging/data/") + name);
+}
+
+// The image rendered over its extent.
+inline QImage rendered(const platform::imaging::Image &image)
+{
+    return platform::imaging::Context().render(image, image.extent());
+}
+
+// A new effect of the catalogue's by its name.
+inline std::unique_ptr<VXEffect> effectNamed(const QString &name)
+{
+    return VXEffectsCatalog::effectForSettings({{QStringLiteral("name"), name}});
 }
 
 // A picture file of one colour, optionally half transparent.

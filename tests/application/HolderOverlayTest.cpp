@@ -12,11 +12,6 @@ using platform::imaging::Image;
 
 namespace {
 
-QImage rendered(const Image &image)
-{
-    return platform::imaging::Context().render(image, image.extent());
-}
-
 class OverlayTest : public HolderTest {
 protected:
     void SetUp() override

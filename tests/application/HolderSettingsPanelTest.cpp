@@ -163,13 +163,6 @@ TEST_F(SettingsPanelTest, ArrowKeysStepTheBoundValueByTheFormattersUnit)
     EXPECT_EQ(field.stringValue(), QStringLiteral("0"));
 }
 
-namespace {
-std::unique_ptr<VXEffect> effectNamed(const char *name)
-{
-    return VXEffectsCatalog::effectForSettings({{QStringLiteral("name"), QString::fromLatin1(name)}});
-}
-}  // namespace
-
 TEST_F(SettingsPanelTest, TheEffectListShowsTheChainAndEditsIt)
 {
     // The holder's own panel, made from its class's interface files.

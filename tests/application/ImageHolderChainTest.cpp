@@ -8,11 +8,6 @@ using namespace holdertest;
 
 namespace {
 
-std::unique_ptr<VXEffect> effectNamed(const QString &name)
-{
-    return VXEffectsCatalog::effectForSettings({{QStringLiteral("name"), name}});
-}
-
 QStringList namesOf(const LMBasicImageholderView &holder)
 {
     QStringList names;

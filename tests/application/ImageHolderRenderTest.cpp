@@ -63,16 +63,6 @@ Image patch(const QRectF &rect)
     return Image::fromColour(Qt::red).cropped(rect);
 }
 
-QImage rendered(const Image &image)
-{
-    return platform::imaging::Context().render(image, image.extent());
-}
-
-std::unique_ptr<VXEffect> effectNamed(const QString &name)
-{
-    return VXEffectsCatalog::effectForSettings({{QStringLiteral("name"), name}});
-}
-
 }  // namespace
 
 class RenderTest : public HolderTest {

@@ -1,4 +1,5 @@
 #include "DocumentControllerFixture.h"
+#include "HolderFixtures.h"
 #include "MenuChoice.h"
 
 #include "application/holders/LMCanvasView.h"
@@ -74,13 +75,6 @@ QVariantMap placedImage(const QString &name, const QString &title, QPointF centr
             {QStringLiteral("size.height"), size.height()}};
 }
 
-void writePicture(const QString &path, QColor colour)
-{
-    QImage image(300, 200, QImage::Format_ARGB32);
-    image.fill(colour);
-    image.save(path);
-}
-
 void pump()
 {
     for (int pass = 0; pass < 5; ++pass)
@@ -105,8 +99,8 @@ protected:
                                    front, textHolder(QStringLiteral("Words"))};
         writePackage(package, QVariantMap{{QStringLiteral("CanvasSetting"), QVariantMap{{QStringLiteral("aspectRatio"), 1.5}}},
                                           {QStringLiteral("Placeholders"), holders}});
-        writePicture(package + QStringLiteral("/Back.png"), Qt::red);
-        writePicture(package + QLatin1Char('/') + userImage, Qt::blue);
+        holdertest::writePicture(package + QStringLiteral("/Back.png"), QSize(300, 200), Qt::red);
+        holdertest::writePicture(package + QLatin1Char('/') + userImage, QSize(300, 200), Qt::blue);
         document = open();
         ASSERT_TRUE(document);
         theme = document->theme();

@@ -36,6 +36,13 @@ inline QColor composited(const QColor &colour, const QColor &background, double 
                             float(colour.blueF() * share + background.blueF() * (1 - share)));
 }
 
+// Whether two colours agree in red, green and blue within the tolerance.
+inline bool nearRgb(const QColor &a, const QColor &b, int tolerance = 3)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+           && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
 // Whether the pixel shows the wanted colour, red, green, blue and alpha each within the tolerance.
 inline ::testing::AssertionResult showsColour(const QImage &image, QPoint point, const QColor &wanted, int tolerance = 4)
 {

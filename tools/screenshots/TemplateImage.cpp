@@ -14,3 +14,10 @@ QImage templateImage(const QPolygonF &shape, int side)
     painter.drawPolygon(shape);
     return image;
 }
+
+QImage starImage()
+{
+    return templateImage(QPolygonF({QPointF(8, 1), QPointF(10, 6), QPointF(15, 6), QPointF(11, 9.5), QPointF(12.5, 15),
+                                    QPointF(8, 12), QPointF(3.5, 15), QPointF(5, 9.5), QPointF(1, 6), QPointF(6, 6)}),
+                         16);
+}

@@ -8,6 +8,8 @@
 #include "Tessarine/controls/VXColorStepper.h"
 #include "Tessarine/foundation/QVXPalette.h"
 
+#include "support/DrawnPixels.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -22,19 +24,6 @@ struct RingCase {
 };
 
 // The colour a layer of the colour at the opacity gives over the background.
-QColor over(const QColor &background, const QColor &colour)
-{
-    const double a = colour.alphaF();
-    return QColor::fromRgbF(colour.redF() * a + background.redF() * (1 - a), colour.greenF() * a + background.greenF() * (1 - a),
-                            colour.blueF() * a + background.blueF() * (1 - a));
-}
-
-bool near(const QColor &a, const QColor &b, int tolerance = 3)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-           && std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
 class FocusRingTest : public ColorControlsFixture {
 protected:
     // Tabs through the window, as the keyboard does, until the control has the focus.
@@ -89,12 +78,12 @@ TEST_F(FocusRingTest, EachControlDrawsItsRingWhileItHasTheKeyboardFocus)
             QColor ring = named(QStringLiteral("controlAccent"), *palette);
             ring.setAlphaF(0.6);
             const QColor with = windowPixel(control, c.outside);
-            EXPECT_TRUE(near(with, over(without, ring))) << with.name().toStdString() << " instead of "
-                                                          << over(without, ring).name().toStdString();
+            EXPECT_TRUE(nearRgb(with, composited(ring, without))) << with.name().toStdString() << " instead of "
+                                                          << composited(ring, without).name().toStdString();
             // Tab on: the ring goes with the focus.
             QTest::keyClick(control, Qt::Key_Tab);
             EXPECT_NE(QApplication::focusWidget(), control);
-            EXPECT_TRUE(near(windowPixel(control, c.outside), without));
+            EXPECT_TRUE(nearRgb(windowPixel(control, c.outside), without));
         }
     }
 }

@@ -19,7 +19,7 @@ using Scaling = VXColorButtonLayout::Scaling;
 namespace {
 
 // Source-over of two colours, as the face lands on the background layer.
-QColor over(const QColor &top, const QColor &bottom)
+QColor layeredOver(const QColor &top, const QColor &bottom)
 {
     const double ta = top.alphaF(), ba = bottom.alphaF();
     const double a = ta + ba * (1 - ta);
@@ -144,12 +144,12 @@ TEST_F(VXColorButtonTest, StateColoursOnRenderedPixels)
     const QPoint middle(60, 15);
     const QColor background = named("controlBackground");
 
-    expectNear(rendered(button).pixelColor(middle), over(named("selectedControl"), background), "enabled face");
+    expectNear(rendered(button).pixelColor(middle), layeredOver(named("selectedControl"), background), "enabled face");
     button->setHighlighted(true);
     expectNear(rendered(button).pixelColor(middle), named("selectedControlActive"), "pressed face");
     button->setHighlighted(false);
     button->setEnabled(false);
-    const QColor disabledFace = over(named("disabledControlUI"), background);
+    const QColor disabledFace = layeredOver(named("disabledControlUI"), background);
     expectNear(rendered(button).pixelColor(middle), disabledFace, "disabled face");
 
     // Content at 40 %: a template square in the disabled text colour over the disabled face.
@@ -160,7 +160,7 @@ TEST_F(VXColorButtonTest, StateColoursOnRenderedPixels)
     button->setImagePosition(platform::controls::Button::ImagePosition::ImageOnly);
     QColor content = named("disabledControlText");
     content.setAlphaF(content.alphaF() * 0.4f);
-    expectNear(rendered(button).pixelColor(middle), over(content, disabledFace), "disabled content");
+    expectNear(rendered(button).pixelColor(middle), layeredOver(content, disabledFace), "disabled content");
 }
 
 TEST_F(VXColorButtonTest, TheDefaultButtonDrawsInvertedWithoutItsBackground)
@@ -235,7 +235,7 @@ TEST_F(VXColorButtonTest, AReassignedPaletteStopsRepaintsFromTheOldOne)
     second.setMode(QVXPalette::Mode::dark);
     EXPECT_EQ(platform::appkit::ViewAppearance::own(*button), platform::appkit::Appearance::Kind::dark);
     EXPECT_EQ(&button->usedPalette(), &second);
-    expectNear(rendered(button).pixelColor(60, 15), over(named("selectedControl", second), named("controlBackground", second)),
+    expectNear(rendered(button).pixelColor(60, 15), layeredOver(named("selectedControl", second), named("controlBackground", second)),
                "drawn with the new palette");
     button->setPalette(nullptr);
 }

@@ -18,7 +18,7 @@ using namespace Tessarine;
 
 namespace {
 
-void expectNear(const QColor &seen, const QColor &wanted, const char *what)
+void expectNearRgb(const QColor &seen, const QColor &wanted, const char *what)
 {
     EXPECT_NEAR(seen.red(), wanted.red(), 3) << what;
     EXPECT_NEAR(seen.green(), wanted.green(), 3) << what;
@@ -64,9 +64,9 @@ TEST_F(VXColorPopUpButtonTest, ColoursAndIntrinsicWidth)
     // The face in the accent, the symbol in the control background.
     popUp->setTitle(popUp->itemTitles().at(0));
     const QImage image = rendered(popUp);
-    expectNear(image.pixelColor(int(popUp->width() - 40), 3), named("controlAccent"), "face");
+    expectNearRgb(image.pixelColor(int(popUp->width() - 40), 3), named("controlAccent"), "face");
     const QPointF symbolMiddle = popUp->symbolRect().center();
-    expectNear(image.pixelColor(int(symbolMiddle.x()), int(popUp->symbolRect().top()) + 1), named("controlBackground"),
+    expectNearRgb(image.pixelColor(int(symbolMiddle.x()), int(popUp->symbolRect().top()) + 1), named("controlBackground"),
                "symbol");
 }
 
@@ -161,7 +161,7 @@ TEST_F(VXColorSymbolButtonTest, FillByStateAndComposition)
     blue.fill(Qt::blue);
     symbol->setImage(blue);
     EXPECT_EQ(symbol->intrinsicContentSize(), QSizeF(20, 20));
-    expectNear(rendered(symbol).pixelColor(10, 10), Qt::red, "mask only");
+    expectNearRgb(rendered(symbol).pixelColor(10, 10), Qt::red, "mask only");
     symbol->setColorCompositionRaw(2);
     ASSERT_TRUE(symbol->colorComposition());
     EXPECT_EQ(*symbol->colorComposition(), CompositingOperation::sourceOver);
@@ -180,7 +180,7 @@ TEST_F(VXColorSymbolButtonTest, HelpButtonsKeepTheirImageSize)
     EXPECT_EQ(image.pixelColor(25, 15).alpha(), 0);
     EXPECT_GT(image.pixelColor(3, 19).alpha(), 0);
     EXPECT_EQ(image.pixelColor(3, 3).alpha(), 0);
-    expectNear(image.pixelColor(10, 27), named("controlAccent"), "face");
+    expectNearRgb(image.pixelColor(10, 27), named("controlAccent"), "face");
 }
 
 TEST_F(VXColorSymbolButtonTest, TextFieldsKeepTheirTextColourAndTakeTyping)
@@ -193,7 +193,7 @@ TEST_F(VXColorSymbolButtonTest, TextFieldsKeepTheirTextColourAndTakeTyping)
     EXPECT_EQ(field->stringValue(), QStringLiteral("Tessa"));
     field->setEnabled(false);
     EXPECT_EQ(field->textColour(), named("controlText"));
-    expectNear(rendered(field).pixelColor(80, 0), named("disabledControlUI"), "disabled frame");
+    expectNearRgb(rendered(field).pixelColor(80, 0), named("disabledControlUI"), "disabled frame");
 
     QVXPalette dark(std::nullopt, std::nullopt);
     field->setPalette(&dark);

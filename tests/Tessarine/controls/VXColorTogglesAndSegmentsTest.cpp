@@ -18,6 +18,8 @@
 #include "platform/foundation/Clock.h"
 #include "platform/imaging/QColorBridge.h"
 
+#include "support/DrawnPixels.h"
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -36,12 +38,6 @@ QColor systemColor(const QString &name, const QWidget &view)
         platform::appkit::SystemColors::named(name, platform::appkit::ViewAppearance::effective(view)));
 }
 
-bool near(const QColor &a, const QColor &b, int tolerance = 3)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-           && std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
 // Draws the widget into an image that records which colours its title was drawn in.
 QImage drawnOver(QWidget *widget, const QColor &ground)
 {
@@ -55,7 +51,7 @@ bool contains(const QImage &image, const QRectF &area, const QColor &colour)
 {
     for (int y = int(area.top()); y < int(area.bottom()); ++y) {
         for (int x = int(area.left()); x < int(area.right()); ++x) {
-            if (image.valid(x, y) && near(image.pixelColor(x, y), colour, 12))
+            if (image.valid(x, y) && nearRgb(image.pixelColor(x, y), colour, 12))
                 return true;
         }
     }
@@ -240,7 +236,7 @@ TEST_F(VXColorSegmentedControlTest, PressShowsActiveSelectionAndReleaseInverts)
     EXPECT_EQ(control->pressedSegment(), 0);
     EXPECT_EQ(control->selectedSegment(), 0) << "the pressed segment answers while pressed";
     const QImage pressed = rendered(control);
-    EXPECT_TRUE(near(pressed.pixelColor(rects[0].x() + 3, 4), named("selectedControlActive")));
+    EXPECT_TRUE(nearRgb(pressed.pixelColor(rects[0].x() + 3, 4), named("selectedControlActive")));
     QTest::mouseRelease(control, Qt::LeftButton, {}, onFirst);
     EXPECT_EQ(control->pressedSegment(), std::nullopt);
     EXPECT_TRUE(control->isSelectedForSegment(0));
@@ -297,11 +293,11 @@ TEST_F(VXSquareSegmentedControlTest, EqualWidthsClickSelectsAndDragOutCancels)
     control->setSelectedSegment(0);
     const QImage shown = rendered(control);
     const QColor selected = systemColor(QStringLiteral("selectedControlColor"), *control);
-    EXPECT_TRUE(near(shown.pixelColor(50, 3), selected));
+    EXPECT_TRUE(nearRgb(shown.pixelColor(50, 3), selected));
     QColor faint = selected;
     faint.setAlphaF(0.3f);
     EXPECT_EQ(shown.pixelColor(150, 3).alpha(), 255);
-    EXPECT_FALSE(near(shown.pixelColor(150, 3), selected)) << "the last pressed one shows faintly";
+    EXPECT_FALSE(nearRgb(shown.pixelColor(150, 3), selected)) << "the last pressed one shows faintly";
 
     QTest::mousePress(control, Qt::LeftButton, {}, QPoint(250, 20));
     QTest::mouseMove(control, QPoint(250, 80));
@@ -320,7 +316,7 @@ TEST_F(VXSquareSegmentedControlTest, WithoutSegmentsItDrawsAndIgnoresClicks)
     EXPECT_EQ(control->indexOfHighlightedSegment(), std::nullopt);
     EXPECT_EQ(sent("square:"), 0);
     const QImage shown = rendered(control);
-    EXPECT_TRUE(near(shown.pixelColor(150, 20), systemColor(QStringLiteral("controlBackgroundColor"), *control)));
+    EXPECT_TRUE(nearRgb(shown.pixelColor(150, 20), systemColor(QStringLiteral("controlBackgroundColor"), *control)));
 }
 
 using VXColorStepperTest = ColorControlsFixture;
@@ -389,7 +385,7 @@ TEST_F(VXColorBoxTest, TitleColourPanelAndTranslation)
     const QRectF panel = box->panelRect();
     EXPECT_EQ(panel.top(), box->titleRect().bottom() + 1);
     EXPECT_EQ(panel.bottom(), box->borderRect().bottom());
-    EXPECT_TRUE(near(rendered(box).pixelColor(panel.center().toPoint()), named("shadedBackground")));
+    EXPECT_TRUE(nearRgb(rendered(box).pixelColor(panel.center().toPoint()), named("shadedBackground")));
     box->setTitle(QString());
     EXPECT_EQ(box->panelRect(), box->borderRect()) << "without a title the panel fills the border area";
 

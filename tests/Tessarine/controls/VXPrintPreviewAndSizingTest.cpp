@@ -3,6 +3,7 @@
 
 #include "platform/controls/Button.h"
 #include "platform/controls/LayoutConstraint.h"
+#include "support/DrawnPixels.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
@@ -28,12 +29,6 @@ QImage drawn(QWidget &view)
     image.fill(Qt::white);
     view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
-}
-
-bool near(const QColor &a, const QColor &b, int tolerance = 3)
-{
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
-        && qAbs(a.blue() - b.blue()) <= tolerance;
 }
 
 class VXPDFPrintPreviewTest : public ::testing::Test {
@@ -108,18 +103,18 @@ TEST_F(VXPDFPrintPreviewTest, BleedIsFaintAndTheTrimmedPageFull)
     const QImage image = drawn(m_preview);  // the view has the page's own size
     const QColor white(Qt::white);
     const QColor faintRed(255, qRound(255 * (1 - VXPDFPrintPreview::bleedAlpha)), qRound(255 * (1 - VXPDFPrintPreview::bleedAlpha)));
-    EXPECT_TRUE(near(image.pixelColor(5, 5), faintRed)) << image.pixelColor(5, 5).name().toStdString();
-    EXPECT_TRUE(near(image.pixelColor(235, 335), faintRed));
-    EXPECT_TRUE(near(image.pixelColor(120, 170), QColor(Qt::blue))) << image.pixelColor(120, 170).name().toStdString();
-    EXPECT_TRUE(near(image.pixelColor(25, 25), QColor(Qt::blue)));
+    EXPECT_TRUE(nearRgb(image.pixelColor(5, 5), faintRed)) << image.pixelColor(5, 5).name().toStdString();
+    EXPECT_TRUE(nearRgb(image.pixelColor(235, 335), faintRed));
+    EXPECT_TRUE(nearRgb(image.pixelColor(120, 170), QColor(Qt::blue))) << image.pixelColor(120, 170).name().toStdString();
+    EXPECT_TRUE(nearRgb(image.pixelColor(25, 25), QColor(Qt::blue)));
 
     // Without a bleed the whole page is at full strength.
     m_preview.setUrl(pdf("one-page.pdf"));
     const QImage full = drawn(m_preview);
     // 300 × 200 fitted into 240 × 340: 240 × 160, centred.
-    EXPECT_TRUE(near(full.pixelColor(2, 92), QColor(0, 153, 0))) << full.pixelColor(2, 92).name().toStdString();
-    EXPECT_TRUE(near(full.pixelColor(120, 170), QColor(0, 153, 0)));
-    EXPECT_TRUE(near(full.pixelColor(120, 60), white)) << "outside the fitted page nothing is drawn";
+    EXPECT_TRUE(nearRgb(full.pixelColor(2, 92), QColor(0, 153, 0))) << full.pixelColor(2, 92).name().toStdString();
+    EXPECT_TRUE(nearRgb(full.pixelColor(120, 170), QColor(0, 153, 0)));
+    EXPECT_TRUE(nearRgb(full.pixelColor(120, 60), white)) << "outside the fitted page nothing is drawn";
 }
 
 namespace {

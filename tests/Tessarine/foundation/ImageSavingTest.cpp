@@ -48,7 +48,7 @@ Image pdfImage()
 
 QByteArray formatOf(const QString &path) { return QImageReader(path).format(); }
 
-void touch(const QString &path)
+void createFile(const QString &path)
 {
     QFile file(path);
     file.open(QIODevice::WriteOnly);
@@ -97,7 +97,7 @@ TEST(ImageSavingTest, WithoutOverwriteNoFileIsReplaced)
     QTemporaryDir folder;
     const QDir dir(folder.path());
     const Image picture = bitmapImage({8, 8}, true);
-    touch(dir.filePath("a.png"));
+    createFile(dir.filePath("a.png"));
     EXPECT_EQ(savePNGToURL(picture, dir.filePath("a.png"), false), dir.filePath("a 2.png"));
     EXPECT_EQ(savePNGToURL(picture, dir.filePath("a.png"), false), dir.filePath("a 3.png"));
     EXPECT_EQ(contents(dir.filePath("a.png")), "old");
@@ -105,7 +105,7 @@ TEST(ImageSavingTest, WithoutOverwriteNoFileIsReplaced)
     EXPECT_EQ(formatOf(dir.filePath("a.png")), "png");
 
     const Image document = pdfImage();
-    touch(dir.filePath("a.pdf"));
+    createFile(dir.filePath("a.pdf"));
     EXPECT_EQ(savePDFToURL(document, dir.filePath("a.pdf"), false), dir.filePath("a2.pdf"));
     EXPECT_EQ(contents(dir.filePath("a.pdf")), "old");
     QPdfDocument reopened;
@@ -114,11 +114,11 @@ TEST(ImageSavingTest, WithoutOverwriteNoFileIsReplaced)
     EXPECT_NEAR(reopened.pagePointSize(0).width(), 40, 0.5);
 
     // Every numbered name taken: nothing is written and nothing replaced.
-    touch(dir.filePath("full.png"));
-    touch(dir.filePath("full.pdf"));
+    createFile(dir.filePath("full.png"));
+    createFile(dir.filePath("full.pdf"));
     for (int n = 2; n <= 1000; ++n) {
-        touch(dir.filePath(QStringLiteral("full %1.png").arg(n)));
-        touch(dir.filePath(QStringLiteral("full%1.pdf").arg(n)));
+        createFile(dir.filePath(QStringLiteral("full %1.png").arg(n)));
+        createFile(dir.filePath(QStringLiteral("full%1.pdf").arg(n)));
     }
     LogCapture log;
     EXPECT_EQ(savePNGToURL(picture, dir.filePath("full.png"), false), std::nullopt);
@@ -134,7 +134,7 @@ TEST(ImageSavingTest, PdfWithOverwriteKeepsTheOldFileWhenNothingIsWritten)
     const QDir dir(folder.path());
     LogCapture log;
     // A bitmap image has no PDF to write: the file stays.
-    touch(dir.filePath("keep.pdf"));
+    createFile(dir.filePath("keep.pdf"));
     EXPECT_EQ(savePDFToURL(bitmapImage({4, 4}, false), dir.filePath("keep.pdf"), true), std::nullopt);
     EXPECT_EQ(contents(dir.filePath("keep.pdf")), "old");
     EXPECT_TRUE(log.contains("PDF representation is missing"));

@@ -231,7 +231,7 @@ TEST(StringEMail, TestsTheWholeLowerCasedText)
 namespace {
 
 // The horizontal and vertical extent of the dark pixels.
-QRect inkBounds(const QImage& image)
+QRect darkInkBounds(const QImage& image)
 {
     QRect bounds;
     for (int y = 0; y < image.height(); ++y)
@@ -257,7 +257,7 @@ QRect drawn(const QString& text, const QRectF& rect, bool singleLine, bool allow
     attributes.font = testFont();
     drawCentered(painter, text, rect, attributes, singleLine, allowsShrinking);
     painter.end();
-    return inkBounds(image);
+    return darkInkBounds(image);
 }
 
 } // namespace

@@ -17,11 +17,6 @@ using namespace Tessarine;
 
 namespace {
 
-std::shared_ptr<VXWarning> warningAt(const QString &name, double level)
-{
-    return std::make_shared<VXWarning>(name, level);
-}
-
 // A list with its interface loaded, shown so that clicks reach its controls.
 std::unique_ptr<VXWarningListViewController> loadedList(bool shown = false)
 {
@@ -77,7 +72,7 @@ TEST(VXWarningListTest, BandsCountTheirWarnings)
     const auto list = loadedList();
     int i = 0;
     for (double level : {0.0, 0.2, 0.33, 0.4, 0.66, 1.0, 1.5})
-        list->addWarning(warningAt(QStringLiteral("w%1").arg(i++), level));
+        list->addWarning(std::make_shared<VXWarning>(QStringLiteral("w%1").arg(i++), level));
     EXPECT_EQ(bandCounts(*list), (std::vector<int>{1, 2, 1, 1, 1}));
     std::vector<int> circles;
     for (const auto &title : list->titleSlider()->titles())
@@ -90,9 +85,9 @@ TEST(VXWarningListTest, BandsCountTheirWarnings)
 TEST(VXWarningListTest, TheChosenBandSetsTheThreshold)
 {
     const auto list = loadedList();
-    list->addWarning(warningAt(QStringLiteral("zero"), 0.0));
-    list->addWarning(warningAt(QStringLiteral("info"), 0.33));
-    list->addWarning(warningAt(QStringLiteral("above"), 0.34));
+    list->addWarning(std::make_shared<VXWarning>(QStringLiteral("zero"), 0.0));
+    list->addWarning(std::make_shared<VXWarning>(QStringLiteral("info"), 0.33));
+    list->addWarning(std::make_shared<VXWarning>(QStringLiteral("above"), 0.34));
     EXPECT_TRUE(inStack(*list, QStringLiteral("zero")));
     list->stepSlider(list->titleSlider(), 2);
     EXPECT_DOUBLE_EQ(list->threshold(), 0.33);
@@ -126,7 +121,7 @@ TEST(VXWarningListTest, RowsSortByLevelThenTitleAndKeepTheOrderOfEquals)
         {"low", 0.1, QStringLiteral("Zulu")},
     };
     for (const auto &w : warnings) {
-        auto warning = warningAt(QString::fromLatin1(w.name), w.level);
+        auto warning = std::make_shared<VXWarning>(QString::fromLatin1(w.name), w.level);
         warning->setTitle(w.title);
         list->addWarning(warning);
     }
@@ -139,9 +134,9 @@ TEST(VXWarningListTest, RowsSortByLevelThenTitleAndKeepTheOrderOfEquals)
 TEST(VXWarningListTest, HiddenWarningsCountAndTheBadgeShowsThem)
 {
     const auto list = loadedList();
-    auto hidden = warningAt(QStringLiteral("hidden"), 0.2);
+    auto hidden = std::make_shared<VXWarning>(QStringLiteral("hidden"), 0.2);
     list->addWarning(hidden);
-    list->addWarning(warningAt(QStringLiteral("shown"), 0.1));
+    list->addWarning(std::make_shared<VXWarning>(QStringLiteral("shown"), 0.1));
     auto *badge = qobject_cast<VXWarningUnhideButton *>(list->hiddenMessagesButton());
     ASSERT_NE(badge, nullptr);
     EXPECT_EQ(badge->intrinsicContentSize(), QSizeF(0, 0));
@@ -160,7 +155,7 @@ TEST(VXWarningListTest, HiddenWarningsCountAndTheBadgeShowsThem)
 TEST(VXWarningListTest, TheWarningButtonShowsTheMostSevereVisibleWarningEvenBelowTheThreshold)
 {
     const auto list = loadedList();
-    list->addWarning(warningAt(QStringLiteral("mild"), 0.25));
+    list->addWarning(std::make_shared<VXWarning>(QStringLiteral("mild"), 0.25));
     list->stepSlider(list->titleSlider(), 4);
     EXPECT_FALSE(inStack(*list, QStringLiteral("mild")));
     EXPECT_EQ(list->warningButton()->color(), VXWarning::colorOfLevel(0.25));
@@ -169,10 +164,10 @@ TEST(VXWarningListTest, TheWarningButtonShowsTheMostSevereVisibleWarningEvenBelo
 TEST(VXWarningListTest, AWarningUnderAListedNameReplacesTheRowsWarning)
 {
     const auto list = loadedList();
-    list->addWarning(warningAt(QStringLiteral("disk"), 0.2));
-    list->addWarning(warningAt(QStringLiteral("net"), 0.5));
+    list->addWarning(std::make_shared<VXWarning>(QStringLiteral("disk"), 0.2));
+    list->addWarning(std::make_shared<VXWarning>(QStringLiteral("net"), 0.5));
     PostCounter posts(VXWarningListViewController::entriesDidChangeNotification(), list.get());
-    auto severe = warningAt(QStringLiteral("disk"), 1.0);
+    auto severe = std::make_shared<VXWarning>(QStringLiteral("disk"), 1.0);
     severe->setTitle(QStringLiteral("Disk full"));
     list->addWarning(severe);
     ASSERT_EQ(list->controllers().size(), 2u);
@@ -188,11 +183,11 @@ TEST(VXWarningListTest, WithoutUniqueNamesObjectsAreTheIdentity)
 {
     const auto list = loadedList();
     list->setUniqueByNames(false);
-    auto warning = warningAt(QStringLiteral("twice"), 0.5);
+    auto warning = std::make_shared<VXWarning>(QStringLiteral("twice"), 0.5);
     list->addWarning(warning);
     list->addWarning(warning);
     EXPECT_EQ(list->controllers().size(), 1u);
-    list->addWarning(warningAt(QStringLiteral("twice"), 0.5));
+    list->addWarning(std::make_shared<VXWarning>(QStringLiteral("twice"), 0.5));
     EXPECT_EQ(list->controllers().size(), 2u);
 
     platform::foundation::LogCapture log;
@@ -207,10 +202,10 @@ TEST(VXWarningListTest, WithoutUniqueNamesObjectsAreTheIdentity)
 TEST(VXWarningListTest, RemovingARowPostsAndStopsObservingIt)
 {
     const auto list = loadedList();
-    auto warning = warningAt(QStringLiteral("gone"), 0.5);
+    auto warning = std::make_shared<VXWarning>(QStringLiteral("gone"), 0.5);
     list->addWarning(warning);
     PostCounter posts(VXWarningListViewController::entriesDidChangeNotification(), list.get());
-    list->removeWarning(warningAt(QStringLiteral("gone"), 0.1));
+    list->removeWarning(std::make_shared<VXWarning>(QStringLiteral("gone"), 0.1));
     EXPECT_TRUE(list->controllers().empty());
     EXPECT_EQ(posts.count(), 1);
     warning->setLevel(0.9);
@@ -221,8 +216,8 @@ TEST(VXWarningListTest, RemovingARowPostsAndStopsObservingIt)
 TEST(VXWarningListTest, AClickOnTheSliderFiltersTheRows)
 {
     const auto list = loadedList(true);
-    list->addWarning(warningAt(QStringLiteral("info"), 0.2));
-    list->addWarning(warningAt(QStringLiteral("critical"), 0.9));
+    list->addWarning(std::make_shared<VXWarning>(QStringLiteral("info"), 0.2));
+    list->addWarning(std::make_shared<VXWarning>(QStringLiteral("critical"), 0.9));
     VXTitleStepSlider *slider = list->titleSlider();
     ASSERT_EQ(slider->steps().size(), 5u);
     PostCounter posts(VXWarningListViewController::entriesDidChangeNotification(), list.get());
@@ -239,7 +234,7 @@ TEST(VXWarningListTest, HideAllAndUnhideAllThroughTheButtons)
     const auto list = loadedList(true);
     std::vector<std::shared_ptr<VXWarning>> warnings;
     for (double level : {0.1, 0.5, 0.9}) {
-        warnings.push_back(warningAt(QStringLiteral("w%1").arg(level), level));
+        warnings.push_back(std::make_shared<VXWarning>(QStringLiteral("w%1").arg(level), level));
         list->addWarning(warnings.back());
     }
     QWidget *root = list->view();

@@ -11,11 +11,6 @@ using namespace Tessarine;
 
 namespace {
 
-std::shared_ptr<VXWarning> warningAt(const QString &name, double level)
-{
-    return std::make_shared<VXWarning>(name, level);
-}
-
 // Receives the indicator's action.
 class ActionReceiver : public QObject {
     Q_OBJECT
@@ -46,14 +41,14 @@ TEST(VXWarningRowTest, ButtonsAppearOnlyForWhatTheWarningSupports)
         bool acknowledge;
     } cases[] = {{0.0, true}, {0.33, true}, {0.34, false}, {1.0, false}};
     for (const auto &c : cases) {
-        VXWarningViewController row(warningAt(QStringLiteral("level"), c.level));
+        VXWarningViewController row(std::make_shared<VXWarning>(QStringLiteral("level"), c.level));
         ASSERT_NE(row.view(), nullptr);
         EXPECT_EQ(!row.acknoledgeButton()->isHidden(), c.acknowledge) << c.level;
         EXPECT_TRUE(row.fixButton()->isHidden());
         EXPECT_TRUE(row.helpButton()->isHidden());
         EXPECT_TRUE(row.showButton()->isHidden());
     }
-    auto warning = warningAt(QStringLiteral("all"), 0.5);
+    auto warning = std::make_shared<VXWarning>(QStringLiteral("all"), 0.5);
     int fixed = 0, shown = 0;
     warning->setFixClosure([&fixed] { ++fixed; });
     warning->setShowClosure([&shown] { ++shown; });
@@ -73,7 +68,7 @@ TEST(VXWarningRowTest, ButtonsAppearOnlyForWhatTheWarningSupports)
 
 TEST(VXWarningRowTest, HoverMakesTheRowActive)
 {
-    VXWarningViewController row(warningAt(QStringLiteral("hover"), 0.2));
+    VXWarningViewController row(std::make_shared<VXWarning>(QStringLiteral("hover"), 0.2));
     ASSERT_NE(row.view(), nullptr);
     ASSERT_NE(row.hoverView(), nullptr);
     row.hoverView()->setHovered(true);
@@ -87,11 +82,11 @@ TEST(VXWarningRowTest, HoverMakesTheRowActive)
 
 TEST(VXWarningRowTest, AReplacingWarningShowsItsOwnTexts)
 {
-    auto first = warningAt(QStringLiteral("disk"), 0.2);
+    auto first = std::make_shared<VXWarning>(QStringLiteral("disk"), 0.2);
     first->setTitle(QStringLiteral("Disk almost full"));
     VXWarningViewController row(first);
     ASSERT_NE(row.view(), nullptr);
-    auto second = warningAt(QStringLiteral("disk"), 0.9);
+    auto second = std::make_shared<VXWarning>(QStringLiteral("disk"), 0.9);
     second->setTitle(QStringLiteral("Disk full"));
     second->setDetails(QStringLiteral("Nothing can be saved."));
     second->setCustomFixName(QStringLiteral("Empty Trash"));
@@ -107,7 +102,7 @@ TEST(VXWarningRowTest, AReplacingWarningShowsItsOwnTexts)
 
 TEST(VXWarningRowTest, RowRelaysEveryChangeOfItsWarning)
 {
-    auto warning = warningAt(QStringLiteral("relay"), 0.2);
+    auto warning = std::make_shared<VXWarning>(QStringLiteral("relay"), 0.2);
     VXWarningViewController row(warning);
     int relayed = 0;
     const auto token = platform::foundation::NotificationCenter::defaultCenter().addObserver(
@@ -115,7 +110,7 @@ TEST(VXWarningRowTest, RowRelaysEveryChangeOfItsWarning)
         [&relayed](const platform::foundation::Notification &) { ++relayed; });
     warning->setLevel(0.4);
     warning->setHidden(true);
-    row.setWarning(warningAt(QStringLiteral("relay"), 0.1));
+    row.setWarning(std::make_shared<VXWarning>(QStringLiteral("relay"), 0.1));
     warning->setLevel(0.5);  // no longer the row's
     platform::foundation::NotificationCenter::defaultCenter().removeObserver(token);
     EXPECT_EQ(relayed, 2);
@@ -127,7 +122,7 @@ TEST(VXWarningRowTest, HelpNeedsABookAndAnAnchor)
     EXPECT_FALSE(VXHelpBook::openAnchor(QStringLiteral("NoSuchHelpBook"), QStringLiteral("disk")));
     const auto saved = VXWarning::warningHelpBook();
     VXWarning::setWarningHelpBook(std::nullopt);
-    auto warning = warningAt(QStringLiteral("help"), 0.5);
+    auto warning = std::make_shared<VXWarning>(QStringLiteral("help"), 0.5);
     warning->setHelpAnchor(QStringLiteral("disk"));
     VXWarningViewController row(warning);
     row.showHelp();  // no book: nothing to open
@@ -139,7 +134,7 @@ TEST(VXWarningIndicatorTest, ColourIsTheLevelsOrBlueWithoutWarning)
 {
     VXWarningIndicator indicator;
     EXPECT_EQ(indicator.color(), QColor(Qt::blue));
-    indicator.setWarning(warningAt(QStringLiteral("red"), 1.0));
+    indicator.setWarning(std::make_shared<VXWarning>(QStringLiteral("red"), 1.0));
     EXPECT_EQ(indicator.color(), QColor(255, 0, 0));
     EXPECT_EQ(indicator.intrinsicContentSize(), QSizeF(15, 15));
 }

@@ -1,6 +1,8 @@
 #include "Tessarine/vector/VXDrawStyle.h"
 #include "Tessarine/vector/VXVectorDefinitions.h"
 
+#include "VectorTestSupport.h"
+
 #include "platform/foundation/ArchiveDecoder.h"
 #include "platform/foundation/ArchiveEncoder.h"
 #include "platform/foundation/ArchiveError.h"
@@ -16,7 +18,7 @@ using platform::foundation::LogCapture;
 
 namespace {
 
-const VXRGBColor red(1, 0, 0, 1);
+using vectortest::red;
 const VXRGBColor black(0, 0, 0, 1);
 
 struct LineExpectation {

@@ -24,8 +24,8 @@ using platform::foundation::PropertyList;
 
 namespace {
 
-const VXRGBColor red(1, 0, 0, 1);
-const VXRGBColor blue(0, 0, 1, 1);
+using vectortest::blue;
+using vectortest::red;
 
 std::unique_ptr<VXXMLDocument> fixture(const QString &name)
 {

@@ -20,7 +20,7 @@ using vectortest::square;
 
 namespace {
 
-VXXMLNode element(const QString &name, const VXXMLNode::Attributes &attributes = {})
+VXXMLNode xmlElement(const QString &name, const VXXMLNode::Attributes &attributes = {})
 {
     return VXXMLNode(name, attributes, std::nullopt);
 }
@@ -68,7 +68,7 @@ TEST(VectorNodeTest, ReadsTheCommonAttributes)
     definitions.setClipPath(QStringLiteral("_clip1"), clip);
 
     LogCapture log;
-    const VXVectorGroup group(element(QStringLiteral("g"), {{QStringLiteral("transform"), QStringLiteral("rotate(30)")},
+    const VXVectorGroup group(xmlElement(QStringLiteral("g"), {{QStringLiteral("transform"), QStringLiteral("rotate(30)")},
                                                             {QStringLiteral("id"), QStringLiteral("layer")},
                                                             {QStringLiteral("clip-path"), QStringLiteral("url(#_clip1)")},
                                                             {QStringLiteral("modified"), QStringLiteral("true")}}),
@@ -79,7 +79,7 @@ TEST(VectorNodeTest, ReadsTheCommonAttributes)
     EXPECT_TRUE(group.isModified());
     EXPECT_EQ(group.tag(), 0);
 
-    const VXVectorGroup other(element(QStringLiteral("g"), {{QStringLiteral("clip-path"), QStringLiteral("url(#clip1)")},
+    const VXVectorGroup other(xmlElement(QStringLiteral("g"), {{QStringLiteral("clip-path"), QStringLiteral("url(#clip1)")},
                                                             {QStringLiteral("modified"), QStringLiteral("TRUE")}}),
                               definitions);
     EXPECT_EQ(other.clip(), nullptr) << "only ids beginning with an underscore are found";
@@ -90,16 +90,16 @@ TEST(VectorNodeTest, ReadsTheCommonAttributes)
 TEST(VectorNodeTest, FactoryMakesNodesByElementNameInAnyCase)
 {
     VXVectorDefinitions definitions;
-    const auto group = VXVectorNode::node(element(QStringLiteral("G")), definitions);
+    const auto group = VXVectorNode::node(xmlElement(QStringLiteral("G")), definitions);
     ASSERT_TRUE(group);
     EXPECT_EQ(group->typeName(), QStringLiteral("Group"));
-    const auto path = VXVectorNode::node(element(QStringLiteral("Path"), {{QStringLiteral("d"), QStringLiteral("M0,0L1,1")}}),
+    const auto path = VXVectorNode::node(xmlElement(QStringLiteral("Path"), {{QStringLiteral("d"), QStringLiteral("M0,0L1,1")}}),
                                          definitions);
     ASSERT_TRUE(path);
     EXPECT_EQ(path->typeName(), QStringLiteral("Path"));
     for (const char *name : {"svg", "defs", "clipPath", "image", "linearGradient", "unknown"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(VXVectorNode::node(element(QString::fromLatin1(name)), definitions), nullptr);
+        EXPECT_EQ(VXVectorNode::node(xmlElement(QString::fromLatin1(name)), definitions), nullptr);
     }
 }
 

@@ -24,8 +24,8 @@ using vectortest::drawn;
 namespace {
 
 const QString starText = QStringLiteral("M50,10L73.511,82.361L11.958,37.639L88.042,37.639L26.489,82.361Z");
-const VXRGBColor red(1, 0, 0, 1);
-const VXRGBColor blue(0, 0, 1, 1);
+using vectortest::blue;
+using vectortest::red;
 
 std::shared_ptr<VXVectorPath> pathNode(const QString &text, const VXDrawStyle &style)
 {

@@ -11,6 +11,10 @@
 
 namespace vectortest {
 
+// Colours the tests draw and compare with.
+inline const Tessarine::VXRGBColor red(1, 0, 0, 1);
+inline const Tessarine::VXRGBColor blue(0, 0, 1, 1);
+
 // A square path node filled with the colour, no line.
 inline std::shared_ptr<Tessarine::VXVectorPath> square(double x, double y, double size,
                                                        const Tessarine::VXRGBColor &fill = Tessarine::VXRGBColor::black())

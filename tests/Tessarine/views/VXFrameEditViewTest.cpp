@@ -27,9 +27,9 @@ namespace {
 constexpr double degree = std::numbers::pi / 180;
 
 // A host object: a frame that turns and, when asked, has a picture inside.
-class Target : public VXFrameRotatable, public VXFrameInsideEditable {
+class EditTarget : public VXFrameRotatable, public VXFrameInsideEditable {
 public:
-    explicit Target(const QRectF &frame, bool inside = false) : frame(frame), inside(inside) {}
+    explicit EditTarget(const QRectF &frame, bool inside = false) : frame(frame), inside(inside) {}
     QRectF editFrame() const override { return frame; }
     void setEditFrame(const QRectF &value) override { frame = value; }
     double editRotation() const override { return rotation; }
@@ -171,7 +171,7 @@ TEST_F(FrameEditView, DragsResizeSnapAndFlipFramesAsTheTableSays)
     };
     for (const auto &entry : cases) {
         SCOPED_TRACE(entry.name);
-        Target target(entry.start);
+        EditTarget target(entry.start);
         target.rotation = entry.rotation;
         edit(&target);
         drag(entry.from, entry.to, entry.modifiers);
@@ -179,7 +179,7 @@ TEST_F(FrameEditView, DragsResizeSnapAndFlipFramesAsTheTableSays)
     }
 
     // The turned frame's left edge stays where it was on the page.
-    Target turned({100, 100, 100, 50});
+    EditTarget turned({100, 100, 100, 50});
     turned.rotation = 90 * degree;
     edit(&turned);
     drag({150, 175}, {150, 185});
@@ -193,7 +193,7 @@ TEST_F(FrameEditView, DragsResizeSnapAndFlipFramesAsTheTableSays)
 
 TEST_F(FrameEditView, TheRotationTransformsAreTheLayoutMirrorsTurnOnAQuarterTurn)
 {
-    Target target({0, 0, 100, 50});
+    EditTarget target({0, 0, 100, 50});
     target.rotation = 90 * degree;
     const VXLayoutMirror none;
     // Turning by the rotation carries the right middle to the top middle, and back.
@@ -208,7 +208,7 @@ TEST_F(FrameEditView, TheRotationTransformsAreTheLayoutMirrorsTurnOnAQuarterTurn
 TEST_F(FrameEditView, ZonesAreTriedInTheirOrder)
 {
     // A corner comes before the content drag; a ring point before everything.
-    Target inside({100, 100, 100, 50}, true);
+    EditTarget inside({100, 100, 100, 50}, true);
     edit(&inside);
     mouse(QEvent::MouseButtonPress, {100, 100});
     EXPECT_EQ(view.frameOperation(), Operation::resize(VXFrameEditView::bottom | VXFrameEditView::left));
@@ -217,7 +217,7 @@ TEST_F(FrameEditView, ZonesAreTriedInTheirOrder)
     EXPECT_EQ(view.frameOperation(), Operation::of(Operation::Kind::insideDrag));
     mouse(QEvent::MouseButtonRelease, {150, 125});
 
-    Target small({100, 100, 12, 12}, true);
+    EditTarget small({100, 100, 12, 12}, true);
     edit(&small);
     mouse(QEvent::MouseButtonPress, {100, 100});
     EXPECT_EQ(view.frameOperation(), Operation::of(Operation::Kind::insideRotation));
@@ -238,7 +238,7 @@ TEST_F(FrameEditView, ZonesAreTriedInTheirOrder)
 
 TEST_F(FrameEditView, InsideControlsScaleTurnAndDragTheContent)
 {
-    Target target({100, 100, 100, 50}, true);
+    EditTarget target({100, 100, 100, 50}, true);
     edit(&target);
     // A click on the strip sets the scale at once: its ends and the point a quarter along.
     const struct { double x, scale; } strip[] = {{100, 0.3}, {125, 1.0}, {200, 8.0}};
@@ -277,7 +277,7 @@ TEST_F(FrameEditView, RotationMovesInNineDegreeStepsUnlessShiftIsHeld)
         {{}, 0, 10 * degree},                          // no step: no snapping, no division by it
     };
     for (const auto &entry : cases) {
-        Target target({100, 100, 100, 50});
+        EditTarget target({100, 100, 100, 50});
         view.setSnapAngle(entry.snapAngle);
         edit(&target);
         drag({150, 170}, towards100, entry.modifiers);
@@ -288,7 +288,7 @@ TEST_F(FrameEditView, RotationMovesInNineDegreeStepsUnlessShiftIsHeld)
 
 TEST_F(FrameEditView, AltOverTheMoveStripShowsDuplicationAndDuplicatesOnlyWhenAllowed)
 {
-    Target target({100, 100, 100, 50}, true);
+    EditTarget target({100, 100, 100, 50}, true);
     edit(&target);
     mouse(QEvent::MouseMove, {100, 108});
     ASSERT_EQ(view.showOperation(), Operation::resize(VXFrameEditView::move));
@@ -324,7 +324,7 @@ TEST_F(FrameEditView, TheZoneUnderThePointerPushesItsDirectionCursor)
         const QCursor *cursor = QGuiApplication::overrideCursor();
         return cursor ? std::optional(*cursor) : std::nullopt;
     };
-    Target target({100, 100, 100, 50});
+    EditTarget target({100, 100, 100, 50});
     edit(&target);
     // The drawn cursors all have one shape: a change of direction must still change the cursor.
     // Turned by a quarter, the right side stands upright; turned by a half, the knob hangs below.
@@ -367,7 +367,7 @@ TEST_F(FrameEditView, TheZoneUnderThePointerPushesItsDirectionCursor)
 
 TEST_F(FrameEditView, DrawingShowsGuidesLabelsSliderAndTicksOnlyWhenTheyApply)
 {
-    Target target({100, 100, 120, 90});
+    EditTarget target({100, 100, 120, 90});
     edit(&target);
     // No delegate: no guide lines.
     // No delegate: no guide lines and no title (drawn just above the frame's bottom).
@@ -396,7 +396,7 @@ TEST_F(FrameEditView, DrawingShowsGuidesLabelsSliderAndTicksOnlyWhenTheyApply)
     EXPECT_GT(dark, 0);
 
     // The slider knob one quarter along at scale 1.
-    Target inside({100, 100, 200, 100}, true);
+    EditTarget inside({100, 100, 200, 100}, true);
     edit(&inside);
     // Its white rim lies 7 above the line; at the largest scale it sits at the right end.
     for (const auto &[scale, x] : {std::pair{1.0, 150.0}, std::pair{8.0, 300.0}}) {
@@ -409,7 +409,7 @@ TEST_F(FrameEditView, DrawingShowsGuidesLabelsSliderAndTicksOnlyWhenTheyApply)
     }
 
     // 40 ticks while the rotation sits on a 9° step.
-    Target turning({100, 100, 100, 50});
+    EditTarget turning({100, 100, 100, 50});
     edit(&turning);
     mouse(QEvent::MouseButtonPress, {150, 170});
     mouse(QEvent::MouseMove, {150, 230});
@@ -433,7 +433,7 @@ TEST_F(FrameEditView, DrawingShowsGuidesLabelsSliderAndTicksOnlyWhenTheyApply)
 
 TEST_F(FrameEditView, TheRingAndTheRotateGestureTurnTheContentInSteps)
 {
-    Target target({100, 100, 200, 100}, true);
+    EditTarget target({100, 100, 200, 100}, true);
     edit(&target);
     // The ring of radius 25 about the centre; from angle 0 to 50°, which snaps to 54° unless
     // Shift is held.

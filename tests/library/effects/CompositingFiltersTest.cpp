@@ -17,21 +17,14 @@
 using platform::foundation::LogCapture;
 using platform::imaging::Image;
 
-namespace {
+using filtertest::half;
+using filtertest::solid;
 
-float half(double value)
-{
-    return float(qfloat16(float(value)));
-}
+namespace {
 
 QVector4D premultiplied(double r, double g, double b, double a)
 {
     return QVector4D(half(r * a), half(g * a), half(b * a), half(a));
-}
-
-Image solid(const QRectF &rect, const QColor &colour)
-{
-    return Image::fromColour(colour).cropped(rect);
 }
 
 void set(VXFilter &filter, const QVariantMap &inputs)

@@ -65,3 +65,12 @@ public:
 
     QStringList keysSet;
 };
+
+// A catalogue entry of an effect made of the test filter, under the name (and display name).
+inline QVariantMap testEffectEntry(const QString &name, const QString &displayName = {})
+{
+    QVariantMap entry = {{QStringLiteral("name"), name}, {QStringLiteral("ciName"), EffectTestFilter::className}};
+    if (!displayName.isEmpty())
+        entry.insert(QStringLiteral("displayName"), displayName);
+    return entry;
+}

@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QImage>
 #include <QVector4D>
+#include <qfloat16.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -67,6 +69,32 @@ inline void saveScreenshot(const QString &name, const platform::imaging::Image &
                                                       : QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
     QDir().mkpath(folder);
     platform::imaging::Context().render(image, rect).save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// The value as a half float holds it: what a render of half floats gives back at best.
+inline float half(double value)
+{
+    return float(qfloat16(float(value)));
+}
+
+// An image of one colour over the rectangle.
+inline platform::imaging::Image solid(const QRectF &rect, const QColor &colour)
+{
+    return platform::imaging::Image::fromColour(colour).cropped(rect);
+}
+
+// The rectangles agree within the tolerance at every edge and in size.
+inline bool sameRect(const QRectF &a, const QRectF &b, double tolerance = 1e-6)
+{
+    return std::abs(a.x() - b.x()) < tolerance && std::abs(a.y() - b.y()) < tolerance && std::abs(a.width() - b.width()) < tolerance
+           && std::abs(a.height() - b.height()) < tolerance;
+}
+
+// A linear sRGB component encoded with the sRGB curve (negative values as 0).
+inline double encodedFromLinear(double c)
+{
+    c = std::max(c, 0.0);
+    return c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
 }
 
 }  // namespace filtertest

@@ -16,17 +16,13 @@ using platform::foundation::Color;
 using platform::foundation::GradientStops;
 using platform::imaging::Image;
 
+using filtertest::encodedFromLinear;
+
 namespace {
 
 double linearFromEncoded(double c)
 {
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double encodedFromLinear(double c)
-{
-    c = std::max(c, 0.0);
-    return c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
 }
 
 GradientStops blackToWhite()

@@ -20,12 +20,9 @@
 using platform::imaging::Image;
 namespace colour = platform::imaging::colour;
 
-namespace {
+using filtertest::half;
 
-float half(double value)
-{
-    return float(qfloat16(float(value)));
-}
+namespace {
 
 // Ramp of 24 hues across; rows: vivid, pale and dark colours, opaque, then the same half covered.
 constexpr int hueSteps = 24;

@@ -5,6 +5,8 @@
 #include "platform/imaging/Context.h"
 #include "platform/scene/Node.h"
 
+#include "SpriteFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -15,26 +17,10 @@ using platform::animation::Transform3D;
 using platform::foundation::LogCapture;
 using platform::imaging::Context;
 using platform::imaging::Image;
-
-namespace {
-
-Image solid(int width, int height, QRgb colour)
-{
-    QImage bitmap(width, height, QImage::Format_ARGB32_Premultiplied);
-    bitmap.fill(colour);
-    return Image::fromBitmap(bitmap);
-}
-
-const QRgb blue = qRgb(0, 0, 255);
-const QRgb red = qRgb(255, 0, 0);
-
-// The pixel at (x, y), y counted up from the bottom.
-QRgb pixelAt(const QImage& bitmap, int x, int y)
-{
-    return bitmap.pixel(x, bitmap.height() - 1 - y);
-}
-
-}  // namespace
+using spritetest::blue;
+using spritetest::pixelAt;
+using spritetest::red;
+using spritetest::solid;
 
 TEST(VX3DSceneRendererTest, AnswersItsBackgroundAndLogsEachSpriteOncePerRender)
 {

@@ -13,6 +13,17 @@ namespace spritetest {
 constexpr int outputWidth = 200;
 constexpr int outputHeight = 100;
 
+inline const QRgb white = qRgb(255, 255, 255);
+inline const QRgb red = qRgb(255, 0, 0);
+inline const QRgb green = qRgb(0, 255, 0);
+inline const QRgb blue = qRgb(0, 0, 255);
+
+// The pixel at (x, y), y counted up from the bottom.
+inline QRgb pixelAt(const QImage &bitmap, double x, double y)
+{
+    return bitmap.pixel(int(std::floor(x)), bitmap.height() - 1 - int(std::floor(y)));
+}
+
 inline QImage solidBitmap(int width, int height, QRgb premultiplied)
 {
     QImage bitmap(width, height, QImage::Format_ARGB32_Premultiplied);

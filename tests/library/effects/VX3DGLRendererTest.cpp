@@ -26,12 +26,6 @@ using namespace spritetest;
 
 namespace {
 
-// The pixel at (x, y) with y counted up from the bottom, as the renderer places things.
-QRgb pixelAt(const QImage& bitmap, double x, double y)
-{
-    return bitmap.pixel(int(std::floor(x)), bitmap.height() - 1 - int(std::floor(y)));
-}
-
 ::testing::AssertionResult near(QRgb actual, QRgb expected, int tolerance = 2)
 {
     for (int shift : {0, 8, 16, 24}) {
@@ -66,11 +60,6 @@ int worstDifference(const QImage& a, const QImage& b)
     }
     return worst;
 }
-
-const QRgb white = qRgb(255, 255, 255);
-const QRgb blue = qRgb(0, 0, 255);
-const QRgb red = qRgb(255, 0, 0);
-const QRgb green = qRgb(0, 255, 0);
 
 class GLRendererTest : public ::testing::Test {
 protected:

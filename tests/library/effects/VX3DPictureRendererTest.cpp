@@ -33,10 +33,6 @@ double differingShare(const QImage &a, const QImage &b)
     return double(differing) / (a.width() * a.height());
 }
 
-const QRgb blue = qRgb(0, 0, 255);
-const QRgb red = qRgb(255, 0, 0);
-const QRgb green = qRgb(0, 255, 0);
-
 }  // namespace
 
 // The preview's renderer draws each scene as the export renderer does, apart from a sprite's

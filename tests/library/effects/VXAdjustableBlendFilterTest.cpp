@@ -17,6 +17,10 @@
 using platform::foundation::LogCapture;
 using platform::imaging::Image;
 
+using filtertest::half;
+using filtertest::sameRect;
+using filtertest::solid;
+
 namespace {
 
 using Mixing = std::function<double(double b, double s)>;
@@ -107,11 +111,6 @@ QVector4D blended(const QString &mode, const QVector4D &upper, const QVector4D &
 }
 
 // The value as the engine keeps it: half precision.
-float half(double value)
-{
-    return float(qfloat16(float(value)));
-}
-
 QVector4D premultiplied(const QVector3D &colour, double alpha)
 {
     return QVector4D(half(colour.x() * alpha), half(colour.y() * alpha), half(colour.z() * alpha), half(alpha));
@@ -143,17 +142,6 @@ std::shared_ptr<VXAdjustableBlendFilter> blendFilter(const Image &input, const I
     filter->setValue(QStringLiteral("inputImage"), QVariant::fromValue(input));
     filter->setValue(QStringLiteral("inputBackgroundImage"), QVariant::fromValue(background));
     return filter;
-}
-
-Image solid(const QRectF &rect, const QColor &colour)
-{
-    return Image::fromColour(colour).cropped(rect);
-}
-
-bool sameRect(const QRectF &a, const QRectF &b)
-{
-    return std::abs(a.x() - b.x()) < 1e-6 && std::abs(a.y() - b.y()) < 1e-6 && std::abs(a.width() - b.width()) < 1e-6
-           && std::abs(a.height() - b.height()) < 1e-6;
 }
 
 }  // namespace

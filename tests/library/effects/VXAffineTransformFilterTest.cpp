@@ -12,6 +12,8 @@
 using platform::foundation::LogCapture;
 using platform::imaging::Image;
 
+using filtertest::sameRect;
+
 namespace {
 
 // Squares of 4 pixels, alternately white and black, with a red column on the left so that
@@ -33,12 +35,6 @@ std::shared_ptr<VXAffineTransformFilter> madeFilter()
     auto filter = std::make_shared<VXAffineTransformFilter>();
     filter->setDefaults();
     return filter;
-}
-
-bool sameRect(const QRectF &a, const QRectF &b)
-{
-    return std::abs(a.x() - b.x()) < 1e-6 && std::abs(a.y() - b.y()) < 1e-6 && std::abs(a.width() - b.width()) < 1e-6
-           && std::abs(a.height() - b.height()) < 1e-6;
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 using platform::imaging::Image;
 
+using filtertest::solid;
+
 namespace {
 
 std::shared_ptr<VXArtisticExtend> extendOf(const Image &picture, const Image &background, const QVariantMap &inputs = {})
@@ -20,11 +22,6 @@ std::shared_ptr<VXArtisticExtend> extendOf(const Image &picture, const Image &ba
     for (auto entry = inputs.cbegin(); entry != inputs.cend(); ++entry)
         filter->setValue(entry.key(), entry.value());
     return filter;
-}
-
-Image solid(const QRectF &rect, const QColor &colour)
-{
-    return Image::fromColour(colour).cropped(rect);
 }
 
 }  // namespace

@@ -29,11 +29,6 @@ public:
     QStringList calls;
 };
 
-QVariantMap description(const QString &name)
-{
-    return {{QStringLiteral("name"), name}, {QStringLiteral("ciName"), EffectTestFilter::className}};
-}
-
 class EffectPicker : public ::testing::Test {
 protected:
     void SetUp() override { EffectTestFilter::registerOnce(); }
@@ -67,8 +62,8 @@ protected:
 
     static QPoint centreOf(QMenu *menu, int index) { return menu->actionGeometry(menu->actions().at(index)).center(); }
 
-    VXEffectsCatalog catalogue{{description(QStringLiteral("blur")), description(QStringLiteral("Sepia")),
-                                description(QStringLiteral("Frame")), description(QStringLiteral("glow & shine"))}};
+    VXEffectsCatalog catalogue{{testEffectEntry(QStringLiteral("blur")), testEffectEntry(QStringLiteral("Sepia")),
+                                testEffectEntry(QStringLiteral("Frame")), testEffectEntry(QStringLiteral("glow & shine"))}};
     VXEffectPicker picker{catalogue};
 };
 

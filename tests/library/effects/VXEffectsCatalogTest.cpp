@@ -9,14 +9,6 @@ using platform::foundation::LogCapture;
 
 namespace {
 
-QVariantMap description(const QString &name, const QString &displayName = {})
-{
-    QVariantMap entry = {{QStringLiteral("name"), name}, {QStringLiteral("ciName"), EffectTestFilter::className}};
-    if (!displayName.isEmpty())
-        entry.insert(QStringLiteral("displayName"), displayName);
-    return entry;
-}
-
 class Catalogue : public ::testing::Test {
 protected:
     void SetUp() override { EffectTestFilter::registerOnce(); }
@@ -28,7 +20,7 @@ TEST_F(Catalogue, KeysFallBackAndNamelessDescriptionsAreSkipped)
 {
     LogCapture log;
     const VXEffectsCatalog catalogue({
-        description(QStringLiteral("Named")),
+        testEffectEntry(QStringLiteral("Named")),
         QVariantMap{{QStringLiteral("ciName"), EffectTestFilter::className}},
         QVariantMap{{QStringLiteral("displayName"), QStringLiteral("Only Shown")}},
         QVariantMap{{QStringLiteral("relative"), QStringList{QStringLiteral("inputAmount")}}},
@@ -45,9 +37,9 @@ TEST_F(Catalogue, KeysFallBackAndNamelessDescriptionsAreSkipped)
 TEST_F(Catalogue, DisplayNamesSortIgnoringCaseAndTheLaterDescriptionWins)
 {
     const VXEffectsCatalog catalogue({
-        description(QStringLiteral("First"), QStringLiteral("beta")),
-        description(QStringLiteral("Second"), QStringLiteral("Alpha")),
-        description(QStringLiteral("Third"), QStringLiteral("beta")),
+        testEffectEntry(QStringLiteral("First"), QStringLiteral("beta")),
+        testEffectEntry(QStringLiteral("Second"), QStringLiteral("Alpha")),
+        testEffectEntry(QStringLiteral("Third"), QStringLiteral("beta")),
     });
     EXPECT_EQ(catalogue.sortedDisplayNames(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta")}));
     const auto effect = catalogue.effectForDisplayName(QStringLiteral("beta"));
@@ -59,7 +51,7 @@ TEST_F(Catalogue, DisplayNamesSortIgnoringCaseAndTheLaterDescriptionWins)
 
 TEST_F(Catalogue, StoredNamesFindTheEntryWithFilterAppended)
 {
-    const VXEffectsCatalog catalogue({description(QStringLiteral("VXSimpleShadowFilter"))});
+    const VXEffectsCatalog catalogue({testEffectEntry(QStringLiteral("VXSimpleShadowFilter"))});
     const auto effect = VXEffectsCatalog::effectForSettings({{QStringLiteral("name"), QStringLiteral("VXSimpleShadow")}},
                                                             catalogue);
     ASSERT_TRUE(effect);
@@ -81,7 +73,7 @@ TEST_F(Catalogue, RetiredColourMultiplyBecomesGradientMultiply)
 
 TEST_F(Catalogue, RestoringKeepsTheEnabledStateAndResources)
 {
-    const VXEffectsCatalog catalogue({description(QStringLiteral("Named"))});
+    const VXEffectsCatalog catalogue({testEffectEntry(QStringLiteral("Named"))});
     const QVariantMap resource = {{QStringLiteral("inputMode"), QStringLiteral("folder/EffectResource-a.png")}};
     const auto disabled = VXEffectsCatalog::effectForSettings(
         {{QStringLiteral("name"), QStringLiteral("Named")}, {QStringLiteral("isEnabled"), false}, {QStringLiteral("resource"), resource}},
@@ -99,7 +91,7 @@ TEST_F(Catalogue, RestoringKeepsTheEnabledStateAndResources)
 
 TEST_F(Catalogue, SettingsWithoutAKnownNameMakeNoEffect)
 {
-    const VXEffectsCatalog catalogue({description(QStringLiteral("Named"))});
+    const VXEffectsCatalog catalogue({testEffectEntry(QStringLiteral("Named"))});
     LogCapture log;
     EXPECT_EQ(VXEffectsCatalog::effectForSettings({{QStringLiteral("inputAmount"), 1}}, catalogue), nullptr);
     EXPECT_EQ(VXEffectsCatalog::effectForSettings({{QStringLiteral("name"), QStringLiteral("Unheard")}}, catalogue), nullptr);

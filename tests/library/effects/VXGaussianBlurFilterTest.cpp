@@ -10,12 +10,9 @@
 
 using platform::imaging::Image;
 
-namespace {
+using filtertest::solid;
 
-Image solid(const QRectF &rect, const QColor &colour)
-{
-    return Image::fromColour(colour).cropped(rect);
-}
+namespace {
 
 std::shared_ptr<VXGaussianBlurFilter> blurOf(const Image &input, const QVariant &radius, const QVariant &forceInside = {})
 {

@@ -23,7 +23,7 @@ protected:
     static void SetUpTestSuite() { registerLibraryFilters(); }
 };
 
-constexpr int side = 12;
+constexpr int imageSide = 12;
 
 // A hole of 4 × 4 pixels in the middle; rows from the top.
 bool inHole(int column, int row)
@@ -33,7 +33,7 @@ bool inHole(int column, int row)
 
 Image holeMask()
 {
-    return filtertest::workingImage(side, side, [](int column, int row) {
+    return filtertest::workingImage(imageSide, imageSide, [](int column, int row) {
         return inHole(column, row) ? QVector4D(1, 1, 1, 1) : QVector4D(0, 0, 0, 1);
     });
 }
@@ -77,37 +77,37 @@ TEST_F(Inpainting, SmoothingRelaxesOnlyTheHoleAsJacobiStepsOnTheCpuDo)
 {
     // A linear gradient with rubbish in the hole; four passes on the GPU against four on the CPU.
     const auto gradient = [](int column, int row) { return 0.05f + 0.06f * column + 0.02f * row; };
-    std::vector<float> values(side * side);
-    for (int row = 0; row < side; ++row)
-        for (int column = 0; column < side; ++column)
-            values[row * side + column] = inHole(column, row) ? 0.9f : gradient(column, row);
+    std::vector<float> values(imageSide * imageSide);
+    for (int row = 0; row < imageSide; ++row)
+        for (int column = 0; column < imageSide; ++column)
+            values[row * imageSide + column] = inHole(column, row) ? 0.9f : gradient(column, row);
     const auto grey = [](float v) { return QVector4D(v, v, v, 1); };
-    Image working = filtertest::workingImage(side, side, [&](int column, int row) { return grey(values[row * side + column]); });
+    Image working = filtertest::workingImage(imageSide, imageSide, [&](int column, int row) { return grey(values[row * imageSide + column]); });
     VXInpaintingFilter filter;
     const auto smooth = filter.kernelWithName(QStringLiteral("laplaceSmooth"));
     ASSERT_TRUE(smooth);
     SamplerOptions clamp;
     clamp.wrap = SamplerOptions::Wrap::Clamp;
-    const QRectF area(0, 0, side, side);
+    const QRectF area(0, 0, imageSide, imageSide);
     const Image mask = holeMask();
     for (int pass = 0; pass < 4; ++pass) {
         working = smooth->apply(area, {Sampler(working, clamp), Sampler(mask, clamp)});
         std::vector<float> next = values;
-        for (int row = 0; row < side; ++row)
-            for (int column = 0; column < side; ++column)
+        for (int row = 0; row < imageSide; ++row)
+            for (int column = 0; column < imageSide; ++column)
                 if (inHole(column, row))
-                    next[row * side + column] = 0.25f * (values[row * side + column - 1] + values[row * side + column + 1]
-                                                         + values[(row - 1) * side + column] + values[(row + 1) * side + column]);
+                    next[row * imageSide + column] = 0.25f * (values[row * imageSide + column - 1] + values[row * imageSide + column + 1]
+                                                         + values[(row - 1) * imageSide + column] + values[(row + 1) * imageSide + column]);
         values = next;
     }
     const QImage rendered = filtertest::renderWorking(working, area);
-    for (int row = 0; row < side; ++row)
-        for (int column = 0; column < side; ++column)
-            EXPECT_TRUE(filtertest::nearVector(filtertest::pixelOf(rendered, column, row), grey(values[row * side + column]), 3e-3f))
+    for (int row = 0; row < imageSide; ++row)
+        for (int column = 0; column < imageSide; ++column)
+            EXPECT_TRUE(filtertest::nearVector(filtertest::pixelOf(rendered, column, row), grey(values[row * imageSide + column]), 3e-3f))
                 << column << ", " << row;
 
     // The whole filter fills the hole of a gradient close to the gradient itself.
-    filter.setValue(QStringLiteral("inputImage"), QVariant::fromValue(filtertest::workingImage(side, side, [&](int column, int row) {
+    filter.setValue(QStringLiteral("inputImage"), QVariant::fromValue(filtertest::workingImage(imageSide, imageSide, [&](int column, int row) {
                         return grey(inHole(column, row) ? 0.9f : gradient(column, row));
                     })));
     filter.setValue(QStringLiteral("inputMaskImage"), QVariant::fromValue(mask));

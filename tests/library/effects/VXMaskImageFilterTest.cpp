@@ -14,13 +14,9 @@
 
 using platform::imaging::Image;
 
-namespace {
+using filtertest::encodedFromLinear;
 
-double encodedFromLinear(double c)
-{
-    c = std::max(c, 0.0);
-    return c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
-}
+namespace {
 
 // The mask's brightness as the kernels judge it: encoded luminance of the unpremultiplied colour,
 // times alpha.

@@ -12,17 +12,17 @@ namespace colour = platform::imaging::colour;
 namespace {
 
 // A ramp from 0 to 1 across, opaque in the top row and half covered in the bottom one.
-constexpr int rampSteps = 21;
-QVector4D rampPixel(int column, int row)
+constexpr int valueRampSteps = 21;
+QVector4D valueRampPixel(int column, int row)
 {
-    const float value = float(column) / (rampSteps - 1);
+    const float value = float(column) / (valueRampSteps - 1);
     const float alpha = row == 0 ? 1.0f : 0.5f;
     return QVector4D(value * alpha, value * value * alpha, (1 - value) * alpha, alpha);
 }
 
 QVector4D expectedPixel(int column, int row, bool toRGB)
 {
-    const QVector4D input = rampPixel(column, row);
+    const QVector4D input = valueRampPixel(column, row);
     const float alpha = input.w();
     QVector4D result(0, 0, 0, alpha);
     for (int channel = 0; channel < 3; ++channel) {
@@ -36,7 +36,7 @@ QVector4D expectedPixel(int column, int row, bool toRGB)
 
 TEST(VXSRGBConversionFilter, BothDirectionsFollowTheTransferCurveOnStraightColour)
 {
-    const Image ramp = filtertest::workingImage(rampSteps, 2, rampPixel);
+    const Image ramp = filtertest::workingImage(valueRampSteps, 2, valueRampPixel);
     for (const bool toRGB : {true, false}) {
         SCOPED_TRACE(toRGB ? "to linear" : "to sRGB");
         VXSRGBConversionFilter filter;
@@ -46,7 +46,7 @@ TEST(VXSRGBConversionFilter, BothDirectionsFollowTheTransferCurveOnStraightColou
         ASSERT_EQ(output.extent(), ramp.extent());
         const QImage rendered = filtertest::renderWorking(output, output.extent());
         for (int row = 0; row < 2; ++row)
-            for (int column = 0; column < rampSteps; ++column)
+            for (int column = 0; column < valueRampSteps; ++column)
                 EXPECT_TRUE(filtertest::nearVector(filtertest::pixelOf(rendered, column, row), expectedPixel(column, row, toRGB)))
                     << "column " << column << " row " << row;
     }

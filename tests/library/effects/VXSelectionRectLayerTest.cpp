@@ -24,7 +24,7 @@ QImage drawn(VXSelectionRectLayer& layer)
 }
 
 const QRgb black = qRgb(0, 0, 0);
-const QRgb white = qRgb(255, 255, 255);
+const QRgb opaqueWhite = qRgb(255, 255, 255);
 const QRgb none = 0;
 
 }  // namespace
@@ -37,9 +37,9 @@ TEST(VXSelectionRectLayerTest, EachStyleDrawsItsLines)
         std::vector<QRgb> rows;   // rows 0, 1, 2, ... at x = 30
     };
     const Case cases[] = {
-        {1, {black, white, black, white, black, none}},
-        {7, {black, white, black, none}},
-        {-1, {black, white, black, none}},
+        {1, {black, opaqueWhite, black, opaqueWhite, black, none}},
+        {7, {black, opaqueWhite, black, none}},
+        {-1, {black, opaqueWhite, black, none}},
     };
     for (const Case& c : cases) {
         VXSelectionRectLayer layer;
@@ -67,8 +67,8 @@ TEST(VXSelectionRectLayerTest, EachStyleDrawsItsLines)
     glowing.setBounds(QRectF(0, 0, 60, 40));
     glowing.setSelectionStyle(2);
     const QImage glow = drawn(glowing);
-    EXPECT_EQ(glow.pixel(30, 5), white);
-    EXPECT_EQ(glow.pixel(30, 15), white);   // the top of the circle in the centred square
+    EXPECT_EQ(glow.pixel(30, 5), opaqueWhite);
+    EXPECT_EQ(glow.pixel(30, 15), opaqueWhite);   // the top of the circle in the centred square
     const QRgb halo = glow.pixel(30, 2);
     EXPECT_GT(qAlpha(halo), 0);
     EXPECT_GT(qBlue(halo), qRed(halo));

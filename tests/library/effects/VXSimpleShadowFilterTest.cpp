@@ -14,18 +14,14 @@
 using platform::imaging::Image;
 namespace colour = platform::imaging::colour;
 
+using filtertest::half;
+using filtertest::sameRect;
+using filtertest::solid;
+
 namespace {
 
-Image solid(const QRectF &rect, const QColor &colour)
-{
-    return Image::fromColour(colour).cropped(rect);
-}
-
-bool sameRect(const QRectF &a, const QRectF &b, double tolerance = 1e-3)
-{
-    return std::abs(a.x() - b.x()) < tolerance && std::abs(a.y() - b.y()) < tolerance && std::abs(a.width() - b.width()) < tolerance
-           && std::abs(a.height() - b.height()) < tolerance;
-}
+// Extents are compared to this much: they pass through single-precision geometry.
+constexpr double extentTolerance = 1e-3;
 
 std::shared_ptr<VXSimpleShadowFilter> shadowOf(const Image &input, const QVariantMap &inputs = {})
 {
@@ -35,11 +31,6 @@ std::shared_ptr<VXSimpleShadowFilter> shadowOf(const Image &input, const QVarian
     for (auto entry = inputs.cbegin(); entry != inputs.cend(); ++entry)
         filter->setValue(entry.key(), entry.value());
     return filter;
-}
-
-float half(double value)
-{
-    return float(qfloat16(float(value)));
 }
 
 // An object: opaque in the middle, soft towards its right edge, transparent around it.
@@ -74,7 +65,7 @@ TEST(VXSimpleShadowFilter, ExtentsFollowRadiusDistanceAndDirection)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const QRectF extent = shadowOf(solid(QRectF(0, 0, 100, 100), Qt::red), c.inputs)->outputImage().extent();
-        EXPECT_TRUE(sameRect(extent, c.expected)) << extent.x() << " " << extent.y() << " " << extent.width() << " " << extent.height();
+        EXPECT_TRUE(sameRect(extent, c.expected, extentTolerance)) << extent.x() << " " << extent.y() << " " << extent.width() << " " << extent.height();
     }
     const QPointF offset = VXSimpleShadowFilter::offsetFor(2, 135);
     EXPECT_NEAR(offset.x(), 1.41421, 1e-4);
@@ -99,7 +90,7 @@ TEST(VXSimpleShadowFilter, SilhouetteInTheLinearisedColourLiesUnderTheImage)
     const QColor shadowColour = QColor::fromRgbF(0.2f, 0.4f, 0.6f, 0.75f);
     const auto filter = shadowOf(object, {{"inputRadius", 0.0}, {"inputDistance", 2.0}, {"inputDirection", 180.0}, {"inputColor", shadowColour}});
     const Image output = filter->outputImage();
-    ASSERT_TRUE(sameRect(output.extent(), QRectF(0, -2, objectSize, objectSize + 2)));
+    ASSERT_TRUE(sameRect(output.extent(), QRectF(0, -2, objectSize, objectSize + 2), extentTolerance));
     const QImage rendered = filtertest::renderWorking(output, output.extent());
     const QVector4D tint(float(colour::linearFromSrgb(0.2) * 0.75), float(colour::linearFromSrgb(0.4) * 0.75),
                          float(colour::linearFromSrgb(0.6) * 0.75), 0.75f);
@@ -123,7 +114,7 @@ TEST(VXSimpleShadowFilter, StoredHolderShadowRestoresRendersAndRoundTrips)
     ASSERT_EQ(effect->filter()->name(), VXSimpleShadowFilter::className);
     effect->setInputImage(solid(QRectF(0, 0, 100, 100), Qt::red));
     const Image output = effect->outputImage();
-    EXPECT_TRUE(sameRect(output.extent(), QRectF(-15 + std::sqrt(2.0), -15 - std::sqrt(2.0), 130, 130)));
+    EXPECT_TRUE(sameRect(output.extent(), QRectF(-15 + std::sqrt(2.0), -15 - std::sqrt(2.0), 130, 130), extentTolerance));
     EXPECT_FALSE(filtertest::renderWorking(output, output.extent()).isNull());
 
     const QVariantMap settings = effect->settings();

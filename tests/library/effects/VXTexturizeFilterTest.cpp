@@ -105,7 +105,7 @@ QVector4D tintReference(const QVector4D &premultiplied, const QVector3D &shift, 
                      float(linear(tinted.blueF()) * outAlpha), float(outAlpha));
 }
 
-QColor red()
+QColor pureRed()
 {
     return QColor::fromRgbF(1, 0, 0);
 }
@@ -191,7 +191,7 @@ TEST_F(TexturizeFilter, ATextureOfItsOwnColourFillsTheShapeUnblendedAsAMask)
     VXTexturizeFilter filter;
     filter.setValue(QStringLiteral("inputTexture"), QVariant::fromValue(tile));
     // The texture's own colour counts as pure red: red leaves it untinted.
-    filter.setValue(QStringLiteral("inputColor"), red());
+    filter.setValue(QStringLiteral("inputColor"), pureRed());
     EXPECT_TRUE(filter.noTextureShift());
     filter.setValue(QStringLiteral("imageIsMask"), true);
     filter.setValue(QStringLiteral("inputImage"), QVariant::fromValue(shape));

@@ -11,6 +11,8 @@
 
 #include "support/TestData.h"
 
+#include "AlertCollector.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -87,25 +89,6 @@ QVariantMap description(const QString &text)
 {
     return {{QStringLiteral("Description"), text}, {QStringLiteral("MaxImageNumber"), qint64(2)}};
 }
-
-// Alerts are posted to the main queue; collect them instead of showing them.
-struct AlertCollector {
-    AlertCollector()
-    {
-        VXSetAlertPresenter([this](const VXAlertRequest &request) {
-            alerts.append(request);
-            onMainThread.append(QThread::currentThread() == QCoreApplication::instance()->thread());
-        });
-    }
-    ~AlertCollector() { VXSetAlertPresenter({}); }
-    QList<VXAlertRequest> collected()
-    {
-        QCoreApplication::processEvents();
-        return alerts;
-    }
-    QList<VXAlertRequest> alerts;
-    QList<bool> onMainThread;
-};
 
 class PackageWriter : public ::testing::Test {
 protected:

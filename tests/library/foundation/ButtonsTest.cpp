@@ -38,11 +38,6 @@ QString fileOf(const std::shared_ptr<VXButtonImage> &image)
     return image ? QFileInfo(image->path()).fileName() : QString();
 }
 
-Event at(double x, double y, int clicks = 1)
-{
-    return mouseEventAt(x, y, clicks);
-}
-
 // Records actions and hover reports; reads the sender's state inside the action, as targets do.
 class Recorder : public QObject {
     Q_OBJECT
@@ -197,33 +192,33 @@ TEST_F(ButtonTest, PressDragOutAndBackDecidesTheActionAndHoverReportsFollow)
     platform::controls::TextField hintLine;
     auto hints = VXHintController::addHintConrollerForWindow(&window, &hintLine);
     button->setHint(QStringLiteral("Opens a photo"));
-    button->mouseEntered(at(5, 5));
+    button->mouseEntered(mouseEventAt(5, 5));
     EXPECT_EQ(button->buttonState(), VXButton::hoverState);
     EXPECT_TRUE(button->hasPendingToolTip());
     EXPECT_EQ(window.cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(hints->hints(), QStringList{QStringLiteral("Opens a photo")});
-    button->mouseDown(at(5, 5));
-    button->mouseDragged(at(200, 5));
+    button->mouseDown(mouseEventAt(5, 5));
+    button->mouseDragged(mouseEventAt(200, 5));
     EXPECT_EQ(button->buttonState(), VXButton::normalState);
-    button->mouseUp(at(200, 5));
+    button->mouseUp(mouseEventAt(200, 5));
     EXPECT_EQ(button->buttonState(), VXButton::normalState);
     EXPECT_FALSE(recorder.calls.contains(QStringLiteral("press")));
 
-    button->mouseDown(at(5, 5));
-    button->mouseDragged(at(200, 5));
-    button->mouseDragged(at(6, 6));
+    button->mouseDown(mouseEventAt(5, 5));
+    button->mouseDragged(mouseEventAt(200, 5));
+    button->mouseDragged(mouseEventAt(6, 6));
     EXPECT_EQ(button->buttonState(), VXButton::downState);
-    button->mouseUp(at(6, 6));
+    button->mouseUp(mouseEventAt(6, 6));
     EXPECT_EQ(button->buttonState(), VXButton::hoverState);
     EXPECT_EQ(recorder.calls, (QStringList{QStringLiteral("hovered"), QStringLiteral("left"), QStringLiteral("hovered"),
                                            QStringLiteral("left"), QStringLiteral("hovered"), QStringLiteral("press")}));
-    button->mouseExited(at(200, 5));
+    button->mouseExited(mouseEventAt(200, 5));
     EXPECT_FALSE(button->hasPendingToolTip());
     EXPECT_EQ(recorder.calls.last(), QStringLiteral("left"));
     EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(hints->hints().isEmpty());
     // Deleted while hovered, the button gives the cursor back.
-    button->mouseEntered(at(5, 5));
+    button->mouseEntered(mouseEventAt(5, 5));
     delete button;
     button = nullptr;
     EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
@@ -257,14 +252,14 @@ TEST_F(ButtonTest, SwitchTogglesBeforeTheActionAndAClickInCodeHoldsTheDownStateF
     clock.advance(0.06);
     QCoreApplication::processEvents();
     EXPECT_EQ(button->buttonState(), VXButton::normalState);
-    button->mouseDown(at(5, 5));
-    button->mouseUp(at(5, 5));
+    button->mouseDown(mouseEventAt(5, 5));
+    button->mouseUp(mouseEventAt(5, 5));
     EXPECT_EQ(recorder.statesSeen, (QList<int>{VXButton::onState, VXButton::offState}));
 
     // The pointer entering while the click is shown keeps the button in hover.
     button->setButtonState(VXButton::normalState);
     button->sendAction();
-    button->mouseEntered(at(5, 5));
+    button->mouseEntered(mouseEventAt(5, 5));
     clock.advance(0.2);
     QCoreApplication::processEvents();
     EXPECT_EQ(button->buttonState(), VXButton::hoverState);
@@ -282,7 +277,7 @@ TEST_F(ButtonTest, TheToolTipShowsAfterTheDelayAndTheDisabledOneWhileDisabled)
     VXToolTipController &tips = VXToolTipController::sharedController();
     for (bool enabled : {true, false}) {
         button->setEnabled(enabled);
-        button->mouseEntered(at(5, 5));
+        button->mouseEntered(mouseEventAt(5, 5));
         clock.advance(0.6);
         QCoreApplication::processEvents();
         EXPECT_FALSE(tips.isShowing());
@@ -291,7 +286,7 @@ TEST_F(ButtonTest, TheToolTipShowsAfterTheDelayAndTheDisabledOneWhileDisabled)
         ASSERT_TRUE(tips.isShowing());
         EXPECT_EQ(tips.focusView(), button);
         EXPECT_TRUE(tips.toolTipLabel()->text().contains(enabled ? QStringLiteral("Opens") : QStringLiteral("Nothing")));
-        button->mouseExited(at(500, 5));
+        button->mouseExited(mouseEventAt(500, 5));
         EXPECT_FALSE(tips.isShowing());
     }
     Clock::setCurrent(nullptr);
@@ -337,17 +332,17 @@ TEST_F(ButtonTest, RemoteControlledButtonsHaveNoTrackingAndReactToForwardedEvent
     QCoreApplication::processEvents();
     EXPECT_FALSE(button->hasTrackingArea());
     EXPECT_FALSE(button->allowsExpansionToolTips());
-    button->mouseEntered(at(5, 5));
-    button->mouseDown(at(5, 5));
-    button->mouseUp(at(5, 5));
+    button->mouseEntered(mouseEventAt(5, 5));
+    button->mouseDown(mouseEventAt(5, 5));
+    button->mouseUp(mouseEventAt(5, 5));
     EXPECT_EQ(recorder.calls.count(QStringLiteral("press")), 1);
 
     // With tracking off, a button enabled again keeps its disabled look until its next event.
-    button->mouseExited(at(500, 5));
+    button->mouseExited(mouseEventAt(500, 5));
     button->setEnabled(false);
     button->setEnabled(true);
     EXPECT_EQ(button->buttonState(), VXButton::disabledState);
-    button->mouseEntered(at(5, 5));
+    button->mouseEntered(mouseEventAt(5, 5));
     EXPECT_EQ(button->buttonState(), VXButton::hoverState);
 }
 
@@ -359,10 +354,10 @@ TEST(DragButton, DistancesAreWholePointsThatAddUpAndTheReleaseMovesNothing)
     Recorder recorder;
     handle.setTarget(&recorder);
     handle.setAction(QStringLiteral("press:"));
-    handle.mouseDown(at(10, 10));
-    handle.mouseDragged(at(13.4, 10));
-    handle.mouseDragged(at(16.8, 10));
-    handle.mouseUp(at(16.8, 10));
+    handle.mouseDown(mouseEventAt(10, 10));
+    handle.mouseDragged(mouseEventAt(13.4, 10));
+    handle.mouseDragged(mouseEventAt(16.8, 10));
+    handle.mouseUp(mouseEventAt(16.8, 10));
     EXPECT_EQ(recorder.dragStates, (QList<int>{0, 1, 1, 2}));
     EXPECT_EQ(recorder.lastDistances, (QList<QSizeF>{QSizeF(0, 0), QSizeF(3, 0), QSizeF(4, 0), QSizeF(0, 0)}));
     EXPECT_EQ(recorder.fullDistances, (QList<QSizeF>{QSizeF(0, 0), QSizeF(3, 0), QSizeF(7, 0), QSizeF(7, 0)}));

@@ -29,7 +29,7 @@ LocalHttpServer::Response success(const QByteArray &content, bool announceLength
     return response;
 }
 
-class Recorder : public QObject, public VXFileLoaderDelegate {
+class LoadRecorder : public QObject, public VXFileLoaderDelegate {
 public:
     QList<double> progress;
     int finished = 0;
@@ -59,7 +59,7 @@ void settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-QByteArray contents(const QString &path)
+QByteArray fileContents(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -83,7 +83,7 @@ protected:
     QTemporaryDir folder;
     QString destination;
     LocalHttpServer server;
-    Recorder recorder;
+    LoadRecorder recorder;
 };
 
 TEST_F(FileLoader, AnnouncedLengthReportsProgressUpToOneAndReplacesTheFile)
@@ -99,7 +99,7 @@ TEST_F(FileLoader, AnnouncedLengthReportsProgressUpToOneAndReplacesTheFile)
     EXPECT_DOUBLE_EQ(recorder.progress.last(), 1.0);
     EXPECT_TRUE(std::is_sorted(recorder.progress.begin(), recorder.progress.end()));
     EXPECT_EQ(loader->expectedLength(), movie.size());
-    EXPECT_EQ(contents(destination), movie);
+    EXPECT_EQ(fileContents(destination), movie);
 }
 
 TEST_F(FileLoader, NoAnnouncedLengthGivesNoProgressButFinishes)
@@ -110,7 +110,7 @@ TEST_F(FileLoader, NoAnnouncedLengthGivesNoProgressButFinishes)
     EXPECT_EQ(recorder.finished, 1);
     EXPECT_TRUE(recorder.progress.isEmpty());
     EXPECT_EQ(loader->expectedLength(), -1);
-    EXPECT_EQ(contents(destination), QByteArray("short movie"));
+    EXPECT_EQ(fileContents(destination), QByteArray("short movie"));
 }
 
 TEST_F(FileLoader, DelegateAnsweringNothingStillGetsItsFile)
@@ -119,7 +119,7 @@ TEST_F(FileLoader, DelegateAnsweringNothingStillGetsItsFile)
     server.serve(moviePath, success("movie", true));
     auto loader = start(&silent);
     waitForEnd(*loader);
-    EXPECT_EQ(contents(destination), QByteArray("movie"));
+    EXPECT_EQ(fileContents(destination), QByteArray("movie"));
 }
 
 TEST_F(FileLoader, FailuresLeaveTheDestinationAsItWas)
@@ -132,13 +132,13 @@ TEST_F(FileLoader, FailuresLeaveTheDestinationAsItWas)
         {"dropped connection", {200, {}, QByteArray(100000, 'p'), 7}},
     };
     for (const Case &c : cases) {
-        Recorder told;
+        LoadRecorder told;
         server.serve(moviePath, c.response);
         auto loader = start(&told);
         waitForEnd(*loader);
         EXPECT_EQ(told.finished, 0) << c.name;
         EXPECT_EQ(told.failures.size(), 1) << c.name;
-        EXPECT_EQ(contents(destination), QByteArray("old movie")) << c.name;
+        EXPECT_EQ(fileContents(destination), QByteArray("old movie")) << c.name;
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("movie.mp4")}) << c.name;
     }
 }
@@ -163,7 +163,7 @@ TEST_F(FileLoader, OnlyWebAddressesAreLoaded)
     auto loader = VXFileLoader::download(QUrl::fromLocalFile(secret).toString(), destination, {}, &recorder);
     EXPECT_FALSE(loader->isLoading());
     EXPECT_EQ(recorder.failures.size(), 1);
-    EXPECT_EQ(contents(destination), QByteArray("old movie"));
+    EXPECT_EQ(fileContents(destination), QByteArray("old movie"));
 }
 
 TEST_F(FileLoader, CancelTellsTheDelegateAndWritesNothing)
@@ -178,7 +178,7 @@ TEST_F(FileLoader, CancelTellsTheDelegateAndWritesNothing)
     EXPECT_FALSE(loader->isLoading());
     settle();
     EXPECT_EQ(recorder.finished + recorder.failures.size(), 0);
-    EXPECT_EQ(contents(destination), QByteArray("old movie"));
+    EXPECT_EQ(fileContents(destination), QByteArray("old movie"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("movie.mp4")});
 }
 

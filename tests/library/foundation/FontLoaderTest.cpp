@@ -27,7 +27,7 @@ int registeredCount(const QString &family)
     return count;
 }
 
-const QString dejaVu = QStringLiteral("DejaVu Sans");
+const QString dejaVuFamily = QStringLiteral("DejaVu Sans");
 
 }  // namespace
 
@@ -35,7 +35,7 @@ TEST(FontLoader, RegistersTheGoodFontsAndListsEveryFailure)
 {
     const Bundle fonts(testsupport::testDataPath(QStringLiteral("Fonts/Fonts.bundle")));
     const QString absolutePath = fonts.path() + QStringLiteral("/DejaVuSans.ttf");
-    const int before = registeredCount(dejaVu);
+    const int before = registeredCount(dejaVuFamily);
 
     LogCapture log;
     const std::optional<Tessarine::VXError> error = VXFontLoader::loadLocalFonts(
@@ -43,7 +43,7 @@ TEST(FontLoader, RegistersTheGoodFontsAndListsEveryFailure)
          QString()},
         fonts);
 
-    EXPECT_EQ(registeredCount(dejaVu), before + 2);
+    EXPECT_EQ(registeredCount(dejaVuFamily), before + 2);
     ASSERT_TRUE(error.has_value());
     const QString loading = QVXExtension::localized(QStringLiteral("File loading problem"));
     const QString missing = QVXExtension::localized(QStringLiteral("File missing"));
@@ -51,8 +51,8 @@ TEST(FontLoader, RegistersTheGoodFontsAndListsEveryFailure)
                                     missing + QStringLiteral(": \n"));
     EXPECT_TRUE(log.contains(QStringLiteral("Error: ")));
 
-    QFont font(dejaVu);
-    EXPECT_EQ(QFontInfo(font).family(), dejaVu);
+    QFont font(dejaVuFamily);
+    EXPECT_EQ(QFontInfo(font).family(), dejaVuFamily);
 }
 
 TEST(FontLoader, AllGoodGivesNoError)
@@ -65,11 +65,11 @@ TEST(FontLoader, AllGoodGivesNoError)
 TEST(FontLoader, LoadsTheFontsBundleOncePerProcess)
 {
     const Bundle application(testsupport::testDataPath(QStringLiteral("Fonts")));
-    const int before = registeredCount(dejaVu);
+    const int before = registeredCount(dejaVuFamily);
 
     LogCapture log;
     VXFontLoader::loadFontsBundle(application);
-    EXPECT_EQ(registeredCount(dejaVu), before + 1);
+    EXPECT_EQ(registeredCount(dejaVuFamily), before + 1);
     const QStringList warnings = log.lines().filter(QStringLiteral("Warning: Problems during loading Fonts!\n"));
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].endsWith(QStringLiteral("/Fonts.bundle/Broken.ttf\n"))) << warnings[0].toStdString();
@@ -78,7 +78,7 @@ TEST(FontLoader, LoadsTheFontsBundleOncePerProcess)
     log.clear();
     VXFontLoader::loadFontsBundle(application);
     VXFontLoader::loadFontsBundle();
-    EXPECT_EQ(registeredCount(dejaVu), before + 1);
+    EXPECT_EQ(registeredCount(dejaVuFamily), before + 1);
     EXPECT_TRUE(log.lines().isEmpty());
 }
 

@@ -21,11 +21,6 @@ public:
     using VXHoverSupportView::mouseUp;
 };
 
-Event at(double x, double y, int clicks = 1)
-{
-    return mouseEventAt(x, y, clicks);
-}
-
 // A shown 200 x 100 view with a 200 x 30 overlay along its top, starting hidden.
 class HoverSupportViewTest : public ::testing::Test {
 protected:
@@ -57,14 +52,14 @@ protected:
 
 TEST_F(HoverSupportViewTest, MovingShowsTheOverlayAndLeavingItHidesItThreeSecondsLater)
 {
-    view.mouseMoved(at(50, 80));
+    view.mouseMoved(mouseEventAt(50, 80));
     wait(0.4);
     EXPECT_DOUBLE_EQ(overlay->alphaValue(), 1.0) << "shown in 0.3 s";
     EXPECT_TRUE(view.hideIsPending()) << "the pointer is off the overlay";
 
-    view.mouseMoved(at(50, 10));
+    view.mouseMoved(mouseEventAt(50, 10));
     EXPECT_FALSE(view.hideIsPending()) << "over the overlay it stays";
-    view.mouseMoved(at(50, 80));
+    view.mouseMoved(mouseEventAt(50, 80));
     wait(2.9);
     EXPECT_DOUBLE_EQ(overlay->alphaValue(), 1.0);
     wait(0.9);
@@ -79,25 +74,25 @@ TEST_F(HoverSupportViewTest, AClickShowsTheOverlayForTenSecondsAndASecondClickHi
     for (const Case c : {Case{false}, Case{true}}) {
         SCOPED_TRACE(c.onlyClicks);
         view.setOnlyClicks(c.onlyClicks);
-        view.mouseMoved(at(50, 80));
+        view.mouseMoved(mouseEventAt(50, 80));
         wait(0.4);
         EXPECT_DOUBLE_EQ(overlay->alphaValue(), c.onlyClicks ? 0.0 : 1.0);
         view.hideHover();
         wait(0.8);
 
-        view.mouseUp(at(50, 80, 2));
+        view.mouseUp(mouseEventAt(50, 80, 2));
         wait(0.4);
         EXPECT_DOUBLE_EQ(overlay->alphaValue(), 0.0) << "double clicks are ignored";
 
-        view.mouseUp(at(50, 80));
+        view.mouseUp(mouseEventAt(50, 80));
         wait(9.5);
         EXPECT_DOUBLE_EQ(overlay->alphaValue(), 1.0);
         wait(1.3);
         EXPECT_DOUBLE_EQ(overlay->alphaValue(), 0.0) << "hidden 10 s after the click";
 
-        view.mouseUp(at(50, 80));
+        view.mouseUp(mouseEventAt(50, 80));
         wait(0.4);
-        view.mouseUp(at(50, 80));
+        view.mouseUp(mouseEventAt(50, 80));
         EXPECT_FALSE(view.hideIsPending());
         wait(0.8);
         EXPECT_DOUBLE_EQ(overlay->alphaValue(), 0.0) << "a click on the shown overlay hides it";

@@ -2,8 +2,9 @@
 #include "library/views/LayerCopiesAndHitTests.h"
 #include "library/views/VXCIImageLayer.h"
 
-#include "platform/animation/Transaction.h"
 #include "platform/imaging/Image.h"
+
+#include "NoAnimations.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 
 using namespace QVXExtension;
 using platform::animation::Layer;
-using platform::animation::Transaction;
 using platform::animation::Transform3D;
 using platform::imaging::Image;
 
@@ -80,15 +80,6 @@ TEST(ImageBitmaps, AreMadeOverWholePixelsOfAFiniteExtent)
     const Image endless = Image::fromColour(Qt::red);
     EXPECT_EQ(fixedImage(endless).node(), endless.node());
 }
-
-struct NoAnimations {
-    NoAnimations()
-    {
-        Transaction::begin();
-        Transaction::setDisableActions(true);
-    }
-    ~NoAnimations() { Transaction::commit(); }
-};
 
 TEST(LayerTransparency, ReadsTheRenderedAlphaAtThePoint)
 {

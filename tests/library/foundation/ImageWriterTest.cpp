@@ -4,6 +4,8 @@
 #include "platform/foundation/LogCapture.h"
 #include "platform/imaging/ImageMetadata.h"
 
+#include "AlertCollector.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -38,21 +40,6 @@ QImage bitmap(int width, int height, bool alpha)
     image.fill(alpha ? qRgba(200, 0, 0, 100) : qRgb(200, 0, 0));
     return image;
 }
-
-// Alerts go through the main queue; collect them instead of showing them.
-struct AlertCollector {
-    AlertCollector()
-    {
-        VXSetAlertPresenter([this](const VXAlertRequest &request) { alerts.append(request); });
-    }
-    ~AlertCollector() { VXSetAlertPresenter({}); }
-    QList<VXAlertRequest> collected()
-    {
-        QCoreApplication::processEvents();
-        return alerts;
-    }
-    QList<VXAlertRequest> alerts;
-};
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 #include "library/views/VX3DLayer.h"
 #include "library/views/VXCIImageLayer.h"
 
-#include "platform/animation/Transaction.h"
 #include "platform/foundation/NotificationCenter.h"
+
+#include "NoAnimations.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +13,10 @@
 #include <cmath>
 
 using platform::animation::Layer;
-using platform::animation::Transaction;
 using platform::animation::Transform3D;
 using platform::foundation::NotificationCenter;
 
 namespace {
-
-// Set up without implicit animations, as the canvas does.
-struct NoAnimations {
-    NoAnimations()
-    {
-        Transaction::begin();
-        Transaction::setDisableActions(true);
-    }
-    ~NoAnimations() { Transaction::commit(); }
-};
 
 struct PerspectiveCase {
     const char *name;

@@ -13,7 +13,7 @@ using platform::foundation::LogCapture;
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &data = "x")
+void writeItem(const QString &path, const QByteArray &data = "x")
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
@@ -62,8 +62,8 @@ TEST(TempCleanerCopies, AreNumberedAndKeepTheSourceOptions)
     QTemporaryDir sources;
     const QString withOptions = sources.filePath(QStringLiteral("QVX-F#003#Oak#inner.png"));
     const QString plain = sources.filePath(QStringLiteral("Logo.png"));
-    writeFile(withOptions);
-    writeFile(plain);
+    writeItem(withOptions);
+    writeItem(plain);
 
     VXTempCleaner cleaner;
     ASSERT_TRUE(cleaner.resourcePath());
@@ -102,7 +102,7 @@ TEST(TempCleanerCopies, CopiesGoOnAfterTheTemporaryFolderWasSwept)
 {
     QTemporaryDir sources;
     const QString source = sources.filePath(QStringLiteral("Picked.jpg"));
-    writeFile(source, "picture");
+    writeItem(source, "picture");
     VXTempCleaner cleaner;
     const auto first = cleaner.tempCopyURLFor(source, std::nullopt);
     ASSERT_TRUE(first && QFileInfo::exists(*first));
@@ -120,7 +120,7 @@ TEST(TempCleanerCopies, SharedCopyIsNamedRelativeToTheTemporaryFolder)
 {
     QTemporaryDir sources;
     const QString source = sources.filePath(QStringLiteral("Picked.jpg"));
-    writeFile(source, "picture");
+    writeItem(source, "picture");
     const auto relative = VXTempCleaner::tempCopyFor(source, QStringLiteral("EffectResource-abc"));
     ASSERT_TRUE(relative);
     EXPECT_FALSE(QDir::isAbsolutePath(*relative));
@@ -142,8 +142,8 @@ TEST(TempCleanerFlush, FolderGoesWithItsLastRegisteredItem)
     EXPECT_FALSE(QFileInfo::exists(*exported));
     const QString folder = QFileInfo(*exported).absolutePath();
     const QString neighbour = folder + QStringLiteral("/Preview.png");
-    writeFile(*exported);
-    writeFile(neighbour);
+    writeItem(*exported);
+    writeItem(neighbour);
     second.addFile(neighbour);
 
     first.flush();
@@ -157,16 +157,16 @@ TEST(TempCleanerFlush, DuplicatesMissingItemsFoldersAndLinksAreHandled)
 {
     QTemporaryDir outside;
     const QString precious = outside.filePath(QStringLiteral("keep.txt"));
-    writeFile(precious);
+    writeItem(precious);
 
     const auto folder = VXCreateTempFolder();
     ASSERT_TRUE(folder);
     const QString file = *folder + QStringLiteral("/twice.txt");
     const QString nested = *folder + QStringLiteral("/nested");
     const QString link = *folder + QStringLiteral("/link");
-    writeFile(file);
+    writeItem(file);
     QDir().mkpath(nested + QStringLiteral("/deeper"));
-    writeFile(nested + QStringLiteral("/deeper/item"));
+    writeItem(nested + QStringLiteral("/deeper/item"));
     ASSERT_TRUE(QFile::link(outside.path(), link));
     {
         VXTempCleaner cleaner;

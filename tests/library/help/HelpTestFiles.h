@@ -31,4 +31,10 @@ inline QString dataFile(const QString &relativePath)
     return QString::fromLocal8Bit(qgetenv("QUORVANTA_TEST_DATA")) + QLatin1Char('/') + relativePath;
 }
 
+// A fixture archive of the tests' data.
+inline QString archive(const char *name)
+{
+    return dataFile(QStringLiteral("archives/") + QString::fromLatin1(name));
+}
+
 }  // namespace helptest

@@ -20,7 +20,7 @@
 
 namespace {
 
-struct RecordingDelegate : VXInformationCatalogDelegate {
+struct RecordingCatalogDelegate : VXInformationCatalogDelegate {
     int started = 0;
     int closed = 0;
     void infoCatalogGetStarted(VXInformationCatalog *) override { ++started; }
@@ -99,7 +99,7 @@ TEST(InformationCatalog, GetStartedAndClosing)
     QAbstractButton *button = catalog.getStartedButton();
     ASSERT_NE(button, nullptr);
     catalog.showWindow();
-    RecordingDelegate delegate;
+    RecordingCatalogDelegate delegate;
     catalog.setDelegate(&delegate);
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(delegate.started, 1);

@@ -30,7 +30,7 @@ constexpr quint32 code(const char (&text)[5])
     return (quint32(quint8(text[0])) << 24) | (quint32(quint8(text[1])) << 16) | (quint32(quint8(text[2])) << 8) | quint32(quint8(text[3]));
 }
 
-struct RecordingDelegate : VXMovieControllerDelegate {
+struct RecordingMovieDelegate : VXMovieControllerDelegate {
     int loaded = 0;
     int failed = 0;
     QList<bool> playing;
@@ -100,7 +100,7 @@ TEST(MovieTracks, ReadsTheSampleDescriptionsOfAMovie)
 TEST(MovieController, LoadsSeeksAndPlaysAMovie)
 {
     VXMovieController controller;
-    RecordingDelegate delegate;
+    RecordingMovieDelegate delegate;
     controller.setDelegate(&delegate);
     ASSERT_NE(controller.view(), nullptr);
     controller.view()->resize(480, 270);
@@ -149,7 +149,7 @@ TEST(MovieController, LoadsSeeksAndPlaysAMovie)
 TEST(MovieController, ALoadedMovieShowsItsFirstPictureBeforeItPlays)
 {
     VXMovieController controller;
-    RecordingDelegate delegate;
+    RecordingMovieDelegate delegate;
     controller.setDelegate(&delegate);
     controller.view()->resize(480, 270);
     controller.view()->show();
@@ -163,7 +163,7 @@ TEST(MovieController, ALoadedMovieShowsItsFirstPictureBeforeItPlays)
 TEST(MovieController, AudioTracksAskBeforeAnUnsafeCodec)
 {
     VXMovieController controller;
-    RecordingDelegate delegate;
+    RecordingMovieDelegate delegate;
     controller.setDelegate(&delegate);
     ASSERT_TRUE(controller.loadMovieURL(clip()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return (delegate.loaded) == (1); }, 20000));
@@ -197,7 +197,7 @@ TEST(MovieController, AudioTracksAskBeforeAnUnsafeCodec)
 TEST(MovieController, FailuresAndSubtitles)
 {
     VXMovieController controller;
-    RecordingDelegate delegate;
+    RecordingMovieDelegate delegate;
     controller.setDelegate(&delegate);
     controller.view();
     controller.loadMovieURL(QUrl::fromLocalFile(helptest::dataFile(QStringLiteral("archives/plain.srt"))));
@@ -280,7 +280,7 @@ TEST(MovieController, ScrubbingLandsOnTheLastPosition)
     for (const bool accurate : {false, true}) {
         SCOPED_TRACE(accurate);
         VXMovieController controller;
-        RecordingDelegate delegate;
+        RecordingMovieDelegate delegate;
         controller.setDelegate(&delegate);
         controller.setAccuracyScrubbing(accurate);
         ASSERT_TRUE(controller.loadMovieURL(clip()));

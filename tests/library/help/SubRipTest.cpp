@@ -1,4 +1,5 @@
 #include "HelpTestFiles.h"
+#include "SubtitleCues.h"
 
 #include "library/subtitles/StringEncoding.h"
 #include "library/subtitles/VXSubtitle.h"
@@ -14,27 +15,10 @@ using platform::foundation::LogCapture;
 using platform::foundation::Notification;
 using platform::foundation::NotificationCenter;
 
+using helptest::expectSubtitles;
+using helptest::ExpectedCue;
+
 namespace {
-
-struct Expected {
-    double start;
-    double end;
-    const char *text;
-    bool forced = false;
-};
-
-void expectSubtitles(const VXSubtitleList &subtitles, std::initializer_list<Expected> expected)
-{
-    ASSERT_EQ(subtitles.size(), qsizetype(expected.size()));
-    qsizetype index = 0;
-    for (const Expected &cue : expected) {
-        const VXSubtitle &subtitle = *subtitles[index++];
-        EXPECT_DOUBLE_EQ(subtitle.start(), cue.start) << index;
-        EXPECT_DOUBLE_EQ(subtitle.end(), cue.end) << index;
-        EXPECT_EQ(subtitle.string(), QString::fromUtf8(cue.text)) << index;
-        EXPECT_EQ(subtitle.forced(), cue.forced) << index;
-    }
-}
 
 // Lines joined by "\n", as the examples write them with slashes.
 QString lines(std::initializer_list<const char *> parts, const QString &lineEnd = QStringLiteral("\n"))
@@ -68,8 +52,8 @@ private:
 
 TEST(SubRipReading, ReadsNumberedCuesWithForcedMarksAndSeveralLines)
 {
-    const Expected first{1.0, 2.0, "Hello"};
-    const Expected second{3.5, 5.0, "World\nagain", true};
+    const ExpectedCue first{1.0, 2.0, "Hello"};
+    const ExpectedCue second{3.5, 5.0, "World\nagain", true};
     expectSubtitles(VXSubtitle::subtitlesFromSubRipString(twoCues), {first, second});
 
     // Windows line ends, and old Mac files that end lines with carriage returns only.

@@ -1,4 +1,5 @@
 #include "HelpTestFiles.h"
+#include "SubtitleCues.h"
 
 #include "library/foundation/VXAlert.h"
 #include "library/subtitles/StringEncoding.h"
@@ -17,25 +18,10 @@
 
 using platform::foundation::LogCapture;
 
+using helptest::expectSubtitles;
+using helptest::ExpectedCue;
+
 namespace {
-
-struct Expected {
-    double start;
-    double end;
-    const char *text;
-};
-
-void expectSubtitles(const VXSubtitleList &subtitles, std::initializer_list<Expected> expected)
-{
-    ASSERT_EQ(subtitles.size(), qsizetype(expected.size()));
-    qsizetype index = 0;
-    for (const Expected &cue : expected) {
-        const VXSubtitle &subtitle = *subtitles[index++];
-        EXPECT_NEAR(subtitle.start(), cue.start, 1e-9) << index;
-        EXPECT_NEAR(subtitle.end(), cue.end, 1e-9) << index;
-        EXPECT_EQ(subtitle.string(), QString::fromUtf8(cue.text)) << index;
-    }
-}
 
 VXSubtitleList readFixture(const char *name, double fps = 0, double length = 0)
 {
@@ -198,9 +184,8 @@ TEST(SubtitleFileLoading, TriesTheFormatsInOrder)
 TEST(SubtitleFileLoading, ReadsUnicodeFilesThroughTheirByteOrderMark)
 {
     expectSubtitles(readFixture("movie-crlf-bom.srt"), {{1, 3.5, "Welcome to the tour."},
-                                                        {4, 6, "Drag a photo\nonto the canvas."},
+                                                        {4, 6, "Drag a photo\nonto the canvas.", true},
                                                         {7.25, 9, "First part\nsecond part"}});
-    EXPECT_TRUE(readFixture("movie-crlf-bom.srt")[1]->forced());
     expectSubtitles(readFixture("utf16le.srt"), {{1, 2, "Grüße aus Köln"}, {3, 4, "日本語の字幕"}});
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-struct RecordingDelegate : VXSubtitleViewDelegate {
+struct RecordingSubtitleDelegate : VXSubtitleViewDelegate {
     QList<std::shared_ptr<VXSubtitle>> told;
     void subtitleViewDidChangeSubtitle(VXSubtitleView *, const std::shared_ptr<VXSubtitle> &subtitle) override { told << subtitle; }
 };
@@ -48,7 +48,7 @@ TEST(SubtitleView, TheCursorFollowsTheTime)
 TEST(SubtitleView, TellsTheDelegateOfChanges)
 {
     VXSubtitleView view;
-    RecordingDelegate delegate;
+    RecordingSubtitleDelegate delegate;
     view.setDelegate(&delegate);
     view.setCurrentTime(1.5);
     view.setSubtitles({});

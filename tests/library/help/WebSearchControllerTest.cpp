@@ -22,20 +22,15 @@ using testsupport::LocalHttpServer;
 
 namespace {
 
-QString archive(const char *name)
-{
-    return helptest::dataFile(QStringLiteral("archives/") + QString::fromLatin1(name));
-}
-
 // Copies a fixture, since handling a download may move it.
 QString downloaded(const QTemporaryDir &folder, const char *fixture, const QString &name)
 {
     const QString path = folder.path() + QLatin1Char('/') + name;
-    QFile::copy(archive(fixture), path);
+    QFile::copy(helptest::archive(fixture), path);
     return path;
 }
 
-struct RecordingDelegate : VXWebSearchControllerDelegate {
+struct RecordingSearchDelegate : VXWebSearchControllerDelegate {
     int canceled = 0;
     QStringList finished;
     void webSearchCanceled(VXWebSearchController *) override { ++canceled; }
@@ -150,7 +145,7 @@ TEST(WebSearchController, FinishedDownloadsGoToTheDelegate)
 {
     QTemporaryDir folder;
     VXWebSearchController controller;
-    RecordingDelegate delegate;
+    RecordingSearchDelegate delegate;
     controller.setDelegate(&delegate);
     QStringList offered;
     controller.setSavePathChooser([&](const QString &downloads, const QString &name) -> std::optional<QString> {
@@ -215,13 +210,13 @@ TEST(WebSearchController, SearchesAndDownloadsFromALocalServer)
     LocalHttpServer server;
     server.serve(QStringLiteral("/search"), {200, {{"Content-Type", "text/html"}},
                                              "<html><body><h1>Results</h1><a href=\"/Movie.zip\">Movie</a></body></html>"});
-    const QByteArray zip = helptest::readFile(archive("deflated.zip"));
+    const QByteArray zip = helptest::readFile(helptest::archive("deflated.zip"));
     server.serve(QStringLiteral("/Movie.zip"),
                  {200, {{"Content-Type", "application/zip"}, {"Content-Disposition", "attachment; filename=\"../Movie.ZIP\""}}, zip});
     server.serve(QStringLiteral("/data.gz"), {200, {{"Content-Type", "application/x-gzip"}}, "not wanted"});
 
     VXWebSearchController controller;
-    RecordingDelegate delegate;
+    RecordingSearchDelegate delegate;
     controller.setDelegate(&delegate);
     controller.setEngines({{QStringLiteral("Local"), server.url(QStringLiteral("/search")).toString() + QStringLiteral("?q=%s")},
                            {QStringLiteral("Offline"), QStringLiteral("http://127.0.0.1:%1/?q=%s").arg(closedPort())}});

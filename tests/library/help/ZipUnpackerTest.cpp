@@ -13,11 +13,6 @@
 
 namespace {
 
-QString archive(const char *name)
-{
-    return helptest::dataFile(QStringLiteral("archives/") + QString::fromLatin1(name));
-}
-
 // Every path below the folder, relative to it.
 QStringList contentsOf(const QString &folder)
 {
@@ -57,7 +52,7 @@ TEST(ZipUnpacker, StoredAndDeflatedArchivesOfTheZipTool)
     for (const char *name : {"stored.zip", "deflated.zip"}) {
         Destination destination;
         VXZipUnpacker unpacker;
-        ASSERT_TRUE(unpacker.unpack(archive(name), destination.path)) << name << ": " << unpacker.error().toStdString();
+        ASSERT_TRUE(unpacker.unpack(helptest::archive(name), destination.path)) << name << ": " << unpacker.error().toStdString();
         EXPECT_EQ(contentsOf(destination.path),
                   QStringList({QStringLiteral("Movie"), QStringLiteral("Movie/Extras"), QStringLiteral("Movie/Extras/notes.txt"),
                                QStringLiteral("Movie/Movie.srt")}));
@@ -82,7 +77,7 @@ TEST(ZipUnpacker, RefusesHostileArchivesWithoutWritingOutsideTheFolder)
     for (const char *name : hostile) {
         Destination destination;
         VXZipUnpacker unpacker;
-        EXPECT_FALSE(unpacker.unpack(archive(name), destination.path)) << name;
+        EXPECT_FALSE(unpacker.unpack(helptest::archive(name), destination.path)) << name;
         EXPECT_FALSE(unpacker.error().isEmpty()) << name;
         EXPECT_EQ(destination.outside(), QStringList()) << name;
         // Refused by the names before a byte was written.
@@ -110,7 +105,7 @@ TEST(ZipUnpacker, LimitsCountEntriesAndTheBytesReallyInflated)
     for (const auto &entry : cases) {
         Destination destination;
         VXZipUnpacker unpacker(entry.limits);
-        EXPECT_EQ(unpacker.unpack(archive(entry.name), destination.path), entry.unpacks)
+        EXPECT_EQ(unpacker.unpack(helptest::archive(entry.name), destination.path), entry.unpacks)
             << entry.name << " " << entry.limits.entries << " " << entry.limits.bytes;
         const QString bomb = destination.path + QStringLiteral("/zeros.bin");
         if (QByteArray(entry.name) == "bomb.zip")
@@ -125,12 +120,12 @@ TEST(ZipUnpacker, NeverWritesThroughOrOverWhatIsInTheFolder)
     QTemporaryDir elsewhere;
     ASSERT_TRUE(QFile::link(elsewhere.path(), destination.path + QStringLiteral("/Movie")));
     VXZipUnpacker unpacker;
-    EXPECT_FALSE(unpacker.unpack(archive("deflated.zip"), destination.path));
+    EXPECT_FALSE(unpacker.unpack(helptest::archive("deflated.zip"), destination.path));
     EXPECT_EQ(contentsOf(elsewhere.path()), QStringList());
 
     Destination filled;
     helptest::writeFile(filled.path, QStringLiteral("f000.txt"), "mine");
-    EXPECT_FALSE(unpacker.unpack(archive("many.zip"), filled.path));
+    EXPECT_FALSE(unpacker.unpack(helptest::archive("many.zip"), filled.path));
     EXPECT_EQ(helptest::readFile(filled.path + QStringLiteral("/f000.txt")), QByteArray("mine"));
-    EXPECT_FALSE(unpacker.unpack(archive("many.zip"), filled.path + QStringLiteral("/missing")));
+    EXPECT_FALSE(unpacker.unpack(helptest::archive("many.zip"), filled.path + QStringLiteral("/missing")));
 }

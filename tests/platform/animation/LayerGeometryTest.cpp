@@ -13,7 +13,7 @@ using namespace platform::animation;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 Transform3D perspective(double eyeDistance)
 {

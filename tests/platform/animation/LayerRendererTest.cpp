@@ -18,7 +18,7 @@ using namespace platform::animation;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 // Colour channels may differ by this much from the stated value (antialiasing, smoothing).
 constexpr int tolerance = 3;
 

@@ -9,7 +9,7 @@ using platform::animation::Transform3D;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 QPointF mapped(const Transform3D &t, double x, double y, double z = 0)
 {

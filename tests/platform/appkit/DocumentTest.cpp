@@ -15,11 +15,11 @@ namespace {
 
 using Operation = Document::SaveOperation;
 
-struct Kind {
+struct DocumentKind {
     const char *type;
     const char *extension;
 };
-const Kind kinds[] = {{"Note", "note"}, {"Notebook", "notebook"}};
+const DocumentKind kinds[] = {{"Note", "note"}, {"Notebook", "notebook"}};
 
 // Sets or clears the file system's immutable flag, which stops even the superuser from writing
 // (tests run as root in CI, where permissions alone would not). False where it cannot be set.
@@ -44,7 +44,7 @@ class DocumentTest : public DocumentTestBase {};
 
 TEST_F(DocumentTest, SavesReopensAndRevertsEachKind)
 {
-    for (const Kind kind : kinds) {
+    for (const DocumentKind kind : kinds) {
         SCOPED_TRACE(kind.type);
         DocumentError error;
         auto document = std::dynamic_pointer_cast<NoteDocument>(
@@ -196,7 +196,7 @@ TEST_F(DocumentTest, AsynchronousSaveWritesTheStateTakenWhenItBegan)
 
 TEST_F(DocumentTest, FailedWriteLeavesTheOldDocumentAndReportsTheError)
 {
-    for (const Kind kind : kinds) {
+    for (const DocumentKind kind : kinds) {
         SCOPED_TRACE(kind.type);
         const QString location = makeNote(QStringLiteral("Report.") + kind.extension, "version one");
         auto document = open(location);
@@ -231,7 +231,7 @@ TEST_F(DocumentTest, FailedWriteLeavesTheOldDocumentAndReportsTheError)
 
 TEST_F(DocumentTest, DocumentWithTheLongestNameTheFileSystemAllowsSaves)
 {
-    for (const Kind kind : kinds) {
+    for (const DocumentKind kind : kinds) {
         SCOPED_TRACE(kind.type);
         const QString extension = QLatin1Char('.') + QLatin1String(kind.extension);
         // 255 bytes: the longest file name; the new version's hidden folder beside it must fit too.
@@ -251,7 +251,7 @@ TEST_F(DocumentTest, DocumentWithTheLongestNameTheFileSystemAllowsSaves)
 
 TEST_F(DocumentTest, SavingThroughALinkReplacesTheDocumentItNames)
 {
-    for (const Kind kind : kinds) {
+    for (const DocumentKind kind : kinds) {
         SCOPED_TRACE(kind.type);
         QDir(folder.path()).mkdir(kind.type);
         const QString target = makeNote(QLatin1String(kind.type) + QStringLiteral("/Linked.") + kind.extension, "old");

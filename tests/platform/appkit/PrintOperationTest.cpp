@@ -31,7 +31,7 @@ private:
 };
 
 // A view that notes the parts it was asked to paint, top half red, bottom half green.
-class RecordingView : public QWidget {
+class PaintRecordingWidget : public QWidget {
 public:
     QRegion painted;
 
@@ -142,7 +142,7 @@ TEST_F(PrintOperationTest, ViewPrintedAtItsOwnSizeDrawsOnlyWhatLandsOnThePage)
 {
     // At one point per pixel a 600 x 4000 view is far taller than the page: only its top part is
     // printed, and only that part may be drawn.
-    RecordingView view;
+    PaintRecordingWidget view;
     view.resize(600, 4000);
     PrintInfo info = fittedLandscape();
     info.orientation = PrintInfo::Orientation::portrait;

@@ -312,13 +312,6 @@ const char *const galleryInterface = R"(<?xml version="1.0" encoding="UTF-8"?>
 </ui>
 )";
 
-QImage starImage()
-{
-    return templateImage(QPolygonF({QPointF(8, 1), QPointF(10, 6), QPointF(15, 6), QPointF(11, 9.5), QPointF(12.5, 15),
-                                    QPointF(8, 12), QPointF(3.5, 15), QPointF(5, 9.5), QPointF(1, 6), QPointF(6, 6)}),
-                         16);
-}
-
 // The gallery's ground, carrying the palette every control inside draws with.
 class PalettePanel : public platform::appkit::View, public PaletteUser {
 public:
@@ -344,7 +337,7 @@ template <typename T> T *child(QWidget *root, const char *name)
 
 QWidget *colourControlsGallery()
 {
-    registerControlClasses();
+    Tessarine::registerControlClasses();
     platform::appkit::InterfaceLoader::registerClass<platform::appkit::View>(QStringLiteral("View"));
     const bool dark = QApplication::palette().color(QPalette::Window).lightness() < 128;
     auto *palette = new QVXPalette(std::nullopt, std::nullopt);

@@ -9,29 +9,16 @@
 #include "platform/controls/TextField.h"
 #include "platform/controls/TextView.h"
 
+#include "TemplateImage.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QWidget>
 
 using namespace platform::controls;
 
 namespace {
-
-QImage starImage()
-{
-    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::black);
-    painter.setPen(Qt::NoPen);
-    const QPolygonF star({QPointF(8, 1), QPointF(10, 6), QPointF(15, 6), QPointF(11, 9.5), QPointF(12.5, 15),
-                          QPointF(8, 12), QPointF(3.5, 15), QPointF(5, 9.5), QPointF(1, 6), QPointF(6, 6)});
-    painter.drawPolygon(star);
-    return image;
-}
 
 class Gallery {
 public:

@@ -52,7 +52,7 @@ void addFold(QVBoxLayout *column, const QString &title, bool open, const QColor 
     button->setTitle(title);
     button->setAnimateFold(false);
     column->addWidget(button);
-    auto *panel = new VXColorView;
+    auto *panel = new Tessarine::VXColorView;
     panel->setColor(panelColour);
     auto *rows = new QVBoxLayout(panel);
     rows->addWidget(new QLabel(QStringLiteral("Folded away when closed")));
@@ -79,7 +79,7 @@ protected:
 QWidget *layerButtonsGallery()
 {
     const bool dark = QApplication::palette().color(QPalette::Window).lightness() < 128;
-    auto *ground = new VXColorView;
+    auto *ground = new Tessarine::VXColorView;
     auto *palette = new QVXPalette(std::nullopt, std::nullopt);
     palette->setParent(ground);
     palette->setMode(dark ? QVXPalette::Mode::dark : QVXPalette::Mode::light);
@@ -123,7 +123,7 @@ QWidget *layerButtonsGallery()
         slider->circleMaskLayer().removeAllAnimations();
     }
     // A locked panel: its content blurred under the cover and the red padlock.
-    auto *content = new VXColorView(ground);
+    auto *content = new Tessarine::VXColorView(ground);
     content->setGeometry(340, 76, 200, 108);
     content->setColor(platform::imaging::toQColor(palette->color(QStringLiteral("controlAccent"))));
     auto *inside = placed<VXResizableButton>(content, QStringLiteral("Behind"), QRect(50, 12, 100, 28));
