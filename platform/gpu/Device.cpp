@@ -17,9 +17,11 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <chrono>
 #include <cstdlib>
 #include <future>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -65,8 +67,10 @@ EGLContext createContext(EGLDisplay display, EGLConfig config, EGLContext share)
 // Threads that end while the process exits (the thread pool's, whose threads are reported done
 // before their thread-local objects go) must not call EGL once exit has begun: the EGL library's
 // own teardown then runs on the main thread, and an EGL call racing it corrupted the heap. A
-// thread's teardown holds this gate; exit closes it once no teardown is under way, and contexts
-// left after that go with the process.
+// thread's teardown holds this gate and leaves the library no state of the thread's to free when
+// the thread ends; exit closes it once no teardown is under way. A thread that reaches its
+// teardown after that never ends: the library would free the thread's state as it ended, racing
+// its own teardown, so the thread waits for the process to end and its context goes with it.
 struct TeardownGate {
     std::mutex mutex;
     bool closed = false;
@@ -112,10 +116,11 @@ struct ThreadContext {
     {
         if (context == EGL_NO_CONTEXT)
             return;
-        std::lock_guard lock(teardownGate().mutex);
+        std::unique_lock lock(teardownGate().mutex);
         if (teardownGate().closed) {
             keepUntilTheProcessEnds();
-            return;
+            lock.unlock();
+            waitForTheProcessToEnd();
         }
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
         locals.clear();
@@ -123,6 +128,14 @@ struct ThreadContext {
         textures.reset();
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display, context);
+        // Frees the thread's state now, under the gate, rather than as the thread ends.
+        eglReleaseThread();
+    }
+
+    [[noreturn]] static void waitForTheProcessToEnd()
+    {
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::hours(1));
     }
 
     // The pools hold GL names of a context the process takes with it: kept reachable, never
