@@ -18,7 +18,14 @@ stop_program() {
         program_pid=""
     fi
 }
-trap 'stop_program; [ -z "$bus_pid" ] || kill "$bus_pid"; rm -rf "$work"' EXIT
+# A portal the test's bus started can still have its file system mounted in the runtime folder.
+remove_work() {
+    awk -v work="$work/" 'index($2, work) == 1 { print $2 }' /proc/mounts | while read -r mount; do
+        fusermount3 -uz "$mount" 2>/dev/null || true
+    done
+    rm -rf "$work" 2>/dev/null || true
+}
+trap 'stop_program; [ -z "$bus_pid" ] || kill "$bus_pid"; remove_work' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$work/installing" > "$work/install.log"

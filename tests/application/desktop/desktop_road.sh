@@ -75,6 +75,10 @@ clipboard_pid=
 cleanup() {
     kill "$program_pid" "$openbox_pid" $clipboard_pid 2>/dev/null
     kill "$bus_pid" 2>/dev/null
+    # A portal the bus started can still have its file system mounted in the runtime folder.
+    awk -v work="$work/" 'index($2, work) == 1 { print $2 }' /proc/mounts | while read -r mount; do
+        fusermount3 -uz "$mount" 2>/dev/null
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
