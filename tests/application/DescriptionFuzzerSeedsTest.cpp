@@ -2,6 +2,7 @@
 // and holding without clang.
 #include "fuzz/DescriptionFuzzer.cpp"
 #include "fuzz/RunFolder.h"
+#include "support/ChildTestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ TEST(DescriptionFuzzerRun, WritesOnlyInItsOwnFolderAndLeavesNothing)
     QDir().mkpath(outside.filePath(QStringLiteral("runtime")));
     QFile::setPermissions(outside.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcess run;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = testsupport::childTestEnvironment();
     environment.insert(QString::fromLatin1(runFolderVariable), QStringLiteral("1"));
     environment.insert(QStringLiteral("TMPDIR"), outside.path());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), outside.filePath(QStringLiteral("runtime")));

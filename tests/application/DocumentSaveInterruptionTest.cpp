@@ -8,6 +8,7 @@
 #include "DocumentControllerFixture.h"
 #include "GenerationPackages.h"
 #include "MenuChoice.h"
+#include "support/ChildTestEnvironment.h"
 #include "support/RenameFaults.h"
 #include "support/VisibleClick.h"
 
@@ -77,7 +78,7 @@ private:
 ChildRun runSavingChild(const QString &package, const RenamePlan &plan)
 {
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = testsupport::childTestEnvironment();
     environment.insert(QString::fromLatin1(packageVariable), package);
     environment.insert(QString::fromLatin1(testsupport::renamePlanVariable), testsupport::renamePlanText(plan));
     child.setProcessEnvironment(environment);

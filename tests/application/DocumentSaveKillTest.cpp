@@ -3,6 +3,7 @@
 
 #include "application/windows/LMDocument.h"
 #include "application/windows/LMDocumentController.h"
+#include "support/ChildTestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -59,7 +60,7 @@ TEST(DocumentSaveKill, ASavingProcessKilledAtAnyMomentLeavesThePackageWhole)
     }
     ASSERT_TRUE(isWhole(package));
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = testsupport::childTestEnvironment();
     environment.insert(QString::fromLatin1(savingPackageVariable), package);
     for (int run = 0; run < 12; ++run) {
         QProcess child;

@@ -8,6 +8,7 @@
 #include "TerminationSignal.h"
 
 #include "application/windows/LMDocument.h"
+#include "support/ChildTestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -34,7 +35,7 @@ QString openedInAChild(const std::vector<HostilePackage> &packages, QString *out
     for (const HostilePackage &package : packages)
         paths.append(package.path);
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = testsupport::childTestEnvironment();
     environment.insert(QString::fromLatin1(packagesVariable), paths.join(QLatin1Char('\n')));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
