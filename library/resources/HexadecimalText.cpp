@@ -1,5 +1,7 @@
 #include "library/resources/HexadecimalText.h"
 
+#include "platform/foundation/HexDigit.h"
+
 namespace QVXExtension {
 
 QString hexString(const QByteArray &data)
@@ -9,14 +11,7 @@ QString hexString(const QByteArray &data)
 
 int hexDigit(QChar character)
 {
-    const char16_t code = character.unicode();
-    if (code >= '0' && code <= '9')
-        return code - '0';
-    if (code >= 'a' && code <= 'f')
-        return code - 'a' + 10;
-    if (code >= 'A' && code <= 'F')
-        return code - 'A' + 10;
-    return -1;
+    return platform::foundation::hexDigitValue(character.unicode());
 }
 
 }  // namespace QVXExtension

@@ -2,6 +2,7 @@
 
 #include "library/subtitles/StringEncoding.h"
 #include "library/subtitles/TextByteSniffer.h"
+#include "platform/foundation/HexDigit.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
@@ -114,17 +115,6 @@ QByteArray wholeCodeUnits(const QByteArray &bytes, quint64 encoding)
     return bytes.first(bytes.size() - bytes.size() % unitSize);
 }
 
-int hexDigitValue(char character)
-{
-    if (character >= '0' && character <= '9')
-        return character - '0';
-    if (character >= 'a' && character <= 'f')
-        return character - 'a' + 10;
-    if (character >= 'A' && character <= 'F')
-        return character - 'A' + 10;
-    return -1;
-}
-
 // ASCII in which a backslash starts "\\", "\uXXXX" (hexadecimal) or "\ooo" (octal).
 std::optional<QString> decodeNonLossyASCII(const QByteArray &bytes)
 {
@@ -144,7 +134,7 @@ std::optional<QString> decodeNonLossyASCII(const QByteArray &bytes)
         } else if (index + 5 < bytes.size() && bytes[index + 1] == 'u') {
             int value = 0;
             for (int digit = 2; digit < 6; ++digit) {
-                const int digitValue = hexDigitValue(bytes[index + digit]);
+                const int digitValue = platform::foundation::hexDigitValue(uchar(bytes[index + digit]));
                 if (digitValue < 0)
                     return std::nullopt;
                 value = value * 16 + digitValue;

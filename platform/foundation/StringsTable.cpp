@@ -1,5 +1,6 @@
 #include "platform/foundation/StringsTable.h"
 
+#include "platform/foundation/HexDigit.h"
 #include "platform/foundation/RegularFile.h"
 
 #include <QFile>
@@ -46,18 +47,6 @@ bool isWordCharacter(QChar c)
     const char16_t u = c.unicode();
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '$'
         || u == '+' || u == '/' || u == ':' || u == '.' || u == '-';
-}
-
-int hexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
 }
 
 class Parser {
@@ -193,8 +182,8 @@ private:
         case u'u': {
             char16_t code = 0;
             int digits = 0;
-            while (digits < 4 && m_position < m_text.size() && hexValue(m_text.at(m_position)) >= 0) {
-                code = char16_t(code * 16 + hexValue(m_text.at(m_position++)));
+            while (digits < 4 && m_position < m_text.size() && hexDigitValue(m_text.at(m_position).unicode()) >= 0) {
+                code = char16_t(code * 16 + hexDigitValue(m_text.at(m_position++).unicode()));
                 ++digits;
             }
             return digits ? QString(QChar(code)) : QString(c);

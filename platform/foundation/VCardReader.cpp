@@ -1,5 +1,7 @@
 #include "platform/foundation/VCardReader.h"
 
+#include "platform/foundation/HexDigit.h"
+
 #include <QHash>
 #include <QStringDecoder>
 #include <QStringList>
@@ -113,23 +115,14 @@ std::optional<Property> parseProperty(const QByteArray &line)
     return property;
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 QByteArray decodeQuotedPrintable(const QByteArray &text)
 {
     QByteArray bytes;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == '=' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
-            bytes += char(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
+        const int high = i + 2 < text.size() ? hexDigitValue(uchar(text[i + 1])) : -1;
+        const int low = i + 2 < text.size() ? hexDigitValue(uchar(text[i + 2])) : -1;
+        if (text[i] == '=' && high >= 0 && low >= 0) {
+            bytes += char(high * 16 + low);
             i += 2;
         } else if (text[i] != '=' || i + 1 < text.size()) {
             bytes += text[i];  // a stray "=" stays; a trailing soft break goes
