@@ -112,9 +112,9 @@ TEST_F(HolderLimitTest, ADocumentAtTheLimitTakesNoFurtherHolderFromAnyCommand)
     auto *row = dynamic_cast<LMListEntry *>(theme->placeholderList()->entryForContext(shown));
     ASSERT_TRUE(row);
     // On the row's header, left of its buttons.
+    // A click on the title selects once a double click (renaming) can no longer follow.
     ASSERT_TRUE(clickVisible(row->rowView(), QPoint(60, row->rowView()->height() / 2)));
-    settleEvents();
-    ASSERT_EQ(theme->selectedHolder(), shown);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return theme->selectedHolder() == shown; }));
 
     const struct {
         const char *menu;
