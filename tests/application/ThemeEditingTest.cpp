@@ -107,6 +107,11 @@ protected:
     }
     void TearDown() override
     {
+        // A merge shows its pictures in the shared image previewer, whose window, left open,
+        // would stand over the next test's windows and take their pointer.
+        VXImagePreviewer &previewer = VXImagePreviewer::sharedImagePreviewer();
+        if (previewer.isWindowLoaded())
+            previewer.forceCloseWindow();
         document.reset();
         DocumentControllerFixture::TearDown();
         LMPlaceholderFactory::setImageHolderMaker({});
