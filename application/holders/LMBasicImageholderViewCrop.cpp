@@ -124,9 +124,13 @@ Image LMBasicImageholderView::cropToSize(QSizeF area, QSizeF, double scale)
         platform::imaging::Filter::make(QStringLiteral("CILanczosScaleTransform"));
     if (!lanczos)
         return output;
-    lanczos->setValue(QStringLiteral("inputImage"), QVariant::fromValue(output));
     lanczos->setValue(QStringLiteral("inputScale"), plan.lanczosScale);
-    return lanczos->outputImage();
+    lanczos->setValue(QStringLiteral("inputImage"), QVariant::fromValue(output));
+    const QRectF scaled = lanczos->outputImage().extent();
+    // The filter reads past the picture's edges: as their own pixels, so that its outermost rows
+    // and columns stay opaque instead of fading into the transparent beyond.
+    lanczos->setValue(QStringLiteral("inputImage"), QVariant::fromValue(output.clampedToExtent()));
+    return lanczos->outputImage().cropped(scaled);
 }
 
 void LMBasicImageholderView::updateCrop(int mode)

@@ -46,6 +46,33 @@ void dropPendingErrors()
     }
 }
 
+// How far an extent's edge may lie off a whole pixel and still count as on it.
+constexpr double wholeTolerance = 1e-3;
+
+// The whole pixels of a picture at its own size, from its lower left corner on. An edge a hair
+// off a whole pixel (159.999995 rows for 160, as a scaled photo's extent comes out) counts as
+// whole, so that no row is cut off; a truly fractional size keeps its whole pixels only.
+QRect wholePixels(const QRectF& extent)
+{
+    const auto nearlyWhole = [](double value) { return std::abs(value - std::round(value)) < wholeTolerance; };
+    const auto start = [&](double value) { return nearlyWhole(value) ? std::round(value) : std::floor(value); };
+    const auto length = [&](double value) { return nearlyWhole(value) ? std::round(value) : std::trunc(value); };
+    return QRect(int(start(extent.x())), int(start(extent.y())), int(length(extent.width())), int(length(extent.height())));
+}
+
+// A picture whose extent lies a hair off its whole pixels, stretched onto them: as it is, its
+// edge rows come out a hair transparent and let the white below show along the quad's edge.
+Image onWholePixels(const Image& picture, const QRect& pixels)
+{
+    const QRectF extent = picture.extent();
+    if (QRectF(pixels) == extent || std::abs(pixels.width() - extent.width()) >= wholeTolerance
+        || std::abs(pixels.height() - extent.height()) >= wholeTolerance)
+        return picture;
+    return picture.transformed(QTransform::fromTranslate(-extent.x(), -extent.y())
+        * QTransform::fromScale(pixels.width() / extent.width(), pixels.height() / extent.height())
+        * QTransform::fromTranslate(pixels.x(), pixels.y()));
+}
+
 // A sprite's picture as the engine rendered it, at the size it is drawn: texel rows run up the
 // picture (row 0 is its bottom row). The quad's point s to the right of the picture's left edge
 // and t down from its top reads texel (left + scale s, top - scale t).
@@ -87,19 +114,22 @@ public:
             Sprite& sprite = m_sprites[index];
             if (sprite.image.isNull())
                 continue;
-            const Image picture = sprite.image;
+            Image picture = sprite.image;
             sprite.image = toLinear(picture);
             const QRectF extent = sprite.image.extent();
             if (platform::imaging::extent::isInfinite(extent))
                 continue;
-            sprite.corner = QPointF(std::floor(extent.x()), std::floor(extent.y()) + int(extent.height()));
+            const QRect pixels = wholePixels(extent);
+            sprite.corner = QPointF(pixels.x(), pixels.y() + pixels.height());
+            picture = onWholePixels(picture, pixels);
+            sprite.image = toLinear(picture);
             sprite.scale = drawnScale(index);
             // Scaled with its edges held, so that its outermost pixels stay whole as the quad's
             // edges cut them, as they do at full size.
             if (sprite.scale < 1) {
                 const QTransform scaling = QTransform::fromScale(sprite.scale, sprite.scale);
                 sprite.image = toLinear(picture.clampedToExtent().transformed(scaling).cropped(
-                    platform::imaging::extent::integral(scaling.mapRect(extent))));
+                    platform::imaging::extent::integral(scaling.mapRect(QRectF(pixels)))));
             }
         }
     }
@@ -168,9 +198,7 @@ private:
         }
         // A picture at its own size keeps its whole pixels from the corner on, as a texture of
         // exactly its size would; a scaled one the pixels it touches.
-        const QRect pixels = sprite.scale < 1
-            ? platform::imaging::extent::integral(extent)
-            : QRect(int(sprite.corner.x()), int(std::floor(extent.y())), int(extent.width()), int(extent.height()));
+        const QRect pixels = sprite.scale < 1 ? platform::imaging::extent::integral(extent) : wholePixels(extent);
         Renderer renderer;
         Source rendered = renderer.render(image.node(), pixels);
         // The render keeps what it made of a shared image; let go, so that a plain pass output

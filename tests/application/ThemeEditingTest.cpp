@@ -891,13 +891,10 @@ TEST_F(ThemeEditingTest, AFinalRenderOfPhotosMatchesTheirPicturesMappedOntoThePr
         edges.addPolygon(closed);
     }
     painter.end();
-
     // Tolerances: RMSE of all channels at most 4 of 255; away from the quads' edges (where
-    // antialiasing may differ by a pixel's coverage, and the renderer, taking the picture's
-    // whole rows only, repeats its last row along the quad's lower edge, a row that the turned
-    // quad's perspective draws up to two pixels high) no channel differs by more than 32.
+    // antialiasing may differ by a pixel's coverage) no channel differs by more than 32.
     QPainterPathStroker stroker;
-    stroker.setWidth(8);
+    stroker.setWidth(4);
     const QPainterPath edgeBand = stroker.createStroke(edges);
     double squares = 0;
     int worst = 0;

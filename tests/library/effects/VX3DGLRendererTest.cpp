@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTransform>
 
 #include <cmath>
 #include <vector>
@@ -239,6 +240,34 @@ TEST_F(GLRendererTest, AFullFrameSpriteComesBackWithinOneStep)
     const QImage bitmap = render(renderer, background);
     ASSERT_FALSE(bitmap.isNull());
     EXPECT_LE(worstDifference(bitmap, picture), 1);
+}
+
+// A picture whose extent falls a hair short of whole pixels, as a scaled photo's does (159.999995
+// rows for 160), is drawn whole: the quad's top and bottom rows show the picture's own, as the
+// canvas does, neither cut off nor repeated.
+TEST_F(GLRendererTest, APictureAHairShortOfWholePixelsShowsItsFirstAndLastRows)
+{
+    const int width = 100, height = 60;
+    QImage picture = solidBitmap(width, height, blue);
+    for (int column = 0; column < width; ++column) {
+        picture.setPixel(column, 0, red);
+        picture.setPixel(column, height - 1, green);
+    }
+    const Image shorter = Image::fromBitmap(picture).transformed(QTransform::fromScale(1, (height - 5e-6) / height));
+    ASSERT_LT(shorter.extent().height(), height);
+    renderer.addSprite({{"size.width", 2.0 * width / outputWidth}, {"size.height", 2.0 * height / outputWidth},
+        {"image", QVariant::fromValue(shorter)}});
+    const QImage bitmap = render(renderer, solid(outputWidth, outputHeight, white));
+    ASSERT_FALSE(bitmap.isNull());
+    // The quad, centred, spans rows 20 to 80 counted up from the bottom.
+    const double top = (outputHeight + height) / 2.0, bottom = (outputHeight - height) / 2.0;
+    const struct {
+        double y;
+        QRgb shown;
+    } rows[] = {{top - 0.5, red}, {top - 1.5, blue}, {bottom + 1.5, blue}, {bottom + 0.5, green}};
+    for (const auto& row : rows)
+        for (const double x : {60.5, 100.5, 139.5})
+            EXPECT_TRUE(near(pixelAt(bitmap, x, row.y), row.shown)) << x << ", " << row.y;
 }
 
 // A real photo over the whole frame comes back as it went in; turned, it still renders whole.
