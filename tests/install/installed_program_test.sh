@@ -25,7 +25,15 @@ remove_work() {
     done
     rm -rf "$work" 2>/dev/null || true
 }
-trap 'stop_program; [ -z "$bus_pid" ] || kill "$bus_pid"; remove_work' EXIT
+# A run that ends early says how: a failed command (set -e) or a signal from outside.
+report_end() {
+    local status="$1"
+    [ "$status" -eq 0 ] || echo "installed_program_test: ended with status $status" >&2
+}
+trap 'report_end $?; stop_program; [ -z "$bus_pid" ] || kill "$bus_pid"; remove_work' EXIT
+for signal in TERM INT HUP; do
+    trap "echo \"installed_program_test: received SIG$signal\" >&2; exit 143" "$signal"
+done
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$work/installing" > "$work/install.log"
