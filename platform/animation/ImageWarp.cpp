@@ -186,6 +186,31 @@ bool opaqueExtent(const Job &job, int y, int &first, int &last)
 void drawOpaqueRun(quint32 *row, int first, int last, qint64 u, qint64 v, qint64 stepU, qint64 stepV,
                    const uchar *bits, qsizetype stride)
 {
+#ifdef __SSE2__
+    // Two pixels at a time, with the same arithmetic as bilinear() on lanes twice as wide: the
+    // left texels of both pixels in one register, the right ones in another.
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+    for (; first < last; first += 2, u += 2 * stepU, v += 2 * stepV) {
+        const qint64 u1 = u + stepU, v1 = v + stepV;
+        const uchar *topA = bits + (int(v >> 16) - 2) * stride + (int(u >> 16) - 2) * 4;
+        const uchar *topB = bits + (int(v1 >> 16) - 2) * stride + (int(u1 >> 16) - 2) * 4;
+        // Texel pairs interleaved as [A left, B left, A right, B right].
+        const __m128i upper = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(topA)),
+                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i *>(topB)));
+        const __m128i lower = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(topA + stride)),
+                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i *>(topB + stride)));
+        const __m128i dy = _mm_unpacklo_epi64(_mm_set1_epi16(short((v >> 8) & 0xff)), _mm_set1_epi16(short((v1 >> 8) & 0xff)));
+        const __m128i dx = _mm_unpacklo_epi64(_mm_set1_epi16(short((u >> 8) & 0xff)), _mm_set1_epi16(short((u1 >> 8) & 0xff)));
+        const __m128i keepY = _mm_sub_epi16(full, dy);
+        const __m128i left = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(upper, zero), keepY),
+                                                          _mm_mullo_epi16(_mm_unpacklo_epi8(lower, zero), dy)), 8);
+        const __m128i right = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(upper, zero), keepY),
+                                                           _mm_mullo_epi16(_mm_unpackhi_epi8(lower, zero), dy)), 8);
+        const __m128i mixed = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(left, _mm_sub_epi16(full, dx)), _mm_mullo_epi16(right, dx)), 8);
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(row + first), _mm_packus_epi16(mixed, mixed));
+    }
+#endif
     for (int x = first; x <= last; ++x, u += stepU, v += stepV) {
         const uchar *top = bits + (int(v >> 16) - 2) * stride + (int(u >> 16) - 2) * 4;
         row[x] = bilinear(reinterpret_cast<const quint32 *>(top), reinterpret_cast<const quint32 *>(top + stride),
