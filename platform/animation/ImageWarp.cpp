@@ -180,12 +180,63 @@ bool opaqueExtent(const Job &job, int y, int &first, int &last)
     return first <= last;
 }
 
+#ifdef __SSE2__
+// Two bilinear samples, A at (u, v) and B at (u1, v1) in the shifted fixed point of drawSpan(),
+// with the arithmetic of bilinear() on lanes twice as wide: the left texels of both in one
+// register, the right ones in another. The channels come out in 16-bit lanes, A's first.
+inline __m128i bilinearPair(const uchar *bits, qsizetype stride, qint64 u, qint64 v, qint64 u1, qint64 v1)
+{
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+    const uchar *topA = bits + (int(v >> 16) - 2) * stride + (int(u >> 16) - 2) * 4;
+    const uchar *topB = bits + (int(v1 >> 16) - 2) * stride + (int(u1 >> 16) - 2) * 4;
+    // Texel pairs interleaved as [A left, B left, A right, B right].
+    const __m128i upper = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(topA)),
+                                             _mm_loadl_epi64(reinterpret_cast<const __m128i *>(topB)));
+    const __m128i lower = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(topA + stride)),
+                                             _mm_loadl_epi64(reinterpret_cast<const __m128i *>(topB + stride)));
+    const __m128i dy = _mm_unpacklo_epi64(_mm_set1_epi16(short((v >> 8) & 0xff)), _mm_set1_epi16(short((v1 >> 8) & 0xff)));
+    const __m128i dx = _mm_unpacklo_epi64(_mm_set1_epi16(short((u >> 8) & 0xff)), _mm_set1_epi16(short((u1 >> 8) & 0xff)));
+    const __m128i keepY = _mm_sub_epi16(full, dy);
+    const __m128i left = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(upper, zero), keepY),
+                                                      _mm_mullo_epi16(_mm_unpacklo_epi8(lower, zero), dy)), 8);
+    const __m128i right = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(upper, zero), keepY),
+                                                       _mm_mullo_epi16(_mm_unpackhi_epi8(lower, zero), dy)), 8);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, _mm_sub_epi16(full, dx)), _mm_mullo_epi16(right, dx)), 8);
+}
+
+// x * a / 255 rounded as byteMultiply() rounds it, for each 16-bit lane.
+inline __m128i laneMultiply(__m128i x, __m128i a)
+{
+    const __m128i t = _mm_mullo_epi16(x, a);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80)), 8);
+}
+
+// Two pixels in 16-bit lanes over two target pixels as blendPixel() draws each: with alpha 0
+// and 255 the general formula gives the same pixels as its shortcuts.
+inline void blendPair(quint32 *destination, __m128i pixels, quint32 opacity)
+{
+    if (opacity < 255)
+        pixels = laneMultiply(pixels, _mm_set1_epi16(short(opacity)));
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, 0xff), 0xff);
+    const __m128i below = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(destination)),
+                                            _mm_setzero_si128());
+    const __m128i result = _mm_add_epi16(pixels, laneMultiply(below, _mm_sub_epi16(_mm_set1_epi16(255), alpha)));
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(destination), _mm_packus_epi16(result, result));
+}
+#endif
+
 // Pixels of a straight stretch inside a picture's opaque outline: every sample is opaque and its
 // texels lie within the source, so they are written without a test. Kept to local values, which
 // lets the compiler hold everything in registers.
 void drawOpaqueRun(quint32 *row, int first, int last, qint64 u, qint64 v, qint64 stepU, qint64 stepV,
                    const uchar *bits, qsizetype stride)
 {
+#ifdef __SSE2__
+    for (; first < last; first += 2, u += 2 * stepU, v += 2 * stepV) {
+        const __m128i pair = bilinearPair(bits, stride, u, v, u + stepU, v + stepV);
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(row + first), _mm_packus_epi16(pair, pair));
+    }
+#endif
     for (int x = first; x <= last; ++x, u += stepU, v += stepV) {
         const uchar *top = bits + (int(v >> 16) - 2) * stride + (int(u >> 16) - 2) * 4;
         row[x] = bilinear(reinterpret_cast<const quint32 *>(top), reinterpret_cast<const quint32 *>(top + stride),
@@ -274,11 +325,16 @@ void drawSpan(const Job &job, quint32 *row, int y, int spanFirst, int spanLast, 
     // straight line to within 1/64 texel, the pixels in between step along that line.
     constexpr int stretch = 16;
     constexpr qint64 tolerance = 65536 / 64;
+    // Each stretch's end point is the next one's start.
+    qint64 u1 = 0, v1 = 0;
+    bool endKnown = false, endInFront = false;
     for (int start = spanFirst - (((spanFirst % stretch) + stretch) % stretch); start <= spanLast; start += stretch) {
         const int first = std::max(start, spanFirst), last = std::min(start + stretch - 1, spanLast);
-        qint64 u0, v0, u1, v1, um, vm;
-        const bool straight = sourceAt(start + 0.5, u0, v0) && sourceAt(start + stretch + 0.5, u1, v1)
-                              && sourceAt(start + stretch / 2 + 0.5, um, vm)
+        qint64 u0 = u1, v0 = v1, um, vm;
+        const bool startInFront = endKnown ? endInFront : sourceAt(start + 0.5, u0, v0);
+        endInFront = sourceAt(start + stretch + 0.5, u1, v1);
+        endKnown = true;
+        const bool straight = startInFront && endInFront && sourceAt(start + stretch / 2 + 0.5, um, vm)
                               && std::abs((u0 + u1) / 2 - um) < tolerance && std::abs((v0 + v1) / 2 - vm) < tolerance;
         if (straight) {
             const qint64 stepU = (u1 - u0) / stretch, stepV = (v1 - v0) / stretch;
@@ -287,7 +343,24 @@ void drawSpan(const Job &job, quint32 *row, int y, int spanFirst, int spanLast, 
                 drawOpaqueRun(row, first, last, u, v, stepU, stepV, job.sourceBits, job.sourceStride);
                 continue;
             }
-            for (int x = first; x <= last; ++x, u += stepU, v += stepV)
+            int x = first;
+#ifdef __SSE2__
+            // Two at a time where both samples have all four texels inside the source.
+            const QRect &pixels = job.sourcePixels;
+            const auto inside = [&pixels](qint64 u, qint64 v) {
+                const int x0 = int(u >> 16) - 2, y0 = int(v >> 16) - 2;
+                return x0 >= pixels.left() && x0 < pixels.right() && y0 >= pixels.top() && y0 < pixels.bottom();
+            };
+            for (; x < last; x += 2, u += 2 * stepU, v += 2 * stepV) {
+                if (inside(u, v) && inside(u + stepU, v + stepV)) {
+                    blendPair(row + x, bilinearPair(job.sourceBits, job.sourceStride, u, v, u + stepU, v + stepV), opacity);
+                } else {
+                    drawPixel(x, u, v);
+                    drawPixel(x + 1, u + stepU, v + stepV);
+                }
+            }
+#endif
+            for (; x <= last; ++x, u += stepU, v += stepV)
                 drawPixel(x, u, v);
         } else {
             for (int x = first; x <= last; ++x) {

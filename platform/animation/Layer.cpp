@@ -216,6 +216,7 @@ bool Layer::assignValue(const QString &key, const QVariant &value)
         m_shadowPath = value.isValid() ? std::optional(value.value<QPainterPath>()) : std::nullopt;
     else if (key == u"contents") {
         m_contentsDrawn = false;
+        m_shownPicture.clear();
         if (value.metaType() == QMetaType::fromType<imaging::Image>()) {
             m_contentsImage = value.value<imaging::Image>();
             m_contents = QImage();
@@ -311,6 +312,7 @@ void Layer::setDrawnContents(const QImage &image)
     // The layer's own drawing replaces its contents without an animation.
     m_contentsImage = {};
     m_contents = image;
+    m_shownPicture.clear();
     m_contentsDrawn = true;
     AnimationScheduler::shared().setNeedsFrame();
 }
@@ -320,6 +322,7 @@ void Layer::releaseDrawnContents()
     if (!m_contentsDrawn)
         return;
     m_contents = QImage();
+    m_shownPicture.clear();
     m_contentsDrawn = false;
     m_needsDisplay = true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/animation/ShownPicture.h"
 #include "platform/animation/Transform3D.h"
 #include "platform/imaging/Image.h"
 
@@ -149,6 +150,8 @@ public:
     // Image pixels per bounds unit.
     double contentsScale() const { return m_contentsScale; }
     virtual void setContentsScale(double scale);
+    // The contents at the size the renderer last showed them, kept from frame to frame.
+    ShownPicture &shownPicture() const { return m_shownPicture; }
 
     // A new layer of this layer's class carrying its properties, as the copy constructor copies
     // them (no sublayers, animations or delegate).
@@ -310,6 +313,7 @@ private:
     QRectF m_contentsRect{0, 0, 1, 1};
     QRectF m_contentsCenter{0, 0, 1, 1};
     double m_contentsScale = 1;
+    mutable ShownPicture m_shownPicture;
     QString m_name;
     LayerDelegate *m_delegate = nullptr;
     bool m_needsDisplay = false;

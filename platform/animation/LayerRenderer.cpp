@@ -4,6 +4,7 @@
 #include "platform/animation/Layer.h"
 #include "platform/animation/LayerGeometry.h"
 #include "platform/animation/ShadowBlur.h"
+#include "platform/animation/ShownPicture.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -169,6 +170,23 @@ QTransform sourceToLayer(const ContentsPlacement &placement)
            * QTransform::fromTranslate(target.x(), target.y());
 }
 
+// The placement drawn from the layer's kept picture at the size it is shown, when the contents
+// shown are the model's.
+void useShownPicture(ContentsPlacement &placement, const Layer &model, const QTransform &layerToDevice)
+{
+    if (placement.image.cacheKey() != model.contents().cacheKey())
+        return;
+    const double scale = ShownPicture::largestScale(sourceToLayer(placement) * layerToDevice, placement.source);
+    const QImage &picture = model.shownPicture().picture(placement.image, scale);
+    if (picture.cacheKey() == placement.image.cacheKey())
+        return;
+    const double shrinkX = double(picture.width()) / placement.image.width();
+    const double shrinkY = double(picture.height()) / placement.image.height();
+    const QRectF &source = placement.source;
+    placement.source = QRectF(source.x() * shrinkX, source.y() * shrinkY, source.width() * shrinkX, source.height() * shrinkY);
+    placement.image = picture;
+}
+
 // Whether drawing may go straight into the painter's image, bypassing QPainter.
 bool drawsStraightIntoImage(const QPainter &painter, const Clip &clip)
 {
@@ -189,12 +207,14 @@ void drawContents(QPainter &painter, const Clip &clip, const Layer &layer, const
     }
     // Image contents drawn straight into the painter's image are much faster than QPainter's
     // own projective drawing.
-    const bool drawn = drawsStraightIntoImage(painter, clip)
-                       && imageWarp::drawImage(*static_cast<QImage *>(painter.device()), placement->image,
-                                               placement->source, sourceToLayer(*placement) * painter.worldTransform(),
-                                               painter.opacity(), clip.rect);
-    if (!drawn)
-        painter.drawImage(placement->target, placement->image, placement->source);
+    if (drawsStraightIntoImage(painter, clip)) {
+        ContentsPlacement shown = *placement;
+        useShownPicture(shown, model, painter.worldTransform());
+        if (imageWarp::drawImage(*static_cast<QImage *>(painter.device()), shown.image, shown.source,
+                                 sourceToLayer(shown) * painter.worldTransform(), painter.opacity(), clip.rect))
+            return;
+    }
+    painter.drawImage(placement->target, placement->image, placement->source);
 }
 
 void drawLayerTree(const Shown &shown, QPainter &painter, const QTransform &toDevice, const Clip &clip);
@@ -256,6 +276,7 @@ public:
             return true;  // nothing to draw
         if (placement->centre)
             return false;
+        useShownPicture(*placement, *shown.model, toDevice);
         const QTransform transform = sourceToLayer(*placement) * toDevice;
         m_members.push_back({shown, toDevice, std::move(*placement), transform, m_painter.opacity() * layer.opacity()});
         return true;

@@ -1,6 +1,6 @@
 #include "MenuChoice.h"
 #include "PanelAnswers.h"
-#include "TemplateWindowFixture.h"
+#include "WoodTableFixture.h"
 
 #include "application/holders/LMHolderSettingsPanel.h"
 
@@ -47,46 +47,15 @@ QStringList chainNames(const LMBasicImageholderView *holder)
     return names;
 }
 
-// The Wood Table template in its window: "Soft" (blur and shadow) is the first holder, "Negative"
-// (invert and shadow) the second.
-class HolderSettingsRowTest : public TemplateWindowFixture {
+class HolderSettingsRowTest : public WoodTableFixture {
 protected:
     void SetUp() override
     {
-        TemplateWindowFixture::SetUp();
-        openTemplate(QStringLiteral("Wood Table"));
-        soft = placed(0);
-        negative = placed(1);
-        ASSERT_TRUE(soft && negative);
+        WoodTableFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(chainNames(soft), (QStringList{QStringLiteral("Blur"), QStringLiteral("VXSimpleShadow")}));
         ASSERT_EQ(chainNames(negative), (QStringList{QStringLiteral("Invert"), QStringLiteral("VXSimpleShadow")}));
-    }
-    // Opens the holder's row with a click and waits until its panel stands in it.
-    LMHolderSettingsPanel &openRow(LMPlaceholderView *holder)
-    {
-        clickRow(holder);
-        LMListEntry *row = rowOf(holder);
-        EXPECT_TRUE(testsupport::spinEventLoopUntil([row, holder] {
-            return row->contentView() && row->contentView()->isVisible()
-                   && row->height() == qRound(holder->settingsHeight() + LMListEntry::settingsMargin);
-        })) << "the open row does not show its holder's settings";
-        settleEvents();
-        return holder->settingsPanel();
-    }
-    // The holder's row opened and its "Placement" tab clicked; its panel, or none.
-    QWidget *openPlacement(LMPlaceholderView *holder)
-    {
-        openRow(holder);
-        QWidget *panel = holder->settingsView();
-        auto *tabs = panel ? panel->findChild<platform::controls::TabView *>(QStringLiteral("settingsTabs")) : nullptr;
-        auto *bar = tabs ? tabs->findChild<QTabBar *>() : nullptr;
-        EXPECT_TRUE(bar && bar->count() == 2);
-        if (!bar || bar->count() != 2)
-            return nullptr;
-        EXPECT_TRUE(clickVisible(bar, bar->tabRect(1).center()));
-        settleEvents();
-        EXPECT_EQ(tabs->indexOfSelectedItem(), 1);
-        return tabs->indexOfSelectedItem() == 1 ? panel : nullptr;
     }
     static VXBasicListEntryView *effectRow(LMHolderSettingsPanel &panel, qsizetype index)
     {
@@ -134,8 +103,6 @@ protected:
         settleEvents();
     }
 
-    LMPlaceholderView *soft = nullptr;
-    LMPlaceholderView *negative = nullptr;
 };
 
 }  // namespace

@@ -2,7 +2,7 @@
 // the menus chosen from the menu bar.
 
 #include "MenuChoice.h"
-#include "TemplateWindowFixture.h"
+#include "WoodTableFixture.h"
 
 #include "application/canvas/LMDropView.h"
 
@@ -18,14 +18,14 @@ using namespace applicationtest;
 
 namespace {
 
-class HolderWindowEditingTest : public TemplateWindowFixture {
+class HolderWindowEditingTest : public WoodTableFixture {
 protected:
     void SetUp() override
     {
-        TemplateWindowFixture::SetUp();
-        openTemplate(QStringLiteral("Wood Table"));
-        holder = placed(1);
-        ASSERT_TRUE(holder);
+        WoodTableFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        holder = negative;
         // The window the person works in is the active one, so a first click selects rather
         // than only bringing the window forward.
         QApplication::setActiveWindow(window);

@@ -7,6 +7,7 @@
 #include "application/windows/LMDocumentController.h"
 #include "application/windows/LMListEntry.h"
 #include "application/package/LMPlaceholderFactory.h"
+#include "application/holders/LMHolderSettingsPanel.h"
 #include "application/holders/LMPlaceholderView.h"
 // After the placed holder, whose class it needs complete.
 #include "application/holders/LMCanvasView.h"
@@ -19,7 +20,9 @@
 #include "library/browsers/VXRowView.h"
 #include "library/effects/LibraryFilters.h"
 #include "platform/animation/Layer.h"
+#include "platform/controls/TabView.h"
 #include "platform/foundation/EventLoopSpinning.h"
+#include "support/VisibleClick.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +30,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
 #include <QTest>
 
 #include <algorithm>
@@ -119,6 +123,33 @@ protected:
         ASSERT_TRUE(testsupport::spinEventLoopUntil(
             [list, row, wasSelected] { return (list->selectedEntry() == row) != wasSelected; }));
         settleEvents();
+    }
+    // Opens the holder's row with a click and waits until its panel stands in it.
+    LMHolderSettingsPanel &openRow(LMPlaceholderView *holder)
+    {
+        clickRow(holder);
+        LMListEntry *row = rowOf(holder);
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([row, holder] {
+            return row->contentView() && row->contentView()->isVisible()
+                   && row->height() == qRound(holder->settingsHeight() + LMListEntry::settingsMargin);
+        })) << "the open row does not show its holder's settings";
+        settleEvents();
+        return holder->settingsPanel();
+    }
+    // The holder's row opened and its "Placement" tab clicked; its panel, or none.
+    QWidget *openPlacement(LMPlaceholderView *holder)
+    {
+        openRow(holder);
+        QWidget *panel = holder->settingsView();
+        auto *tabs = panel ? panel->findChild<platform::controls::TabView *>(QStringLiteral("settingsTabs")) : nullptr;
+        auto *bar = tabs ? tabs->findChild<QTabBar *>() : nullptr;
+        EXPECT_TRUE(bar && bar->count() == 2);
+        if (!bar || bar->count() != 2)
+            return nullptr;
+        EXPECT_TRUE(clickVisible(bar, bar->tabRect(1).center()));
+        settleEvents();
+        EXPECT_EQ(tabs->indexOfSelectedItem(), 1);
+        return tabs->indexOfSelectedItem() == 1 ? panel : nullptr;
     }
     // Opens the menu from the menu bar as the person does, reads the item and closes the menu.
     bool enabledInMenu(const QString &menuName, QAction *item)

@@ -366,3 +366,33 @@ TEST_F(LayerRendering, BlurSoftensTheEdgesOfTheLayerAndItsSublayers)
     layer->setBlurRadius(-1);
     EXPECT_DOUBLE_EQ(layer->blurRadius(), 0);
 }
+
+// A picture shown at an eighth of its size is drawn from a smaller picture made from all its
+// texels: fine stripes come out an even grey, not a few stripes picked by the sampling. The
+// smaller picture is kept from frame to frame until the contents change.
+TEST_F(LayerRendering, ContentsShownSmallAreDrawnFromAKeptSmallerPicture)
+{
+    QImage stripes(400, 400, QImage::Format_ARGB32_Premultiplied);
+    for (int x = 0; x < stripes.width(); ++x)
+        for (int y = 0; y < stripes.height(); ++y)
+            stripes.setPixelColor(x, y, (x / 3) % 2 == 0 ? Qt::white : Qt::black);
+    auto layer = addLayer({20, 20, 50, 50}, Qt::transparent);
+    layer->setContents(stripes);
+    const QImage frame = render();
+    int darkest = 255, lightest = 0;
+    for (int x = 25; x < 65; ++x) {
+        darkest = std::min(darkest, qGreen(frame.pixel(x, 45)));
+        lightest = std::max(lightest, qGreen(frame.pixel(x, 45)));
+    }
+    EXPECT_GT(darkest, 70);
+    EXPECT_LT(lightest, 185);
+
+    const QImage kept = layer->shownPicture().keptPicture();
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_EQ(kept.size(), QSize(50, 50));
+    render();
+    EXPECT_EQ(layer->shownPicture().keptPicture().cacheKey(), kept.cacheKey());
+    layer->setContents(solidImage({400, 400}, Qt::green));
+    EXPECT_TRUE(colourNear(render(), {45, 45}, Qt::green));
+    EXPECT_NE(layer->shownPicture().keptPicture().cacheKey(), kept.cacheKey());
+}
