@@ -494,24 +494,25 @@ Source Renderer::processed(const Source &input, const QRect &from, const QRect &
     if (!framebuffer)
         return {};
     // Kept from tile to tile: fresh pages cost more to fault in than the work takes.
-    const auto grown = [](auto &buffer, const QRect &pixels) {
-        buffer.resize(std::max(buffer.size(), size_t(pixels.width()) * size_t(pixels.height()) * 4));
-        return buffer.data();
-    };
+    const auto values = [](const QRect &pixels) { return size_t(pixels.width()) * size_t(pixels.height()) * 4; };
     // Half floats cross as the device stores them, and are widened and narrowed on every core.
     const auto converted = [](int rows, std::ptrdiff_t rowValues, const auto &convert) {
         RowBands::run(rows, [&](int first, int end) { convert(first * rowValues, (end - first) * rowValues); });
     };
-    quint16 *halves = grown(m_processorHalves, from);
+    quint16 *halves = m_processorHalves.atLeast<quint16>(std::max(values(from), values(rect)));
+    float *pixels = m_processorInput.atLeast<float>(values(from));
+    float *made = m_processorOutput.atLeast<float>(values(rect));
+    if (!halves || !pixels || !made) {
+        gpu.framebufferPool().release(framebuffer);
+        Log::warning(QStringLiteral("no memory for the processor's pixels"));
+        return {};
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, from.width(), from.height(), GL_RGBA, GL_HALF_FLOAT, halves);
     gpu.framebufferPool().release(framebuffer);
-    float *pixels = grown(m_processorInput, from);
     converted(from.height(), std::ptrdiff_t(from.width()) * 4,
               [&](std::ptrdiff_t at, std::ptrdiff_t count) { HalfFloats::widen(halves + at, pixels + at, count); });
-    float *made = grown(m_processorOutput, rect);
     work(pixels, made, m_processorScratch);
-    halves = grown(m_processorHalves, rect);
     converted(rect.height(), std::ptrdiff_t(rect.width()) * 4,
               [&](std::ptrdiff_t at, std::ptrdiff_t count) { HalfFloats::narrow(made + at, halves + at, count); });
     glBindTexture(GL_TEXTURE_2D, output.texture->id);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gpu/TexturePool.h"
+#include "platform/imaging/LargeMemory.h"
 
 #include <QImage>
 #include <QRect>
@@ -177,9 +178,9 @@ private:
     std::map<std::tuple<const void *, int, int, int, int, int>, QRectF> m_regionsOfInterest;
     qint64 m_keptBytes = 0;
     // The pixels of processed(), as they cross and as the processor works on them, in and out.
-    std::vector<quint16> m_processorHalves;
-    std::vector<float> m_processorInput;
-    std::vector<float> m_processorOutput;
+    LargeMemory m_processorHalves;
+    LargeMemory m_processorInput;
+    LargeMemory m_processorOutput;
     std::vector<float> m_processorScratch;
     qint64 m_keptBudget = 256ll << 20;
 };
