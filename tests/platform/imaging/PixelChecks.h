@@ -64,6 +64,15 @@ inline bool deviceReady()
     return platform::gpu::Device::shared() && platform::gpu::Device::shared()->makeCurrent();
 }
 
+// The processor path or the device's chosen for as long as it lives (see ProcessorPath).
+class PathChosen {
+public:
+    explicit PathChosen(bool processor) { qputenv("QUORVANTA_PROCESSOR_PATH", processor ? "1" : "0"); }
+    ~PathChosen() { qunsetenv("QUORVANTA_PROCESSOR_PATH"); }
+    PathChosen(const PathChosen &) = delete;
+    PathChosen &operator=(const PathChosen &) = delete;
+};
+
 // The bitmap, premultiplied, its alpha falling from the left edge's to the right edge's.
 inline QImage fadedToTheRight(const QImage &bitmap, int leftAlpha, int rightAlpha)
 {

@@ -1,0 +1,118 @@
+#include "platform/imaging/ProcessorScene.h"
+
+#include "platform/imaging/Extent.h"
+#include "platform/imaging/ImageNode.h"
+#include "platform/imaging/ProcessorWarp.h"
+#include "platform/imaging/RowBands.h"
+#include "platform/imaging/TransferCurve.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::imaging {
+
+namespace {
+
+quint8 byte(float value)
+{
+    return quint8(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
+}
+
+}  // namespace
+
+std::optional<ProcessorScene> ProcessorScene::of(const ImageNode &node)
+{
+    ProcessorScene scene;
+    if (!node.addLayers(scene) || scene.m_layers.empty())
+        return std::nullopt;
+    return scene;
+}
+
+void ProcessorScene::add(Layer layer)
+{
+    m_layers.push_back(std::move(layer));
+}
+
+bool ProcessorScene::add(const ProcessorScene &above)
+{
+    if (m_layers.empty())
+        m_blending = above.m_blending;
+    else if (above.m_blending != m_blending)
+        return false;
+    m_layers.insert(m_layers.end(), above.m_layers.begin(), above.m_layers.end());
+    return true;
+}
+
+bool ProcessorScene::transform(const QTransform &transform)
+{
+    const QTransform inverse = transform.inverted();
+    for (Layer &layer : m_layers) {
+        if (layer.crop) {
+            if (transform.type() > QTransform::TxScale)
+                return false;
+            layer.crop = transform.mapRect(*layer.crop);
+        }
+        layer.toPicture = inverse * layer.toPicture;
+        layer.bounds = extent::transformed(layer.bounds, transform);
+    }
+    return true;
+}
+
+void ProcessorScene::crop(const QRectF &rect)
+{
+    for (Layer &layer : m_layers)
+        layer.crop = layer.crop ? layer.crop->intersected(rect) : rect;
+}
+
+bool ProcessorScene::renders(QImage::Format format) const
+{
+    return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGBA8888_Premultiplied
+           || (format == QImage::Format_RGBA32FPx4_Premultiplied && m_blending == Blending::LinearLight);
+}
+
+void ProcessorScene::renderInto(const QRect &rect, QImage &bitmap) const
+{
+    std::vector<ProcessorWarp> warps;
+    warps.reserve(m_layers.size());
+    for (const Layer &layer : m_layers)
+        warps.emplace_back(layer, m_blending);
+    const TransferCurve &encode =
+        m_blending == Blending::TwiceDecoded ? TransferCurve::encodeTwice() : TransferCurve::encode();
+    const int width = rect.width();
+    const QImage::Format format = bitmap.format();
+    RowBands::run(rect.height(), [&](int first, int end) {
+        std::vector<float> row(size_t(width) * 4);
+        for (int line = first; line < end; ++line) {
+            std::fill(row.begin(), row.end(), 0.0f);
+            // The bitmap's top row is the rectangle's highest.
+            const int y = rect.top() + rect.height() - 1 - line;
+            for (const ProcessorWarp &warp : warps)
+                warp.drawOver(row.data(), rect.left(), y, width);
+            uchar *out = bitmap.scanLine(line);
+            if (format == QImage::Format_RGBA32FPx4_Premultiplied) {
+                std::copy(row.begin(), row.end(), reinterpret_cast<float *>(out));
+                continue;
+            }
+            const bool blueFirst = format == QImage::Format_ARGB32_Premultiplied;
+            for (int column = 0; column < width; ++column) {
+                const float *c = row.data() + column * 4;
+                const float alpha = std::clamp(c[3], 0.0f, 1.0f);
+                quint8 *pixel = out + column * 4;
+                if (!(alpha > 0)) {
+                    std::fill(pixel, pixel + 4, quint8(0));
+                    continue;
+                }
+                quint8 channels[4];
+                for (int channel = 0; channel < 3; ++channel)
+                    channels[channel] = byte(encode(c[channel] / alpha) * alpha);
+                channels[3] = byte(alpha);
+                if (blueFirst)
+                    std::swap(channels[0], channels[2]);
+                // ARGB32's words hold blue, green, red, alpha in memory on this byte order.
+                std::copy(channels, channels + 4, pixel);
+            }
+        }
+    });
+}
+
+}  // namespace platform::imaging

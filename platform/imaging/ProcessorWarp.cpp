@@ -1,0 +1,167 @@
+#include "platform/imaging/ProcessorWarp.h"
+
+#include "platform/imaging/TransferCurve.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::imaging {
+
+namespace {
+
+// Premultiplied values with the curve applied to the colour before premultiplication.
+std::array<float, 4> throughCurve(std::array<float, 4> c, const TransferCurve &curve)
+{
+    if (c[3] <= 0)
+        return {0, 0, 0, 0};
+    for (int channel = 0; channel < 3; ++channel)
+        c[channel] = curve(c[channel] / c[3]) * c[3];
+    return c;
+}
+
+}  // namespace
+
+ProcessorWarp::ProcessorWarp(const ProcessorScene::Layer &layer, ProcessorScene::Blending blending)
+    : m_layer(layer)
+{
+    const QTransform &map = layer.toPicture;
+    m_map = {float(map.m11()), float(map.m12()), float(map.m13()), float(map.m21()), float(map.m22()),
+             float(map.m23()), float(map.dx()),  float(map.dy()),  float(map.m33())};
+    const bool twice = blending == ProcessorScene::Blending::TwiceDecoded;
+    if (layer.picture.isNull()) {
+        m_colour = {layer.colour.x(), layer.colour.y(), layer.colour.z(), layer.colour.w()};
+        if (twice)
+            m_colour = throughCurve(m_colour, TransferCurve::decode());
+        return;
+    }
+    m_pixels = layer.picture.constBits();
+    m_bytesPerLine = layer.picture.bytesPerLine();
+    m_width = layer.picture.width();
+    m_height = layer.picture.height();
+    switch (layer.picture.format()) {
+    case QImage::Format_RGB32:
+        // The device decodes an opaque texture's texels before it filters them.
+        m_reading = Reading::Bytes;
+        for (int value = 0; value < 256; ++value) {
+            const float encoded = float(value) / 255;
+            m_byteValues[size_t(value)] = twice ? TransferCurve::decodeTwice()(encoded) : TransferCurve::decode()(encoded);
+        }
+        break;
+    case QImage::Format_ARGB32_Premultiplied:
+        // The engine filters premultiplied sRGB texels as stored and decodes what it read; the
+        // export renderer's textures hold its values texel by texel.
+        m_reading = twice ? Reading::BytesPerTexel : Reading::BytesFiltered;
+        m_curve = twice ? &TransferCurve::decodeTwice() : &TransferCurve::decode();
+        break;
+    default:
+        m_reading = Reading::Floats;
+        m_curve = twice ? &TransferCurve::decode() : nullptr;
+        break;
+    }
+}
+
+std::array<float, 4> ProcessorWarp::texel(int column, int row) const
+{
+    const uchar *line = m_pixels + qsizetype(row) * m_bytesPerLine;
+    if (m_reading == Reading::Floats) {
+        const float *p = reinterpret_cast<const float *>(line) + column * 4;
+        const std::array<float, 4> c{p[0], p[1], p[2], p[3]};
+        return m_curve ? throughCurve(c, *m_curve) : c;
+    }
+    const QRgb p = reinterpret_cast<const QRgb *>(line)[column];
+    if (m_reading == Reading::Bytes)
+        return {m_byteValues[size_t(qRed(p))], m_byteValues[size_t(qGreen(p))], m_byteValues[size_t(qBlue(p))], 1};
+    const std::array<float, 4> c{float(qRed(p)) / 255, float(qGreen(p)) / 255, float(qBlue(p)) / 255,
+                                 float(qAlpha(p)) / 255};
+    return m_reading == Reading::BytesPerTexel ? throughCurve(c, *m_curve) : c;
+}
+
+std::array<float, 4> ProcessorWarp::filteredBytes(float s, float t, float coverage) const
+{
+    // As the device filters 8-bit texels: a point's place held to 1/256 of a texel, each step
+    // between two texels in whole levels.
+    const int fixedS = int(std::lround(s * 256)), fixedT = int(std::lround(t * 256));
+    const int left = fixedS >> 8, top = fixedT >> 8, across = fixedS & 255, down = fixedT & 255;
+    const int right = std::min(left + 1, m_width - 1), bottom = std::min(top + 1, m_height - 1);
+    const auto pixel = [&](int column, int row) {
+        return reinterpret_cast<const QRgb *>(m_pixels + qsizetype(row) * m_bytesPerLine)[column];
+    };
+    const QRgb a = pixel(left, top), b = pixel(right, top), c = pixel(left, bottom), d = pixel(right, bottom);
+    const auto between = [](int from, int to, int weight) { return from + (((to - from) * weight + 128) >> 8); };
+    std::array<float, 4> read;
+    for (int channel = 0; channel < 4; ++channel) {
+        const int shift = channel == 3 ? 24 : 16 - 8 * channel;
+        const auto value = [&](QRgb p) { return int((p >> shift) & 0xff); };
+        const int upper = between(value(a), value(b), across), lower = between(value(c), value(d), across);
+        read[size_t(channel)] = float(between(upper, lower, down)) / 255 * coverage;
+    }
+    return read;
+}
+
+std::pair<int, int> ProcessorWarp::span(int x, double centreY, int count) const
+{
+    QRectF area = m_layer.bounds;
+    if (m_layer.crop)
+        area = area.intersected(*m_layer.crop);
+    if (!(centreY >= area.top() && centreY < area.bottom()))
+        return {0, 0};
+    // Pixels whose centres lie in the area.
+    const double first = std::ceil(std::max(area.left() - x - 0.5, -1.0));
+    const double end = std::ceil(std::min(area.right() - x - 0.5, double(count)));
+    return {std::clamp(int(first), 0, count), std::clamp(int(end), 0, count)};
+}
+
+void ProcessorWarp::drawOver(float *row, int x, int y, int count) const
+{
+    const float centreY = float(y) + 0.5f;
+    const auto [first, end] = span(x, centreY, count);
+    const auto over = [](float *pixel, const std::array<float, 4> &c) {
+        const float rest = 1 - c[3];
+        for (int channel = 0; channel < 4; ++channel)
+            pixel[channel] = c[channel] + pixel[channel] * rest;
+    };
+    if (m_reading == Reading::Colour) {
+        for (int column = first; column < end; ++column)
+            over(row + column * 4, m_colour);
+        return;
+    }
+    const float width = float(m_width), height = float(m_height);
+    for (int column = first; column < end; ++column) {
+        // In floats, as the device maps its points: far from the origin its rounding shows.
+        const float centreX = float(x + column) + 0.5f;
+        const float w = m_map[2] * centreX + m_map[5] * centreY + m_map[8];
+        float s = (m_map[0] * centreX + m_map[3] * centreY + m_map[6]) / w;
+        float t = (m_map[1] * centreX + m_map[4] * centreY + m_map[7]) / w;
+        float coverage = 1;
+        if (m_layer.quad) {
+            if (!(s >= 0 && s < width && t >= 0 && t < height))
+                continue;
+        } else {
+            coverage = std::clamp(std::min(s, width - s) + 0.5f, 0.0f, 1.0f)
+                       * std::clamp(std::min(t, height - t) + 0.5f, 0.0f, 1.0f);
+            if (!(coverage > 0))
+                continue;
+        }
+        // Texel centres lie at halves; reads beyond the outermost centres take the edge's.
+        s = std::clamp(s, 0.5f, width - 0.5f) - 0.5f;
+        t = std::clamp(t, 0.5f, height - 0.5f) - 0.5f;
+        if (m_reading == Reading::BytesFiltered) {
+            over(row + column * 4, throughCurve(filteredBytes(s, t, coverage), *m_curve));
+            continue;
+        }
+        const int left = int(s), top = int(t);
+        const float across = s - float(left), down = t - float(top);
+        const int right = std::min(left + 1, m_width - 1), bottom = std::min(top + 1, m_height - 1);
+        const std::array<float, 4> a = texel(left, top), b = texel(right, top), c = texel(left, bottom),
+                                   d = texel(right, bottom);
+        std::array<float, 4> read;
+        for (int channel = 0; channel < 4; ++channel) {
+            const float upper = a[channel] + (b[channel] - a[channel]) * across;
+            const float lower = c[channel] + (d[channel] - c[channel]) * across;
+            read[channel] = (upper + (lower - upper) * down) * coverage;
+        }
+        over(row + column * 4, read);
+    }
+}
+
+}  // namespace platform::imaging
