@@ -1,11 +1,107 @@
+// The reading of opaque 8-bit pictures, the common case, is compiled once for each SIMD
+// instruction set Highway targets; the best the processor offers is chosen when the program runs.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "platform/imaging/ProcessorWarp.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
 #include "platform/imaging/ProcessorWarp.h"
 
 #include "platform/imaging/TransferCurve.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+HWY_BEFORE_NAMESPACE();
 namespace platform::imaging {
+namespace HWY_NAMESPACE {
+
+namespace hn = hwy::HWY_NAMESPACE;
+
+// One channel of 8-bit pixels (at the shift) through the table of values.
+template <int shift, class D, class V>
+auto channelValues(D floats, const float *values, V pixels)
+{
+    const hn::RebindToSigned<D> integers;
+    return hn::GatherIndex(floats, values, hn::And(hn::ShiftRight<shift>(pixels), hn::Set(integers, 0xff)));
+}
+
+// Lays opaque 8-bit pixels (RGB32 words, `stride` words a row) read through the map (m11, m12,
+// m13, m21, m22, m23, dx, dy, m33) over the row, a vector of pixels at a time from the centre
+// (firstX, centreY); the pixels' channels become values through the table of 256. Answers how
+// many pixels it drew: whole vectors, the rest is left to the caller.
+int drawOpaqueBytes(const std::int32_t *pixels, std::int32_t stride, int width, int height, const float *map,
+                    const float *values, bool quad, float *row, float firstX, float centreY, int count)
+{
+    const hn::ScalableTag<float> df;
+    const hn::RebindToSigned<decltype(df)> di;
+    const int lanes = int(hn::Lanes(df));
+    const auto zero = hn::Zero(df), half = hn::Set(df, 0.5f), one = hn::Set(df, 1.0f);
+    const auto right = hn::Set(df, float(width)), bottom = hn::Set(df, float(height));
+    const auto lastColumn = hn::Set(di, width - 1), lastRow = hn::Set(di, height - 1), step = hn::Set(di, 1);
+    const auto rowWords = hn::Set(di, stride);
+    const auto m11 = hn::Set(df, map[0]), m12 = hn::Set(df, map[1]), m13 = hn::Set(df, map[2]);
+    // The row's part of each sum, added in the order the scalar reading adds it.
+    const auto yPartS = hn::Set(df, map[3] * centreY), yPartT = hn::Set(df, map[4] * centreY);
+    const auto yPartW = hn::Set(df, map[5] * centreY);
+    const auto dx = hn::Set(df, map[6]), dy = hn::Set(df, map[7]), m33 = hn::Set(df, map[8]);
+    const auto lerp = [](auto from, auto to, auto weight) { return hn::MulAdd(hn::Sub(to, from), weight, from); };
+    int done = 0;
+    for (; done + lanes <= count; done += lanes) {
+        const auto x = hn::Add(hn::Set(df, firstX + float(done)), hn::Iota(df, 0.0f));
+        const auto w = hn::Add(hn::Add(hn::Mul(m13, x), yPartW), m33);
+        auto s = hn::Div(hn::Add(hn::Add(hn::Mul(m11, x), yPartS), dx), w);
+        auto t = hn::Div(hn::Add(hn::Add(hn::Mul(m12, x), yPartT), dy), w);
+        auto coverage = one;
+        auto inside = hn::And(hn::And(hn::Ge(s, zero), hn::Lt(s, right)), hn::And(hn::Ge(t, zero), hn::Lt(t, bottom)));
+        if (!quad) {
+            const auto across = hn::Min(hn::Max(hn::Add(hn::Min(s, hn::Sub(right, s)), half), zero), one);
+            const auto down = hn::Min(hn::Max(hn::Add(hn::Min(t, hn::Sub(bottom, t)), half), zero), one);
+            coverage = hn::Mul(across, down);
+            inside = hn::Gt(coverage, zero);
+        }
+        if (hn::AllFalse(df, inside))
+            continue;
+        // Points outside (or not numbers at all) read the first pixel, and draw nothing.
+        s = hn::Sub(hn::Min(hn::Max(hn::IfThenElseZero(inside, s), half), hn::Sub(right, half)), half);
+        t = hn::Sub(hn::Min(hn::Max(hn::IfThenElseZero(inside, t), half), hn::Sub(bottom, half)), half);
+        const auto left = hn::ConvertTo(di, s), top = hn::ConvertTo(di, t);
+        const auto across = hn::Sub(s, hn::ConvertTo(df, left)), down = hn::Sub(t, hn::ConvertTo(df, top));
+        const auto next = hn::Min(hn::Add(left, step), lastColumn);
+        const auto upper = hn::Mul(top, rowWords), lower = hn::Mul(hn::Min(hn::Add(top, step), lastRow), rowWords);
+        const auto a = hn::GatherIndex(di, pixels, hn::Add(upper, left));
+        const auto b = hn::GatherIndex(di, pixels, hn::Add(upper, next));
+        const auto c = hn::GatherIndex(di, pixels, hn::Add(lower, left));
+        const auto d = hn::GatherIndex(di, pixels, hn::Add(lower, next));
+        const auto filtered = [&](auto ra, auto rb, auto rc, auto rd) {
+            return hn::IfThenElseZero(inside, hn::Mul(lerp(lerp(ra, rb, across), lerp(rc, rd, across), down), coverage));
+        };
+        const auto red = filtered(channelValues<16>(df, values, a), channelValues<16>(df, values, b),
+                                  channelValues<16>(df, values, c), channelValues<16>(df, values, d));
+        const auto green = filtered(channelValues<8>(df, values, a), channelValues<8>(df, values, b),
+                                    channelValues<8>(df, values, c), channelValues<8>(df, values, d));
+        const auto blue = filtered(channelValues<0>(df, values, a), channelValues<0>(df, values, b),
+                                   channelValues<0>(df, values, c), channelValues<0>(df, values, d));
+        const auto alpha = hn::IfThenElseZero(inside, coverage);
+        float *pixel = row + std::ptrdiff_t(done) * 4;
+        hn::Vec<decltype(df)> r, g, bl, al;
+        hn::LoadInterleaved4(df, pixel, r, g, bl, al);
+        const auto rest = hn::Sub(one, alpha);
+        hn::StoreInterleaved4(hn::MulAdd(r, rest, red), hn::MulAdd(g, rest, green), hn::MulAdd(bl, rest, blue),
+                              hn::MulAdd(al, rest, alpha), df, pixel);
+    }
+    return done;
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace platform::imaging
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace platform::imaging {
+
+HWY_EXPORT(drawOpaqueBytes);
 
 namespace {
 
@@ -125,8 +221,15 @@ void ProcessorWarp::drawOver(float *row, int x, int y, int count) const
             over(row + column * 4, m_colour);
         return;
     }
+    int column = first;
+    if (m_reading == Reading::Bytes) {
+        column += HWY_DYNAMIC_DISPATCH(drawOpaqueBytes)(
+            reinterpret_cast<const std::int32_t *>(m_pixels), std::int32_t(m_bytesPerLine / 4), m_width, m_height,
+            m_map.data(), m_byteValues.data(), m_layer.quad, row + std::ptrdiff_t(first) * 4,
+            float(x + first) + 0.5f, centreY, end - first);
+    }
     const float width = float(m_width), height = float(m_height);
-    for (int column = first; column < end; ++column) {
+    for (; column < end; ++column) {
         // In floats, as the device maps its points: far from the origin its rounding shows.
         const float centreX = float(x + column) + 0.5f;
         const float w = m_map[2] * centreX + m_map[5] * centreY + m_map[8];
@@ -165,3 +268,4 @@ void ProcessorWarp::drawOver(float *row, int x, int y, int count) const
 }
 
 }  // namespace platform::imaging
+#endif
