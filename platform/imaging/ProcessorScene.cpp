@@ -13,9 +13,10 @@ namespace platform::imaging {
 
 namespace {
 
+// Rounded to the nearest level, as the device stores a value in 8 bits.
 quint8 byte(float value)
 {
-    return quint8(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
+    return quint8(std::clamp(value, 0.0f, 1.0f) * 255 + 0.5f);
 }
 
 }  // namespace
