@@ -1,3 +1,10 @@
+// The encoding of the drawn rows into 8-bit pixels is compiled once for each SIMD instruction set
+// Highway targets; the best the processor offers is chosen when the program runs.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "platform/imaging/ProcessorScene.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
 #include "platform/imaging/ProcessorScene.h"
 
 #include "platform/imaging/Extent.h"
@@ -7,9 +14,58 @@
 #include "platform/imaging/TransferCurve.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
+HWY_BEFORE_NAMESPACE();
 namespace platform::imaging {
+namespace HWY_NAMESPACE {
+
+namespace hn = hwy::HWY_NAMESPACE;
+
+// Writes premultiplied RGBA floats as 8-bit premultiplied words (blue in the lowest byte when
+// blueFirst, red otherwise), each colour through the curve's table before premultiplication, a
+// vector of pixels at a time. Answers how many pixels it wrote: whole vectors, the rest is left
+// to the caller.
+int encodeRow(const float *row, std::uint32_t *words, int count, const float *table, int indexBase, bool blueFirst)
+{
+    const hn::ScalableTag<float> df;
+    const hn::RebindToSigned<decltype(df)> di;
+    const int lanes = int(hn::Lanes(df));
+    const auto zero = hn::Zero(df), one = hn::Set(df, 1.0f), levels = hn::Set(df, 255.0f), half = hn::Set(df, 0.5f);
+    const auto darkest = hn::Set(df, std::bit_cast<float>(std::uint32_t(indexBase) << TransferCurve::indexShift));
+    const auto base = hn::Set(di, indexBase);
+    int done = 0;
+    for (; done + lanes <= count; done += lanes) {
+        hn::Vec<decltype(df)> red, green, blue, alpha;
+        hn::LoadInterleaved4(df, row + std::ptrdiff_t(done) * 4, red, green, blue, alpha);
+        alpha = hn::Min(hn::Max(alpha, zero), one);
+        const auto drawn = hn::Gt(alpha, zero);
+        const auto level = [&](auto value) { return hn::ConvertTo(di, hn::MulAdd(value, levels, half)); };
+        const auto encoded = [&](auto channel) {
+            // Clear pixels divide by nothing: they read the darkest entry and are written as 0.
+            const auto colour = hn::Min(hn::Max(hn::IfThenElseZero(drawn, hn::Div(channel, alpha)), darkest), one);
+            const auto index = hn::Sub(hn::ShiftRight<TransferCurve::indexShift>(hn::BitCast(di, colour)), base);
+            return level(hn::Mul(hn::GatherIndex(df, table, index), alpha));
+        };
+        const auto first = encoded(blueFirst ? blue : red), last = encoded(blueFirst ? red : blue);
+        auto word = hn::Or(hn::Or(first, hn::ShiftLeft<8>(encoded(green))),
+                           hn::Or(hn::ShiftLeft<16>(last), hn::ShiftLeft<24>(level(alpha))));
+        word = hn::IfThenElseZero(hn::RebindMask(di, drawn), word);
+        hn::StoreU(word, di, reinterpret_cast<std::int32_t *>(words + done));
+    }
+    return done;
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace platform::imaging
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace platform::imaging {
+
+HWY_EXPORT(encodeRow);
 
 namespace {
 
@@ -95,7 +151,9 @@ void ProcessorScene::renderInto(const QRect &rect, QImage &bitmap) const
                 continue;
             }
             const bool blueFirst = format == QImage::Format_ARGB32_Premultiplied;
-            for (int column = 0; column < width; ++column) {
+            const int encoded = HWY_DYNAMIC_DISPATCH(encodeRow)(row.data(), reinterpret_cast<std::uint32_t *>(out), width,
+                                                                encode.table(), TransferCurve::indexBase(), blueFirst);
+            for (int column = encoded; column < width; ++column) {
                 const float *c = row.data() + column * 4;
                 const float alpha = std::clamp(c[3], 0.0f, 1.0f);
                 quint8 *pixel = out + column * 4;
@@ -117,3 +175,4 @@ void ProcessorScene::renderInto(const QRect &rect, QImage &bitmap) const
 }
 
 }  // namespace platform::imaging
+#endif

@@ -10,6 +10,7 @@
 #include "platform/imaging/TransferCurve.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -94,6 +95,83 @@ int drawOpaqueBytes(const std::int32_t *pixels, std::int32_t stride, int width, 
     return done;
 }
 
+// Lays premultiplied 8-bit pixels (ARGB32_Premultiplied words) read through the map over the
+// row, as drawOpaqueBytes() does, but read as the device reads them: filtered as stored, the
+// place of a read held to 1/256 of a texel and each step rounded to a whole level, then the
+// colour through the curve's table (indexed as TransferCurve says) before premultiplication.
+int drawPremultipliedBytes(const std::int32_t *pixels, std::int32_t stride, int width, int height, const float *map,
+                           const float *curve, int curveBase, bool quad, float *row, float firstX, float centreY,
+                           int count)
+{
+    const hn::ScalableTag<float> df;
+    const hn::RebindToSigned<decltype(df)> di;
+    const int lanes = int(hn::Lanes(df));
+    const auto zero = hn::Zero(df), half = hn::Set(df, 0.5f), one = hn::Set(df, 1.0f);
+    const auto right = hn::Set(df, float(width)), bottom = hn::Set(df, float(height));
+    const auto lastColumn = hn::Set(di, width - 1), lastRow = hn::Set(di, height - 1), step = hn::Set(di, 1);
+    const auto rowWords = hn::Set(di, stride), fraction = hn::Set(di, 255), rounding = hn::Set(di, 128);
+    const auto m11 = hn::Set(df, map[0]), m12 = hn::Set(df, map[1]), m13 = hn::Set(df, map[2]);
+    const auto yPartS = hn::Set(df, map[3] * centreY), yPartT = hn::Set(df, map[4] * centreY);
+    const auto yPartW = hn::Set(df, map[5] * centreY);
+    const auto dx = hn::Set(df, map[6]), dy = hn::Set(df, map[7]), m33 = hn::Set(df, map[8]);
+    const auto sixteenths = hn::Set(df, 256.0f), perLevel = hn::Set(df, 1.0f / 255);
+    const auto darkest = hn::Set(df, std::bit_cast<float>(std::uint32_t(curveBase) << TransferCurve::indexShift));
+    const auto base = hn::Set(di, curveBase);
+    const auto between = [&](auto from, auto to, auto weight) {
+        return hn::Add(from, hn::ShiftRight<8>(hn::Add(hn::Mul(hn::Sub(to, from), weight), rounding)));
+    };
+    int done = 0;
+    for (; done + lanes <= count; done += lanes) {
+        const auto x = hn::Add(hn::Set(df, firstX + float(done)), hn::Iota(df, 0.0f));
+        const auto w = hn::Add(hn::Add(hn::Mul(m13, x), yPartW), m33);
+        auto s = hn::Div(hn::Add(hn::Add(hn::Mul(m11, x), yPartS), dx), w);
+        auto t = hn::Div(hn::Add(hn::Add(hn::Mul(m12, x), yPartT), dy), w);
+        auto coverage = one;
+        auto inside = hn::And(hn::And(hn::Ge(s, zero), hn::Lt(s, right)), hn::And(hn::Ge(t, zero), hn::Lt(t, bottom)));
+        if (!quad) {
+            const auto across = hn::Min(hn::Max(hn::Add(hn::Min(s, hn::Sub(right, s)), half), zero), one);
+            const auto down = hn::Min(hn::Max(hn::Add(hn::Min(t, hn::Sub(bottom, t)), half), zero), one);
+            coverage = hn::Mul(across, down);
+            inside = hn::Gt(coverage, zero);
+        }
+        if (hn::AllFalse(df, inside))
+            continue;
+        s = hn::Sub(hn::Min(hn::Max(hn::IfThenElseZero(inside, s), half), hn::Sub(right, half)), half);
+        t = hn::Sub(hn::Min(hn::Max(hn::IfThenElseZero(inside, t), half), hn::Sub(bottom, half)), half);
+        const auto fixedS = hn::ConvertTo(di, hn::MulAdd(s, sixteenths, half));
+        const auto fixedT = hn::ConvertTo(di, hn::MulAdd(t, sixteenths, half));
+        const auto left = hn::ShiftRight<8>(fixedS), top = hn::ShiftRight<8>(fixedT);
+        const auto across = hn::And(fixedS, fraction), down = hn::And(fixedT, fraction);
+        const auto next = hn::Min(hn::Add(left, step), lastColumn);
+        const auto upper = hn::Mul(top, rowWords), lower = hn::Mul(hn::Min(hn::Add(top, step), lastRow), rowWords);
+        const auto a = hn::GatherIndex(di, pixels, hn::Add(upper, left));
+        const auto b = hn::GatherIndex(di, pixels, hn::Add(upper, next));
+        const auto c = hn::GatherIndex(di, pixels, hn::Add(lower, left));
+        const auto d = hn::GatherIndex(di, pixels, hn::Add(lower, next));
+        const auto read = [&](auto shifted) {
+            const auto level = between(between(shifted(a), shifted(b), across), between(shifted(c), shifted(d), across), down);
+            return hn::IfThenElseZero(inside, hn::Mul(hn::Mul(hn::ConvertTo(df, level), perLevel), coverage));
+        };
+        const auto alpha = read([&](auto p) { return hn::And(hn::ShiftRight<24>(p), fraction); });
+        const auto drawn = hn::Gt(alpha, zero);
+        const auto decoded = [&](auto shifted) {
+            const auto colour = hn::Min(hn::Max(hn::IfThenElseZero(drawn, hn::Div(read(shifted), alpha)), darkest), one);
+            const auto index = hn::Sub(hn::ShiftRight<TransferCurve::indexShift>(hn::BitCast(di, colour)), base);
+            return hn::IfThenElseZero(drawn, hn::Mul(hn::GatherIndex(df, curve, index), alpha));
+        };
+        const auto red = decoded([&](auto p) { return hn::And(hn::ShiftRight<16>(p), fraction); });
+        const auto green = decoded([&](auto p) { return hn::And(hn::ShiftRight<8>(p), fraction); });
+        const auto blue = decoded([&](auto p) { return hn::And(p, fraction); });
+        float *pixel = row + std::ptrdiff_t(done) * 4;
+        hn::Vec<decltype(df)> r, g, bl, al;
+        hn::LoadInterleaved4(df, pixel, r, g, bl, al);
+        const auto rest = hn::Sub(one, alpha);
+        hn::StoreInterleaved4(hn::MulAdd(r, rest, red), hn::MulAdd(g, rest, green), hn::MulAdd(bl, rest, blue),
+                              hn::MulAdd(al, rest, alpha), df, pixel);
+    }
+    return done;
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace platform::imaging
 HWY_AFTER_NAMESPACE();
@@ -102,6 +180,7 @@ HWY_AFTER_NAMESPACE();
 namespace platform::imaging {
 
 HWY_EXPORT(drawOpaqueBytes);
+HWY_EXPORT(drawPremultipliedBytes);
 
 namespace {
 
@@ -176,8 +255,14 @@ std::array<float, 4> ProcessorWarp::filteredBytes(float s, float t, float covera
 {
     // As the device filters 8-bit texels: a point's place held to 1/256 of a texel, each step
     // between two texels in whole levels.
-    const int fixedS = int(std::lround(s * 256)), fixedT = int(std::lround(t * 256));
+    const int fixedS = int(s * 256 + 0.5f), fixedT = int(t * 256 + 0.5f);
     const int left = fixedS >> 8, top = fixedT >> 8, across = fixedS & 255, down = fixedT & 255;
+    // On a texel's centre (a picture moved by whole pixels) the read is the texel.
+    if (across == 0 && down == 0) {
+        const QRgb p = reinterpret_cast<const QRgb *>(m_pixels + qsizetype(top) * m_bytesPerLine)[left];
+        const float scale = coverage / 255;
+        return {float(qRed(p)) * scale, float(qGreen(p)) * scale, float(qBlue(p)) * scale, float(qAlpha(p)) * scale};
+    }
     const int right = std::min(left + 1, m_width - 1), bottom = std::min(top + 1, m_height - 1);
     const auto pixel = [&](int column, int row) {
         return reinterpret_cast<const QRgb *>(m_pixels + qsizetype(row) * m_bytesPerLine)[column];
@@ -226,6 +311,11 @@ void ProcessorWarp::drawOver(float *row, int x, int y, int count) const
         column += HWY_DYNAMIC_DISPATCH(drawOpaqueBytes)(
             reinterpret_cast<const std::int32_t *>(m_pixels), std::int32_t(m_bytesPerLine / 4), m_width, m_height,
             m_map.data(), m_byteValues.data(), m_layer.quad, row + std::ptrdiff_t(first) * 4,
+            float(x + first) + 0.5f, centreY, end - first);
+    } else if (m_reading == Reading::BytesFiltered) {
+        column += HWY_DYNAMIC_DISPATCH(drawPremultipliedBytes)(
+            reinterpret_cast<const std::int32_t *>(m_pixels), std::int32_t(m_bytesPerLine / 4), m_width, m_height,
+            m_map.data(), m_curve->table(), TransferCurve::indexBase(), m_layer.quad, row + std::ptrdiff_t(first) * 4,
             float(x + first) + 0.5f, centreY, end - first);
     }
     const float width = float(m_width), height = float(m_height);

@@ -425,6 +425,7 @@ TEST_F(GLRendererTest, TheProcessorDrawsPlainScenesAsTheDeviceDoes)
         {"a part far from the corner", {photoSprite(0.3, 0.1, 0, 1.6, 1, 10, 30, true)}, QRectF(430, 250, 120, 90)},
     };
     const Image photoBackground = Image::fromBitmap(grainy(600, 400, false));
+    const QByteArray chosen = qgetenv("QUORVANTA_PROCESSOR_PATH");
     for (const auto& test : cases) {
         QImage drawn[2];
         for (int processor = 0; processor < 2; ++processor) {
@@ -435,7 +436,10 @@ TEST_F(GLRendererTest, TheProcessorDrawsPlainScenesAsTheDeviceDoes)
                 scene.addSprite(description);
             const Image image = scene.imageWithSize(QSizeF(600, 400), photoBackground, false);
             drawn[processor] = Context().render(image, test.rect.isEmpty() ? QRectF(0, 0, 600, 400) : test.rect);
-            qunsetenv("QUORVANTA_PROCESSOR_PATH");
+            if (chosen.isEmpty())
+                qunsetenv("QUORVANTA_PROCESSOR_PATH");
+            else
+                qputenv("QUORVANTA_PROCESSOR_PATH", chosen);
         }
         ASSERT_FALSE(drawn[0].isNull() || drawn[1].isNull()) << test.name;
         EXPECT_LE(worstDifference(drawn[1], drawn[0]), 1) << test.name;
