@@ -6,6 +6,7 @@
 #include <hwy/highway.h>
 
 #include "platform/imaging/ProcessorScene.h"
+#include "platform/imaging/TransferCurve-inl.h"
 
 #include "platform/imaging/Extent.h"
 #include "platform/imaging/ImageNode.h"
@@ -14,7 +15,6 @@
 #include "platform/imaging/TransferCurve.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -28,14 +28,12 @@ namespace hn = hwy::HWY_NAMESPACE;
 // blueFirst, red otherwise), each colour through the curve's table before premultiplication, a
 // vector of pixels at a time. Answers how many pixels it wrote: whole vectors, the rest is left
 // to the caller.
-int encodeRow(const float *row, std::uint32_t *words, int count, const float *table, int indexBase, bool blueFirst)
+int encodeRow(const float *row, std::uint32_t *words, int count, const float *table, bool blueFirst)
 {
     const hn::ScalableTag<float> df;
     const hn::RebindToSigned<decltype(df)> di;
     const int lanes = int(hn::Lanes(df));
     const auto zero = hn::Zero(df), one = hn::Set(df, 1.0f), levels = hn::Set(df, 255.0f), half = hn::Set(df, 0.5f);
-    const auto darkest = hn::Set(df, std::bit_cast<float>(std::uint32_t(indexBase) << TransferCurve::indexShift));
-    const auto base = hn::Set(di, indexBase);
     int done = 0;
     for (; done + lanes <= count; done += lanes) {
         hn::Vec<decltype(df)> red, green, blue, alpha;
@@ -45,9 +43,7 @@ int encodeRow(const float *row, std::uint32_t *words, int count, const float *ta
         const auto level = [&](auto value) { return hn::ConvertTo(di, hn::MulAdd(value, levels, half)); };
         const auto encoded = [&](auto channel) {
             // Clear pixels divide by nothing: they read the darkest entry and are written as 0.
-            const auto colour = hn::Min(hn::Max(hn::IfThenElseZero(drawn, hn::Div(channel, alpha)), darkest), one);
-            const auto index = hn::Sub(hn::ShiftRight<TransferCurve::indexShift>(hn::BitCast(di, colour)), base);
-            return level(hn::Mul(hn::GatherIndex(df, table, index), alpha));
+            return level(hn::Mul(throughTable(df, table, hn::IfThenElseZero(drawn, hn::Div(channel, alpha))), alpha));
         };
         const auto first = encoded(blueFirst ? blue : red), last = encoded(blueFirst ? red : blue);
         auto word = hn::Or(hn::Or(first, hn::ShiftLeft<8>(encoded(green))),
@@ -152,7 +148,7 @@ void ProcessorScene::renderInto(const QRect &rect, QImage &bitmap) const
             }
             const bool blueFirst = format == QImage::Format_ARGB32_Premultiplied;
             const int encoded = HWY_DYNAMIC_DISPATCH(encodeRow)(row.data(), reinterpret_cast<std::uint32_t *>(out), width,
-                                                                encode.table(), TransferCurve::indexBase(), blueFirst);
+                                                                encode.table(), blueFirst);
             for (int column = encoded; column < width; ++column) {
                 const float *c = row.data() + column * 4;
                 const float alpha = std::clamp(c[3], 0.0f, 1.0f);

@@ -1,5 +1,5 @@
-// The reading of opaque 8-bit pictures, the common case, is compiled once for each SIMD
-// instruction set Highway targets; the best the processor offers is chosen when the program runs.
+// The reading of 8-bit pictures, the common case, is compiled once for each SIMD instruction set
+// Highway targets; the best the processor offers is chosen when the program runs.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "platform/imaging/ProcessorWarp.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -7,10 +7,10 @@
 
 #include "platform/imaging/ProcessorWarp.h"
 
+#include "platform/imaging/TransferCurve-inl.h"
 #include "platform/imaging/TransferCurve.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -20,77 +20,116 @@ namespace HWY_NAMESPACE {
 
 namespace hn = hwy::HWY_NAMESPACE;
 
-// One channel of 8-bit pixels (at the shift) through the table of values.
-template <int shift, class D, class V>
-auto channelValues(D floats, const float *values, V pixels)
-{
-    const hn::RebindToSigned<D> integers;
-    return hn::GatherIndex(floats, values, hn::And(hn::ShiftRight<shift>(pixels), hn::Set(integers, 0xff)));
-}
+// Where the pixels of one row read a picture through a map (m11, m12, m13, m21, m22, m23, dx,
+// dy, m33), a vector of pixels at a time.
+template <class D>
+struct PictureReads {
+    using V = hn::Vec<D>;
+    using VI = hn::Vec<hn::RebindToSigned<D>>;
 
-// Lays opaque 8-bit pixels (RGB32 words, `stride` words a row) read through the map (m11, m12,
-// m13, m21, m22, m23, dx, dy, m33) over the row, a vector of pixels at a time from the centre
-// (firstX, centreY); the pixels' channels become values through the table of 256. Answers how
-// many pixels it drew: whole vectors, the rest is left to the caller.
-int drawOpaqueBytes(const std::int32_t *pixels, std::int32_t stride, int width, int height, const float *map,
-                    const float *values, bool quad, float *row, float firstX, float centreY, int count)
-{
-    const hn::ScalableTag<float> df;
-    const hn::RebindToSigned<decltype(df)> di;
-    const int lanes = int(hn::Lanes(df));
-    const auto zero = hn::Zero(df), half = hn::Set(df, 0.5f), one = hn::Set(df, 1.0f);
-    const auto right = hn::Set(df, float(width)), bottom = hn::Set(df, float(height));
-    const auto lastColumn = hn::Set(di, width - 1), lastRow = hn::Set(di, height - 1), step = hn::Set(di, 1);
-    const auto rowWords = hn::Set(di, stride);
-    const auto m11 = hn::Set(df, map[0]), m12 = hn::Set(df, map[1]), m13 = hn::Set(df, map[2]);
-    // The row's part of each sum, added in the order the scalar reading adds it.
-    const auto yPartS = hn::Set(df, map[3] * centreY), yPartT = hn::Set(df, map[4] * centreY);
-    const auto yPartW = hn::Set(df, map[5] * centreY);
-    const auto dx = hn::Set(df, map[6]), dy = hn::Set(df, map[7]), m33 = hn::Set(df, map[8]);
-    const auto lerp = [](auto from, auto to, auto weight) { return hn::MulAdd(hn::Sub(to, from), weight, from); };
-    int done = 0;
-    for (; done + lanes <= count; done += lanes) {
-        const auto x = hn::Add(hn::Set(df, firstX + float(done)), hn::Iota(df, 0.0f));
+    PictureReads(D d, const float *map, int width, int height, bool quad, float centreY)
+        : floats(d), quad(quad), right(hn::Set(d, float(width))), bottom(hn::Set(d, float(height))),
+          m11(hn::Set(d, map[0])), m12(hn::Set(d, map[1])), m13(hn::Set(d, map[2])),
+          // The row's part of each sum, added in the order the scalar reading adds it.
+          yPartS(hn::Set(d, map[3] * centreY)), yPartT(hn::Set(d, map[4] * centreY)),
+          yPartW(hn::Set(d, map[5] * centreY)), dx(hn::Set(d, map[6])), dy(hn::Set(d, map[7])), m33(hn::Set(d, map[8])),
+          lastColumn(hn::Set(hn::RebindToSigned<D>(), width - 1)), lastRow(hn::Set(hn::RebindToSigned<D>(), height - 1))
+    {
+    }
+
+    // For the pixels whose centres lie from x on: where they read (texel centres at whole
+    // numbers, held within the picture), how much of each the picture covers, and which of
+    // them draw at all; false where none does.
+    bool read(V x, V &s, V &t, V &coverage, hn::Mask<D> &inside) const
+    {
+        const auto zero = hn::Zero(floats), half = hn::Set(floats, 0.5f), one = hn::Set(floats, 1.0f);
         const auto w = hn::Add(hn::Add(hn::Mul(m13, x), yPartW), m33);
-        auto s = hn::Div(hn::Add(hn::Add(hn::Mul(m11, x), yPartS), dx), w);
-        auto t = hn::Div(hn::Add(hn::Add(hn::Mul(m12, x), yPartT), dy), w);
-        auto coverage = one;
-        auto inside = hn::And(hn::And(hn::Ge(s, zero), hn::Lt(s, right)), hn::And(hn::Ge(t, zero), hn::Lt(t, bottom)));
+        s = hn::Div(hn::Add(hn::Add(hn::Mul(m11, x), yPartS), dx), w);
+        t = hn::Div(hn::Add(hn::Add(hn::Mul(m12, x), yPartT), dy), w);
+        coverage = one;
+        inside = hn::And(hn::And(hn::Ge(s, zero), hn::Lt(s, right)), hn::And(hn::Ge(t, zero), hn::Lt(t, bottom)));
         if (!quad) {
             const auto across = hn::Min(hn::Max(hn::Add(hn::Min(s, hn::Sub(right, s)), half), zero), one);
             const auto down = hn::Min(hn::Max(hn::Add(hn::Min(t, hn::Sub(bottom, t)), half), zero), one);
             coverage = hn::Mul(across, down);
             inside = hn::Gt(coverage, zero);
         }
-        if (hn::AllFalse(df, inside))
-            continue;
+        if (hn::AllFalse(floats, inside))
+            return false;
         // Points outside (or not numbers at all) read the first pixel, and draw nothing.
         s = hn::Sub(hn::Min(hn::Max(hn::IfThenElseZero(inside, s), half), hn::Sub(right, half)), half);
         t = hn::Sub(hn::Min(hn::Max(hn::IfThenElseZero(inside, t), half), hn::Sub(bottom, half)), half);
-        const auto left = hn::ConvertTo(di, s), top = hn::ConvertTo(di, t);
-        const auto across = hn::Sub(s, hn::ConvertTo(df, left)), down = hn::Sub(t, hn::ConvertTo(df, top));
+        return true;
+    }
+
+    // The four pixels (words `stride` to a row) around each read: upper left, upper right,
+    // lower left, lower right.
+    void around(const std::int32_t *pixels, std::int32_t stride, VI left, VI top, VI (&corners)[4]) const
+    {
+        const hn::RebindToSigned<D> integers;
+        const auto step = hn::Set(integers, 1), rowWords = hn::Set(integers, stride);
         const auto next = hn::Min(hn::Add(left, step), lastColumn);
         const auto upper = hn::Mul(top, rowWords), lower = hn::Mul(hn::Min(hn::Add(top, step), lastRow), rowWords);
-        const auto a = hn::GatherIndex(di, pixels, hn::Add(upper, left));
-        const auto b = hn::GatherIndex(di, pixels, hn::Add(upper, next));
-        const auto c = hn::GatherIndex(di, pixels, hn::Add(lower, left));
-        const auto d = hn::GatherIndex(di, pixels, hn::Add(lower, next));
-        const auto filtered = [&](auto ra, auto rb, auto rc, auto rd) {
-            return hn::IfThenElseZero(inside, hn::Mul(lerp(lerp(ra, rb, across), lerp(rc, rd, across), down), coverage));
+        corners[0] = hn::GatherIndex(integers, pixels, hn::Add(upper, left));
+        corners[1] = hn::GatherIndex(integers, pixels, hn::Add(upper, next));
+        corners[2] = hn::GatherIndex(integers, pixels, hn::Add(lower, left));
+        corners[3] = hn::GatherIndex(integers, pixels, hn::Add(lower, next));
+    }
+
+    D floats;
+    bool quad;
+    V right, bottom, m11, m12, m13, yPartS, yPartT, yPartW, dx, dy, m33;
+    VI lastColumn, lastRow;
+};
+
+// The colour laid source over onto the pixels (premultiplied RGBA floats).
+template <class D, class V>
+void layOver(D floats, float *pixels, V red, V green, V blue, V alpha)
+{
+    V r, g, b, a;
+    hn::LoadInterleaved4(floats, pixels, r, g, b, a);
+    const auto rest = hn::Sub(hn::Set(floats, 1.0f), alpha);
+    hn::StoreInterleaved4(hn::MulAdd(r, rest, red), hn::MulAdd(g, rest, green), hn::MulAdd(b, rest, blue),
+                          hn::MulAdd(a, rest, alpha), floats, pixels);
+}
+
+// One channel of 8-bit words, shifted down by the bits given.
+template <int shift, class VI>
+VI channel(VI words)
+{
+    return hn::And(hn::ShiftRight<shift>(words), hn::Set(hn::DFromV<VI>(), 0xff));
+}
+
+// Lays opaque 8-bit pixels (RGB32 words, `stride` words a row) read through the map over the
+// row, a vector of pixels at a time from the centre (firstX, centreY), bilinear; the pixels'
+// channels become values through the table of 256. Answers how many pixels it drew: whole
+// vectors, the rest is left to the caller.
+int drawOpaqueBytes(const std::int32_t *pixels, std::int32_t stride, int width, int height, const float *map,
+                    const float *values, bool quad, float *row, float firstX, float centreY, int count)
+{
+    const hn::ScalableTag<float> df;
+    const hn::RebindToSigned<decltype(df)> di;
+    const int lanes = int(hn::Lanes(df));
+    const PictureReads reads(df, map, width, height, quad, centreY);
+    const auto lerp = [](auto from, auto to, auto weight) { return hn::MulAdd(hn::Sub(to, from), weight, from); };
+    int done = 0;
+    for (; done + lanes <= count; done += lanes) {
+        hn::Vec<decltype(df)> s, t, coverage;
+        hn::Mask<decltype(df)> inside;
+        if (!reads.read(hn::Add(hn::Set(df, firstX + float(done)), hn::Iota(df, 0.0f)), s, t, coverage, inside))
+            continue;
+        const auto left = hn::ConvertTo(di, s), top = hn::ConvertTo(di, t);
+        const auto across = hn::Sub(s, hn::ConvertTo(df, left)), down = hn::Sub(t, hn::ConvertTo(df, top));
+        hn::Vec<decltype(di)> corners[4];
+        reads.around(pixels, stride, left, top, corners);
+        const auto filtered = [&](auto shifted) {
+            const auto value = [&](int corner) { return hn::GatherIndex(df, values, shifted(corners[corner])); };
+            const auto read = lerp(lerp(value(0), value(1), across), lerp(value(2), value(3), across), down);
+            return hn::IfThenElseZero(inside, hn::Mul(read, coverage));
         };
-        const auto red = filtered(channelValues<16>(df, values, a), channelValues<16>(df, values, b),
-                                  channelValues<16>(df, values, c), channelValues<16>(df, values, d));
-        const auto green = filtered(channelValues<8>(df, values, a), channelValues<8>(df, values, b),
-                                    channelValues<8>(df, values, c), channelValues<8>(df, values, d));
-        const auto blue = filtered(channelValues<0>(df, values, a), channelValues<0>(df, values, b),
-                                   channelValues<0>(df, values, c), channelValues<0>(df, values, d));
-        const auto alpha = hn::IfThenElseZero(inside, coverage);
-        float *pixel = row + std::ptrdiff_t(done) * 4;
-        hn::Vec<decltype(df)> r, g, bl, al;
-        hn::LoadInterleaved4(df, pixel, r, g, bl, al);
-        const auto rest = hn::Sub(one, alpha);
-        hn::StoreInterleaved4(hn::MulAdd(r, rest, red), hn::MulAdd(g, rest, green), hn::MulAdd(bl, rest, blue),
-                              hn::MulAdd(al, rest, alpha), df, pixel);
+        layOver(df, row + std::ptrdiff_t(done) * 4, filtered([](auto p) { return channel<16>(p); }),
+                filtered([](auto p) { return channel<8>(p); }), filtered([](auto p) { return channel<0>(p); }),
+                hn::IfThenElseZero(inside, coverage));
     }
     return done;
 }
@@ -98,76 +137,44 @@ int drawOpaqueBytes(const std::int32_t *pixels, std::int32_t stride, int width, 
 // Lays premultiplied 8-bit pixels (ARGB32_Premultiplied words) read through the map over the
 // row, as drawOpaqueBytes() does, but read as the device reads them: filtered as stored, the
 // place of a read held to 1/256 of a texel and each step rounded to a whole level, then the
-// colour through the curve's table (indexed as TransferCurve says) before premultiplication.
+// colour through the curve's table before premultiplication.
 int drawPremultipliedBytes(const std::int32_t *pixels, std::int32_t stride, int width, int height, const float *map,
-                           const float *curve, int curveBase, bool quad, float *row, float firstX, float centreY,
-                           int count)
+                           const float *curve, bool quad, float *row, float firstX, float centreY, int count)
 {
     const hn::ScalableTag<float> df;
     const hn::RebindToSigned<decltype(df)> di;
     const int lanes = int(hn::Lanes(df));
-    const auto zero = hn::Zero(df), half = hn::Set(df, 0.5f), one = hn::Set(df, 1.0f);
-    const auto right = hn::Set(df, float(width)), bottom = hn::Set(df, float(height));
-    const auto lastColumn = hn::Set(di, width - 1), lastRow = hn::Set(di, height - 1), step = hn::Set(di, 1);
-    const auto rowWords = hn::Set(di, stride), fraction = hn::Set(di, 255), rounding = hn::Set(di, 128);
-    const auto m11 = hn::Set(df, map[0]), m12 = hn::Set(df, map[1]), m13 = hn::Set(df, map[2]);
-    const auto yPartS = hn::Set(df, map[3] * centreY), yPartT = hn::Set(df, map[4] * centreY);
-    const auto yPartW = hn::Set(df, map[5] * centreY);
-    const auto dx = hn::Set(df, map[6]), dy = hn::Set(df, map[7]), m33 = hn::Set(df, map[8]);
+    const PictureReads reads(df, map, width, height, quad, centreY);
+    const auto zero = hn::Zero(df), half = hn::Set(df, 0.5f);
+    const auto fraction = hn::Set(di, 255), rounding = hn::Set(di, 128);
     const auto sixteenths = hn::Set(df, 256.0f), perLevel = hn::Set(df, 1.0f / 255);
-    const auto darkest = hn::Set(df, std::bit_cast<float>(std::uint32_t(curveBase) << TransferCurve::indexShift));
-    const auto base = hn::Set(di, curveBase);
     const auto between = [&](auto from, auto to, auto weight) {
         return hn::Add(from, hn::ShiftRight<8>(hn::Add(hn::Mul(hn::Sub(to, from), weight), rounding)));
     };
     int done = 0;
     for (; done + lanes <= count; done += lanes) {
-        const auto x = hn::Add(hn::Set(df, firstX + float(done)), hn::Iota(df, 0.0f));
-        const auto w = hn::Add(hn::Add(hn::Mul(m13, x), yPartW), m33);
-        auto s = hn::Div(hn::Add(hn::Add(hn::Mul(m11, x), yPartS), dx), w);
-        auto t = hn::Div(hn::Add(hn::Add(hn::Mul(m12, x), yPartT), dy), w);
-        auto coverage = one;
-        auto inside = hn::And(hn::And(hn::Ge(s, zero), hn::Lt(s, right)), hn::And(hn::Ge(t, zero), hn::Lt(t, bottom)));
-        if (!quad) {
-            const auto across = hn::Min(hn::Max(hn::Add(hn::Min(s, hn::Sub(right, s)), half), zero), one);
-            const auto down = hn::Min(hn::Max(hn::Add(hn::Min(t, hn::Sub(bottom, t)), half), zero), one);
-            coverage = hn::Mul(across, down);
-            inside = hn::Gt(coverage, zero);
-        }
-        if (hn::AllFalse(df, inside))
+        hn::Vec<decltype(df)> s, t, coverage;
+        hn::Mask<decltype(df)> inside;
+        if (!reads.read(hn::Add(hn::Set(df, firstX + float(done)), hn::Iota(df, 0.0f)), s, t, coverage, inside))
             continue;
-        s = hn::Sub(hn::Min(hn::Max(hn::IfThenElseZero(inside, s), half), hn::Sub(right, half)), half);
-        t = hn::Sub(hn::Min(hn::Max(hn::IfThenElseZero(inside, t), half), hn::Sub(bottom, half)), half);
         const auto fixedS = hn::ConvertTo(di, hn::MulAdd(s, sixteenths, half));
         const auto fixedT = hn::ConvertTo(di, hn::MulAdd(t, sixteenths, half));
-        const auto left = hn::ShiftRight<8>(fixedS), top = hn::ShiftRight<8>(fixedT);
         const auto across = hn::And(fixedS, fraction), down = hn::And(fixedT, fraction);
-        const auto next = hn::Min(hn::Add(left, step), lastColumn);
-        const auto upper = hn::Mul(top, rowWords), lower = hn::Mul(hn::Min(hn::Add(top, step), lastRow), rowWords);
-        const auto a = hn::GatherIndex(di, pixels, hn::Add(upper, left));
-        const auto b = hn::GatherIndex(di, pixels, hn::Add(upper, next));
-        const auto c = hn::GatherIndex(di, pixels, hn::Add(lower, left));
-        const auto d = hn::GatherIndex(di, pixels, hn::Add(lower, next));
+        hn::Vec<decltype(di)> corners[4];
+        reads.around(pixels, stride, hn::ShiftRight<8>(fixedS), hn::ShiftRight<8>(fixedT), corners);
         const auto read = [&](auto shifted) {
-            const auto level = between(between(shifted(a), shifted(b), across), between(shifted(c), shifted(d), across), down);
+            const auto level = between(between(shifted(corners[0]), shifted(corners[1]), across),
+                                       between(shifted(corners[2]), shifted(corners[3]), across), down);
             return hn::IfThenElseZero(inside, hn::Mul(hn::Mul(hn::ConvertTo(df, level), perLevel), coverage));
         };
-        const auto alpha = read([&](auto p) { return hn::And(hn::ShiftRight<24>(p), fraction); });
+        const auto alpha = read([](auto p) { return channel<24>(p); });
         const auto drawn = hn::Gt(alpha, zero);
         const auto decoded = [&](auto shifted) {
-            const auto colour = hn::Min(hn::Max(hn::IfThenElseZero(drawn, hn::Div(read(shifted), alpha)), darkest), one);
-            const auto index = hn::Sub(hn::ShiftRight<TransferCurve::indexShift>(hn::BitCast(di, colour)), base);
-            return hn::IfThenElseZero(drawn, hn::Mul(hn::GatherIndex(df, curve, index), alpha));
+            const auto colour = hn::IfThenElseZero(drawn, hn::Div(read(shifted), alpha));
+            return hn::IfThenElseZero(drawn, hn::Mul(throughTable(df, curve, colour), alpha));
         };
-        const auto red = decoded([&](auto p) { return hn::And(hn::ShiftRight<16>(p), fraction); });
-        const auto green = decoded([&](auto p) { return hn::And(hn::ShiftRight<8>(p), fraction); });
-        const auto blue = decoded([&](auto p) { return hn::And(p, fraction); });
-        float *pixel = row + std::ptrdiff_t(done) * 4;
-        hn::Vec<decltype(df)> r, g, bl, al;
-        hn::LoadInterleaved4(df, pixel, r, g, bl, al);
-        const auto rest = hn::Sub(one, alpha);
-        hn::StoreInterleaved4(hn::MulAdd(r, rest, red), hn::MulAdd(g, rest, green), hn::MulAdd(bl, rest, blue),
-                              hn::MulAdd(al, rest, alpha), df, pixel);
+        layOver(df, row + std::ptrdiff_t(done) * 4, decoded([](auto p) { return channel<16>(p); }),
+                decoded([](auto p) { return channel<8>(p); }), decoded([](auto p) { return channel<0>(p); }), alpha);
     }
     return done;
 }
@@ -315,7 +322,7 @@ void ProcessorWarp::drawOver(float *row, int x, int y, int count) const
     } else if (m_reading == Reading::BytesFiltered) {
         column += HWY_DYNAMIC_DISPATCH(drawPremultipliedBytes)(
             reinterpret_cast<const std::int32_t *>(m_pixels), std::int32_t(m_bytesPerLine / 4), m_width, m_height,
-            m_map.data(), m_curve->table(), TransferCurve::indexBase(), m_layer.quad, row + std::ptrdiff_t(first) * 4,
+            m_map.data(), m_curve->table(), m_layer.quad, row + std::ptrdiff_t(first) * 4,
             float(x + first) + 0.5f, centreY, end - first);
     }
     const float width = float(m_width), height = float(m_height);
