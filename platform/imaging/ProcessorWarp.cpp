@@ -179,6 +179,36 @@ int drawPremultipliedBytes(const std::int32_t *pixels, std::int32_t stride, int 
     return done;
 }
 
+// Lays a run of 8-bit words, one a pixel, over the row: opaque ones (RGB32) through the table of
+// 256 values, premultiplied ones (ARGB32_Premultiplied) with the colour through the curve's
+// table before premultiplication. For a picture moved by whole pixels, which reads every pixel
+// as it is. Answers how many pixels it drew: whole vectors, the rest is left to the caller.
+int drawWholePixels(const std::int32_t *words, const float *table, bool opaque, float *row, int count)
+{
+    const hn::ScalableTag<float> df;
+    const hn::RebindToSigned<decltype(df)> di;
+    const int lanes = int(hn::Lanes(df));
+    const auto zero = hn::Zero(df), one = hn::Set(df, 1.0f), perLevel = hn::Set(df, 1.0f / 255);
+    int done = 0;
+    for (; done + lanes <= count; done += lanes) {
+        const auto pixels = hn::LoadU(di, words + done);
+        float *out = row + std::ptrdiff_t(done) * 4;
+        if (opaque) {
+            const auto value = [&](auto shifted) { return hn::GatherIndex(df, table, shifted); };
+            layOver(df, out, value(channel<16>(pixels)), value(channel<8>(pixels)), value(channel<0>(pixels)), one);
+            continue;
+        }
+        const auto alpha = hn::Mul(hn::ConvertTo(df, channel<24>(pixels)), perLevel);
+        const auto drawn = hn::Gt(alpha, zero);
+        const auto decoded = [&](auto shifted) {
+            const auto colour = hn::IfThenElseZero(drawn, hn::Div(hn::Mul(hn::ConvertTo(df, shifted), perLevel), alpha));
+            return hn::IfThenElseZero(drawn, hn::Mul(throughTable(df, table, colour), alpha));
+        };
+        layOver(df, out, decoded(channel<16>(pixels)), decoded(channel<8>(pixels)), decoded(channel<0>(pixels)), alpha);
+    }
+    return done;
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace platform::imaging
 HWY_AFTER_NAMESPACE();
@@ -188,6 +218,7 @@ namespace platform::imaging {
 
 HWY_EXPORT(drawOpaqueBytes);
 HWY_EXPORT(drawPremultipliedBytes);
+HWY_EXPORT(drawWholePixels);
 
 namespace {
 
@@ -209,6 +240,10 @@ ProcessorWarp::ProcessorWarp(const ProcessorScene::Layer &layer, ProcessorScene:
     const QTransform &map = layer.toPicture;
     m_map = {float(map.m11()), float(map.m12()), float(map.m13()), float(map.m21()), float(map.m22()),
              float(map.m23()), float(map.dx()),  float(map.dy()),  float(map.m33())};
+    // Moved by whole pixels: every pixel's centre falls on a picture pixel's.
+    if (map.type() <= QTransform::TxScale && map.m11() == 1 && map.m22() == -1 && map.dx() == std::round(map.dx())
+        && map.dy() == std::round(map.dy()))
+        m_wholePixels = QPoint(int(map.dx()), int(map.dy()));
     const bool twice = blending == ProcessorScene::Blending::TwiceDecoded;
     if (layer.picture.isNull()) {
         m_colour = {layer.colour.x(), layer.colour.y(), layer.colour.z(), layer.colour.w()};
@@ -314,6 +349,23 @@ void ProcessorWarp::drawOver(float *row, int x, int y, int count) const
         return;
     }
     int column = first;
+    if (m_wholePixels && (m_reading == Reading::Bytes || m_reading == Reading::BytesFiltered)) {
+        // Each pixel reads the picture's pixel under it, as it is: a run of one of its rows.
+        const int pictureRow = m_wholePixels->y() - y - 1, shift = x + m_wholePixels->x();
+        if (pictureRow < 0 || pictureRow >= m_height)
+            return;
+        column = std::clamp(-shift, first, end);
+        const int last = std::clamp(m_width - shift, column, end);
+        const auto *words = reinterpret_cast<const std::int32_t *>(m_pixels + qsizetype(pictureRow) * m_bytesPerLine);
+        const bool opaque = m_reading == Reading::Bytes;
+        column += HWY_DYNAMIC_DISPATCH(drawWholePixels)(words + column + shift,
+                                                        opaque ? m_byteValues.data() : m_curve->table(), opaque,
+                                                        row + std::ptrdiff_t(column) * 4, last - column);
+        for (; column < last; ++column)
+            over(row + column * 4, m_reading == Reading::Bytes ? texel(column + shift, pictureRow)
+                                                               : throughCurve(texel(column + shift, pictureRow), *m_curve));
+        return;
+    }
     if (m_reading == Reading::Bytes) {
         column += HWY_DYNAMIC_DISPATCH(drawOpaqueBytes)(
             reinterpret_cast<const std::int32_t *>(m_pixels), std::int32_t(m_bytesPerLine / 4), m_width, m_height,

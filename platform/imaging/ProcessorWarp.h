@@ -2,7 +2,10 @@
 
 #include "platform/imaging/ProcessorScene.h"
 
+#include <QPoint>
+
 #include <array>
+#include <optional>
 
 namespace platform::imaging {
 
@@ -38,6 +41,8 @@ private:
     ProcessorScene::Layer m_layer;
     // The layer's map as the device holds it, in floats: m11, m12, m13, m21, m22, m23, dx, dy, m33.
     std::array<float, 9> m_map{};
+    // Where the map only moves the picture by whole pixels: by how much (its dx and dy).
+    std::optional<QPoint> m_wholePixels;
     Reading m_reading = Reading::Colour;
     // Opaque 8-bit channel values, as the scene's values.
     std::array<float, 256> m_byteValues{};
