@@ -10,9 +10,12 @@
 #include "platform/gpu/TexturePool.h"
 #include "platform/imaging/Extent.h"
 #include "platform/imaging/ImageNode.h"
+#include "platform/imaging/ProcessorPath.h"
+#include "platform/imaging/ProcessorScene.h"
 #include "platform/imaging/RegionPainter.h"
 #include "platform/imaging/Renderer.h"
 
+#include <QPolygonF>
 #include <QTransform>
 
 #include <algorithm>
@@ -25,6 +28,7 @@
 
 using platform::foundation::Log;
 using platform::imaging::Image;
+using platform::imaging::ProcessorScene;
 using platform::imaging::Renderer;
 using platform::imaging::Source;
 
@@ -97,6 +101,8 @@ public:
     struct Sprite {
         QVariantMap description;
         Image image;
+        // The picture as given, before it is made linear and scaled.
+        Image picture;
         // The picture's top left corner, where the quad's begins, in its own pixels; and the
         // scale at which the image holds the picture.
         QPointF corner;
@@ -115,6 +121,7 @@ public:
             if (sprite.image.isNull())
                 continue;
             Image picture = sprite.image;
+            sprite.picture = picture;
             sprite.image = toLinear(picture);
             const QRectF extent = sprite.image.extent();
             if (platform::imaging::extent::isInfinite(extent))
@@ -122,6 +129,7 @@ public:
             const QRect pixels = wholePixels(extent);
             sprite.corner = QPointF(pixels.x(), pixels.y() + pixels.height());
             picture = onWholePixels(picture, pixels);
+            sprite.picture = picture;
             sprite.image = toLinear(picture);
             sprite.scale = drawnScale(index);
             // Scaled with its edges held, so that its outermost pixels stay whole as the quad's
@@ -156,7 +164,74 @@ public:
         return drawn;
     }
 
+    // The scene as the processor draws it, for a background made of one picture (or none) over
+    // white and sprites that are each a picture straight from a bitmap, drawn at its own size
+    // and wholly in front of the eye: the same values blended the same way, each pixel read
+    // from the pictures' own. None where the scene is anything else.
+    std::shared_ptr<const ProcessorScene> processorScene(const Image& background) const
+    {
+        // The device refuses a frustum whose near plane lies at the eye, and so the render.
+        if (!(m_depthFactor > 0))
+            return nullptr;
+        auto scene = std::make_shared<ProcessorScene>(ProcessorScene::Blending::TwiceDecoded);
+        ProcessorScene::Layer white;
+        white.colour = QVector4D(1, 1, 1, 1);
+        white.crop = QRectF(0, 0, m_width, m_height);
+        white.bounds = *white.crop;
+        scene->add(white);
+        if (!background.isNull()) {
+            const std::optional<ProcessorScene> picture = ProcessorScene::of(*background.node());
+            if (!picture || picture->layers().size() != 1 || picture->layers().front().picture.isNull())
+                return nullptr;
+            scene->add(picture->layers().front());
+        }
+        for (size_t index = 0; index < m_sprites.size(); ++index) {
+            const std::optional<ProcessorScene::Layer> quad = spriteLayer(index);
+            if (!quad)
+                return nullptr;
+            if (!quad->picture.isNull())
+                scene->add(*quad);
+        }
+        return scene;
+    }
+
 private:
+    // A sprite's picture as a layer read through its quad's perspective; a layer without a
+    // picture for a sprite that draws nothing, and none for one the processor cannot draw.
+    std::optional<ProcessorScene::Layer> spriteLayer(size_t index) const
+    {
+        const Sprite& sprite = m_sprites[index];
+        if (sprite.image.isNull())
+            return ProcessorScene::Layer{};
+        const std::optional<ProcessorScene> picture = ProcessorScene::of(*sprite.picture.node());
+        if (!picture || picture->layers().size() != 1 || sprite.scale != 1)
+            return std::nullopt;
+        ProcessorScene::Layer layer = picture->layers().front();
+        const QSizeF size = m_quad.size(sprite.description);
+        // Only a bitmap at its own place, as large as the quad.
+        if (layer.picture.isNull() || layer.crop || layer.toPicture != QTransform(1, 0, 0, -1, 0, layer.picture.height())
+            || std::abs(size.width() - layer.picture.width()) >= 1 || std::abs(size.height() - layer.picture.height()) >= 1)
+            return std::nullopt;
+        const std::array<Vertex, 4> quad = spriteQuad(index);
+        QPolygonF shown;
+        for (const Vertex& corner : quad) {
+            const std::optional<QPointF> point = projected(corner);
+            if (!point)
+                return std::nullopt;
+            shown << *point;
+        }
+        // Corners: lower left, upper left, upper right, lower right; the picture's rows run down.
+        const QPolygonF pictureCorners{QPointF(0, size.height()), QPointF(0, 0), QPointF(size.width(), 0),
+            QPointF(size.width(), size.height())};
+        QTransform toOutput;
+        if (!QTransform::quadToQuad(pictureCorners, shown, toOutput) || !toOutput.isInvertible())
+            return std::nullopt;
+        layer.toPicture = toOutput.inverted();
+        layer.quad = true;
+        layer.bounds = shown.boundingRect().adjusted(-1, -1, 1, 1);
+        return layer;
+    }
+
     // The textures of every sprite with an image, made on the first region and kept for the
     // others.
     bool texturesMade()
@@ -418,6 +493,8 @@ Image VX3DGLRenderer::imageWithSize(const QSizeF& size, const Image& background,
     // The background's quad lies where one unit is one output pixel: scaled to the output width
     // and centred, over the white the framebuffer is cleared to.
     Image placedBackground = Image::fromColour(Qt::white).cropped(QRectF(0, 0, width, height));
+    // The background picture alone where it is placed, for the processor's scene.
+    Image placedPicture;
     const Image convertedBackground = converted(background, true);
     const QRectF extent = convertedBackground.extent();
     if (!convertedBackground.isNull() && extent.width() > 0 && !platform::imaging::extent::isInfinite(extent)) {
@@ -425,11 +502,18 @@ Image VX3DGLRenderer::imageWithSize(const QSizeF& size, const Image& background,
         const QTransform placement = QTransform::fromTranslate(-extent.center().x(), -extent.center().y())
             * QTransform::fromScale(scale, scale) * QTransform::fromTranslate(width / 2.0, height / 2.0);
         placedBackground = convertedBackground.transformed(placement).composited(placedBackground);
+        placedPicture = background.transformed(placement);
     }
     const auto toLinear = [this](const Image& image) { return converted(image, true); };
     auto painter = std::make_shared<ScenePainter>(
         std::move(sprites), toLinear, placedBackground, depthFactor(), size.width() * 0.5, width, height);
-    return converted(Image::fromRegionPainter(QRectF(0, 0, width, height), std::move(painter)), false);
+    // Where the device is a software rasteriser, a scene of plain pictures is drawn on the
+    // processor straight from their pixels into the output.
+    std::shared_ptr<const ProcessorScene> scene;
+    if (platform::imaging::ProcessorPath::inUse())
+        scene = painter->processorScene(placedPicture);
+    const Image drawn = converted(Image::fromRegionPainter(QRectF(0, 0, width, height), std::move(painter)), false);
+    return drawn.withProcessorScene(std::move(scene));
 }
 
 Image VX3DGLRenderer::converted(const Image& image, bool toRGB) const

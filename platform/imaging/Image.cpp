@@ -2,6 +2,7 @@
 
 #include "platform/imaging/Extent.h"
 #include "platform/imaging/ImageNode.h"
+#include "platform/imaging/ProcessorScene.h"
 #include "platform/imaging/RegionPainterNode.h"
 #include "platform/imaging/Renderer.h"
 #include "platform/imaging/WorkingColour.h"
@@ -32,6 +33,12 @@ QImage uploadable(const QImage &bitmap)
     }
 }
 
+// The pixels a layer of the extent may draw: those it touches, by their centres.
+QRectF drawnBounds(const QRectF &rect)
+{
+    return extent::outset(rect, 0.5, 0.5);
+}
+
 class BitmapNode final : public ImageNode {
 public:
     explicit BitmapNode(const QImage &bitmap)
@@ -40,6 +47,16 @@ public:
     Source render(Renderer &renderer, const QRect &region) const override
     {
         return renderer.bitmapSource(m_bitmap, pictureRows(region, m_bitmap.size()));
+    }
+
+    bool addLayers(ProcessorScene &scene) const override
+    {
+        ProcessorScene::Layer layer;
+        layer.picture = m_bitmap;
+        layer.toPicture = QTransform(1, 0, 0, -1, 0, m_bitmap.height());
+        layer.bounds = drawnBounds(extent());
+        scene.add(std::move(layer));
+        return true;
     }
 
 private:
@@ -51,6 +68,15 @@ public:
     explicit ColourNode(const QColor &colour) : ImageNode(extent::infinite()), m_colour(colour::working(colour)) {}
 
     Source render(Renderer &renderer, const QRect &) const override { return renderer.constant(m_colour); }
+
+    bool addLayers(ProcessorScene &scene) const override
+    {
+        ProcessorScene::Layer layer;
+        layer.colour = m_colour;
+        layer.bounds = extent::infinite();
+        scene.add(std::move(layer));
+        return true;
+    }
 
 private:
     QVector4D m_colour;
@@ -75,6 +101,14 @@ public:
         }
         source.toTexel = m_inverse * source.toTexel;
         return source;
+    }
+
+    bool addLayers(ProcessorScene &scene) const override
+    {
+        // Only a single picture is read through the map: the device would map a composite's
+        // drawn pixels, not each layer on its own.
+        std::optional<ProcessorScene> input = ProcessorScene::of(*m_input.node());
+        return input && input->layers().size() == 1 && input->transform(m_transform) && scene.add(*input);
     }
 
 private:
@@ -114,6 +148,18 @@ public:
         // Turned, clamped or repeated sources keep their reads and drop what lies outside.
         source.crop = source.crop ? source.crop->intersected(m_rect) : m_rect;
         return source;
+    }
+
+    bool addLayers(ProcessorScene &scene) const override
+    {
+        // The device cuts a colour or a texture's pixels partly at a fractional edge.
+        if (m_rect != QRectF(m_rect.toRect()))
+            return false;
+        std::optional<ProcessorScene> input = ProcessorScene::of(*m_input.node());
+        if (!input)
+            return false;
+        input->crop(m_rect);
+        return scene.add(*input);
     }
 
 private:
@@ -218,9 +264,32 @@ public:
         return target;
     }
 
+    bool addLayers(ProcessorScene &scene) const override
+    {
+        return m_background.node()->addLayers(scene) && m_top.node()->addLayers(scene);
+    }
+
 private:
     Image m_top;
     Image m_background;
+};
+
+// An image that may also be drawn on the processor, as a scene of its own.
+class SceneNode final : public ImageNode {
+public:
+    SceneNode(const Image &image, std::shared_ptr<const ProcessorScene> scene)
+        : ImageNode(image.extent()), m_image(image), m_scene(std::move(scene)) {}
+
+    Source render(Renderer &renderer, const QRect &region) const override
+    {
+        return renderer.render(m_image.node(), region);
+    }
+
+    bool addLayers(ProcessorScene &scene) const override { return scene.add(*m_scene); }
+
+private:
+    Image m_image;
+    std::shared_ptr<const ProcessorScene> m_scene;
 };
 
 }  // namespace
@@ -290,6 +359,13 @@ Image Image::composited(const Image &background) const
     if (isNull() || background.isNull())
         return {};
     return Image(std::make_shared<CompositeNode>(*this, background)).withProperties(m_properties);
+}
+
+Image Image::withProcessorScene(std::shared_ptr<const ProcessorScene> scene) const
+{
+    if (!m_node || !scene)
+        return *this;
+    return Image(std::make_shared<SceneNode>(*this, std::move(scene))).withProperties(m_properties);
 }
 
 Image Image::withProperties(const QVariantMap &properties) const

@@ -12,6 +12,7 @@
 namespace platform::imaging {
 
 class ImageNode;
+class ProcessorScene;
 class RegionPainter;
 
 // An immutable recipe for an image: a bitmap, a colour or a kernel's output, with operations
@@ -42,6 +43,10 @@ public:
     Image tiled() const;
     // This image over the background (source over, premultiplied); extent is the union.
     Image composited(const Image &background) const;
+
+    // The same image, which a render may draw on the processor as the scene describes it where
+    // the processor path is in use (see ProcessorPath).
+    Image withProcessorScene(std::shared_ptr<const ProcessorScene> scene) const;
 
     // Metadata carried along with the recipe (for example the bitmap's EXIF dictionary).
     QVariantMap properties() const { return m_properties; }

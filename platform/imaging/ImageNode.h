@@ -6,6 +6,7 @@
 
 namespace platform::imaging {
 
+class ProcessorScene;
 class Renderer;
 struct Source;
 
@@ -18,6 +19,9 @@ public:
 
     QRectF extent() const { return m_extent; }
     virtual Source render(Renderer &renderer, const QRect &region) const = 0;
+    // Adds the node's pixels over what the scene holds, where every step of it has a processor
+    // version; false where one has none.
+    virtual bool addLayers(ProcessorScene &) const { return false; }
 
 private:
     QRectF m_extent;

@@ -10,6 +10,8 @@
 #include "platform/imaging/ImageNode.h"
 #include "platform/imaging/JpegBandStream.h"
 #include "platform/imaging/KernelProgram.h"
+#include "platform/imaging/ProcessorPath.h"
+#include "platform/imaging/ProcessorScene.h"
 #include "platform/imaging/RowBands.h"
 
 #include <cmath>
@@ -588,6 +590,14 @@ void Renderer::drawOver(const Source &target, const QRect &rect, const std::vect
 
 bool Renderer::renderInto(const std::shared_ptr<const ImageNode> &node, const QRect &rect, QImage &bitmap)
 {
+    // A recipe of flat pictures and plain compositing is drawn on the processor straight from
+    // the pictures into the bitmap: no pass, upload or read-back.
+    if (ProcessorPath::inUse()) {
+        if (const std::optional<ProcessorScene> scene = ProcessorScene::of(*node); scene && scene->renders(bitmap.format())) {
+            scene->renderInto(rect, bitmap);
+            return true;
+        }
+    }
     // The render is sized first: every tile is walked without drawing, so that the pool makes
     // the textures the render needs before the first pass, and the smaller tiles at the edges
     // borrow the larger ones.

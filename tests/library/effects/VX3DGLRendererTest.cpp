@@ -404,3 +404,73 @@ TEST_F(GLRendererTest, APictureDrawnSmallIsNotBoundWhole)
     EXPECT_TRUE(near(pixelAt(bitmap, 100 + 45, 50), red));
     EXPECT_TRUE(near(pixelAt(bitmap, 100 + 56, 50), blue));
 }
+
+namespace {
+
+// Stripes with grain, where two ways of reading a picture part first; translucent with a clear
+// border when asked.
+QImage grainy(int width, int height, bool translucent)
+{
+    QImage bitmap(width, height, translucent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    unsigned seed = 7;
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            seed = seed * 1103515245 + 12345;
+            const int grain = int((seed >> 16) % 25) - 12;
+            const int stripe = (column / 7 + row / 5) % 2 ? 220 : 30;
+            const int alpha = !translucent ? 255 : (row < 6 || column < 4) ? 0 : 60 + 190 * column / width;
+            const auto channel = [&](int value) { return std::clamp(value + grain, 0, 255) * alpha / 255; };
+            bitmap.setPixel(column, row, qRgba(channel(stripe), channel(row * 255 / height), channel(255 - stripe), alpha));
+        }
+    }
+    return bitmap;
+}
+
+}  // namespace
+
+// Where the processor path is in use a scene of plain pictures is drawn on the processor, as the
+// device draws it: photos turned steeply in perspective, translucent ones with clear borders over
+// others, and a part of the output far from its corner.
+TEST_F(GLRendererTest, TheProcessorDrawsPlainScenesAsTheDeviceDoes)
+{
+    // A picture as large as its quad at the output width, turned about x and then y.
+    const auto photoSprite = [](double x, double y, double z, double width, double height, double aboutX,
+                                 double aboutY, bool translucent) {
+        QVariantMap description = sprite(x, y, z, width, height, red);
+        const QImage picture = grainy(int(std::lround(width * 300)), int(std::lround(height * 300)), translucent);
+        description.insert({{"image", QVariant::fromValue(Image::fromBitmap(picture))}, {"rotation.x", aboutX},
+            {"rotation.y", aboutY}});
+        return description;
+    };
+    const struct {
+        const char* name;
+        std::vector<QVariantMap> sprites;
+        QRectF rect;   // of the 600 x 400 output
+    } cases[] = {
+        {"the whole width turned 25 degrees", {photoSprite(0, 0, 0, 2, 4.0 / 3, 0, 25, false)}, {}},
+        {"tilted 70 degrees back", {photoSprite(0.1, -0.1, -0.3, 1.2, 0.8, 70, 10, false)}, {}},
+        {"translucent over opaque, turned both ways",
+            {photoSprite(-0.3, 0, 0, 1, 0.6, 15, 25, false), photoSprite(0.2, 0.1, 0.1, 0.9, 0.6, -20, -40, true)}, {}},
+        {"a part far from the corner", {photoSprite(0.3, 0.1, 0, 1.6, 1, 10, 30, true)}, QRectF(430, 250, 120, 90)},
+    };
+    const Image photoBackground = Image::fromBitmap(grainy(600, 400, false));
+    const QByteArray chosen = qgetenv("QUORVANTA_PROCESSOR_PATH");
+    for (const auto& test : cases) {
+        QImage drawn[2];
+        for (int processor = 0; processor < 2; ++processor) {
+            qputenv("QUORVANTA_PROCESSOR_PATH", processor ? "1" : "0");
+            VX3DGLRenderer scene;
+            scene.setDepthFactor(2);
+            for (const QVariantMap& description : test.sprites)
+                scene.addSprite(description);
+            const Image image = scene.imageWithSize(QSizeF(600, 400), photoBackground, false);
+            drawn[processor] = Context().render(image, test.rect.isEmpty() ? QRectF(0, 0, 600, 400) : test.rect);
+            if (chosen.isEmpty())
+                qunsetenv("QUORVANTA_PROCESSOR_PATH");
+            else
+                qputenv("QUORVANTA_PROCESSOR_PATH", chosen);
+        }
+        ASSERT_FALSE(drawn[0].isNull() || drawn[1].isNull()) << test.name;
+        EXPECT_LE(worstDifference(drawn[1], drawn[0]), 1) << test.name;
+    }
+}

@@ -64,6 +64,28 @@ inline bool deviceReady()
     return platform::gpu::Device::shared() && platform::gpu::Device::shared()->makeCurrent();
 }
 
+// The processor path or the device's chosen for as long as it lives (see ProcessorPath); then the
+// choice the tests were run with again.
+class PathChosen {
+public:
+    explicit PathChosen(bool processor) : m_before(qgetenv("QUORVANTA_PROCESSOR_PATH"))
+    {
+        qputenv("QUORVANTA_PROCESSOR_PATH", processor ? "1" : "0");
+    }
+    ~PathChosen()
+    {
+        if (m_before.isEmpty())
+            qunsetenv("QUORVANTA_PROCESSOR_PATH");
+        else
+            qputenv("QUORVANTA_PROCESSOR_PATH", m_before);
+    }
+    PathChosen(const PathChosen &) = delete;
+    PathChosen &operator=(const PathChosen &) = delete;
+
+private:
+    QByteArray m_before;
+};
+
 // The bitmap, premultiplied, its alpha falling from the left edge's to the right edge's.
 inline QImage fadedToTheRight(const QImage &bitmap, int leftAlpha, int rightAlpha)
 {

@@ -68,10 +68,8 @@ int passesDrawn(const Image &image, const QRectF &rect)
 // Builds the recipe with the processor path on or off, as QUORVANTA_PROCESSOR_PATH chooses.
 Image builtWith(bool processor, const std::function<Image()> &recipe)
 {
-    qputenv("QUORVANTA_PROCESSOR_PATH", processor ? "1" : "0");
-    Image image = recipe();
-    qunsetenv("QUORVANTA_PROCESSOR_PATH");
-    return image;
+    const imagingtest::PathChosen path(processor);
+    return recipe();
 }
 
 }  // namespace
@@ -126,5 +124,90 @@ TEST(ProcessorPath, RendersAsTheDevicePathDoes)
             EXPECT_LT(passesDrawn(processor, rect), passesDrawn(device, rect)) << test.name;
         else
             EXPECT_EQ(passesDrawn(processor, rect), passesDrawn(device, rect)) << test.name;
+    }
+}
+
+namespace {
+
+// Pixels of which a channel differs by more than the levels given.
+qint64 pixelsApart(const QImage &first, const QImage &second, int levels)
+{
+    qint64 apart = 0;
+    for (int row = 0; row < first.height(); ++row) {
+        for (int column = 0; column < first.width(); ++column) {
+            const QRgb a = first.pixel(column, row), b = second.pixel(column, row);
+            apart += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)),
+                               std::abs(qAlpha(a) - qAlpha(b))}) > levels;
+        }
+    }
+    return apart;
+}
+
+// The rectangle of the recipe built and rendered with the processor path on or off.
+QImage renderedWith(bool processor, const std::function<Image()> &recipe, const QRectF &rect, int *passes)
+{
+    const imagingtest::PathChosen path(processor);
+    const Image image = recipe();
+    const QRectF area = rect.isEmpty() ? image.extent() : rect;
+    Renderer renderer;
+    QImage bitmap(area.toAlignedRect().size(), QImage::Format_ARGB32_Premultiplied);
+    if (!renderer.renderInto(image.node(), area.toAlignedRect(), bitmap))
+        bitmap = QImage();
+    *passes = renderer.passCount();
+    return bitmap;
+}
+
+}  // namespace
+
+// Pictures read through flat maps and laid over one another are drawn on the processor, with no
+// device pass, as the device draws them: at their own size, scaled down, turned, at their
+// transparent borders, cut, translucent over opaque, float pictures, far from the origin.
+TEST(ProcessorPath, WarpsAndCompositesAsTheDevicePathDoes)
+{
+    ASSERT_TRUE(deviceReady());
+    const Image opaque = Image::fromBitmap(grainyStripes(900, 600));
+    const Image translucent = Image::fromBitmap(translucentStripes(400, 300));
+    const Image floats = Image::fromBitmap(translucentStripes(300, 200).convertToFormat(QImage::Format_RGBA32FPx4_Premultiplied));
+    QTransform turn;
+    turn.translate(450, 300).rotate(-7).scale(1.1, 0.95).translate(-450, -300);
+    QTransform steep;
+    steep.translate(100, 50).rotate(63).scale(2.5, 0.4);
+    const auto layered = [&](int count, double step) {
+        Image result = opaque;
+        for (int n = 0; n < count; ++n)
+            result = translucent.transformed(QTransform::fromTranslate(n * 31 * step, 250 - n * 13 * step)).composited(result);
+        return result;
+    };
+    const struct {
+        const char *name;
+        std::function<Image()> recipe;
+        QRectF rect;   // empty: the output's extent
+    } cases[] = {
+        {"opaque at its own size", [&] { return opaque; }, {}},
+        {"translucent at its own size", [&] { return translucent; }, {}},
+        {"scaled down three times", [&] { return opaque.transformed(QTransform::fromScale(1.0 / 3, 1.0 / 3)); }, {}},
+        {"scaled up", [&] { return translucent.transformed(QTransform::fromScale(2.3, 1.7)); }, {}},
+        {"turned and cut to the picture", [&] { return opaque.transformed(turn).cropped(opaque.extent()); }, {}},
+        {"translucent turned steeply over opaque", [&] { return translucent.transformed(steep).composited(opaque); }, {}},
+        {"floats moved by a fraction", [&] { return floats.transformed(QTransform::fromTranslate(20.25, 10.5)).composited(opaque); }, {}},
+        {"twelve layers at whole pixels", [&] { return layered(12, 1); }, {}},
+        {"twelve layers at fractions", [&] { return layered(12, 1.37); }, {}},
+        {"over a colour cut to a rectangle",
+         [&] { return translucent.composited(Image::fromColour(QColor(30, 90, 200)).cropped(QRectF(50, 40, 300, 200))); }, {}},
+        {"a part far from the origin", [&] { return opaque.transformed(turn).transformed(QTransform::fromTranslate(5000, 7000)); },
+         QRectF(5300, 7200, 300, 300)},
+    };
+    for (const auto &test : cases) {
+        int devicePasses = 0, processorPasses = 0;
+        const QImage expected = renderedWith(false, test.recipe, test.rect, &devicePasses);
+        const QImage actual = renderedWith(true, test.recipe, test.rect, &processorPasses);
+        ASSERT_FALSE(expected.isNull()) << test.name;
+        ASSERT_FALSE(actual.isNull()) << test.name;
+        // The device holds the place of a read in an 8-bit texture to 1/256 of a texel and rounds
+        // its maps in its own order: a few pixels where stripes meet may part by two levels.
+        EXPECT_LE(largestDifference(actual, expected), 2) << test.name;
+        EXPECT_LE(pixelsApart(actual, expected, 1), qint64(actual.width()) * actual.height() / 10000) << test.name;
+        EXPECT_GT(devicePasses, 0) << test.name;
+        EXPECT_EQ(processorPasses, 0) << test.name;
     }
 }

@@ -48,6 +48,7 @@ QImage rendered(Renderer &renderer, const Image &image, const QRect &rect)
 TEST(RenderPasses, ABitmapSharedByTilesAndNodesIsUploadedOnce)
 {
     ASSERT_TRUE(deviceReady());
+    const imagingtest::PathChosen device(false);
     const Image page = stacked(Image::fromColour(Qt::white).cropped(QRectF(0, 0, 2600, 1500)),
                                Image::fromBitmap(translucentLayer(300, 200)), 10, QPointF(230, 120));
     const QRect rect(0, 0, 2600, 1500);
@@ -66,6 +67,7 @@ TEST(RenderPasses, ABitmapSharedByTilesAndNodesIsUploadedOnce)
 TEST(RenderPasses, MergedLayersEqualSeparatePasses)
 {
     ASSERT_TRUE(deviceReady());
+    const imagingtest::PathChosen device(false);
     const Image background = Image::fromBitmap(imagingtest::gradientBitmap(200, 150));
     const Image layer = Image::fromBitmap(translucentLayer(190, 140));
     const QRect rect(0, 0, 200, 150);

@@ -1,0 +1,174 @@
+// The encoding of the drawn rows into 8-bit pixels is compiled once for each SIMD instruction set
+// Highway targets; the best the processor offers is chosen when the program runs.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "platform/imaging/ProcessorScene.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include "platform/imaging/ProcessorScene.h"
+#include "platform/imaging/TransferCurve-inl.h"
+
+#include "platform/imaging/Extent.h"
+#include "platform/imaging/ImageNode.h"
+#include "platform/imaging/ProcessorWarp.h"
+#include "platform/imaging/RowBands.h"
+#include "platform/imaging/TransferCurve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+HWY_BEFORE_NAMESPACE();
+namespace platform::imaging {
+namespace HWY_NAMESPACE {
+
+namespace hn = hwy::HWY_NAMESPACE;
+
+// Writes premultiplied RGBA floats as 8-bit premultiplied words (blue in the lowest byte when
+// blueFirst, red otherwise), each colour through the curve's table before premultiplication, a
+// vector of pixels at a time. Answers how many pixels it wrote: whole vectors, the rest is left
+// to the caller.
+int encodeRow(const float *row, std::uint32_t *words, int count, const float *table, bool blueFirst)
+{
+    const hn::ScalableTag<float> df;
+    const hn::RebindToSigned<decltype(df)> di;
+    const int lanes = int(hn::Lanes(df));
+    const auto zero = hn::Zero(df), one = hn::Set(df, 1.0f), levels = hn::Set(df, 255.0f), half = hn::Set(df, 0.5f);
+    int done = 0;
+    for (; done + lanes <= count; done += lanes) {
+        hn::Vec<decltype(df)> red, green, blue, alpha;
+        hn::LoadInterleaved4(df, row + std::ptrdiff_t(done) * 4, red, green, blue, alpha);
+        alpha = hn::Min(hn::Max(alpha, zero), one);
+        const auto drawn = hn::Gt(alpha, zero);
+        const auto level = [&](auto value) { return hn::ConvertTo(di, hn::MulAdd(value, levels, half)); };
+        const auto encoded = [&](auto channel) {
+            // Clear pixels divide by nothing: they read the darkest entry and are written as 0.
+            return level(hn::Mul(throughTable(df, table, hn::IfThenElseZero(drawn, hn::Div(channel, alpha))), alpha));
+        };
+        const auto first = encoded(blueFirst ? blue : red), last = encoded(blueFirst ? red : blue);
+        auto word = hn::Or(hn::Or(first, hn::ShiftLeft<8>(encoded(green))),
+                           hn::Or(hn::ShiftLeft<16>(last), hn::ShiftLeft<24>(level(alpha))));
+        word = hn::IfThenElseZero(hn::RebindMask(di, drawn), word);
+        hn::StoreU(word, di, reinterpret_cast<std::int32_t *>(words + done));
+    }
+    return done;
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace platform::imaging
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace platform::imaging {
+
+HWY_EXPORT(encodeRow);
+
+namespace {
+
+// Rounded to the nearest level, as the device stores a value in 8 bits.
+quint8 byte(float value)
+{
+    return quint8(std::clamp(value, 0.0f, 1.0f) * 255 + 0.5f);
+}
+
+}  // namespace
+
+std::optional<ProcessorScene> ProcessorScene::of(const ImageNode &node)
+{
+    ProcessorScene scene;
+    if (!node.addLayers(scene) || scene.m_layers.empty())
+        return std::nullopt;
+    return scene;
+}
+
+void ProcessorScene::add(Layer layer)
+{
+    m_layers.push_back(std::move(layer));
+}
+
+bool ProcessorScene::add(const ProcessorScene &above)
+{
+    if (m_layers.empty())
+        m_blending = above.m_blending;
+    else if (above.m_blending != m_blending)
+        return false;
+    m_layers.insert(m_layers.end(), above.m_layers.begin(), above.m_layers.end());
+    return true;
+}
+
+bool ProcessorScene::transform(const QTransform &transform)
+{
+    const QTransform inverse = transform.inverted();
+    for (Layer &layer : m_layers) {
+        if (layer.crop) {
+            if (transform.type() > QTransform::TxScale)
+                return false;
+            layer.crop = transform.mapRect(*layer.crop);
+        }
+        layer.toPicture = inverse * layer.toPicture;
+        layer.bounds = extent::transformed(layer.bounds, transform);
+    }
+    return true;
+}
+
+void ProcessorScene::crop(const QRectF &rect)
+{
+    for (Layer &layer : m_layers)
+        layer.crop = layer.crop ? layer.crop->intersected(rect) : rect;
+}
+
+bool ProcessorScene::renders(QImage::Format format) const
+{
+    return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGBA8888_Premultiplied
+           || (format == QImage::Format_RGBA32FPx4_Premultiplied && m_blending == Blending::LinearLight);
+}
+
+void ProcessorScene::renderInto(const QRect &rect, QImage &bitmap) const
+{
+    std::vector<ProcessorWarp> warps;
+    warps.reserve(m_layers.size());
+    for (const Layer &layer : m_layers)
+        warps.emplace_back(layer, m_blending);
+    const TransferCurve &encode =
+        m_blending == Blending::TwiceDecoded ? TransferCurve::encodeTwice() : TransferCurve::encode();
+    const int width = rect.width();
+    const QImage::Format format = bitmap.format();
+    RowBands::run(rect.height(), [&](int first, int end) {
+        std::vector<float> row(size_t(width) * 4);
+        for (int line = first; line < end; ++line) {
+            std::fill(row.begin(), row.end(), 0.0f);
+            // The bitmap's top row is the rectangle's highest.
+            const int y = rect.top() + rect.height() - 1 - line;
+            for (const ProcessorWarp &warp : warps)
+                warp.drawOver(row.data(), rect.left(), y, width);
+            uchar *out = bitmap.scanLine(line);
+            if (format == QImage::Format_RGBA32FPx4_Premultiplied) {
+                std::copy(row.begin(), row.end(), reinterpret_cast<float *>(out));
+                continue;
+            }
+            const bool blueFirst = format == QImage::Format_ARGB32_Premultiplied;
+            const int encoded = HWY_DYNAMIC_DISPATCH(encodeRow)(row.data(), reinterpret_cast<std::uint32_t *>(out), width,
+                                                                encode.table(), blueFirst);
+            for (int column = encoded; column < width; ++column) {
+                const float *c = row.data() + column * 4;
+                const float alpha = std::clamp(c[3], 0.0f, 1.0f);
+                quint8 *pixel = out + column * 4;
+                if (!(alpha > 0)) {
+                    std::fill(pixel, pixel + 4, quint8(0));
+                    continue;
+                }
+                quint8 channels[4];
+                for (int channel = 0; channel < 3; ++channel)
+                    channels[channel] = byte(encode(c[channel] / alpha) * alpha);
+                channels[3] = byte(alpha);
+                if (blueFirst)
+                    std::swap(channels[0], channels[2]);
+                // ARGB32's words hold blue, green, red, alpha in memory on this byte order.
+                std::copy(channels, channels + 4, pixel);
+            }
+        }
+    });
+}
+
+}  // namespace platform::imaging
+#endif

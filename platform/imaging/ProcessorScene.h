@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QRectF>
+#include <QTransform>
+#include <QVector4D>
+
+#include <optional>
+#include <vector>
+
+namespace platform::imaging {
+
+class ImageNode;
+
+// A recipe made only of pictures read through a flat map (moved, scaled, turned or in
+// perspective), crops, colours and plain source-over compositing, drawn on the processor straight
+// from the pictures' own pixels into the output bitmap: no texture is made, nothing read back.
+// The device path does the same work in passes over textures; both give the same pixels within a
+// level of 8-bit output.
+class ProcessorScene {
+public:
+    // How the layers' values blend: in linear light, as the engine's passes do, or with the
+    // transfer curve applied twice, as the export renderer's scene does (see VX3DGLRenderer).
+    enum class Blending { LinearLight, TwiceDecoded };
+
+    struct Layer {
+        // 8-bit sRGB (RGB32 or ARGB32_Premultiplied) or working-space floats
+        // (RGBA32FPx4_Premultiplied); a null picture draws the colour everywhere.
+        QImage picture;
+        QVector4D colour;
+        // Working space (y up) to the picture's pixels (x right, y down from its top, a pixel's
+        // centre at its half).
+        QTransform toPicture;
+        // Working space; outside it the layer draws nothing.
+        std::optional<QRectF> crop;
+        // Where the layer may draw, working space.
+        QRectF bounds;
+        // False: the picture fades out over the half pixel beyond its edges, as a filtered read of
+        // a texture with a transparent border does. True: a point draws only where it falls on
+        // the picture, and reads its edge pixels there, as a textured quad does.
+        bool quad = false;
+    };
+
+    explicit ProcessorScene(Blending blending = Blending::LinearLight) : m_blending(blending) {}
+
+    // The recipe as layers, when every step of it has a processor version.
+    static std::optional<ProcessorScene> of(const ImageNode &node);
+
+    Blending blending() const { return m_blending; }
+    const std::vector<Layer> &layers() const { return m_layers; }
+    // Over everything so far.
+    void add(Layer layer);
+    // Another scene's layers over these; false when they blend otherwise.
+    bool add(const ProcessorScene &above);
+    // Moves every layer; false where a crop would no longer be a rectangle.
+    bool transform(const QTransform &transform);
+    void crop(const QRectF &rect);
+
+    // Whether renderInto() writes bitmaps of the format.
+    bool renders(QImage::Format format) const;
+    // The rectangle (working space) into the bitmap of its size, top row first, as
+    // Renderer::renderInto() writes it.
+    void renderInto(const QRect &rect, QImage &bitmap) const;
+
+private:
+    Blending m_blending;
+    std::vector<Layer> m_layers;
+};
+
+}  // namespace platform::imaging

@@ -1,0 +1,420 @@
+// The reading of 8-bit pictures, the common case, is compiled once for each SIMD instruction set
+// Highway targets; the best the processor offers is chosen when the program runs.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "platform/imaging/ProcessorWarp.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include "platform/imaging/ProcessorWarp.h"
+
+#include "platform/imaging/TransferCurve-inl.h"
+#include "platform/imaging/TransferCurve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+HWY_BEFORE_NAMESPACE();
+namespace platform::imaging {
+namespace HWY_NAMESPACE {
+
+namespace hn = hwy::HWY_NAMESPACE;
+
+// Where the pixels of one row read a picture through a map (m11, m12, m13, m21, m22, m23, dx,
+// dy, m33), a vector of pixels at a time.
+template <class D>
+struct PictureReads {
+    using V = hn::Vec<D>;
+    using VI = hn::Vec<hn::RebindToSigned<D>>;
+
+    PictureReads(D d, const float *map, int width, int height, bool quad, float centreY)
+        : floats(d), quad(quad), right(hn::Set(d, float(width))), bottom(hn::Set(d, float(height))),
+          m11(hn::Set(d, map[0])), m12(hn::Set(d, map[1])), m13(hn::Set(d, map[2])),
+          // The row's part of each sum, added in the order the scalar reading adds it.
+          yPartS(hn::Set(d, map[3] * centreY)), yPartT(hn::Set(d, map[4] * centreY)),
+          yPartW(hn::Set(d, map[5] * centreY)), dx(hn::Set(d, map[6])), dy(hn::Set(d, map[7])), m33(hn::Set(d, map[8])),
+          lastColumn(hn::Set(hn::RebindToSigned<D>(), width - 1)), lastRow(hn::Set(hn::RebindToSigned<D>(), height - 1))
+    {
+    }
+
+    // For the pixels whose centres lie from x on: where they read (texel centres at whole
+    // numbers, held within the picture), how much of each the picture covers, and which of
+    // them draw at all; false where none does.
+    bool read(V x, V &s, V &t, V &coverage, hn::Mask<D> &inside) const
+    {
+        const auto zero = hn::Zero(floats), half = hn::Set(floats, 0.5f), one = hn::Set(floats, 1.0f);
+        const auto w = hn::Add(hn::Add(hn::Mul(m13, x), yPartW), m33);
+        s = hn::Div(hn::Add(hn::Add(hn::Mul(m11, x), yPartS), dx), w);
+        t = hn::Div(hn::Add(hn::Add(hn::Mul(m12, x), yPartT), dy), w);
+        coverage = one;
+        inside = hn::And(hn::And(hn::Ge(s, zero), hn::Lt(s, right)), hn::And(hn::Ge(t, zero), hn::Lt(t, bottom)));
+        if (!quad) {
+            const auto across = hn::Min(hn::Max(hn::Add(hn::Min(s, hn::Sub(right, s)), half), zero), one);
+            const auto down = hn::Min(hn::Max(hn::Add(hn::Min(t, hn::Sub(bottom, t)), half), zero), one);
+            coverage = hn::Mul(across, down);
+            inside = hn::Gt(coverage, zero);
+        }
+        if (hn::AllFalse(floats, inside))
+            return false;
+        // Points outside (or not numbers at all) read the first pixel, and draw nothing.
+        s = hn::Sub(hn::Min(hn::Max(hn::IfThenElseZero(inside, s), half), hn::Sub(right, half)), half);
+        t = hn::Sub(hn::Min(hn::Max(hn::IfThenElseZero(inside, t), half), hn::Sub(bottom, half)), half);
+        return true;
+    }
+
+    // The four pixels (words `stride` to a row) around each read: upper left, upper right,
+    // lower left, lower right.
+    void around(const std::int32_t *pixels, std::int32_t stride, VI left, VI top, VI (&corners)[4]) const
+    {
+        const hn::RebindToSigned<D> integers;
+        const auto step = hn::Set(integers, 1), rowWords = hn::Set(integers, stride);
+        const auto next = hn::Min(hn::Add(left, step), lastColumn);
+        const auto upper = hn::Mul(top, rowWords), lower = hn::Mul(hn::Min(hn::Add(top, step), lastRow), rowWords);
+        corners[0] = hn::GatherIndex(integers, pixels, hn::Add(upper, left));
+        corners[1] = hn::GatherIndex(integers, pixels, hn::Add(upper, next));
+        corners[2] = hn::GatherIndex(integers, pixels, hn::Add(lower, left));
+        corners[3] = hn::GatherIndex(integers, pixels, hn::Add(lower, next));
+    }
+
+    D floats;
+    bool quad;
+    V right, bottom, m11, m12, m13, yPartS, yPartT, yPartW, dx, dy, m33;
+    VI lastColumn, lastRow;
+};
+
+// The colour laid source over onto the pixels (premultiplied RGBA floats).
+template <class D, class V>
+void layOver(D floats, float *pixels, V red, V green, V blue, V alpha)
+{
+    V r, g, b, a;
+    hn::LoadInterleaved4(floats, pixels, r, g, b, a);
+    const auto rest = hn::Sub(hn::Set(floats, 1.0f), alpha);
+    hn::StoreInterleaved4(hn::MulAdd(r, rest, red), hn::MulAdd(g, rest, green), hn::MulAdd(b, rest, blue),
+                          hn::MulAdd(a, rest, alpha), floats, pixels);
+}
+
+// One channel of 8-bit words, shifted down by the bits given.
+template <int shift, class VI>
+VI channel(VI words)
+{
+    return hn::And(hn::ShiftRight<shift>(words), hn::Set(hn::DFromV<VI>(), 0xff));
+}
+
+// Lays opaque 8-bit pixels (RGB32 words, `stride` words a row) read through the map over the
+// row, a vector of pixels at a time from the centre (firstX, centreY), bilinear; the pixels'
+// channels become values through the table of 256. Answers how many pixels it drew: whole
+// vectors, the rest is left to the caller.
+int drawOpaqueBytes(const std::int32_t *pixels, std::int32_t stride, int width, int height, const float *map,
+                    const float *values, bool quad, float *row, float firstX, float centreY, int count)
+{
+    const hn::ScalableTag<float> df;
+    const hn::RebindToSigned<decltype(df)> di;
+    const int lanes = int(hn::Lanes(df));
+    const PictureReads reads(df, map, width, height, quad, centreY);
+    const auto lerp = [](auto from, auto to, auto weight) { return hn::MulAdd(hn::Sub(to, from), weight, from); };
+    int done = 0;
+    for (; done + lanes <= count; done += lanes) {
+        hn::Vec<decltype(df)> s, t, coverage;
+        hn::Mask<decltype(df)> inside;
+        if (!reads.read(hn::Add(hn::Set(df, firstX + float(done)), hn::Iota(df, 0.0f)), s, t, coverage, inside))
+            continue;
+        const auto left = hn::ConvertTo(di, s), top = hn::ConvertTo(di, t);
+        const auto across = hn::Sub(s, hn::ConvertTo(df, left)), down = hn::Sub(t, hn::ConvertTo(df, top));
+        hn::Vec<decltype(di)> corners[4];
+        reads.around(pixels, stride, left, top, corners);
+        const auto filtered = [&](auto shifted) {
+            const auto value = [&](int corner) { return hn::GatherIndex(df, values, shifted(corners[corner])); };
+            const auto read = lerp(lerp(value(0), value(1), across), lerp(value(2), value(3), across), down);
+            return hn::IfThenElseZero(inside, hn::Mul(read, coverage));
+        };
+        layOver(df, row + std::ptrdiff_t(done) * 4, filtered([](auto p) { return channel<16>(p); }),
+                filtered([](auto p) { return channel<8>(p); }), filtered([](auto p) { return channel<0>(p); }),
+                hn::IfThenElseZero(inside, coverage));
+    }
+    return done;
+}
+
+// Lays premultiplied 8-bit pixels (ARGB32_Premultiplied words) read through the map over the
+// row, as drawOpaqueBytes() does, but read as the device reads them: filtered as stored, the
+// place of a read held to 1/256 of a texel and each step rounded to a whole level, then the
+// colour through the curve's table before premultiplication.
+int drawPremultipliedBytes(const std::int32_t *pixels, std::int32_t stride, int width, int height, const float *map,
+                           const float *curve, bool quad, float *row, float firstX, float centreY, int count)
+{
+    const hn::ScalableTag<float> df;
+    const hn::RebindToSigned<decltype(df)> di;
+    const int lanes = int(hn::Lanes(df));
+    const PictureReads reads(df, map, width, height, quad, centreY);
+    const auto zero = hn::Zero(df), half = hn::Set(df, 0.5f);
+    const auto fraction = hn::Set(di, 255), rounding = hn::Set(di, 128);
+    const auto sixteenths = hn::Set(df, 256.0f), perLevel = hn::Set(df, 1.0f / 255);
+    const auto between = [&](auto from, auto to, auto weight) {
+        return hn::Add(from, hn::ShiftRight<8>(hn::Add(hn::Mul(hn::Sub(to, from), weight), rounding)));
+    };
+    int done = 0;
+    for (; done + lanes <= count; done += lanes) {
+        hn::Vec<decltype(df)> s, t, coverage;
+        hn::Mask<decltype(df)> inside;
+        if (!reads.read(hn::Add(hn::Set(df, firstX + float(done)), hn::Iota(df, 0.0f)), s, t, coverage, inside))
+            continue;
+        const auto fixedS = hn::ConvertTo(di, hn::MulAdd(s, sixteenths, half));
+        const auto fixedT = hn::ConvertTo(di, hn::MulAdd(t, sixteenths, half));
+        const auto across = hn::And(fixedS, fraction), down = hn::And(fixedT, fraction);
+        hn::Vec<decltype(di)> corners[4];
+        reads.around(pixels, stride, hn::ShiftRight<8>(fixedS), hn::ShiftRight<8>(fixedT), corners);
+        const auto read = [&](auto shifted) {
+            const auto level = between(between(shifted(corners[0]), shifted(corners[1]), across),
+                                       between(shifted(corners[2]), shifted(corners[3]), across), down);
+            return hn::IfThenElseZero(inside, hn::Mul(hn::Mul(hn::ConvertTo(df, level), perLevel), coverage));
+        };
+        const auto alpha = read([](auto p) { return channel<24>(p); });
+        const auto drawn = hn::Gt(alpha, zero);
+        const auto decoded = [&](auto shifted) {
+            const auto colour = hn::IfThenElseZero(drawn, hn::Div(read(shifted), alpha));
+            return hn::IfThenElseZero(drawn, hn::Mul(throughTable(df, curve, colour), alpha));
+        };
+        layOver(df, row + std::ptrdiff_t(done) * 4, decoded([](auto p) { return channel<16>(p); }),
+                decoded([](auto p) { return channel<8>(p); }), decoded([](auto p) { return channel<0>(p); }), alpha);
+    }
+    return done;
+}
+
+// Lays a run of 8-bit words, one a pixel, over the row: opaque ones (RGB32) through the table of
+// 256 values, premultiplied ones (ARGB32_Premultiplied) with the colour through the curve's
+// table before premultiplication. For a picture moved by whole pixels, which reads every pixel
+// as it is. Answers how many pixels it drew: whole vectors, the rest is left to the caller.
+int drawWholePixels(const std::int32_t *words, const float *table, bool opaque, float *row, int count)
+{
+    const hn::ScalableTag<float> df;
+    const hn::RebindToSigned<decltype(df)> di;
+    const int lanes = int(hn::Lanes(df));
+    const auto zero = hn::Zero(df), one = hn::Set(df, 1.0f), perLevel = hn::Set(df, 1.0f / 255);
+    int done = 0;
+    for (; done + lanes <= count; done += lanes) {
+        const auto pixels = hn::LoadU(di, words + done);
+        float *out = row + std::ptrdiff_t(done) * 4;
+        if (opaque) {
+            const auto value = [&](auto shifted) { return hn::GatherIndex(df, table, shifted); };
+            layOver(df, out, value(channel<16>(pixels)), value(channel<8>(pixels)), value(channel<0>(pixels)), one);
+            continue;
+        }
+        const auto alpha = hn::Mul(hn::ConvertTo(df, channel<24>(pixels)), perLevel);
+        const auto drawn = hn::Gt(alpha, zero);
+        const auto decoded = [&](auto shifted) {
+            const auto colour = hn::IfThenElseZero(drawn, hn::Div(hn::Mul(hn::ConvertTo(df, shifted), perLevel), alpha));
+            return hn::IfThenElseZero(drawn, hn::Mul(throughTable(df, table, colour), alpha));
+        };
+        layOver(df, out, decoded(channel<16>(pixels)), decoded(channel<8>(pixels)), decoded(channel<0>(pixels)), alpha);
+    }
+    return done;
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace platform::imaging
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace platform::imaging {
+
+HWY_EXPORT(drawOpaqueBytes);
+HWY_EXPORT(drawPremultipliedBytes);
+HWY_EXPORT(drawWholePixels);
+
+namespace {
+
+// Premultiplied values with the curve applied to the colour before premultiplication.
+std::array<float, 4> throughCurve(std::array<float, 4> c, const TransferCurve &curve)
+{
+    if (c[3] <= 0)
+        return {0, 0, 0, 0};
+    for (int channel = 0; channel < 3; ++channel)
+        c[channel] = curve(c[channel] / c[3]) * c[3];
+    return c;
+}
+
+}  // namespace
+
+ProcessorWarp::ProcessorWarp(const ProcessorScene::Layer &layer, ProcessorScene::Blending blending)
+    : m_layer(layer)
+{
+    const QTransform &map = layer.toPicture;
+    m_map = {float(map.m11()), float(map.m12()), float(map.m13()), float(map.m21()), float(map.m22()),
+             float(map.m23()), float(map.dx()),  float(map.dy()),  float(map.m33())};
+    // Moved by whole pixels: every pixel's centre falls on a picture pixel's.
+    if (map.type() <= QTransform::TxScale && map.m11() == 1 && map.m22() == -1 && map.dx() == std::round(map.dx())
+        && map.dy() == std::round(map.dy()))
+        m_wholePixels = QPoint(int(map.dx()), int(map.dy()));
+    const bool twice = blending == ProcessorScene::Blending::TwiceDecoded;
+    if (layer.picture.isNull()) {
+        m_colour = {layer.colour.x(), layer.colour.y(), layer.colour.z(), layer.colour.w()};
+        if (twice)
+            m_colour = throughCurve(m_colour, TransferCurve::decode());
+        return;
+    }
+    m_pixels = layer.picture.constBits();
+    m_bytesPerLine = layer.picture.bytesPerLine();
+    m_width = layer.picture.width();
+    m_height = layer.picture.height();
+    switch (layer.picture.format()) {
+    case QImage::Format_RGB32:
+        // The device decodes an opaque texture's texels before it filters them.
+        m_reading = Reading::Bytes;
+        for (int value = 0; value < 256; ++value) {
+            const float encoded = float(value) / 255;
+            m_byteValues[size_t(value)] = twice ? TransferCurve::decodeTwice()(encoded) : TransferCurve::decode()(encoded);
+        }
+        break;
+    case QImage::Format_ARGB32_Premultiplied:
+        // The engine filters premultiplied sRGB texels as stored and decodes what it read; the
+        // export renderer's textures hold its values texel by texel.
+        m_reading = twice ? Reading::BytesPerTexel : Reading::BytesFiltered;
+        m_curve = twice ? &TransferCurve::decodeTwice() : &TransferCurve::decode();
+        break;
+    default:
+        m_reading = Reading::Floats;
+        m_curve = twice ? &TransferCurve::decode() : nullptr;
+        break;
+    }
+}
+
+std::array<float, 4> ProcessorWarp::texel(int column, int row) const
+{
+    const uchar *line = m_pixels + qsizetype(row) * m_bytesPerLine;
+    if (m_reading == Reading::Floats) {
+        const float *p = reinterpret_cast<const float *>(line) + column * 4;
+        const std::array<float, 4> c{p[0], p[1], p[2], p[3]};
+        return m_curve ? throughCurve(c, *m_curve) : c;
+    }
+    const QRgb p = reinterpret_cast<const QRgb *>(line)[column];
+    if (m_reading == Reading::Bytes)
+        return {m_byteValues[size_t(qRed(p))], m_byteValues[size_t(qGreen(p))], m_byteValues[size_t(qBlue(p))], 1};
+    const std::array<float, 4> c{float(qRed(p)) / 255, float(qGreen(p)) / 255, float(qBlue(p)) / 255,
+                                 float(qAlpha(p)) / 255};
+    return m_reading == Reading::BytesPerTexel ? throughCurve(c, *m_curve) : c;
+}
+
+std::array<float, 4> ProcessorWarp::filteredBytes(float s, float t, float coverage) const
+{
+    // As the device filters 8-bit texels: a point's place held to 1/256 of a texel, each step
+    // between two texels in whole levels.
+    const int fixedS = int(s * 256 + 0.5f), fixedT = int(t * 256 + 0.5f);
+    const int left = fixedS >> 8, top = fixedT >> 8, across = fixedS & 255, down = fixedT & 255;
+    // On a texel's centre (a picture moved by whole pixels) the read is the texel.
+    if (across == 0 && down == 0) {
+        const QRgb p = reinterpret_cast<const QRgb *>(m_pixels + qsizetype(top) * m_bytesPerLine)[left];
+        const float scale = coverage / 255;
+        return {float(qRed(p)) * scale, float(qGreen(p)) * scale, float(qBlue(p)) * scale, float(qAlpha(p)) * scale};
+    }
+    const int right = std::min(left + 1, m_width - 1), bottom = std::min(top + 1, m_height - 1);
+    const auto pixel = [&](int column, int row) {
+        return reinterpret_cast<const QRgb *>(m_pixels + qsizetype(row) * m_bytesPerLine)[column];
+    };
+    const QRgb a = pixel(left, top), b = pixel(right, top), c = pixel(left, bottom), d = pixel(right, bottom);
+    const auto between = [](int from, int to, int weight) { return from + (((to - from) * weight + 128) >> 8); };
+    std::array<float, 4> read;
+    for (int channel = 0; channel < 4; ++channel) {
+        const int shift = channel == 3 ? 24 : 16 - 8 * channel;
+        const auto value = [&](QRgb p) { return int((p >> shift) & 0xff); };
+        const int upper = between(value(a), value(b), across), lower = between(value(c), value(d), across);
+        read[size_t(channel)] = float(between(upper, lower, down)) / 255 * coverage;
+    }
+    return read;
+}
+
+std::pair<int, int> ProcessorWarp::span(int x, double centreY, int count) const
+{
+    QRectF area = m_layer.bounds;
+    if (m_layer.crop)
+        area = area.intersected(*m_layer.crop);
+    if (!(centreY >= area.top() && centreY < area.bottom()))
+        return {0, 0};
+    // Pixels whose centres lie in the area.
+    const double first = std::ceil(std::max(area.left() - x - 0.5, -1.0));
+    const double end = std::ceil(std::min(area.right() - x - 0.5, double(count)));
+    return {std::clamp(int(first), 0, count), std::clamp(int(end), 0, count)};
+}
+
+void ProcessorWarp::drawOver(float *row, int x, int y, int count) const
+{
+    const float centreY = float(y) + 0.5f;
+    const auto [first, end] = span(x, centreY, count);
+    const auto over = [](float *pixel, const std::array<float, 4> &c) {
+        const float rest = 1 - c[3];
+        for (int channel = 0; channel < 4; ++channel)
+            pixel[channel] = c[channel] + pixel[channel] * rest;
+    };
+    if (m_reading == Reading::Colour) {
+        for (int column = first; column < end; ++column)
+            over(row + column * 4, m_colour);
+        return;
+    }
+    int column = first;
+    if (m_wholePixels && (m_reading == Reading::Bytes || m_reading == Reading::BytesFiltered)) {
+        // Each pixel reads the picture's pixel under it, as it is: a run of one of its rows.
+        const int pictureRow = m_wholePixels->y() - y - 1, shift = x + m_wholePixels->x();
+        if (pictureRow < 0 || pictureRow >= m_height)
+            return;
+        column = std::clamp(-shift, first, end);
+        const int last = std::clamp(m_width - shift, column, end);
+        const auto *words = reinterpret_cast<const std::int32_t *>(m_pixels + qsizetype(pictureRow) * m_bytesPerLine);
+        const bool opaque = m_reading == Reading::Bytes;
+        column += HWY_DYNAMIC_DISPATCH(drawWholePixels)(words + column + shift,
+                                                        opaque ? m_byteValues.data() : m_curve->table(), opaque,
+                                                        row + std::ptrdiff_t(column) * 4, last - column);
+        for (; column < last; ++column)
+            over(row + column * 4, m_reading == Reading::Bytes ? texel(column + shift, pictureRow)
+                                                               : throughCurve(texel(column + shift, pictureRow), *m_curve));
+        return;
+    }
+    if (m_reading == Reading::Bytes) {
+        column += HWY_DYNAMIC_DISPATCH(drawOpaqueBytes)(
+            reinterpret_cast<const std::int32_t *>(m_pixels), std::int32_t(m_bytesPerLine / 4), m_width, m_height,
+            m_map.data(), m_byteValues.data(), m_layer.quad, row + std::ptrdiff_t(first) * 4,
+            float(x + first) + 0.5f, centreY, end - first);
+    } else if (m_reading == Reading::BytesFiltered) {
+        column += HWY_DYNAMIC_DISPATCH(drawPremultipliedBytes)(
+            reinterpret_cast<const std::int32_t *>(m_pixels), std::int32_t(m_bytesPerLine / 4), m_width, m_height,
+            m_map.data(), m_curve->table(), m_layer.quad, row + std::ptrdiff_t(first) * 4,
+            float(x + first) + 0.5f, centreY, end - first);
+    }
+    const float width = float(m_width), height = float(m_height);
+    for (; column < end; ++column) {
+        // In floats, as the device maps its points: far from the origin its rounding shows.
+        const float centreX = float(x + column) + 0.5f;
+        const float w = m_map[2] * centreX + m_map[5] * centreY + m_map[8];
+        float s = (m_map[0] * centreX + m_map[3] * centreY + m_map[6]) / w;
+        float t = (m_map[1] * centreX + m_map[4] * centreY + m_map[7]) / w;
+        float coverage = 1;
+        if (m_layer.quad) {
+            if (!(s >= 0 && s < width && t >= 0 && t < height))
+                continue;
+        } else {
+            coverage = std::clamp(std::min(s, width - s) + 0.5f, 0.0f, 1.0f)
+                       * std::clamp(std::min(t, height - t) + 0.5f, 0.0f, 1.0f);
+            if (!(coverage > 0))
+                continue;
+        }
+        // Texel centres lie at halves; reads beyond the outermost centres take the edge's.
+        s = std::clamp(s, 0.5f, width - 0.5f) - 0.5f;
+        t = std::clamp(t, 0.5f, height - 0.5f) - 0.5f;
+        if (m_reading == Reading::BytesFiltered) {
+            over(row + column * 4, throughCurve(filteredBytes(s, t, coverage), *m_curve));
+            continue;
+        }
+        const int left = int(s), top = int(t);
+        const float across = s - float(left), down = t - float(top);
+        const int right = std::min(left + 1, m_width - 1), bottom = std::min(top + 1, m_height - 1);
+        const std::array<float, 4> a = texel(left, top), b = texel(right, top), c = texel(left, bottom),
+                                   d = texel(right, bottom);
+        std::array<float, 4> read;
+        for (int channel = 0; channel < 4; ++channel) {
+            const float upper = a[channel] + (b[channel] - a[channel]) * across;
+            const float lower = c[channel] + (d[channel] - c[channel]) * across;
+            read[channel] = (upper + (lower - upper) * down) * coverage;
+        }
+        over(row + column * 4, read);
+    }
+}
+
+}  // namespace platform::imaging
+#endif

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/imaging/ProcessorScene.h"
+
+#include <QPoint>
+
+#include <array>
+#include <optional>
+
+namespace platform::imaging {
+
+class TransferCurve;
+
+// One layer of a processor scene drawn over the pixels of a row: each pixel's centre mapped into
+// the picture, read there by bilinear interpolation (with the picture's edges as the layer says)
+// and laid source over onto what the row holds. The row holds premultiplied RGBA floats in the
+// scene's values.
+class ProcessorWarp {
+public:
+    ProcessorWarp(const ProcessorScene::Layer &layer, ProcessorScene::Blending blending);
+
+    // `count` pixels from working-space pixel (x, y) to the right.
+    void drawOver(float *row, int x, int y, int count) const;
+
+private:
+    // How a picture's stored pixels become the scene's values.
+    enum class Reading {
+        Colour,          // no picture: the colour
+        Bytes,           // opaque 8-bit pixels, each channel through a table of 256
+        BytesPerTexel,   // 8-bit premultiplied, each texel through the curve before filtering
+        BytesFiltered,   // 8-bit premultiplied, filtered as stored, then through the curve
+        Floats,          // floats, each texel through the curve where there is one
+    };
+
+    std::array<float, 4> texel(int column, int row) const;
+    // The premultiplied 8-bit picture read at (s, t), texel centres at whole numbers, as stored.
+    std::array<float, 4> filteredBytes(float s, float t, float coverage) const;
+    // The columns of the row that may be drawn: first and end.
+    std::pair<int, int> span(int x, double centreY, int count) const;
+
+    ProcessorScene::Layer m_layer;
+    // The layer's map as the device holds it, in floats: m11, m12, m13, m21, m22, m23, dx, dy, m33.
+    std::array<float, 9> m_map{};
+    // Where the map only moves the picture by whole pixels: by how much (its dx and dy).
+    std::optional<QPoint> m_wholePixels;
+    Reading m_reading = Reading::Colour;
+    // Opaque 8-bit channel values, as the scene's values.
+    std::array<float, 256> m_byteValues{};
+    // The curve taking encoded (or working-space) values to the scene's; none where they are its.
+    const TransferCurve *m_curve = nullptr;
+    std::array<float, 4> m_colour{};
+    const uchar *m_pixels = nullptr;
+    qsizetype m_bytesPerLine = 0;
+    int m_width = 0;
+    int m_height = 0;
+};
+
+}  // namespace platform::imaging

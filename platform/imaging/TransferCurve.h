@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace platform::imaging {
+
+// A curve on values from 0 to 1 (the sRGB transfer curve or its inverse, or one applied twice),
+// tabulated by the leading bits of the value's float, so that its steps are a fixed fraction of
+// the value however dark: a lookup instead of a power per channel and pixel. Values below 0
+// read as 0, above 1 as 1.
+class TransferCurve {
+public:
+    explicit TransferCurve(const std::function<double(double)> &curve);
+
+    float operator()(float value) const;
+    const float *table() const { return m_table.data(); }
+    // The index of a value in table(): its float's bits shifted right by indexShift, less
+    // indexBase, between 0 and the last entry (for SIMD lookups of the same table).
+    static constexpr int indexShift = 12;
+    static int indexBase();
+    int lastIndex() const { return int(m_table.size()) - 1; }
+
+    // Encoded sRGB from linear light and back, once and twice.
+    static const TransferCurve &encode();
+    static const TransferCurve &decode();
+    static const TransferCurve &encodeTwice();
+    static const TransferCurve &decodeTwice();
+
+private:
+    std::vector<float> m_table;
+};
+
+}  // namespace platform::imaging
