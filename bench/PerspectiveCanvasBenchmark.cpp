@@ -11,6 +11,7 @@
 #include "platform/animation/ShadowBlur.h"
 #include "platform/animation/Transaction.h"
 
+#include "ProcessorTime.h"
 #include "ShadowedPhoto.h"
 
 #include <benchmark/benchmark.h>
@@ -20,10 +21,10 @@
 #include <QPainter>
 #include <QThreadPool>
 
-#include <ctime>
 #include <memory>
 #include <vector>
 
+using benchtime::processSeconds;
 using platform::animation::Transaction;
 using platform::animation::Transform3D;
 
@@ -39,13 +40,6 @@ QImage effectResult(int seed)
     painter.setPen(QPen(Qt::white, 12));
     painter.drawEllipse(benchphoto::photoRect().adjusted(250, 180, -250, -180));
     return result;
-}
-
-double processSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 std::shared_ptr<VX3DLayer> canvas()

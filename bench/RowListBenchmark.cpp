@@ -12,6 +12,7 @@
 #include "platform/controls/StackView.h"
 #include "platform/foundation/Clock.h"
 
+#include "ProcessorTime.h"
 #include "ResidentMemory.h"
 
 #include <benchmark/benchmark.h>
@@ -127,14 +128,16 @@ void scrollSelectAndAnimate(benchmark::State &state)
     list.frame();
     state.counters["rows_added_MB"] = residentMegabytes() - before;
     int scrolled = 0;
-    double scrollTime = 0, selectTime = 0, frameTime = 0;
+    double scrollTime = 0, scrollProcessorTime = 0, selectTime = 0, frameTime = 0;
     int frames = 0;
     int selected = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
+        const double processorStart = benchtime::processSeconds();
         list.scroll->scrollBy(QPointF(0, 600));
         list.frame(0);
         scrollTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        scrollProcessorTime += benchtime::processSeconds() - processorStart;
         ++scrolled;
 
         start = std::chrono::steady_clock::now();
@@ -150,6 +153,7 @@ void scrollSelectAndAnimate(benchmark::State &state)
         }
     }
     state.counters["scroll_ms"] = scrollTime / scrolled * 1000;
+    state.counters["scroll_cpu_ms"] = scrollProcessorTime / scrolled * 1000;
     state.counters["select_ms"] = selectTime / scrolled * 1000;
     state.counters["frame_ms"] = frameTime / frames * 1000;
     state.counters["resident_MB"] = residentMegabytes();

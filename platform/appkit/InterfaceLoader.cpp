@@ -8,13 +8,16 @@
 #include "platform/foundation/Log.h"
 
 #include <QAbstractButton>
-#include <QBuffer>
 #include <QFile>
 #include <QHash>
 #include <QMetaProperty>
 #include <QMutex>
 #include <QScopedValueRollback>
 #include <QWidget>
+#include <QXmlStreamReader>
+
+// The parsed form of a file, kept so that a file read for thousands of views is parsed once.
+#include <QtDesigner/private/ui4_p.h>
 
 namespace platform::appkit {
 
@@ -68,12 +71,32 @@ void awaken(QWidget *widget)
         QMetaObject::invokeMethod(widget, "awakeFromNib", Qt::DirectConnection);
 }
 
+// The file's form as the form builder makes widgets from it, or null (logged).
+std::shared_ptr<DomUI> parseForm(QIODevice &device, const QString &path)
+{
+    QXmlStreamReader reader(&device);
+    while (!reader.atEnd() && !(reader.readNext() == QXmlStreamReader::StartElement
+                                && reader.name() == QLatin1String("ui"))) {
+    }
+    auto form = std::make_shared<DomUI>();
+    if (!reader.hasError() && reader.isStartElement())
+        form->read(reader);
+    if (reader.hasError() || !form->elementWidget()) {
+        const QString why = reader.hasError() ? QStringLiteral("line %1: %2").arg(reader.lineNumber()).arg(reader.errorString())
+                                              : QStringLiteral("no widget in it");
+        Log::warning(QStringLiteral("cannot load interface file %1: %2").arg(path, why));
+        return nullptr;
+    }
+    return form;
+}
+
 struct InterfaceFile {
     QString path;
-    QByteArray contents;
+    std::shared_ptr<DomUI> form;
 };
 
-// A bundle's interface files are the program's own and do not change while it runs.
+// A bundle's interface files are the program's own and do not change while it runs: each is
+// read and parsed once.
 std::optional<InterfaceFile> readInterfaceFile(const QString &className, const foundation::Bundle *classBundle)
 {
     static QMutex mutex;
@@ -99,7 +122,9 @@ std::optional<InterfaceFile> readInterfaceFile(const QString &className, const f
         Log::warning(QStringLiteral("cannot open interface file %1").arg(*path));
         return std::nullopt;
     }
-    InterfaceFile read{*path, file.readAll()};
+    InterfaceFile read{*path, parseForm(file, *path)};
+    if (!read.form)
+        return std::nullopt;
     QMutexLocker locker(&mutex);
     known.insert(key, read);
     return read;
@@ -134,10 +159,7 @@ QWidget *InterfaceLoader::loadInterface(const QString &className, QWidget *paren
     const std::optional<InterfaceFile> file = readInterfaceFile(className, classBundle);
     if (!file)
         return nullptr;
-    QBuffer buffer;
-    buffer.setData(file->contents);
-    buffer.open(QIODevice::ReadOnly);
-    return loadFrom(buffer, file->path, parent);
+    return loadFrom(*file->form, file->path, parent);
 }
 
 QWidget *InterfaceLoader::loadInterfaceWithSharedLoader(const QString &className, QWidget *parent,
@@ -158,12 +180,14 @@ QWidget *InterfaceLoader::loadFile(const QString &path, QWidget *parent)
         Log::warning(QStringLiteral("cannot open interface file %1").arg(path));
         return nullptr;
     }
-    return loadFrom(file, path, parent);
+    const std::shared_ptr<DomUI> form = parseForm(file, path);
+    return form ? loadFrom(*form, path, parent) : nullptr;
 }
 
-QWidget *InterfaceLoader::loadFrom(QIODevice &device, const QString &path, QWidget *parent)
+QWidget *InterfaceLoader::loadFrom(DomUI &form, const QString &path, QWidget *parent)
 {
-    QWidget *root = load(&device, parent);
+    // The form builder only reads the form: one parsed form serves every load.
+    QWidget *root = create(&form, parent);
     if (!root) {
         Log::warning(QStringLiteral("cannot load interface file %1: %2").arg(path, errorString()));
         return nullptr;

@@ -35,8 +35,8 @@ public:
     InterfaceLoader() = default;
 
     // The interface of a class from the class's own bundle when given, else from the main bundle;
-    // null (logged) when missing or unreadable. A bundle's file is found and read once; each
-    // load makes new widgets from it.
+    // null (logged) when missing or unreadable. A bundle's file is found, read and parsed once;
+    // each load makes new widgets from the parsed form.
     QWidget *loadInterface(const QString &className, QWidget *parent = nullptr,
                            const foundation::Bundle *classBundle = nullptr);
     QWidget *loadFile(const QString &path, QWidget *parent = nullptr);
@@ -54,7 +54,7 @@ public:
     QWidget *createWidget(const QString &className, QWidget *parent, const QString &name) override;
 
 private:
-    QWidget *loadFrom(QIODevice &device, const QString &path, QWidget *parent);
+    QWidget *loadFrom(DomUI &form, const QString &path, QWidget *parent);
     static void connectDeclarations(QWidget *root);
 };
 

@@ -262,7 +262,10 @@ void View::paintEvent(QPaintEvent *event)
     if (!m_cacheValid || !m_frameObserver || m_layer->needsDisplay() || m_cacheScale != scale
         || !m_cacheRect.contains(part)) {
         const QSize pixels(int(std::ceil(part.width() * scale)), int(std::ceil(part.height() * scale)));
-        m_cache = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        // A picture of the same size is drawn again in place: its memory and paint engine stay.
+        if (m_cache.size() != pixels)
+            m_cache = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_cache.setDevicePixelRatio(1);
         m_cache.fill(Qt::transparent);
         {
             QPainter layerPainter(&m_cache);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 
 namespace platform::foundation {
 
@@ -45,6 +46,7 @@ ObserverToken NotificationCenter::addObserver(const QString &name, NotificationO
         std::lock_guard lock(m_mutex);
         observer->id = m_nextId++;
         m_slots.push_back(Slot{observer->id, observer});
+        m_idsByName[observer->name].push_back(observer->id);
         if (observer->owner != nullptr)
             m_idsByOwner[observer->owner].push_back(observer->id);
         if (ownerToWatch != nullptr && !m_watchedOwners.contains(ownerToWatch))
@@ -91,6 +93,9 @@ std::shared_ptr<NotificationCenter::Observer> NotificationCenter::takeLocked(Slo
         // Invalidates slot pointers; callers look slots up afresh after each removal.
         std::erase_if(m_slots, [](const Slot &each) { return !each.observer; });
         m_emptySlots = 0;
+        m_idsByName.clear();
+        for (const Slot &each : m_slots)
+            m_idsByName[each.observer->name].push_back(each.id);
     }
     return taken;
 }
@@ -150,9 +155,22 @@ void NotificationCenter::post(const Notification &notification)
     std::vector<std::shared_ptr<Observer>> listeners;
     {
         std::lock_guard lock(m_mutex);
-        for (const Slot &slot : m_slots) {
-            if (slot.observer && slot.observer->hears(notification))
-                listeners.push_back(slot.observer);
+        // Only the observers of the name and those of every name are looked at, in registration
+        // order: a post costs what hears the name, not every observer of the centre.
+        static const std::vector<quint64> none;
+        const auto idsOf = [this](const QString &name) -> const std::vector<quint64> & {
+            const auto found = m_idsByName.constFind(name);
+            return found != m_idsByName.constEnd() ? *found : none;
+        };
+        const std::vector<quint64> &named = notification.name().isEmpty() ? none : idsOf(notification.name());
+        const std::vector<quint64> &anyName = idsOf(QString());
+        std::vector<quint64> ids;
+        ids.reserve(named.size() + anyName.size());
+        std::merge(named.begin(), named.end(), anyName.begin(), anyName.end(), std::back_inserter(ids));
+        for (const quint64 id : ids) {
+            const Slot *slot = slotLocked(id);
+            if (slot && slot->observer && slot->observer->hears(notification))
+                listeners.push_back(slot->observer);
         }
     }
     for (const auto &observer : listeners) {

@@ -75,6 +75,9 @@ private:
     std::vector<Slot> m_slots;
     std::size_t m_emptySlots = 0;
     QHash<const void *, std::vector<quint64>> m_idsByOwner;
+    // The ids of each name's observers (the empty name: those hearing every name) in registration
+    // order; a removed one's id stays until the sweep.
+    QHash<QString, std::vector<quint64>> m_idsByName;
     QSet<const QObject *> m_watchedOwners;
     quint64 m_nextId = 1;
 };

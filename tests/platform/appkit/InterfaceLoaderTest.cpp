@@ -1,14 +1,19 @@
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/appkit/ValueTransformer.h"
 #include "platform/appkit/View.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/LogCapture.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/TestData.h"
+#include "support/VisibleClick.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
 
 using namespace platform::appkit;
 using platform::foundation::UserDefaults;
@@ -81,6 +86,54 @@ TEST_F(InterfaceLoaderTest, DeclaredBindingFollowsTheDefault)
     EXPECT_TRUE(box->isChecked());
     box->click();
     EXPECT_FALSE(defaults.boolForKey("fixtureShowGrid"));
+    defaults.removeObject("fixtureShowGrid");
+}
+
+// A bundle's file is parsed once and its form kept: every later load, also once the file is gone
+// from the disk, makes widgets of its own with their attributes, whose actions and bindings work
+// through clicks as the first load's do.
+TEST_F(InterfaceLoaderTest, EveryLoadFromTheKeptFormMakesWorkingWidgetsOfItsOwn)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath("interfaces"));
+    const QString file = folder.filePath("interfaces/TestPanel.ui");
+    ASSERT_TRUE(QFile::copy(testsupport::testDataPath("TestPanel.ui"), file));
+    const platform::foundation::Bundle bundle(folder.path());
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setBool(false, "fixtureShowGrid");
+
+    host.resize(240, 540);
+    auto *column = new QVBoxLayout(&host);
+    std::vector<QWidget *> panels;
+    for (int i = 0; i < 3; ++i) {
+        QWidget *panel = loader.loadInterface("TestPanel", &host, &bundle);
+        ASSERT_NE(panel, nullptr) << i;
+        column->addWidget(panel);
+        panels.push_back(panel);
+        QFile::remove(file);
+    }
+    host.show();
+
+    QList<QObject *> senders;
+    host.setCommandHandler("apply:", [&](QObject *from) { senders << from; });
+    for (QWidget *panel : panels) {
+        auto *canvas = InterfaceLoader::outlet<FixtureCanvas>(panel, "canvas");
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_EQ(canvas->labelWhenAwake, "Grid");
+        EXPECT_EQ(canvas->minimumSize(), QSize(100, 60));
+        auto *button = InterfaceLoader::outlet<QPushButton>(panel, "applyButton");
+        ASSERT_TRUE(clickVisible(button));
+        ASSERT_FALSE(senders.isEmpty());
+        EXPECT_EQ(senders.back(), button) << "each button sends its action once, as itself";
+    }
+    EXPECT_EQ(senders.size(), 3);
+
+    // The last panel's box writes the default; every panel's box follows it.
+    auto *lastBox = InterfaceLoader::outlet<QCheckBox>(panels.back(), "gridBox");
+    ASSERT_TRUE(clickVisible(lastBox, QPoint(6, lastBox->height() / 2)));
+    EXPECT_TRUE(defaults.boolForKey("fixtureShowGrid"));
+    for (QWidget *panel : panels)
+        EXPECT_TRUE(InterfaceLoader::outlet<QCheckBox>(panel, "gridBox")->isChecked());
     defaults.removeObject("fixtureShowGrid");
 }
 

@@ -70,6 +70,8 @@ TEST_F(NotificationCenterTest, DeliversInRegistrationOrderWithObjectAndUserInfo)
     const void *seenObject = nullptr;
     QObject *seenQObject = nullptr;
     QVariantMap seenInfo;
+    center.addObserver({}, nullptr, record("any name first"));
+    center.addObserver("Other", nullptr, record("other name"));
     center.addObserver("Changed", nullptr, record("any object"));
     center.addObserver("Changed", &poster, [&](const Notification &notification) {
         heard.push_back("poster");
@@ -81,7 +83,7 @@ TEST_F(NotificationCenterTest, DeliversInRegistrationOrderWithObjectAndUserInfo)
 
     center.post("Changed", &poster, {{"Index", 3}});
 
-    EXPECT_EQ(heard, (std::vector<QString>{"any object", "poster", "any name"}));
+    EXPECT_EQ(heard, (std::vector<QString>{"any name first", "any object", "poster", "any name"}));
     EXPECT_EQ(seenObject, &poster);
     EXPECT_EQ(seenQObject, &poster);
     EXPECT_EQ(seenInfo.value("Index").toInt(), 3);
