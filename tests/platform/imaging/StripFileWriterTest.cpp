@@ -83,8 +83,9 @@ TEST(StripFileWriter, UnfinishedFilesAreRemoved)
             QImage strip(4, 2, writer->stripFormat());
             strip.fill(Qt::red);
             EXPECT_TRUE(writer->write(strip)) << test.name;
-            if (test.narrowStrip)
+            if (test.narrowStrip) {
                 EXPECT_FALSE(writer->write(QImage(3, 2, writer->stripFormat()))) << test.name;
+            }
             EXPECT_FALSE(writer->finish()) << test.name;
         }
         EXPECT_FALSE(QFile::exists(path)) << test.name;
