@@ -6,6 +6,7 @@
 #include "platform/imaging/Context.h"
 #include "platform/imaging/ImageFile.h"
 #include "platform/imaging/WorkingColour.h"
+#include "platform/imaging/PixelChecks.h"
 #include "support/TestData.h"
 
 #include "SpriteFixtures.h"
@@ -454,21 +455,16 @@ TEST_F(GLRendererTest, TheProcessorDrawsPlainScenesAsTheDeviceDoes)
         {"a part far from the corner", {photoSprite(0.3, 0.1, 0, 1.6, 1, 10, 30, true)}, QRectF(430, 250, 120, 90)},
     };
     const Image photoBackground = Image::fromBitmap(grainy(600, 400, false));
-    const QByteArray chosen = qgetenv("QUORVANTA_PROCESSOR_PATH");
     for (const auto& test : cases) {
         QImage drawn[2];
         for (int processor = 0; processor < 2; ++processor) {
-            qputenv("QUORVANTA_PROCESSOR_PATH", processor ? "1" : "0");
+            const imagingtest::PathChosen path(processor);
             VX3DGLRenderer scene;
             scene.setDepthFactor(2);
             for (const QVariantMap& description : test.sprites)
                 scene.addSprite(description);
             const Image image = scene.imageWithSize(QSizeF(600, 400), photoBackground, false);
             drawn[processor] = Context().render(image, test.rect.isEmpty() ? QRectF(0, 0, 600, 400) : test.rect);
-            if (chosen.isEmpty())
-                qunsetenv("QUORVANTA_PROCESSOR_PATH");
-            else
-                qputenv("QUORVANTA_PROCESSOR_PATH", chosen);
         }
         ASSERT_FALSE(drawn[0].isNull() || drawn[1].isNull()) << test.name;
         EXPECT_LE(worstDifference(drawn[1], drawn[0]), 1) << test.name;
