@@ -25,10 +25,9 @@ V throughTable(D floats, const float *table, V values)
 {
     namespace hn = hwy::HWY_NAMESPACE;
     const hn::RebindToSigned<D> integers;
-    const int base = TransferCurve::indexBase();
-    const auto darkest = hn::Set(floats, std::bit_cast<float>(std::uint32_t(base) << TransferCurve::indexShift));
-    const auto held = hn::Min(hn::Max(values, darkest), hn::Set(floats, 1.0f));
-    const auto index = hn::Sub(hn::ShiftRight<TransferCurve::indexShift>(hn::BitCast(integers, held)), hn::Set(integers, base));
+    const auto held = hn::Min(hn::Max(values, hn::Set(floats, TransferCurve::darkest)), hn::Set(floats, 1.0f));
+    const auto index = hn::Sub(hn::ShiftRight<TransferCurve::indexShift>(hn::BitCast(integers, held)),
+                               hn::Set(integers, TransferCurve::indexBase));
     return hn::GatherIndex(floats, table, index);
 }
 

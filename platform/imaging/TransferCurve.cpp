@@ -1,41 +1,23 @@
 #include "platform/imaging/TransferCurve.h"
 
+#include "platform/imaging/WorkingColour.h"
+
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 
 namespace platform::imaging {
 
-namespace {
-
-// Values below this read as it: far darker than the darkest step of a 16-bit channel.
-constexpr float darkest = 0x1p-32f;
-
-double linearFromEncoded(double value)
-{
-    return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-}
-
-double encodedFromLinear(double value)
-{
-    return value <= 0.0031308 ? value * 12.92 : 1.055 * std::pow(value, 1 / 2.4) - 0.055;
-}
-
-}  // namespace
-
-int TransferCurve::indexBase()
-{
-    return int(std::bit_cast<std::uint32_t>(darkest) >> indexShift);
-}
+using colour::linearFromSrgb;
+using colour::srgbFromLinear;
 
 TransferCurve::TransferCurve(const std::function<double(double)> &curve)
 {
-    const int last = int(std::bit_cast<std::uint32_t>(1.0f) >> indexShift) - indexBase();
+    const int last = int(std::bit_cast<std::uint32_t>(1.0f) >> indexShift) - indexBase;
     m_table.resize(size_t(last) + 1);
     for (int index = 0; index <= last; ++index) {
         // Each entry holds the curve at the middle of the values it stands for.
-        const std::uint32_t middle = (std::uint32_t(index + indexBase()) << indexShift) | (1u << (indexShift - 1));
+        const std::uint32_t middle = (std::uint32_t(index + indexBase) << indexShift) | (1u << (indexShift - 1));
         m_table[size_t(index)] = float(curve(std::min(1.0, double(std::bit_cast<float>(middle)))));
     }
     m_table.back() = float(curve(1.0));
@@ -44,30 +26,30 @@ TransferCurve::TransferCurve(const std::function<double(double)> &curve)
 float TransferCurve::operator()(float value) const
 {
     const float held = std::clamp(value, darkest, 1.0f);
-    return m_table[size_t((std::bit_cast<std::uint32_t>(held) >> indexShift) - std::uint32_t(indexBase()))];
+    return m_table[size_t((std::bit_cast<std::uint32_t>(held) >> indexShift) - std::uint32_t(indexBase))];
 }
 
 const TransferCurve &TransferCurve::encode()
 {
-    static const TransferCurve curve(encodedFromLinear);
+    static const TransferCurve curve(srgbFromLinear);
     return curve;
 }
 
 const TransferCurve &TransferCurve::decode()
 {
-    static const TransferCurve curve(linearFromEncoded);
+    static const TransferCurve curve(linearFromSrgb);
     return curve;
 }
 
 const TransferCurve &TransferCurve::encodeTwice()
 {
-    static const TransferCurve curve([](double value) { return encodedFromLinear(encodedFromLinear(value)); });
+    static const TransferCurve curve([](double value) { return srgbFromLinear(srgbFromLinear(value)); });
     return curve;
 }
 
 const TransferCurve &TransferCurve::decodeTwice()
 {
-    static const TransferCurve curve([](double value) { return linearFromEncoded(linearFromEncoded(value)); });
+    static const TransferCurve curve([](double value) { return linearFromSrgb(linearFromSrgb(value)); });
     return curve;
 }
 

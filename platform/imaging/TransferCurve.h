@@ -1,5 +1,7 @@
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -18,8 +20,9 @@ public:
     // The index of a value in table(): its float's bits shifted right by indexShift, less
     // indexBase, between 0 and the last entry (for SIMD lookups of the same table).
     static constexpr int indexShift = 12;
-    static int indexBase();
-    int lastIndex() const { return int(m_table.size()) - 1; }
+    // Values below this read as it: far darker than the darkest step of a 16-bit channel.
+    static constexpr float darkest = 0x1p-32f;
+    static constexpr int indexBase = int(std::bit_cast<std::uint32_t>(darkest) >> indexShift);
 
     // Encoded sRGB from linear light and back, once and twice.
     static const TransferCurve &encode();
