@@ -18,19 +18,13 @@ stop_program() {
         program_pid=""
     fi
 }
-# A portal the test's bus started can still have its file system mounted in the runtime folder.
-remove_work() {
-    awk -v work="$work/" 'index($2, work) == 1 { print $2 }' /proc/mounts | while read -r mount; do
-        fusermount3 -uz "$mount" 2>/dev/null || true
-    done
-    rm -rf "$work" 2>/dev/null || true
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../support/remove_work_folder.sh"
 # A run that ends early says how: a failed command (set -e) or a signal from outside.
 report_end() {
     local status="$1"
     [ "$status" -eq 0 ] || echo "installed_program_test: ended with status $status" >&2
 }
-trap 'report_end $?; stop_program; [ -z "$bus_pid" ] || kill "$bus_pid"; remove_work' EXIT
+trap 'report_end $?; stop_program; [ -z "$bus_pid" ] || kill "$bus_pid"; remove_work_folder "$work"' EXIT
 for signal in TERM INT HUP; do
     trap "echo \"installed_program_test: received SIG$signal\" >&2; exit 143" "$signal"
 done

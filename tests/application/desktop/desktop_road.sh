@@ -72,14 +72,11 @@ gsettings set org.gnome.desktop.interface color-scheme default
 openbox_pid=
 program_pid=
 clipboard_pid=
+. "$(dirname "${BASH_SOURCE[0]}")/../../support/remove_work_folder.sh"
 cleanup() {
     kill "$program_pid" "$openbox_pid" $clipboard_pid 2>/dev/null
     kill "$bus_pid" 2>/dev/null
-    # A portal the bus started can still have its file system mounted in the runtime folder.
-    awk -v work="$work/" 'index($2, work) == 1 { print $2 }' /proc/mounts | while read -r mount; do
-        fusermount3 -uz "$mount" 2>/dev/null
-    done
-    rm -rf "$work"
+    remove_work_folder "$work"
 }
 trap cleanup EXIT
 # The window manager up (a loaded machine can take its time) before any window is opened; one
