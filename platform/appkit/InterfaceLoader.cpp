@@ -72,9 +72,14 @@ void awaken(QWidget *widget)
 }
 
 // The file's form as the form builder makes widgets from it, or null (logged).
-std::shared_ptr<DomUI> parseForm(QIODevice &device, const QString &path)
+std::shared_ptr<DomUI> readForm(const QString &path)
 {
-    QXmlStreamReader reader(&device);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Log::warning(QStringLiteral("cannot open interface file %1").arg(path));
+        return nullptr;
+    }
+    QXmlStreamReader reader(&file);
     while (!reader.atEnd() && !(reader.readNext() == QXmlStreamReader::StartElement
                                 && reader.name() == QLatin1String("ui"))) {
     }
@@ -117,12 +122,7 @@ std::optional<InterfaceFile> readInterfaceFile(const QString &className, const f
         Log::warning(QStringLiteral("no interface file for %1").arg(className));
         return std::nullopt;
     }
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Log::warning(QStringLiteral("cannot open interface file %1").arg(*path));
-        return std::nullopt;
-    }
-    InterfaceFile read{*path, parseForm(file, *path)};
+    InterfaceFile read{*path, readForm(*path)};
     if (!read.form)
         return std::nullopt;
     QMutexLocker locker(&mutex);
@@ -175,12 +175,7 @@ QWidget *InterfaceLoader::loadInterfaceWithSharedLoader(const QString &className
 
 QWidget *InterfaceLoader::loadFile(const QString &path, QWidget *parent)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Log::warning(QStringLiteral("cannot open interface file %1").arg(path));
-        return nullptr;
-    }
-    const std::shared_ptr<DomUI> form = parseForm(file, path);
+    const std::shared_ptr<DomUI> form = readForm(path);
     return form ? loadFrom(*form, path, parent) : nullptr;
 }
 
