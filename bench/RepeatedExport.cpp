@@ -1,5 +1,7 @@
 #include "RepeatedExport.h"
 
+#include "ProcessorTime.h"
+
 #include "platform/gpu/Device.h"
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -51,10 +52,10 @@ int RepeatedExport::run(int count, const std::function<bool()> &exportOnce)
     std::vector<double> wall, processor;
     for (int n = 0; n < count; ++n) {
         const auto wallStart = std::chrono::steady_clock::now();
-        const std::clock_t processorStart = std::clock();
+        const double processorStart = benchtime::processSeconds();
         if (!exportOnce())
             return 1;
-        processor.push_back(double(std::clock() - processorStart) / CLOCKS_PER_SEC);
+        processor.push_back(benchtime::processSeconds() - processorStart);
         wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
     }
     std::printf("%.4f %.4f\n", median(wall), median(processor));
