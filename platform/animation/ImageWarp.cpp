@@ -95,13 +95,18 @@ quint32 texel(const Job &job, int x, int y)
     return reinterpret_cast<const quint32 *>(job.sourceBits + y * job.sourceStride)[x];
 }
 
+// Whether the four texels from (x0, y0) to (x0 + 1, y0 + 1) all lie inside the source.
+inline bool fourTexelsInside(const QRect &pixels, int x0, int y0)
+{
+    return x0 >= pixels.left() && x0 < pixels.right() && y0 >= pixels.top() && y0 < pixels.bottom();
+}
+
 // The bilinear mix of the four texels around (x0 + dx/256, y0 + dy/256); texels outside the
 // source count as transparent, which also softens the picture's edges.
 inline quint32 sample(const Job &job, int x0, int y0, quint32 dx, quint32 dy)
 {
     quint32 topLeft, topRight, bottomLeft, bottomRight;
-    const QRect &pixels = job.sourcePixels;
-    if (x0 >= pixels.left() && x0 < pixels.right() && y0 >= pixels.top() && y0 < pixels.bottom()) {
+    if (fourTexelsInside(job.sourcePixels, x0, y0)) {
         const auto *top = reinterpret_cast<const quint32 *>(job.sourceBits + y0 * job.sourceStride) + x0;
         const auto *bottom = reinterpret_cast<const quint32 *>(job.sourceBits + (y0 + 1) * job.sourceStride) + x0;
         topLeft = top[0];
@@ -348,8 +353,7 @@ void drawSpan(const Job &job, quint32 *row, int y, int spanFirst, int spanLast, 
             // Two at a time where both samples have all four texels inside the source.
             const QRect &pixels = job.sourcePixels;
             const auto inside = [&pixels](qint64 u, qint64 v) {
-                const int x0 = int(u >> 16) - 2, y0 = int(v >> 16) - 2;
-                return x0 >= pixels.left() && x0 < pixels.right() && y0 >= pixels.top() && y0 < pixels.bottom();
+                return fourTexelsInside(pixels, int(u >> 16) - 2, int(v >> 16) - 2);
             };
             for (; x < last; x += 2, u += 2 * stepU, v += 2 * stepV) {
                 if (inside(u, v) && inside(u + stepU, v + stepV)) {
