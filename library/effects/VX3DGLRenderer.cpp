@@ -120,24 +120,25 @@ public:
             Sprite& sprite = m_sprites[index];
             if (sprite.image.isNull())
                 continue;
-            Image picture = sprite.image;
-            sprite.picture = picture;
-            sprite.image = toLinear(picture);
+            // Made linear pixel for pixel, so its extent is the given picture's.
             const QRectF extent = sprite.image.extent();
-            if (platform::imaging::extent::isInfinite(extent))
+            if (platform::imaging::extent::isInfinite(extent)) {
+                sprite.picture = sprite.image;
+                sprite.image = toLinear(sprite.picture);
                 continue;
+            }
             const QRect pixels = wholePixels(extent);
             sprite.corner = QPointF(pixels.x(), pixels.y() + pixels.height());
-            picture = onWholePixels(picture, pixels);
-            sprite.picture = picture;
-            sprite.image = toLinear(picture);
+            sprite.picture = onWholePixels(sprite.image, pixels);
             sprite.scale = drawnScale(index);
             // Scaled with its edges held, so that its outermost pixels stay whole as the quad's
             // edges cut them, as they do at full size.
             if (sprite.scale < 1) {
                 const QTransform scaling = QTransform::fromScale(sprite.scale, sprite.scale);
-                sprite.image = toLinear(picture.clampedToExtent().transformed(scaling).cropped(
+                sprite.image = toLinear(sprite.picture.clampedToExtent().transformed(scaling).cropped(
                     platform::imaging::extent::integral(scaling.mapRect(QRectF(pixels)))));
+            } else {
+                sprite.image = toLinear(sprite.picture);
             }
         }
     }
