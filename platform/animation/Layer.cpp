@@ -81,7 +81,7 @@ Layer::Layer(const Layer &other)
       m_cornerRadius(other.m_cornerRadius), m_masksToBounds(other.m_masksToBounds),
       m_mask(other.m_mask), m_shadowColor(other.m_shadowColor),
       m_shadowOpacity(other.m_shadowOpacity), m_shadowOffset(other.m_shadowOffset),
-      m_shadowRadius(other.m_shadowRadius), m_shadowPath(other.m_shadowPath), m_blurRadius(other.m_blurRadius),
+      m_shadowRadius(other.m_shadowRadius), m_blurRadius(other.m_blurRadius), m_shadowPath(other.m_shadowPath),
       m_contents(other.m_contents), m_contentsImage(other.m_contentsImage), m_contentsGravity(other.m_contentsGravity),
       m_contentsRect(other.m_contentsRect), m_contentsCenter(other.m_contentsCenter),
       m_contentsScale(other.m_contentsScale), m_name(other.m_name),
