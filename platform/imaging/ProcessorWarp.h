@@ -35,6 +35,8 @@ private:
     std::array<float, 4> texel(int column, int row) const;
     // The premultiplied 8-bit picture read at (s, t), texel centres at whole numbers, as stored.
     std::array<float, 4> filteredBytes(float s, float t, float coverage) const;
+    // The picture's alpha read at (s, t), texel centres at whole numbers, as its reading filters.
+    float alphaAt(float s, float t) const;
     // The columns of the row that may be drawn: first and end.
     std::pair<int, int> span(int x, double centreY, int count) const;
 
