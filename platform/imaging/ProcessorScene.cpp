@@ -189,8 +189,22 @@ void ProcessorScene::renderInto(const QRect &rect, QImage &bitmap) const
             std::fill(row.begin(), row.end(), 0.0f);
             // The bitmap's top row is the rectangle's highest.
             const int y = rect.top() + rect.height() - 1 - line;
-            for (const ProcessorWarp &warp : warps)
-                warp.drawOver(row.data(), rect.left(), y, width);
+            // The highest layer that draws part of the row opaque hides the layers under it there.
+            size_t hiding = 0;
+            std::pair<int, int> hidden{0, 0};
+            for (size_t layer = warps.size(); layer-- > 0 && hidden.first == hidden.second;) {
+                hidden = warps[layer].opaqueSpan(rect.left(), y, width);
+                hiding = layer;
+            }
+            for (size_t layer = 0; layer < warps.size(); ++layer) {
+                if (layer >= hiding) {
+                    warps[layer].drawOver(row.data(), rect.left(), y, width);
+                    continue;
+                }
+                warps[layer].drawOver(row.data(), rect.left(), y, hidden.first);
+                warps[layer].drawOver(row.data() + std::ptrdiff_t(hidden.second) * 4, rect.left() + hidden.second, y,
+                                      width - hidden.second);
+            }
             uchar *out = bitmap.scanLine(line);
             if (format == QImage::Format_RGBA32FPx4_Premultiplied) {
                 std::copy(row.begin(), row.end(), reinterpret_cast<float *>(out));

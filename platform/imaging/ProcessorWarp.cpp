@@ -398,6 +398,18 @@ std::pair<int, int> ProcessorWarp::span(int x, double centreY, int count) const
     return {std::clamp(int(first), 0, count), std::clamp(int(end), 0, count)};
 }
 
+std::pair<int, int> ProcessorWarp::opaqueSpan(int x, int y, int count) const
+{
+    if (!m_wholePixels || m_reading != Reading::Bytes || m_layer.silhouette || m_layer.edgesRepeated)
+        return {0, 0};
+    const int pictureRow = m_wholePixels->y() - y - 1, shift = x + m_wholePixels->x();
+    if (pictureRow < 0 || pictureRow >= m_height)
+        return {0, 0};
+    const auto [first, end] = span(x, float(y) + 0.5f, count);
+    const int opaqueFirst = std::max(first, -shift), opaqueEnd = std::min(end, m_width - shift);
+    return opaqueFirst < opaqueEnd ? std::pair(opaqueFirst, opaqueEnd) : std::pair(0, 0);
+}
+
 void ProcessorWarp::drawOver(float *row, int x, int y, int count) const
 {
     const float centreY = float(y) + 0.5f;

@@ -21,6 +21,10 @@ public:
 
     // `count` pixels from working-space pixel (x, y) to the right.
     void drawOver(float *row, int x, int y, int count) const;
+    // Of those pixels, the columns (first and end) the layer draws wholly opaque, hiding what
+    // lies under it: an opaque picture's own pixels where it is moved by whole pixels; none
+    // (first = end) where the layer cannot tell at once.
+    std::pair<int, int> opaqueSpan(int x, int y, int count) const;
 
 private:
     // How a picture's stored pixels become the scene's values.
