@@ -1,6 +1,7 @@
 #include "platform/imaging/ProcessorBlurNode.h"
 
 #include "platform/imaging/Extent.h"
+#include "platform/imaging/LargeMemory.h"
 #include "platform/imaging/ProcessorHalving.h"
 #include "platform/imaging/ProcessorPicture.h"
 #include "platform/imaging/ProcessorScene.h"
@@ -38,6 +39,12 @@ std::vector<float> gaussianWeights(double sigma)
     return normalised;
 }
 
+// The values blur() keeps between its two passes: the region's columns of every row read.
+size_t acrossValues(const QRect &from, const QRect &region)
+{
+    return size_t(region.width()) * 4 * size_t(from.height());
+}
+
 }  // namespace
 
 ProcessorBlurNode::ProcessorBlurNode(const Image &input, double sigma, DevicePasses onDevice, const Halving &halving)
@@ -54,13 +61,11 @@ ProcessorBlurNode::ProcessorBlurNode(const Image &input, double sigma, DevicePas
 }
 
 void ProcessorBlurNode::blur(const SymmetricTaps &taps, const float *pixels, const QRect &from, const QRect &region,
-                             float *made, std::vector<float> &scratch)
+                             float *made, float *across)
 {
     // Rows first, all of the rows read, only the region's columns written; then columns.
     const int reach = taps.reach();
     const std::ptrdiff_t fromRow = std::ptrdiff_t(from.width()) * 4, madeRow = std::ptrdiff_t(region.width()) * 4;
-    scratch.resize(std::max(scratch.size(), size_t(madeRow) * size_t(from.height())));
-    float *across = scratch.data();
     RowBands::run(from.height(), [&](int first, int end) {
         for (int row = first; row < end; ++row)
             taps.apply(pixels + row * fromRow + reach * 4, across + row * madeRow, madeRow, 4);
@@ -79,7 +84,8 @@ Source ProcessorBlurNode::render(Renderer &renderer, const QRect &region) const
     if (input.encoded)
         return renderer.render(m_onDevice(m_input).node(), region);
     return renderer.processed(input, from, region, [&](const float *pixels, float *made, std::vector<float> &scratch) {
-        blur(m_taps, pixels, from, region, made, scratch);
+        scratch.resize(std::max(scratch.size(), acrossValues(from, region)));
+        blur(m_taps, pixels, from, region, made, scratch.data());
     });
 }
 
@@ -103,11 +109,15 @@ bool ProcessorBlurNode::addLayers(ProcessorScene &scene) const
     layer.made = std::make_shared<ProcessorPicture>(area, [taps = m_taps, halving = m_halving, reach](const QRect &pixels) {
         const QRect region = QTransform::fromScale(1, -1).mapRect(pixels);
         const QRect from = region.adjusted(-reach, -reach, reach, reach);
-        std::vector<float> input(size_t(from.width()) * size_t(from.height()) * 4), scratch;
-        halving->renderInto(from, input.data());
+        // Written before they are read: never cleared.
+        LargeMemory input(size_t(from.width()) * size_t(from.height()) * 4 * sizeof(float));
+        LargeMemory across(acrossValues(from, region) * sizeof(float));
         QImage made(region.size(), QImage::Format_RGBA32FPx4_Premultiplied);
-        if (!made.isNull())
-            blur(taps, input.data(), from, region, reinterpret_cast<float *>(made.bits()), scratch);
+        if (!input.data() || !across.data() || made.isNull()
+            || !halving->renderInto(from, static_cast<float *>(input.data())))
+            return QImage();
+        blur(taps, static_cast<const float *>(input.data()), from, region, reinterpret_cast<float *>(made.bits()),
+             static_cast<float *>(across.data()));
         return made;
     });
     scene.add(std::move(layer));

@@ -35,9 +35,10 @@ public:
 
 private:
     // The region's pixels blurred by the taps from those over `from` (the region and the taps'
-    // reach on every side), both a row after another in the same order.
+    // reach on every side), both a row after another in the same order; `across` holds the
+    // rows blurred along, the region's width for each row read.
     static void blur(const SymmetricTaps &taps, const float *pixels, const QRect &from, const QRect &region, float *made,
-                     std::vector<float> &scratch);
+                     float *across);
 
     Image m_input;
     SymmetricTaps m_taps;

@@ -16,8 +16,9 @@ public:
     ProcessorHalving(const ProcessorScene &picture, int factor);
 
     // The halved picture's pixels over the rectangle (working space at the halved size) as
-    // premultiplied RGBA floats, top row first, a row after another.
-    void renderInto(const QRect &rect, float *pixels) const;
+    // premultiplied RGBA floats, top row first, a row after another; false without the memory
+    // or where a picture the scene makes could not be made.
+    bool renderInto(const QRect &rect, float *pixels) const;
 
 private:
     ProcessorScene m_firstHalving;

@@ -22,8 +22,8 @@ public:
     ProcessorPicture(std::optional<QRect> area, Maker make) : m_area(area), m_make(std::move(make)) {}
 
     std::optional<QRect> area() const { return m_area; }
-    // The picture over the pixels, cut to the area, and where its first pixel lies; made at the
-    // first call and kept for calls that ask for no more. Null where nothing is left to make.
+    // The picture over the pixels (within the area), and where its first pixel lies; made at the
+    // first call and kept for calls that ask for no more. Null where it could not be made.
     QImage over(const QRect &pixels, QPoint *origin) const;
 
 private:

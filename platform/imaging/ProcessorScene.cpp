@@ -143,7 +143,7 @@ bool ProcessorScene::renders(QImage::Format format) const
            || (format == QImage::Format_RGBA32FPx4_Premultiplied && m_blending == Blending::LinearLight);
 }
 
-std::vector<ProcessorScene::Layer> ProcessorScene::drawnLayers(const QRect &rect) const
+std::optional<std::vector<ProcessorScene::Layer>> ProcessorScene::drawnLayers(const QRect &rect) const
 {
     std::vector<Layer> drawn;
     drawn.reserve(m_layers.size());
@@ -159,12 +159,16 @@ std::vector<ProcessorScene::Layer> ProcessorScene::drawnLayers(const QRect &rect
         if (extent::isEmpty(area))
             continue;
         // Reads are bilinear: the pixels around every point the layer reads.
-        const QRect pixels = extent::integral(layer.toPicture.mapRect(area)).adjusted(-1, -1, 1, 1);
+        QRect pixels = extent::integral(layer.toPicture.mapRect(area)).adjusted(-1, -1, 1, 1);
+        if (const std::optional<QRect> madeArea = layer.made->area())
+            pixels = pixels.intersected(*madeArea);
+        if (pixels.isEmpty())
+            continue;
         QPoint origin;
         Layer made = layer;
         made.picture = layer.made->over(pixels, &origin);
         if (made.picture.isNull())
-            continue;
+            return std::nullopt;
         made.toPicture = layer.toPicture * QTransform::fromTranslate(-origin.x(), -origin.y());
         made.made = nullptr;
         drawn.push_back(std::move(made));
@@ -172,12 +176,14 @@ std::vector<ProcessorScene::Layer> ProcessorScene::drawnLayers(const QRect &rect
     return drawn;
 }
 
-void ProcessorScene::renderInto(const QRect &rect, QImage &bitmap) const
+bool ProcessorScene::renderInto(const QRect &rect, QImage &bitmap) const
 {
-    const std::vector<Layer> layers = drawnLayers(rect);
+    const std::optional<std::vector<Layer>> layers = drawnLayers(rect);
+    if (!layers)
+        return false;
     std::vector<ProcessorWarp> warps;
-    warps.reserve(layers.size());
-    for (const Layer &layer : layers)
+    warps.reserve(layers->size());
+    for (const Layer &layer : *layers)
         warps.emplace_back(layer, m_blending);
     const TransferCurve &encode =
         m_blending == Blending::TwiceDecoded ? TransferCurve::encodeTwice() : TransferCurve::encode();
@@ -232,6 +238,7 @@ void ProcessorScene::renderInto(const QRect &rect, QImage &bitmap) const
             }
         }
     });
+    return true;
 }
 
 }  // namespace platform::imaging

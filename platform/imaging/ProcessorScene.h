@@ -73,13 +73,13 @@ public:
     // Whether renderInto() writes bitmaps of the format.
     bool renders(QImage::Format format) const;
     // The rectangle (working space) into the bitmap of its size, top row first, as
-    // Renderer::renderInto() writes it.
-    void renderInto(const QRect &rect, QImage &bitmap) const;
+    // Renderer::renderInto() writes it; false where a made picture could not be made.
+    bool renderInto(const QRect &rect, QImage &bitmap) const;
 
 private:
     // The layers with every made picture made, over the part they draw of it (within the
-    // rectangle, for a layer that draws without end).
-    std::vector<Layer> drawnLayers(const QRect &rect) const;
+    // rectangle, for a layer that draws without end); none where one could not be made.
+    std::optional<std::vector<Layer>> drawnLayers(const QRect &rect) const;
     // Where a layer may draw, working space.
     static QRectF drawnArea(const Layer &layer);
 

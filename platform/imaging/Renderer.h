@@ -184,8 +184,9 @@ private:
     LargeMemory m_processorOutput;
     std::vector<float> m_processorScratch;
     // The recipe last drawn on the processor and its scene: a recipe rendered strip by strip is
-    // made into a scene once, so that the pictures the scene makes are made once.
-    std::shared_ptr<const ImageNode> m_sceneNode;
+    // made into a scene once, so that the pictures the scene makes are made once. Not held: a
+    // recipe held twice is one the device path keeps whole.
+    std::weak_ptr<const ImageNode> m_sceneNode;
     std::shared_ptr<const ProcessorScene> m_scene;
     qint64 m_keptBudget = 256ll << 20;
 };
