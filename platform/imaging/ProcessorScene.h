@@ -16,8 +16,10 @@ class ImageNode;
 class ProcessorPicture;
 
 // A recipe made only of pictures read through a flat map (moved, scaled, turned or in
-// perspective), crops, colours and plain source-over compositing, drawn on the processor straight
-// from the pictures' own pixels into the output bitmap: no texture is made, nothing read back.
+// perspective), with their edges repeated or as silhouettes, crops, colours and plain source-over
+// compositing, drawn on the processor straight from the pictures' own pixels into the output
+// bitmap: no texture is made, nothing read back. A picture may be one the processor makes itself
+// (a wide blur's, see ProcessorBlurNode), once, when the scene is first drawn.
 // The device path does the same work in passes over textures; both give the same pixels within a
 // level of 8-bit output.
 class ProcessorScene {
