@@ -1,6 +1,7 @@
 #include "platform/imaging/ProcessorBlurNode.h"
 
 #include "platform/imaging/Extent.h"
+#include "platform/imaging/LargeBitmap.h"
 #include "platform/imaging/LargeMemory.h"
 #include "platform/imaging/ProcessorHalving.h"
 #include "platform/imaging/ProcessorPicture.h"
@@ -109,15 +110,15 @@ bool ProcessorBlurNode::addLayers(ProcessorScene &scene) const
     layer.made = std::make_shared<ProcessorPicture>(area, [taps = m_taps, halving = m_halving, reach](const QRect &pixels) {
         const QRect region = QTransform::fromScale(1, -1).mapRect(pixels);
         const QRect from = region.adjusted(-reach, -reach, reach, reach);
-        // Written before they are read: never cleared.
-        LargeMemory input(size_t(from.width()) * size_t(from.height()) * 4 * sizeof(float));
-        LargeMemory across(acrossValues(from, region) * sizeof(float));
-        QImage made(region.size(), QImage::Format_RGBA32FPx4_Premultiplied);
-        if (!input.data() || !across.data() || made.isNull()
-            || !halving->renderInto(from, static_cast<float *>(input.data())))
+        // Written before it is read, and in one piece, so that it is first touched in as few
+        // page faults as can be.
+        const size_t inputValues = size_t(from.width()) * size_t(from.height()) * 4;
+        LargeMemory memory((inputValues + acrossValues(from, region)) * sizeof(float));
+        auto *input = static_cast<float *>(memory.data());
+        QImage made = largeBitmap(region.size(), QImage::Format_RGBA32FPx4_Premultiplied);
+        if (!input || made.isNull() || !halving->renderInto(from, input))
             return QImage();
-        blur(taps, static_cast<const float *>(input.data()), from, region, reinterpret_cast<float *>(made.bits()),
-             static_cast<float *>(across.data()));
+        blur(taps, input, from, region, reinterpret_cast<float *>(made.bits()), input + inputValues);
         return made;
     });
     scene.add(std::move(layer));
