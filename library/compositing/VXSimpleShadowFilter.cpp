@@ -2,18 +2,37 @@
 
 #include "library/filters/CheckedSampler.h"
 #include "platform/imaging/Extent.h"
+#include "platform/imaging/ProcessorPath.h"
+#include "platform/imaging/ProcessorScene.h"
+#include "platform/imaging/WorkingColour.h"
 
 #include <QVector4D>
 
 #include <cmath>
 
 using platform::imaging::Image;
+using platform::imaging::ProcessorScene;
 namespace attribute = platform::imaging::attribute;
 namespace extent = platform::imaging::extent;
 
 namespace {
 const QString distanceKey = QStringLiteral("inputDistance");
 const QString directionKey = QStringLiteral("inputDirection");
+
+// The silhouette as the processor draws it, where the input is a picture it draws: the picture in
+// the colour as far as it covers, as the kernel makes it, within the same domain.
+Image withProcessorSilhouette(const Image &silhouette, const Image &input, const QColor &colour, const QRectF &domain)
+{
+    if (!platform::imaging::ProcessorPath::inUse())
+        return silhouette;
+    std::optional<ProcessorScene> scene = ProcessorScene::of(*input.node());
+    const auto linear = [&](double encoded) { return float(platform::imaging::colour::linearFromSrgb(encoded) * colour.alphaF()); };
+    const QVector4D tint(linear(colour.redF()), linear(colour.greenF()), linear(colour.blueF()), float(colour.alphaF()));
+    if (!scene || !scene->silhouette(tint))
+        return silhouette;
+    scene->crop(domain);
+    return silhouette.withProcessorScene(std::make_shared<const ProcessorScene>(std::move(*scene)));
+}
 }  // namespace
 
 void VXSimpleShadowFilter::registerClassOnce()
@@ -53,9 +72,11 @@ Image VXSimpleShadowFilter::outputImage() const
     const QColor colour = colourValue(colorKey);
     platform::imaging::Kernel::ApplyOptions options;
     options.domain = sampler->extent();
-    const Image silhouette = applyKernel(
-        kernel(), sampler->extent(),
-        {*sampler, QVector4D(float(colour.redF()), float(colour.greenF()), float(colour.blueF()), float(colour.alphaF()))}, options);
+    const Image silhouette = withProcessorSilhouette(
+        applyKernel(kernel(), sampler->extent(),
+                    {*sampler, QVector4D(float(colour.redF()), float(colour.greenF()), float(colour.blueF()), float(colour.alphaF()))},
+                    options),
+        input, colour, sampler->extent());
     const auto blur = platform::imaging::Filter::make(QStringLiteral("CIGaussianBlur"));
     if (silhouette.isNull() || !blur)
         return {};

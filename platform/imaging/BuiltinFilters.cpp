@@ -64,11 +64,12 @@ Image devicePasses(const Image &input, double sigma)
                       {grownBy(0, reach), {}});
 }
 
-Image gaussianPasses(const Image &input, double sigma)
+Image gaussianPasses(const Image &input, double sigma, const ProcessorBlurNode::Halving &halving = {})
 {
     if (!ProcessorPath::inUse())
         return devicePasses(input, sigma);
-    return Image(std::make_shared<ProcessorBlurNode>(input, sigma, [sigma](const Image &same) { return devicePasses(same, sigma); }));
+    return Image(std::make_shared<ProcessorBlurNode>(
+        input, sigma, [sigma](const Image &same) { return devicePasses(same, sigma); }, halving));
 }
 
 Image gaussianBlur(const Image &input, double sigma)
@@ -89,7 +90,7 @@ Image gaussianBlur(const Image &input, double sigma)
         small = halved(small);
     const double spent = (factor * factor - 1) / 12.0 + factor * factor / 6.0;
     const double smallSigma = std::sqrt(std::max(sigma * sigma - spent, 0.25)) / factor;
-    return gaussianPasses(small, smallSigma).transformed(QTransform::fromScale(factor, factor)).cropped(extent);
+    return gaussianPasses(small, smallSigma, {input, factor}).transformed(QTransform::fromScale(factor, factor)).cropped(extent);
 }
 
 Image lanczosPass(const Image &input, const QVector2D &axis, double scale)

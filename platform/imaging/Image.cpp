@@ -152,8 +152,13 @@ public:
 
     bool addLayers(ProcessorScene &scene) const override
     {
-        // The device cuts a colour or a texture's pixels partly at a fractional edge.
-        if (m_rect != QRectF(m_rect.toRect()))
+        // Endless: nothing is cut.
+        if (extent::isInfinite(m_rect))
+            return m_input.node()->addLayers(scene);
+        // The device cuts a colour or a texture's pixels partly at a fractional edge; an edge a
+        // hair from whole pixels (a turned offset's rounding) cuts less than a level.
+        const auto whole = [](double edge) { return std::abs(edge - std::round(edge)) <= 1.0 / 1024; };
+        if (!whole(m_rect.left()) || !whole(m_rect.right()) || !whole(m_rect.top()) || !whole(m_rect.bottom()))
             return false;
         std::optional<ProcessorScene> input = ProcessorScene::of(*m_input.node());
         if (!input)
@@ -187,6 +192,23 @@ public:
         const QRectF inputExtent = m_input.extent();
         const QRect needed = pulledInto(region, inputExtent);
         return limitedTo(renderer, renderer.render(m_input.node(), needed), needed, inputExtent, Source::Wrap::Clamp);
+    }
+
+    bool addLayers(ProcessorScene &scene) const override
+    {
+        // The device repeats the edge texels of a picture read straight, moved or scaled; what
+        // else it copies first, and repeats the copy's pixels.
+        const std::optional<ProcessorScene> input = ProcessorScene::of(*m_input.node());
+        if (!input || input->layers().size() != 1)
+            return false;
+        ProcessorScene::Layer layer = input->layers().front();
+        if (layer.picture.isNull() || layer.crop || layer.silhouette || layer.toPicture.type() > QTransform::TxScale)
+            return false;
+        layer.edgesRepeated = true;
+        layer.bounds = extent::infinite();
+        ProcessorScene clamped(input->blending());
+        clamped.add(std::move(layer));
+        return scene.add(clamped);
     }
 
 private:

@@ -10,6 +10,7 @@
 
 #include "platform/imaging/Extent.h"
 #include "platform/imaging/ImageNode.h"
+#include "platform/imaging/ProcessorPicture.h"
 #include "platform/imaging/ProcessorWarp.h"
 #include "platform/imaging/RowBands.h"
 #include "platform/imaging/TransferCurve.h"
@@ -117,17 +118,72 @@ void ProcessorScene::crop(const QRectF &rect)
         layer.crop = layer.crop ? layer.crop->intersected(rect) : rect;
 }
 
+bool ProcessorScene::silhouette(const QVector4D &colour)
+{
+    if (m_layers.size() != 1 || m_blending != Blending::LinearLight)
+        return false;
+    Layer &layer = m_layers.front();
+    if (layer.picture.isNull() && !layer.made) {
+        layer.colour = colour * layer.colour.w();
+        return true;
+    }
+    layer.colour = colour;
+    layer.silhouette = true;
+    return true;
+}
+
+QRectF ProcessorScene::drawnArea(const Layer &layer)
+{
+    return layer.crop ? extent::intersected(layer.bounds, *layer.crop) : layer.bounds;
+}
+
 bool ProcessorScene::renders(QImage::Format format) const
 {
     return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGBA8888_Premultiplied
            || (format == QImage::Format_RGBA32FPx4_Premultiplied && m_blending == Blending::LinearLight);
 }
 
-void ProcessorScene::renderInto(const QRect &rect, QImage &bitmap) const
+std::optional<std::vector<ProcessorScene::Layer>> ProcessorScene::drawnLayers(const QRect &rect) const
 {
+    std::vector<Layer> drawn;
+    drawn.reserve(m_layers.size());
+    for (const Layer &layer : m_layers) {
+        if (!layer.made) {
+            drawn.push_back(layer);
+            continue;
+        }
+        // All it draws, made once for every part of the scene drawn; without end, the part drawn.
+        QRectF area = drawnArea(layer);
+        if (extent::isInfinite(area))
+            area = extent::intersected(area, QRectF(rect));
+        if (extent::isEmpty(area))
+            continue;
+        // Reads are bilinear: the pixels around every point the layer reads.
+        QRect pixels = extent::integral(layer.toPicture.mapRect(area)).adjusted(-1, -1, 1, 1);
+        if (const std::optional<QRect> madeArea = layer.made->area())
+            pixels = pixels.intersected(*madeArea);
+        if (pixels.isEmpty())
+            continue;
+        QPoint origin;
+        Layer made = layer;
+        made.picture = layer.made->over(pixels, &origin);
+        if (made.picture.isNull())
+            return std::nullopt;
+        made.toPicture = layer.toPicture * QTransform::fromTranslate(-origin.x(), -origin.y());
+        made.made = nullptr;
+        drawn.push_back(std::move(made));
+    }
+    return drawn;
+}
+
+bool ProcessorScene::renderInto(const QRect &rect, QImage &bitmap) const
+{
+    const std::optional<std::vector<Layer>> layers = drawnLayers(rect);
+    if (!layers)
+        return false;
     std::vector<ProcessorWarp> warps;
-    warps.reserve(m_layers.size());
-    for (const Layer &layer : m_layers)
+    warps.reserve(layers->size());
+    for (const Layer &layer : *layers)
         warps.emplace_back(layer, m_blending);
     const TransferCurve &encode =
         m_blending == Blending::TwiceDecoded ? TransferCurve::encodeTwice() : TransferCurve::encode();
@@ -139,8 +195,22 @@ void ProcessorScene::renderInto(const QRect &rect, QImage &bitmap) const
             std::fill(row.begin(), row.end(), 0.0f);
             // The bitmap's top row is the rectangle's highest.
             const int y = rect.top() + rect.height() - 1 - line;
-            for (const ProcessorWarp &warp : warps)
-                warp.drawOver(row.data(), rect.left(), y, width);
+            // The highest layer that draws part of the row opaque hides the layers under it there.
+            size_t hiding = 0;
+            std::pair<int, int> hidden{0, 0};
+            for (size_t layer = warps.size(); layer-- > 0 && hidden.first == hidden.second;) {
+                hidden = warps[layer].opaqueSpan(rect.left(), y, width);
+                hiding = layer;
+            }
+            for (size_t layer = 0; layer < warps.size(); ++layer) {
+                if (layer >= hiding) {
+                    warps[layer].drawOver(row.data(), rect.left(), y, width);
+                    continue;
+                }
+                warps[layer].drawOver(row.data(), rect.left(), y, hidden.first);
+                warps[layer].drawOver(row.data() + std::ptrdiff_t(hidden.second) * 4, rect.left() + hidden.second, y,
+                                      width - hidden.second);
+            }
             uchar *out = bitmap.scanLine(line);
             if (format == QImage::Format_RGBA32FPx4_Premultiplied) {
                 std::copy(row.begin(), row.end(), reinterpret_cast<float *>(out));
@@ -168,6 +238,7 @@ void ProcessorScene::renderInto(const QRect &rect, QImage &bitmap) const
             }
         }
     });
+    return true;
 }
 
 }  // namespace platform::imaging

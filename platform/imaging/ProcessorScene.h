@@ -6,16 +6,20 @@
 #include <QTransform>
 #include <QVector4D>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace platform::imaging {
 
 class ImageNode;
+class ProcessorPicture;
 
 // A recipe made only of pictures read through a flat map (moved, scaled, turned or in
-// perspective), crops, colours and plain source-over compositing, drawn on the processor straight
-// from the pictures' own pixels into the output bitmap: no texture is made, nothing read back.
+// perspective), with their edges repeated or as silhouettes, crops, colours and plain source-over
+// compositing, drawn on the processor straight from the pictures' own pixels into the output
+// bitmap: no texture is made, nothing read back. A picture may be one the processor makes itself
+// (a wide blur's, see ProcessorBlurNode), once, when the scene is first drawn.
 // The device path does the same work in passes over textures; both give the same pixels within a
 // level of 8-bit output.
 class ProcessorScene {
@@ -40,6 +44,14 @@ public:
         // a texture with a transparent border does. True: a point draws only where it falls on
         // the picture, and reads its edge pixels there, as a textured quad does.
         bool quad = false;
+        // True: beyond its edges the picture's edge pixels repeat without end.
+        bool edgesRepeated = false;
+        // True: the layer draws the colour as far as the picture covers (the colour times the
+        // picture's alpha): the picture's silhouette.
+        bool silhouette = false;
+        // Where set, the processor makes the picture as the scene is first drawn, over the part
+        // the scene reads: toPicture maps into the made picture's space, `picture` is left null.
+        std::shared_ptr<const ProcessorPicture> made;
     };
 
     explicit ProcessorScene(Blending blending = Blending::LinearLight) : m_blending(blending) {}
@@ -56,14 +68,23 @@ public:
     // Moves every layer; false where a crop would no longer be a rectangle.
     bool transform(const QTransform &transform);
     void crop(const QRectF &rect);
+    // Every layer drawn as its silhouette in the colour (premultiplied working space); false for
+    // more than one layer, since the device takes the coverage of their composite.
+    bool silhouette(const QVector4D &colour);
 
     // Whether renderInto() writes bitmaps of the format.
     bool renders(QImage::Format format) const;
     // The rectangle (working space) into the bitmap of its size, top row first, as
-    // Renderer::renderInto() writes it.
-    void renderInto(const QRect &rect, QImage &bitmap) const;
+    // Renderer::renderInto() writes it; false where a made picture could not be made.
+    bool renderInto(const QRect &rect, QImage &bitmap) const;
 
 private:
+    // The layers with every made picture made, over the part they draw of it (within the
+    // rectangle, for a layer that draws without end); none where one could not be made.
+    std::optional<std::vector<Layer>> drawnLayers(const QRect &rect) const;
+    // Where a layer may draw, working space.
+    static QRectF drawnArea(const Layer &layer);
+
     Blending m_blending;
     std::vector<Layer> m_layers;
 };

@@ -27,8 +27,8 @@ struct PictureReads {
     using V = hn::Vec<D>;
     using VI = hn::Vec<hn::RebindToSigned<D>>;
 
-    PictureReads(D d, const float *map, int width, int height, bool quad, float centreY)
-        : floats(d), quad(quad), right(hn::Set(d, float(width))), bottom(hn::Set(d, float(height))),
+    PictureReads(D d, const float *map, int width, int height, bool quad, bool repeated, float centreY)
+        : floats(d), quad(quad), repeated(repeated), right(hn::Set(d, float(width))), bottom(hn::Set(d, float(height))),
           m11(hn::Set(d, map[0])), m12(hn::Set(d, map[1])), m13(hn::Set(d, map[2])),
           // The row's part of each sum, added in the order the scalar reading adds it.
           yPartS(hn::Set(d, map[3] * centreY)), yPartT(hn::Set(d, map[4] * centreY)),
@@ -48,7 +48,11 @@ struct PictureReads {
         t = hn::Div(hn::Add(hn::Add(hn::Mul(m12, x), yPartT), dy), w);
         coverage = one;
         inside = hn::And(hn::And(hn::Ge(s, zero), hn::Lt(s, right)), hn::And(hn::Ge(t, zero), hn::Lt(t, bottom)));
-        if (!quad) {
+        if (repeated) {
+            // Every point reads the picture, its edge pixels beyond it (not numbers: the first).
+            inside = hn::Eq(s, s);
+            inside = hn::And(inside, hn::Eq(t, t));
+        } else if (!quad) {
             const auto across = hn::Min(hn::Max(hn::Add(hn::Min(s, hn::Sub(right, s)), half), zero), one);
             const auto down = hn::Min(hn::Max(hn::Add(hn::Min(t, hn::Sub(bottom, t)), half), zero), one);
             coverage = hn::Mul(across, down);
@@ -56,7 +60,8 @@ struct PictureReads {
         }
         if (hn::AllFalse(floats, inside))
             return false;
-        // Points outside (or not numbers at all) read the first pixel, and draw nothing.
+        // Points outside (or not numbers at all) read the first pixel, and draw nothing; beyond
+        // the edges of a repeating picture, its edge pixels.
         s = hn::Sub(hn::Min(hn::Max(hn::IfThenElseZero(inside, s), half), hn::Sub(right, half)), half);
         t = hn::Sub(hn::Min(hn::Max(hn::IfThenElseZero(inside, t), half), hn::Sub(bottom, half)), half);
         return true;
@@ -78,6 +83,7 @@ struct PictureReads {
 
     D floats;
     bool quad;
+    bool repeated;
     V right, bottom, m11, m12, m13, yPartS, yPartT, yPartW, dx, dy, m33;
     VI lastColumn, lastRow;
 };
@@ -100,24 +106,43 @@ VI channel(VI words)
     return hn::And(hn::ShiftRight<shift>(words), hn::Set(hn::DFromV<VI>(), 0xff));
 }
 
+// Runs the body on each whole vector of pixels from the centre firstX on of which any reads the
+// picture, with what PictureReads::read() answers for them and how many pixels lie before them.
+// Answers how many pixels it went over: whole vectors, the rest is left to the caller.
+template <class D, class Body>
+int eachRead(const PictureReads<D> &reads, float firstX, int count, const Body &body)
+{
+    const int lanes = int(hn::Lanes(reads.floats));
+    int done = 0;
+    for (; done + lanes <= count; done += lanes) {
+        hn::Vec<D> s, t, coverage;
+        hn::Mask<D> inside;
+        if (reads.read(hn::Add(hn::Set(reads.floats, firstX + float(done)), hn::Iota(reads.floats, 0.0f)), s, t, coverage, inside))
+            body(done, s, t, coverage, inside);
+    }
+    return done;
+}
+
 // Lays opaque 8-bit pixels (RGB32 words, `stride` words a row) read through the map over the
 // row, a vector of pixels at a time from the centre (firstX, centreY), bilinear; the pixels'
-// channels become values through the table of 256. Answers how many pixels it drew: whole
-// vectors, the rest is left to the caller.
+// channels become values through the table of 256. Given a silhouette colour (premultiplied
+// RGBA), lays that colour as far as the picture covers instead. Answers how many pixels it drew:
+// whole vectors, the rest is left to the caller.
 int drawOpaqueBytes(const std::int32_t *pixels, std::int32_t stride, int width, int height, const float *map,
-                    const float *values, bool quad, float *row, float firstX, float centreY, int count)
+                    const float *values, const float *silhouette, bool quad, bool repeated, float *row, float firstX,
+                    float centreY, int count)
 {
     const hn::ScalableTag<float> df;
     const hn::RebindToSigned<decltype(df)> di;
-    const int lanes = int(hn::Lanes(df));
-    const PictureReads reads(df, map, width, height, quad, centreY);
+    const PictureReads reads(df, map, width, height, quad, repeated, centreY);
     const auto lerp = [](auto from, auto to, auto weight) { return hn::MulAdd(hn::Sub(to, from), weight, from); };
-    int done = 0;
-    for (; done + lanes <= count; done += lanes) {
-        hn::Vec<decltype(df)> s, t, coverage;
-        hn::Mask<decltype(df)> inside;
-        if (!reads.read(hn::Add(hn::Set(df, firstX + float(done)), hn::Iota(df, 0.0f)), s, t, coverage, inside))
-            continue;
+    return eachRead(reads, firstX, count, [&](int done, auto s, auto t, auto coverage, auto inside) {
+        if (silhouette) {
+            const auto covered = hn::IfThenElseZero(inside, coverage);
+            const auto tinted = [&](int channel) { return hn::Mul(hn::Set(df, silhouette[channel]), covered); };
+            layOver(df, row + std::ptrdiff_t(done) * 4, tinted(0), tinted(1), tinted(2), tinted(3));
+            return;
+        }
         const auto left = hn::ConvertTo(di, s), top = hn::ConvertTo(di, t);
         const auto across = hn::Sub(s, hn::ConvertTo(df, left)), down = hn::Sub(t, hn::ConvertTo(df, top));
         hn::Vec<decltype(di)> corners[4];
@@ -130,8 +155,7 @@ int drawOpaqueBytes(const std::int32_t *pixels, std::int32_t stride, int width, 
         layOver(df, row + std::ptrdiff_t(done) * 4, filtered([](auto p) { return channel<16>(p); }),
                 filtered([](auto p) { return channel<8>(p); }), filtered([](auto p) { return channel<0>(p); }),
                 hn::IfThenElseZero(inside, coverage));
-    }
-    return done;
+    });
 }
 
 // Lays premultiplied 8-bit pixels (ARGB32_Premultiplied words) read through the map over the
@@ -139,24 +163,19 @@ int drawOpaqueBytes(const std::int32_t *pixels, std::int32_t stride, int width, 
 // place of a read held to 1/256 of a texel and each step rounded to a whole level, then the
 // colour through the curve's table before premultiplication.
 int drawPremultipliedBytes(const std::int32_t *pixels, std::int32_t stride, int width, int height, const float *map,
-                           const float *curve, bool quad, float *row, float firstX, float centreY, int count)
+                           const float *curve, bool quad, bool repeated, float *row, float firstX, float centreY,
+                           int count)
 {
     const hn::ScalableTag<float> df;
     const hn::RebindToSigned<decltype(df)> di;
-    const int lanes = int(hn::Lanes(df));
-    const PictureReads reads(df, map, width, height, quad, centreY);
+    const PictureReads reads(df, map, width, height, quad, repeated, centreY);
     const auto zero = hn::Zero(df), half = hn::Set(df, 0.5f);
     const auto fraction = hn::Set(di, 255), rounding = hn::Set(di, 128);
     const auto sixteenths = hn::Set(df, 256.0f), perLevel = hn::Set(df, 1.0f / 255);
     const auto between = [&](auto from, auto to, auto weight) {
         return hn::Add(from, hn::ShiftRight<8>(hn::Add(hn::Mul(hn::Sub(to, from), weight), rounding)));
     };
-    int done = 0;
-    for (; done + lanes <= count; done += lanes) {
-        hn::Vec<decltype(df)> s, t, coverage;
-        hn::Mask<decltype(df)> inside;
-        if (!reads.read(hn::Add(hn::Set(df, firstX + float(done)), hn::Iota(df, 0.0f)), s, t, coverage, inside))
-            continue;
+    return eachRead(reads, firstX, count, [&](int done, auto s, auto t, auto coverage, auto inside) {
         const auto fixedS = hn::ConvertTo(di, hn::MulAdd(s, sixteenths, half));
         const auto fixedT = hn::ConvertTo(di, hn::MulAdd(t, sixteenths, half));
         const auto across = hn::And(fixedS, fraction), down = hn::And(fixedT, fraction);
@@ -175,8 +194,35 @@ int drawPremultipliedBytes(const std::int32_t *pixels, std::int32_t stride, int 
         };
         layOver(df, row + std::ptrdiff_t(done) * 4, decoded([](auto p) { return channel<16>(p); }),
                 decoded([](auto p) { return channel<8>(p); }), decoded([](auto p) { return channel<0>(p); }), alpha);
-    }
-    return done;
+    });
+}
+
+// Lays premultiplied float pixels (four floats each, `stride` floats a row) read through the map
+// over the row, as drawOpaqueBytes() does, bilinear in floats.
+int drawFloats(const float *pixels, std::int32_t stride, int width, int height, const float *map, bool quad,
+               bool repeated, float *row, float firstX, float centreY, int count)
+{
+    const hn::ScalableTag<float> df;
+    const hn::RebindToSigned<decltype(df)> di;
+    const PictureReads reads(df, map, width, height, quad, repeated, centreY);
+    const auto lerp = [](auto from, auto to, auto weight) { return hn::MulAdd(hn::Sub(to, from), weight, from); };
+    const auto four = hn::Set(di, 4), step = hn::Set(di, 1), rowFloats = hn::Set(di, stride);
+    return eachRead(reads, firstX, count, [&](int done, auto s, auto t, auto coverage, auto inside) {
+        const auto left = hn::ConvertTo(di, s), top = hn::ConvertTo(di, t);
+        const auto across = hn::Sub(s, hn::ConvertTo(df, left)), down = hn::Sub(t, hn::ConvertTo(df, top));
+        const auto next = hn::Mul(hn::Min(hn::Add(left, step), reads.lastColumn), four);
+        const auto first = hn::Mul(left, four);
+        const auto upper = hn::Mul(top, rowFloats), lower = hn::Mul(hn::Min(hn::Add(top, step), reads.lastRow), rowFloats);
+        const auto filtered = [&](int channel) {
+            const auto at = [&](auto row, auto column) {
+                return hn::GatherIndex(df, pixels + channel, hn::Add(row, column));
+            };
+            const auto read = lerp(lerp(at(upper, first), at(upper, next), across),
+                                   lerp(at(lower, first), at(lower, next), across), down);
+            return hn::IfThenElseZero(inside, hn::Mul(read, coverage));
+        };
+        layOver(df, row + std::ptrdiff_t(done) * 4, filtered(0), filtered(1), filtered(2), filtered(3));
+    });
 }
 
 // Lays a run of 8-bit words, one a pixel, over the row: opaque ones (RGB32) through the table of
@@ -219,6 +265,7 @@ namespace platform::imaging {
 HWY_EXPORT(drawOpaqueBytes);
 HWY_EXPORT(drawPremultipliedBytes);
 HWY_EXPORT(drawWholePixels);
+HWY_EXPORT(drawFloats);
 
 namespace {
 
@@ -245,12 +292,11 @@ ProcessorWarp::ProcessorWarp(const ProcessorScene::Layer &layer, ProcessorScene:
         && map.dy() == std::round(map.dy()))
         m_wholePixels = QPoint(int(map.dx()), int(map.dy()));
     const bool twice = blending == ProcessorScene::Blending::TwiceDecoded;
-    if (layer.picture.isNull()) {
-        m_colour = {layer.colour.x(), layer.colour.y(), layer.colour.z(), layer.colour.w()};
-        if (twice)
-            m_colour = throughCurve(m_colour, TransferCurve::decode());
+    m_colour = {layer.colour.x(), layer.colour.y(), layer.colour.z(), layer.colour.w()};
+    if (twice)
+        m_colour = throughCurve(m_colour, TransferCurve::decode());
+    if (layer.picture.isNull())
         return;
-    }
     m_pixels = layer.picture.constBits();
     m_bytesPerLine = layer.picture.bytesPerLine();
     m_width = layer.picture.width();
@@ -321,6 +367,24 @@ std::array<float, 4> ProcessorWarp::filteredBytes(float s, float t, float covera
     return read;
 }
 
+float ProcessorWarp::alphaAt(float s, float t) const
+{
+    // As each reading filters: opaque pictures cover wholly, 8-bit alpha in whole levels.
+    if (m_reading == Reading::Bytes)
+        return 1;
+    if (m_reading != Reading::Floats)
+        return filteredBytes(s, t, 1)[3];
+    const int left = int(s), top = int(t);
+    const float across = s - float(left), down = t - float(top);
+    const int right = std::min(left + 1, m_width - 1), bottom = std::min(top + 1, m_height - 1);
+    const auto alpha = [&](int column, int row) {
+        return reinterpret_cast<const float *>(m_pixels + qsizetype(row) * m_bytesPerLine)[column * 4 + 3];
+    };
+    const float upper = alpha(left, top) + (alpha(right, top) - alpha(left, top)) * across;
+    const float lower = alpha(left, bottom) + (alpha(right, bottom) - alpha(left, bottom)) * across;
+    return upper + (lower - upper) * down;
+}
+
 std::pair<int, int> ProcessorWarp::span(int x, double centreY, int count) const
 {
     QRectF area = m_layer.bounds;
@@ -332,6 +396,18 @@ std::pair<int, int> ProcessorWarp::span(int x, double centreY, int count) const
     const double first = std::ceil(std::max(area.left() - x - 0.5, -1.0));
     const double end = std::ceil(std::min(area.right() - x - 0.5, double(count)));
     return {std::clamp(int(first), 0, count), std::clamp(int(end), 0, count)};
+}
+
+std::pair<int, int> ProcessorWarp::opaqueSpan(int x, int y, int count) const
+{
+    if (!m_wholePixels || m_reading != Reading::Bytes || m_layer.silhouette || m_layer.edgesRepeated)
+        return {0, 0};
+    const int pictureRow = m_wholePixels->y() - y - 1, shift = x + m_wholePixels->x();
+    if (pictureRow < 0 || pictureRow >= m_height)
+        return {0, 0};
+    const auto [first, end] = span(x, float(y) + 0.5f, count);
+    const int opaqueFirst = std::max(first, -shift), opaqueEnd = std::min(end, m_width - shift);
+    return opaqueFirst < opaqueEnd ? std::pair(opaqueFirst, opaqueEnd) : std::pair(0, 0);
 }
 
 void ProcessorWarp::drawOver(float *row, int x, int y, int count) const
@@ -349,7 +425,8 @@ void ProcessorWarp::drawOver(float *row, int x, int y, int count) const
         return;
     }
     int column = first;
-    if (m_wholePixels && (m_reading == Reading::Bytes || m_reading == Reading::BytesFiltered)) {
+    const bool silhouette = m_layer.silhouette, repeated = m_layer.edgesRepeated;
+    if (m_wholePixels && !silhouette && !repeated && (m_reading == Reading::Bytes || m_reading == Reading::BytesFiltered)) {
         // Each pixel reads the picture's pixel under it, as it is: a run of one of its rows.
         const int pictureRow = m_wholePixels->y() - y - 1, shift = x + m_wholePixels->x();
         if (pictureRow < 0 || pictureRow >= m_height)
@@ -369,13 +446,18 @@ void ProcessorWarp::drawOver(float *row, int x, int y, int count) const
     if (m_reading == Reading::Bytes) {
         column += HWY_DYNAMIC_DISPATCH(drawOpaqueBytes)(
             reinterpret_cast<const std::int32_t *>(m_pixels), std::int32_t(m_bytesPerLine / 4), m_width, m_height,
-            m_map.data(), m_byteValues.data(), m_layer.quad, row + std::ptrdiff_t(first) * 4,
-            float(x + first) + 0.5f, centreY, end - first);
-    } else if (m_reading == Reading::BytesFiltered) {
+            m_map.data(), m_byteValues.data(), silhouette ? m_colour.data() : nullptr, m_layer.quad, repeated,
+            row + std::ptrdiff_t(first) * 4, float(x + first) + 0.5f, centreY, end - first);
+    } else if (m_reading == Reading::BytesFiltered && !silhouette) {
         column += HWY_DYNAMIC_DISPATCH(drawPremultipliedBytes)(
             reinterpret_cast<const std::int32_t *>(m_pixels), std::int32_t(m_bytesPerLine / 4), m_width, m_height,
-            m_map.data(), m_curve->table(), m_layer.quad, row + std::ptrdiff_t(first) * 4,
+            m_map.data(), m_curve->table(), m_layer.quad, repeated, row + std::ptrdiff_t(first) * 4,
             float(x + first) + 0.5f, centreY, end - first);
+    } else if (m_reading == Reading::Floats && !m_curve && !silhouette) {
+        column += HWY_DYNAMIC_DISPATCH(drawFloats)(
+            reinterpret_cast<const float *>(m_pixels), std::int32_t(m_bytesPerLine / 4), m_width, m_height,
+            m_map.data(), m_layer.quad, repeated, row + std::ptrdiff_t(first) * 4, float(x + first) + 0.5f, centreY,
+            end - first);
     }
     const float width = float(m_width), height = float(m_height);
     for (; column < end; ++column) {
@@ -385,7 +467,10 @@ void ProcessorWarp::drawOver(float *row, int x, int y, int count) const
         float s = (m_map[0] * centreX + m_map[3] * centreY + m_map[6]) / w;
         float t = (m_map[1] * centreX + m_map[4] * centreY + m_map[7]) / w;
         float coverage = 1;
-        if (m_layer.quad) {
+        if (repeated) {
+            if (std::isnan(s) || std::isnan(t))
+                continue;
+        } else if (m_layer.quad) {
             if (!(s >= 0 && s < width && t >= 0 && t < height))
                 continue;
         } else {
@@ -397,6 +482,11 @@ void ProcessorWarp::drawOver(float *row, int x, int y, int count) const
         // Texel centres lie at halves; reads beyond the outermost centres take the edge's.
         s = std::clamp(s, 0.5f, width - 0.5f) - 0.5f;
         t = std::clamp(t, 0.5f, height - 0.5f) - 0.5f;
+        if (silhouette) {
+            const float alpha = coverage * alphaAt(s, t);
+            over(row + column * 4, {m_colour[0] * alpha, m_colour[1] * alpha, m_colour[2] * alpha, m_colour[3] * alpha});
+            continue;
+        }
         if (m_reading == Reading::BytesFiltered) {
             over(row + column * 4, throughCurve(filteredBytes(s, t, coverage), *m_curve));
             continue;

@@ -21,6 +21,10 @@ public:
 
     // `count` pixels from working-space pixel (x, y) to the right.
     void drawOver(float *row, int x, int y, int count) const;
+    // Of those pixels, the columns (first and end) the layer draws wholly opaque, hiding what
+    // lies under it: an opaque picture's own pixels where it is moved by whole pixels; none
+    // (first = end) where the layer cannot tell at once.
+    std::pair<int, int> opaqueSpan(int x, int y, int count) const;
 
 private:
     // How a picture's stored pixels become the scene's values.
@@ -35,6 +39,8 @@ private:
     std::array<float, 4> texel(int column, int row) const;
     // The premultiplied 8-bit picture read at (s, t), texel centres at whole numbers, as stored.
     std::array<float, 4> filteredBytes(float s, float t, float coverage) const;
+    // The picture's alpha read at (s, t), texel centres at whole numbers, as its reading filters.
+    float alphaAt(float s, float t) const;
     // The columns of the row that may be drawn: first and end.
     std::pair<int, int> span(int x, double centreY, int count) const;
 

@@ -593,10 +593,13 @@ bool Renderer::renderInto(const std::shared_ptr<const ImageNode> &node, const QR
     // A recipe of flat pictures and plain compositing is drawn on the processor straight from
     // the pictures into the bitmap: no pass, upload or read-back.
     if (ProcessorPath::inUse()) {
-        if (const std::optional<ProcessorScene> scene = ProcessorScene::of(*node); scene && scene->renders(bitmap.format())) {
-            scene->renderInto(rect, bitmap);
-            return true;
+        if (m_sceneNode.lock() != node) {
+            std::optional<ProcessorScene> scene = ProcessorScene::of(*node);
+            m_scene = scene ? std::make_shared<const ProcessorScene>(std::move(*scene)) : nullptr;
+            m_sceneNode = node;
         }
+        if (m_scene && m_scene->renders(bitmap.format()))
+            return m_scene->renderInto(rect, bitmap);
     }
     // The render is sized first: every tile is walked without drawing, so that the pool makes
     // the textures the render needs before the first pass, and the smaller tiles at the edges

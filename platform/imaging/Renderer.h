@@ -23,6 +23,7 @@ namespace platform::imaging {
 
 class ImageNode;
 class JpegBandStream;
+class ProcessorScene;
 struct KernelProgram;
 
 // Part of an image made readable by a shader: a texture and the map from working-space
@@ -182,6 +183,11 @@ private:
     LargeMemory m_processorInput;
     LargeMemory m_processorOutput;
     std::vector<float> m_processorScratch;
+    // The recipe last drawn on the processor and its scene: a recipe rendered strip by strip is
+    // made into a scene once, so that the pictures the scene makes are made once. Not held: a
+    // recipe held twice is one the device path keeps whole.
+    std::weak_ptr<const ImageNode> m_sceneNode;
+    std::shared_ptr<const ProcessorScene> m_scene;
     qint64 m_keptBudget = 256ll << 20;
 };
 

@@ -4,12 +4,16 @@
 #include "FilterRendering.h"
 
 #include "platform/foundation/PropertyList.h"
+#include "platform/imaging/Context.h"
+#include "platform/imaging/PixelChecks.h"
+#include "platform/imaging/Renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <QFloat16>
 
 #include <cmath>
+#include <functional>
 
 using platform::imaging::Image;
 namespace colour = platform::imaging::colour;
@@ -142,4 +146,69 @@ TEST(VXSimpleShadowFilter, DocumentLengthsAreHeldToTheMaximum)
     ASSERT_TRUE(blur);
     blur->setInputImage(solid(QRectF(0, 0, 200, 100), Qt::red));
     EXPECT_LE(blur->filter()->value(QStringLiteral("inputRadius")).toDouble(), VXFilter::maximumLength);
+}
+
+namespace {
+
+// The shadowed rectangle rendered with the processor path or the device's, and the passes drawn.
+QImage shadowRenderedWith(bool processor, const std::function<Image()> &recipe, const QRectF &rect, int *passes)
+{
+    const imagingtest::PathChosen path(processor);
+    const Image image = recipe();
+    const QRect pixels = (rect.isEmpty() ? image.extent() : rect).toAlignedRect();
+    platform::imaging::Renderer renderer;
+    QImage bitmap(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    if (!renderer.renderInto(image.node(), pixels, bitmap))
+        bitmap = QImage();
+    *passes = renderer.passCount();
+    return bitmap;
+}
+
+}  // namespace
+
+// The drop shadow draws the same on the processor as on the device, narrow and wide, under opaque,
+// translucent and float pictures, moved by whole pixels and by fractions, in a colour and
+// translucent; where the picture is a plain one and the shadow moves by whole pixels, it is drawn
+// with no device pass at all.
+TEST(VXSimpleShadowFilter, DrawsOnTheProcessorAsOnTheDevice)
+{
+    const Image opaque = Image::fromBitmap(imagingtest::grainyStripes(900, 600));
+    QImage fading = imagingtest::fadedToTheRight(imagingtest::grainyStripes(500, 400), 255, 30);
+    for (int row = 0; row < 10; ++row)
+        std::fill_n(reinterpret_cast<QRgb *>(fading.scanLine(row)), fading.width(), 0u);
+    const Image translucent = Image::fromBitmap(fading);
+    const Image floats = Image::fromBitmap(fading.convertToFormat(QImage::Format_RGBA32FPx4_Premultiplied));
+    const QColor black = QColor::fromRgbF(0, 0, 0, 0.75f), tinted = QColor::fromRgbF(0.2f, 0.4f, 0.6f, 0.5f);
+    const auto shadowed = [](const Image &input, double radius, double distance, double direction, const QColor &colour) {
+        return shadowOf(input, {{"inputRadius", radius}, {"inputDistance", distance}, {"inputDirection", direction}, {"inputColor", colour}})
+            ->outputImage();
+    };
+    const struct {
+        const char *name;
+        std::function<Image()> recipe;
+        QRectF rect;   // empty: the output's extent
+        bool processorOnly;
+    } cases[] = {
+        {"opaque, sigma 20, 10 to the right", [&] { return shadowed(opaque, 20, 10, 90, black); }, {}, true},
+        {"opaque, sigma 5, 2 down and right", [&] { return shadowed(opaque, 5, 2, 135, black); }, {}, false},
+        {"opaque, sigma 40, 30 down", [&] { return shadowed(opaque, 40, 30, 180, black); }, {}, true},
+        {"translucent, sigma 3, 4 down", [&] { return shadowed(translucent, 3, 4, 180, black); }, {}, false},
+        {"translucent, sigma 8, 6 to the left", [&] { return shadowed(translucent, 8, 6, 270, black); }, {}, true},
+        {"translucent in a translucent colour, sigma 12", [&] { return shadowed(translucent, 12, 5, 0, tinted); }, {}, true},
+        {"floats, sigma 6", [&] { return shadowed(floats, 6, 3, 90, tinted); }, {}, true},
+        {"a hard edge", [&] { return shadowed(translucent, 0, 7, 180, black); }, {}, true},
+        {"a part far from the origin",
+         [&] { return shadowed(opaque.transformed(QTransform::fromTranslate(5000, 7000)), 9, 4, 90, black); },
+         QRectF(5800, 7500, 200, 160), true},
+    };
+    for (const auto &test : cases) {
+        int devicePasses = 0, processorPasses = 0;
+        const QImage expected = shadowRenderedWith(false, test.recipe, test.rect, &devicePasses);
+        const QImage actual = shadowRenderedWith(true, test.recipe, test.rect, &processorPasses);
+        ASSERT_FALSE(expected.isNull() || actual.isNull()) << test.name;
+        EXPECT_LE(imagingtest::largestDifference(actual, expected), 1) << test.name;
+        EXPECT_GT(devicePasses, 0) << test.name;
+        if (test.processorOnly)
+            EXPECT_EQ(processorPasses, 0) << test.name;
+    }
 }

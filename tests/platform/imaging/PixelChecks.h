@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace imagingtest {
 
@@ -46,6 +47,25 @@ inline QImage gradientBitmap(int width, int height)
     for (int row = 0; row < height; ++row)
         for (int column = 0; column < width; ++column)
             bitmap.setPixel(column, row, qRgb((40 * column) % 256, (40 * row) % 256, 200));
+    return bitmap;
+}
+
+// The gradient's sharp stripes with grain, 8-bit opaque: edges and noise are where two blurs part
+// first.
+inline QImage grainyStripes(int width, int height)
+{
+    QImage bitmap = gradientBitmap(width, height);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> grain(-12, 12);
+    for (int row = 0; row < height; ++row) {
+        QRgb *pixels = reinterpret_cast<QRgb *>(bitmap.scanLine(row));
+        for (int column = 0; column < width; ++column) {
+            const int shift = grain(random);
+            const QRgb p = pixels[column];
+            pixels[column] = qRgb(std::clamp(qRed(p) + shift, 0, 255), std::clamp(qGreen(p) + shift, 0, 255),
+                                  std::clamp(qBlue(p) - shift, 0, 255));
+        }
+    }
     return bitmap;
 }
 

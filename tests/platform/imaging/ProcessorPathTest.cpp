@@ -11,31 +11,13 @@
 
 #include <algorithm>
 #include <functional>
-#include <random>
 
 using namespace platform::imaging;
 using imagingtest::deviceReady;
+using imagingtest::grainyStripes;
 using imagingtest::largestDifference;
 
 namespace {
-
-// Sharp stripes with grain, 8-bit opaque: edges and noise are where two blurs part first.
-QImage grainyStripes(int width, int height)
-{
-    QImage bitmap = imagingtest::gradientBitmap(width, height);
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> grain(-12, 12);
-    for (int row = 0; row < height; ++row) {
-        QRgb *pixels = reinterpret_cast<QRgb *>(bitmap.scanLine(row));
-        for (int column = 0; column < width; ++column) {
-            const int shift = grain(random);
-            const QRgb p = pixels[column];
-            pixels[column] = qRgb(std::clamp(qRed(p) + shift, 0, 255), std::clamp(qGreen(p) + shift, 0, 255),
-                                  std::clamp(qBlue(p) - shift, 0, 255));
-        }
-    }
-    return bitmap;
-}
 
 // The stripes fading from nearly opaque on the left to nearly clear on the right, with a fully
 // transparent border.
@@ -77,7 +59,8 @@ Image builtWith(bool processor, const std::function<Image()> &recipe)
 // Every recipe renders the same through the processor path as through the device, within the
 // step the device's half floats allow: blurs narrow and wide (those from sigma 5 on run on a
 // halved copy), of opaque and translucent pictures, at their transparent borders and with their
-// edges repeated, 8-bit, 16-bit and float sources, over more than one tile.
+// edges repeated, 8-bit, 16-bit and float sources, over more than one tile. A wide blur of a
+// picture the processor draws is halved, blurred and drawn back up with no device pass at all.
 TEST(ProcessorPath, RendersAsTheDevicePathDoes)
 {
     ASSERT_TRUE(deviceReady());
@@ -87,25 +70,31 @@ TEST(ProcessorPath, RendersAsTheDevicePathDoes)
     const Image floats = Image::fromBitmap(grainyStripes(600, 400).convertToFormat(QImage::Format_RGBA32FPx4_Premultiplied));
     QTransform turn;
     turn.translate(300, 200).rotate(35).scale(1.3, 0.6).translate(-300, -200);
+    enum class Drawn { OnTheDevice, PartlyOnTheProcessor, WhollyOnTheProcessor };
     const struct {
         const char *name;
         std::function<Image()> recipe;
         QRectF rect;   // empty: the output's extent
-        bool onProcessor = true;
+        Drawn drawn = Drawn::WhollyOnTheProcessor;
     } cases[] = {
-        {"opaque, sigma 0.6", [&] { return blurred(opaque, 0.6); }, {}},
-        {"opaque, sigma 2.5", [&] { return blurred(opaque, 2.5); }, {}},
+        {"opaque, sigma 0.6", [&] { return blurred(opaque, 0.6); }, {}, Drawn::PartlyOnTheProcessor},
+        {"opaque, sigma 2.5", [&] { return blurred(opaque, 2.5); }, {}, Drawn::PartlyOnTheProcessor},
         {"opaque, sigma 6", [&] { return blurred(opaque, 6); }, {}},
         {"opaque, sigma 10, edges repeated", [&] { return blurred(opaque.clampedToExtent(), 10).cropped(opaque.extent()); }, {}},
         {"opaque, sigma 25, edges repeated", [&] { return blurred(opaque.clampedToExtent(), 25).cropped(opaque.extent()); }, {}},
         {"opaque, sigma 40", [&] { return blurred(opaque, 40); }, {}},
         // Narrow blurs read 8-bit translucent pixels straight from their texture: left to the device.
-        {"translucent, sigma 3", [&] { return blurred(translucent, 3); }, {}, false},
+        {"translucent, sigma 3", [&] { return blurred(translucent, 3); }, {}, Drawn::OnTheDevice},
         {"translucent, sigma 12", [&] { return blurred(translucent, 12); }, {}},
-        {"16-bit, sigma 4", [&] { return blurred(sixteenBit, 4); }, {}, false},
+        {"translucent, sigma 20, edges repeated",
+         [&] { return blurred(translucent.clampedToExtent(), 20).cropped(QRectF(-40, -30, 800, 600)); }, {}},
+        {"16-bit, sigma 4", [&] { return blurred(sixteenBit, 4); }, {}, Drawn::OnTheDevice},
         {"16-bit, sigma 9", [&] { return blurred(sixteenBit, 9); }, {}},
         {"float, sigma 8", [&] { return blurred(floats, 8); }, {}},
-        {"turned, sigma 5", [&] { return blurred(translucent.transformed(turn), 5); }, {}},
+        // Cut at fractional edges, which the device cuts partly.
+        {"turned, sigma 5", [&] { return blurred(translucent.transformed(turn), 5); }, {}, Drawn::PartlyOnTheProcessor},
+        {"turned a quarter and scaled, sigma 7",
+         [&] { return blurred(translucent.transformed(QTransform().rotate(90).scale(1.5, 1.5)), 7); }, {}},
         {"blurred and composited over the picture",
          [&] { return blurred(translucent, 7).transformed(QTransform::fromTranslate(400, 100)).composited(opaque); }, {}},
         {"a part far from the origin", [&] { return blurred(opaque.clampedToExtent(), 9); }, QRectF(1100, 500, 300, 300)},
@@ -119,11 +108,19 @@ TEST(ProcessorPath, RendersAsTheDevicePathDoes)
         const QImage actual = Context().render(processor, rect);
         ASSERT_FALSE(actual.isNull()) << test.name;
         EXPECT_LE(largestDifference(actual, expected), 1) << test.name;
-        // The blur itself leaves the device: fewer passes are drawn.
-        if (test.onProcessor)
-            EXPECT_LT(passesDrawn(processor, rect), passesDrawn(device, rect)) << test.name;
-        else
-            EXPECT_EQ(passesDrawn(processor, rect), passesDrawn(device, rect)) << test.name;
+        const int devicePasses = passesDrawn(device, rect), processorPasses = passesDrawn(processor, rect);
+        switch (test.drawn) {
+        case Drawn::OnTheDevice:
+            EXPECT_EQ(processorPasses, devicePasses) << test.name;
+            break;
+        case Drawn::PartlyOnTheProcessor:
+            EXPECT_LT(processorPasses, devicePasses) << test.name;
+            EXPECT_GT(processorPasses, 0) << test.name;
+            break;
+        case Drawn::WhollyOnTheProcessor:
+            EXPECT_EQ(processorPasses, 0) << test.name;
+            break;
+        }
     }
 }
 
