@@ -156,10 +156,7 @@ public:
         if (m_rect != QRectF(m_rect.toRect()))
             return false;
         std::optional<ProcessorScene> input = ProcessorScene::of(*m_input.node());
-        if (!input)
-            return false;
-        input->crop(m_rect);
-        return scene.add(*input);
+        return input && input->crop(m_rect) && scene.add(*input);
     }
 
 private:

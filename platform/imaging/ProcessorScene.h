@@ -6,12 +6,15 @@
 #include <QTransform>
 #include <QVector4D>
 
+#include "platform/imaging/SymmetricTaps.h"
+
 #include <optional>
 #include <vector>
 
 namespace platform::imaging {
 
 class ImageNode;
+class ProcessorWarp;
 
 // A recipe made only of pictures read through a flat map (moved, scaled, turned or in
 // perspective), crops, colours and plain source-over compositing, drawn on the processor straight
@@ -28,6 +31,8 @@ public:
         // 8-bit sRGB (RGB32 or ARGB32_Premultiplied) or working-space floats
         // (RGBA32FPx4_Premultiplied); a null picture draws the colour everywhere.
         QImage picture;
+        // Floats that already hold the scene's values, read as they are whatever the blending.
+        bool inSceneValues = false;
         QVector4D colour;
         // Working space (y up) to the picture's pixels (x right, y down from its top, a pixel's
         // centre at its half).
@@ -53,9 +58,16 @@ public:
     void add(Layer layer);
     // Another scene's layers over these; false when they blend otherwise.
     bool add(const ProcessorScene &above);
-    // Moves every layer; false where a crop would no longer be a rectangle.
+    // Moves every layer; false where a crop would no longer be a rectangle, or the scene is
+    // sharpened.
     bool transform(const QTransform &transform);
-    void crop(const QRectF &rect);
+    // False where the scene is sharpened: its mask reads what lies beyond the crop.
+    bool crop(const QRectF &rect);
+    // Sharpens what the scene draws as the engine's unsharp mask does: its working-space values
+    // pushed away from their Gaussian blur (the device pass's taps) by the intensity, within
+    // each pixel's alpha. False where the device's mask would read the scene otherwise: a
+    // scene of one 8-bit picture, whose texels it blurs as stored.
+    bool sharpen(double sigma, double intensity);
 
     // Whether renderInto() writes bitmaps of the format.
     bool renders(QImage::Format format) const;
@@ -64,8 +76,16 @@ public:
     void renderInto(const QRect &rect, QImage &bitmap) const;
 
 private:
+    struct Sharpening {
+        SymmetricTaps taps;
+        float intensity = 0;
+    };
+
+    void renderSharpened(const std::vector<ProcessorWarp> &warps, const QRect &rect, QImage &bitmap) const;
+
     Blending m_blending;
     std::vector<Layer> m_layers;
+    std::optional<Sharpening> m_sharpening;
 };
 
 }  // namespace platform::imaging

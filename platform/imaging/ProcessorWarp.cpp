@@ -272,7 +272,7 @@ ProcessorWarp::ProcessorWarp(const ProcessorScene::Layer &layer, ProcessorScene:
         break;
     default:
         m_reading = Reading::Floats;
-        m_curve = twice ? &TransferCurve::decode() : nullptr;
+        m_curve = twice && !layer.inSceneValues ? &TransferCurve::decode() : nullptr;
         break;
     }
 }
