@@ -332,17 +332,17 @@ private:
         return stepSucceeded("filling texture");
     }
 
-    // The texture's texels from the corner on, as premultiplied floats, bottom row first; null
-    // where they cannot be read.
+    // The texture's texels from the corner on, as the half floats it holds, bottom row first;
+    // null where they cannot be read.
     static QImage readBack(const platform::gpu::Texture& texture, const QSize& size)
     {
-        QImage texels(size, QImage::Format_RGBA32FPx4_Premultiplied);
+        QImage texels(size, QImage::Format_RGBA16FPx4_Premultiplied);
         platform::gpu::FramebufferPool& framebuffers = platform::gpu::Device::shared()->framebufferPool();
         const GLuint framebuffer = texels.isNull() ? 0 : framebuffers.bindTarget(texture.id);
         if (!framebuffer)
             return {};
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_FLOAT, texels.bits());
+        glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_HALF_FLOAT, texels.bits());
         framebuffers.release(framebuffer);
         return stepSucceeded("reading a sprite's picture") ? texels : QImage();
     }

@@ -29,7 +29,8 @@ public:
 
     struct Layer {
         // 8-bit sRGB (RGB32 or ARGB32_Premultiplied) or working-space floats
-        // (RGBA32FPx4_Premultiplied); a null picture draws the colour everywhere.
+        // (RGBA32FPx4_Premultiplied or RGBA16FPx4_Premultiplied); a null picture draws the
+        // colour everywhere.
         QImage picture;
         // Floats that already hold the scene's values, read as they are whatever the blending.
         bool inSceneValues = false;
