@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/imaging/SymmetricTaps.h"
+
 #include <QImage>
 #include <QRect>
 #include <QRectF>
 #include <QTransform>
 #include <QVector4D>
-
-#include "platform/imaging/SymmetricTaps.h"
 
 #include <optional>
 #include <vector>
