@@ -166,9 +166,10 @@ public:
     }
 
     // The scene as the processor draws it, for a background made of one picture (or none) over
-    // white and sprites that are each a picture straight from a bitmap, drawn at its own size
-    // and wholly in front of the eye: the same values blended the same way, each pixel read
-    // from the pictures' own. None where the scene is anything else.
+    // white and sprites wholly in front of the eye: the same values blended the same way. A
+    // sprite that is a bitmap at its own size is read from the bitmap's own pixels; any other
+    // from the device's texture of it, made as the device path makes it and read back. None
+    // where the scene is anything else.
     std::shared_ptr<const ProcessorScene> processorScene(const Image& background) const
     {
         // The device refuses a frustum whose near plane lies at the eye, and so the render.
@@ -193,6 +194,8 @@ public:
             if (!quad->picture.isNull())
                 scene->add(*quad);
         }
+        // Nothing lies beyond the output, as nothing does beyond the painted region.
+        scene->crop(QRectF(0, 0, m_width, m_height));
         return scene;
     }
 
@@ -204,14 +207,8 @@ private:
         const Sprite& sprite = m_sprites[index];
         if (sprite.image.isNull())
             return ProcessorScene::Layer{};
-        const std::optional<ProcessorScene> picture = ProcessorScene::of(*sprite.picture.node());
-        if (!picture || picture->layers().size() != 1 || sprite.scale != 1)
-            return std::nullopt;
-        ProcessorScene::Layer layer = picture->layers().front();
-        const QSizeF size = m_quad.size(sprite.description);
-        // Only a bitmap at its own place, as large as the quad.
-        if (layer.picture.isNull() || layer.crop || layer.toPicture != QTransform(1, 0, 0, -1, 0, layer.picture.height())
-            || std::abs(size.width() - layer.picture.width()) >= 1 || std::abs(size.height() - layer.picture.height()) >= 1)
+        const QRectF extent = sprite.image.extent();
+        if (platform::imaging::extent::isInfinite(extent) || extent.width() < 1 || extent.height() < 1)
             return std::nullopt;
         const std::array<Vertex, 4> quad = spriteQuad(index);
         QPolygonF shown;
@@ -221,16 +218,55 @@ private:
                 return std::nullopt;
             shown << *point;
         }
+        const QSizeF size = m_quad.size(sprite.description);
         // Corners: lower left, upper left, upper right, lower right; the picture's rows run down.
-        const QPolygonF pictureCorners{QPointF(0, size.height()), QPointF(0, 0), QPointF(size.width(), 0),
+        const QPolygonF quadCorners{QPointF(0, size.height()), QPointF(0, 0), QPointF(size.width(), 0),
             QPointF(size.width(), size.height())};
         QTransform toOutput;
-        if (!QTransform::quadToQuad(pictureCorners, shown, toOutput) || !toOutput.isInvertible())
+        if (!QTransform::quadToQuad(quadCorners, shown, toOutput) || !toOutput.isInvertible())
             return std::nullopt;
-        layer.toPicture = toOutput.inverted();
+        ProcessorScene::Layer layer;
+        layer.picture = plainBitmap(sprite, size);
+        if (layer.picture.isNull()) {
+            // The device's texture of the picture, read back: the same values the device's quad
+            // reads, already the scene's, with its rows from the bottom up.
+            SpriteTexture texture;
+            if (!renderTexture(sprite, texture))
+                return std::nullopt;
+            layer.picture = readBack(*texture.texture, texturePixels(sprite).size());
+            if (layer.picture.isNull())
+                return std::nullopt;
+            layer.inSceneValues = true;
+            layer.toPicture = toOutput.inverted()
+                * QTransform(texture.scale, 0, 0, -texture.scale, texture.left, texture.top);
+        } else {
+            layer.toPicture = toOutput.inverted();
+        }
         layer.quad = true;
         layer.bounds = shown.boundingRect().adjusted(-1, -1, 1, 1);
         return layer;
+    }
+
+    // The bitmap a sprite's picture is straight from, where it is drawn at its own size and as
+    // large as the quad; none otherwise.
+    static QImage plainBitmap(const Sprite& sprite, const QSizeF& size)
+    {
+        const std::optional<ProcessorScene> picture = ProcessorScene::of(*sprite.picture.node());
+        if (!picture || picture->layers().size() != 1 || sprite.scale != 1)
+            return {};
+        const ProcessorScene::Layer& layer = picture->layers().front();
+        if (layer.picture.isNull() || layer.crop || layer.toPicture != QTransform(1, 0, 0, -1, 0, layer.picture.height())
+            || std::abs(size.width() - layer.picture.width()) >= 1 || std::abs(size.height() - layer.picture.height()) >= 1)
+            return {};
+        return layer.picture;
+    }
+
+    // The pixels of a sprite's texture: a picture at its own size keeps its whole pixels from the
+    // corner on, as a texture of exactly its size would; a scaled one the pixels it touches.
+    static QRect texturePixels(const Sprite& sprite)
+    {
+        const QRectF extent = sprite.image.extent();
+        return sprite.scale < 1 ? platform::imaging::extent::integral(extent) : wholePixels(extent);
     }
 
     // The textures of every sprite with an image, made on the first region and kept for the
@@ -253,30 +289,33 @@ private:
     }
 
     // The picture rendered by the engine into half floats, and that texture kept as it is: the
-    // quad reads it straight from the engine's pool. Each sprite is rendered by an engine render
-    // of its own, whose textures go back to the pool for the next sprite. One column right of
-    // the picture and one row above it repeat its edges, so that filtering at the edges reads
-    // the picture's own texels (a texture from the pool is larger than asked and keeps what its
-    // last user drew there).
+    // quad reads it straight from the engine's pool. A picture with nothing to show is one
+    // transparent texel.
     static bool bindTexture(const Sprite& sprite, SpriteTexture& texture)
     {
+        const QRectF extent = sprite.image.extent();
+        if (!platform::imaging::extent::isInfinite(extent) && extent.width() >= 1 && extent.height() >= 1)
+            return renderTexture(sprite, texture);
         dropPendingErrors();
-        const Image& image = sprite.image;
-        const QRectF extent = image.extent();
-        if (platform::imaging::extent::isInfinite(extent) || extent.width() < 1 || extent.height() < 1) {
-            // Nothing to show: the texture is one transparent texel.
-            Log::error(QStringLiteral("CGContext was given back as NULL!"));
-            texture.texture = platform::gpu::Device::shared()->texturePool().acquire(1, 1, GL_RGBA16F);
-            glBindTexture(GL_TEXTURE_2D, texture.texture->id);
-            const float transparent[4] = {0, 0, 0, 0};
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGBA, GL_FLOAT, transparent);
-            return stepSucceeded("creating texture");
-        }
-        // A picture at its own size keeps its whole pixels from the corner on, as a texture of
-        // exactly its size would; a scaled one the pixels it touches.
-        const QRect pixels = sprite.scale < 1 ? platform::imaging::extent::integral(extent) : wholePixels(extent);
+        Log::error(QStringLiteral("CGContext was given back as NULL!"));
+        texture.texture = platform::gpu::Device::shared()->texturePool().acquire(1, 1, GL_RGBA16F);
+        glBindTexture(GL_TEXTURE_2D, texture.texture->id);
+        const float transparent[4] = {0, 0, 0, 0};
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGBA, GL_FLOAT, transparent);
+        return stepSucceeded("creating texture");
+    }
+
+    // The picture of a sprite with something to show, rendered by the engine into half floats.
+    // Each sprite is rendered by an engine render of its own, whose textures go back to the pool
+    // for the next sprite. One column right of the picture and one row above it repeat its edges,
+    // so that filtering at the edges reads the picture's own texels (a texture from the pool is
+    // larger than asked and keeps what its last user drew there).
+    static bool renderTexture(const Sprite& sprite, SpriteTexture& texture)
+    {
+        dropPendingErrors();
+        const QRect pixels = texturePixels(sprite);
         Renderer renderer;
-        Source rendered = renderer.render(image.node(), pixels);
+        Source rendered = renderer.render(sprite.image.node(), pixels);
         // The render keeps what it made of a shared image; let go, so that a plain pass output
         // is taken as it is instead of copied.
         renderer.forgetRegions();
@@ -291,6 +330,21 @@ private:
         texture.top = sprite.corner.y() * sprite.scale - pixels.y();
         repeatEdges(*texture.texture, pixels.size());
         return stepSucceeded("filling texture");
+    }
+
+    // The texture's texels from the corner on, as the half floats it holds, bottom row first;
+    // null where they cannot be read.
+    static QImage readBack(const platform::gpu::Texture& texture, const QSize& size)
+    {
+        QImage texels(size, QImage::Format_RGBA16FPx4_Premultiplied);
+        platform::gpu::FramebufferPool& framebuffers = platform::gpu::Device::shared()->framebufferPool();
+        const GLuint framebuffer = texels.isNull() ? 0 : framebuffers.bindTarget(texture.id);
+        if (!framebuffer)
+            return {};
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_HALF_FLOAT, texels.bits());
+        framebuffers.release(framebuffer);
+        return stepSucceeded("reading a sprite's picture") ? texels : QImage();
     }
 
     // Copies the picture's last column and row (and its corner) into the texels beyond them.

@@ -3,12 +3,16 @@
 #include "library/filters/CheckedSampler.h"
 #include "platform/foundation/Log.h"
 #include "platform/imaging/Extent.h"
+#include "platform/imaging/ProcessorPath.h"
+#include "platform/imaging/ProcessorScene.h"
 
 #include <QVector2D>
 #include <QVector4D>
 
 using platform::foundation::Log;
 using platform::imaging::Image;
+using platform::imaging::ProcessorPath;
+using platform::imaging::ProcessorScene;
 namespace attribute = platform::imaging::attribute;
 namespace extent = platform::imaging::extent;
 
@@ -118,5 +122,11 @@ Image VXAffineTransformFilter::outputImage() const
         return {};
     platform::imaging::Kernel::ApplyOptions options;
     options.domain = destination;
-    return applyKernel(kernel(), destination, {*sampler, vectorForRect(destination)}, options);
+    const Image placed = applyKernel(kernel(), destination, {*sampler, vectorForRect(destination)}, options);
+    // The processor keeps the pixels whose centres lie in the rectangle, as the kernel does.
+    std::optional<ProcessorScene> scene =
+        ProcessorPath::inUse() ? ProcessorScene::of(*input.transformed(transform).node()) : std::nullopt;
+    if (placed.isNull() || !scene || !scene->crop(destination))
+        return placed;
+    return placed.withProcessorScene(std::make_shared<const ProcessorScene>(std::move(*scene)));
 }

@@ -7,6 +7,7 @@
 #include "platform/imaging/ImageNode.h"
 #include "platform/imaging/ProcessorBlurNode.h"
 #include "platform/imaging/ProcessorPath.h"
+#include "platform/imaging/ProcessorScene.h"
 #include "platform/imaging/QColorBridge.h"
 #include "platform/imaging/Renderer.h"
 
@@ -72,17 +73,25 @@ Image gaussianPasses(const Image &input, double sigma, const ProcessorBlurNode::
         input, sigma, [sigma](const Image &same) { return devicePasses(same, sigma); }, halving));
 }
 
+// How many times smaller than the input a Gaussian blur runs. Wide blurs run on a copy halved
+// once or more: a quarter of the pixels and half the taps each time, read back up with linear
+// interpolation.
+int blurReduction(double sigma)
+{
+    int factor = 1;
+    while (factor < 8 && sigma / (2 * factor) >= 2.5)
+        factor *= 2;
+    return factor;
+}
+
 Image gaussianBlur(const Image &input, double sigma)
 {
     if (!(sigma > 0.01))
         return input;
     const QRectF extent = extent::outset(input.extent(), std::ceil(3 * sigma), std::ceil(3 * sigma));
-    // Wide blurs run on a copy halved once or more: a quarter of the pixels and half the taps
-    // each time, read back up with linear interpolation. The box averages and the linear read
-    // blur a little themselves; the Gaussian makes up only the rest of the variance.
-    int factor = 1;
-    while (factor < 8 && sigma / (2 * factor) >= 2.5)
-        factor *= 2;
+    // The box averages and the linear read blur a little themselves; the Gaussian makes up only
+    // the rest of the variance.
+    const int factor = blurReduction(sigma);
     if (factor == 1)
         return gaussianPasses(input, sigma);
     Image small = input;
@@ -285,9 +294,17 @@ const QList<Description> &descriptions()
              const Image input = f.image(image);
              if (input.isNull())
                  return Image();
-             const Image blurred = gaussianBlur(input, f.number(radius));
-             return builtinKernel("unsharpCombine")
-                 .apply(input.extent(), {Sampler(input), Sampler(blurred), f.number(QStringLiteral("inputIntensity"))});
+             const double sigma = f.number(radius), intensity = f.number(QStringLiteral("inputIntensity"));
+             const Image sharpened = builtinKernel("unsharpCombine")
+                                         .apply(input.extent(), {Sampler(input), Sampler(gaussianBlur(input, sigma)), intensity});
+             // An input the processor draws is sharpened as it is drawn, where the blur has all
+             // its taps at full size.
+             if (!ProcessorPath::inUse() || !(sigma > 0.01) || blurReduction(sigma) > 1)
+                 return sharpened;
+             std::optional<ProcessorScene> scene = ProcessorScene::of(*input.node());
+             if (!scene || !scene->sharpen(sigma, intensity))
+                 return sharpened;
+             return sharpened.withProcessorScene(std::make_shared<const ProcessorScene>(std::move(*scene)));
          }},
         {QStringLiteral("CIExposureAdjust"),
          {{image, imageInput()}, {QStringLiteral("inputEV"), number(0.5, -10, 10, attribute::TypeScalar, -10)}},

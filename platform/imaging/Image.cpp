@@ -161,10 +161,7 @@ public:
         if (!whole(m_rect.left()) || !whole(m_rect.right()) || !whole(m_rect.top()) || !whole(m_rect.bottom()))
             return false;
         std::optional<ProcessorScene> input = ProcessorScene::of(*m_input.node());
-        if (!input)
-            return false;
-        input->crop(m_rect);
-        return scene.add(*input);
+        return input && input->crop(m_rect) && scene.add(*input);
     }
 
 private:

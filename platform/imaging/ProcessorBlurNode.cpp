@@ -17,29 +17,6 @@ namespace platform::imaging {
 
 namespace {
 
-// The device pass's weights: g(k) = q^(k^2) with q = exp(-1 / (2 sigma^2)), taken in pairs
-// (k, k + 1) for odd k up to ceil(3 sigma), until a pair weighs nothing; normalised.
-std::vector<float> gaussianWeights(double sigma)
-{
-    const double reach = std::ceil(3 * sigma);
-    const double q = std::exp(-0.5 / (sigma * sigma));
-    std::vector<double> weights{1};
-    for (double k = 1; k <= reach; k += 2) {
-        const double first = std::pow(q, k * k), second = std::pow(q, (k + 1) * (k + 1));
-        if (first + second < 1e-20)
-            break;
-        weights.push_back(first);
-        weights.push_back(second);
-    }
-    double total = 1;
-    for (size_t k = 1; k < weights.size(); ++k)
-        total += 2 * weights[k];
-    std::vector<float> normalised;
-    for (double weight : weights)
-        normalised.push_back(float(weight / total));
-    return normalised;
-}
-
 // The values blur() keeps between its two passes: the region's columns of every row read.
 size_t acrossValues(const QRect &from, const QRect &region)
 {
@@ -50,7 +27,7 @@ size_t acrossValues(const QRect &from, const QRect &region)
 
 ProcessorBlurNode::ProcessorBlurNode(const Image &input, double sigma, DevicePasses onDevice, const Halving &halving)
     : ImageNode(extent::outset(input.extent(), std::ceil(3 * sigma), std::ceil(3 * sigma))), m_input(input),
-      m_taps(gaussianWeights(sigma)), m_onDevice(std::move(onDevice))
+      m_taps(SymmetricTaps::gaussian(sigma)), m_onDevice(std::move(onDevice))
 {
     // A blur at the picture's own size would be made whole at that size: left to render().
     if (halving.factor < 2)

@@ -55,6 +55,28 @@ int encodeRow(const float *row, std::uint32_t *words, int count, const float *ta
     return done;
 }
 
+// Each colour of premultiplied RGBA floats through the curve's table before premultiplication,
+// in place, a vector of pixels at a time. Answers how many pixels it did: whole vectors, the rest
+// is left to the caller.
+int curveRow(float *row, int count, const float *table)
+{
+    const hn::ScalableTag<float> df;
+    const int lanes = int(hn::Lanes(df));
+    const auto zero = hn::Zero(df);
+    int done = 0;
+    for (; done + lanes <= count; done += lanes) {
+        hn::Vec<decltype(df)> red, green, blue, alpha;
+        float *pixels = row + std::ptrdiff_t(done) * 4;
+        hn::LoadInterleaved4(df, pixels, red, green, blue, alpha);
+        const auto drawn = hn::Gt(alpha, zero);
+        const auto curved = [&](auto channel) {
+            return hn::IfThenElseZero(drawn, hn::Mul(throughTable(df, table, hn::Div(channel, alpha)), alpha));
+        };
+        hn::StoreInterleaved4(curved(red), curved(green), curved(blue), alpha, df, pixels);
+    }
+    return done;
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace platform::imaging
 HWY_AFTER_NAMESPACE();
@@ -63,6 +85,7 @@ HWY_AFTER_NAMESPACE();
 namespace platform::imaging {
 
 HWY_EXPORT(encodeRow);
+HWY_EXPORT(curveRow);
 
 namespace {
 
@@ -70,6 +93,70 @@ namespace {
 quint8 byte(float value)
 {
     return quint8(std::clamp(value, 0.0f, 1.0f) * 255 + 0.5f);
+}
+
+// The layers over a row of `count` transparent pixels from working-space pixel (x, y) on.
+void drawRow(const std::vector<ProcessorWarp> &warps, float *row, int x, int y, int count)
+{
+    std::fill(row, row + std::ptrdiff_t(count) * 4, 0.0f);
+    // The highest layer that draws part of the row opaque hides the layers under it there.
+    size_t hiding = 0;
+    std::pair<int, int> hidden{0, 0};
+    for (size_t layer = warps.size(); layer-- > 0 && hidden.first == hidden.second;) {
+        hidden = warps[layer].opaqueSpan(x, y, count);
+        hiding = layer;
+    }
+    for (size_t layer = 0; layer < warps.size(); ++layer) {
+        if (layer >= hiding) {
+            warps[layer].drawOver(row, x, y, count);
+            continue;
+        }
+        warps[layer].drawOver(row, x, y, hidden.first);
+        warps[layer].drawOver(row + std::ptrdiff_t(hidden.second) * 4, x + hidden.second, y, count - hidden.second);
+    }
+}
+
+// Writes premultiplied RGBA floats into a line of the bitmap: as they are into floats, or each
+// colour through the curve before premultiplication into 8-bit sRGB.
+void writeRow(const float *row, int width, const TransferCurve &encode, QImage &bitmap, int line)
+{
+    uchar *out = bitmap.scanLine(line);
+    const QImage::Format format = bitmap.format();
+    if (format == QImage::Format_RGBA32FPx4_Premultiplied) {
+        std::copy(row, row + std::ptrdiff_t(width) * 4, reinterpret_cast<float *>(out));
+        return;
+    }
+    const bool blueFirst = format == QImage::Format_ARGB32_Premultiplied;
+    const int encoded =
+        HWY_DYNAMIC_DISPATCH(encodeRow)(row, reinterpret_cast<std::uint32_t *>(out), width, encode.table(), blueFirst);
+    for (int column = encoded; column < width; ++column) {
+        const float *c = row + column * 4;
+        const float alpha = std::clamp(c[3], 0.0f, 1.0f);
+        quint8 *pixel = out + column * 4;
+        if (!(alpha > 0)) {
+            std::fill(pixel, pixel + 4, quint8(0));
+            continue;
+        }
+        quint8 channels[4];
+        for (int channel = 0; channel < 3; ++channel)
+            channels[channel] = byte(encode(c[channel] / alpha) * alpha);
+        channels[3] = byte(alpha);
+        if (blueFirst)
+            std::swap(channels[0], channels[2]);
+        // ARGB32's words hold blue, green, red, alpha in memory on this byte order.
+        std::copy(channels, channels + 4, pixel);
+    }
+}
+
+// Each colour through the curve before premultiplication, as the engine's conversion passes do.
+void throughCurve(float *row, int count, const TransferCurve &curve)
+{
+    const int curved = HWY_DYNAMIC_DISPATCH(curveRow)(row, count, curve.table());
+    for (float *c = row + std::ptrdiff_t(curved) * 4; c < row + std::ptrdiff_t(count) * 4; c += 4) {
+        const float alpha = c[3];
+        for (int channel = 0; channel < 3; ++channel)
+            c[channel] = alpha > 0 ? curve(c[channel] / alpha) * alpha : 0;
+    }
 }
 
 }  // namespace
@@ -89,16 +176,20 @@ void ProcessorScene::add(Layer layer)
 
 bool ProcessorScene::add(const ProcessorScene &above)
 {
-    if (m_layers.empty())
+    if (m_layers.empty()) {
         m_blending = above.m_blending;
-    else if (above.m_blending != m_blending)
+        m_sharpening = above.m_sharpening;
+    } else if (above.m_blending != m_blending || m_sharpening || above.m_sharpening) {
         return false;
+    }
     m_layers.insert(m_layers.end(), above.m_layers.begin(), above.m_layers.end());
     return true;
 }
 
 bool ProcessorScene::transform(const QTransform &transform)
 {
+    if (m_sharpening)
+        return false;
     const QTransform inverse = transform.inverted();
     for (Layer &layer : m_layers) {
         if (layer.crop) {
@@ -112,15 +203,27 @@ bool ProcessorScene::transform(const QTransform &transform)
     return true;
 }
 
-void ProcessorScene::crop(const QRectF &rect)
+bool ProcessorScene::crop(const QRectF &rect)
 {
+    if (m_sharpening)
+        return false;
     for (Layer &layer : m_layers)
         layer.crop = layer.crop ? layer.crop->intersected(rect) : rect;
+    return true;
+}
+
+bool ProcessorScene::sharpen(double sigma, double intensity)
+{
+    const bool storedBytes = m_layers.size() == 1 && m_layers.front().picture.format() == QImage::Format_ARGB32_Premultiplied;
+    if (m_sharpening || m_layers.empty() || storedBytes)
+        return false;
+    m_sharpening = Sharpening{SymmetricTaps::gaussian(sigma), float(intensity)};
+    return true;
 }
 
 bool ProcessorScene::silhouette(const QVector4D &colour)
 {
-    if (m_layers.size() != 1 || m_blending != Blending::LinearLight)
+    if (m_sharpening || m_layers.size() != 1 || m_blending != Blending::LinearLight)
         return false;
     Layer &layer = m_layers.front();
     if (layer.picture.isNull() && !layer.made) {
@@ -140,7 +243,7 @@ QRectF ProcessorScene::drawnArea(const Layer &layer)
 bool ProcessorScene::renders(QImage::Format format) const
 {
     return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGBA8888_Premultiplied
-           || (format == QImage::Format_RGBA32FPx4_Premultiplied && m_blending == Blending::LinearLight);
+           || (format == QImage::Format_RGBA32FPx4_Premultiplied && (m_blending == Blending::LinearLight || m_sharpening));
 }
 
 std::optional<std::vector<ProcessorScene::Layer>> ProcessorScene::drawnLayers(const QRect &rect) const
@@ -185,60 +288,61 @@ bool ProcessorScene::renderInto(const QRect &rect, QImage &bitmap) const
     warps.reserve(layers->size());
     for (const Layer &layer : *layers)
         warps.emplace_back(layer, m_blending);
+    if (m_sharpening) {
+        renderSharpened(warps, rect, bitmap);
+        return true;
+    }
     const TransferCurve &encode =
         m_blending == Blending::TwiceDecoded ? TransferCurve::encodeTwice() : TransferCurve::encode();
     const int width = rect.width();
-    const QImage::Format format = bitmap.format();
     RowBands::run(rect.height(), [&](int first, int end) {
         std::vector<float> row(size_t(width) * 4);
         for (int line = first; line < end; ++line) {
-            std::fill(row.begin(), row.end(), 0.0f);
             // The bitmap's top row is the rectangle's highest.
-            const int y = rect.top() + rect.height() - 1 - line;
-            // The highest layer that draws part of the row opaque hides the layers under it there.
-            size_t hiding = 0;
-            std::pair<int, int> hidden{0, 0};
-            for (size_t layer = warps.size(); layer-- > 0 && hidden.first == hidden.second;) {
-                hidden = warps[layer].opaqueSpan(rect.left(), y, width);
-                hiding = layer;
-            }
-            for (size_t layer = 0; layer < warps.size(); ++layer) {
-                if (layer >= hiding) {
-                    warps[layer].drawOver(row.data(), rect.left(), y, width);
-                    continue;
-                }
-                warps[layer].drawOver(row.data(), rect.left(), y, hidden.first);
-                warps[layer].drawOver(row.data() + std::ptrdiff_t(hidden.second) * 4, rect.left() + hidden.second, y,
-                                      width - hidden.second);
-            }
-            uchar *out = bitmap.scanLine(line);
-            if (format == QImage::Format_RGBA32FPx4_Premultiplied) {
-                std::copy(row.begin(), row.end(), reinterpret_cast<float *>(out));
-                continue;
-            }
-            const bool blueFirst = format == QImage::Format_ARGB32_Premultiplied;
-            const int encoded = HWY_DYNAMIC_DISPATCH(encodeRow)(row.data(), reinterpret_cast<std::uint32_t *>(out), width,
-                                                                encode.table(), blueFirst);
-            for (int column = encoded; column < width; ++column) {
-                const float *c = row.data() + column * 4;
-                const float alpha = std::clamp(c[3], 0.0f, 1.0f);
-                quint8 *pixel = out + column * 4;
-                if (!(alpha > 0)) {
-                    std::fill(pixel, pixel + 4, quint8(0));
-                    continue;
-                }
-                quint8 channels[4];
-                for (int channel = 0; channel < 3; ++channel)
-                    channels[channel] = byte(encode(c[channel] / alpha) * alpha);
-                channels[3] = byte(alpha);
-                if (blueFirst)
-                    std::swap(channels[0], channels[2]);
-                // ARGB32's words hold blue, green, red, alpha in memory on this byte order.
-                std::copy(channels, channels + 4, pixel);
-            }
+            drawRow(warps, row.data(), rect.left(), rect.top() + rect.height() - 1 - line, width);
+            writeRow(row.data(), width, encode, bitmap, line);
         }
     });
     return true;
+}
+
+void ProcessorScene::renderSharpened(const std::vector<ProcessorWarp> &warps, const QRect &rect, QImage &bitmap) const
+{
+    const SymmetricTaps &taps = m_sharpening->taps;
+    const float intensity = m_sharpening->intensity;
+    const int reach = taps.reach(), width = rect.width(), wide = width + 2 * reach;
+    const std::ptrdiff_t wideRow = std::ptrdiff_t(wide) * 4, row = std::ptrdiff_t(width) * 4;
+    // Lines go in runs, each drawn with the lines its blur reaches beyond it: a few lines of
+    // pixels a core instead of the whole picture in floats.
+    constexpr int run = 64;
+    RowBands::run(rect.height(), [&](int first, int end) {
+        std::vector<float> drawn(size_t(wideRow) * size_t(run + 2 * reach));
+        std::vector<float> across(size_t(row) * size_t(run + 2 * reach));
+        std::vector<float> sharpened(static_cast<size_t>(row));
+        for (int top = first; top < end; top += run) {
+            const int lines = std::min(run, end - top);
+            for (int index = 0; index < lines + 2 * reach; ++index) {
+                const int line = top - reach + index;
+                float *pixels = drawn.data() + index * wideRow;
+                drawRow(warps, pixels, rect.left() - reach, rect.top() + rect.height() - 1 - line, wide);
+                if (m_blending == Blending::TwiceDecoded)
+                    throughCurve(pixels, wide, TransferCurve::encode());
+                taps.apply(pixels + reach * 4, across.data() + index * row, row, 4);
+            }
+            for (int index = 0; index < lines; ++index) {
+                taps.apply(across.data() + (index + reach) * row, sharpened.data(), row, row);
+                const float *pixels = drawn.data() + (index + reach) * wideRow + reach * 4;
+                for (int column = 0; column < width; ++column) {
+                    const float *c = pixels + column * 4;
+                    float *b = sharpened.data() + column * 4;
+                    for (int channel = 0; channel < 3; ++channel)
+                        b[channel] = std::clamp(c[channel] + intensity * (c[channel] - b[channel]), 0.0f, c[3]);
+                    b[3] = c[3];
+                }
+                writeRow(sharpened.data(), width, TransferCurve::encode(), bitmap, top + index);
+            }
+        }
+    });
 }
 
 }  // namespace platform::imaging

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/imaging/SymmetricTaps.h"
+
 #include <QImage>
 #include <QRect>
 #include <QRectF>
@@ -14,6 +16,7 @@ namespace platform::imaging {
 
 class ImageNode;
 class ProcessorPicture;
+class ProcessorWarp;
 
 // A recipe made only of pictures read through a flat map (moved, scaled, turned or in
 // perspective), with their edges repeated or as silhouettes, crops, colours and plain source-over
@@ -30,8 +33,11 @@ public:
 
     struct Layer {
         // 8-bit sRGB (RGB32 or ARGB32_Premultiplied) or working-space floats
-        // (RGBA32FPx4_Premultiplied); a null picture draws the colour everywhere.
+        // (RGBA32FPx4_Premultiplied or RGBA16FPx4_Premultiplied); a null picture draws the
+        // colour everywhere.
         QImage picture;
+        // Floats that already hold the scene's values, read as they are whatever the blending.
+        bool inSceneValues = false;
         QVector4D colour;
         // Working space (y up) to the picture's pixels (x right, y down from its top, a pixel's
         // centre at its half).
@@ -65,12 +71,20 @@ public:
     void add(Layer layer);
     // Another scene's layers over these; false when they blend otherwise.
     bool add(const ProcessorScene &above);
-    // Moves every layer; false where a crop would no longer be a rectangle.
+    // Moves every layer; false where a crop would no longer be a rectangle, or the scene is
+    // sharpened.
     bool transform(const QTransform &transform);
-    void crop(const QRectF &rect);
+    // False where the scene is sharpened: its mask reads what lies beyond the crop.
+    bool crop(const QRectF &rect);
     // Every layer drawn as its silhouette in the colour (premultiplied working space); false for
-    // more than one layer, since the device takes the coverage of their composite.
+    // more than one layer, since the device takes the coverage of their composite, or for a
+    // sharpened scene.
     bool silhouette(const QVector4D &colour);
+    // Sharpens what the scene draws as the engine's unsharp mask does: its working-space values
+    // pushed away from their Gaussian blur (the device pass's taps) by the intensity, within
+    // each pixel's alpha. False where the device's mask would read the scene otherwise: a
+    // scene of one 8-bit picture, whose texels it blurs as stored.
+    bool sharpen(double sigma, double intensity);
 
     // Whether renderInto() writes bitmaps of the format.
     bool renders(QImage::Format format) const;
@@ -85,8 +99,16 @@ private:
     // Where a layer may draw, working space.
     static QRectF drawnArea(const Layer &layer);
 
+    struct Sharpening {
+        SymmetricTaps taps;
+        float intensity = 0;
+    };
+
+    void renderSharpened(const std::vector<ProcessorWarp> &warps, const QRect &rect, QImage &bitmap) const;
+
     Blending m_blending;
     std::vector<Layer> m_layers;
+    std::optional<Sharpening> m_sharpening;
 };
 
 }  // namespace platform::imaging

@@ -10,6 +10,8 @@
 #include "platform/imaging/TransferCurve-inl.h"
 #include "platform/imaging/TransferCurve.h"
 
+#include <QFloat16>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -318,7 +320,8 @@ ProcessorWarp::ProcessorWarp(const ProcessorScene::Layer &layer, ProcessorScene:
         break;
     default:
         m_reading = Reading::Floats;
-        m_curve = twice ? &TransferCurve::decode() : nullptr;
+        m_halves = layer.picture.format() == QImage::Format_RGBA16FPx4_Premultiplied;
+        m_curve = twice && !layer.inSceneValues ? &TransferCurve::decode() : nullptr;
         break;
     }
 }
@@ -327,8 +330,9 @@ std::array<float, 4> ProcessorWarp::texel(int column, int row) const
 {
     const uchar *line = m_pixels + qsizetype(row) * m_bytesPerLine;
     if (m_reading == Reading::Floats) {
-        const float *p = reinterpret_cast<const float *>(line) + column * 4;
-        const std::array<float, 4> c{p[0], p[1], p[2], p[3]};
+        const auto read = [&](const auto *p) { return std::array<float, 4>{float(p[0]), float(p[1]), float(p[2]), float(p[3])}; };
+        const std::array<float, 4> c = m_halves ? read(reinterpret_cast<const qfloat16 *>(line) + column * 4)
+                                                : read(reinterpret_cast<const float *>(line) + column * 4);
         return m_curve ? throughCurve(c, *m_curve) : c;
     }
     const QRgb p = reinterpret_cast<const QRgb *>(line)[column];

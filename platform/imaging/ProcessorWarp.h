@@ -33,7 +33,7 @@ private:
         Bytes,           // opaque 8-bit pixels, each channel through a table of 256
         BytesPerTexel,   // 8-bit premultiplied, each texel through the curve before filtering
         BytesFiltered,   // 8-bit premultiplied, filtered as stored, then through the curve
-        Floats,          // floats, each texel through the curve where there is one
+        Floats,          // floats or half floats, each texel through the curve where there is one
     };
 
     std::array<float, 4> texel(int column, int row) const;
@@ -54,6 +54,8 @@ private:
     std::array<float, 256> m_byteValues{};
     // The curve taking encoded (or working-space) values to the scene's; none where they are its.
     const TransferCurve *m_curve = nullptr;
+    // Floats stored as half floats.
+    bool m_halves = false;
     std::array<float, 4> m_colour{};
     const uchar *m_pixels = nullptr;
     qsizetype m_bytesPerLine = 0;

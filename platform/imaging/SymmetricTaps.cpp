@@ -7,6 +7,8 @@
 
 #include "platform/imaging/SymmetricTaps.h"
 
+#include <cmath>
+
 HWY_BEFORE_NAMESPACE();
 namespace platform::imaging {
 namespace HWY_NAMESPACE {
@@ -44,6 +46,29 @@ HWY_AFTER_NAMESPACE();
 namespace platform::imaging {
 
 HWY_EXPORT(applyTaps);
+
+// The device pass's weights: g(k) = q^(k^2) with q = exp(-1 / (2 sigma^2)), taken in pairs
+// (k, k + 1) for odd k up to ceil(3 sigma), until a pair weighs nothing; normalised.
+SymmetricTaps SymmetricTaps::gaussian(double sigma)
+{
+    const double reach = std::ceil(3 * sigma);
+    const double q = std::exp(-0.5 / (sigma * sigma));
+    std::vector<double> weights{1};
+    for (double k = 1; k <= reach; k += 2) {
+        const double first = std::pow(q, k * k), second = std::pow(q, (k + 1) * (k + 1));
+        if (first + second < 1e-20)
+            break;
+        weights.push_back(first);
+        weights.push_back(second);
+    }
+    double total = 1;
+    for (size_t k = 1; k < weights.size(); ++k)
+        total += 2 * weights[k];
+    std::vector<float> normalised;
+    for (double weight : weights)
+        normalised.push_back(float(weight / total));
+    return SymmetricTaps(std::move(normalised));
+}
 
 void SymmetricTaps::apply(const float *input, float *output, std::ptrdiff_t count, std::ptrdiff_t stride) const
 {

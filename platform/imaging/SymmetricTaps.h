@@ -13,6 +13,8 @@ class SymmetricTaps {
 public:
     // Weights of the centre and of each pair outwards.
     explicit SymmetricTaps(std::vector<float> weights) : m_weights(std::move(weights)) {}
+    // The taps of the device's Gaussian pass of the deviation.
+    static SymmetricTaps gaussian(double sigma);
 
     // Pairs on either side, that is how far reads reach beyond an output value, in strides.
     int reach() const { return int(m_weights.size()) - 1; }

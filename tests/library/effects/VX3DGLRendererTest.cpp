@@ -1,10 +1,13 @@
 #include "library/compositing/ProjectionFunctions.h"
+#include "library/compositing/VXSimpleShadowFilter.h"
 #include "library/effects/VX3DGLRenderer.h"
 #include "platform/animation/Transform3D.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/TexturePool.h"
 #include "platform/imaging/Context.h"
+#include "platform/imaging/Filter.h"
 #include "platform/imaging/ImageFile.h"
+#include "platform/imaging/Renderer.h"
 #include "platform/imaging/WorkingColour.h"
 #include "platform/imaging/PixelChecks.h"
 #include "support/TestData.h"
@@ -427,6 +430,16 @@ QImage grainy(int width, int height, bool translucent)
     return bitmap;
 }
 
+// The export renderer's 600 x 400 scene of the sprites over the background.
+Image sceneOf(const std::vector<QVariantMap>& sprites, const Image& background)
+{
+    VX3DGLRenderer scene;
+    scene.setDepthFactor(2);
+    for (const QVariantMap& description : sprites)
+        scene.addSprite(description);
+    return scene.imageWithSize(QSizeF(600, 400), background, false);
+}
+
 }  // namespace
 
 // Where the processor path is in use a scene of plain pictures is drawn on the processor, as the
@@ -459,14 +472,73 @@ TEST_F(GLRendererTest, TheProcessorDrawsPlainScenesAsTheDeviceDoes)
         QImage drawn[2];
         for (int processor = 0; processor < 2; ++processor) {
             const imagingtest::PathChosen path(processor);
-            VX3DGLRenderer scene;
-            scene.setDepthFactor(2);
-            for (const QVariantMap& description : test.sprites)
-                scene.addSprite(description);
-            const Image image = scene.imageWithSize(QSizeF(600, 400), photoBackground, false);
+            const Image image = sceneOf(test.sprites, photoBackground);
             drawn[processor] = Context().render(image, test.rect.isEmpty() ? QRectF(0, 0, 600, 400) : test.rect);
         }
         ASSERT_FALSE(drawn[0].isNull() || drawn[1].isNull()) << test.name;
         EXPECT_LE(worstDifference(drawn[1], drawn[0]), 1) << test.name;
+    }
+}
+
+// Where the processor path is in use, sprites of any recipe are drawn on the processor too, each
+// picture made once at the size it is drawn: a photo with a drop shadow (its shadow drawn by the
+// device), a photo on a mount (laid by the processor), one far back and so drawn scaled down; and
+// the scene sharpened as exports are. The output takes no device pass, and comes out as the
+// device's.
+TEST_F(GLRendererTest, TheProcessorDrawsSpritesOfAnyRecipeAndSharpensThemAsTheDeviceDoes)
+{
+    // 300 output pixels a unit of size at the output width of 600.
+    const auto spriteOf = [](const Image& picture, double x, double y, double z, double aboutX, double aboutY) {
+        const QRectF extent = picture.extent();
+        return QVariantMap{{"location.x", x}, {"location.y", y}, {"location.z", z}, {"size.width", extent.width() / 300},
+            {"size.height", extent.height() / 300}, {"rotation.x", aboutX}, {"rotation.y", aboutY},
+            {"image", QVariant::fromValue(picture)}};
+    };
+    const Image photo = Image::fromBitmap(grainy(240, 160, false));
+    VXSimpleShadowFilter shadow;
+    shadow.setDefaults();
+    shadow.setValue(QStringLiteral("inputImage"), QVariant::fromValue(photo));
+    const Image shadowed = shadow.outputImage();
+    const Image mounted = photo.transformed(QTransform::fromTranslate(12, 12))
+                              .composited(Image::fromColour(QColor(240, 230, 200)).cropped(QRectF(0, 0, 264, 184)));
+    const struct {
+        const char* name;
+        std::vector<QVariantMap> sprites;
+        bool sharpened;
+    } cases[] = {
+        {"a shadowed photo turned", {spriteOf(shadowed, -0.2, 0.05, 0, 15, 30)}, false},
+        {"a mounted photo over a shadowed one",
+            {spriteOf(shadowed, -0.3, 0, 0, -10, 20), spriteOf(mounted, 0.25, 0.05, 0.1, 20, -35)}, false},
+        {"a shadowed photo far back", {spriteOf(shadowed, 0.1, 0, -1.5, 25, 10)}, false},
+        {"sharpened", {spriteOf(shadowed, -0.3, 0, -0.8, -10, 20), spriteOf(mounted, 0.25, 0.05, 0.1, 20, -35)}, true},
+    };
+    const Image photoBackground = Image::fromBitmap(grainy(600, 400, false));
+    for (const auto& test : cases) {
+        QImage drawn[2];
+        int passes[2] = {};
+        for (int processor = 0; processor < 2; ++processor) {
+            const imagingtest::PathChosen path(processor);
+            Image image = sceneOf(test.sprites, photoBackground);
+            if (test.sharpened) {
+                const auto sharpen = platform::imaging::Filter::make(QStringLiteral("CIUnsharpMask"));
+                sharpen->setValue(QStringLiteral("inputImage"), QVariant::fromValue(image));
+                sharpen->setValue(QStringLiteral("inputRadius"), 1.0);
+                sharpen->setValue(QStringLiteral("inputIntensity"), 0.2);
+                image = sharpen->outputImage();
+            }
+            platform::imaging::Renderer renderer;
+            drawn[processor] = QImage(600, 400, QImage::Format_ARGB32_Premultiplied);
+            if (!renderer.renderInto(image.node(), QRect(0, 0, 600, 400), drawn[processor]))
+                drawn[processor] = QImage();
+            passes[processor] = renderer.passCount();
+        }
+        ASSERT_FALSE(drawn[0].isNull() || drawn[1].isNull()) << test.name;
+        // A pixel whose centre lies on a quad's edge may fall either way, as the device's
+        // rasteriser and the processor's bounds of the picture decide it; and sharpening pushes
+        // the dark pixels beside a bright edge apart where a level is a small step of light.
+        EXPECT_LE(imagingtest::pixelsApart(drawn[1], drawn[0], 1), 600 * 400 / 10000) << test.name;
+        EXPECT_LE(imagingtest::pixelsApart(drawn[1], drawn[0], 2), 600 * 400 / 100000) << test.name;
+        EXPECT_GT(passes[0], 0) << test.name;
+        EXPECT_EQ(passes[1], 0) << test.name;
     }
 }

@@ -4,6 +4,8 @@
 
 #include "platform/foundation/LogCapture.h"
 #include "platform/imaging/Extent.h"
+#include "platform/imaging/PixelChecks.h"
+#include "platform/imaging/Renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -165,5 +167,51 @@ TEST(VXAffineTransformFilter, CheckerboardPixelsLandWhereTheTransformSends)
             }
         }
         EXPECT_EQ(wrong, 0);
+    }
+}
+
+// Where the processor path is in use, the placed picture is drawn on the processor with no device
+// pass, as the kernel draws it: scaled down into a whole rectangle, turned into one with
+// fractional edges kept where it is, moved by a fraction.
+TEST(VXAffineTransformFilter, TheProcessorPlacesAPictureAsTheKernelDoes)
+{
+    ASSERT_TRUE(imagingtest::deviceReady());
+    const Image picture = Image::fromBitmap(imagingtest::checkerboard(300, 200, 7));
+    const struct {
+        const char *what;
+        QTransform transform;
+        bool keep;
+        QRectF crop;
+    } cases[] = {
+        {"scaled down, cut to a whole rectangle", QTransform::fromScale(0.6, 0.6), false, QRectF(10, 10, 150, 100)},
+        {"turned, kept where it is, fractional edges", QTransform().rotate(7), true, QRectF(20.3, 15.6, 200.5, 120.25)},
+        {"moved by a fraction", QTransform::fromTranslate(12.25, 7.5), false, QRectF(0, 0, 250, 180)},
+    };
+    for (const auto &test : cases) {
+        QImage drawn[2];
+        int passes[2] = {};
+        for (int processor = 0; processor < 2; ++processor) {
+            const imagingtest::PathChosen path(processor);
+            const auto filter = madeFilter();
+            filter->setValue(QStringLiteral("inputImage"), QVariant::fromValue(picture));
+            filter->setValue(QStringLiteral("inputTransform"), QVariant::fromValue(test.transform));
+            filter->setValue(QStringLiteral("inputKeepExtent"), test.keep);
+            filter->setValue(QStringLiteral("inputCropRect"), test.crop);
+            const Image placed = filter->outputImage();
+            const QRect pixels = placed.extent().toAlignedRect();
+            platform::imaging::Renderer renderer;
+            drawn[processor] = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+            if (!renderer.renderInto(placed.node(), pixels, drawn[processor]))
+                drawn[processor] = QImage();
+            passes[processor] = renderer.passCount();
+        }
+        ASSERT_FALSE(drawn[0].isNull() || drawn[1].isNull()) << test.what;
+        // As in the flat recipes' comparison: the device holds a read's place in an 8-bit texture
+        // to 1/256 of a texel.
+        EXPECT_LE(imagingtest::largestDifference(drawn[1], drawn[0]), 2) << test.what;
+        EXPECT_LE(imagingtest::pixelsApart(drawn[1], drawn[0], 1), qint64(drawn[0].width()) * drawn[0].height() / 10000)
+            << test.what;
+        EXPECT_GT(passes[0], 0) << test.what;
+        EXPECT_EQ(passes[1], 0) << test.what;
     }
 }

@@ -208,7 +208,8 @@ TEST(VXSimpleShadowFilter, DrawsOnTheProcessorAsOnTheDevice)
         ASSERT_FALSE(expected.isNull() || actual.isNull()) << test.name;
         EXPECT_LE(imagingtest::largestDifference(actual, expected), 1) << test.name;
         EXPECT_GT(devicePasses, 0) << test.name;
-        if (test.processorOnly)
+        if (test.processorOnly) {
             EXPECT_EQ(processorPasses, 0) << test.name;
+        }
     }
 }

@@ -40,6 +40,20 @@ inline int largestDifference(const QImage &first, const QImage &second)
     return largest;
 }
 
+// Pixels of which a channel differs by more than the levels given.
+inline qint64 pixelsApart(const QImage &first, const QImage &second, int levels)
+{
+    qint64 apart = 0;
+    for (int row = 0; row < first.height(); ++row) {
+        for (int column = 0; column < first.width(); ++column) {
+            const QRgb a = first.pixel(column, row), b = second.pixel(column, row);
+            apart += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)),
+                               std::abs(qAlpha(a) - qAlpha(b))}) > levels;
+        }
+    }
+    return apart;
+}
+
 // A bitmap whose pixel (column, row) is red = 40 * column, green = 40 * row (rows from the top).
 inline QImage gradientBitmap(int width, int height)
 {

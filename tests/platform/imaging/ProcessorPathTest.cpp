@@ -16,6 +16,7 @@ using namespace platform::imaging;
 using imagingtest::deviceReady;
 using imagingtest::grainyStripes;
 using imagingtest::largestDifference;
+using imagingtest::pixelsApart;
 
 namespace {
 
@@ -125,20 +126,6 @@ TEST(ProcessorPath, RendersAsTheDevicePathDoes)
 }
 
 namespace {
-
-// Pixels of which a channel differs by more than the levels given.
-qint64 pixelsApart(const QImage &first, const QImage &second, int levels)
-{
-    qint64 apart = 0;
-    for (int row = 0; row < first.height(); ++row) {
-        for (int column = 0; column < first.width(); ++column) {
-            const QRgb a = first.pixel(column, row), b = second.pixel(column, row);
-            apart += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)),
-                               std::abs(qAlpha(a) - qAlpha(b))}) > levels;
-        }
-    }
-    return apart;
-}
 
 // The rectangle of the recipe built and rendered with the processor path on or off.
 QImage renderedWith(bool processor, const std::function<Image()> &recipe, const QRectF &rect, int *passes)
