@@ -381,9 +381,7 @@ float ProcessorWarp::alphaAt(float s, float t) const
     const int left = int(s), top = int(t);
     const float across = s - float(left), down = t - float(top);
     const int right = std::min(left + 1, m_width - 1), bottom = std::min(top + 1, m_height - 1);
-    const auto alpha = [&](int column, int row) {
-        return reinterpret_cast<const float *>(m_pixels + qsizetype(row) * m_bytesPerLine)[column * 4 + 3];
-    };
+    const auto alpha = [&](int column, int row) { return texel(column, row)[3]; };
     const float upper = alpha(left, top) + (alpha(right, top) - alpha(left, top)) * across;
     const float lower = alpha(left, bottom) + (alpha(right, bottom) - alpha(left, bottom)) * across;
     return upper + (lower - upper) * down;
@@ -457,7 +455,7 @@ void ProcessorWarp::drawOver(float *row, int x, int y, int count) const
             reinterpret_cast<const std::int32_t *>(m_pixels), std::int32_t(m_bytesPerLine / 4), m_width, m_height,
             m_map.data(), m_curve->table(), m_layer.quad, repeated, row + std::ptrdiff_t(first) * 4,
             float(x + first) + 0.5f, centreY, end - first);
-    } else if (m_reading == Reading::Floats && !m_curve && !silhouette) {
+    } else if (m_reading == Reading::Floats && !m_halves && !m_curve && !silhouette) {
         column += HWY_DYNAMIC_DISPATCH(drawFloats)(
             reinterpret_cast<const float *>(m_pixels), std::int32_t(m_bytesPerLine / 4), m_width, m_height,
             m_map.data(), m_layer.quad, repeated, row + std::ptrdiff_t(first) * 4, float(x + first) + 0.5f, centreY,
