@@ -11,8 +11,10 @@
 #include "platform/imaging/Filter.h"
 #include "platform/imaging/Image.h"
 #include "platform/imaging/ImageFile.h"
+#include "platform/imaging/Renderer.h"
 
 #include <QCoreApplication>
+#include <QImageReader>
 #include <QTransform>
 
 #include <cstdio>
@@ -24,6 +26,17 @@ namespace {
 Image read(const char *path)
 {
     return Image::fromBitmap(ImageFile::decode(QString::fromLocal8Bit(path)));
+}
+
+// One pixel in the format the file's picture decodes to, read from its header: a recipe of
+// stand-ins takes the road, processor or device, that the recipe of the decoded pictures will.
+Image standIn(const char *path)
+{
+    QImage pixel(1, 1, QImageReader(QString::fromLocal8Bit(path)).imageFormat());
+    if (pixel.isNull())
+        return {};
+    pixel.fill(Qt::transparent);
+    return Image::fromBitmap(pixel);
 }
 
 // A Gaussian blur of sigma 10 with the edge pixels repeated outward, cut to the photo.
@@ -72,15 +85,22 @@ int main(int argc, char **argv)
                      argv[0], argv[0]);
         return 2;
     }
-    return RepeatedExport::run(repeats, [&] {
-        const Image input = read(argv[2]);
-        Image result;
-        if (single)
-            result = input.isNull() ? Image() : work == "blur" ? blurred(input) : warped(input);
-        else {
-            const Image layer = read(argv[3]);
-            result = input.isNull() || layer.isNull() ? Image() : layered(input, layer);
-        }
-        return !result.isNull() && Context().write(result, input.extent(), QString::fromLocal8Bit(argv[argc - 1]));
-    });
+    const auto recipe = [&](const Image &input, const Image &layer) {
+        if (input.isNull() || (!single && layer.isNull()))
+            return Image();
+        return work == "blur" ? blurred(input) : work == "warp" ? warped(input) : layered(input, layer);
+    };
+    // The TIFF is written in 8 bits.
+    const auto needsDevice = [&] {
+        const Image probe = recipe(standIn(argv[2]), single ? Image() : standIn(argv[3]));
+        return probe.isNull() || !Renderer::drawsWithoutDevice(*probe.node(), QImage::Format_ARGB32_Premultiplied);
+    };
+    return RepeatedExport::run(
+        repeats,
+        [&] {
+            const Image input = read(argv[2]);
+            const Image result = recipe(input, single ? Image() : read(argv[3]));
+            return !result.isNull() && Context().write(result, input.extent(), QString::fromLocal8Bit(argv[argc - 1]));
+        },
+        needsDevice);
 }

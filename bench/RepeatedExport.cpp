@@ -36,11 +36,11 @@ int RepeatedExport::takeCount(int &argc, char **argv)
     return int(count);
 }
 
-int RepeatedExport::run(int count, const std::function<bool()> &exportOnce)
+int RepeatedExport::run(int count, const std::function<bool()> &exportOnce, const std::function<bool()> &needsDevice)
 {
     if (count == 0) {
-        // As the application does at launch: the device opens while the input decodes.
-        platform::gpu::Device::openInBackground();
+        if (!needsDevice || needsDevice())
+            platform::gpu::Device::openInBackground();
         return exportOnce() ? 0 : 1;
     }
     if (!platform::gpu::Device::shared()) {

@@ -21,9 +21,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The framework library is the program's own, found through its RUNPATH.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${PROJECT_BINARY_DIR}/Tessarine")
-# TIFF artwork, the tutorial movies' decoders and the templates' fonts.
+# TIFF artwork, the tutorial movies' decoders, the templates' fonts, and libheif, which the program
+# loads when it first reads or writes a HEIF picture rather than linking it.
 list(JOIN QUORVANTA_FONT_PACKAGES ", " font_packages)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-image-formats-plugins, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, ${font_packages}")
+    "qt6-image-formats-plugins, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, ${font_packages}, libheif1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, shared-mime-info, desktop-file-utils")
 include(CPack)

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -220,6 +221,20 @@ void Device::openInBackground()
     prepareEnvironment();
     // Kept until exit, when its destructor waits for the opening to end.
     static const std::future<void> opening = std::async(std::launch::async, [] { instance(); });
+}
+
+bool Device::softwareOnly()
+{
+    // Drivers draw on a GPU through a render node, NVIDIA's own through its control device.
+    static const bool noGpu = [] {
+        std::error_code error;
+        for (const auto &entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+            if (entry.path().filename().string().starts_with("renderD"))
+                return false;
+        }
+        return !std::filesystem::exists("/dev/nvidiactl", error);
+    }();
+    return noGpu;
 }
 
 bool Device::open()

@@ -24,6 +24,9 @@ public:
     // render waits less: starting the software rasteriser takes a tenth of a second or more.
     // Call it early on the main thread, before other threads run.
     static void openInBackground();
+    // Whether the device, once opened, can only be a software rasteriser: the machine offers no
+    // GPU a driver could draw on. Known without opening the device.
+    static bool softwareOnly();
 
     // Makes the calling thread's context current, creating it on first use. False (with a
     // warning) when the context cannot be made.

@@ -19,8 +19,7 @@ namespace platform::imaging {
 
 namespace {
 
-// The pixels of the rectangle, when it can be rendered on this thread's device; none, with a
-// warning, otherwise.
+// The pixels of the rectangle, when it can be rendered; none, with a warning, otherwise.
 std::optional<QRect> renderablePixels(const Image &image, const QRectF &rect)
 {
     if (image.isNull())
@@ -29,18 +28,28 @@ std::optional<QRect> renderablePixels(const Image &image, const QRectF &rect)
         Log::warning(QStringLiteral("cannot render an empty or endless rectangle"));
         return std::nullopt;
     }
+    return extent::integral(rect);
+}
+
+// Whether the image can be rendered into a bitmap of the format: on the processor, or on this
+// thread's device; false, with a warning, otherwise. A recipe the processor draws whole neither
+// opens the device nor waits for it to open.
+bool renderable(const Image &image, QImage::Format format)
+{
+    if (Renderer::drawsWithoutDevice(*image.node(), format))
+        return true;
     gpu::Device *device = gpu::Device::shared();
     if (!device || !device->makeCurrent()) {
         Log::warning(QStringLiteral("cannot render without an OpenGL device: ") + gpu::Device::failureReason());
-        return std::nullopt;
+        return false;
     }
-    return extent::integral(rect);
+    return true;
 }
 
 QImage renderAs(const Image &image, const QRectF &rect, QImage::Format format)
 {
     const std::optional<QRect> pixels = renderablePixels(image, rect);
-    if (!pixels)
+    if (!pixels || !renderable(image, format))
         return {};
     QImage bitmap = largeBitmap(pixels->size(), format);
     if (bitmap.isNull()) {
@@ -101,7 +110,7 @@ bool Context::write(const Image &image, const QRectF &rect, const QString &path,
         if (!pixels)
             return false;
         const std::unique_ptr<StripFileWriter> writer = StripFileWriter::create(path, format, pixels->size());
-        return writer && writeInStrips(image, *pixels, *writer);
+        return writer && renderable(image, writer->stripFormat()) && writeInStrips(image, *pixels, *writer);
     }
     const QImage bitmap = render(image, rect);
     if (bitmap.isNull())

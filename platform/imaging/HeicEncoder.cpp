@@ -2,7 +2,7 @@
 
 #include "platform/foundation/Log.h"
 
-#include <libheif/heif.h>
+#include "platform/imaging/HeifLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +31,8 @@ std::optional<QByteArray> failed(const heif_error &error)
 
 bool HeicEncoder::isAvailable()
 {
-    return heif_have_encoder_for_format(heif_compression_HEVC) != 0;
+    const HeifLibrary *heif = HeifLibrary::get();
+    return heif && heif->heif_have_encoder_for_format(heif_compression_HEVC) != 0;
 }
 
 std::optional<QByteArray> HeicEncoder::encode(const QImage &bitmap, double quality)
@@ -40,39 +41,44 @@ std::optional<QByteArray> HeicEncoder::encode(const QImage &bitmap, double quali
         Log::warning(QStringLiteral("Could not encode an empty image as HEIC"));
         return std::nullopt;
     }
-    std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(), heif_context_free);
+    const HeifLibrary *heif = HeifLibrary::get();
+    if (!heif) {
+        Log::warning(QStringLiteral("Could not encode the image as HEIC: no HEIF library"));
+        return std::nullopt;
+    }
+    std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif->heif_context_alloc(), heif->heif_context_free);
     heif_encoder *rawEncoder = nullptr;
-    heif_error error = heif_context_get_encoder_for_format(context.get(), heif_compression_HEVC, &rawEncoder);
+    heif_error error = heif->heif_context_get_encoder_for_format(context.get(), heif_compression_HEVC, &rawEncoder);
     if (error.code != heif_error_Ok)
         return failed(error);
-    std::unique_ptr<heif_encoder, decltype(&heif_encoder_release)> encoder(rawEncoder, heif_encoder_release);
-    heif_encoder_set_lossy_quality(rawEncoder, int(std::lround(std::clamp(quality, 0.0, 1.0) * 100.0)));
+    std::unique_ptr<heif_encoder, decltype(&heif_encoder_release)> encoder(rawEncoder, heif->heif_encoder_release);
+    heif->heif_encoder_set_lossy_quality(rawEncoder, int(std::lround(std::clamp(quality, 0.0, 1.0) * 100.0)));
 
     const bool alpha = bitmap.hasAlphaChannel();
     const QImage source = bitmap.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
     heif_image *rawImage = nullptr;
-    error = heif_image_create(source.width(), source.height(), heif_colorspace_RGB,
-                              alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, &rawImage);
+    error = heif->heif_image_create(source.width(), source.height(), heif_colorspace_RGB,
+                                    alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, &rawImage);
     if (error.code != heif_error_Ok)
         return failed(error);
-    std::unique_ptr<heif_image, decltype(&heif_image_release)> image(rawImage, heif_image_release);
-    error = heif_image_add_plane(rawImage, heif_channel_interleaved, source.width(), source.height(), 8);
+    std::unique_ptr<heif_image, decltype(&heif_image_release)> image(rawImage, heif->heif_image_release);
+    error = heif->heif_image_add_plane(rawImage, heif_channel_interleaved, source.width(), source.height(), 8);
     if (error.code != heif_error_Ok)
         return failed(error);
     int stride = 0;
-    uint8_t *plane = heif_image_get_plane(rawImage, heif_channel_interleaved, &stride);
+    uint8_t *plane = heif->heif_image_get_plane(rawImage, heif_channel_interleaved, &stride);
     const size_t rowBytes = size_t(source.width()) * (alpha ? 4 : 3);
     for (int y = 0; y < source.height(); ++y)
         std::memcpy(plane + size_t(y) * size_t(stride), source.constScanLine(y), rowBytes);
 
-    error = heif_context_encode_image(context.get(), rawImage, rawEncoder, nullptr, nullptr);
+    error = heif->heif_context_encode_image(context.get(), rawImage, rawEncoder, nullptr, nullptr);
     if (error.code != heif_error_Ok)
         return failed(error);
     QByteArray data;
     heif_writer writer{};
     writer.writer_api_version = 1;
     writer.write = appendToByteArray;
-    error = heif_context_write(context.get(), &writer, &data);
+    error = heif->heif_context_write(context.get(), &writer, &data);
     if (error.code != heif_error_Ok)
         return failed(error);
     return data;

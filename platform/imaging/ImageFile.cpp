@@ -3,14 +3,13 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RegularFile.h"
 #include "platform/gpu/Device.h"
+#include "platform/imaging/HeifLibrary.h"
 #include "platform/imaging/ImageMetadata.h"
 #include "platform/imaging/JpegDecoder.h"
 #include "platform/imaging/JpegFileNode.h"
 #include "platform/imaging/LargeBitmap.h"
 #include "platform/imaging/ParallelJpegDecoder.h"
 #include "platform/imaging/PngTransparencyColourReader.h"
-
-#include <libheif/heif.h>
 
 #include <QBuffer>
 #include <QFile>
@@ -68,34 +67,39 @@ bool isHeif(const QByteArray &start)
 
 QImage decodeHeif(const QString &path)
 {
-    std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(), heif_context_free);
-    heif_error error = heif_context_read_from_file(context.get(), QFile::encodeName(path).constData(), nullptr);
+    const HeifLibrary *heif = HeifLibrary::get();
+    if (!heif) {
+        warnUnreadable(path, QStringLiteral("no HEIF library"));
+        return {};
+    }
+    std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif->heif_context_alloc(), heif->heif_context_free);
+    heif_error error = heif->heif_context_read_from_file(context.get(), QFile::encodeName(path).constData(), nullptr);
     if (error.code != heif_error_Ok) {
         warnUnreadable(path, QString::fromUtf8(error.message));
         return {};
     }
     heif_image_handle *rawHandle = nullptr;
-    error = heif_context_get_primary_image_handle(context.get(), &rawHandle);
+    error = heif->heif_context_get_primary_image_handle(context.get(), &rawHandle);
     if (error.code != heif_error_Ok) {
         warnUnreadable(path, QString::fromUtf8(error.message));
         return {};
     }
-    std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(rawHandle, heif_image_handle_release);
-    if (tooLarge(heif_image_handle_get_width(rawHandle), heif_image_handle_get_height(rawHandle))) {
+    std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(rawHandle, heif->heif_image_handle_release);
+    if (tooLarge(heif->heif_image_handle_get_width(rawHandle), heif->heif_image_handle_get_height(rawHandle))) {
         warnUnreadable(path, QStringLiteral("too many pixels"));
         return {};
     }
     heif_image *rawImage = nullptr;
-    error = heif_decode_image(rawHandle, &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr);
+    error = heif->heif_decode_image(rawHandle, &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr);
     if (error.code != heif_error_Ok) {
         warnUnreadable(path, QString::fromUtf8(error.message));
         return {};
     }
-    std::unique_ptr<heif_image, decltype(&heif_image_release)> image(rawImage, heif_image_release);
-    const int width = heif_image_get_width(rawImage, heif_channel_interleaved);
-    const int height = heif_image_get_height(rawImage, heif_channel_interleaved);
+    std::unique_ptr<heif_image, decltype(&heif_image_release)> image(rawImage, heif->heif_image_release);
+    const int width = heif->heif_image_get_width(rawImage, heif_channel_interleaved);
+    const int height = heif->heif_image_get_height(rawImage, heif_channel_interleaved);
     int stride = 0;
-    const uint8_t *pixels = heif_image_get_plane_readonly(rawImage, heif_channel_interleaved, &stride);
+    const uint8_t *pixels = heif->heif_image_get_plane_readonly(rawImage, heif_channel_interleaved, &stride);
     if (!pixels || tooLarge(width, height)) {
         warnUnreadable(path, QStringLiteral("no pixels"));
         return {};

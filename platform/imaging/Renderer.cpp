@@ -90,6 +90,18 @@ gpu::Device &device()
     return *gpu::Device::shared();
 }
 
+// A recipe of flat pictures and plain compositing, as a scene the processor draws straight from
+// the pictures into a bitmap of the format: no pass, upload or read-back, and no device.
+std::optional<ProcessorScene> processorScene(const ImageNode &node, QImage::Format format)
+{
+    if (!ProcessorPath::inUse())
+        return std::nullopt;
+    std::optional<ProcessorScene> scene = ProcessorScene::of(node);
+    if (scene && !scene->renders(format))
+        return std::nullopt;
+    return scene;
+}
+
 void bindSampler(gpu::ShaderProgram &program, PassState &state, const QByteArray &name, GLuint unit,
                  const Renderer::SamplerArgument &sampler)
 {
@@ -205,15 +217,21 @@ bool Source::isAxisAligned() const
         && toTexel.type() <= QTransform::TxScale;
 }
 
-Renderer::Renderer()
-{
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maximumTextureSize);
-    GLint units = 1;
-    glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
-    m_layersPerPass = std::clamp(int(units), 1, 32);
-}
+Renderer::Renderer() = default;
 
 Renderer::~Renderer() = default;
+
+const Renderer::Limits &Renderer::limits() const
+{
+    if (!m_limits) {
+        Limits &read = m_limits.emplace();
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &read.maximumTextureSize);
+        GLint units = 1;
+        glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+        read.layersPerPass = std::clamp(int(units), 1, 32);
+    }
+    return *m_limits;
+}
 
 Source Renderer::render(const std::shared_ptr<const ImageNode> &node, const QRect &asked)
 {
@@ -225,14 +243,14 @@ Source Renderer::render(const std::shared_ptr<const ImageNode> &node, const QRec
         region = region.intersected(extent::integral(extent));
     if (region.isEmpty())
         return transparent();
-    if (region.width() > m_maximumTextureSize || region.height() > m_maximumTextureSize) {
+    if (region.width() > maximumTextureSize() || region.height() > maximumTextureSize()) {
         Log::warning(QStringLiteral("image region %1 x %2 exceeds the device's texture size; cut to %3")
                          .arg(region.width())
                          .arg(region.height())
-                         .arg(m_maximumTextureSize));
+                         .arg(maximumTextureSize()));
         const QPoint centre = region.center();
-        const int width = std::min(region.width(), m_maximumTextureSize);
-        const int height = std::min(region.height(), m_maximumTextureSize);
+        const int width = std::min(region.width(), maximumTextureSize());
+        const int height = std::min(region.height(), maximumTextureSize());
         region = QRect(centre.x() - width / 2, centre.y() - height / 2, width, height);
     }
     // Held by more than one image: other parts of the recipe may ask for it again.
@@ -285,7 +303,7 @@ Source Renderer::upload(JpegBandStream &bands)
     const QSize size = bands.size();
     if (size.isEmpty())
         return {};
-    if (size.width() > m_maximumTextureSize || size.height() > m_maximumTextureSize) {
+    if (size.width() > maximumTextureSize() || size.height() > maximumTextureSize()) {
         Log::warning(QStringLiteral("a decoded image of %1 x %2 exceeds the device's texture size")
                          .arg(size.width())
                          .arg(size.height()));
@@ -336,7 +354,7 @@ Source Renderer::bitmapSource(const QImage &bitmap, const QRect &pixels)
         return limited(kept->second.source);
     const qint64 bytes = qint64(bitmap.width()) * bitmap.height() * (bitmap.depth() / 8);
     if (qint64(bitmap.width()) * bitmap.height() <= keptArea && m_keptBytes + bytes <= m_keptBudget
-        && bitmap.width() <= m_maximumTextureSize && bitmap.height() <= m_maximumTextureSize) {
+        && bitmap.width() <= maximumTextureSize() && bitmap.height() <= maximumTextureSize()) {
         // Uploaded even while the render is sized: it is made once either way.
         ++m_uploads;
         const Source whole = upload(bitmap, bitmap.rect());
@@ -545,7 +563,7 @@ std::vector<Renderer::Layer> Renderer::passLayers(const QRect &rect, const std::
         QRect bounds = drawn[first].area;
         qint64 covered = pixels(bounds);
         size_t end = first + 1;
-        for (; end < drawn.size() && end - first < size_t(m_layersPerPass); ++end) {
+        for (; end < drawn.size() && end - first < size_t(layersPerPass()); ++end) {
             const QRect grown = bounds | drawn[end].area;
             if (pixels(grown) * qint64(end - first + 1) * 4 > 5 * (covered + pixels(drawn[end].area)))
                 break;
@@ -586,6 +604,11 @@ void Renderer::drawOver(const Source &target, const QRect &rect, const std::vect
              true);
         first = end;
     }
+}
+
+bool Renderer::drawsWithoutDevice(const ImageNode &node, QImage::Format format)
+{
+    return processorScene(node, format).has_value();
 }
 
 bool Renderer::renderInto(const std::shared_ptr<const ImageNode> &node, const QRect &rect, QImage &bitmap)

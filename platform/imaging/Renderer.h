@@ -122,7 +122,7 @@ public:
     // The passes drawOver() takes for the layers.
     int passesOver(const QRect &rect, const std::vector<Layer> &layers) const;
     // Layers drawn in one pass at most.
-    int layersPerPass() const { return m_layersPerPass; }
+    int layersPerPass() const { return limits().layersPerPass; }
 
     // What the callback answers for a node's sampler over the region, asked once per render
     // however often the render walks the recipe.
@@ -139,13 +139,16 @@ public:
     // RGBA8888_Premultiplied sRGB, or RGBA32FPx4_Premultiplied working space) of the rectangle's
     // size, tile by tile.
     bool renderInto(const std::shared_ptr<const ImageNode> &node, const QRect &rect, QImage &bitmap);
+    // Whether renderInto() draws the node into a bitmap of the format wholly on the processor,
+    // without the device.
+    static bool drawsWithoutDevice(const ImageNode &node, QImage::Format format);
 
     // Renders go in tiles of at most this side, which bounds the memory a render takes whatever
     // the image's size.
     static constexpr int tileSide = 1024;
 
     // Largest texture side the device takes.
-    int maximumTextureSize() const { return m_maximumTextureSize; }
+    int maximumTextureSize() const { return limits().maximumTextureSize; }
     void forgetRegions() { m_made.clear(); }
 
 private:
@@ -158,8 +161,15 @@ private:
     static Source keptPart(Source whole, const QRect &pixels);
     bool renderTiles(const std::shared_ptr<const ImageNode> &node, const QRect &rect, QImage &bitmap);
 
-    int m_maximumTextureSize = 4096;
-    int m_layersPerPass = 1;
+    // The device's limits, read when the renderer first needs the device, so that a render the
+    // processor draws whole makes no device call.
+    struct Limits {
+        int maximumTextureSize = 4096;
+        int layersPerPass = 1;
+    };
+    const Limits &limits() const;
+
+    mutable std::optional<Limits> m_limits;
     bool m_planning = false;
     int m_texturesMadeWhileDrawing = 0;
     int m_uploads = 0;

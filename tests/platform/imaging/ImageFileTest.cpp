@@ -18,6 +18,8 @@
 #include <memory>
 #include <sys/stat.h>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -112,6 +114,35 @@ TEST(ImageFileDecoding, TiffAndHeicFilesDecode)
         if (entry.hasAlpha)
             EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << entry.name;
     }
+}
+
+namespace {
+
+bool heifLibraryLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libheif.so");
+}
+
+// In a fresh process: reads a TIFF, then a HEIC picture, and says whether libheif was loaded
+// after each.
+[[noreturn]] void readTiffThenHeic()
+{
+    const bool tiffRead = !ImageFile::decode(testDataPath("halves.tiff")).isNull();
+    const bool loadedForTiff = heifLibraryLoaded();
+    const bool heicRead = !ImageFile::decode(testDataPath("halves.heic")).isNull();
+    std::fprintf(stderr, "tiff %d, loaded %d; heic %d, loaded %d\n", tiffRead, loadedForTiff, heicRead, heifLibraryLoaded());
+    std::exit(0);
+}
+
+}  // namespace
+
+// libheif, with the codecs it brings, is loaded when the first HEIF picture is read, not with
+// the program.
+TEST(ImageFileDecoding, TheHeifLibraryIsLoadedOnlyForHeifPictures)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(readTiffThenHeic(), testing::ExitedWithCode(0), "tiff 1, loaded 0; heic 1, loaded 1");
 }
 
 TEST(ImageFileDecoding, BrokenFilesGiveNoImageAndAWarning)

@@ -1,5 +1,6 @@
 #include "PixelChecks.h"
 
+#include "platform/gpu/Device.h"
 #include "platform/imaging/Context.h"
 #include "platform/imaging/Filter.h"
 #include "platform/imaging/Image.h"
@@ -8,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 using namespace platform::imaging;
@@ -194,4 +198,43 @@ TEST(ProcessorPath, WarpsAndCompositesAsTheDevicePathDoes)
         EXPECT_GT(devicePasses, 0) << test.name;
         EXPECT_EQ(processorPasses, 0) << test.name;
     }
+}
+
+namespace {
+
+// In a process where no device can be opened (the EGL dispatcher finds no driver): exports the
+// pictures laid over one another and turned, which the processor draws whole, then a blur of
+// translucent pixels, which needs the device. Exits 0 when the first are written, the blur fails
+// as every render without a device does, and no device was to be had.
+[[noreturn]] void exportWithNoDeviceToBeHad()
+{
+    qputenv("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/no-driver.json");
+    qputenv("QUORVANTA_PROCESSOR_PATH", "1");
+    const Image opaque = Image::fromBitmap(grainyStripes(900, 600));
+    const Image translucent = Image::fromBitmap(translucentStripes(400, 300));
+    QTransform turn;
+    turn.translate(450, 300).rotate(-7).scale(1.1, 0.95).translate(-450, -300);
+    const Image layered = translucent.transformed(QTransform::fromTranslate(110, 45))
+                              .composited(translucent.composited(opaque.transformed(turn).cropped(opaque.extent())));
+    bool flatWritten = false, blurWritten = false;
+    {
+        const QTemporaryDir folder;
+        flatWritten = Context().write(layered, opaque.extent(), folder.filePath(QStringLiteral("flat.tif")))
+                      && !Context().render(layered, opaque.extent()).isNull();
+        blurWritten = Context().write(blurred(translucent, 3), translucent.extent(), folder.filePath(QStringLiteral("blur.tif")));
+    }
+    const bool deviceOpened = platform::gpu::Device::shared() != nullptr;
+    std::fprintf(stderr, "flat %d, blur %d, device %d\n", flatWritten, blurWritten, deviceOpened);
+    std::exit(flatWritten && !blurWritten && !deviceOpened ? 0 : 1);
+}
+
+}  // namespace
+
+// An export the processor draws whole neither opens the device nor waits for it: it is written
+// where no device can be had at all, while one that needs the device fails as before.
+TEST(ProcessorPath, ExportsDrawnWhollyOnTheProcessorOpenNoDevice)
+{
+    // A fresh process, whose device nothing has asked for yet.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(exportWithNoDeviceToBeHad(), testing::ExitedWithCode(0), "flat 1, blur 0, device 0");
 }
