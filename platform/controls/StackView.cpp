@@ -465,11 +465,16 @@ void StackView::placeInSight(const std::vector<PlacedFrame> &frames, Pass pass)
     }
     QSet<const QWidget *> inSight;
     std::vector<QPointer<QWidget>> placedInSight;
+    bool lengthChangedAway = false;
     for (auto placed = first; placed != last; ++placed) {
         QWidget *view = placed->view.data();
         if (!view || !m_gravities.contains(view))  // gone since the layout
             continue;
         if (!sight || placed->frame.intersects(*sight)) {
+            // A view that grew or shrank while out of sight (a row opened or closed there) told
+            // no one: a hidden widget asks its parent for no layout.
+            if (m_detached.contains(view) && !keepsItsLength(view))
+                lengthChangedAway = true;
             attach(view);
             inSight.insert(view);
             placedInSight.push_back(view);
@@ -481,6 +486,8 @@ void StackView::placeInSight(const std::vector<PlacedFrame> &frames, Pass pass)
         if (view && m_gravities.contains(view.data()) && !inSight.contains(view.data()))
             detach(view);
     }
+    if (lengthChangedAway)
+        changed(Change::Immediate);
 }
 
 bool StackView::keepsItsLength(const QWidget *view) const
