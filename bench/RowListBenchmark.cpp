@@ -3,11 +3,15 @@
 // again, a 600-point scroll step, a change of selection, and one frame of the open and close
 // animation. The resident memory after scrolling through is reported as a counter.
 //
+// A scroll step ends when the window has painted the changed part into its backing store, as it
+// would reach the screen; the other steps end with a grab of the whole window besides.
+//
 // Goals for 10,000 rows on the development machine: adding ≤ 0.5 s, removing and adding again
 // ≤ 1 s, a scroll step ≤ 4 ms, a selection change ≤ 2 ms, an animation frame ≤ 8 ms, ≤ 400 MB.
 #include "Tessarine/views/VXListRowView.h"
 #include "Tessarine/views/VXListViewController.h"
 #include "Tessarine/views/ViewClasses.h"
+#include "platform/controls/ClipView.h"
 #include "platform/controls/ScrollView.h"
 #include "platform/controls/StackView.h"
 #include "platform/foundation/Clock.h"
@@ -18,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPixmap>
 
@@ -51,6 +56,7 @@ struct ListWindow {
         stack->setSpacing(0);
         stack->resize(400, 800);
         scroll->setDocumentView(stack);
+        scroll->contentView()->installEventFilter(&paints);
         list.setView(stack);
         for (int i = 0; i < count; ++i) {
             auto *content = new QLabel(QStringLiteral("Settings of target %1").arg(i));
@@ -89,6 +95,23 @@ struct ListWindow {
         QApplication::processEvents();
         benchmark::DoNotOptimize(window.grab());
     }
+    // Runs the event loop's pass that paints the window; answers whether the scroll view's
+    // content was painted in it.
+    bool paint()
+    {
+        const int before = paints.count;
+        QApplication::processEvents();
+        return paints.count > before;
+    }
+
+    struct PaintCounter : QObject {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
 };
 
 void addAllWithFirstPaint(benchmark::State &state)
@@ -135,7 +158,10 @@ void scrollSelectAndAnimate(benchmark::State &state)
         auto start = std::chrono::steady_clock::now();
         const double processorStart = benchtime::processSeconds();
         list.scroll->scrollBy(QPointF(0, 600));
-        list.frame(0);
+        if (!list.paint()) {
+            state.SkipWithError("a scroll step painted nothing");
+            break;
+        }
         scrollTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         scrollProcessorTime += benchtime::processSeconds() - processorStart;
         ++scrolled;

@@ -317,8 +317,11 @@ void VXListRowView::updateOpenState()
         // The stacks up to the enclosing scroll view (or the window) take the new size now. A
         // layout holding one gives it its new height first: a stack left taller than its rows
         // would centre them, moving the rows above the opened one and leaving a band above them.
+        // A row its long list keeps hidden out of sight moves nothing now: the list lays it out
+        // with its next pass.
         QList<StackView *> stacks;
-        for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        for (QWidget *ancestor = isKeptOutOfSight() ? nullptr : parentWidget(); ancestor;
+             ancestor = ancestor->parentWidget()) {
             if (qobject_cast<platform::controls::ScrollView *>(ancestor))
                 break;
             if (auto *stack = qobject_cast<StackView *>(ancestor)) {
@@ -335,6 +338,12 @@ void VXListRowView::updateOpenState()
         if (VXListRowViewDelegate *receiver = delegate())
             receiver->rowDidOpen(this, m_contentView && !m_contentView->isHidden());
     }, this);
+}
+
+bool VXListRowView::isKeptOutOfSight() const
+{
+    const auto *stack = qobject_cast<const StackView *>(parentWidget());
+    return stack && stack->gravityOf(this) && !stack->isAttached(this);
 }
 
 void VXListRowView::removeWithSender(QObject *)

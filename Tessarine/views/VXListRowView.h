@@ -120,6 +120,8 @@ private:
     void applyControlsVisibility();
     void placeOptionsStack();
     bool pointerInside() const;
+    // In a long list's stack, hidden by it while out of sight.
+    bool isKeptOutOfSight() const;
 
     WeakInterface<VXListRowViewDelegate> m_delegate;
     QPointer<QObject> m_context;

@@ -31,8 +31,8 @@ StackView::~StackView()
     // The views die with the stack's widget only after its own members are gone.
     for (auto it = m_gravities.cbegin(); it != m_gravities.cend(); ++it)
         disconnect(it.key(), &QObject::destroyed, this, nullptr);
-    // Views out of sight are out of the widget tree but still the stack's: they go with it, as
-    // the views in sight go with its widget.
+    // Views never in sight are out of the widget tree but still the stack's: they go with it, as
+    // the views in its tree go with its widget.
     const auto detached = std::exchange(m_detached, {});
     for (const QObject *view : detached)
         delete view;
@@ -422,7 +422,13 @@ void StackView::detach(QWidget *view)
         return;
     const QScopedValueRollback<bool> arranging(m_arranging, true);
     m_detached.insert(view);
-    view->setParent(nullptr);
+    // Hidden where it is: a widget taken out of the window makes Qt walk the window's whole focus
+    // chain. The focus leaves with it, as it would leave a widget taken out, instead of moving on.
+    if (QWidget *focus = view->focusWidget())
+        focus->clearFocus();
+    view->hide();
+    // Hidden by the stack, not by its owner: a view removed from the stack later keeps no mark of it.
+    view->setAttribute(Qt::WA_WState_ExplicitShowHide, false);
 }
 
 std::vector<StackView::PlacedFrame> StackView::placedFrames(const QHash<QWidget *, QRectF> &frames) const
@@ -459,11 +465,16 @@ void StackView::placeInSight(const std::vector<PlacedFrame> &frames, Pass pass)
     }
     QSet<const QWidget *> inSight;
     std::vector<QPointer<QWidget>> placedInSight;
+    bool lengthChangedAway = false;
     for (auto placed = first; placed != last; ++placed) {
         QWidget *view = placed->view.data();
         if (!view || !m_gravities.contains(view))  // gone since the layout
             continue;
         if (!sight || placed->frame.intersects(*sight)) {
+            // A view that grew or shrank while out of sight (a row opened or closed there) told
+            // no one: a hidden widget asks its parent for no layout.
+            if (m_detached.contains(view) && !keepsItsLength(view))
+                lengthChangedAway = true;
             attach(view);
             inSight.insert(view);
             placedInSight.push_back(view);
@@ -475,14 +486,12 @@ void StackView::placeInSight(const std::vector<PlacedFrame> &frames, Pass pass)
         if (view && m_gravities.contains(view.data()) && !inSight.contains(view.data()))
             detach(view);
     }
+    if (lengthChangedAway)
+        changed(Change::Immediate);
 }
 
-bool StackView::keepsItsLength(const QEvent *event, const QWidget *view) const
+bool StackView::keepsItsLength(const QWidget *view) const
 {
-    // A view coming back into the tree lays itself out again without changing its length; a
-    // long stack need not follow with a layout of all its views.
-    if (!m_detachesOutOfSight || event->type() != QEvent::LayoutRequest || !view)
-        return false;
     const auto laidOut = m_laidOutLengths.constFind(view);
     return laidOut != m_laidOutLengths.constEnd() && qFuzzyCompare(*laidOut, preferredLength(view));
 }
@@ -549,10 +558,13 @@ void StackView::resizeEvent(QResizeEvent *event)
 bool StackView::eventFilter(QObject *watched, QEvent *event)
 {
     // A view shown or hidden, or asking for another size, gets the room it now needs.
+    // A view coming back into the tree lays itself out again, mostly without changing its length:
+    // a long stack then need not follow with a layout of all its views.
+    auto *view = qobject_cast<QWidget *>(watched);
     if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent
          || event->type() == QEvent::LayoutRequest)
-        && !m_arranging && !keepsItsLength(event, qobject_cast<QWidget *>(watched))
-        && gravityOf(qobject_cast<QWidget *>(watched)))
+        && !m_arranging && gravityOf(view)
+        && !(m_detachesOutOfSight && event->type() == QEvent::LayoutRequest && keepsItsLength(view)))
         changed(Change::Immediate);
     return View::eventFilter(watched, event);
 }

@@ -66,14 +66,18 @@ public:
     void layoutViews(Change change = Change::Immediate);
 
     // For long lists inside a scroll view: only views in or near the visible part of the clip
-    // view sit in the widget tree (as children of the stack); the others stay arranged, keep
-    // their frames and come back as they scroll into sight. Changes are then laid out once per
-    // pass of the event loop instead of at each call. Without an enclosing clip view, and by
-    // default, every view is a child of the stack.
+    // view are shown in the widget tree (as children of the stack); the others stay arranged,
+    // keep their frames and come back as they scroll into sight. A view enters the tree when it
+    // first comes near sight and is hidden in it, not taken out, when it leaves. Changes are then
+    // laid out once per pass of the event loop instead of at each call. Without an enclosing clip
+    // view, and by default, every view is a child of the stack.
     bool detachesViewsOutOfSight() const { return m_detachesOutOfSight; }
     void setDetachesViewsOutOfSight(bool detaches);
-    // Whether a view of the stack sits in the widget tree now.
-    bool isAttached(const QWidget *view) const { return view && view->parentWidget() == this; }
+    // Whether a view of the stack is shown in the widget tree now.
+    bool isAttached(const QWidget *view) const
+    {
+        return view && view->parentWidget() == this && !m_detached.contains(view);
+    }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return {0, 0}; }
@@ -110,7 +114,8 @@ private:
     bool isHiddenByOwner(const QWidget *view) const;
     // The part of the stack worth having in the tree, or none when every view belongs there.
     std::optional<QRectF> sightRect() const;
-    bool keepsItsLength(const QEvent *event, const QWidget *view) const;
+    // Whether the view's length is still the one the last layout gave it.
+    bool keepsItsLength(const QWidget *view) const;
     bool defersLayout() const { return m_detachesOutOfSight && sightRect().has_value(); }
     struct PlacedFrame {
         QPointer<QWidget> view;
@@ -138,7 +143,7 @@ private:
     bool m_layoutPending = false;
     bool m_pendingAnimated = false;
     double m_pendingDuration = 0;
-    QSet<const QObject *> m_detached;  // views of the stack it took out of the widget tree
+    QSet<const QObject *> m_detached;  // views of the stack it hid, or keeps out of the tree until first in sight
     std::vector<PlacedFrame> m_laidOutFrames;  // the last layout's, for scrolling
     std::vector<QPointer<QWidget>> m_placedInSight;  // put in the tree by the last pass
     QHash<const QWidget *, double> m_laidOutLengths;  // arranged views the stack took out of the tree

@@ -371,31 +371,23 @@ TEST_F(RowViewsTest, ARowThatCannotBeDraggedIsNeverPassed)
     EXPECT_EQ(recorder.text(), "0.0 move C 2 0");
 }
 
-// A long list in a scroll view, as a list of many export targets: a row's header is made only
-// when the person's wheel brings the row within a screen of sight, and then shows the title given
-// beforehand; rows without a header yet keep their place in the scroll extent, and a click on the
-// header made late selects its row. A row and its header keep one picture each, the view's.
-TEST(LongRowListTest, HeadersAreMadeAsTheWheelBringsRowsNearSightAndViewsKeepOnePicture)
-{
-    Tessarine::registerViewClasses();
-    ManualClock clock{100};
-    Clock::setCurrent(&clock);
-    RowListRecorder recorder;
+// Two hundred clickable rows, titled, in a long list inside a 320 x 400 scroll view of a shown
+// window, as a list of many export targets; the document holds every row, as its owner sizes it.
+class LongRowListTest : public ::testing::Test {
+protected:
+    void SetUp() override
     {
-        QWidget window;
+        Tessarine::registerViewClasses();
+        Clock::setCurrent(&clock);
         window.resize(320, 400);
-        auto *scroll = new platform::controls::ScrollView(&window);
         scroll->setGeometry(0, 0, 320, 400);
-        auto *stack = new StackView;
         stack->setSpacing(0);
         scroll->setDocumentView(stack);
-        VXListViewController list;
         list.setView(stack);
         list.setDelegate(&recorder);
-        std::vector<VXListRowView *> rows;
         for (int i = 0; i < 200; ++i) {
             auto *content = new QWidget;
-            content->setMinimumHeight(60);
+            content->setFixedHeight(60);
             VXListRowView *row = VXListRowView::clickableRow(content, nullptr);
             row->setObjectName(QString::number(i));
             row->setTitle(QStringLiteral("Target %1").arg(i));
@@ -404,55 +396,142 @@ TEST(LongRowListTest, HeadersAreMadeAsTheWheelBringsRowsNearSightAndViewsKeepOne
         }
         window.show();
         testsupport::advanceInSteps(clock, 0.6);
-        stack->resize(320, stack->sizeHint().height());  // the document holds every row, as its owner sizes it
-        testsupport::advanceInSteps(clock, 0.6);
-
-        const auto headersOf = [](VXListRowView *row) { return row->findChildren<VXListHeaderView *>().size(); };
-        ASSERT_NE(rows[0]->loadedHeader(), nullptr);
-        const int rowHeight = rows[0]->height();
-        EXPECT_EQ(rowHeight, rows[0]->loadedHeader()->height());
-        EXPECT_EQ(stack->height(), 200 * rowHeight) << "rows without a header yet take their place";
-        for (int far : {60, 150, 199}) {
-            EXPECT_EQ(rows[far]->loadedHeader(), nullptr) << far;
-            EXPECT_EQ(headersOf(rows[far]), 0) << far;
-            EXPECT_EQ(rows[far]->title(), QStringLiteral("Target %1").arg(far));
-        }
-
-        // A touchpad's exact distance, given to the row under the pointer, from where it travels
-        // up to the scroll view: row 150 comes to the top.
-        QWidget *underPointer = window.childAt(160, 200);
-        ASSERT_NE(underPointer, nullptr);
-        const QPointF at = underPointer->mapFrom(&window, QPointF(160, 200));
-        QWheelEvent wheel(at, underPointer->mapToGlobal(at), QPoint(0, -150 * rowHeight), QPoint(), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(underPointer, &wheel);
-        testsupport::advanceInSteps(clock, 0.6);
-        EXPECT_EQ(scroll->contentView()->boundsOrigin(), QPointF(0, 150 * rowHeight));
-
-        VXListHeaderView *header = rows[150]->loadedHeader();
-        ASSERT_NE(header, nullptr);
-        EXPECT_EQ(headersOf(rows[150]), 1);
-        EXPECT_EQ(header->titleLabel()->stringValue(), QStringLiteral("Target 150"));
-        EXPECT_EQ(rows[150]->mapTo(&window, QPoint()), QPoint(0, 0));
-        EXPECT_EQ(rows[60]->loadedHeader(), nullptr) << "rows passed over far away stay without";
-
-        ASSERT_TRUE(clickVisible(header, QPoint(header->width() / 3, header->height() / 2)));
-        EXPECT_EQ(list.selectedRow(), rows[150]);
-        EXPECT_TRUE(recorder.text().find("select 150") != std::string::npos) << recorder.text();
-
-        testsupport::advanceInSteps(clock, 0.6);  // the row has opened
-        const QImage shown = window.grab().toImage();
-        // The opened row's fill reaches below its header, around its content, also after its layer moved.
-        const QPoint besideContent = rows[150]->mapTo(&window, QPoint(2, header->height() + 30));
-        EXPECT_EQ(shown.pixelColor(besideContent).rgb(), platform::imaging::toQColor(rows[150]->backgroundColor()).rgb());
-        EXPECT_TRUE(rows[150]->layer().contents().isNull());
-        EXPECT_TRUE(header->layer().contents().isNull());
-        EXPECT_TRUE(scroll->layer().contents().isNull());
-        EXPECT_TRUE(scroll->contentView()->layer().contents().isNull());
-        // The selected header's white fill, drawn into the view's picture only, is on the screen.
-        EXPECT_EQ(shown.pixelColor(header->mapTo(&window, QPoint(4, 20))).rgb(), QColor(Qt::white).rgb());
+        fitDocument();
     }
-    Clock::setCurrent(nullptr);
+    void TearDown() override { Clock::setCurrent(nullptr); }
+
+    void fitDocument()
+    {
+        stack->resize(320, stack->sizeHint().height());
+        testsupport::advanceInSteps(clock, 0.6);
+    }
+    // A touchpad's exact distance at the middle of the window, carried up from the widget under
+    // the pointer until one takes it, as the desktop's own wheel events are.
+    void wheel(int distance)
+    {
+        for (QWidget *taker = window.childAt(160, 200); taker; taker = taker->parentWidget()) {
+            const QPointF at = taker->mapFrom(&window, QPointF(160, 200));
+            QWheelEvent event(at, taker->mapToGlobal(at), QPoint(0, -distance), QPoint(), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            if (QCoreApplication::sendEvent(taker, &event) && event.isAccepted())
+                break;
+        }
+        testsupport::advanceInSteps(clock, 0.6);
+    }
+
+    ManualClock clock{100};
+    RowListRecorder recorder;
+    QWidget window;
+    platform::controls::ScrollView *scroll = new platform::controls::ScrollView(&window);
+    StackView *stack = new StackView;
+    VXListViewController list;
+    std::vector<VXListRowView *> rows;
+};
+
+// A long list in a scroll view, as a list of many export targets: a row's header is made only
+// when the person's wheel brings the row within a screen of sight, and then shows the title given
+// beforehand; rows without a header yet keep their place in the scroll extent, and a click on the
+// header made late selects its row. A row and its header keep one picture each, the view's.
+TEST_F(LongRowListTest, HeadersAreMadeAsTheWheelBringsRowsNearSightAndViewsKeepOnePicture)
+{
+
+    const auto headersOf = [](VXListRowView *row) { return row->findChildren<VXListHeaderView *>().size(); };
+    ASSERT_NE(rows[0]->loadedHeader(), nullptr);
+    const int rowHeight = rows[0]->height();
+    EXPECT_EQ(rowHeight, rows[0]->loadedHeader()->height());
+    EXPECT_EQ(stack->height(), 200 * rowHeight) << "rows without a header yet take their place";
+    for (int far : {60, 150, 199}) {
+        EXPECT_EQ(rows[far]->loadedHeader(), nullptr) << far;
+        EXPECT_EQ(headersOf(rows[far]), 0) << far;
+        EXPECT_EQ(rows[far]->title(), QStringLiteral("Target %1").arg(far));
+    }
+
+    // A touchpad's exact distance, given to the row under the pointer, from where it travels
+    // up to the scroll view: row 150 comes to the top.
+    QWidget *underPointer = window.childAt(160, 200);
+    ASSERT_NE(underPointer, nullptr);
+    const QPointF at = underPointer->mapFrom(&window, QPointF(160, 200));
+    QWheelEvent wheel(at, underPointer->mapToGlobal(at), QPoint(0, -150 * rowHeight), QPoint(), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(underPointer, &wheel);
+    testsupport::advanceInSteps(clock, 0.6);
+    EXPECT_EQ(scroll->contentView()->boundsOrigin(), QPointF(0, 150 * rowHeight));
+
+    VXListHeaderView *header = rows[150]->loadedHeader();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(headersOf(rows[150]), 1);
+    EXPECT_EQ(header->titleLabel()->stringValue(), QStringLiteral("Target 150"));
+    EXPECT_EQ(rows[150]->mapTo(&window, QPoint()), QPoint(0, 0));
+    EXPECT_EQ(rows[60]->loadedHeader(), nullptr) << "rows passed over far away stay without";
+
+    ASSERT_TRUE(clickVisible(header, QPoint(header->width() / 3, header->height() / 2)));
+    EXPECT_EQ(list.selectedRow(), rows[150]);
+    EXPECT_TRUE(recorder.text().find("select 150") != std::string::npos) << recorder.text();
+
+    testsupport::advanceInSteps(clock, 0.6);  // the row has opened
+    const QImage shown = window.grab().toImage();
+    // The opened row's fill reaches below its header, around its content, also after its layer moved.
+    const QPoint besideContent = rows[150]->mapTo(&window, QPoint(2, header->height() + 30));
+    EXPECT_EQ(shown.pixelColor(besideContent).rgb(), platform::imaging::toQColor(rows[150]->backgroundColor()).rgb());
+    EXPECT_TRUE(rows[150]->layer().contents().isNull());
+    EXPECT_TRUE(header->layer().contents().isNull());
+    EXPECT_TRUE(scroll->layer().contents().isNull());
+    EXPECT_TRUE(scroll->contentView()->layer().contents().isNull());
+    // The selected header's white fill, drawn into the view's picture only, is on the screen.
+    EXPECT_EQ(shown.pixelColor(header->mapTo(&window, QPoint(4, 20))).rgb(), QColor(Qt::white).rgb());
+}
+
+// A row scrolled out of sight and back keeps what the person did to it: it is still marked, and
+// its header and buttons answer clicks; a row selected or deselected while out of sight opens or
+// closes there and has its room when it comes back.
+TEST_F(LongRowListTest, ARowScrolledAwayAndBackKeepsItsStateAndAnswersClicks)
+{
+    const auto headerSpot = [](VXListRowView *row) {
+        return QPoint(row->header()->width() / 3, row->header()->height() / 2);
+    };
+    const int closedHeight = rows[0]->height();
+
+    ASSERT_TRUE(clickVisible(rows[1]->header(), headerSpot(rows[1])));
+    ASSERT_TRUE(clickVisible(rows[2]->header()->markButton()));
+    testsupport::advanceInSteps(clock, 0.6);
+    fitDocument();
+    ASSERT_TRUE(rows[1]->isSelected());
+    ASSERT_TRUE(rows[1]->contentView()->isVisible());
+    ASSERT_TRUE(rows[2]->isMarked());
+
+    // Away and back with the wheel; meanwhile row 120, far out of sight, is selected.
+    wheel(100 * closedHeight);
+    ASSERT_FALSE(stack->isAttached(rows[1]));
+    ASSERT_FALSE(stack->isAttached(rows[2]));
+    list.setSelectedRow(rows[120]);
+    testsupport::advanceInSteps(clock, 0.6);
+    fitDocument();
+    wheel(rows[118]->y() - scroll->contentView()->boundsOrigin().y());
+    ASSERT_TRUE(stack->isAttached(rows[120]));
+    EXPECT_TRUE(rows[120]->contentView()->isVisible());
+    EXPECT_EQ(rows[121]->y(), rows[120]->y() + rows[120]->height()) << "the row opened away takes its room";
+    EXPECT_GT(rows[120]->height(), closedHeight);
+    wheel(-scroll->contentView()->boundsOrigin().y());
+    ASSERT_TRUE(stack->isAttached(rows[1]));
+    EXPECT_FALSE(rows[1]->isSelected());
+    EXPECT_TRUE(rows[2]->isMarked());
+    EXPECT_EQ(rows[2]->header()->markButton()->imageName(), VXListHeaderView::markImageName(true));
+
+    // Its header and mark button still answer.
+    ASSERT_TRUE(clickVisible(rows[1]->header(), headerSpot(rows[1])));
+    EXPECT_EQ(list.selectedRow(), rows[1]);
+    testsupport::advanceInSteps(clock, 0.6);
+    fitDocument();
+    EXPECT_TRUE(rows[1]->contentView()->isVisible());
+    EXPECT_EQ(rows[2]->y(), rows[1]->y() + rows[1]->height()) << "the opened row pushes the next one down";
+    ASSERT_TRUE(clickVisible(rows[2]->header()->markButton()));
+    EXPECT_FALSE(rows[2]->isMarked());
+
+    // Row 120, closed by the click on row 1 while away, gives its room back.
+    wheel(rows[118]->y() - scroll->contentView()->boundsOrigin().y());
+    EXPECT_FALSE(rows[120]->contentView()->isVisible());
+    EXPECT_EQ(rows[120]->height(), closedHeight);
+    EXPECT_EQ(rows[121]->y(), rows[120]->y() + closedHeight);
 }
 
 TEST(ColorDragViewTest, LinesEveryThreePointsInTheStateColour)

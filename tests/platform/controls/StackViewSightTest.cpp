@@ -3,11 +3,14 @@
 #include "platform/appkit/View.h"
 #include "platform/controls/ScrollView.h"
 #include "platform/controls/StackView.h"
+#include "support/VisibleClick.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -267,4 +270,100 @@ TEST_F(StackViewSightTest, ARowOutOfSightLetsGoOfItsDrawingAndDrawsAgainWhenBack
     QApplication::processEvents();
     EXPECT_EQ(shownAt(window, rows[1]), QColor(Qt::darkCyan));
     EXPECT_GT(rows[1]->drawings, drawings);
+}
+
+namespace {
+
+// A row holding a text field a person can click into and leave with Tab.
+struct FieldRow : QWidget {
+    QLineEdit *field = new QLineEdit(this);
+    explicit FieldRow(int index)
+    {
+        setFixedHeight(20);
+        field->setObjectName(QStringLiteral("field %1").arg(index));
+        field->setGeometry(10, 0, 100, 20);
+    }
+};
+
+QString focusedName()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("(none)");
+}
+
+}  // namespace
+
+// Tab walks the fields of the rows near sight in their order, before and after scrolling, and never
+// into a row out of sight; a field scrolled out of sight gives up the focus instead of passing it
+// to another row.
+TEST_F(StackViewSightTest, TabWalksTheRowsNearSightAndTheFocusLeavesWithARowScrolledAway)
+{
+    std::vector<FieldRow *> rows;
+    for (int i = 0; i < 100; ++i) {
+        rows.push_back(new FieldRow(i));
+        stack->addView(rows.back(), StackView::Gravity::Top);
+    }
+    stack->resize(200, 2000);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QApplication::processEvents();
+
+    ASSERT_TRUE(clickVisible(rows[2]->field));
+    EXPECT_EQ(focusedName(), "field 2");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "field 3");
+
+    // Row 3 leaves sight: the focus goes with it, to no other row.
+    scroll->scrollBy(QPointF(0, 990));
+    QApplication::processEvents();
+    ASSERT_FALSE(stack->isAttached(rows[3]));
+    EXPECT_EQ(QApplication::focusWidget(), nullptr) << focusedName().toStdString();
+
+    // Among the rows now in sight, Tab goes down row by row and stays on rows a person can reach.
+    ASSERT_TRUE(clickVisible(rows[50]->field));
+    for (int expected = 51; expected <= 55; ++expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(focusedName(), QStringLiteral("field %1").arg(expected));
+    }
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(focus->isVisible()) << focusedName().toStdString();
+        EXPECT_TRUE(stack->isAttached(focus->parentWidget())) << focusedName().toStdString();
+    }
+
+    // Back at the top, the rows taken up again answer clicks and Tab as before.
+    scroll->scrollBy(QPointF(0, -990));
+    QApplication::processEvents();
+    ASSERT_TRUE(clickVisible(rows[2]->field));
+    EXPECT_EQ(focusedName(), "field 2");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "field 3");
+}
+
+// A view the stack put away out of sight, removed and given to a stack that shows all its views,
+// is shown there: being out of sight left no mark of its owner's on it.
+TEST_F(StackViewSightTest, AViewRemovedWhileOutOfSightShowsInItsNextStack)
+{
+    std::vector<QWidget *> views;
+    for (int i = 0; i < 100; ++i) {
+        views.push_back(new QWidget);
+        views.back()->setFixedHeight(20);
+        stack->addView(views.back(), StackView::Gravity::Top);
+    }
+    stack->resize(200, 2000);
+    window.show();
+    QApplication::processEvents();
+    scroll->scrollBy(QPointF(0, 990));
+    QApplication::processEvents();
+    ASSERT_FALSE(stack->isAttached(views[1]));
+
+    stack->removeView(views[1]);
+    StackView other(&window);
+    other.setGeometry(0, 0, 200, 100);
+    other.addView(views[1], StackView::Gravity::Top);
+    other.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(views[1]->isVisible());
 }
