@@ -539,7 +539,7 @@ Image VX3DGLRenderer::imageWithSize(const QSizeF& size, const Image& background,
     }
     std::vector<ScenePainter::Sprite> sprites;
     for (const QVariantMap& description : spriteDescriptions())
-        sprites.push_back({description, spriteImage(description)});
+        sprites.push_back({description, spriteImage(description), Image(), QPointF(), 1});
     // Stacked as the canvas stacks its holders' layers: by depth, the nearest on top, and where
     // the depths are equal in the order added (the holder list's, back to front).
     std::stable_sort(sprites.begin(), sprites.end(), [](const ScenePainter::Sprite& a, const ScenePainter::Sprite& b) {

@@ -593,8 +593,9 @@ TEST_F(ExportPanelTest, RowsAndTheirTitlesFollowTheAppearance)
             ASSERT_FALSE(drawn.isNull());
             const QColor fill = drawn.pixelColor(4, drawn.height() / 2);
             EXPECT_EQ(fill.lightnessF() < 0.5, isDark) << "selected " << row->isSelected() << " dark " << isDark;
-            if (!row->isSelected())
+            if (!row->isSelected()) {
                 EXPECT_EQ(row->header()->titleLabel()->textColour().lightnessF() > 0.5, isDark) << "dark " << isDark;
+            }
         }
     }
 }

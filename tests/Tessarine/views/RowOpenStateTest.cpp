@@ -56,8 +56,9 @@ TEST(RowOpenStateTest, SelectionOpensAndClosesOnlyRowsThatAutoCloseWithContent)
         }
         EXPECT_EQ(recorder.opened, c.reports);
         EXPECT_EQ(callbacks, c.selections.size());
-        if (c.withContent)
+        if (c.withContent) {
             EXPECT_EQ(!row.contentView()->isHidden(), c.contentShownAtEnd);
+        }
     }
     Clock::setCurrent(nullptr);
 }

@@ -111,8 +111,9 @@ TEST(ImageFileDecoding, TiffAndHeicFilesDecode)
         ASSERT_EQ(image.size(), entry.size) << entry.name;
         EXPECT_TRUE(isRed(image.pixel(entry.size.width() / 4, entry.size.height() / 2))) << entry.name;
         EXPECT_TRUE(isBlue(image.pixel(entry.size.width() * 3 / 4, entry.size.height() / 2))) << entry.name;
-        if (entry.hasAlpha)
+        if (entry.hasAlpha) {
             EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << entry.name;
+        }
     }
 }
 
@@ -212,8 +213,9 @@ TEST(ImageFileDecoding, WhatIsNoRegularFileIsRefusedWithoutWaiting)
                 *refused = reader.readsNothing(path);
             }));
             EXPECT_TRUE(*refused);
-            if (QByteArray(reader.reader) != "PDF page")
+            if (QByteArray(reader.reader) != "PDF page") {
                 EXPECT_TRUE(log->lines().join(QLatin1Char('\n')).contains(kind)) << log->lines().join(QLatin1Char('\n')).toStdString();
+            }
         }
     }
 }
