@@ -102,6 +102,10 @@ protected:
         const QPoint point = holder->mapTo(canvas, holder->rect().center() - QPoint(holder->width() / 4, 0));
         // Not taken for the second click of a double click, which asks for a new picture.
         QTest::qWait(QApplication::doubleClickInterval() + 50);
+        // A picture drawn again since (the window made active, a holder's frame changed) takes
+        // clicks once it has arrived.
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return everyPictureShown(); }))
+            << "the holders' pictures did not arrive";
         QTest::mouseClick(canvas, Qt::LeftButton, {}, point);
         settleEvents();
     }
