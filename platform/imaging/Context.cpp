@@ -105,12 +105,14 @@ QImage Context::renderFloat(const Image &image, const QRectF &rect) const
 
 bool Context::write(const Image &image, const QRectF &rect, const QString &path, const QByteArray &format) const
 {
-    if (StripFileWriter::supports(path, format)) {
+    if (const QImage::Format strips = StripFileWriter::stripFormatFor(path, format); strips != QImage::Format_Invalid) {
+        // Asked before the writer is made: a file already at the path stays where the image
+        // cannot be rendered at all.
         const std::optional<QRect> pixels = renderablePixels(image, rect);
-        if (!pixels)
+        if (!pixels || !renderable(image, strips))
             return false;
         const std::unique_ptr<StripFileWriter> writer = StripFileWriter::create(path, format, pixels->size());
-        return writer && renderable(image, writer->stripFormat()) && writeInStrips(image, *pixels, *writer);
+        return writer && writeInStrips(image, *pixels, *writer);
     }
     const QImage bitmap = render(image, rect);
     if (bitmap.isNull())

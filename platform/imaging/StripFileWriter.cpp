@@ -30,6 +30,9 @@ StripKind kindOf(const QString &path, const QByteArray &format)
     return StripKind::None;
 }
 
+constexpr QImage::Format tiffStrips = QImage::Format_RGBA8888_Premultiplied;
+constexpr QImage::Format jpegStrips = QImage::Format_ARGB32_Premultiplied;
+
 // Premultiplied RGBA, uncompressed, with associated alpha: what Qt's TIFF writer makes of a
 // premultiplied bitmap.
 class TiffWriter final : public StripFileWriter {
@@ -51,7 +54,7 @@ public:
     }
     ~TiffWriter() override { close(); }
 
-    QImage::Format stripFormat() const override { return QImage::Format_RGBA8888_Premultiplied; }
+    QImage::Format stripFormat() const override { return tiffStrips; }
 
 protected:
     bool writeRow(const uchar *pixels) override
@@ -110,7 +113,7 @@ public:
             std::fclose(m_file);
     }
 
-    QImage::Format stripFormat() const override { return QImage::Format_ARGB32_Premultiplied; }
+    QImage::Format stripFormat() const override { return jpegStrips; }
 
 protected:
     bool writeRow(const uchar *pixels) override
@@ -160,6 +163,19 @@ private:
 bool StripFileWriter::supports(const QString &path, const QByteArray &format)
 {
     return kindOf(path, format) != StripKind::None;
+}
+
+QImage::Format StripFileWriter::stripFormatFor(const QString &path, const QByteArray &format)
+{
+    switch (kindOf(path, format)) {
+    case StripKind::Tiff:
+        return tiffStrips;
+    case StripKind::Jpeg:
+        return jpegStrips;
+    case StripKind::None:
+        break;
+    }
+    return QImage::Format_Invalid;
 }
 
 std::unique_ptr<StripFileWriter> StripFileWriter::create(const QString &path, const QByteArray &format,

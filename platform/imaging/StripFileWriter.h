@@ -19,6 +19,9 @@ public:
     // Whether the format ("tif", "tiff", "jpg" or "jpeg"; the file name's suffix when empty) has
     // a strip writer.
     static bool supports(const QString &path, const QByteArray &format = {});
+    // The QImage format a writer of the path and format takes its strips in; Format_Invalid
+    // where the format has no strip writer.
+    static QImage::Format stripFormatFor(const QString &path, const QByteArray &format = {});
     // A writer of an image of the size to the path; null, with a warning, when the file cannot
     // be created or the format has no strip writer.
     static std::unique_ptr<StripFileWriter> create(const QString &path, const QByteArray &format, const QSize &size);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -204,8 +205,9 @@ namespace {
 
 // In a process where no device can be opened (the EGL dispatcher finds no driver): exports the
 // pictures laid over one another and turned, which the processor draws whole, then a blur of
-// translucent pixels, which needs the device. Exits 0 when the first are written, the blur fails
-// as every render without a device does, and no device was to be had.
+// translucent pixels, which needs the device, over a file already there. Exits 0 when the first
+// are written, the blur fails as every render without a device does, leaving the file there as
+// it was, and no device was to be had.
 [[noreturn]] void exportWithNoDeviceToBeHad()
 {
     qputenv("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/no-driver.json");
@@ -216,16 +218,24 @@ namespace {
     turn.translate(450, 300).rotate(-7).scale(1.1, 0.95).translate(-450, -300);
     const Image layered = translucent.transformed(QTransform::fromTranslate(110, 45))
                               .composited(translucent.composited(opaque.transformed(turn).cropped(opaque.extent())));
-    bool flatWritten = false, blurWritten = false;
+    bool flatWritten = false, blurWritten = false, earlierKept = false;
     {
         const QTemporaryDir folder;
         flatWritten = Context().write(layered, opaque.extent(), folder.filePath(QStringLiteral("flat.tif")))
                       && !Context().render(layered, opaque.extent()).isNull();
-        blurWritten = Context().write(blurred(translucent, 3), translucent.extent(), folder.filePath(QStringLiteral("blur.tif")));
+        const QString blurPath = folder.filePath(QStringLiteral("blur.tif"));
+        QFile earlier(blurPath);
+        earlier.open(QIODevice::WriteOnly);
+        earlier.write("an earlier export");
+        earlier.close();
+        blurWritten = Context().write(blurred(translucent, 3), translucent.extent(), blurPath);
+        earlier.open(QIODevice::ReadOnly);
+        earlierKept = earlier.readAll() == "an earlier export";
     }
     const bool deviceOpened = platform::gpu::Device::shared() != nullptr;
-    std::fprintf(stderr, "flat %d, blur %d, device %d\n", flatWritten, blurWritten, deviceOpened);
-    std::exit(flatWritten && !blurWritten && !deviceOpened ? 0 : 1);
+    std::fprintf(stderr, "flat %d, blur %d, earlier file kept %d, device %d\n", flatWritten, blurWritten, earlierKept,
+                 deviceOpened);
+    std::exit(flatWritten && !blurWritten && earlierKept && !deviceOpened ? 0 : 1);
 }
 
 }  // namespace
@@ -236,5 +246,5 @@ TEST(ProcessorPath, ExportsDrawnWhollyOnTheProcessorOpenNoDevice)
 {
     // A fresh process, whose device nothing has asked for yet.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(exportWithNoDeviceToBeHad(), testing::ExitedWithCode(0), "flat 1, blur 0, device 0");
+    EXPECT_EXIT(exportWithNoDeviceToBeHad(), testing::ExitedWithCode(0), "flat 1, blur 0, earlier file kept 1, device 0");
 }
