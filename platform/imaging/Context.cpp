@@ -69,17 +69,24 @@ QImage renderAs(const Image &image, const QRectF &rect, QImage::Format format)
 // Renders a strip of rows at a time, top strip first, into one reused bitmap and hands each
 // to the writer; the whole image is never in memory. Strips are cut where render() cuts its
 // tiles, counted from the bottom, so that both give the same pixels.
+// Rows of the strips an export the processor draws whole is written in.
+constexpr int processorStripRows = 256;
+
 bool writeInStrips(const Image &image, const QRect &pixels, StripFileWriter &writer)
 {
-    const QSize stripSize(pixels.width(), std::min(pixels.height(), Renderer::tileSide));
+    // The device draws in tiles, and a strip of the tiles' height costs it no more passes than
+    // a shorter one. The processor draws row by row whatever the strip's height: a short strip
+    // keeps less of the output in memory.
+    const int rows = Renderer::drawsWithoutDevice(*image.node(), writer.stripFormat()) ? processorStripRows : Renderer::tileSide;
+    const QSize stripSize(pixels.width(), std::min(pixels.height(), rows));
     QImage buffer = largeBitmap(stripSize, writer.stripFormat());
     if (buffer.isNull()) {
         Log::warning(QStringLiteral("no memory for a %1 x %2 bitmap").arg(stripSize.width()).arg(stripSize.height()));
         return false;
     }
     Renderer renderer;
-    int height = (pixels.height() - 1) % Renderer::tileSide + 1;
-    for (int top = pixels.top() + pixels.height(); top > pixels.top(); top -= height, height = Renderer::tileSide) {
+    int height = (pixels.height() - 1) % rows + 1;
+    for (int top = pixels.top() + pixels.height(); top > pixels.top(); top -= height, height = rows) {
         QImage strip(buffer.bits(), buffer.width(), height, buffer.bytesPerLine(), buffer.format());
         if (!renderer.renderInto(image.node(), QRect(pixels.left(), top - height, pixels.width(), height), strip)) {
             Log::warning(QStringLiteral("rendering an image failed"));
