@@ -31,13 +31,10 @@ std::optional<QRect> renderablePixels(const Image &image, const QRectF &rect)
     return extent::integral(rect);
 }
 
-// Whether the image can be rendered into a bitmap of the format: on the processor, or on this
-// thread's device; false, with a warning, otherwise. A recipe the processor draws whole neither
-// opens the device nor waits for it to open.
-bool renderable(const Image &image, QImage::Format format)
+// Whether this thread's device can render; false, with a warning, otherwise. Asked only for a
+// recipe the processor does not draw whole, which neither opens the device nor waits for it.
+bool deviceReady()
 {
-    if (Renderer::drawsWithoutDevice(*image.node(), format))
-        return true;
     gpu::Device *device = gpu::Device::shared();
     if (!device || !device->makeCurrent()) {
         Log::warning(QStringLiteral("cannot render without an OpenGL device: ") + gpu::Device::failureReason());
@@ -49,7 +46,7 @@ bool renderable(const Image &image, QImage::Format format)
 QImage renderAs(const Image &image, const QRectF &rect, QImage::Format format)
 {
     const std::optional<QRect> pixels = renderablePixels(image, rect);
-    if (!pixels || !renderable(image, format))
+    if (!pixels || !(Renderer::drawsWithoutDevice(*image.node(), format) || deviceReady()))
         return {};
     QImage bitmap = largeBitmap(pixels->size(), format);
     if (bitmap.isNull()) {
@@ -66,18 +63,15 @@ QImage renderAs(const Image &image, const QRectF &rect, QImage::Format format)
     return bitmap;
 }
 
-// Renders a strip of rows at a time, top strip first, into one reused bitmap and hands each
-// to the writer; the whole image is never in memory. Strips are cut where render() cuts its
-// tiles, counted from the bottom, so that both give the same pixels.
 // Rows of the strips an export the processor draws whole is written in.
 constexpr int processorStripRows = 256;
 
-bool writeInStrips(const Image &image, const QRect &pixels, StripFileWriter &writer)
+// Renders a strip of `rows` rows at a time, top strip first, into one reused bitmap and hands
+// each to the writer; the whole image is never in memory. Strips are counted from the bottom,
+// so that strips of the tiles' height are cut where render() cuts its tiles and both give the
+// same pixels.
+bool writeInStrips(const Image &image, const QRect &pixels, StripFileWriter &writer, int rows)
 {
-    // The device draws in tiles, and a strip of the tiles' height costs it no more passes than
-    // a shorter one. The processor draws row by row whatever the strip's height: a short strip
-    // keeps less of the output in memory.
-    const int rows = Renderer::drawsWithoutDevice(*image.node(), writer.stripFormat()) ? processorStripRows : Renderer::tileSide;
     const QSize stripSize(pixels.width(), std::min(pixels.height(), rows));
     QImage buffer = largeBitmap(stripSize, writer.stripFormat());
     if (buffer.isNull()) {
@@ -116,10 +110,14 @@ bool Context::write(const Image &image, const QRectF &rect, const QString &path,
         // Asked before the writer is made: a file already at the path stays where the image
         // cannot be rendered at all.
         const std::optional<QRect> pixels = renderablePixels(image, rect);
-        if (!pixels || !renderable(image, strips))
+        const bool withoutDevice = pixels && Renderer::drawsWithoutDevice(*image.node(), strips);
+        if (!pixels || !(withoutDevice || deviceReady()))
             return false;
         const std::unique_ptr<StripFileWriter> writer = StripFileWriter::create(path, format, pixels->size());
-        return writer && writeInStrips(image, *pixels, *writer);
+        // The device draws in tiles, and a strip of the tiles' height costs it no more passes
+        // than a shorter one. The processor draws row by row whatever the strip's height: a
+        // short strip keeps less of the output in memory.
+        return writer && writeInStrips(image, *pixels, *writer, withoutDevice ? processorStripRows : Renderer::tileSide);
     }
     const QImage bitmap = render(image, rect);
     if (bitmap.isNull())

@@ -91,15 +91,10 @@ gpu::Device &device()
 }
 
 // A recipe of flat pictures and plain compositing, as a scene the processor draws straight from
-// the pictures into a bitmap of the format: no pass, upload or read-back, and no device.
-std::optional<ProcessorScene> processorScene(const ImageNode &node, QImage::Format format)
+// the pictures into a bitmap: no pass, upload or read-back, and no device.
+std::optional<ProcessorScene> processorScene(const ImageNode &node)
 {
-    if (!ProcessorPath::inUse())
-        return std::nullopt;
-    std::optional<ProcessorScene> scene = ProcessorScene::of(node);
-    if (scene && !scene->renders(format))
-        return std::nullopt;
-    return scene;
+    return ProcessorPath::inUse() ? ProcessorScene::of(node) : std::nullopt;
 }
 
 void bindSampler(gpu::ShaderProgram &program, PassState &state, const QByteArray &name, GLuint unit,
@@ -608,22 +603,21 @@ void Renderer::drawOver(const Source &target, const QRect &rect, const std::vect
 
 bool Renderer::drawsWithoutDevice(const ImageNode &node, QImage::Format format)
 {
-    return processorScene(node, format).has_value();
+    const std::optional<ProcessorScene> scene = processorScene(node);
+    return scene && scene->renders(format);
 }
 
 bool Renderer::renderInto(const std::shared_ptr<const ImageNode> &node, const QRect &rect, QImage &bitmap)
 {
     // A recipe of flat pictures and plain compositing is drawn on the processor straight from
     // the pictures into the bitmap: no pass, upload or read-back.
-    if (ProcessorPath::inUse()) {
-        if (m_sceneNode.lock() != node) {
-            std::optional<ProcessorScene> scene = ProcessorScene::of(*node);
-            m_scene = scene ? std::make_shared<const ProcessorScene>(std::move(*scene)) : nullptr;
-            m_sceneNode = node;
-        }
-        if (m_scene && m_scene->renders(bitmap.format()))
-            return m_scene->renderInto(rect, bitmap);
+    if (m_sceneNode.lock() != node) {
+        std::optional<ProcessorScene> scene = processorScene(*node);
+        m_scene = scene ? std::make_shared<const ProcessorScene>(std::move(*scene)) : nullptr;
+        m_sceneNode = node;
     }
+    if (m_scene && m_scene->renders(bitmap.format()))
+        return m_scene->renderInto(rect, bitmap);
     // The render is sized first: every tile is walked without drawing, so that the pool makes
     // the textures the render needs before the first pass, and the smaller tiles at the edges
     // borrow the larger ones.
