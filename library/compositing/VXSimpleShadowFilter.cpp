@@ -2,7 +2,6 @@
 
 #include "library/filters/CheckedSampler.h"
 #include "platform/imaging/Extent.h"
-#include "platform/imaging/ProcessorPath.h"
 #include "platform/imaging/ProcessorScene.h"
 #include "platform/imaging/WorkingColour.h"
 
@@ -23,15 +22,9 @@ const QString directionKey = QStringLiteral("inputDirection");
 // the colour as far as it covers, as the kernel makes it, within the same domain.
 Image withProcessorSilhouette(const Image &silhouette, const Image &input, const QColor &colour, const QRectF &domain)
 {
-    if (!platform::imaging::ProcessorPath::inUse())
-        return silhouette;
-    std::optional<ProcessorScene> scene = ProcessorScene::of(*input.node());
     const auto linear = [&](double encoded) { return float(platform::imaging::colour::linearFromSrgb(encoded) * colour.alphaF()); };
     const QVector4D tint(linear(colour.redF()), linear(colour.greenF()), linear(colour.blueF()), float(colour.alphaF()));
-    if (!scene || !scene->silhouette(tint))
-        return silhouette;
-    scene->crop(domain);
-    return silhouette.withProcessorScene(std::make_shared<const ProcessorScene>(std::move(*scene)));
+    return silhouette.withProcessorSceneOf(input, [&](ProcessorScene &scene) { return scene.silhouette(tint) && scene.crop(domain); });
 }
 }  // namespace
 

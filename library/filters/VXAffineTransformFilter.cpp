@@ -3,7 +3,6 @@
 #include "library/filters/CheckedSampler.h"
 #include "platform/foundation/Log.h"
 #include "platform/imaging/Extent.h"
-#include "platform/imaging/ProcessorPath.h"
 #include "platform/imaging/ProcessorScene.h"
 
 #include <QVector2D>
@@ -11,7 +10,6 @@
 
 using platform::foundation::Log;
 using platform::imaging::Image;
-using platform::imaging::ProcessorPath;
 using platform::imaging::ProcessorScene;
 namespace attribute = platform::imaging::attribute;
 namespace extent = platform::imaging::extent;
@@ -124,9 +122,6 @@ Image VXAffineTransformFilter::outputImage() const
     options.domain = destination;
     const Image placed = applyKernel(kernel(), destination, {*sampler, vectorForRect(destination)}, options);
     // The processor keeps the pixels whose centres lie in the rectangle, as the kernel does.
-    std::optional<ProcessorScene> scene =
-        ProcessorPath::inUse() ? ProcessorScene::of(*input.transformed(transform).node()) : std::nullopt;
-    if (placed.isNull() || !scene || !scene->crop(destination))
-        return placed;
-    return placed.withProcessorScene(std::make_shared<const ProcessorScene>(std::move(*scene)));
+    return placed.withProcessorSceneOf(input.transformed(transform),
+                                       [&](ProcessorScene &scene) { return scene.crop(destination); });
 }

@@ -299,12 +299,9 @@ const QList<Description> &descriptions()
                                          .apply(input.extent(), {Sampler(input), Sampler(gaussianBlur(input, sigma)), intensity});
              // An input the processor draws is sharpened as it is drawn, where the blur has all
              // its taps at full size.
-             if (!ProcessorPath::inUse() || !(sigma > 0.01) || blurReduction(sigma) > 1)
+             if (!(sigma > 0.01) || blurReduction(sigma) > 1)
                  return sharpened;
-             std::optional<ProcessorScene> scene = ProcessorScene::of(*input.node());
-             if (!scene || !scene->sharpen(sigma, intensity))
-                 return sharpened;
-             return sharpened.withProcessorScene(std::make_shared<const ProcessorScene>(std::move(*scene)));
+             return sharpened.withProcessorSceneOf(input, [&](ProcessorScene &scene) { return scene.sharpen(sigma, intensity); });
          }},
         {QStringLiteral("CIExposureAdjust"),
          {{image, imageInput()}, {QStringLiteral("inputEV"), number(0.5, -10, 10, attribute::TypeScalar, -10)}},

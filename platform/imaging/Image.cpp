@@ -2,6 +2,7 @@
 
 #include "platform/imaging/Extent.h"
 #include "platform/imaging/ImageNode.h"
+#include "platform/imaging/ProcessorPath.h"
 #include "platform/imaging/ProcessorScene.h"
 #include "platform/imaging/RegionPainterNode.h"
 #include "platform/imaging/Renderer.h"
@@ -385,6 +386,16 @@ Image Image::withProcessorScene(std::shared_ptr<const ProcessorScene> scene) con
     if (!m_node || !scene)
         return *this;
     return Image(std::make_shared<SceneNode>(*this, std::move(scene))).withProperties(m_properties);
+}
+
+Image Image::withProcessorSceneOf(const Image &drawn, const std::function<bool(ProcessorScene &)> &change) const
+{
+    if (!ProcessorPath::inUse() || drawn.isNull())
+        return *this;
+    std::optional<ProcessorScene> scene = ProcessorScene::of(*drawn.node());
+    if (!scene || !change(*scene))
+        return *this;
+    return withProcessorScene(std::make_shared<const ProcessorScene>(std::move(*scene)));
 }
 
 Image Image::withProperties(const QVariantMap &properties) const

@@ -7,6 +7,7 @@
 #include <QTransform>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 namespace platform::imaging {
@@ -47,6 +48,9 @@ public:
     // The same image, which a render may draw on the processor as the scene describes it where
     // the processor path is in use (see ProcessorPath).
     Image withProcessorScene(std::shared_ptr<const ProcessorScene> scene) const;
+    // The same image, drawn as the processor scene of `drawn` that `change` makes of it, where the
+    // processor path is in use, `drawn` is a scene and `change` takes it; as it is otherwise.
+    Image withProcessorSceneOf(const Image &drawn, const std::function<bool(ProcessorScene &)> &change) const;
 
     // Metadata carried along with the recipe (for example the bitmap's EXIF dictionary).
     QVariantMap properties() const { return m_properties; }
