@@ -215,10 +215,11 @@ bool LMExportController::writeJpegImage(const platform::imaging::Image &image, c
     // other program ever reads a half-written picture and a failure leaves what stood there.
     platform::appkit::SafeSaveLocation location(path);
     const QString writing = location.writingPath();
-    // A picture without its metadata is no finished export either.
-    bool written = !image.isNull() && !writing.isEmpty()
-                   && platform::imaging::Context().write(image, QRectF(QPointF(0, 0), size), writing, "jpg")
-                   && platform::imaging::ImageMetadata::embedInFile(writing, exportMetadata());
+    // A picture without its metadata is no finished export either; the metadata is written with
+    // the picture, in one pass.
+    const QByteArray metadata = platform::imaging::ImageMetadata::exifSegment(exportMetadata());
+    bool written = !image.isNull() && !writing.isEmpty() && !metadata.isEmpty()
+                   && platform::imaging::Context().write(image, QRectF(QPointF(0, 0), size), writing, "jpg", metadata);
     if (written) {
         if (const std::optional<QString> failure = location.replaceDestination()) {
             platform::foundation::Log::warning(QStringLiteral("Could not put %1 in place: %2").arg(path, *failure));

@@ -104,7 +104,8 @@ QImage Context::renderFloat(const Image &image, const QRectF &rect) const
     return renderAs(image, rect, QImage::Format_RGBA32FPx4_Premultiplied);
 }
 
-bool Context::write(const Image &image, const QRectF &rect, const QString &path, const QByteArray &format) const
+bool Context::write(const Image &image, const QRectF &rect, const QString &path, const QByteArray &format,
+                    const QByteArray &exifSegment) const
 {
     if (const QImage::Format strips = StripFileWriter::stripFormatFor(path, format); strips != QImage::Format_Invalid) {
         // Asked before the writer is made: a file already at the path stays where the image
@@ -113,7 +114,7 @@ bool Context::write(const Image &image, const QRectF &rect, const QString &path,
         const bool withoutDevice = pixels && Renderer::drawsWithoutDevice(*image.node(), strips);
         if (!pixels || !(withoutDevice || deviceReady()))
             return false;
-        const std::unique_ptr<StripFileWriter> writer = StripFileWriter::create(path, format, pixels->size());
+        const std::unique_ptr<StripFileWriter> writer = StripFileWriter::create(path, format, pixels->size(), exifSegment);
         // The device draws in tiles, and a strip of the tiles' height costs it no more passes
         // than a shorter one. The processor draws row by row whatever the strip's height: a
         // short strip keeps less of the output in memory.

@@ -26,8 +26,10 @@ public:
     // Renders and writes the file; the format follows the file name when empty. TIFF and JPEG
     // files are rendered and written a strip at a time, so that the whole image is never in
     // memory; other formats go through Qt's image writers. False (with a warning) when nothing
-    // could be written.
-    bool write(const Image &image, const QRectF &rect, const QString &path, const QByteArray &format = {}) const;
+    // could be written. A JPEG file carries `exifSegment` (ImageMetadata::exifSegment) when one
+    // is given.
+    bool write(const Image &image, const QRectF &rect, const QString &path, const QByteArray &format = {},
+               const QByteArray &exifSegment = {}) const;
 };
 
 }  // namespace platform::imaging

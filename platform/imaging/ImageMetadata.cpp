@@ -134,21 +134,27 @@ std::optional<QVariantMap> ImageMetadata::read(const QString &path)
 
 namespace {
 
-// Writes the orientation and the "{TIFF}" and "{Exif}" entries into the image's own data.
-void storeProperties(Exiv2::Image &image, const QVariantMap &properties)
+// Sets the orientation and the "{TIFF}" and "{Exif}" entries of `properties` in `exif`.
+void storeFields(Exiv2::ExifData &exif, const QVariantMap &properties)
 {
     QVariantMap tiff = properties.value(ImageProperty::tiffDictionary).toMap();
     if (properties.contains(ImageProperty::orientation))
         tiff.insert(ImageProperty::orientation, properties.value(ImageProperty::orientation));
     const QVariantMap exifEntries = properties.value(ImageProperty::exifDictionary).toMap();
-    image.readMetadata();
-    Exiv2::ExifData exif = image.exifData();
     for (const Field &field : fields) {
         const QVariantMap &source = &field.dictionary == &ImageProperty::tiffDictionary ? tiff : exifEntries;
         const QString name = QString::fromLatin1(field.name);
         if (source.contains(name))
             store(exif, field, source.value(name));
     }
+}
+
+// Writes the orientation and the "{TIFF}" and "{Exif}" entries into the image's own data.
+void storeProperties(Exiv2::Image &image, const QVariantMap &properties)
+{
+    image.readMetadata();
+    Exiv2::ExifData exif = image.exifData();
+    storeFields(exif, properties);
     image.setExifData(exif);
     image.writeMetadata();
 }
@@ -185,20 +191,24 @@ bool ImageMetadata::embed(QByteArray &encoded, const QVariantMap &properties)
     }
 }
 
-bool ImageMetadata::embedInFile(const QString &path, const QVariantMap &properties)
+QByteArray ImageMetadata::exifSegment(const QVariantMap &properties)
 {
-    if (!platform::foundation::RegularFile::isRegular(path))
-        return false;
     initialiseExiv2();
     try {
-        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
-        if (!image.get())
-            return false;
-        storeProperties(*image, properties);
-        return true;
+        Exiv2::ExifData exif;
+        storeFields(exif, properties);
+        Exiv2::Blob tiff;
+        Exiv2::ExifParser::encode(tiff, Exiv2::littleEndian, exif);
+        if (tiff.empty())
+            return {};
+        static const char header[] = {'E', 'x', 'i', 'f', 0, 0};
+        QByteArray segment(header, sizeof header);
+        segment.append(reinterpret_cast<const char *>(tiff.data()), qsizetype(tiff.size()));
+        // A segment's length counts itself in two bytes.
+        return segment.size() <= 65533 ? segment : QByteArray();
     } catch (const std::exception &error) {
         warnNotWritten(error);
-        return false;
+        return {};
     }
 }
 

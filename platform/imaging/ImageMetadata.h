@@ -38,9 +38,10 @@ public:
     // Puts the orientation and the "{TIFF}" and "{Exif}" entries of `properties` into encoded
     // JPEG or PNG data; false, with the data unchanged, when that fails.
     static bool embed(QByteArray &encoded, const QVariantMap &properties);
-    // The same for a JPEG or PNG file in place, so that a large picture written strip by strip
-    // need not be read back into memory.
-    static bool embedInFile(const QString &path, const QVariantMap &properties);
+    // The orientation and the "{TIFF}" and "{Exif}" entries of `properties` as the body of a
+    // JPEG file's EXIF segment ("Exif" and its TIFF structure), for a writer that puts it in the
+    // file as it writes it; empty when it cannot be made.
+    static QByteArray exifSegment(const QVariantMap &properties);
 };
 
 }  // namespace platform::imaging

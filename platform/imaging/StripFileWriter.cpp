@@ -80,7 +80,8 @@ private:
 // (so translucent pixels come out over black), as Qt writes it.
 class JpegWriter final : public StripFileWriter {
 public:
-    JpegWriter(const QString &path, const QSize &size, FILE *file) : StripFileWriter(path, size), m_file(file)
+    JpegWriter(const QString &path, const QSize &size, FILE *file, const QByteArray &exifSegment)
+        : StripFileWriter(path, size), m_file(file)
     {
         m_compress.err = jpeg_std_error(&m_errors.manager);
         m_errors.manager.error_exit = [](j_common_ptr compress) {
@@ -104,6 +105,10 @@ public:
         jpeg_set_defaults(&m_compress);
         jpeg_set_quality(&m_compress, 75, TRUE);
         jpeg_start_compress(&m_compress, TRUE);
+        // The metadata goes in with the picture, so that the file is written once.
+        if (!exifSegment.isEmpty())
+            jpeg_write_marker(&m_compress, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(exifSegment.constData()),
+                              unsigned(exifSegment.size()));
     }
     ~JpegWriter() override
     {
@@ -179,7 +184,7 @@ QImage::Format StripFileWriter::stripFormatFor(const QString &path, const QByteA
 }
 
 std::unique_ptr<StripFileWriter> StripFileWriter::create(const QString &path, const QByteArray &format,
-                                                         const QSize &size)
+                                                         const QSize &size, const QByteArray &exifSegment)
 {
     const QByteArray name = QFile::encodeName(path);
     switch (kindOf(path, format)) {
@@ -189,7 +194,7 @@ std::unique_ptr<StripFileWriter> StripFileWriter::create(const QString &path, co
         break;
     case StripKind::Jpeg:
         if (FILE *file = std::fopen(name.constData(), "wb"))
-            return std::make_unique<JpegWriter>(path, size, file);
+            return std::make_unique<JpegWriter>(path, size, file, exifSegment);
         break;
     case StripKind::None:
         Log::warning(QStringLiteral("could not write %1: no strip writer for its format").arg(path));

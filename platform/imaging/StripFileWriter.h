@@ -23,8 +23,10 @@ public:
     // where the format has no strip writer.
     static QImage::Format stripFormatFor(const QString &path, const QByteArray &format = {});
     // A writer of an image of the size to the path; null, with a warning, when the file cannot
-    // be created or the format has no strip writer.
-    static std::unique_ptr<StripFileWriter> create(const QString &path, const QByteArray &format, const QSize &size);
+    // be created or the format has no strip writer. A JPEG file carries `exifSegment` (as
+    // ImageMetadata::exifSegment makes it) when one is given; other formats take none.
+    static std::unique_ptr<StripFileWriter> create(const QString &path, const QByteArray &format, const QSize &size,
+                                                   const QByteArray &exifSegment = {});
 
     virtual ~StripFileWriter();
     StripFileWriter(const StripFileWriter &) = delete;

@@ -2,6 +2,7 @@
 
 #include "platform/imaging/Context.h"
 #include "platform/imaging/Image.h"
+#include "platform/imaging/ImageMetadata.h"
 #include "platform/imaging/StripFileWriter.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,39 @@ TEST(StripFileWriter, UnfinishedFilesAreRemoved)
     const QString nowhere = folder.filePath(QStringLiteral("missing folder/image.tif"));
     EXPECT_FALSE(Context().write(tallPicture(), QRectF(0, 0, 10, 10), nowhere));
     EXPECT_FALSE(QFile::exists(nowhere));
+}
+
+// A JPEG written with an EXIF segment carries its entries, read back as any camera file's, and
+// the same pixels as one written without.
+TEST(StripFileWriter, AJpegTakesItsMetadataAsItIsWritten)
+{
+    QTemporaryDir folder;
+    const QVariantMap properties{
+        {ImageProperty::orientation, 6},
+        {ImageProperty::tiffDictionary, QVariantMap{{ImageProperty::software, QStringLiteral("Made here")}}},
+        {ImageProperty::exifDictionary, QVariantMap{{ImageProperty::focalLength, 35.0}}}};
+    const QByteArray segment = ImageMetadata::exifSegment(properties);
+    ASSERT_TRUE(segment.startsWith(QByteArray("Exif\0\0", 6)));
+    const Image picture = tallPicture();
+    const QRectF part(0, 0, 300, 400);
+    const QString plain = folder.filePath(QStringLiteral("plain.jpg"));
+    const QString tagged = folder.filePath(QStringLiteral("tagged.jpg"));
+    ASSERT_TRUE(Context().write(picture, part, plain));
+    ASSERT_TRUE(Context().write(picture, part, tagged, {}, segment));
+
+    const std::optional<QVariantMap> read = ImageMetadata::read(tagged);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->value(ImageProperty::orientation).toInt(), 6);
+    EXPECT_EQ(read->value(ImageProperty::tiffDictionary).toMap().value(ImageProperty::software).toString(),
+              QStringLiteral("Made here"));
+    EXPECT_DOUBLE_EQ(read->value(ImageProperty::exifDictionary).toMap().value(ImageProperty::focalLength).toDouble(), 35.0);
+    EXPECT_FALSE(ImageMetadata::read(plain)->contains(ImageProperty::orientation));
+
+    QImageReader plainReader(plain), taggedReader(tagged);
+    // The orientation is for viewers; the stored pixels are compared as stored.
+    plainReader.setAutoTransform(false);
+    taggedReader.setAutoTransform(false);
+    EXPECT_EQ(taggedReader.read(), plainReader.read());
 }
 
 TEST(StripFileWriter, FormatsFollowTheNameUnlessGiven)
