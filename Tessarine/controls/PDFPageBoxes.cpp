@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+// This code uses no PointerHolder, only std::shared_ptr.
+#define POINTERHOLDER_TRANSITION 4
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>

@@ -27,10 +27,10 @@ class VXColorButton : public VXPaletteControl<platform::controls::Button> {
     Q_PROPERTY(bool isLocalized READ isLocalized WRITE setLocalized)
     Q_PROPERTY(bool borderedOnHover READ borderedOnHover WRITE setBorderedOnHover)
     // Interface files replace the images by name.
-    Q_PROPERTY(QString backgroundImageName WRITE setBackgroundImageNamed)
-    Q_PROPERTY(QString normalImageName WRITE setNormalImageNamed)
-    Q_PROPERTY(QString invertedNormalImageName WRITE setInvertedNormalImageNamed)
-    Q_PROPERTY(QString popUpSymbolName WRITE setPopUpSymbolNamed)
+    Q_PROPERTY(QString backgroundImageName READ backgroundImageName WRITE setBackgroundImageNamed)
+    Q_PROPERTY(QString normalImageName READ normalImageName WRITE setNormalImageNamed)
+    Q_PROPERTY(QString invertedNormalImageName READ invertedNormalImageName WRITE setInvertedNormalImageNamed)
+    Q_PROPERTY(QString popUpSymbolName READ popUpSymbolName WRITE setPopUpSymbolNamed)
 public:
     explicit VXColorButton(QWidget *parent = nullptr);
 
@@ -43,10 +43,30 @@ public:
     platform::appkit::Image popUpSymbol() const { return m_popUpSymbol; }
     void setPopUpSymbol(const platform::appkit::Image &image) { m_popUpSymbol = image; }
 
-    void setBackgroundImageNamed(const QString &name) { m_backgroundImage = imageOrEmpty(name); }
-    void setNormalImageNamed(const QString &name) { m_normalImage = imageOrEmpty(name); }
-    void setInvertedNormalImageNamed(const QString &name) { m_invertedNormalImage = imageOrEmpty(name); }
-    void setPopUpSymbolNamed(const QString &name) { m_popUpSymbol = imageOrEmpty(name); }
+    QString backgroundImageName() const { return m_backgroundImageName; }
+    void setBackgroundImageNamed(const QString &name)
+    {
+        m_backgroundImageName = name;
+        m_backgroundImage = imageOrEmpty(name);
+    }
+    QString normalImageName() const { return m_normalImageName; }
+    void setNormalImageNamed(const QString &name)
+    {
+        m_normalImageName = name;
+        m_normalImage = imageOrEmpty(name);
+    }
+    QString invertedNormalImageName() const { return m_invertedNormalImageName; }
+    void setInvertedNormalImageNamed(const QString &name)
+    {
+        m_invertedNormalImageName = name;
+        m_invertedNormalImage = imageOrEmpty(name);
+    }
+    QString popUpSymbolName() const { return m_popUpSymbolName; }
+    void setPopUpSymbolNamed(const QString &name)
+    {
+        m_popUpSymbolName = name;
+        m_popUpSymbol = imageOrEmpty(name);
+    }
 
     bool isInverted() const { return m_inverted; }
     void setInverted(bool inverted) { m_inverted = inverted; }
@@ -93,9 +113,13 @@ private:
     std::pair<QImage, bool> shownImage() const;
 
     platform::appkit::Image m_backgroundImage;
+    QString m_backgroundImageName;
     platform::appkit::Image m_normalImage;
+    QString m_normalImageName;
     platform::appkit::Image m_invertedNormalImage;
+    QString m_invertedNormalImageName;
     platform::appkit::Image m_popUpSymbol;
+    QString m_popUpSymbolName;
     bool m_inverted = false;
     QPointer<QMenu> m_actionMenu;
     QSizeF m_gutter{8, 4};

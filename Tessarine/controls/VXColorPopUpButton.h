@@ -23,10 +23,10 @@ class VXColorPopUpButton : public VXPaletteControl<platform::controls::PopUpButt
     Q_PROPERTY(QFont titleFont READ titleFont WRITE setTitleFont)
     Q_PROPERTY(bool isLocalized READ isLocalized WRITE setLocalized)
     // Interface files replace the images by name.
-    Q_PROPERTY(QString backgroundImageName WRITE setBackgroundImageNamed)
-    Q_PROPERTY(QString normalImageName WRITE setNormalImageNamed)
-    Q_PROPERTY(QString downImageName WRITE setDownImageNamed)
-    Q_PROPERTY(QString popUpSymbolName WRITE setPopUpSymbolNamed)
+    Q_PROPERTY(QString backgroundImageName READ backgroundImageName WRITE setBackgroundImageNamed)
+    Q_PROPERTY(QString normalImageName READ normalImageName WRITE setNormalImageNamed)
+    Q_PROPERTY(QString downImageName READ downImageName WRITE setDownImageNamed)
+    Q_PROPERTY(QString popUpSymbolName READ popUpSymbolName WRITE setPopUpSymbolNamed)
 public:
     explicit VXColorPopUpButton(QWidget *parent = nullptr);
 
@@ -39,10 +39,30 @@ public:
     platform::appkit::Image popUpSymbol() const { return m_popUpSymbol; }
     void setPopUpSymbol(const platform::appkit::Image &image) { m_popUpSymbol = image; }
 
-    void setBackgroundImageNamed(const QString &name) { m_backgroundImage = imageOrEmpty(name); }
-    void setNormalImageNamed(const QString &name) { m_normalImage = imageOrEmpty(name); }
-    void setDownImageNamed(const QString &name) { m_downImage = imageOrEmpty(name); }
-    void setPopUpSymbolNamed(const QString &name) { m_popUpSymbol = imageOrEmpty(name); }
+    QString backgroundImageName() const { return m_backgroundImageName; }
+    void setBackgroundImageNamed(const QString &name)
+    {
+        m_backgroundImageName = name;
+        m_backgroundImage = imageOrEmpty(name);
+    }
+    QString normalImageName() const { return m_normalImageName; }
+    void setNormalImageNamed(const QString &name)
+    {
+        m_normalImageName = name;
+        m_normalImage = imageOrEmpty(name);
+    }
+    QString downImageName() const { return m_downImageName; }
+    void setDownImageNamed(const QString &name)
+    {
+        m_downImageName = name;
+        m_downImage = imageOrEmpty(name);
+    }
+    QString popUpSymbolName() const { return m_popUpSymbolName; }
+    void setPopUpSymbolNamed(const QString &name)
+    {
+        m_popUpSymbolName = name;
+        m_popUpSymbol = imageOrEmpty(name);
+    }
 
     std::optional<QColor> color() const { return m_color; }
     void setColor(const std::optional<QColor> &color);
@@ -79,9 +99,13 @@ private:
     void translateItems();
 
     platform::appkit::Image m_backgroundImage;
+    QString m_backgroundImageName;
     platform::appkit::Image m_normalImage;
+    QString m_normalImageName;
     platform::appkit::Image m_downImage;
+    QString m_downImageName;
     platform::appkit::Image m_popUpSymbol;
+    QString m_popUpSymbolName;
     std::optional<QColor> m_color;
     bool m_inverted = false;
     double m_symbolPadding = 4;

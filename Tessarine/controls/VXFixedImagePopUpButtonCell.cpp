@@ -18,6 +18,7 @@ using platform::appkit::SystemColors;
 
 void VXFixedImagePopUpButtonCell::setFixedImageNamed(const QString &name)
 {
+    m_fixedImageName = name;
     m_fixedImage = name.isEmpty() ? std::nullopt : std::optional(imageOrEmpty(name));
 }
 

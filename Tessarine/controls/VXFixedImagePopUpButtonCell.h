@@ -15,7 +15,7 @@ namespace Tessarine {
 // control text colour while pressed.
 class VXFixedImagePopUpButtonCell : public platform::controls::PopUpButtonCell {
     Q_OBJECT
-    Q_PROPERTY(QString fixedImageName WRITE setFixedImageNamed)
+    Q_PROPERTY(QString fixedImageName READ fixedImageName WRITE setFixedImageNamed)
     Q_PROPERTY(QMarginsF padding READ padding WRITE setPadding)
     Q_PROPERTY(double gutter READ gutter WRITE setGutter)
 public:
@@ -24,6 +24,7 @@ public:
     std::optional<platform::appkit::Image> fixedImage() const { return m_fixedImage; }
     void setFixedImage(const std::optional<platform::appkit::Image> &image) { m_fixedImage = image; }
     // The image of that name (imageOrEmpty); an empty name removes it.
+    QString fixedImageName() const { return m_fixedImageName; }
     void setFixedImageNamed(const QString &name);
     QMarginsF padding() const { return m_padding; }
     void setPadding(const QMarginsF &padding) { m_padding = padding; }
@@ -39,6 +40,7 @@ public:
 
 private:
     std::optional<platform::appkit::Image> m_fixedImage;
+    QString m_fixedImageName;
     QMarginsF m_padding{8, 0, 0, 0};
     double m_gutter = 8;
 };

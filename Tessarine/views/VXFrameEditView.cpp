@@ -378,11 +378,11 @@ QRectF VXFrameEditView::newFrame(const QRectF &start, const QPointF &mouseDelta)
     const double theta = targetRotation();
     const QPointF xAxis(std::cos(theta), std::sin(theta));
     const QPointF yAxis(-std::sin(theta), std::cos(theta));
-    const std::optional<QPointF> edgeAxis = (sides == top || sides == bottom) ? std::optional(yAxis)
-                                            : (sides == left || sides == right) ? std::optional(xAxis)
-                                                                                : std::nullopt;
-    const auto projected = [&edgeAxis](const QPointF &d) {
-        return edgeAxis ? *edgeAxis * QPointF::dotProduct(*edgeAxis, d) : d;
+    // A side's handle moves along the axis across that side only; a corner's moves freely.
+    const bool alongAxis = sides == top || sides == bottom || sides == left || sides == right;
+    const QPointF edgeAxis = (sides == top || sides == bottom) ? yAxis : xAxis;
+    const auto projected = [alongAxis, edgeAxis](const QPointF &d) {
+        return alongAxis ? edgeAxis * QPointF::dotProduct(edgeAxis, d) : d;
     };
     const QRectF f = resizedFrame(sides, projected(mouseDelta), theta, start);
     const double tolerance = m_maxSnap / m_scale;

@@ -337,6 +337,7 @@ void VXListView::refreshLayout()
 
 void VXListView::setLastLineColorName(const QString &description)
 {
+    m_lastLineColorName = description;
     m_lastLine->setBorderColor(VXColor::colorFromDescription(description));
     m_lastLine->setBorderWidth(1);
     m_lastLine->setNeedsDisplay();

@@ -28,7 +28,7 @@ class VXListView : public platform::appkit::View, public VXListEntryViewDelegate
     Q_OBJECT
     Q_PROPERTY(QString entryDenomination READ entryDenomination WRITE setEntryDenomination)
     Q_PROPERTY(int defaultBehavior READ defaultBehavior WRITE setDefaultBehavior)
-    Q_PROPERTY(QString lastLineColorName WRITE setLastLineColorName)
+    Q_PROPERTY(QString lastLineColorName READ lastLineColorName WRITE setLastLineColorName)
 public:
     // Bits of a layout request; with neither `immediate` nor `animatedNow` the pass is deferred,
     // to the next loop pass with `nextPass`, else by half a second.
@@ -83,6 +83,7 @@ public:
     bool hasPendingLayout() const;
     // The separator under entry 0.
     VXColorView *lastLine() const { return m_lastLine; }
+    QString lastLineColorName() const { return m_lastLineColorName; }
     void setLastLineColorName(const QString &description);
     // A subview's frame in list coordinates (y upwards).
     QRectF frameInList(const QWidget *subview) const;
@@ -115,6 +116,7 @@ private:
 
     std::vector<VXListEntryView *> m_entries;
     VXColorView *m_lastLine = nullptr;
+    QString m_lastLineColorName;
     QString m_entryDenomination = QStringLiteral("entry");
     QPointer<VXListEntryView> m_selectedEntry;
     QPointer<VXListEntryView> m_draggedEntry;

@@ -74,11 +74,13 @@ void VXRotationView::setShowCenterArea(bool show)
 
 void VXRotationView::setFillColorName(const QString &description)
 {
+    m_fillColorName = description;
     m_fillColor = VXColor::colorFromDescription(description);
 }
 
 void VXRotationView::setPatternName(const QString &name)
 {
+    m_patternName = name;
     m_pattern = QVXExtension::imageNamed(platform::foundation::Bundle::main(), name);
     setNeedsDisplay();
 }

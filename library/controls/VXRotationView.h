@@ -22,8 +22,8 @@ class VXRotationView : public platform::appkit::View {
     Q_PROPERTY(double radiusReduction READ radiusReduction WRITE setRadiusReduction)
     Q_PROPERTY(bool dashed READ dashed WRITE setDashed)
     Q_PROPERTY(bool showCenterArea READ showCenterArea WRITE setShowCenterArea)
-    Q_PROPERTY(QString fillColorName WRITE setFillColorName)
-    Q_PROPERTY(QString patternName WRITE setPatternName)
+    Q_PROPERTY(QString fillColorName READ fillColorName WRITE setFillColorName)
+    Q_PROPERTY(QString patternName READ patternName WRITE setPatternName)
     Q_PROPERTY(QString hint READ hint WRITE setHint)
     Q_PROPERTY(bool highlighted READ highlighted WRITE setHighlighted)
     Q_PROPERTY(bool isRemoteControlled READ isRemoteControlled WRITE setIsRemoteControlled)
@@ -46,7 +46,9 @@ public:
     void setShowCenterArea(bool show);
     const platform::foundation::Color &fillColor() const { return m_fillColor; }
     void setFillColor(const platform::foundation::Color &color) { m_fillColor = color; }
+    QString fillColorName() const { return m_fillColorName; }
     void setFillColorName(const QString &description);
+    QString patternName() const { return m_patternName; }
     void setPatternName(const QString &name);
     // Held weakly.
     void setDelegate(QObject *delegate) { m_delegate = delegate; }
@@ -100,7 +102,9 @@ private:
     bool m_dashed = false;
     bool m_showCenterArea = false;
     platform::foundation::Color m_fillColor;
+    QString m_fillColorName;
     QImage m_pattern;
+    QString m_patternName;
     QPointer<QObject> m_delegate;
     QString m_hint;
     bool m_highlighted = false;

@@ -139,12 +139,14 @@ void VXSlider::setLimitVisuals(int visuals)
 
 void VXSlider::setInsetsByString(const QString &text)
 {
+    m_insetsString = text;
     m_cell->setInsetsByString(text);
     setNeedsDisplay();
 }
 
 void VXSlider::setBoxInsetsByString(const QString &text)
 {
+    m_boxInsetsString = text;
     m_cell->setBoxInsetsByString(text);
     setNeedsDisplay();
 }

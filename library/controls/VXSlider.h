@@ -21,8 +21,8 @@ class VXSlider : public platform::controls::Slider {
     Q_PROPERTY(QVariant minLimit READ minLimitValue WRITE setMinLimitValue)
     Q_PROPERTY(QVariant maxLimit READ maxLimitValue WRITE setMaxLimitValue)
     Q_PROPERTY(int limitVisuals READ limitVisuals WRITE setLimitVisuals)
-    Q_PROPERTY(QString insets WRITE setInsetsByString)
-    Q_PROPERTY(QString boxInsets WRITE setBoxInsetsByString)
+    Q_PROPERTY(QString insets READ insetsString WRITE setInsetsByString)
+    Q_PROPERTY(QString boxInsets READ boxInsetsString WRITE setBoxInsetsByString)
 public:
     explicit VXSlider(QWidget *parent = nullptr);
 
@@ -75,11 +75,16 @@ private:
     void setMaxLimitValue(const QVariant &value);
     int limitVisuals() const;
     void setLimitVisuals(int visuals);
+    // The insets as the interface file gave them, in the form the cell reads.
+    QString insetsString() const { return m_insetsString; }
     void setInsetsByString(const QString &text);
+    QString boxInsetsString() const { return m_boxInsetsString; }
     void setBoxInsetsByString(const QString &text);
     void bindLimits();
 
     VXSliderCell *m_cell = nullptr;
+    QString m_insetsString;
+    QString m_boxInsetsString;
     int m_sliderCurve = 0;
     double m_expFactor = 3.0;
     std::optional<double> m_minLimit;

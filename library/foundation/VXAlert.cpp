@@ -67,7 +67,7 @@ void VXRunAlert(const QString &messageKey, const QString &informationText)
 void VXRunAlert(const QString &messageKey, const QString &informationText, QWidget *window)
 {
     VXAlertRequest request{VXLocalizedControlString(messageKey), VXLocalizedControlString(informationText),
-                           {QStringLiteral("OK")}, window ? window : QVXExtension::windowForSheetWithView(nullptr)};
+                           {QStringLiteral("OK")}, window ? window : QVXExtension::windowForSheetWithView(nullptr), {}, {}};
     if (presenter())
         presenter()(request);
     else

@@ -236,7 +236,7 @@ Image VXTexturedFrameFilter::drawPart(VXFrameImageDescription &part, const Image
                                       double scale) const
 {
     const QSizeF corner = part.cornerSize();
-    Kernel::ApplyOptions options{.domain = rect};
+    Kernel::ApplyOptions options{.regionOfInterest = {}, .domain = rect};
     const QRectF pictureExtent = picture.extent();
     options.regionOfInterest = [pictureExtent](int, const QRectF &) { return pictureExtent; };
     return applyKernel(kernelWithName(QStringLiteral("drawFrame")), rect,
@@ -262,7 +262,7 @@ Image VXTexturedFrameFilter::cachedMask() const
     if (!partPicture.isNull())
         mask = drawPart(*part, partPicture, rect, width / part->width());
     else
-        mask = applyKernel(kernelWithName(QStringLiteral("lineBorder")), rect, {vectorForRect(rect), width}, Kernel::ApplyOptions{.domain = rect});
+        mask = applyKernel(kernelWithName(QStringLiteral("lineBorder")), rect, {vectorForRect(rect), width}, Kernel::ApplyOptions{.regionOfInterest = {}, .domain = rect});
     setCachedMask(mask);
     return m_cachedMask;
 }
@@ -331,7 +331,7 @@ Image VXTexturedFrameFilter::outputImage() const
     Image shadowed = picture;
     if (const Image shadow = cachedShadow(); !shadow.isNull())
         shadowed = applyKernel(kernelWithName(QStringLiteral("innerMultiply")), picture.extent(),
-                               {Sampler(picture), Sampler(shadow)}, Kernel::ApplyOptions{.domain = picture.extent()});
+                               {Sampler(picture), Sampler(shadow)}, Kernel::ApplyOptions{.regionOfInterest = {}, .domain = picture.extent()});
     VXBlendWithMaskFilter blend;
     blend.setValue(backgroundKey, QVariant::fromValue(shadowed));
     blend.setValue(imageKey, QVariant::fromValue(cachedFrame()));

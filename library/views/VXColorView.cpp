@@ -74,6 +74,7 @@ void VXColorView::setPattern(const QImage &image)
 
 void VXColorView::setPatternName(const QString &name)
 {
+    m_patternName = name;
     setPattern(QVXExtension::imageNamed(platform::foundation::Bundle::main(), name));
 }
 

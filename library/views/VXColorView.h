@@ -20,7 +20,7 @@ class VXColorView : public platform::appkit::View {
     Q_PROPERTY(QString gradientName READ gradientName WRITE setGradientName)
     Q_PROPERTY(QString borderColorName READ borderColorName WRITE setBorderColorName)
     Q_PROPERTY(QString styleKitName READ styleKitName WRITE setStyleKitName)
-    Q_PROPERTY(QString patternName WRITE setPatternName)
+    Q_PROPERTY(QString patternName READ patternName WRITE setPatternName)
     Q_PROPERTY(bool gradientBelow READ gradientBelow WRITE setGradientBelow)
     Q_PROPERTY(bool radialGradient READ radialGradient WRITE setRadialGradient)
     Q_PROPERTY(double angle READ angle WRITE setAngle)
@@ -39,6 +39,7 @@ public:
     void setColorAssetName(const QString &name);
     const QImage &pattern() const { return m_pattern; }
     void setPattern(const QImage &image);
+    QString patternName() const { return m_patternName; }
     void setPatternName(const QString &name);
     QPointF patternFixPoint() const { return m_patternFixPoint; }
     void setPatternFixPoint(const QPointF &point) { m_patternFixPoint = point; }
@@ -88,6 +89,7 @@ private:
     QString m_colorName;
     QString m_colorAssetName;
     QImage m_pattern;
+    QString m_patternName;
     QPointF m_patternFixPoint;
     std::optional<platform::foundation::GradientStops> m_gradient;
     QString m_gradientName;

@@ -116,7 +116,7 @@ std::optional<Image> Image::named(const QString &name, const Bundle &bundle)
     if (name.isEmpty())
         return std::nullopt;
     std::optional<Image> found;
-    for (const QString extension : {QStringLiteral("png"), QStringLiteral("tiff"), QStringLiteral("pdf")}) {
+    for (const QString &extension : {QStringLiteral("png"), QStringLiteral("tiff"), QStringLiteral("pdf")}) {
         if (const auto path = bundle.pathForResource(name, extension)) {
             found = fromFile(*path);
             if (found) {
@@ -130,7 +130,7 @@ std::optional<Image> Image::named(const QString &name, const Bundle &bundle)
     }
     if (!found) {
         // Only the double-size file is there: it still shows the image at its point size.
-        for (const QString extension : {QStringLiteral("png"), QStringLiteral("tiff")}) {
+        for (const QString &extension : {QStringLiteral("png"), QStringLiteral("tiff")}) {
             if (const auto path = bundle.pathForResource(name + QStringLiteral("@2x"), extension)) {
                 if ((found = fromFile(*path)))
                     break;

@@ -364,8 +364,9 @@ TEST_F(CanvasWindowTest, TheCanvasRendersAtThePixelsOfItsScreen)
     const QImage texture = finishedTexture();
     const double scale = window->devicePixelRatioF();
     // Run with QT_SCALE_FACTOR=2, the screen has twice the pixels.
-    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QStringLiteral("2"))
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QStringLiteral("2")) {
         EXPECT_DOUBLE_EQ(scale, 2.0);
+    }
     EXPECT_DOUBLE_EQ(canvas()->screenScale(), scale);
     EXPECT_NEAR(texture.width(), canvas()->width() * scale, 1.0);
     EXPECT_NEAR(texture.height(), canvas()->height() * scale, 1.0);

@@ -242,8 +242,9 @@ TEST_F(DocumentSaveInterruptionTest, EachRenameFailingOrTheProcessKilledThereLea
         const ChildRun run = runSavingChild(package, test.plan);
         ASSERT_TRUE(run.finished) << run.output.toStdString();
         ASSERT_EQ(run.stoppedAndKilled, test.plan.stopAt > 0) << run.output.toStdString();
-        if (!run.stoppedAndKilled)
+        if (!run.stoppedAndKilled) {
             ASSERT_TRUE(run.renames()) << run.output.toStdString();
+        }
 
         // The error says what failed and where the earlier version is; a version the log says
         // is kept somewhere is there.

@@ -246,7 +246,7 @@ TEST_F(HolderSettingsRowTest, EveryEffectBoxShowsAllItsButtonsInsideItselfAlsoIn
 {
     LMHolderSettingsPanel &panel = openRow(negative);
     const auto allShown = [&panel](const char *when) {
-        for (qsizetype index = 0; index < panel.effectList()->entries().size(); ++index) {
+        for (qsizetype index = 0; index < qsizetype(panel.effectList()->entries().size()); ++index) {
             VXBasicListEntryView *row = effectRow(panel, index);
             for (auto button : {&VXBasicListEntryView::entryCopyButton, &VXBasicListEntryView::entryPasteButton,
                                 &VXBasicListEntryView::removeButton})

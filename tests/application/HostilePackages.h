@@ -59,8 +59,8 @@ inline bool writeOrdinaryPackage(const QString &package)
 inline std::vector<HostilePackage> writeHostilePackages(const QString &folder)
 {
     std::vector<HostilePackage> packages;
-    for (const QString place : {QStringLiteral("preview"), QStringLiteral("description"), QStringLiteral("photo")}) {
-        for (const QString kind : {QStringLiteral("pipe"), QStringLiteral("socket"), QStringLiteral("device")}) {
+    for (const QString &place : {QStringLiteral("preview"), QStringLiteral("description"), QStringLiteral("photo")}) {
+        for (const QString &kind : {QStringLiteral("pipe"), QStringLiteral("socket"), QStringLiteral("device")}) {
             const HostilePackage package{folder + QLatin1Char('/') + place + QLatin1Char('-') + kind + QStringLiteral(".Quorvanta"),
                                          place, kind};
             const QString item = place == QLatin1String("preview")       ? QStringLiteral("/QuickLook/Preview.jpg")

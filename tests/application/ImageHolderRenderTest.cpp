@@ -183,8 +183,9 @@ TEST_F(RenderTest, PicturesOfEveryKindLoadAndBrokenOnesShowTheEmptyImage)
         if (c.loads) {
             EXPECT_NE(made->image(), LMBasicImageholderView::emptyImage());
             EXPECT_EQ(made->imageLocation(), 0);
-            if (c.inside)
+            if (c.inside) {
                 EXPECT_EQ(made->imageInside(), *c.inside);
+            }
         } else {
             EXPECT_EQ(made->image(), LMBasicImageholderView::emptyImage());
             EXPECT_EQ(made->imageName(), QStringLiteral("NoImage.jpg"));

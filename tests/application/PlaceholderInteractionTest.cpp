@@ -88,7 +88,7 @@ protected:
         holder->setEditingDelegate(&snapping);
         // Focus follows clicks only in the active window.
         window->activateWindow();
-        QTest::qWaitForWindowActive(window.get(), 1000);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
         observer = NotificationCenter::defaultCenter().addObserver(
             QStringLiteral("IVChanged"), &theme, [this](const Notification &note) { posted.push_back(note.userInfo()); });
     }

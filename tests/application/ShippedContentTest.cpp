@@ -218,14 +218,16 @@ TEST_F(ShippedContent, EveryTemplateOpensWithItsTextsPreviewImagesAndFontsAndNoW
             const std::optional<QString> path = holder->pathForImageName(holder->imageName());
             ASSERT_TRUE(path) << holder->imageName().toStdString();
             EXPECT_TRUE(QFileInfo(*path).absoluteFilePath().startsWith(resources().absolutePath())) << path->toStdString();
-            if (description.contains(QStringLiteral("overlay.name")))
+            if (description.contains(QStringLiteral("overlay.name"))) {
                 EXPECT_TRUE(holder->hasOverlayImage());
+            }
         }
         // The background, when the canvas has one.
         const auto *canvas = dynamic_cast<const LMBasicImageholderView *>(theme.canvasHolder());
         ASSERT_TRUE(canvas);
-        if (!canvas->imageName().isEmpty())
+        if (!canvas->imageName().isEmpty()) {
             EXPECT_TRUE(canvas->pathForImageName(canvas->imageName())) << canvas->imageName().toStdString();
+        }
         // The final render draws the whole theme.
         const LMThemeController::Render render = theme.imageWithSize(QSizeF(120, std::round(120 / theme.aspectRatio())), true);
         ASSERT_TRUE(render);
@@ -325,8 +327,9 @@ TEST_F(ShippedContent, EveryCatalogueEffectRendersOnAPhotoWithoutAWarning)
         for (const QVariant &row : catalogue.catalog().value(effect->name()).toMap().value(QStringLiteral("settingsUI")).toMap()) {
             const QString input = row.toMap().value(QStringLiteral("inputName")).toString();
             for (const QString &choice : attributes.value(input).toMap().value(platform::imaging::attribute::Choices).toStringList()) {
-                if (choice != QStringLiteral("-"))
+                if (choice != QStringLiteral("-")) {
                     EXPECT_TRUE(hasEnglishText(choice)) << choice.toStdString();
+                }
             }
         }
         EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join(QLatin1Char('\n')).toStdString();

@@ -61,10 +61,12 @@ TEST(Snapping, EachAxisSnapsToTheNearestTargetWithinFiveViewPoints)
         const LMSnapping::Result result = snapping.closest(&entry.dragged, 1);
         EXPECT_EQ(result.indexX, entry.indexX) << entry.what;
         EXPECT_EQ(result.indexY, entry.indexY) << entry.what;
-        if (result.indexX != none)
+        if (result.indexX != none) {
             EXPECT_DOUBLE_EQ(result.x, entry.x) << entry.what;
-        if (result.indexY != none)
+        }
+        if (result.indexY != none) {
             EXPECT_DOUBLE_EQ(result.y, entry.y) << entry.what;
+        }
     }
 }
 

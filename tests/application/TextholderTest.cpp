@@ -294,7 +294,7 @@ TEST_F(TextholderTest, AClickedTextHolderEditsItsTextInTheSharedPanelBelowIt)
                                               {QStringLiteral("size.width"), 0.3},
                                               {QStringLiteral("size.height"), 0.15}});
     window->activateWindow();
-    QTest::qWaitForWindowActive(window.get(), 1000);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     const QPoint centre = QPointF(1000 * holder->position().x(), 800 * (1 - holder->position().y())).toPoint();
     QTest::mouseClick(canvas, Qt::LeftButton, {}, centre);
     pump();

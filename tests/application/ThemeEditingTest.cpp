@@ -417,7 +417,7 @@ TEST_F(ThemeEditingTest, EditingTheDescriptionOpensTheToolBarAndFocusesTheCanvas
     canvas->setDescriptionView(field);
     field->show();
     document->window()->activateWindow();
-    QTest::qWaitForWindowActive(document->window(), 1000);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(document->window()));
     select(1);
     chooseEditDescription();
     pump();
@@ -825,7 +825,7 @@ QPolygonF projectedCorners(const QVariantMap &sprite, QSizeF output, double dept
     const double a = value("anchorPoint.x"), b = value("anchorPoint.y");
     const VXPoint3D pivot{value("location.x") + width * a / 2, value("location.y") + height * b / 2, value("location.z")};
     QPolygonF corners;
-    for (const auto [su, sv] : {std::pair{-1, 1}, {1, 1}, {1, -1}, {-1, -1}}) {
+    for (const auto &[su, sv] : {std::pair{-1, 1}, {1, 1}, {1, -1}, {-1, -1}}) {
         const VXPoint3D offset = VXTransformPlaneVector(rotation, width * (su - a) / 2, height * (sv - b) / 2);
         const QPointF unit = VXProjectPoint({pivot.x + offset.x, pivot.y + offset.y, pivot.z + offset.z}, depthFactor,
                                             output.width() / output.height());

@@ -162,8 +162,9 @@ TEST(Variable, LoadingTakesTheTextBeforeTheNumberAndRefusesUnusableForms)
         LogCapture log;
         const auto variable = VXVariable::fromDescription(test.description, VXVariableSet::empty());
         EXPECT_EQ(bool(variable), test.value.has_value());
-        if (variable)
+        if (variable) {
             EXPECT_EQ(variable->value(), *test.value);
+        }
         if (test.logged) {
             ASSERT_EQ(log.lines().size(), 1);
             EXPECT_TRUE(log.lines().first().startsWith(QString::fromUtf8(test.logged))) << log.lines().first().toStdString();

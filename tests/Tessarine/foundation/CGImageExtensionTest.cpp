@@ -55,7 +55,7 @@ TEST(CGImageExtensionTest, WriteChoosesTheEncoderByExtension)
     write(photo, folder.filePath("plain.png"), 1.0);
     EXPECT_EQ(QImage(folder.filePath("plain.png"), "png").pixelColor(3, 3), QColor(200, 40, 20));
 
-    for (const QString extension : {QStringLiteral("jpeg"), QStringLiteral("Tif"), QString()}) {
+    for (const QString &extension : {QStringLiteral("jpeg"), QStringLiteral("Tif"), QString()}) {
         try {
             write(photo, folder.filePath("x." + extension), 0.8);
             ADD_FAILURE() << "no error for " << extension.toStdString();

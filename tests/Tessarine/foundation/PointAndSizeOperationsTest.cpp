@@ -121,8 +121,9 @@ TEST(PointText, WritesAndReadsPoints)
     for (const Case& c : cases) {
         const auto point = pointFromString(QString::fromLatin1(c.text));
         ASSERT_EQ(point.has_value(), c.point.has_value()) << c.text;
-        if (point)
+        if (point) {
             EXPECT_TRUE(samePoint(*point, *c.point)) << c.text;
+        }
     }
     const QString list = "1,2 3,4";
     EXPECT_TRUE(samePoint(*pointFromString(QStringView(list).mid(4)), QPointF(3, 4)));

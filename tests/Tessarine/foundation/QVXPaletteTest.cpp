@@ -100,8 +100,9 @@ TEST_F(QVXPaletteTest, OnlyAPaletteFollowingTheDesktopAccentHearsItsChanges)
         const QColor highlight(c.posts ? 200 : 10, 90, 40);
         setDesktopHighlight(highlight);
         EXPECT_EQ(changes.count(), c.posts);
-        if (c.posts)
+        if (c.posts) {
             EXPECT_EQ(changes.colorSeen(), platform::imaging::colorFromQColor(highlight));
+        }
     }
 }
 

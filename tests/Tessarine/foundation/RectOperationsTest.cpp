@@ -143,8 +143,9 @@ TEST(RectText, WritesAndReadsRectangles)
     for (const Case& c : cases) {
         const auto rect = rectFromName(QString::fromLatin1(c.text));
         ASSERT_EQ(rect.has_value(), c.rect.has_value()) << c.text;
-        if (rect)
+        if (rect) {
             EXPECT_TRUE(sameRect(*rect, *c.rect)) << c.text;
+        }
     }
     EXPECT_EQ(rectFromName(std::nullopt), std::nullopt);
 }

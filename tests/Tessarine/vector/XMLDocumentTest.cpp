@@ -138,7 +138,7 @@ TEST(XMLDocumentTest, OutsideDataCannotReadFilesOrExhaustMemory)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     QStringList devices{QStringLiteral("/dev/zero")};
-    for (const QString name : {QStringLiteral("pipe.svg"), QStringLiteral("pipe.zsvg")}) {
+    for (const QString &name : {QStringLiteral("pipe.svg"), QStringLiteral("pipe.zsvg")}) {
         devices.append(folder.filePath(name));
         ASSERT_EQ(::mkfifo(QFile::encodeName(devices.last()).constData(), 0600), 0);
     }

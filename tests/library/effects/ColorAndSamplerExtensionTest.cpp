@@ -86,8 +86,9 @@ TEST(ColorExtension, ReadsAndPrintsTheColourTextOfStoredSettings)
     for (const Case &test : cases) {
         const auto colour = QVXExtension::colorWithString(QString::fromLatin1(test.text));
         ASSERT_EQ(colour.has_value(), test.read) << test.text;
-        if (colour)
+        if (colour) {
             EXPECT_EQ(colour->alpha(), test.alpha) << test.text;
+        }
     }
     for (const char *written : {"0.5 0.25 1 0.75", "0.3 0.7 0.1 0.9", "0.251 0.7529 1 0.1255"}) {
         const QString text = QString::fromLatin1(written);

@@ -45,8 +45,9 @@ TEST(LibraryFilterKernels, EveryClassIsMadeByNameWithItsKernels)
             EXPECT_TRUE(log.lines().isEmpty());
         }
         for (const QString &name : c.kernels) {
-            if (c.kernels.size() > 1)
+            if (c.kernels.size() > 1) {
                 EXPECT_TRUE(made->kernelWithName(name));
+            }
         }
     }
 }

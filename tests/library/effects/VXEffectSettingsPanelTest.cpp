@@ -116,8 +116,9 @@ TEST(EffectSettingsPanel, SliderCurveFollowsTheExponentialFactor)
         ASSERT_NE(slider, nullptr);
         EXPECT_EQ(slider->sliderCurve(), entry.curve);
         EXPECT_EQ(slider->maxValue(), 10.0);
-        if (entry.curve == 3)
+        if (entry.curve == 3) {
             EXPECT_EQ(slider->expFactor(), entry.factor.toDouble());
+        }
     }
     // Limits fall back to the filter's attributes.
     const auto effect = effectWithRows({QStringLiteral("Amount")}, {{QStringLiteral("Amount"), row(0, QStringLiteral("inputAmount"))}});

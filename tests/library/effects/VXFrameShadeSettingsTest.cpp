@@ -27,8 +27,9 @@ TEST(VXFrameShadeSettings, TheFileNameOptionsGiveSizesRepeatsAndMasks)
         EXPECT_EQ(settings.value("repeat.y").toDouble(), row.repeatY) << row.fileName;
         EXPECT_EQ(settings.value("internal").toString(), QString(row.internal ? row.internal : "")) << row.fileName;
         EXPECT_EQ(settings.contains("external"), row.external != nullptr) << row.fileName;
-        if (row.external)
+        if (row.external) {
             EXPECT_EQ(settings.value("external").toString(), QString(row.external));
+        }
     }
 }
 

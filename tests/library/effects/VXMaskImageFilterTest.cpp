@@ -163,13 +163,15 @@ TEST(VXMaskImageFilter, MaskNamesResolveOnlyToResourcesAndPrivateFiles)
         const Image mask = filter.value(QStringLiteral("inputMaskImage")).value<Image>();
         EXPECT_EQ(!mask.isNull(), c.loads);
         EXPECT_EQ(filter.hasAlpha(), c.alpha);
-        if (c.loads)
+        if (c.loads) {
             EXPECT_EQ(mask.extent().size(), c.size);
+        }
         // Without a mask the picture passes unchanged.
         const Image picture = Image::fromColour(Qt::red).cropped(QRectF(0, 0, 40, 30));
         filter.setValue(QStringLiteral("inputImage"), QVariant::fromValue(picture));
-        if (!c.loads)
+        if (!c.loads) {
             EXPECT_EQ(filter.outputImage().extent(), picture.extent());
+        }
     }
     QFile::remove(link);
     QDir(*temporary + QStringLiteral("/user-masks")).removeRecursively();

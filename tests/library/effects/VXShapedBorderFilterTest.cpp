@@ -155,14 +155,15 @@ TEST_F(ShapedBorder, TheRingIsTheDiscDilatedByTheRingWidthLessTheDisc)
             const double distance = std::hypot(column + 0.5 - side / 2.0, row + 0.5 - side / 2.0);
             const float alpha = filtertest::pixelOf(rendered, column, row).w();
             const float cut = 1.0f - discCoverage(column, row);
-            if (distance <= outer - 3)
+            if (distance <= outer - 3) {
                 EXPECT_NEAR(alpha, cut, 0.01f);
-            else if (distance <= outer - 1)
+            } else if (distance <= outer - 1) {
                 EXPECT_GE(alpha, 0.5f);
-            else if (distance >= outer + 2)
+            } else if (distance >= outer + 2) {
                 EXPECT_LE(alpha, 0.01f);
-            else if (distance >= outer + 1)
+            } else if (distance >= outer + 1) {
                 EXPECT_LE(alpha, 0.5f);
+            }
         }
 }
 

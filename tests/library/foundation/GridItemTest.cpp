@@ -325,8 +325,9 @@ TEST(GridItemTest, DragCarriesTheFileAndInsideTheBundleItsPath)
         platform::appkit::Pasteboard pasteboard(data.get());
         EXPECT_EQ(pasteboard.fileURLs(), QList<QUrl>{QUrl::fromLocalFile(c.path)});
         EXPECT_EQ(pasteboard.hasType(VXGridItem::localImagePasteboardType), c.local) << qPrintable(c.path);
-        if (c.local)
+        if (c.local) {
             EXPECT_EQ(pasteboard.propertyList(VXGridItem::localImagePasteboardType)->toString(), c.path);
+        }
     }
     VXGridItem numbered;
     numbered.setContext(7);

@@ -116,8 +116,9 @@ TEST(GridColumnsTest, SpreadsTheFreeWidthBetweenTheColumns)
         ASSERT_EQ(layout.count, c.columns.size()) << c.scrollWidth;
         for (int i = 0; i < layout.count; ++i)
             EXPECT_DOUBLE_EQ(layout.x(i), c.columns[i]) << c.scrollWidth << " column " << i;
-        if (layout.count == 1)
+        if (layout.count == 1) {
             EXPECT_EQ(layout.gap, 0);
+        }
     }
 }
 

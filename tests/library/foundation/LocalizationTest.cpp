@@ -174,8 +174,7 @@ TEST(Alert, ModalAlertAnswersTheButtonPressed)
 {
     QWidget accessory;
     VXAlertRequest request{QStringLiteral("File language problem:"), QStringLiteral("Pick one"),
-                           {QStringLiteral("Use Selected"), QStringLiteral("Cancel")}};
-    request.accessoryView = &accessory;
+                           {QStringLiteral("Use Selected"), QStringLiteral("Cancel")}, {}, &accessory, {}};
     // The platform's alert, answered by pressing its second button once it shows.
     QTimer::singleShot(0, [] {
         auto *alert = qobject_cast<platform::appkit::Alert *>(QApplication::activeModalWidget());

@@ -152,7 +152,7 @@ TEST(EncodingDetection, ReadsDamagedAndUnmarkedUnicodeAndISO2022)
          QStringLiteral("Привет, как дел") + QChar(0xFFFD)},
         {"UTF-8 with one damaged byte in sixty letters", manyLetters + QByteArray(1, char(0xE9)) + manyLetters, StringEncoding::utf8,
          QString(60, QChar(0xE9)) + QChar(0xFFFD) + QString(60, QChar(0xE9))},
-        {"Latin 1 letters", QByteArray(10, 'é'), std::nullopt, {}},
+        {"Latin 1 letters", QByteArray(10, char(0xE9)), std::nullopt, {}},
         {"NUL characters", QByteArray("ab\0\0cd", 6), std::nullopt, {}},
     };
     for (const auto &entry : cases) {

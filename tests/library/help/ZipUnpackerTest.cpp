@@ -81,8 +81,9 @@ TEST(ZipUnpacker, RefusesHostileArchivesWithoutWritingOutsideTheFolder)
         EXPECT_FALSE(unpacker.error().isEmpty()) << name;
         EXPECT_EQ(destination.outside(), QStringList()) << name;
         // Refused by the names before a byte was written.
-        if (QByteArray(name) != "bomb.zip")
+        if (QByteArray(name) != "bomb.zip") {
             EXPECT_EQ(contentsOf(destination.path), QStringList()) << name;
+        }
     }
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/quorvanta-escaped.txt")));
 }
@@ -108,8 +109,9 @@ TEST(ZipUnpacker, LimitsCountEntriesAndTheBytesReallyInflated)
         EXPECT_EQ(unpacker.unpack(helptest::archive(entry.name), destination.path), entry.unpacks)
             << entry.name << " " << entry.limits.entries << " " << entry.limits.bytes;
         const QString bomb = destination.path + QStringLiteral("/zeros.bin");
-        if (QByteArray(entry.name) == "bomb.zip")
+        if (QByteArray(entry.name) == "bomb.zip") {
             EXPECT_LE(QFileInfo(bomb).size(), 1024) << "no more written than the entry claimed";
+        }
     }
 }
 

@@ -242,7 +242,8 @@ TEST(ButtonTitleFitting, EachModeFitsTheTitleItsOwnWay)
         EXPECT_EQ(text.contains(ellipsis), c.elided) << int(c.mode);
         EXPECT_EQ(text.startsWith(QStringLiteral("Beg")), c.startsWhole) << int(c.mode);
         EXPECT_EQ(text.endsWith(QStringLiteral("end")), c.endsWhole) << int(c.mode);
-        if (c.elided)
+        if (c.elided) {
             EXPECT_LE(metrics.horizontalAdvance(text), room) << int(c.mode);
+        }
     }
 }

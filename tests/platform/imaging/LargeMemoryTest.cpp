@@ -17,8 +17,9 @@ TEST(LargeMemory, KeepsItsRoomAndGrowsWhenAskedForMore)
         const void *before = memory.data();
         float *values = memory.atLeast<float>(count);
         ASSERT_NE(values, nullptr) << count;
-        if (count * sizeof(float) <= room)
+        if (count * sizeof(float) <= room) {
             EXPECT_EQ(values, before) << count;
+        }
         room = memory.size();
         EXPECT_GE(room, count * sizeof(float));
         std::fill(values, values + count, float(count));
