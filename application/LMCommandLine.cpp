@@ -37,7 +37,8 @@ LMCommandLine::LMCommandLine(const QStringList &arguments)
 {
     describe();
     if (!m_parser.parse(arguments)) {
-        const QString program = QCoreApplication::applicationName();
+        // The command as it was typed, as Qt's help names it.
+        const QString program = QFileInfo(arguments.value(0, QStringLiteral("quorvanta"))).fileName();
         m_errorText = QStringLiteral("%1: %2\nTry '%1 --help' for the options.\n").arg(program, m_parser.errorText());
         return;
     }

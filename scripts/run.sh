@@ -5,6 +5,6 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUORVANTA_BUILD_DIR:-$root/build}"
 "$root/scripts/build.sh"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" "$build/application/Quorvanta" "$@"
+    exec xvfb-run -a -s "-screen 0 1920x1080x24" "$build/application/quorvanta" "$@"
 fi
-exec "$build/application/Quorvanta" "$@"
+exec "$build/application/quorvanta" "$@"

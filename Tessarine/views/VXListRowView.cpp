@@ -39,10 +39,10 @@ const QString removeCommand = QStringLiteral("removeWithSender:");
 // A header from its interface file, from the framework's bundle and else from the main bundle.
 VXListHeaderView *loadHeader(const QString &name, QWidget *owner)
 {
-    using platform::appkit::InterfaceLoader;
-    QWidget *root = InterfaceLoader::loadInterfaceWithSharedLoader(name, owner, &platform::foundation::Bundle::framework());
+    platform::appkit::InterfaceLoader loader;
+    QWidget *root = loader.loadInterface(name, owner, &platform::foundation::Bundle::framework());
     if (!root)
-        root = InterfaceLoader::loadInterfaceWithSharedLoader(name, owner, nullptr);
+        root = loader.loadInterface(name, owner, nullptr);
     auto *loaded = qobject_cast<VXListHeaderView *>(root);
     if (!loaded)
         delete root;

@@ -5,6 +5,8 @@
 #include "application/package/LMDescriptionValues.h"
 #include "application/package/LMImageLocator.h"
 
+#include "platform/foundation/Log.h"
+
 #include <QFileInfo>
 
 #include <cmath>
@@ -56,6 +58,15 @@ void LMBasicImageholderView::setupWithDictionary(const QVariantMap &description)
         m_imageName = newImageName(QStringLiteral("x.jpg"));
 
     const std::optional<QString> path = pathForImageName(m_imageName);
+    // A package's picture that is a named pipe, a socket or a device is never read: the holder
+    // stays empty, and the log says why.
+    if (!path) {
+        if (const std::optional<QString> kind = LMImageLocator(bundle()).notRegularInPackage(m_imageName)) {
+            platform::foundation::Log::warning(
+                QStringLiteral("The picture %1 of the document %2 cannot be read: it is %3. Its holder stays empty.")
+                    .arg(m_imageName, bundle(), *kind));
+        }
+    }
     const std::optional<double> storedLocation = LMDescriptionValues::number(description, keyLocation);
     if (storedLocation && *storedLocation >= 0 && *storedLocation <= 3 && std::floor(*storedLocation) == *storedLocation)
         m_imageLocation = int(*storedLocation);

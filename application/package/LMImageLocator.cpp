@@ -4,6 +4,7 @@
 #include "library/resources/ResourceFolders.h"
 #include "library/resources/ResourceIdentifier.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/RegularFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,6 +49,17 @@ std::optional<QString> LMImageLocator::inside(const QString &root, const QString
     if (candidate.isEmpty() || !isWithin(candidate, base) || !QFileInfo(candidate).isFile())
         return std::nullopt;
     return candidate;
+}
+
+std::optional<QString> LMImageLocator::notRegularInPackage(const QString &name) const
+{
+    if (m_bundle.isEmpty() || !isPlainRelative(name))
+        return std::nullopt;
+    const QString item = m_bundle + QLatin1Char('/') + name;
+    QString kind;
+    if (!QFileInfo::exists(item) || platform::foundation::RegularFile::isRegular(item, &kind))
+        return std::nullopt;
+    return kind;
 }
 
 std::optional<QString> LMImageLocator::pathForImageName(const QString &name) const

@@ -24,6 +24,9 @@ public:
     // The regular file for a stored name, resolved through its links; none when there is none
     // inside the allowed folders.
     std::optional<QString> pathForImageName(const QString &name) const;
+    // What stands under the name in the package when it is there but no regular file (what a
+    // link names counts), such as "a named pipe, not a regular file"; none otherwise.
+    std::optional<QString> notRegularInPackage(const QString &name) const;
 
     // 1 to 3 for a file inside the application's resources (by the resource type of its file
     // name), else 0. The test compares cleaned, link-resolved paths by whole folders.

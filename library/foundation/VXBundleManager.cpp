@@ -13,6 +13,7 @@
 #include "platform/foundation/ErrorText.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/RegularFile.h"
 #include "platform/imaging/Image.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,7 @@
 using platform::foundation::Bundle;
 using platform::foundation::Log;
 using platform::foundation::PropertyList;
+using platform::foundation::RegularFile;
 using platform::foundation::setError;
 
 namespace {
@@ -480,8 +482,11 @@ std::optional<QVariantMap> VXBundleManager::decriptionForBundle(const Bundle *bu
         const QString path = bundle->path() + QLatin1Char('/') + name;
         if (std::optional<QVariantMap> description = readDictionary(path))
             return description;
+        QString notRegular;
         if (QFileInfo(path).isFile())
             damaged.append(name);
+        else if (QFileInfo::exists(path) && !RegularFile::isRegular(path, &notRegular))
+            damaged.append(QStringLiteral("%1 (%2)").arg(name, notRegular));
     }
     if (!damaged.isEmpty())
         Log::warning(QStringLiteral("Bundle %1 has a damaged description: %2 cannot be read.")

@@ -69,8 +69,12 @@ std::optional<DocumentError> writeSafely(const Document::WriteJob &job, const QS
     SafeSaveLocation place(destination);
     if (place.writingPath().isEmpty())
         return spaceShortage(destination, DocumentError::cannotSave(place.errorString()));
-    if (std::optional<DocumentError> error = job(place.writingPath()))
+    if (std::optional<DocumentError> error = job(place.writingPath())) {
+        // The job writes the new version in a hidden folder the person never sees: what it says of
+        // that copy, it says of the document.
+        error->reason.replace(place.writingPath(), destination);
         return spaceShortage(destination, error);
+    }
     if (std::optional<QString> failure = place.replaceDestination())
         return spaceShortage(destination, DocumentError::cannotSave(*failure));
     return std::nullopt;

@@ -1,5 +1,6 @@
 #include "platform/appkit/InterfaceLoader.h"
 
+#include "platform/appkit/RegisteredClassLoader.h"
 #include "platform/appkit/ResponderChain.h"
 #include "platform/appkit/ValueBinding.h"
 #include "platform/appkit/ValueTransformer.h"
@@ -8,16 +9,15 @@
 #include "platform/foundation/Log.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QFile>
 #include <QHash>
 #include <QMetaProperty>
 #include <QMutex>
 #include <QScopedValueRollback>
 #include <QWidget>
-#include <QXmlStreamReader>
 
-// The parsed form of a file, kept so that a file read for thousands of views is parsed once.
-#include <QtDesigner/private/ui4_p.h>
+#include <vector>
 
 namespace platform::appkit {
 
@@ -71,37 +71,24 @@ void awaken(QWidget *widget)
         QMetaObject::invokeMethod(widget, "awakeFromNib", Qt::DirectConnection);
 }
 
-// The file's form as the form builder makes widgets from it, or null (logged).
-std::shared_ptr<DomUI> readForm(const QString &path)
+// The file's text, or nothing (logged).
+std::optional<QByteArray> readForm(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         Log::warning(QStringLiteral("cannot open interface file %1").arg(path));
-        return nullptr;
+        return std::nullopt;
     }
-    QXmlStreamReader reader(&file);
-    while (!reader.atEnd() && !(reader.readNext() == QXmlStreamReader::StartElement
-                                && reader.name() == QLatin1String("ui"))) {
-    }
-    auto form = std::make_shared<DomUI>();
-    if (!reader.hasError() && reader.isStartElement())
-        form->read(reader);
-    if (reader.hasError() || !form->elementWidget()) {
-        const QString why = reader.hasError() ? QStringLiteral("line %1: %2").arg(reader.lineNumber()).arg(reader.errorString())
-                                              : QStringLiteral("no widget in it");
-        Log::warning(QStringLiteral("cannot load interface file %1: %2").arg(path, why));
-        return nullptr;
-    }
-    return form;
+    return file.readAll();
 }
 
 struct InterfaceFile {
     QString path;
-    std::shared_ptr<DomUI> form;
+    QByteArray form;
 };
 
 // A bundle's interface files are the program's own and do not change while it runs: each is
-// read and parsed once.
+// read once.
 std::optional<InterfaceFile> readInterfaceFile(const QString &className, const foundation::Bundle *classBundle)
 {
     static QMutex mutex;
@@ -122,12 +109,24 @@ std::optional<InterfaceFile> readInterfaceFile(const QString &className, const f
         Log::warning(QStringLiteral("no interface file for %1").arg(className));
         return std::nullopt;
     }
-    InterfaceFile read{*path, readForm(*path)};
-    if (!read.form)
+    const std::optional<QByteArray> form = readForm(*path);
+    if (!form)
         return std::nullopt;
+    const InterfaceFile read{*path, *form};
     QMutexLocker locker(&mutex);
     known.insert(key, read);
     return read;
+}
+
+// A loader serves one load at a time, and a widget made from a file may load a file of its own
+// while the first load is under way: each load under way has a loader, kept for the program's
+// life (widgets are made on the main thread only).
+RegisteredClassLoader &loaderForDepth(size_t depth)
+{
+    static std::vector<RegisteredClassLoader *> &loaders = *new std::vector<RegisteredClassLoader *>;
+    while (loaders.size() <= depth)
+        loaders.push_back(new RegisteredClassLoader);
+    return *loaders[depth];
 }
 
 }  // namespace
@@ -142,11 +141,11 @@ bool InterfaceLoader::isRegistered(const QString &className)
     return factories().contains(className);
 }
 
-QWidget *InterfaceLoader::createWidget(const QString &className, QWidget *parent, const QString &name)
+QWidget *InterfaceLoader::createRegistered(const QString &className, QWidget *parent, const QString &name)
 {
     const auto factory = factories().constFind(className);
     if (factory == factories().constEnd())
-        return QFormBuilder::createWidget(className, parent, name);
+        return nullptr;
     QWidget *widget = (*factory)(parent);
     if (widget)
         widget->setObjectName(name);
@@ -159,32 +158,30 @@ QWidget *InterfaceLoader::loadInterface(const QString &className, QWidget *paren
     const std::optional<InterfaceFile> file = readInterfaceFile(className, classBundle);
     if (!file)
         return nullptr;
-    return loadFrom(*file->form, file->path, parent);
-}
-
-QWidget *InterfaceLoader::loadInterfaceWithSharedLoader(const QString &className, QWidget *parent,
-                                                        const foundation::Bundle *classBundle)
-{
-    static InterfaceLoader shared;
-    static bool busy = false;
-    if (busy)
-        return InterfaceLoader().loadInterface(className, parent, classBundle);
-    const QScopedValueRollback<bool> loading(busy, true);
-    return shared.loadInterface(className, parent, classBundle);
+    return loadFrom(file->form, file->path, parent);
 }
 
 QWidget *InterfaceLoader::loadFile(const QString &path, QWidget *parent)
 {
-    const std::shared_ptr<DomUI> form = readForm(path);
+    const std::optional<QByteArray> form = readForm(path);
     return form ? loadFrom(*form, path, parent) : nullptr;
 }
 
-QWidget *InterfaceLoader::loadFrom(DomUI &form, const QString &path, QWidget *parent)
+QWidget *InterfaceLoader::loadFrom(const QByteArray &form, const QString &path, QWidget *parent)
 {
-    // The form builder only reads the form: one parsed form serves every load.
-    QWidget *root = create(&form, parent);
+    static size_t loadsUnderWay = 0;
+    RegisteredClassLoader &loader = loaderForDepth(loadsUnderWay);
+    QWidget *root = nullptr;
+    {
+        const QScopedValueRollback<size_t> loading(loadsUnderWay, loadsUnderWay + 1);
+        QBuffer text;
+        text.setData(form);
+        text.open(QIODevice::ReadOnly);
+        root = loader.load(&text, parent);
+    }
     if (!root) {
-        Log::warning(QStringLiteral("cannot load interface file %1: %2").arg(path, errorString()));
+        const QString why = loader.errorString().isEmpty() ? QStringLiteral("no widget in it") : loader.errorString();
+        Log::warning(QStringLiteral("cannot load interface file %1: %2").arg(path, why));
         return nullptr;
     }
     connectDeclarations(root);

@@ -219,7 +219,9 @@ Renderer::~Renderer() = default;
 const Renderer::Limits &Renderer::limits() const
 {
     if (!m_limits) {
-        Limits &read = m_limits.emplace();
+        // Moved in: clang 14 takes a nested struct with member initialisers for one it cannot make
+        // without arguments.
+        Limits &read = m_limits.emplace(Limits{});
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &read.maximumTextureSize);
         GLint units = 1;
         glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);

@@ -19,6 +19,7 @@
 #include "platform/foundation/EventLoopSpinning.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -299,4 +300,36 @@ TEST_F(DocumentSaveInterruptionTest, ADocumentLeftAsideByAKilledSaveOpensFromThe
     EXPECT_EQ(alerts, QStringList());
     ASSERT_NO_FATAL_FAILURE(expectOneWholeGeneration(onlyDocument()));
     EXPECT_EQ(fixture(onlyDocument()->theme()->holders().front().get()).description.value(QStringLiteral("generation")).toInt(), 1);
+}
+
+// File › Save in the document's window on a file system without the swap in one step, the new
+// version failing to take its place inside the hidden folder it is written in: the alert names
+// the document, never that folder.
+TEST_F(DocumentSaveInterruptionTest, AFailedSwapIsToldOfTheDocument)
+{
+    ASSERT_NO_FATAL_FAILURE(writeFirstGeneration());
+    LMDocument *document = openThroughOpenPanel(package);
+    ASSERT_TRUE(document);
+    auto *window = qobject_cast<QMainWindow *>(document->window());
+    ASSERT_TRUE(window);
+    makeGeneration(*document->theme(), 2, secondHolders, package);
+    document->updateChangeCount(platform::appkit::DocumentEditState::Change::done);
+    settleEvents();
+
+    // The first rename of the save is the new version's own, inside the hidden folder.
+    RenamePlan plan = planWithoutSwap();
+    plan.failing = {1};
+    testsupport::setRenamePlan(plan);
+    QApplication::setActiveWindow(window);
+    chooseFromMenu(window, QStringLiteral("menuFile"), window->menuBar()->findChild<QAction *>(QStringLiteral("actionSave")));
+    const bool told = testsupport::spinEventLoopUntil([this] { return !presenter.errors.empty(); });
+    testsupport::setRenamePlan({});
+    ASSERT_TRUE(told) << "renames made: " << testsupport::renamesMade();
+    const QString reason = presenter.errors.front().reason;
+    EXPECT_TRUE(reason.contains(QStringLiteral("could not take the place of “%1”").arg(package))) << reason.toStdString();
+    EXPECT_FALSE(reason.contains(QStringLiteral(".saving-"))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QStringLiteral("The earlier version is unchanged."))) << reason.toStdString();
+    EXPECT_TRUE(isWhole(package));
+    EXPECT_EQ(hiddenFolders(folder.path()), QStringList());
+    ASSERT_NO_FATAL_FAILURE(closeAndWaitForTheChooser(document));
 }

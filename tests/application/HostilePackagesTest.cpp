@@ -1,8 +1,8 @@
 // Packages whose preview, description or photo is a named pipe, a socket or a link to /dev/zero
-// open, or are refused with a reason, and never stall the program: opened as a person opens
-// them (File › Open…), and among the recent documents when the program starts. Each road runs in
-// a process of its own with a bound, so that a reader that waits makes the test fail instead of
-// hang.
+// open, or are refused with a reason, the log naming the package and the file that is no file,
+// and never stall the program: opened as a person opens them (File › Open…), and among the
+// recent documents when the program starts. Each road runs in a process of its own with a bound,
+// so that a reader that waits makes the test fail instead of hang.
 #include "HostilePackages.h"
 #include "TemplateWindowFixture.h"
 #include "TerminationSignal.h"
@@ -106,6 +106,21 @@ TEST_F(HostilePackagesTest, EachOpensOrIsRefusedWithItsReasonAndNoneStallsThePro
             EXPECT_TRUE(told.contains(QStringLiteral("opened %1 with 1 holders\n").arg(package.path))) << told.toStdString();
         } else {
             EXPECT_TRUE(told.contains(QStringLiteral("refused %1: It holds no readable description.\n").arg(package.path)))
+                << told.toStdString();
+        }
+        // The log names the document and the file, and says what stands there instead of a file.
+        const QString kind = package.kind == QLatin1String("pipe") ? QStringLiteral("a named pipe")
+                             : package.kind == QLatin1String("socket") ? QStringLiteral("a socket")
+                                                                        : QStringLiteral("a device");
+        if (package.place == QLatin1String("description")) {
+            EXPECT_TRUE(told.contains(QStringLiteral("Bundle %1 has a damaged description: Description.plist (%2, not a "
+                                                     "regular file) cannot be read.")
+                                          .arg(package.path, kind)))
+                << told.toStdString();
+        } else if (package.place == QLatin1String("photo")) {
+            EXPECT_TRUE(told.contains(QStringLiteral("The picture QRX-I#001#UserImage.jpg of the document %1 cannot be "
+                                                     "read: it is %2, not a regular file. Its holder stays empty.")
+                                          .arg(package.path, kind)))
                 << told.toStdString();
         }
     }

@@ -18,6 +18,16 @@ report="$(appstreamcli validate --no-net --pedantic --no-color "$desktop/org.quo
     || fail "$report"
 # Every finding, pedantic ones included, is a line "<letter>: <component>:<line>: <tag>".
 ! grep -Eq '^[EWIP]: ' <<<"$report" || fail "the metainfo file has findings: $report"
+# What a software centre shows beside the description: the licence, the age rating and the
+# releases, the last one this version; the command it offers is the one the desktop entry starts.
+metainfo="$desktop/org.quorvanta.quorvanta.metainfo.xml"
+version="$(sed -n 's/^project(Quorvanta VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")"
+for element in '<project_license>' '<content_rating type="oars-1.1"' "<release version=\"$version\""; do
+    grep -Fq "$element" "$metainfo" || fail "the metainfo file lacks $element"
+done
+command="$(sed -n 's/^Exec=\([^ ]*\) .*/\1/p' "$desktop/org.quorvanta.quorvanta.desktop")"
+[ "$command" = quorvanta ] || fail "the desktop entry starts $command, not quorvanta"
+grep -Fq "<binary>$command</binary>" "$metainfo" || fail "the metainfo file does not offer the command $command"
 
 echo "update-mime-database"
 mkdir -p "$work/share/mime/packages"

@@ -34,7 +34,7 @@ cmake --install "$build" --prefix "$work/installing" > "$work/install.log"
 # Moved after installing: everything the program finds, it finds from its own folder.
 prefix="$work/moved"
 mv "$work/installing" "$prefix"
-program="$prefix/bin/Quorvanta"
+program="$prefix/bin/quorvanta"
 library="$(find "$prefix" -name 'libTessarine.so*' -type f | head -1)"
 for path in "$program" "$library" \
             "$prefix/share/quorvanta/resources/Effects.plist" \
@@ -77,7 +77,7 @@ version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 for option in --help -h; do
     output="$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program" "$option")" \
         || fail "$option ended with $?"
-    grep -q '^Usage: .*Quorvanta \[options\] \[documents\.\.\.\]$' <<<"$output" || fail "$option shows no usage: $output"
+    grep -q '^Usage: .*quorvanta \[options\] \[documents\.\.\.\]$' <<<"$output" || fail "$option shows no usage: $output"
     grep -q -- '--version' <<<"$output" || fail "$option does not show the options: $output"
 done
 output="$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program" --version)" || fail "--version ended with $?"
@@ -88,6 +88,8 @@ status=0
 "$program" --no-such-option > "$work/unknown.out" 2> "$work/unknown.err" || status=$?
 [ "$status" -eq 2 ] || { cat "$work/unknown.err"; fail "an unknown option ended with $status, not 2"; }
 grep -q "Unknown option 'no-such-option'" "$work/unknown.err" || fail "no clear error: $(cat "$work/unknown.err")"
+grep -q "^Try 'quorvanta --help' for the options\.$" "$work/unknown.err" \
+    || fail "the error does not name the command: $(cat "$work/unknown.err")"
 [ ! -s "$work/unknown.out" ] || fail "an unknown option wrote to standard output: $(cat "$work/unknown.out")"
 
 # The program arranges to catch SIGTERM once its first window is up.

@@ -374,9 +374,8 @@ TEST(ImagePrintViewTest, PrintsALandscapeImageTurnedOnAPortraitPage)
 TEST(ImageViewTest, InterfaceFilesMakeTheViews)
 {
     registerFoundationViewClasses();
-    platform::appkit::InterfaceLoader loader;
     for (const char *name : {"VXImageView", "VXDropView", "VXImagePrintView"}) {
-        std::unique_ptr<QWidget> made(loader.createWidget(QLatin1String(name), nullptr, QStringLiteral("made")));
+        std::unique_ptr<QWidget> made(platform::appkit::InterfaceLoader::createRegistered(QLatin1String(name), nullptr, QStringLiteral("made")));
         EXPECT_TRUE(made && made->inherits(name)) << name;
     }
 }

@@ -150,8 +150,7 @@ TEST_F(StackViewTest, ThePileShowsTheItemsImages)
 TEST(StackViewLoadingTest, AStackFromAnInterfaceFileWaitsToShowItsShadow)
 {
     registerFoundationViewClasses();
-    platform::appkit::InterfaceLoader loader;
-    std::unique_ptr<QWidget> made(loader.createWidget(QStringLiteral("VXStackView"), nullptr, QStringLiteral("stack")));
+    std::unique_ptr<QWidget> made(platform::appkit::InterfaceLoader::createRegistered(QStringLiteral("VXStackView"), nullptr, QStringLiteral("stack")));
     auto *stack = qobject_cast<VXStackView *>(made.get());
     ASSERT_NE(stack, nullptr);
     stack->resize(300, 300);

@@ -111,8 +111,7 @@ TEST(EncodingPopupButton, SelectingInCodeTellsNoOne)
 TEST(EncodingPopupButton, IsMadeFromInterfaceFilesByItsClassName)
 {
     VXEncodingPopupButton::registerInterfaceClass();
-    platform::appkit::InterfaceLoader loader;
-    std::unique_ptr<QWidget> made(loader.createWidget(QStringLiteral("VXEncodingPopupButton"), nullptr, QStringLiteral("encodings")));
+    std::unique_ptr<QWidget> made(platform::appkit::InterfaceLoader::createRegistered(QStringLiteral("VXEncodingPopupButton"), nullptr, QStringLiteral("encodings")));
     auto *button = qobject_cast<VXEncodingPopupButton *>(made.get());
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->objectName(), QStringLiteral("encodings"));

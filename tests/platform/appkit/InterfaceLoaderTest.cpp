@@ -11,6 +11,8 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -142,6 +144,20 @@ TEST_F(InterfaceLoaderTest, MissingOrBrokenFilesGiveNothing)
     EXPECT_EQ(loader.loadFile(testsupport::testDataPath("NoSuchPanel.ui")), nullptr);
     EXPECT_EQ(loader.loadFile(testsupport::testDataPath("Truncated.ui")), nullptr);
     EXPECT_EQ(loader.loadInterface("NoSuchInterface"), nullptr);
+}
+
+// Qt Designer's plugins (the web engine's, Qt Quick's) would bring their libraries into the
+// program; the files name none of their classes, so none is loaded.
+TEST_F(InterfaceLoaderTest, LoadsNoDesignerPlugin)
+{
+    const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/designer");
+    if (QDir(plugins).entryList(QDir::Files).isEmpty())
+        GTEST_SKIP() << "no Qt Designer plugin is installed: there is nothing to leave unloaded";
+    ASSERT_NE(loader.loadFile(testsupport::testDataPath("TestPanel.ui"), &host), nullptr);
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QString mapped = QString::fromLocal8Bit(maps.readAll());
+    EXPECT_FALSE(mapped.contains(plugins)) << qPrintable(mapped);
 }
 
 namespace {
