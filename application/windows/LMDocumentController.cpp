@@ -148,18 +148,18 @@ void LMDocumentController::decideAfterLaunch()
     document->showWindows();
 }
 
-void LMDocumentController::openDocumentsHandedOver(const QStringList &locations)
+bool LMDocumentController::openDocumentsHandedOver(const QStringList &locations)
 {
-    if (!locations.isEmpty()) {
-        openDocumentsFromSystem(locations);
-        return;
-    }
+    // The later start waits for the answer: an alert waiting for the person must not hold it.
+    if (!locations.isEmpty())
+        return openDocumentsFromSystem(locations, ErrorAlerts::later);
     // The tips shown at launch, not yet answered, come forward rather than the chooser.
     VXInformationCatalog &catalog = VXInformationCatalog::sharedInformationCatalog();
     if (documents().empty() && catalog.isVisible())
         catalog.showWindow();
     else
         decideAfterLaunch();
+    return true;
 }
 
 void LMDocumentController::newDocument()
