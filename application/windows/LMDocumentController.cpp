@@ -120,6 +120,12 @@ LMTemplateWindowController *LMDocumentController::templateWindowController()
             if (documents().empty())
                 QCoreApplication::quit();
         });
+        // Escape puts the chooser away over open documents; alone, it is the program's window,
+        // which a stray Escape must not end.
+        connect(m_chooser, &LMTemplateWindowController::dismissRequested, this, [this] {
+            if (!documents().empty())
+                closeChooser();
+        });
     }
     return m_chooser;
 }
