@@ -198,6 +198,8 @@ void LMDocument::makeWindows()
     if (LMWindowController *controller = m_theme->windowController())
         controller->setToolbar(toolbar);
     LMMainMenu::install(documentWindow);
+    // Never narrower than its parts at their least: the canvas must not slide over the list.
+    documentWindow->setMinimumSize(documentWindow->minimumSize().expandedTo(documentWindow->minimumSizeHint()));
     // The window's lists (holders, effects) undo in the document's history, which the menu's
     // Undo and Ctrl+Z play back.
     QPointer<LMDocument> self(this);
