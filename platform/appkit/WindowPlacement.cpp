@@ -173,7 +173,9 @@ void WindowPlacement::place(QWidget *window)
         // Over the window it was opened from (Preferences over its document), else the screen.
         const QWidget *from = QApplication::activeWindow();
         const QRect available = screenForNewWindow()->availableGeometry();
-        const QPoint centre = from && from != window ? from->frameGeometry().center() : available.center();
+        const QPoint centre = from && from != window && from->isVisible() && from->screen() == screenForNewWindow()
+            ? from->frameGeometry().center()
+            : available.center();
         setPlacedFrame(window, frameCentred(window->size(), decoration(), available, centre));
     } else {
         setPlacedFrame(window, frameOnScreen(window));
