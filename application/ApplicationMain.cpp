@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QIcon>
 
-#include <cstdio>
 #include <optional>
 
 int runQuorvanta(int argc, char **argv)
@@ -29,11 +28,8 @@ int runQuorvanta(int argc, char **argv)
     // The desktop entry the desktop files the program's windows under, and the icon it shows
     // for them (from the installed icon theme).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvanta.quorvanta"));
+    // Read again without the options Qt has taken.
     const LMCommandLine commandLine(QApplication::arguments());
-    if (!commandLine.errorText().isEmpty()) {
-        std::fputs(commandLine.errorText().toLocal8Bit().constData(), stderr);
-        return LMCommandLine::usageErrorStatus;
-    }
     // One program per session: a later start hands its documents to the running one and ends
     // before it shows or prepares anything.
     platform::appkit::ApplicationInstance instance(QGuiApplication::desktopFileName());
@@ -64,7 +60,8 @@ int runQuorvanta(int argc, char **argv)
         controller.awakeFromNib();
         controller.finishLaunching(commandLine.documents());
         // Later starts handed over while this one was starting are answered now.
-        instance.setReceiver([&controller](const QStringList &documents) { controller.openDocumentsHandedOver(documents); });
+        instance.setReceiver(
+            [&controller](const QStringList &documents) { return controller.openDocumentsHandedOver(documents); });
         // Last, so that a terminate request that arrives while starting ends the program outright.
         platform::foundation::quitApplicationOnTerminationSignals();
         status = QApplication::exec();

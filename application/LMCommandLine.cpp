@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <cstdio>
+
 namespace {
 
 const QString helpName = QStringLiteral("help");
@@ -16,8 +18,11 @@ std::optional<int> LMCommandLine::answerWithoutWindows(int argc, char **argv)
     QStringList arguments;
     for (int index = 0; index < argc; ++index)
         arguments.append(QString::fromLocal8Bit(argv[index]));
-    // Options of Qt's that this reading does not know are left for the second reading.
     LMCommandLine commandLine(arguments);
+    if (!commandLine.errorText().isEmpty()) {
+        std::fputs(commandLine.errorText().toLocal8Bit().constData(), stderr);
+        return usageErrorStatus;
+    }
     QCommandLineParser &parser = commandLine.m_parser;
     QString request;
     for (const QString &name : {helpAllName, helpName, versionName}) {
@@ -26,10 +31,14 @@ std::optional<int> LMCommandLine::answerWithoutWindows(int argc, char **argv)
     }
     if (request.isEmpty())
         return std::nullopt;
-    // Qt answers (and ends the process with status 0) given the request alone; the help text
-    // names the program as called, which needs an application object, one that reaches no display.
-    QCoreApplication application(argc, argv);
-    parser.process(QStringList{arguments.value(0), QStringLiteral("--") + request});
+    // Qt answers (and ends the process with status 0) given the request alone. Its help text
+    // names the program as its application object was called, which reaches no display: by
+    // its name, not the folder it was started from.
+    QByteArray programName = QFileInfo(arguments.value(0)).fileName().toLocal8Bit();
+    char *programArguments[] = {programName.data(), nullptr};
+    int programArgumentCount = 1;
+    QCoreApplication application(programArgumentCount, programArguments);
+    parser.process(QStringList{QString::fromLocal8Bit(programName), QStringLiteral("--") + request});
     return 0;
 }
 
@@ -53,9 +62,25 @@ void LMCommandLine::describe()
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     m_parser.addHelpOption();
     m_parser.addVersionOption();
+    // Qt's own options are read before Qt takes them away, so that an unknown option is told
+    // before anything needs a display; they are Qt's to describe (--help-all).
+    for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                             "qwindowicon", "qwindowtitle", "geometry", "title", "display", "name", "session",
+                             "style", "stylesheet", "qmljsdebugger"})
+        addHiddenQtOption(QString::fromLatin1(name), QStringLiteral("value"));
+    for (const char *name : {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"})
+        addHiddenQtOption(QString::fromLatin1(name), QString());
     m_parser.addPositionalArgument(
         QStringLiteral("documents"),
         QStringLiteral("Documents to open, each in its window: a document folder (<name>.Quorvanta) or the "
                        "Description.plist inside one. When Quorvanta is running already, it opens them."),
         QStringLiteral("[documents...]"));
+}
+
+void LMCommandLine::addHiddenQtOption(const QString &name, const QString &valueName)
+{
+    QCommandLineOption option(name);
+    option.setValueName(valueName);
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    m_parser.addOption(option);
 }

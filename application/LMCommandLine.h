@@ -10,9 +10,10 @@
 // options, so a document whose name starts with "-" can be given too.
 class LMCommandLine {
 public:
-    // The status of a start that only answered help or version (0), before any window system is
-    // reached, so that both work without a display; none when the program is to start. Qt's own
-    // options (-platform, -style …) are still among the arguments here and are left alone.
+    // The status of a start that only answered help or version (0), or whose command line is
+    // wrong (usageErrorStatus, told on standard error), before any window system is reached, so
+    // that these work without a display; none when the program is to start. Qt's own options
+    // (-platform, -style …) are still among the arguments here and are accepted.
     static std::optional<int> answerWithoutWindows(int argc, char **argv);
 
     // Reads the arguments left once Qt has taken its own (QCoreApplication::arguments()).
@@ -28,6 +29,8 @@ public:
 
 private:
     void describe();
+    // An option Qt takes from the arguments itself; an empty value name: one without a value.
+    void addHiddenQtOption(const QString &name, const QString &valueName);
 
     QCommandLineParser m_parser;
     QString m_errorText;

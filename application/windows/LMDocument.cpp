@@ -13,6 +13,7 @@
 #include "library/foundation/VXBundleManager.h"
 
 #include "platform/appkit/InterfaceLoader.h"
+#include "platform/appkit/ReadingOrderFocus.h"
 #include "platform/appkit/Menu.h"
 #include "platform/appkit/ResponderChain.h"
 #include "platform/appkit/PrintOperation.h"
@@ -182,6 +183,8 @@ void LMDocument::makeWindows()
         documentWindow = new QMainWindow;
     }
     documentWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+    // Rows and their settings come and go while the window is open: Tab follows what is shown.
+    new platform::appkit::ReadingOrderFocus(documentWindow);
     QWidget *content = documentWindow->findChild<QWidget *>(QStringLiteral("contentArea"));
     if (content && content->layout())
         content->layout()->addWidget(m_theme->view());
@@ -195,6 +198,8 @@ void LMDocument::makeWindows()
     if (LMWindowController *controller = m_theme->windowController())
         controller->setToolbar(toolbar);
     LMMainMenu::install(documentWindow);
+    // Never narrower than its parts at their least: the canvas must not slide over the list.
+    documentWindow->setMinimumSize(documentWindow->minimumSize().expandedTo(documentWindow->minimumSizeHint()));
     // The window's lists (holders, effects) undo in the document's history, which the menu's
     // Undo and Ctrl+Z play back.
     QPointer<LMDocument> self(this);

@@ -120,6 +120,12 @@ LMTemplateWindowController *LMDocumentController::templateWindowController()
             if (documents().empty())
                 QCoreApplication::quit();
         });
+        // Escape puts the chooser away over open documents; alone, it is the program's window,
+        // which a stray Escape must not end.
+        connect(m_chooser, &LMTemplateWindowController::dismissRequested, this, [this] {
+            if (!documents().empty())
+                closeChooser();
+        });
     }
     return m_chooser;
 }
@@ -148,18 +154,18 @@ void LMDocumentController::decideAfterLaunch()
     document->showWindows();
 }
 
-void LMDocumentController::openDocumentsHandedOver(const QStringList &locations)
+bool LMDocumentController::openDocumentsHandedOver(const QStringList &locations)
 {
-    if (!locations.isEmpty()) {
-        openDocumentsFromSystem(locations);
-        return;
-    }
+    // The later start waits for the answer: an alert waiting for the person must not hold it.
+    if (!locations.isEmpty())
+        return openDocumentsFromSystem(locations, ErrorAlerts::later);
     // The tips shown at launch, not yet answered, come forward rather than the chooser.
     VXInformationCatalog &catalog = VXInformationCatalog::sharedInformationCatalog();
     if (documents().empty() && catalog.isVisible())
         catalog.showWindow();
     else
         decideAfterLaunch();
+    return true;
 }
 
 void LMDocumentController::newDocument()

@@ -74,7 +74,8 @@ public:
 
     // What a later start of the program hands over: its documents, each opened in its window
     // (no second tips or chooser), or none, and then the program comes forward as after launch.
-    void openDocumentsHandedOver(const QStringList &locations);
+    // False when a document could not be opened; its alert shows once the start has its answer.
+    bool openDocumentsHandedOver(const QStringList &locations);
 
     VXTutorialController *tutorialController();
     Tessarine::VXFeedbackController *feedbackController();

@@ -26,6 +26,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>
+#include <QShortcut>
 
 using platform::foundation::Bundle;
 
@@ -128,6 +129,13 @@ void LMTemplateWindowController::windowDidLoad()
     }
     m_grid->refreshLayout(0);
     m_grid->setScrollPosition(0);
+    // The window opens with the keys on the grid: arrows choose, Return opens.
+    if (m_grid->scrollView())
+        m_grid->scrollView()->setFocus(Qt::OtherFocusReason);
+    if (window) {
+        auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+        connect(escape, &QShortcut::activated, this, &LMTemplateWindowController::dismissRequested);
+    }
     setHasSelection(m_hasSelection);
     updateStackTitle();
 }

@@ -21,8 +21,9 @@ class LMTemplatePreviewController;
 
 // The window where work starts: the templates in an icon grid and the recent documents in a
 // small stack beside it (or the other way round, a click on the stack swaps them), with a
-// preview of the selected or hovered package. Opening (double click or the open button) is
-// asked for with openRequested(); the document controller then reads selectedURL().
+// preview of the selected or hovered package. Opening (double click, the open button, or Return
+// on the grid, whose arrows choose) is asked for with openRequested(); the document controller
+// then reads selectedURL().
 // Recent documents are named by their plain paths. Their previews are read off the main thread,
 // so that a package from outside never holds up the window (nor the program's launch, which
 // shows it): each shows "NoPreview.jpg" until its own arrives, and keeps it when that takes
@@ -92,6 +93,8 @@ public:
 signals:
     void openRequested();
     void closedByPerson();
+    // Escape was pressed in the window.
+    void dismissRequested();
 
 protected:
     void windowDidLoad() override;

@@ -14,6 +14,7 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -29,6 +30,66 @@ double titleHeight(const QWidget *background)
 {
     const auto *titled = dynamic_cast<const VXTitledView *>(background);
     return titled ? titled->titleSize().height() : 0;
+}
+
+// The items of every section in the order the grid shows them.
+QList<VXGridItem *> itemsInOrder(const VXGridViewController &grid)
+{
+    QList<VXGridItem *> items;
+    for (int section = 0; section < grid.sectionCount(); ++section)
+        items.append(grid.gridItemsInSection(section));
+    return items;
+}
+
+// Scrolls the least that shows the whole item.
+void scrollToShow(const VXGridViewController &grid, const VXGridItem &item)
+{
+    if (!grid.scrollView())
+        return;
+    platform::controls::ClipView *clip = grid.scrollView()->contentView();
+    const QRectF visible = clip->documentVisibleRect();
+    const QRectF frame = item.geometry();
+    QPointF origin = clip->boundsOrigin();
+    if (frame.top() < visible.top())
+        origin.setY(frame.top());
+    else if (frame.bottom() > visible.bottom())
+        origin.setY(frame.bottom() - visible.height());
+    clip->setBoundsOrigin(origin);
+}
+
+// Keys as in every desktop grid: the arrows move the selection (the first press selects the
+// first item), up and down by a row, Home and End to either end; Return or Enter executes the
+// selected item. False for a key the grid leaves alone.
+bool answerKey(VXGridViewController &grid, int key)
+{
+    const QList<VXGridItem *> items = itemsInOrder(grid);
+    VXGridItem *selected = grid.selectedItem();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (!selected)
+            return false;
+        grid.gridItemWasExecuted(selected);
+        return true;
+    }
+    if (items.isEmpty())
+        return false;
+    const qsizetype current = items.indexOf(selected);
+    const qsizetype columns = std::max(1, grid.lastColumnCount());
+    qsizetype next = 0;
+    switch (key) {
+    case Qt::Key_Left: next = current - 1; break;
+    case Qt::Key_Right: next = current + 1; break;
+    case Qt::Key_Up: next = current - columns; break;
+    case Qt::Key_Down: next = current + columns; break;
+    case Qt::Key_Home: next = 0; break;
+    case Qt::Key_End: next = items.size() - 1; break;
+    default: return false;
+    }
+    if (current < 0)
+        next = key == Qt::Key_End ? items.size() - 1 : 0;
+    VXGridItem *item = items.at(std::clamp<qsizetype>(next, 0, items.size() - 1));
+    item->setSelected(true);
+    scrollToShow(grid, *item);
+    return true;
 }
 
 }  // namespace
@@ -72,6 +133,8 @@ void VXGridViewController::setScrollView(platform::controls::ScrollView *scrollV
     if (!scrollView)
         return;
     scrollView->installEventFilter(this);
+    // The grid is used from the keyboard too: Tab reaches it, a click on it gives it the keys.
+    scrollView->setFocusPolicy(Qt::StrongFocus);
     m_scrollConnection = connect(scrollView->contentView(), &platform::controls::ClipView::boundsOriginChanged, this,
                                  [this] { viewDidScroll(); });
     if (!m_container)
@@ -84,6 +147,9 @@ bool VXGridViewController::eventFilter(QObject *watched, QEvent *event)
     // with the pointer would take what is left of it for a whole scroll view.
     if (event->type() == QEvent::Resize && watched == m_scrollView)
         viewDidAutoresize(nullptr);
+    if (event->type() == QEvent::KeyPress && watched == m_scrollView
+        && answerKey(*this, static_cast<QKeyEvent *>(event)->key()))
+        return true;
     return VXViewController::eventFilter(watched, event);
 }
 

@@ -27,7 +27,7 @@ bool ApplicationBusInterface::callerIsThisUser()
 void ApplicationBusInterface::Activate(const QVariantMap &)
 {
     if (callerIsThisUser())
-        emit requested({});
+        receive({});
 }
 
 void ApplicationBusInterface::Open(const QStringList &uris, const QVariantMap &)
@@ -44,7 +44,13 @@ void ApplicationBusInterface::Open(const QStringList &uris, const QVariantMap &)
         }
         documents.append(QDir::cleanPath(path));
     }
-    emit requested(documents);
+    receive(documents);
+}
+
+void ApplicationBusInterface::receive(const QStringList &documents)
+{
+    if (m_receiver && !m_receiver(documents))
+        sendErrorReply(QDBusError::Failed, QStringLiteral("the program could not open every document"));
 }
 
 void ApplicationBusInterface::ActivateAction(const QString &actionName, const QVariantList &, const QVariantMap &)

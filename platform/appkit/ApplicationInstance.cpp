@@ -34,8 +34,7 @@ ApplicationInstance::ApplicationInstance(const QString &desktopId, QDBusConnecti
     , m_path(objectPathFor(desktopId))
     , m_bus(std::move(bus))
 {
-    QObject::connect(&m_interface, &ApplicationBusInterface::requested, &m_interface,
-                     [this](const QStringList &documents) { receive(documents); });
+    m_interface.setReceiver([this](const QStringList &documents) { return receive(documents); });
 }
 
 ApplicationInstance::~ApplicationInstance()
@@ -94,7 +93,7 @@ ApplicationInstance::HandOver ApplicationInstance::handOver(const QStringList &d
     return HandOver::Unanswered;
 }
 
-void ApplicationInstance::setReceiver(std::function<void(const QStringList &)> receiver)
+void ApplicationInstance::setReceiver(ApplicationBusInterface::Receiver receiver)
 {
     m_receiver = std::move(receiver);
     const QList<QStringList> pending = std::exchange(m_pending, {});
@@ -102,12 +101,13 @@ void ApplicationInstance::setReceiver(std::function<void(const QStringList &)> r
         receive(documents);
 }
 
-void ApplicationInstance::receive(const QStringList &documents)
+bool ApplicationInstance::receive(const QStringList &documents)
 {
     if (m_receiver)
-        m_receiver(documents);
-    else
-        m_pending.append(documents);
+        return m_receiver(documents);
+    // Taken: the program, still starting, opens them once it can.
+    m_pending.append(documents);
+    return true;
 }
 
 void ApplicationInstance::release()

@@ -21,7 +21,8 @@ public:
         Owner,
         // The running program took the documents: this process ends.
         HandedOver,
-        // The running program holds the name but did not answer: this process ends in failure.
+        // The running program holds the name but did not answer, or could not open the
+        // documents: this process ends in failure.
         Unanswered,
         // No session bus: this process runs by itself.
         Alone,
@@ -35,9 +36,10 @@ public:
 
     // Takes the name, or hands the documents (absolute paths) to the process that holds it.
     Start claim(const QStringList &documents);
-    // What later starts hand over goes here from now on; what came before is given at once, in
-    // order. Empty documents: come forward.
-    void setReceiver(std::function<void(const QStringList &documents)> receiver);
+    // What later starts hand over goes here from now on, and its answer (all documents opened)
+    // goes back to the start; what came before is given at once, in order, and was answered as
+    // taken. Empty documents: come forward.
+    void setReceiver(ApplicationBusInterface::Receiver receiver);
     // Lets go of the name, so that a later start runs by itself rather than wait for a program
     // that is ending.
     void release();
@@ -48,7 +50,7 @@ public:
 private:
     enum class HandOver { Taken, OwnerGone, Unanswered };
     HandOver handOver(const QStringList &documents);
-    void receive(const QStringList &documents);
+    bool receive(const QStringList &documents);
 
     QString m_name;
     QString m_path;
@@ -56,7 +58,7 @@ private:
     ApplicationBusInterface m_interface;
     bool m_exported = false;
     bool m_owner = false;
-    std::function<void(const QStringList &)> m_receiver;
+    ApplicationBusInterface::Receiver m_receiver;
     QList<QStringList> m_pending;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/appkit/SafeSaveLocation.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/MainQueue.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QApplication>
@@ -314,13 +315,20 @@ void DocumentController::finishLaunching(const QStringList &locations)
     }
 }
 
-void DocumentController::openDocumentsFromSystem(const QStringList &locations)
+bool DocumentController::openDocumentsFromSystem(const QStringList &locations, ErrorAlerts alerts)
 {
+    bool openedAll = true;
     for (const QString &location : locations) {
         DocumentError error;
-        if (!openDocumentWithContentsOfLocation(documentLocationFor(location), true, &error))
+        if (openDocumentWithContentsOfLocation(documentLocationFor(location), true, &error))
+            continue;
+        openedAll = false;
+        if (alerts == ErrorAlerts::now)
             DocumentPresenter::current().presentUnlessCancelled(error, nullptr);
+        else
+            foundation::MainQueue::async([error] { DocumentPresenter::current().presentUnlessCancelled(error, nullptr); }, this);
     }
+    return openedAll;
 }
 
 bool DocumentController::reviewUnsavedDocuments()

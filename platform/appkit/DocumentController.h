@@ -85,10 +85,14 @@ public:
     // applicationDidFinishLaunching(). A file at the top of a package document's folder (its
     // description, as a file manager hands it over) opens the package.
     void finishLaunching(const QStringList &locations);
+    // When the errors of documents that cannot be opened show: at once, or on a later pass of the
+    // event loop, once whoever handed the documents over has had its answer.
+    enum class ErrorAlerts { now, later };
     // Opens documents the system hands over, at launch or to the running program, each in its
     // window (brought forward when it is open already); each that cannot be opened shows its
-    // error. A file at the top of a package document's folder opens the package.
-    void openDocumentsFromSystem(const QStringList &locations);
+    // error. A file at the top of a package document's folder opens the package. True when every
+    // one opened.
+    bool openDocumentsFromSystem(const QStringList &locations, ErrorAlerts alerts = ErrorAlerts::now);
     virtual void applicationDidFinishLaunching() {}
     virtual bool applicationShouldOpenUntitledFile() { return true; }
     // Before quitting by command: autosaves what can be autosaved and asks for the rest. False

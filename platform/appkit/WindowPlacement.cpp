@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 namespace platform::appkit {
 
@@ -96,11 +97,27 @@ QRect WindowPlacement::frameInside(const QRect &frame, const QMargins &decoratio
     return placed;
 }
 
-QRect WindowPlacement::frameCentred(const QSize &size, const QMargins &decoration, const QRect &available)
+QRect WindowPlacement::frameCentred(const QSize &size, const QMargins &decoration, const QRect &available,
+                                    std::optional<QPoint> centre)
 {
     QRect outer(QPoint(), size.grownBy(decoration));
-    outer.moveCenter(available.center());
+    outer.moveCenter(centre.value_or(available.center()));
     return frameInside(outer.marginsRemoved(decoration), decoration, available);
+}
+
+QRect WindowPlacement::frameBesideOthers(const QRect &frame, const QList<QRect> &others, int step)
+{
+    QRect placed = frame;
+    // Bounded by the number of others: each can stand in the way once.
+    for (qsizetype tries = 0; tries <= others.size(); ++tries) {
+        const bool covered = std::any_of(others.begin(), others.end(), [&placed](const QRect &other) {
+            return (other.topLeft() - placed.topLeft()).manhattanLength() < 4;
+        });
+        if (!covered)
+            break;
+        placed.translate(step, step);
+    }
+    return placed;
 }
 
 bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
@@ -153,7 +170,13 @@ void WindowPlacement::place(QWidget *window)
         setPlacedFrame(window, frameInside(*saved, decoration(), screenFor(*saved)->availableGeometry()));
     } else if (!isDialog && !window->property(placedProperty).toBool()
                && (!window->testAttribute(Qt::WA_Moved) || window->pos() == QPoint(0, 0))) {
-        setPlacedFrame(window, frameCentred(window->size(), decoration(), screenForNewWindow()->availableGeometry()));
+        // Over the window it was opened from (Preferences over its document), else the screen.
+        const QWidget *from = QApplication::activeWindow();
+        const QRect available = screenForNewWindow()->availableGeometry();
+        const QPoint centre = from && from != window && from->isVisible() && from->screen() == screenForNewWindow()
+            ? from->frameGeometry().center()
+            : available.center();
+        setPlacedFrame(window, frameCentred(window->size(), decoration(), available, centre));
     } else {
         setPlacedFrame(window, frameOnScreen(window));
     }
@@ -171,7 +194,25 @@ QRect WindowPlacement::frameOnScreen(const QWidget *window) const
 
 void WindowPlacement::setPlacedFrame(QWidget *window, const QRect &frame)
 {
-    window->setGeometry(frame);
+    // A window of the same kind already standing there (a second document): this one steps
+    // aside, by a title bar's height, as far as the screen allows.
+    QList<QRect> others;
+    for (const QWidget *other : QApplication::topLevelWidgets()) {
+        if (other != window && other->isVisible() && !window->objectName().isEmpty()
+            && other->objectName() == window->objectName())
+            others.append(other->geometry());
+    }
+    const QRect available = screenFor(frame)->availableGeometry();
+    QRect placed = frameBesideOthers(frame, others, decoration().top());
+    if (placed != frame && !available.contains(placed.marginsAdded(decoration())))
+        placed = frameBesideOthers(QRect(available.marginsRemoved(decoration()).topLeft(), frame.size()), others,
+                                   decoration().top());
+    placed = frameInside(placed, decoration(), available);
+    // A window whose least size is larger than the screen could not be fitted whole otherwise.
+    const QSize room = available.marginsRemoved(decoration()).size();
+    if (!room.isEmpty() && (window->minimumWidth() > room.width() || window->minimumHeight() > room.height()))
+        window->setMinimumSize(window->minimumSize().boundedTo(room));
+    window->setGeometry(placed);
     window->setProperty(placedProperty, true);
     m_justShown[window].start();
 }

@@ -2,11 +2,14 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QList>
 #include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -14,9 +17,10 @@ namespace platform::appkit {
 
 // Puts the program's windows on the screen. A named window (its object name) opens where it
 // stood when it was last hidden, kept in the user defaults under frameKey(); a window shown for
-// the first time that nobody placed (none, or the origin) opens centred on the screen of the active window; and
-// every window, frame and title bar included, lies wholly inside the screen's available area,
-// shrunk when it is larger. Dialogs keep Qt's place over their parent (centred on it), moved
+// the first time that nobody placed (none, or the origin) opens centred over the active window
+// (else on its screen); a window opening where another of its name stands (a second document)
+// steps aside; and every window, frame and title bar included, lies wholly inside the screen's
+// available area, shrunk when it is larger, its least size too. Dialogs keep Qt's place over their parent (centred on it), moved
 // inside the screen when needed; pop-ups, tool tips and frameless windows place themselves. Main thread only.
 class WindowPlacement : public QObject {
     Q_OBJECT
@@ -30,8 +34,12 @@ public:
     // The window's inner frame moved inside `available` with its decoration around it: shrunk to
     // fit, then moved by as little as needed.
     static QRect frameInside(const QRect &frame, const QMargins &decoration, const QRect &available);
-    // The inner frame of that size centred in `available`, decoration included.
-    static QRect frameCentred(const QSize &size, const QMargins &decoration, const QRect &available);
+    // The inner frame of that size centred on `centre` (else on `available`), decoration
+    // included, moved inside `available`.
+    static QRect frameCentred(const QSize &size, const QMargins &decoration, const QRect &available,
+                              std::optional<QPoint> centre = std::nullopt);
+    // The frame moved down and right by `step` until no other frame starts where it does.
+    static QRect frameBesideOthers(const QRect &frame, const QList<QRect> &others, int step);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -12,6 +12,9 @@ TextView::TextView(QWidget *parent)
     : QTextEdit(parent)
 {
     setFrameShape(QFrame::NoFrame);
+    // Its texts are prose, never code: Tab and Shift+Tab move the focus on through the window
+    // rather than typing a tab the person then cannot leave.
+    setTabChangesFocus(true);
 }
 
 void TextView::setString(const QString &text)

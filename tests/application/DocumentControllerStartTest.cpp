@@ -150,3 +150,79 @@ TEST_F(DocumentControllerStartTest, TheEffectsMenuListsTheCatalogueInOrderWithTa
         EXPECT_EQ(effects->actions()[index]->property("tag").toInt(), index);
     }
 }
+
+// The chooser is used by keys alone: it opens with the keys on its grid; the first arrow selects
+// the first template and the arrows move the selection (up and down by a row); Return opens the
+// selected template; Tab and Shift+Tab leave the grid and come back; Escape puts the chooser away
+// over an open document, and leaves it when it is the program's only window.
+TEST_F(DocumentControllerStartTest, TheChooserIsUsedByKeysAlone)
+{
+    controller->finishLaunching({});
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return chooser()->isVisible(); }));
+    QWidget *window = chooser()->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    settleEvents();
+    VXGridViewController *grid = chooser()->gridViewController();
+    ASSERT_TRUE(grid && grid->scrollView());
+    EXPECT_EQ(QApplication::focusWidget(), grid->scrollView());
+    const auto press = [](int key, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        QTest::keyClick(focus, Qt::Key(key), modifiers);
+        settleEvents(3);
+    };
+    const auto selectedIndex = [grid] { return grid->gridItemsInSection(0).indexOf(grid->selectedItem()); };
+
+    // Nothing is chosen yet: Return opens nothing.
+    press(Qt::Key_Return);
+    EXPECT_TRUE(controller->documents().empty());
+    EXPECT_TRUE(chooser()->isVisible());
+
+    const QList<VXGridItem *> items = grid->gridItemsInSection(0);
+    const qsizetype columns = grid->lastColumnCount();
+    ASSERT_GE(items.size(), 3);
+    ASSERT_GE(columns, 2);
+    press(Qt::Key_Right);
+    EXPECT_EQ(selectedIndex(), 0);
+    press(Qt::Key_Right);
+    EXPECT_EQ(selectedIndex(), 1);
+    press(Qt::Key_Left);
+    press(Qt::Key_Left);
+    EXPECT_EQ(selectedIndex(), 0);
+    press(Qt::Key_Down);
+    EXPECT_EQ(selectedIndex(), std::min(columns, items.size() - 1));
+    press(Qt::Key_Up);
+    EXPECT_EQ(selectedIndex(), 0);
+    press(Qt::Key_End);
+    EXPECT_EQ(selectedIndex(), items.size() - 1);
+    press(Qt::Key_Home);
+    press(Qt::Key_Right);
+    EXPECT_EQ(chooser()->selectedURL(), LMTemplateWindowController::urlFromContext(items.at(1)->context()));
+
+    press(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), grid->scrollView());
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), grid->scrollView());
+
+    // Escape with nothing open leaves the program its window.
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(chooser()->isVisible());
+
+    press(Qt::Key_Return);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return onlyDocument() != nullptr; }));
+    EXPECT_EQ(onlyDocument()->fileLocation(), QString());
+    EXPECT_FALSE(chooser()->isVisible());
+
+    // Over the open document, File › New from Template… by its key, and Escape puts it away.
+    QWidget *documentWindow = onlyDocument()->window();
+    documentWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(documentWindow));
+    press(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return chooser()->isVisible(); }));
+    chooser()->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(chooser()->window()));
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(chooser()->isVisible());
+    EXPECT_EQ(controller->documents().size(), 1U);
+}

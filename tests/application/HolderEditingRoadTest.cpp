@@ -26,6 +26,7 @@
 #include "library/controls/VXRotationView.h"
 #include "platform/animation/Layer.h"
 #include "platform/controls/Button.h"
+#include "platform/controls/TextView.h"
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "support/TestData.h"
@@ -747,4 +748,47 @@ TEST_F(HolderEditingRoadTest, AProtectedHoldersRowShowsItsLockAndClosingTheToolB
     settleEvents();
     EXPECT_FALSE(theme.isToolbarOpen());
     EXPECT_FALSE(pin->isActive());
+}
+
+// Tab and Shift+Tab walk the side panel in reading order, through the open row's settings (the
+// picture's category, flip and ratio), its Add Effect button, the canvas description and
+// "Protected", and round again; Tab in the description moves on rather than typing into it.
+TEST_F(HolderEditingRoadTest, TabAndShiftTabWalkTheSidePanelInReadingOrder)
+{
+    LMDocument *document = open(package);
+    ASSERT_TRUE(document);
+    LMThemeController &theme = *document->theme();
+    clickRow(row(theme, 2));
+    const auto *description = document->window()->findChild<platform::controls::TextView *>(QStringLiteral("descriptionView"));
+    ASSERT_TRUE(description);
+    const QString descriptionBefore = description->toPlainText();
+    // The control that has the focus, named as the window names it (a field by its own name).
+    const auto focused = [] {
+        const QWidget *focus = QApplication::focusWidget();
+        while (focus && focus->objectName().isEmpty())
+            focus = focus->parentWidget();
+        return focus ? focus->objectName() : QString();
+    };
+    const QStringList cycle{QStringLiteral("settingsTabs"),   QStringLiteral("photoTypeButton"),
+                            QStringLiteral("flipButton"),     QStringLiteral("ratioButton"),
+                            QStringLiteral("addEffectButton"), QStringLiteral("descriptionView"),
+                            QStringLiteral("lockButton")};
+    QStringList forward;
+    for (qsizetype step = 0; step < 2 * cycle.size(); ++step) {
+        key(document, Qt::Key_Tab);
+        forward.append(focused());
+    }
+    // From the canvas the walk starts at the first control; then it goes round.
+    EXPECT_EQ(forward, cycle + cycle) << forward.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(description->toPlainText(), descriptionBefore);
+
+    QStringList backward;
+    for (qsizetype step = 0; step < cycle.size(); ++step) {
+        key(document, Qt::Key_Tab, Qt::ShiftModifier);
+        backward.append(focused());
+    }
+    QStringList reversed(cycle.rbegin() + 1, cycle.rend());
+    reversed.append(cycle.last());
+    EXPECT_EQ(backward, reversed) << backward.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(description->toPlainText(), descriptionBefore);
 }

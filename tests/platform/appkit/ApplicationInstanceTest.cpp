@@ -78,7 +78,10 @@ TEST_F(ApplicationInstanceTest, LaterStartsHandTheirDocumentsToTheFirst)
                                                           ApplicationInstance::Start::HandedOver}));
 
     QList<QStringList> received;
-    running->setReceiver([&](const QStringList &handed) { received.append(handed); });
+    running->setReceiver([&](const QStringList &handed) {
+        received.append(handed);
+        return true;
+    });
     EXPECT_EQ(received, (QList<QStringList>{documents, QStringList()}));
 }
 
@@ -88,7 +91,10 @@ TEST_F(ApplicationInstanceTest, OnlyLocalFilesAreTaken)
 {
     ASSERT_EQ(running->claim({}), ApplicationInstance::Start::Owner);
     QList<QStringList> received;
-    running->setReceiver([&](const QStringList &handed) { received.append(handed); });
+    running->setReceiver([&](const QStringList &handed) {
+        received.append(handed);
+        return true;
+    });
 
     QStringList errors;
     runAsLaterStart(bus.address(), [&](QDBusConnection &connection) {
@@ -116,4 +122,21 @@ TEST_F(ApplicationInstanceTest, TheNameIsFreeOnceTheProgramLetsGo)
         next = start.claim({QStringLiteral("/home/me/Trip.Quorvanta")});
     });
     EXPECT_EQ(next, ApplicationInstance::Start::Owner);
+}
+
+// A later start hears whether the running program could open its documents: one it could not
+// ends the start in failure.
+TEST_F(ApplicationInstanceTest, AStartWhoseDocumentsCannotBeOpenedFails)
+{
+    ASSERT_EQ(running->claim({}), ApplicationInstance::Start::Owner);
+    running->setReceiver([&](const QStringList &handed) { return handed.isEmpty(); });
+    QList<ApplicationInstance::Start> starts;
+    runAsLaterStart(bus.address(), [&](QDBusConnection &connection) {
+        ApplicationInstance withDocument(desktopId, connection);
+        starts.append(withDocument.claim({QStringLiteral("/home/me/Missing.Quorvanta")}));
+        ApplicationInstance without(desktopId, connection);
+        starts.append(without.claim({}));
+    });
+    EXPECT_EQ(starts, (QList<ApplicationInstance::Start>{ApplicationInstance::Start::Unanswered,
+                                                          ApplicationInstance::Start::HandedOver}));
 }
