@@ -106,10 +106,7 @@ protected:
     void openClassical()
     {
         controller->finishLaunching({});
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return chooserWindow() != nullptr; }));
-        settleEvents();
-        ASSERT_TRUE(doubleClickInChooser(*controller, shippedTemplate(QStringLiteral("Blank - Classical"))));
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return onlyDocument() != nullptr; }));
+        ASSERT_TRUE(openFromChooser(*controller, QStringLiteral("Blank - Classical")));
         showOnlyDocument();
     }
     void showOnlyDocument()

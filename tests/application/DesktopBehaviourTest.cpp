@@ -73,14 +73,10 @@ protected:
     // program starts with and shows again once its last document has closed.
     QMainWindow *openClassical()
     {
-        LMTemplateWindowController *chooser = controller->templateWindowController();
-        if (!testsupport::spinEventLoopUntil([chooser] { return chooser->isVisible(); }))
+        LMDocument *document = openFromChooser(*controller, QStringLiteral("Blank - Classical"));
+        if (!document)
             return nullptr;
-        settleEvents();
-        if (!doubleClickInChooser(*controller, shippedTemplate(QStringLiteral("Blank - Classical")))
-            || !testsupport::spinEventLoopUntil([this] { return onlyDocument() != nullptr; }))
-            return nullptr;
-        auto *window = qobject_cast<QMainWindow *>(onlyDocument()->window());
+        auto *window = qobject_cast<QMainWindow *>(document->window());
         window->resize(1100, 720);
         settleEvents();
         return window;

@@ -135,10 +135,7 @@ protected:
     // "Blank - Classical" double-clicked in the chooser, its window 900 × 700.
     void openClassicalFromChooser()
     {
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->templateWindowController()->isVisible(); }));
-        settleEvents();
-        ASSERT_TRUE(doubleClickInChooser(*controller, shippedTemplate(QStringLiteral("Blank - Classical"))));
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return onlyDocument() != nullptr; }));
+        ASSERT_TRUE(openFromChooser(*controller, QStringLiteral("Blank - Classical")));
         document = std::dynamic_pointer_cast<LMDocument>(controller->documents().front());
         ASSERT_TRUE(document);
         document->window()->resize(900, 700);
