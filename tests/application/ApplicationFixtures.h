@@ -67,11 +67,13 @@ inline FixtureHolder &fixture(LMHolder *holder)
 
 // Remembers errors instead of showing them. The open panel is the real one, where a test types
 // as a person does, unless the test names what it chooses: a path no panel would take (a
-// document a cut-short save left missing at its place) is opened by that choice.
+// document a cut-short save left missing at its place) is opened by that choice. The save
+// question is answered with `answer`, or, with `asksOnScreen`, shown for the person to answer.
 class RecordingPresenter : public platform::appkit::DocumentPresenter {
 public:
     std::vector<platform::appkit::DocumentError> errors;
     SaveChangesAnswer answer = SaveChangesAnswer::dontSave;
+    bool asksOnScreen = false;
     QStringList saveQuestions;
     QStringList openPanelChoice;
     QStringList runOpenPanel(const OpenPanelRequest &request) override
@@ -79,10 +81,10 @@ public:
         return openPanelChoice.isEmpty() ? DocumentPresenter::runOpenPanel(request) : openPanelChoice;
     }
     void presentError(const platform::appkit::DocumentError &error, QWidget *) override { errors.push_back(error); }
-    SaveChangesAnswer askToSaveChanges(const QString &name, QWidget *) override
+    SaveChangesAnswer askToSaveChanges(const QString &name, QWidget *window) override
     {
         saveQuestions.append(name);
-        return answer;
+        return asksOnScreen ? DocumentPresenter::askToSaveChanges(name, window) : answer;
     }
     bool confirmRevert(const QString &, QWidget *) override { return true; }
 };

@@ -1,8 +1,10 @@
 // The canvas in its document window, driven as a person drives it: photos from a camera dropped
 // on it, its effect and turn, saving and reopening, the crop-factor sheet, the hover badge and
 // the backdrop, and the pixels of the screen. Also run under Xvfb, once at twice the pixels.
+#include "ChooserDoubleClick.h"
 #include "DocumentControllerFixture.h"
 #include "MenuChoice.h"
+#include "PanelAnswers.h"
 #include "support/VisibleClick.h"
 
 #include "application/windows/LMDocument.h"
@@ -100,9 +102,11 @@ protected:
         LMPlaceholderFactory::setTextHolderMaker({});
     }
 
+    // "Blank - Classical" double-clicked in the chooser the program starts with.
     void openClassical()
     {
-        ASSERT_TRUE(controller->openTemplate(QStringLiteral("Blank - Classical")));
+        controller->finishLaunching({});
+        ASSERT_TRUE(openFromChooser(*controller, QStringLiteral("Blank - Classical")));
         showOnlyDocument();
     }
     void showOnlyDocument()
@@ -221,14 +225,30 @@ TEST_F(CanvasWindowTest, APhotoAnEffectAndATurnOfTheCanvasSurviveSaveCloseAndReo
     const QImage before = finishedTexture();
     const QVariantList effectsBefore = canvas()->effectsSettings();
 
-    // Saved, closed through the menu, and opened again.
+    // Saved by Ctrl+S into the save panel, closed through the menu, and opened again by File ›
+    // Open… in the chooser that comes back, its name typed into the open panel.
     const QString saved = folder.filePath(QStringLiteral("Canvas.Quorvanta"));
-    ASSERT_FALSE(document->saveToLocationAndWait(saved, LMDocument::typeName, platform::appkit::Document::SaveOperation::saveAs));
+    {
+        const auto answer = typeIntoNextPanel(saved);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return answer->answered; })) << "no save panel";
+    }
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this, &saved] {
+        return QFileInfo::exists(saved + QStringLiteral("/Description.plist")) && !document->isDocumentEdited();
+    }));
     chooseFromMenu(window, QStringLiteral("menuFile"), window->menuBar()->findChild<QAction *>(QStringLiteral("actionClose")));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->documents().empty(); }));
     document = nullptr;
-    platform::appkit::DocumentError error;
-    ASSERT_TRUE(controller->openDocumentWithContentsOfLocation(saved, true, &error));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return chooserWindow() != nullptr; }));
+    {
+        const auto answer = typeIntoNextPanel(saved);
+        QMainWindow *chooser = chooserWindow();
+        chooseFromMenu(chooser, QStringLiteral("menuFile"), chooser->menuBar()->findChild<QAction *>(QStringLiteral("actionOpen")));
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return answer->answered; })) << "no open panel";
+    }
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return onlyDocument() != nullptr; }));
     showOnlyDocument();
     const QImage after = finishedTexture();
 
@@ -262,12 +282,9 @@ TEST_F(CanvasWindowTest, APhotoWithoutTheEquivalentFocalLengthAsksForTheCropFact
     // The person types the factor of the camera and confirms.
     auto *factor = sheet->outlet<QLineEdit>(QStringLiteral("cropFactorField"));
     ASSERT_TRUE(factor);
-    QTest::mouseClick(factor, Qt::LeftButton, {}, factor->rect().center());
-    factor->selectAll();
-    QTest::keyClicks(factor, QStringLiteral("5.6"));
+    ASSERT_TRUE(typeIntoField(factor, QStringLiteral("5.6"), false));
     QTest::keyClick(factor, Qt::Key_Tab);
-    auto *ok = sheet->outlet<QPushButton>(QStringLiteral("okButton"));
-    QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+    ASSERT_TRUE(clickVisible(sheet->outlet<QPushButton>(QStringLiteral("okButton"))));
     settleEvents();
     EXPECT_FALSE(sheetWindow->isVisible());
     EXPECT_FALSE(canvas()->cropFactorSheet());
@@ -286,8 +303,7 @@ TEST_F(CanvasWindowTest, APhotoWithoutTheEquivalentFocalLengthAsksForTheCropFact
     ASSERT_TRUE(dragFile(other, canvas()->rect().center(), true));
     settleEvents();
     ASSERT_TRUE(canvas()->cropFactorSheet());
-    auto *cancel = canvas()->cropFactorSheet()->outlet<QPushButton>(QStringLiteral("cancelButton"));
-    QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
+    ASSERT_TRUE(clickVisible(canvas()->cropFactorSheet()->outlet<QPushButton>(QStringLiteral("cancelButton"))));
     settleEvents();
     EXPECT_FALSE(canvas()->cropFactorSheet());
     EXPECT_NEAR(canvas()->focalLength(), 12 * 5.6, 1e-6);
@@ -299,8 +315,10 @@ TEST_F(CanvasWindowTest, ThePointerAndADraggedFileShowTheDropBadgeAndThePhotoDim
     // An image holder from the tool bar still shows the template's empty picture.
     LMThemeController *theme = document->theme();
     auto *addImage = window->findChild<QWidget *>(QStringLiteral("addImageButton"));
-    ASSERT_TRUE(addImage && addImage->isVisible());
-    QTest::mouseClick(addImage, Qt::LeftButton, {}, addImage->rect().center());
+    ASSERT_TRUE(addImage);
+    // The template keeps its tool bar open: the add button is there once the bar has opened.
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([addImage] { return bool(isClickable(addImage)); })) << isClickable(addImage);
+    ASSERT_TRUE(clickVisible(addImage));
     settleEvents();
     ASSERT_EQ(theme->holders().size(), 1u);
     auto *holder = dynamic_cast<LMPlaceholderView *>(theme->holders().back().get());
@@ -309,7 +327,7 @@ TEST_F(CanvasWindowTest, ThePointerAndADraggedFileShowTheDropBadgeAndThePhotoDim
     const QPoint beside = canvas()->rect().topLeft() + QPoint(30, 30);
     auto *shadow = window->findChild<QWidget *>(QStringLiteral("shadowView"));
     ASSERT_TRUE(shadow);
-    QTest::mouseClick(shadow, Qt::LeftButton, {}, canvas()->mapTo(shadow, QPoint(-8, -8)));
+    ASSERT_TRUE(clickVisible(shadow, canvas()->mapTo(shadow, QPoint(-8, -8))));
     settleEvents();
     ASSERT_FALSE(holder->isActive());
     ASSERT_FALSE(canvas()->isActive());

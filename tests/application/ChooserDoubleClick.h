@@ -2,10 +2,13 @@
 
 #include "DocumentControllerFixture.h"
 
+#include "application/windows/LMDocument.h"
 #include "application/windows/LMDocumentController.h"
 #include "application/windows/LMTemplateWindowController.h"
 #include "library/browsers/VXGridItem.h"
 #include "library/browsers/VXGridViewController.h"
+
+#include "platform/foundation/EventLoopSpinning.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -37,6 +40,21 @@ inline bool doubleClickInChooser(LMDocumentController &controller, const QString
     QTest::mouseDClick(item, Qt::LeftButton, {}, centre);
     QTest::mouseRelease(item, Qt::LeftButton, {}, centre);
     return true;
+}
+
+// The shipped template opened as the person opens it: a double click on it in the chooser, once
+// the chooser is shown. The new document, or none.
+inline LMDocument *openFromChooser(LMDocumentController &controller, const QString &templateName)
+{
+    LMTemplateWindowController *chooser = controller.templateWindowController();
+    if (!testsupport::spinEventLoopUntil([chooser] { return chooser->isVisible(); }))
+        return nullptr;
+    settleEvents();
+    const size_t before = controller.documents().size();
+    if (!doubleClickInChooser(controller, shippedTemplate(templateName))
+        || !testsupport::spinEventLoopUntil([&controller, before] { return controller.documents().size() == before + 1; }))
+        return nullptr;
+    return dynamic_cast<LMDocument *>(controller.documents().back().get());
 }
 
 }  // namespace applicationtest

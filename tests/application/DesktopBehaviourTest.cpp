@@ -1,5 +1,8 @@
+#include "ChooserDoubleClick.h"
 #include "DocumentControllerFixture.h"
 #include "MenuChoice.h"
+#include "NextModalDialog.h"
+#include "PanelAnswers.h"
 
 #include "application/holders/LMCanvasView.h"
 #include "application/windows/LMDocument.h"
@@ -34,6 +37,7 @@
 #include <functional>
 
 using namespace applicationtest;
+using platform::appkit::Alert;
 using platform::appkit::WindowPlacement;
 using platform::foundation::UserDefaults;
 
@@ -55,6 +59,8 @@ protected:
         QApplication::clipboard()->clear();
         DocumentControllerFixture::SetUp();
         controller->setProgramExit([this](int status) { exitStatus = status; });
+        // The program as it starts: the chooser alone.
+        controller->finishLaunching({});
     }
     void TearDown() override
     {
@@ -63,14 +69,44 @@ protected:
         LMPlaceholderFactory::setTextHolderMaker({});
         QApplication::clipboard()->clear();
     }
+    // "Blank - Classical" as the person opens it: a double click on it in the chooser, which the
+    // program starts with and shows again once its last document has closed.
     QMainWindow *openClassical()
     {
-        if (!controller->openTemplate(QStringLiteral("Blank - Classical")) || !onlyDocument())
+        LMDocument *document = openFromChooser(*controller, QStringLiteral("Blank - Classical"));
+        if (!document)
             return nullptr;
-        auto *window = qobject_cast<QMainWindow *>(onlyDocument()->window());
+        auto *window = qobject_cast<QMainWindow *>(document->window());
         window->resize(1100, 720);
         settleEvents();
         return window;
+    }
+    // The key pressed in the window, once it is in front and has the keyboard.
+    static void pressInWindow(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+    {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->windowHandle(), key, modifiers);
+    }
+    // Ctrl+Q in a window without the menu bar, opened from the Help menu of the unsaved document:
+    // the program asks once for the document, the person answers Don't Save, and it ends.
+    void quitFromWindowWithoutMenuBar(const char *helpItem, const std::function<QWidget *()> &shownWindow)
+    {
+        presenter.asksOnScreen = true;
+        QMainWindow *document = openClassical();
+        ASSERT_TRUE(document);
+        chooseFromMenu(document, QStringLiteral("menuHelp"), menuItem(document, helpItem));
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([&shownWindow] { return shownWindow() && shownWindow()->isVisible(); }));
+        QWidget *window = shownWindow();
+        ASSERT_FALSE(window->findChild<QMenuBar *>());
+        NextModalDialog<Alert> question([](Alert *alert) { EXPECT_TRUE(clickAlertButton(alert, QStringLiteral("Don't Save"))); });
+        pressInWindow(window, Qt::Key_Q);
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return exitStatus.has_value(); }));
+        EXPECT_TRUE(question.shown());
+        EXPECT_EQ(*exitStatus, 0);
+        EXPECT_EQ(presenter.saveQuestions.size(), 1);
+        EXPECT_TRUE(controller->documents().empty());
+        window->close();
     }
 
     std::optional<int> exitStatus;
@@ -80,7 +116,6 @@ protected:
 
 TEST_F(DesktopBehaviourTest, WithTheChooserAloneOnlyTheProgramsOwnCommandsAreOffered)
 {
-    controller->finishLaunching({});
     LMTemplateWindowController *chooser = controller->templateWindowController();
     ASSERT_TRUE(testsupport::spinEventLoopUntil([chooser] { return chooser->isVisible(); }));
     auto *window = qobject_cast<QMainWindow *>(chooser->window());
@@ -109,12 +144,14 @@ TEST_F(DesktopBehaviourTest, WithTheChooserAloneOnlyTheProgramsOwnCommandsAreOff
 
 TEST_F(DesktopBehaviourTest, QuitAsksOnceForTheUnsavedDocumentAndEndsTheProgram)
 {
+    presenter.asksOnScreen = true;
     QMainWindow *window = openClassical();
     ASSERT_TRUE(window);
     ASSERT_TRUE(onlyDocument()->isDocumentEdited());
-    presenter.answer = platform::appkit::DocumentPresenter::SaveChangesAnswer::dontSave;
+    NextModalDialog<Alert> question([](Alert *alert) { EXPECT_TRUE(clickAlertButton(alert, QStringLiteral("Don't Save"))); });
     chooseFromMenu(window, QStringLiteral("menuFile"), menuItem(window, "actionQuit"));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return exitStatus.has_value(); }));
+    EXPECT_TRUE(question.shown());
     EXPECT_EQ(*exitStatus, 0);
     EXPECT_EQ(presenter.saveQuestions.size(), 1);
     EXPECT_TRUE(controller->documents().empty());
@@ -125,10 +162,12 @@ TEST_F(DesktopBehaviourTest, QuitAsksOnceForTheUnsavedDocumentAndEndsTheProgram)
 
 TEST_F(DesktopBehaviourTest, QuitCancelledInTheQuestionKeepsEverything)
 {
+    presenter.asksOnScreen = true;
     QMainWindow *window = openClassical();
     ASSERT_TRUE(window);
-    presenter.answer = platform::appkit::DocumentPresenter::SaveChangesAnswer::cancel;
+    NextModalDialog<Alert> question([](Alert *alert) { EXPECT_TRUE(clickAlertButton(alert, QStringLiteral("Cancel"))); });
     chooseFromMenu(window, QStringLiteral("menuFile"), menuItem(window, "actionQuit"));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&question] { return question.shown() && !QApplication::activeModalWidget(); }));
     settleEvents();
     EXPECT_FALSE(exitStatus.has_value());
     EXPECT_EQ(presenter.saveQuestions.size(), 1);
@@ -138,35 +177,14 @@ TEST_F(DesktopBehaviourTest, QuitCancelledInTheQuestionKeepsEverything)
 
 // Windows without the menu bar, opened from the Help menu: Ctrl+Q in them quits all the same,
 // after the question for the unsaved document.
-TEST_F(DesktopBehaviourTest, QuitsKeyEndsTheProgramFromAWindowWithoutAMenuBar)
+TEST_F(DesktopBehaviourTest, QuitsKeyEndsTheProgramFromTheHelpCatalogue)
 {
-    presenter.answer = platform::appkit::DocumentPresenter::SaveChangesAnswer::dontSave;
-    const struct {
-        const char *item;
-        std::function<QWidget *()> window;
-    } windows[] = {
-        {"actionShowHelp", [] { return VXInformationCatalog::sharedInformationCatalog().window(); }},
-        {"actionAbout", [] { return VXAboutBoxController::sharedAboutBox()->window(); }},
-    };
-    for (const auto &row : windows) {
-        SCOPED_TRACE(row.item);
-        exitStatus.reset();
-        presenter.saveQuestions.clear();
-        QMainWindow *document = openClassical();
-        ASSERT_TRUE(document);
-        chooseFromMenu(document, QStringLiteral("menuHelp"), menuItem(document, row.item));
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([&row] { return row.window() && row.window()->isVisible(); }));
-        QWidget *window = row.window();
-        ASSERT_FALSE(window->findChild<QMenuBar *>());
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        QTest::keyClick(window->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return exitStatus.has_value(); }));
-        EXPECT_EQ(*exitStatus, 0);
-        EXPECT_EQ(presenter.saveQuestions.size(), 1);
-        EXPECT_TRUE(controller->documents().empty());
-        window->close();
-    }
+    quitFromWindowWithoutMenuBar("actionShowHelp", [] { return VXInformationCatalog::sharedInformationCatalog().window(); });
+}
+
+TEST_F(DesktopBehaviourTest, QuitsKeyEndsTheProgramFromTheAboutBox)
+{
+    quitFromWindowWithoutMenuBar("actionAbout", [] { return VXAboutBoxController::sharedAboutBox()->window(); });
 }
 
 TEST_F(DesktopBehaviourTest, APhotoOnTheClipboardIsPastedIntoTheSelectedHolderOrAsANewOne)
@@ -250,16 +268,18 @@ TEST_F(DesktopBehaviourTest, TheCanvasTakesTheRoomAndTheListKeepsItsRememberedWi
     // The person drags the divider 60 pixels to the left: the next window keeps that width.
     QSplitterHandle *handle = splitter->handle(1);
     const QPoint grip = handle->rect().center();
-    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
-    QMouseEvent moved(QEvent::MouseMove, grip - QPoint(60, 0), handle->mapToGlobal(grip - QPoint(60, 0)), Qt::NoButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(handle, &moved);
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(60, 0));
+    ASSERT_TRUE(dragVisible(handle, grip, grip - QPoint(60, 0), 1));
     settleEvents();
     const int dragged = splitter->widget(1)->width();
     EXPECT_EQ(dragged, listWidth + 60);
-    onlyDocument()->close();
-    settleEvents();
+    // Closed by Ctrl+W, the unsaved template let go in the question.
+    presenter.asksOnScreen = true;
+    {
+        NextModalDialog<Alert> question([](Alert *alert) { EXPECT_TRUE(clickAlertButton(alert, QStringLiteral("Don't Save"))); });
+        pressInWindow(window, Qt::Key_W);
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->documents().empty(); }));
+        EXPECT_TRUE(question.shown());
+    }
     window = openClassical();
     ASSERT_TRUE(window);
     splitter = window->findChild<QSplitter *>(QStringLiteral("splitter"));

@@ -1,6 +1,7 @@
 #include "ChooserDoubleClick.h"
 #include "FakeDesktopServices.h"
 #include "MenuChoice.h"
+#include "NextModalDialog.h"
 #include "PainterWarnings.h"
 #include "PanelAnswers.h"
 
@@ -27,6 +28,9 @@
 #include "support/PrivateBus.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QInputDialog>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
@@ -126,16 +130,36 @@ protected:
         VXSetAlertPresenter([this](const VXAlertRequest &request) { alerts.append(request.messageText + QLatin1Char('|') + request.informativeText); });
         // "Blank - Classical" (3:2) from the chooser the program starts with.
         controller->finishLaunching({});
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->templateWindowController()->isVisible(); }));
-        settleEvents();
-        ASSERT_TRUE(doubleClickInChooser(*controller, shippedTemplate(QStringLiteral("Blank - Classical"))));
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return onlyDocument() != nullptr; }));
+        openClassicalFromChooser();
+    }
+    // "Blank - Classical" double-clicked in the chooser, its window 900 × 700.
+    void openClassicalFromChooser()
+    {
+        ASSERT_TRUE(openFromChooser(*controller, QStringLiteral("Blank - Classical")));
         document = std::dynamic_pointer_cast<LMDocument>(controller->documents().front());
         ASSERT_TRUE(document);
         document->window()->resize(900, 700);
         settleEvents();
         panel = document->theme()->exportController();
         ASSERT_TRUE(panel->view());
+    }
+    // The key pressed in the document's window, once it is in front and has the keyboard.
+    void pressInWindow(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+    {
+        QWidget *window = document->window();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->windowHandle(), key, modifiers);
+    }
+    // The document closed by Ctrl+W, the unsaved template let go, and the same template opened
+    // again from the chooser that comes back: a new window with a drawer of its own.
+    void closeAndOpenAgain()
+    {
+        pressInWindow(Qt::Key_W);
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->documents().empty(); }));
+        document.reset();
+        panel = nullptr;
+        openClassicalFromChooser();
     }
     // File › Export… as the person chooses it; the drawer slides out whole on its first row.
     void openDrawer()
@@ -306,10 +330,13 @@ TEST_F(ExportPanelTest, ThePanelOpensOnSaveToDiskAndFillsTheSizeFromTheCanvas)
 TEST_F(ExportPanelTest, ASavedJpegCarriesOrientationOneAndTheSoftwareText)
 {
     const QString path = folder.filePath(QStringLiteral("Saved.jpg"));
-    panel->setSaveLocationChooser([&](QWidget *, const QString &) { return std::optional<QString>(path); });
     openDrawer();
     ASSERT_TRUE(typeIntoField(control("diskWidth"), QStringLiteral("600")));
-    ASSERT_TRUE(pressAndWait("diskButton"));
+    {
+        const auto answer = typeIntoNextPanel(path);
+        ASSERT_TRUE(pressAndWait("diskButton"));
+        ASSERT_TRUE(answer->answered) << "no save panel";
+    }
     ASSERT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(QImageReader(path).size(), QSize(600, 400));
     const std::optional<QVariantMap> properties = platform::imaging::ImageMetadata::read(path);
@@ -350,10 +377,13 @@ TEST_F(ExportPanelTest, AnExportIsNeverSeenEmptyOrHalfWritten)
             }
         }
     });
-    panel->setSaveLocationChooser([&](QWidget *, const QString &) { return std::optional<QString>(path); });
     openDrawer();
     ASSERT_TRUE(typeIntoField(control("diskWidth"), QStringLiteral("3000")));
-    ASSERT_TRUE(pressAndWait("diskButton"));
+    {
+        const auto answer = typeIntoNextPanel(path);
+        ASSERT_TRUE(pressAndWait("diskButton"));
+        ASSERT_TRUE(answer->answered) << "no save panel";
+    }
     ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return QFileInfo::exists(path); }));
     runQueued();
     QTest::qWait(200);
@@ -378,8 +408,20 @@ TEST_F(ExportPanelTest, TheApplicationDefaultIsKeptOnSuccessAndUnchangedOnFailur
     EXPECT_EQ(titleOf(library()), QStringLiteral("Viewer"));
     EXPECT_EQ(library()->title(), QStringLiteral("Viewer"));
     // Another application through the last item takes the slot at index 3.
-    panel->setApplicationChooser([](QWidget *, const QStringList &names) { return std::optional<QString>(names.last()); });
-    ASSERT_TRUE(chooseFromPopup(library(), QStringLiteral("Other Application…")));
+    {
+        // The person picks the last application of the list and presses OK.
+        NextModalDialog<QInputDialog> picker([](QInputDialog *dialog) {
+            auto *names = dialog->findChild<QComboBox *>();
+            auto *buttons = dialog->findChild<QDialogButtonBox *>();
+            ASSERT_TRUE(names && buttons);
+            // The list has the keyboard as the picker opens.
+            names->setFocus();
+            QTest::keyClick(names, Qt::Key_End);
+            EXPECT_TRUE(clickVisible(buttons->button(QDialogButtonBox::Ok)));
+        });
+        ASSERT_TRUE(chooseFromPopup(library(), QStringLiteral("Other Application…")));
+        ASSERT_TRUE(picker.shown());
+    }
     EXPECT_EQ(library()->selectedIndex(), LMExportController::chosenApplicationIndex);
     EXPECT_EQ(library()->title(), QStringLiteral("Painter"));
     ASSERT_TRUE(pressAndWait("libraryButton"));
@@ -389,8 +431,15 @@ TEST_F(ExportPanelTest, TheApplicationDefaultIsKeptOnSuccessAndUnchangedOnFailur
     EXPECT_EQ(UserDefaults::standard().stringForKey(LMExportController::exportLibraryKey), QStringLiteral("Painter"));
 
     // Cancelling the chooser returns to the application chosen before.
-    panel->setApplicationChooser([](QWidget *, const QStringList &) { return std::nullopt; });
-    ASSERT_TRUE(chooseFromPopup(library(), QStringLiteral("Other Application…")));
+    {
+        NextModalDialog<QInputDialog> picker([](QInputDialog *dialog) {
+            auto *buttons = dialog->findChild<QDialogButtonBox *>();
+            ASSERT_TRUE(buttons);
+            EXPECT_TRUE(clickVisible(buttons->button(QDialogButtonBox::Cancel)));
+        });
+        ASSERT_TRUE(chooseFromPopup(library(), QStringLiteral("Other Application…")));
+        ASSERT_TRUE(picker.shown());
+    }
     EXPECT_EQ(library()->title(), QStringLiteral("Painter"));
 
     services->opens = false;
@@ -404,14 +453,15 @@ TEST_F(ExportPanelTest, TheApplicationDefaultIsKeptOnSuccessAndUnchangedOnFailur
 
 TEST_F(ExportPanelTest, AnEarlierChosenApplicationShowsInItsSlotWhenThePanelLoads)
 {
+    // Chosen before: the next window's drawer has it in its slot.
     UserDefaults::standard().setObject(QStringLiteral("Painter"), LMExportController::exportLibraryKey);
-    LMExportController other(document->theme());
-    ASSERT_TRUE(other.view());
-    auto *popup = other.view()->findChild<VXPopupButton *>(QStringLiteral("libraryPopupButton"));
-    ASSERT_TRUE(popup && popup->popupMenu());
-    EXPECT_EQ(popup->selectedIndex(), LMExportController::chosenApplicationIndex);
-    EXPECT_EQ(popup->title(), QStringLiteral("Painter"));
-    EXPECT_EQ(popup->popupMenu()->actions().size(), LMExportController::libraryItemsWithChosen);
+    closeAndOpenAgain();
+    openDrawer();
+    openRow(panel->libraryEntry());
+    ASSERT_TRUE(library() && library()->popupMenu());
+    EXPECT_EQ(library()->selectedIndex(), LMExportController::chosenApplicationIndex);
+    EXPECT_EQ(library()->title(), QStringLiteral("Painter"));
+    EXPECT_EQ(library()->popupMenu()->actions().size(), LMExportController::libraryItemsWithChosen);
 }
 
 TEST_F(ExportPanelTest, DesktopPicturesAreCountedAndSetThroughTheDesktop)
@@ -558,24 +608,21 @@ TEST_F(ExportPanelTest, AFullScreenWindowLeavesFullScreenBeforeTheDesktopPicture
     EXPECT_EQ(services->desktopPictures.size(), 1);
 }
 
+// The row a person opened last is the one the next window's drawer opens on, the sharing row
+// included, which opens once the drawer is out.
 TEST_F(ExportPanelTest, ThePanelOpensOnTheRowUsedLast)
 {
-    LMThemeController *theme = document->theme();
-    panel->showInView(theme->view());
-    for (Tessarine::VXListRowView *row : {panel->wallpaperEntry(), panel->diskEntry(), panel->libraryEntry()}) {
-        Tessarine::VXListHeaderView *header = row->header();
-        QTest::mouseClick(header, Qt::LeftButton, {}, header->rect().center());
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return panel->listController()->selectedRow() == row; }));
-        panel->close();
-        EXPECT_EQ(panel->listController()->selectedRow(), nullptr);
-        panel->showInView(theme->view());
-        EXPECT_EQ(panel->listController()->selectedRow(), row);
+    const auto rowAt = [this](int index) { return panel->listController()->rows().at(index); };
+    for (const int used : {2, 0, 1, 3}) {
+        SCOPED_TRACE(used);
+        openDrawer();
+        openRow(rowAt(used));
+        closeAndOpenAgain();
+        openDrawer();
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this, &rowAt, used] {
+            return panel->listController()->selectedRow() == rowAt(used) && !rowAt(used)->contentView()->isHidden();
+        }));
     }
-    // The sharing row, last used, opens once the drawer is out.
-    UserDefaults::standard().setInteger(3, LMExportController::lastRowKey);
-    panel->close();
-    panel->showInView(theme->view());
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return panel->listController()->selectedRow() == panel->mountainEntry(); }));
 }
 
 TEST_F(ExportPanelTest, RowsAndTheirTitlesFollowTheAppearance)
@@ -608,8 +655,8 @@ TEST_F(ExportPanelTest, ARowOpensByAClickAnywhereOnItsHeaderAndTheListKeepsItsTo
 {
     using Tessarine::VXListRowView;
     const PainterWarnings painterWarnings;
-    // What File › Export… asks of the document's theme.
-    document->theme()->showExport(nullptr);
+    // Ctrl+E, File › Export…'s key.
+    pressInWindow(Qt::Key_E);
     ASSERT_TRUE(testsupport::spinEventLoopUntil([this] {
         // Slid out whole, on the row used first.
         return panel->windowDrawer()->isOpen() && panel->windowDrawer()->drawerWindow()->width() == panel->view()->width()
@@ -648,8 +695,9 @@ TEST_F(ExportPanelTest, ARowOpensByAClickAnywhereOnItsHeaderAndTheListKeepsItsTo
         Tessarine::VXListHeaderView *header = click.row->header();
         QWindow *window = header->window()->windowHandle();
         ASSERT_NE(window, nullptr);
-        const QPoint point = header->mapTo(header->window(), QPoint(int(header->width() * click.across), header->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, {}, point);
+        const QPoint onHeader(int(header->width() * click.across), header->height() / 2);
+        ASSERT_TRUE(isClickable(header, onHeader));
+        QTest::mouseClick(window, Qt::LeftButton, {}, header->mapTo(header->window(), onHeader));
         int furthestMove = 0;
         ASSERT_TRUE(testsupport::spinEventLoopUntil([&] {
             furthestMove = std::max(furthestMove, std::abs(topOf(rows.first()) - listTop));

@@ -3,6 +3,7 @@
 // ring. Every step is a mouse or key event on the real window's widgets.
 #include "ChooserDoubleClick.h"
 #include "DocumentControllerFixture.h"
+#include "HolderControlPoint.h"
 #include "MenuChoice.h"
 #include "PanelAnswers.h"
 
@@ -223,9 +224,7 @@ protected:
     // A point of a control in the active holder's container, where the canvas shows it.
     static QPoint onControl(LMPlaceholderView *holder, QWidget *control, QPointF local)
     {
-        auto *container = holder->containerView();
-        const QPointF inContainer = control->mapTo(container, local);
-        return container->layer().convertPointTo(inContainer, holder->imageLayer()->superlayer()).toPoint();
+        return controlPointOnCanvas(holder, control, local);
     }
     // The "Edit" button amid the active holder's controls.
     static platform::controls::Button *editButton(LMPlaceholderView *holder)

@@ -2,6 +2,7 @@
 #include "DocumentControllerFixture.h"
 #include "FakeDesktopServices.h"
 #include "MenuChoice.h"
+#include "NextModalDialog.h"
 #include "PainterWarnings.h"
 #include "PanelAnswers.h"
 
@@ -28,7 +29,6 @@
 #include "library/foundation/VXAlert.h"
 #include "library/views/VX3DLayer.h"
 #include "platform/animation/Layer.h"
-#include "platform/appkit/PrintOperation.h"
 #include "platform/controls/TabView.h"
 #include "platform/controls/TextField.h"
 #include "platform/foundation/EventLoopSpinning.h"
@@ -237,7 +237,6 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
     // Saved by File › Save into the save panel, closed, and reopened from the recent documents the
     // save put it in.
     const QString saved = folder.filePath(QStringLiteral("Road.Quorvanta"));
-    platform::appkit::DocumentError error;
     {
         const auto answer = typeIntoNextPanel(saved);
         QApplication::setActiveWindow(window);
@@ -277,9 +276,12 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
         return panel->windowDrawer()->isOpen() && panel->windowDrawer()->drawerWindow()->width() == panel->view()->width();
     }));
     const QString exported = folder.filePath(QStringLiteral("Road.jpg"));
-    panel->setSaveLocationChooser([&](QWidget *, const QString &) { return std::optional<QString>(exported); });
     auto *diskButton = panel->view()->findChild<QPushButton *>(QStringLiteral("diskButton"));
-    ASSERT_TRUE(clickVisible(diskButton));
+    {
+        const auto answer = typeIntoNextPanel(exported);
+        ASSERT_TRUE(clickVisible(diskButton));
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return answer->answered; })) << "no save panel";
+    }
     ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return QFileInfo::exists(exported) && diskButton->isEnabled(); }));
     EXPECT_EQ(QImageReader(exported).size(), LMExportController::sizeForChoice(2, 1.5));
     EXPECT_EQ(platform::imaging::ImageMetadata::read(exported)->value(QStringLiteral("Orientation")).toInt(), 1);
@@ -311,17 +313,16 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
     EXPECT_TRUE(clipboard->hasImage());
     EXPECT_EQ(clipboard->text(), panel->sharedText());
     photograph(panel->view()->window(), QStringLiteral("10-shared"));
-    panel->close();
-    settleEvents(30);
 
-    // Printed into a PDF file, read back.
+    // Printed by File › Print… into a PDF file, chosen in the print panel, read back.
     const QString pdf = folder.filePath(QStringLiteral("Road.pdf"));
-    platform::appkit::PrintInfo info;
-    info.outputFile = pdf;
-    std::unique_ptr<platform::appkit::PrintOperation> print = document->printOperation(info, &error);
-    ASSERT_TRUE(print);
-    print->setShowsPrintPanel(false);
-    EXPECT_FALSE(print->runOperation());
+    {
+        NextModalDialog<QPrintDialog> printPanel([&pdf](QPrintDialog *dialog) { EXPECT_TRUE(printIntoPdfFile(dialog, pdf)); });
+        QApplication::setActiveWindow(window);
+        chooseFromMenu(window, QStringLiteral("menuFile"), window->menuBar()->findChild<QAction *>(QStringLiteral("actionPrint")));
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([&printPanel] { return printPanel.shown(); })) << "no print panel";
+    }
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&pdf] { return QFileInfo(pdf).size() > 0; }));
     QPdfDocument read;
     ASSERT_EQ(read.load(pdf), QPdfDocument::Error::None);
     EXPECT_EQ(read.pageCount(), 1);

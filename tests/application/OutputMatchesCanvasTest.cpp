@@ -1,6 +1,7 @@
 #include "CompositionPixels.h"
 #include "DocumentControllerFixture.h"
 #include "NextModalDialog.h"
+#include "PanelAnswers.h"
 
 #include "application/holders/LMBasicImageholderView.h"
 #include "application/windows/LMDocument.h"
@@ -16,11 +17,9 @@
 #include "platform/foundation/UserDefaults.h"
 #include "support/VisibleClick.h"
 
-#include <QDialogButtonBox>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QComboBox>
 #include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -183,17 +182,7 @@ TEST_F(OutputMatchesCanvasTest, CtrlPPrintsUnderAProgressWindowWhatTheCanvasShow
     bool progressBeforePanel = true;
     NextModalDialog<QPrintDialog> panel([&](QPrintDialog *dialog) {
         progressBeforePanel = progress.shown();
-        // Into a PDF file whatever printers the machine has: the last of the choices.
-        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
-        auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
-        auto *buttons = dialog->findChild<QDialogButtonBox *>();
-        ASSERT_TRUE(printers && file && buttons);
-        printers->setFocus();
-        QTest::keyClick(printers, Qt::Key_End);
-        ASSERT_TRUE(clickVisible(file));
-        QTest::keyClick(file, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(file, pdf);
-        EXPECT_TRUE(clickVisible(buttons->button(QDialogButtonBox::Ok)));
+        EXPECT_TRUE(printIntoPdfFile(dialog, pdf));
     });
     QTest::keyClick(window->windowHandle(), Qt::Key_P, Qt::ControlModifier);
     ASSERT_TRUE(panel.shown());

@@ -2,6 +2,7 @@
 
 #include "support/VisibleClick.h"
 
+#include "platform/appkit/Alert.h"
 #include "platform/appkit/OpenSavePanel.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -9,9 +10,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -113,6 +118,37 @@ inline ::testing::AssertionResult typeIntoField(QWidget *field, const QString &t
     if (pressReturn)
         QTest::keyClick(field, Qt::Key_Return);
     return ::testing::AssertionSuccess();
+}
+
+// The print panel answered as the person prints into a PDF file, whatever printers the machine
+// has: the last of the printer choices, the file's path typed, then Print.
+inline ::testing::AssertionResult printIntoPdfFile(QPrintDialog *dialog, const QString &pdf)
+{
+    auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+    auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+    auto *buttons = dialog->findChild<QDialogButtonBox *>();
+    if (!printers || !file || !buttons)
+        return ::testing::AssertionFailure() << "the print panel has no printer list, file field or buttons";
+    printers->setFocus();
+    QTest::keyClick(printers, Qt::Key_End);
+    const ::testing::AssertionResult typed = typeIntoField(file, pdf, false);
+    if (!typed)
+        return typed;
+    return clickVisible(buttons->button(QDialogButtonBox::Ok));
+}
+
+// A click on the alert's button of that title (an access key's "&" aside), where it is drawn.
+inline ::testing::AssertionResult clickAlertButton(platform::appkit::Alert *alert, const QString &title)
+{
+    QStringList titles;
+    for (QPushButton *button : alert->buttons()) {
+        const QString shown = button->text().remove(QLatin1Char('&'));
+        if (shown == title)
+            return clickVisible(button);
+        titles.append(shown);
+    }
+    return ::testing::AssertionFailure() << "the alert has no button " << title.toStdString()
+                                         << " among: " << titles.join(QStringLiteral(", ")).toStdString();
 }
 
 }  // namespace applicationtest

@@ -1,6 +1,7 @@
 // Holders driven the way a person drives them: presses, drags, releases, keys, modifier changes
 // and trackpad gestures sent to a canvas in a shown window.
 #include "CanvasFixtures.h"
+#include "HolderControlPoint.h"
 
 #include "application/canvas/LMHelperLayer.h"
 #include "application/holders/LMHolderEditingDelegate.h"
@@ -106,12 +107,7 @@ protected:
     // The canvas pixel of a holder position (y up in fractions, down in pixels).
     static QPoint at(QPointF position) { return QPointF(1000 * position.x(), 800 * (1 - position.y())).toPoint(); }
     // A point of a control in the holder's container, as the canvas shows it.
-    QPoint onControl(QWidget *control, QPointF local) const
-    {
-        auto *container = holder->containerView();
-        const QPointF inContainer = control == container ? local : control->mapTo(container, local);
-        return container->layer().convertPointTo(inContainer, holder->imageLayer()->superlayer()).toPoint();
-    }
+    QPoint onControl(QWidget *control, QPointF local) const { return applicationtest::controlPointOnCanvas(holder, control, local); }
     // Each press is a click of its own: past the double-click interval on the test's clock.
     void press(QPoint point, Qt::KeyboardModifiers modifiers = {})
     {

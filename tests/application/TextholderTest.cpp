@@ -1,4 +1,5 @@
 #include "CanvasFixtures.h"
+#include "InkCentre.h"
 
 #include "application/package/LMPlaceholderFactory.h"
 #include "application/editing/LMTextField.h"
@@ -18,6 +19,7 @@
 
 #include <QFontMetricsF>
 
+using applicationtest::inkCentre;
 using canvastest::CanvasTest;
 
 namespace {
@@ -44,19 +46,6 @@ protected:
         settle(holder);
         return holder;
     }
-    // The horizontal centre of the drawn letters as a fraction of the bitmap's width.
-    static double inkCentre(const QImage &bitmap)
-    {
-        int first = bitmap.width(), last = -1;
-        for (int y = 0; y < bitmap.height(); ++y)
-            for (int x = 0; x < bitmap.width(); ++x)
-                if (qAlpha(bitmap.pixel(x, y)) > 0) {
-                    first = std::min(first, x);
-                    last = std::max(last, x);
-                }
-        return last < 0 ? -1 : (first + last) / 2.0 / bitmap.width();
-    }
-
     QStringList alerts;
 };
 
