@@ -252,3 +252,27 @@ TEST_F(OutputMatchesCanvasTest, CtrlPPrintsUnderAProgressWindowWhatTheCanvasShow
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(presenter.errors.empty());
 }
+
+// A blur at the end of a chain of the flat holder (Sharpen, then Blur, which the processor draws
+// on a halved copy) spreads past the holder's right edge as a blur does: half way between the
+// holder's blue and the background's right at the edge, the picture neither stretched nor moved.
+TEST_F(OutputMatchesCanvasTest, ABlurAfterSharpenFadesAtTheHoldersEdgeOnTheCanvas)
+{
+    const QVariantMap sharpen{{QStringLiteral("name"), QStringLiteral("Sharpen")}};
+    const QVariantMap blur{{QStringLiteral("name"), QStringLiteral("Blur")}, {QStringLiteral("inputRadius"), 0.02}};
+    LMDocument *document = openOverlappingHolders({sharpen, blur});
+    ASSERT_TRUE(document);
+    const QImage canvas = canvasAsShown(document->theme());
+    // Along a row clear of the other holders, from inside the holder out past its right edge.
+    const int row = int(canvas.height() * 0.35), edge = int(canvas.width() * 0.8);
+    const int inside = qBlue(canvas.pixel(edge - 60, row)), outside = qBlue(canvas.pixel(edge + 80, row));
+    ASSERT_GT(inside, outside + 60) << "the holder is not blue inside";
+    int halfWay = 80;
+    for (int dx = -60; dx <= 80 && halfWay == 80; ++dx)
+        if (qBlue(canvas.pixel(edge + dx, row)) * 2 < inside + outside)
+            halfWay = dx;
+    EXPECT_LE(std::abs(halfWay), 4) << "the blur fades " << halfWay << " pixels from the holder's edge";
+    // Still blue a few pixels past the edge, and not yet the background: it spreads.
+    EXPECT_LT(qBlue(canvas.pixel(edge + 6, row)), inside - 10);
+    EXPECT_GT(qBlue(canvas.pixel(edge + 6, row)), outside + 10);
+}
