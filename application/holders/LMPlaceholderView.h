@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 class LMCanvasView;
 class LMPlacementSettings;
@@ -65,6 +66,11 @@ public:
     // The greatest depth at which the camera still shows the whole holder, as it is turned and
     // sized with its effects: nearer, its near edge would pass the eye and vanish or turn over.
     double nearestDepthShown() const;
+    // The least depth at which the camera still shows the holder at a useful size: farther, it
+    // shrinks towards a point and is lost from the canvas while it stays in the list.
+    double farthestDepthShown() const;
+    // The depth nearest to z, in whole percent, between the farthest and the nearest shown.
+    double depthShown(double z) const;
     void setPositionZ(double z);
     double rotationX() const { return m_rotation[0]; }
     double rotationY() const { return m_rotation[1]; }
@@ -235,6 +241,8 @@ private:
     void installHolderKeyCommands();
     double depthFactorOverRatio() const;
     double canvasRatio() const;
+    // How far the holder's drawn corners stand in front of (first) and behind (second) its centre.
+    std::pair<double, double> cornerDepths() const;
 
     void setRotation(int axis, double degrees);
     void enterCanvas(LMCanvasView *canvas);

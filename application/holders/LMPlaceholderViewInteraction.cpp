@@ -209,19 +209,42 @@ double LMPlaceholderView::depthFactorOverRatio() const
     return (m_canvas ? m_canvas->depthFactor() : std::sqrt(3.0)) / canvasRatio();
 }
 
+std::pair<double, double> LMPlaceholderView::cornerDepths() const
+{
+    const QRectF e = effectExtent().isValid() ? effectExtent() : QRectF(0, 0, 1, 1);
+    const QSizeF size = holderSize();
+    const Transform3D rotation = rotationTransform();
+    double inFront = 0;
+    double behind = 0;
+    for (const double x : {-(0.5 + e.x()), e.width() - (0.5 + e.x())})
+        for (const double y : {-(0.5 + e.y()), e.height() - (0.5 + e.y())}) {
+            const double z = VXPlanePointTo3D(QPointF(x * size.width(), y * size.height()), QPointF(0.5, 0.5), 0,
+                                              canvasRatio(), rotation).z;
+            inFront = std::max(inFront, z);
+            behind = std::max(behind, -z);
+        }
+    return {inFront, behind};
+}
+
 double LMPlaceholderView::nearestDepthShown() const
 {
     // The holder's nearest point keeps a quarter of the eye's distance from the eye, where it
     // is drawn at most four times as large as on the canvas.
-    const QRectF e = effectExtent().isValid() ? effectExtent() : QRectF(0, 0, 1, 1);
-    const QSizeF size = holderSize();
-    const Transform3D rotation = rotationTransform();
-    double nearest = 0;
-    for (const double x : {-(0.5 + e.x()), e.width() - (0.5 + e.x())})
-        for (const double y : {-(0.5 + e.y()), e.height() - (0.5 + e.y())})
-            nearest = std::max(nearest, VXPlanePointTo3D(QPointF(x * size.width(), y * size.height()), QPointF(0.5, 0.5), 0,
-                                                         canvasRatio(), rotation).z);
-    return 0.75 * depthFactorOverRatio() - nearest;
+    return 0.75 * depthFactorOverRatio() - cornerDepths().first;
+}
+
+double LMPlaceholderView::farthestDepthShown() const
+{
+    // The holder's farthest point stays within ten times the eye's distance from the eye, where
+    // it is drawn at a tenth of its size on the canvas.
+    return -9 * depthFactorOverRatio() + cornerDepths().second;
+}
+
+double LMPlaceholderView::depthShown(double z) const
+{
+    const double farthest = std::ceil(farthestDepthShown() * 100) / 100;
+    const double nearest = std::floor(nearestDepthShown() * 100) / 100;
+    return std::clamp(z, farthest, std::max(farthest, nearest));
 }
 
 QPointF LMPlaceholderView::canvasPoint(const Event &event) const
@@ -510,7 +533,7 @@ void LMPlaceholderView::resizeViewDidResize(VXResizeView *, unsigned sides, cons
             real.setHeight(real.height() / 2);
         const VXPoint3D moved = adaptPosition(centre, real, sides, rotation);
         setPosition({moved.x, moved.y});
-        setPositionZ(moved.z);
+        setPositionZ(depthShown(moved.z));
         if (LMHolderEditingDelegate *snapping = editingDelegate()) {
             if (free)
                 snapping->doneSnapping();

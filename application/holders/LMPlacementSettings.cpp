@@ -35,10 +35,9 @@ LMPlacementSettings::LMPlacementSettings(LMPlaceholderView &holder, QWidget *pag
     LMPlaceholderView *shown = &holder;
     bind(QStringLiteral("positionXTF"), QStringLiteral("positionX"), 100, [shown] { return shown->positionX(); });
     bind(QStringLiteral("positionYTF"), QStringLiteral("positionY"), 100, [shown] { return shown->positionY(); });
-    // Depth stops at the last whole percent where the camera still shows the whole holder;
-    // backwards it only grows smaller.
+    // Depth stops both ways at the last whole percent where the camera still shows the holder.
     bind(QStringLiteral("positionZTF"), QStringLiteral("positionZ"), 100, [shown] { return shown->positionZ(); },
-         [shown](double z) { return std::min(z, std::floor(shown->nearestDepthShown() * 100) / 100); });
+         [shown](double z) { return shown->depthShown(z); });
     bind(QStringLiteral("rotationXTF"), QStringLiteral("rotationX"), 1, [shown] { return shown->rotationX(); });
     bind(QStringLiteral("rotationYTF"), QStringLiteral("rotationY"), 1, [shown] { return shown->rotationY(); });
     bind(QStringLiteral("rotationZTF"), QStringLiteral("rotationZ"), 1, [shown] { return shown->rotationZ(); });

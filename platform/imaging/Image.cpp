@@ -6,6 +6,7 @@
 #include "platform/imaging/ProcessorScene.h"
 #include "platform/imaging/RegionPainterNode.h"
 #include "platform/imaging/Renderer.h"
+#include "platform/imaging/TextureSide.h"
 #include "platform/imaging/WorkingColour.h"
 
 #include <cmath>
@@ -103,6 +104,9 @@ public:
         source.toTexel = m_inverse * source.toTexel;
         return source;
     }
+
+    const Image &input() const { return m_input; }
+    const QTransform &transform() const { return m_transform; }
 
     bool addLayers(ProcessorScene &scene) const override
     {
@@ -318,7 +322,16 @@ Image Image::fromBitmap(const QImage &bitmap)
 {
     if (bitmap.isNull())
         return {};
-    return Image(std::make_shared<BitmapNode>(uploadable(bitmap)));
+    const int side = fitsOneTexture(bitmap.size()) ? 0 : largestTextureSide();
+    if (side <= 0)
+        return Image(std::make_shared<BitmapNode>(uploadable(bitmap)));
+    // The device reads a bitmap as one texture: one beyond its largest is kept at the largest
+    // size the device takes, scaled up to stand where the whole would, and shown as any other.
+    const QSize reducedSize = bitmap.size().scaled(side, side, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    const QImage reduced = uploadable(uploadable(bitmap).scaled(reducedSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    return Image(std::make_shared<BitmapNode>(reduced))
+        .transformed(QTransform::fromScale(double(bitmap.width()) / reduced.width(),
+                                           double(bitmap.height()) / reduced.height()));
 }
 
 Image Image::fromColour(const QColor &colour)
@@ -346,6 +359,10 @@ Image Image::transformed(const QTransform &transform) const
         return Image(std::make_shared<CropNode>(*this, QRectF())).withProperties(m_properties);
     if (extent::isInfinite(extent()) && dynamic_cast<const ColourNode *>(m_node.get()))
         return *this;
+    // One map instead of two: what the input must deliver is asked once, by the whole map, so
+    // that a picture kept smaller and scaled up is read only as far as the result needs it.
+    if (const auto *earlier = dynamic_cast<const TransformNode *>(m_node.get()))
+        return earlier->input().transformed(earlier->transform() * transform).withProperties(m_properties);
     return Image(std::make_shared<TransformNode>(*this, transform)).withProperties(m_properties);
 }
 

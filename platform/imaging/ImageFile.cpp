@@ -2,7 +2,6 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RegularFile.h"
-#include "platform/gpu/Device.h"
 #include "platform/imaging/HeifLibrary.h"
 #include "platform/imaging/ImageMetadata.h"
 #include "platform/imaging/JpegDecoder.h"
@@ -10,6 +9,7 @@
 #include "platform/imaging/LargeBitmap.h"
 #include "platform/imaging/ParallelJpegDecoder.h"
 #include "platform/imaging/PngTransparencyColourReader.h"
+#include "platform/imaging/TextureSide.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -324,15 +324,7 @@ Image ImageFile::streamedRecipe(const QString &path)
     if (JpegDecoder::isJpeg(head(path, 16)) && turn <= 1) {
         const JpegDecoder header(path);
         const QSize size = header.storedSize();
-        // Sides up to this every device we run on takes (OpenGL 4.1 asks for 16384), so the
-        // device, which may still be opening, is asked only beyond them.
-        constexpr int everyDevicesSide = 8192;
-        const auto fits = [&size] {
-            const int longest = std::max(size.width(), size.height());
-            gpu::Device *device = longest > everyDevicesSide ? gpu::Device::shared() : nullptr;
-            return longest <= everyDevicesSide || (device && longest <= device->maximumTextureSize());
-        };
-        if (header.isValid() && !size.isEmpty() && fits())
+        if (header.isValid() && !size.isEmpty() && fitsOneTexture(size))
             return Image(std::make_shared<JpegFileNode>(path, size)).withProperties(properties.value_or(QVariantMap()));
     }
     return recipeWithProperties(path, QSize(), properties);

@@ -34,8 +34,11 @@ ProcessorBlurNode::ProcessorBlurNode(const Image &input, double sigma, DevicePas
         return;
     const std::optional<ProcessorScene> picture = ProcessorScene::of(*halving.picture.node());
     // The device halves the drawn pixels of a composite, not each of its layers.
-    if (picture && picture->layers().size() == 1 && picture->blending() == ProcessorScene::Blending::LinearLight)
-        m_halving = std::make_shared<const ProcessorHalving>(*picture, halving.factor);
+    if (!picture || picture->layers().size() != 1 || picture->blending() != ProcessorScene::Blending::LinearLight)
+        return;
+    auto halved = std::make_shared<const ProcessorHalving>(*picture, halving.factor);
+    if (halved->isDrawable())
+        m_halving = std::move(halved);
 }
 
 void ProcessorBlurNode::blur(const SymmetricTaps &taps, const float *pixels, const QRect &from, const QRect &region,

@@ -10,9 +10,8 @@
 namespace platform::imaging {
 
 ProcessorHalving::ProcessorHalving(const ProcessorScene &picture, int factor)
-    : m_firstHalving(picture), m_factor(factor)
+    : m_firstHalving(picture), m_factor(factor), m_drawable(m_firstHalving.transform(QTransform::fromScale(0.5, 0.5)))
 {
-    m_firstHalving.transform(QTransform::fromScale(0.5, 0.5));
 }
 
 bool ProcessorHalving::renderInto(const QRect &rect, float *pixels) const

@@ -15,6 +15,10 @@ public:
     // The picture's scene, of one layer, halved until it is `factor` (a power of two) times smaller.
     ProcessorHalving(const ProcessorScene &picture, int factor);
 
+    // Whether the scene can be drawn at half its size: a sharpened one cannot be moved, and
+    // would be drawn at its full size into the halved pixels.
+    bool isDrawable() const { return m_drawable; }
+
     // The halved picture's pixels over the rectangle (working space at the halved size) as
     // premultiplied RGBA floats, top row first, a row after another; false without the memory
     // or where a picture the scene makes could not be made.
@@ -23,6 +27,7 @@ public:
 private:
     ProcessorScene m_firstHalving;
     int m_factor;
+    bool m_drawable;
 };
 
 }  // namespace platform::imaging

@@ -258,10 +258,12 @@ Source Renderer::render(const std::shared_ptr<const ImageNode> &node, const QRec
         if (earlier.region.contains(region))
             return earlier.source;
     }
-    // A small shared image is made whole at once, so that every later request finds it.
+    // A small shared image is made whole at once, so that every later request finds it; not
+    // one as long as a panorama, which no texture holds whole.
     constexpr qint64 smallArea = 4 << 20;
     const QRect whole = extent::integral(extent);
-    if (!extent::isInfinite(extent) && qint64(whole.width()) * whole.height() <= smallArea)
+    if (!extent::isInfinite(extent) && qint64(whole.width()) * whole.height() <= smallArea
+        && std::max(whole.width(), whole.height()) <= maximumTextureSize())
         region = whole;
     Source source = node->render(*this, region);
     made.push_back({region, source});

@@ -16,12 +16,14 @@
 #include "support/VisibleClick.h"
 
 #include <QLineEdit>
+#include <QLocale>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTimer>
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <tuple>
 
 using namespace applicationtest;
@@ -396,6 +398,20 @@ TEST_F(HolderSettingsRowTest, TheDepthFieldStopsWhereTheCameraStillShowsTheWhole
     const auto depthShown = [panel] {
         return panel->findChild<platform::controls::TextField *>(QStringLiteral("positionZTF"))->editor().text();
     };
+    // The width of the holder as the canvas draws it.
+    const auto drawnWidth = [this] {
+        const auto layer = negative->imageLayer();
+        const platform::animation::Transform3D toCanvas = layer->transformToSuperlayer();
+        const QRectF bounds = layer->bounds();
+        double left = std::numeric_limits<double>::max(), right = -left;
+        for (const QPointF corner : {bounds.topLeft(), bounds.topRight(), bounds.bottomLeft(), bounds.bottomRight()}) {
+            const double x = toCanvas.map(corner.x(), corner.y()).projected().x();
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        return right - left;
+    };
+    const double flatWidth = drawnWidth();
 
     // 300 percent would put the holder behind the eye: the field stops at the nearest depth
     // the camera shows, and says so.
@@ -416,10 +432,25 @@ TEST_F(HolderSettingsRowTest, TheDepthFieldStopsWhereTheCameraStillShowsTheWhole
     typeInto(QStringLiteral("positionZTF"), QStringLiteral("100"));
     wholeInFront("turned by 80 at 100");
     EXPECT_LT(negative->positionZ(), nearest);
-    // Backwards the holder only grows smaller; the field takes it.
+    // Backwards the holder grows smaller; the field takes it while it is still seen.
     typeInto(QStringLiteral("positionZTF"), QStringLiteral("-300"));
     EXPECT_NEAR(negative->positionZ(), -3, 1e-9);
     wholeInFront("at -300");
+
+    // Far back it would shrink to a point and be lost from the canvas: the field stops where it
+    // is still drawn at a tenth of its size, and so does the arrow key past that.
+    typeInto(QStringLiteral("positionZTF"), QStringLiteral("-99999999"));
+    const double farthest = negative->positionZ();
+    EXPECT_LT(farthest, -3);
+    EXPECT_GT(farthest, -30);
+    wholeInFront("at -99999999");
+    EXPECT_EQ(QLocale().toDouble(depthShown()), std::lround(farthest * 100)) << "the field shows no depth the holder has";
+    EXPECT_GT(drawnWidth(), flatWidth / 10 * 0.9) << "the holder is lost from sight";
+    auto *field = panel->findChild<platform::controls::TextField *>(QStringLiteral("positionZTF"));
+    ASSERT_TRUE(clickVisible(&field->editor()));
+    QTest::keyClick(&field->editor(), Qt::Key_Down, Qt::ShiftModifier);
+    settleEvents();
+    EXPECT_NEAR(negative->positionZ(), farthest, 1e-9);
 }
 
 TEST_F(HolderSettingsRowTest, PasteEffectsPutsTheCopiedChainInPlaceOfTheHoldersOwnAsOneStep)

@@ -69,6 +69,33 @@ TEST_F(HolderWindowEditingTest, WithEditPictureInHolderADragAnywhereButTheCorner
     EXPECT_EQ(holder->imagePosition(), moved);
 }
 
+// A holder as Insert > Image adds it, at half the canvas's size: with Edit Picture in Holder a
+// press 60 pixels from its middle, beyond the ring the holder's controls are drawn with, takes
+// the picture, not the holder.
+TEST_F(HolderWindowEditingTest, WithEditPictureInHolderAPressSixtyPixelsFromTheMiddleOfANewHolderMovesThePicture)
+{
+    const std::size_t before = theme->holders().size();
+    chooseFromMenu(window, QStringLiteral("menuInsert"), menuItem(QStringLiteral("actionAddImage")));
+    settleEvents();
+    ASSERT_EQ(theme->holders().size(), before + 1);
+    auto *added = dynamic_cast<LMPlaceholderView *>(theme->holders().back().get());
+    ASSERT_TRUE(added);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return everyPictureShown(); }));
+    ASSERT_TRUE(added->isActive());
+    ASSERT_GT(std::min(added->imageArea().width(), added->imageArea().height()), 200);
+    chooseFromMenu(window, QStringLiteral("menuInsert"), menuItem(QStringLiteral("actionContentEditing")));
+    settleEvents();
+    ASSERT_TRUE(added->contentEditing());
+
+    const QPoint away = added->rect().center() - QPoint(60, 0);
+    const QPointF position = added->position();
+    const QPointF picture = added->imagePosition();
+    ASSERT_TRUE(dragVisible(added, away, away + QPoint(20, 0)));
+    settleEvents();
+    EXPECT_EQ(added->position(), position) << "the holder moved";
+    EXPECT_GT(added->imagePosition().x(), picture.x()) << "the picture stayed";
+}
+
 TEST_F(HolderWindowEditingTest, APastedHolderStepsAsideFromTheOneItWasCopiedFromAndFromEarlierPastes)
 {
     clickOnCanvas(holder);

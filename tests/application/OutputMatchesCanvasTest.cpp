@@ -54,8 +54,8 @@ protected:
     // A 3:2 document of three holders, back to front: a green one nearer to the eye than the
     // others, a red one turned in 3D (Turn 15 / 335) and a flat blue one above it in the list,
     // which the turned one passes through: its left part stands in front of the blue one's
-    // plane, its right part behind it.
-    QString writeOverlappingHolders()
+    // plane, its right part behind it. The flat one has the effects given.
+    QString writeOverlappingHolders(const QVariantList &flatEffects)
     {
         const QString package = folder.filePath(QStringLiteral("Overlap.Quorvanta"));
         QDir().mkpath(package);
@@ -75,7 +75,8 @@ protected:
         QVariantMap turned = holder(photo(QStringLiteral("red.png"), red), 0.4, 0.5, 0.5, 0.5);
         turned.insert(QStringLiteral("rotation.x"), 15.0);
         turned.insert(QStringLiteral("rotation.y"), 335.0);
-        const QVariantMap flat = holder(photo(QStringLiteral("blue.png"), blue), 0.6, 0.5, 0.4, 0.4);
+        QVariantMap flat = holder(photo(QStringLiteral("blue.png"), blue), 0.6, 0.5, 0.4, 0.4);
+        flat.insert(QStringLiteral("effects"), flatEffects);
         writePackage(package, QVariantMap{{QStringLiteral("CanvasSetting"), QVariantMap{{QStringLiteral("aspectRatio"), 1.5}}},
                                           {QStringLiteral("ThemeProtected"), false},
                                           {QStringLiteral("Placeholders"), QVariantList{nearer, turned, flat}}});
@@ -84,10 +85,10 @@ protected:
 
     // The document opened as a file manager opens it, in a window of a laptop's size, every
     // photo shown at its final quality.
-    LMDocument *openOverlappingHolders()
+    LMDocument *openOverlappingHolders(const QVariantList &flatEffects = {})
     {
         platform::appkit::DocumentError error;
-        if (!controller->openDocumentWithContentsOfLocation(writeOverlappingHolders(), true, &error))
+        if (!controller->openDocumentWithContentsOfLocation(writeOverlappingHolders(flatEffects), true, &error))
             return nullptr;
         LMDocument *document = onlyDocument();
         auto *window = document ? qobject_cast<QMainWindow *>(document->window()) : nullptr;
@@ -107,6 +108,39 @@ protected:
         QDir().mkpath(pictures);
         canvas.save(pictures + QStringLiteral("/composition-canvas.png"));
         made.save(pictures + QStringLiteral("/composition-%1.png").arg(name));
+    }
+
+    // The picture saved through the export drawer as a person saves it: Ctrl+E, a width of 1200
+    // typed, Save..., the name typed into the save panel; read back from the file.
+    QImage savedThroughTheDrawer(LMDocument *document, const QString &name)
+    {
+        auto *window = qobject_cast<QMainWindow *>(document->window());
+        QTest::keyClick(window->windowHandle(), Qt::Key_E, Qt::ControlModifier);
+        LMExportController *drawer = document->theme()->exportController();
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([drawer] { return drawer->view() && drawer->view()->isVisible(); }));
+        settleEvents(30);
+        auto *width = drawer->view() ? drawer->view()->findChild<QLineEdit *>(QStringLiteral("diskWidth")) : nullptr;
+        auto *save = drawer->view() ? drawer->view()->findChild<QPushButton *>(QStringLiteral("diskButton")) : nullptr;
+        EXPECT_TRUE(width && save);
+        if (!width || !save || !clickVisible(width))
+            return {};
+        QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(width, QStringLiteral("1200"));
+        QTest::keyClick(width, Qt::Key_Return);
+        QDir().mkpath(folder.filePath(QStringLiteral("Exports")));
+        const QString saved = folder.filePath(QStringLiteral("Exports/") + name);
+        NextModalDialog<platform::appkit::OpenSavePanel> savePanel([&saved](platform::appkit::OpenSavePanel *panel) {
+            auto *field = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(field);
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, saved);
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+        if (!clickVisible(save) || !savePanel.shown())
+            return {};
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([&] { return QFileInfo::exists(saved) && save->isEnabled(); }));
+        EXPECT_EQ(QImageReader(saved).size(), QSize(1200, 800));
+        return QImage(saved);
     }
 
     // Every holder shows its photo at its final quality.
@@ -131,40 +165,47 @@ TEST_F(OutputMatchesCanvasTest, TheSavedPictureShowsTheHoldersAsTheCanvasDoes)
 {
     LMDocument *document = openOverlappingHolders();
     ASSERT_TRUE(document);
-    auto *window = qobject_cast<QMainWindow *>(document->window());
     const QImage canvas = canvasAsShown(document->theme());
 
-    QTest::keyClick(window->windowHandle(), Qt::Key_E, Qt::ControlModifier);
-    LMExportController *drawer = document->theme()->exportController();
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([drawer] { return drawer->view() && drawer->view()->isVisible(); }));
-    settleEvents(30);
-    auto *width = drawer->view()->findChild<QLineEdit *>(QStringLiteral("diskWidth"));
-    auto *save = drawer->view()->findChild<QPushButton *>(QStringLiteral("diskButton"));
-    ASSERT_TRUE(width && save);
-    ASSERT_TRUE(clickVisible(width));
-    QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(width, QStringLiteral("1200"));
-    QTest::keyClick(width, Qt::Key_Return);
-    QDir().mkpath(folder.filePath(QStringLiteral("Exports")));
-    const QString saved = folder.filePath(QStringLiteral("Exports/Composition.jpg"));
-    NextModalDialog<platform::appkit::OpenSavePanel> savePanel([&saved](platform::appkit::OpenSavePanel *panel) {
-        auto *name = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        ASSERT_TRUE(name);
-        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(name, saved);
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-    ASSERT_TRUE(clickVisible(save));
-    ASSERT_TRUE(savePanel.shown());
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return QFileInfo::exists(saved) && save->isEnabled(); }));
-    EXPECT_EQ(QImageReader(saved).size(), QSize(1200, 800));
-    const QImage exported(saved);
+    const QImage exported = savedThroughTheDrawer(document, QStringLiteral("Composition.jpg"));
+    ASSERT_FALSE(exported.isNull());
 
     keepForALook(canvas, exported, QStringLiteral("saved"));
     EXPECT_TRUE(showsTheSameHolders(canvas, exported, {green, red, blue}));
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
 }
 
+// A panorama wider than the device's largest texture, dragged from a file manager onto the flat
+// holder, is shown there as any other photo, on the canvas and in the saved picture. The holder
+// inverts its photo twice, so that the device reads the photo whatever else could.
+TEST_F(OutputMatchesCanvasTest, APanoramaWiderThanAnyTextureIsShownOnTheCanvasAndInTheSavedPicture)
+{
+    const QVariantMap invert{{QStringLiteral("name"), QStringLiteral("Invert")}};
+    LMDocument *document = openOverlappingHolders({invert, invert});
+    ASSERT_TRUE(document);
+    LMThemeController *theme = document->theme();
+    auto *flat = dynamic_cast<LMPlaceholderView *>(theme->holders().at(2).get());
+    ASSERT_TRUE(flat);
+    const QColor orange(240, 140, 0);
+    QImage panorama(20000, 200, QImage::Format_RGB32);
+    panorama.fill(orange);
+    const QString path = folder.filePath(QStringLiteral("Panorama.png"));
+    ASSERT_TRUE(panorama.save(path));
+    // On its right half, clear of the turned holder.
+    LMCanvasView *canvasView = theme->canvasView();
+    const QPoint onFlat = flat->mapTo(canvasView, flat->rect().center() + QPoint(flat->width() / 4, 0));
+    const QImage before = flat->imageLayer()->contents();
+    ASSERT_TRUE(dropFile(canvasView, onFlat, path));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return flat->imageLayer()->contents() != before && everyPhotoShown(*document); }));
+    settleEvents();
+    const QImage canvas = canvasAsShown(theme);
+    EXPECT_EQ(shownColour(canvas.pixel(onFlat), {orange}), 0) << "the canvas shows " << std::hex << canvas.pixel(onFlat);
+
+    const QImage exported = savedThroughTheDrawer(document, QStringLiteral("Panorama.jpg"));
+    ASSERT_FALSE(exported.isNull());
+    keepForALook(canvas, exported, QStringLiteral("panorama"));
+    EXPECT_TRUE(showsTheSameHolders(canvas, exported, {green, red, orange}));
+}
 
 // Ctrl+P shows the print panel; the person prints into a PDF file. Once Print is pressed a
 // progress window stands while the picture is finished and printed, and the PDF's page shows the
@@ -199,4 +240,28 @@ TEST_F(OutputMatchesCanvasTest, CtrlPPrintsUnderAProgressWindowWhatTheCanvasShow
     EXPECT_TRUE(showsTheSameHolders(canvas, picture, {green, red, blue}));
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(presenter.errors.empty());
+}
+
+// A blur at the end of a chain of the flat holder (Sharpen, then Blur, which the processor draws
+// on a halved copy) spreads past the holder's right edge as a blur does: half way between the
+// holder's blue and the background's right at the edge, the picture neither stretched nor moved.
+TEST_F(OutputMatchesCanvasTest, ABlurAfterSharpenFadesAtTheHoldersEdgeOnTheCanvas)
+{
+    const QVariantMap sharpen{{QStringLiteral("name"), QStringLiteral("Sharpen")}};
+    const QVariantMap blur{{QStringLiteral("name"), QStringLiteral("Blur")}, {QStringLiteral("inputRadius"), 0.02}};
+    LMDocument *document = openOverlappingHolders({sharpen, blur});
+    ASSERT_TRUE(document);
+    const QImage canvas = canvasAsShown(document->theme());
+    // Along a row clear of the other holders, from inside the holder out past its right edge.
+    const int row = int(canvas.height() * 0.35), edge = int(canvas.width() * 0.8);
+    const int inside = qBlue(canvas.pixel(edge - 60, row)), outside = qBlue(canvas.pixel(edge + 80, row));
+    ASSERT_GT(inside, outside + 60) << "the holder is not blue inside";
+    int halfWay = 80;
+    for (int dx = -60; dx <= 80 && halfWay == 80; ++dx)
+        if (qBlue(canvas.pixel(edge + dx, row)) * 2 < inside + outside)
+            halfWay = dx;
+    EXPECT_LE(std::abs(halfWay), 4) << "the blur fades " << halfWay << " pixels from the holder's edge";
+    // Still blue a few pixels past the edge, and not yet the background: it spreads.
+    EXPECT_LT(qBlue(canvas.pixel(edge + 6, row)), inside - 10);
+    EXPECT_GT(qBlue(canvas.pixel(edge + 6, row)), outside + 10);
 }

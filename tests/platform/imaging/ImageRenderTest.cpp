@@ -2,6 +2,7 @@
 
 #include "platform/imaging/Context.h"
 #include "platform/imaging/Extent.h"
+#include "platform/imaging/Filter.h"
 #include "platform/imaging/Image.h"
 #include "platform/imaging/WorkingColour.h"
 
@@ -10,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -269,4 +271,32 @@ TEST(ImageRender, PropertiesTravelWithTheRecipe)
     const QVariantMap properties{{QStringLiteral("Orientation"), 6}};
     const Image image = Image::fromBitmap(imagingtest::gradientBitmap(2, 2)).withProperties(properties);
     EXPECT_EQ(image.transformed(QTransform::fromTranslate(1, 1)).cropped(QRectF(0, 0, 1, 1)).properties(), properties);
+}
+
+// A panorama wider than any texture the device takes: read through a filter, whole or in part,
+// at its own scale or shrunk, it shows its pixels where they are, as any other bitmap does.
+TEST(ImageRender, ABitmapWiderThanTheDevicesLargestTextureShowsItsPixels)
+{
+    QImage wide(20000, 200, QImage::Format_RGB32);
+    wide.fill(QColor(0, 200, 0));
+    for (int row = 0; row < wide.height(); ++row)
+        std::fill_n(reinterpret_cast<QRgb *>(wide.scanLine(row)) + 10000, 10000, qRgb(200, 0, 0));
+    const Image image = Image::fromBitmap(wide);
+    EXPECT_EQ(image.extent(), QRectF(0, 0, 20000, 200));
+    // Inverted twice, by the device alone: the colours come back.
+    const std::shared_ptr<Filter> invert = Filter::make(QStringLiteral("CIColorInvert"));
+    const std::shared_ptr<Filter> back = Filter::make(QStringLiteral("CIColorInvert"));
+    ASSERT_TRUE(invert && back);
+    const struct {
+        double scale;
+        QPointF left, right;   // where the two halves are drawn
+    } cases[] = {{1, {9950, 100}, {10050, 100}}, {1, {50, 100}, {19950, 100}}, {0.05, {250, 5}, {750, 5}}, {0.05, {10, 5}, {990, 5}}, {0.9, {8900, 90}, {9100, 90}}};
+    for (const auto &c : cases) {
+        invert->setValue(QStringLiteral("inputImage"), QVariant::fromValue(image.transformed(QTransform::fromScale(c.scale, c.scale))));
+        back->setValue(QStringLiteral("inputImage"), QVariant::fromValue(invert->outputImage()));
+        const QImage left = Context().render(back->outputImage(), QRectF(c.left - QPointF(2, 2), QSizeF(4, 4)));
+        const QImage right = Context().render(back->outputImage(), QRectF(c.right - QPointF(2, 2), QSizeF(4, 4)));
+        EXPECT_TRUE(nearPixel(left.pixel(2, 2), qRgb(0, 200, 0), 2)) << c.scale << ": " << std::hex << left.pixel(2, 2);
+        EXPECT_TRUE(nearPixel(right.pixel(2, 2), qRgb(200, 0, 0), 2)) << c.scale << ": " << std::hex << right.pixel(2, 2);
+    }
 }

@@ -45,6 +45,15 @@ Image blurred(const Image &input, double sigma)
     return blur->outputImage();
 }
 
+// The picture sharpened as the Sharpen effect sharpens it.
+Image sharpened(const Image &input)
+{
+    auto sharpen = Filter::make(QStringLiteral("CIUnsharpMask"));
+    sharpen->setValue(QStringLiteral("inputImage"), QVariant::fromValue(input));
+    sharpen->setValue(QStringLiteral("inputRadius"), 2.5);
+    return sharpen->outputImage();
+}
+
 int passesDrawn(const Image &image, const QRectF &rect)
 {
     Renderer renderer;
@@ -66,7 +75,8 @@ Image builtWith(bool processor, const std::function<Image()> &recipe)
 // step the device's half floats allow: blurs narrow and wide (those from sigma 5 on run on a
 // halved copy), of opaque and translucent pictures, at their transparent borders and with their
 // edges repeated, 8-bit, 16-bit and float sources, over more than one tile. A wide blur of a
-// picture the processor draws is halved, blurred and drawn back up with no device pass at all.
+// picture the processor draws is halved, blurred and drawn back up with no device pass at all;
+// one it sharpens keeps its size and place.
 TEST(ProcessorPath, RendersAsTheDevicePathDoes)
 {
     ASSERT_TRUE(deviceReady());
@@ -104,6 +114,12 @@ TEST(ProcessorPath, RendersAsTheDevicePathDoes)
         {"blurred and composited over the picture",
          [&] { return blurred(translucent, 7).transformed(QTransform::fromTranslate(400, 100)).composited(opaque); }, {}},
         {"a part far from the origin", [&] { return blurred(opaque.clampedToExtent(), 9); }, QRectF(1100, 500, 300, 300)},
+        {"sharpened, then blurred narrowly", [&] { return blurred(sharpened(opaque), 3); }, {}, Drawn::PartlyOnTheProcessor},
+        // A sharpened picture is not halved on the processor: its mask reads it at its own size.
+        {"sharpened, then blurred widely", [&] { return blurred(sharpened(opaque), 12); }, {}, Drawn::PartlyOnTheProcessor},
+        {"placed, sharpened, then blurred widely",
+         [&] { return blurred(sharpened(opaque.transformed(QTransform::fromScale(0.5, 0.5)).cropped(QRectF(50, 40, 400, 250))), 12); },
+         {}, Drawn::PartlyOnTheProcessor},
     };
     for (const auto &test : cases) {
         const Image device = builtWith(false, test.recipe);
