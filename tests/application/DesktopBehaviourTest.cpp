@@ -72,6 +72,18 @@ protected:
         settleEvents();
         return window;
     }
+    // The classical template with the person's first change, an image holder from the Insert menu.
+    QMainWindow *editedClassical()
+    {
+        QMainWindow *window = openClassical();
+        if (!window)
+            return nullptr;
+        chooseFromMenu(window, QStringLiteral("menuInsert"), menuItem(window, "actionAddImage"));
+        settleEvents();
+        QApplication::setActiveWindow(window);
+        EXPECT_TRUE(onlyDocument()->isDocumentEdited());
+        return window;
+    }
 
     std::optional<int> exitStatus;
 };
@@ -109,9 +121,8 @@ TEST_F(DesktopBehaviourTest, WithTheChooserAloneOnlyTheProgramsOwnCommandsAreOff
 
 TEST_F(DesktopBehaviourTest, QuitAsksOnceForTheUnsavedDocumentAndEndsTheProgram)
 {
-    QMainWindow *window = openClassical();
+    QMainWindow *window = editedClassical();
     ASSERT_TRUE(window);
-    ASSERT_TRUE(onlyDocument()->isDocumentEdited());
     presenter.answer = platform::appkit::DocumentPresenter::SaveChangesAnswer::dontSave;
     chooseFromMenu(window, QStringLiteral("menuFile"), menuItem(window, "actionQuit"));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return exitStatus.has_value(); }));
@@ -125,7 +136,7 @@ TEST_F(DesktopBehaviourTest, QuitAsksOnceForTheUnsavedDocumentAndEndsTheProgram)
 
 TEST_F(DesktopBehaviourTest, QuitCancelledInTheQuestionKeepsEverything)
 {
-    QMainWindow *window = openClassical();
+    QMainWindow *window = editedClassical();
     ASSERT_TRUE(window);
     presenter.answer = platform::appkit::DocumentPresenter::SaveChangesAnswer::cancel;
     chooseFromMenu(window, QStringLiteral("menuFile"), menuItem(window, "actionQuit"));
@@ -152,7 +163,7 @@ TEST_F(DesktopBehaviourTest, QuitsKeyEndsTheProgramFromAWindowWithoutAMenuBar)
         SCOPED_TRACE(row.item);
         exitStatus.reset();
         presenter.saveQuestions.clear();
-        QMainWindow *document = openClassical();
+        QMainWindow *document = editedClassical();
         ASSERT_TRUE(document);
         chooseFromMenu(document, QStringLiteral("menuHelp"), menuItem(document, row.item));
         ASSERT_TRUE(testsupport::spinEventLoopUntil([&row] { return row.window() && row.window()->isVisible(); }));
