@@ -45,6 +45,9 @@ protected:
 
 private:
     void choosePackages(const QStringList &paths);
+    // A typed name holding "/" whose folder part names no folder: the person is told that a name
+    // cannot hold it, with the folder the panel saves in, and the panel stays. True when refused.
+    bool refusesSlashInName();
 
     Kind m_kind;
     QStringList m_packageExtensions;
