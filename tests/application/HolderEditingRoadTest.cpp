@@ -241,7 +241,7 @@ protected:
         LMThemeController &theme = *document->theme();
         choose(document, QStringLiteral("menuInsert"), QStringLiteral("actionAddImage"));
         auto *holder = dynamic_cast<LMPlaceholderView *>(theme.holders().back().get());
-        const QString photo = folder.filePath(QStringLiteral("camera.jpg"));
+        const QString photo = cameraPhoto();
         if (!QFileInfo::exists(photo) && !QFile::copy(testsupport::testDataPath(QStringLiteral("turned6.jpg")), photo))
             return nullptr;
         if (!holder || !dropFile(theme.canvasView(), overHolder(holder), photo)
@@ -250,6 +250,9 @@ protected:
         settleEvents();
         return holder;
     }
+
+    // Where addPhotoHolder() drops the photo from.
+    QString cameraPhoto() const { return folder.filePath(QStringLiteral("camera.jpg")); }
 
     QString package;
 };
@@ -842,4 +845,35 @@ TEST_F(HolderEditingRoadTest, AHolderPastedRoundThreeDocumentsWithTheEditMenuBet
         ASSERT_TRUE(openAndCloseEditMenu(documents[index]));
         EXPECT_EQ(documents[index]->theme()->holders().size(), counts[index] + 1);
     }
+}
+
+// A template's default text holder, kept outside the holder list, takes its picture's name when
+// the theme is saved, from the names the holders in the list leave free; a pasted photo may
+// carry that name. Saved, the package still holds the pasted photo.
+TEST_F(HolderEditingRoadTest, APhotoPastedBesideATemplatesTextHolderIsSavedWithTheDocument)
+{
+    LMDocument *first = open(package);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(addPhotoHolder(first));
+    key(first, Qt::Key_C, Qt::ControlModifier);
+    LMDocument *second = openTemplate(QStringLiteral("Night Gallery"));
+    ASSERT_TRUE(second);
+    key(second, Qt::Key_V, Qt::ControlModifier);
+    auto *pasted = dynamic_cast<LMPlaceholderView *>(second->theme()->holders().back().get());
+    ASSERT_TRUE(pasted);
+    const QString name = pasted->saveDictionary().value(QStringLiteral("image.name")).toString();
+    ASSERT_FALSE(name.isEmpty());
+
+    const QString saved = folder.filePath(QStringLiteral("Second.Quorvanta"));
+    {
+        const auto answer = typeIntoNextPanel(saved);
+        choose(second, QStringLiteral("menuFile"), QStringLiteral("actionSave"));
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return answer->answered; })) << "no save panel";
+    }
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return QFileInfo::exists(saved + QStringLiteral("/Description.plist")); }));
+    const auto bytes = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_EQ(bytes(saved + QLatin1Char('/') + name), bytes(cameraPhoto()));
 }
