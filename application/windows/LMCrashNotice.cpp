@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <memory>
+
 using platform::foundation::CrashReport;
 
 namespace LMCrashNotice {
@@ -20,23 +22,29 @@ void tellOfUntoldReports(int reopenedDocuments)
     if (reports.isEmpty())
         return;
     const QString newest = reports.last();
-    QString text = QVXExtension::localized(QStringLiteral("A report of what happened was saved as “%1”. Sending it to us helps us mend the fault."))
-                       .arg(newest);
-    if (reopenedDocuments > 0)
-        text += QLatin1Char(' ') + QVXExtension::localized(QStringLiteral("The documents that were not saved are open again."));
-    platform::appkit::Alert alert(QApplication::activeWindow());
-    alert.setMessageText(QVXExtension::localized(QStringLiteral("Quorvanta ended unexpectedly.")));
-    alert.setInformativeText(text);
-    const QString ok = QVXExtension::localized(QStringLiteral("OK"));
-    alert.addButton(ok);
-    alert.setCancelTitle(ok);
-    alert.addButton(QVXExtension::localized(QStringLiteral("Show in Folder")));
-    const int answer = alert.runModal();
+    const std::unique_ptr<platform::appkit::Alert> alert(alertForReport(newest, reopenedDocuments, QApplication::activeWindow()));
+    const int answer = alert->runModal();
     // Told once, whatever the answer: the next start does not ask again.
     for (const QString &report : reports)
         CrashReport::markTold(report);
     if (answer == platform::appkit::Alert::firstButton + 1)
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(newest).absolutePath()));
+}
+
+platform::appkit::Alert *alertForReport(const QString &report, int reopenedDocuments, QWidget *parent)
+{
+    QString text = QVXExtension::localized(QStringLiteral("A report of what happened was saved as “%1”. Sending it to us helps us mend the fault."))
+                       .arg(report);
+    if (reopenedDocuments > 0)
+        text += QLatin1Char(' ') + QVXExtension::localized(QStringLiteral("The documents that were not saved are open again."));
+    auto *alert = new platform::appkit::Alert(parent);
+    alert->setMessageText(QVXExtension::localized(QStringLiteral("Quorvanta ended unexpectedly.")));
+    alert->setInformativeText(text);
+    const QString ok = QVXExtension::localized(QStringLiteral("OK"));
+    alert->addButton(ok);
+    alert->setCancelTitle(ok);
+    alert->addButton(QVXExtension::localized(QStringLiteral("Show in Folder")));
+    return alert;
 }
 
 }  // namespace LMCrashNotice

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <memory>
 
 namespace platform::appkit {
 
@@ -142,16 +143,22 @@ bool OpenSavePanel::refusesSlashInName()
     const QFileInfo place(QDir(directory()).absoluteFilePath(typed));
     if (QFileInfo(place.absolutePath()).isDir())
         return false;
-    const QString folder = QDir::toNativeSeparators(directory().absolutePath());
+    const std::unique_ptr<Alert> alert(slashInNameAlert(typed, QDir::toNativeSeparators(directory().absolutePath()), this));
+    alert->runModal();
+    return true;
+}
+
+Alert *OpenSavePanel::slashInNameAlert(const QString &typed, const QString &folder, QWidget *parent)
+{
     const auto localized = [](const QString &key) {
         return foundation::Bundle::main().localizedString(key, key, QStringLiteral("Controls"));
     };
-    Alert alert(this);
-    alert.setMessageText(localized(QStringLiteral("The name “%1” cannot be used.")).arg(typed));
-    alert.setInformativeText(
+    auto *alert = new Alert(parent);
+    alert->setMessageText(localized(QStringLiteral("The name “%1” cannot be used.")).arg(typed));
+    alert->setInformativeText(
         localized(QStringLiteral("A name cannot hold “/”. Choose a name without it to save in the folder “%1”.")).arg(folder));
-    alert.runModal();
-    return true;
+    alert->addButton(localized(QStringLiteral("OK")));
+    return alert;
 }
 
 void OpenSavePanel::choosePackages(const QStringList &paths)
