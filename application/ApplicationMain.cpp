@@ -7,7 +7,9 @@
 #include "platform/appkit/ApplicationInstance.h"
 #include "platform/appkit/DesktopPalette.h"
 #include "platform/appkit/WindowPlacement.h"
+#include "platform/foundation/CrashReport.h"
 #include "platform/foundation/PrivateTemporaryDirectory.h"
+#include "platform/foundation/StateFolder.h"
 #include "platform/foundation/TerminationSignals.h"
 #include "platform/gpu/Device.h"
 
@@ -25,6 +27,8 @@ int runQuorvanta(int argc, char **argv)
         return *answered;
 
     QApplication application(argc, argv);
+    // From here an unexpected end leaves a report, which the next start names.
+    platform::foundation::CrashReport::install();
     // The desktop entry the desktop files the program's windows under, and the icon it shows
     // for them (from the installed icon theme).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvanta.quorvanta"));
@@ -57,6 +61,8 @@ int runQuorvanta(int argc, char **argv)
     int status = 0;
     {
         LMDocumentController controller;
+        // Untitled documents with changes are autosaved here, and offered back after a crash.
+        controller.setUnsavedDocumentsFolder(platform::foundation::stateFolder() + QStringLiteral("/Unsaved Documents"));
         controller.awakeFromNib();
         controller.finishLaunching(commandLine.documents());
         // Later starts handed over while this one was starting are answered now.

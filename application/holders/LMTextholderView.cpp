@@ -369,9 +369,16 @@ void LMTextholderView::setupWithDictionary(const QVariantMap &description)
 
 QVariantMap LMTextholderView::saveDictionaryWithResources(QVariantMap &resources, bool suppressImages)
 {
-    QVariantMap description = LMPlaceholderView::saveDictionaryWithResources(resources, suppressImages);
-    // The drawn text is made again on loading; it never goes into the package.
-    resources.remove(imageName());
+    // The drawn text is made again on loading; it never goes into the package. Only the text's
+    // own picture stays out: a photo of another holder may have the same name (a default text
+    // holder outside the list is named apart from the holders in it).
+    QVariantMap own;
+    const QString references = QStringLiteral("Resources");
+    if (resources.contains(references))
+        own.insert(references, resources.value(references));
+    QVariantMap description = LMPlaceholderView::saveDictionaryWithResources(own, suppressImages);
+    own.remove(imageName());
+    resources.insert(own);
     description.insert(keyText, m_text);
     description.insert(keyFont, m_fontName);
     description.insert(keyColor, VXColor::descriptionForNSColor(m_color));

@@ -1,5 +1,6 @@
 #include "application/windows/LMDocumentController.h"
 
+#include "application/windows/LMCrashNotice.h"
 #include "application/windows/LMDocument.h"
 #include "application/windows/LMMainMenu.h"
 #include "application/windows/LMPreferenceController.h"
@@ -138,7 +139,11 @@ void LMDocumentController::closeChooser()
 
 void LMDocumentController::applicationDidFinishLaunching()
 {
-    platform::foundation::MainQueue::async([this] { decideAfterLaunch(); }, this);
+    const int reopened = reopenUnsavedDocuments();
+    platform::foundation::MainQueue::async([this, reopened] {
+        decideAfterLaunch();
+        LMCrashNotice::tellOfUntoldReports(reopened);
+    }, this);
 }
 
 void LMDocumentController::decideAfterLaunch()
@@ -190,7 +195,7 @@ std::shared_ptr<Document> LMDocumentController::makeUntitledDocumentOfType(const
     m_selectedTemplateURL.clear();
     std::shared_ptr<LMDocument> document = LMDocument::documentWithTemplate(path, error);
     if (document)
-        document->setUntitledNumber(++m_untitledCount);
+        document->setUntitledNumber(nextUntitledNumber());
     return document;
 }
 

@@ -20,7 +20,7 @@ class VXFeedbackController;
 
 // The program's document controller and the owner of its start-up. A launch without documents
 // shows the template chooser, never an untitled document: untitled documents are only made from
-// a chosen template (selectedTemplateURL) and count as edited at once. When the last document
+// a chosen template (selectedTemplateURL) and count as edited from the person's first change. When the last document
 // closes the chooser comes back; the program ends when the person closes the chooser with no
 // document open, never while windows are handed over. With "ShowTipsAtLaunch" on, the tips
 // catalogue opens at launch instead of the chooser, and its Get Started button leads there. It
@@ -60,6 +60,7 @@ public:
     std::shared_ptr<platform::appkit::Document> makeUntitledDocumentOfType(
         const QString &type, platform::appkit::DocumentError *error) override;
     void newDocument() override;
+    // Reopens the documents an unexpected end left unsaved, then decides what else to show.
     void applicationDidFinishLaunching() override;
     bool applicationShouldOpenUntitledFile() override { return false; }
     void noteNewRecentDocumentLocation(const QString &location) override;
@@ -101,7 +102,7 @@ public slots:
 
 private:
     // After launch, on a later pass of the event loop: the chooser when nothing is open,
-    // otherwise the documents' windows.
+    // otherwise the documents' windows; then the report an unexpected end left, if any.
     void decideAfterLaunch();
     void documentDidClose();
     void closeChooser();
@@ -114,6 +115,5 @@ private:
     // Made at launch, so that the effects follow the accumulator preference from the start.
     LMPreferenceController *m_preferences = nullptr;
     QString m_selectedTemplateURL;
-    int m_untitledCount = 0;
     bool m_terminating = false;
 };

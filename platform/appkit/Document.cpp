@@ -15,11 +15,13 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
 
 namespace platform::appkit {
@@ -78,6 +80,21 @@ std::optional<DocumentError> writeSafely(const Document::WriteJob &job, const QS
     if (std::optional<QString> failure = place.replaceDestination())
         return spaceShortage(destination, DocumentError::cannotSave(*failure));
     return std::nullopt;
+}
+
+// Reads the contents at the location, after putting back what an interrupted save left aside.
+// What reading builds is no change to undo; on success the document takes the type.
+std::optional<DocumentError> readWithoutUndo(Document &document, const QString &location, const QString &type)
+{
+    SafeSaveLocation::removeLeftovers(location);
+    UndoManager *undo = document.undoManager();
+    undo->disableUndoRegistration();
+    std::optional<DocumentError> error = document.readFromLocation(location, type);
+    undo->enableUndoRegistration();
+    undo->removeAllActions();
+    if (!error)
+        document.setFileType(type);
+    return error;
 }
 
 }  // namespace
@@ -146,20 +163,23 @@ void Document::editStateChanged(bool wasEdited)
 
 std::optional<DocumentError> Document::openContents(const QString &location, const QString &type)
 {
-    SafeSaveLocation::removeLeftovers(location);
-    // What reading builds is the saved state, not a change to undo.
-    m_undoManager->disableUndoRegistration();
-    std::optional<DocumentError> error = readFromLocation(location, type);
-    m_undoManager->enableUndoRegistration();
-    m_undoManager->removeAllActions();
-    if (error)
+    if (std::optional<DocumentError> error = readWithoutUndo(*this, location, type))
         return error;
-    setFileType(type);
     setFileLocation(location);
     const bool wasEdited = isDocumentEdited();
     m_editState.reset();
     m_contentsUnreadable = false;
     editStateChanged(wasEdited);
+    return std::nullopt;
+}
+
+std::optional<DocumentError> Document::restoreUnsaved(const QString &location, const QString &type)
+{
+    if (std::optional<DocumentError> error = readWithoutUndo(*this, location, type))
+        return error;
+    m_autosaveLocation = QFileInfo(location).absoluteFilePath();
+    // What was read was never saved by the person.
+    updateChangeCount(DocumentEditState::Change::done);
     return std::nullopt;
 }
 
@@ -226,9 +246,46 @@ std::optional<DocumentError> Document::saveToLocationAndWait(const QString &loca
 std::optional<DocumentError> Document::autosaveInPlaceAndWait()
 {
     finishPendingWrites();
-    if (!isDocumentEdited() || !autosavesInPlace() || !canSaveInPlace())
+    if (!isDocumentEdited() || !autosavesInPlace())
         return std::nullopt;
-    return saveToLocationAndWait(m_fileLocation, m_fileType, SaveOperation::autosaveInPlace);
+    if (canSaveInPlace())
+        return saveToLocationAndWait(m_fileLocation, m_fileType, SaveOperation::autosaveInPlace);
+    if (m_fileLocation.isEmpty() && !ensureAutosaveLocation().isEmpty())
+        return saveToLocationAndWait(m_autosaveLocation, m_fileType, SaveOperation::autosaveElsewhere);
+    return std::nullopt;
+}
+
+QString Document::ensureAutosaveLocation()
+{
+    const DocumentController &controller = DocumentController::shared();
+    const QString folder = controller.unsavedDocumentsFolder();
+    if (!m_autosaveLocation.isEmpty() || folder.isEmpty() || !QDir().mkpath(folder))
+        return m_autosaveLocation;
+    const DocumentType *type = controller.documentType(m_fileType);
+    const QString extension = type && !type->extensions.isEmpty() ? QLatin1Char('.') + type->extensions.first() : QString();
+    const auto taken = [&controller](const QString &location) {
+        return QFileInfo::exists(location)
+               || std::any_of(controller.documents().begin(), controller.documents().end(),
+                              [&location](const std::shared_ptr<Document> &other) { return other->autosaveLocation() == location; });
+    };
+    // The document's name, numbered when another autosaved document has it.
+    const QString base = QDir(folder).absoluteFilePath(QString(displayName()).replace(QLatin1Char('/'), QLatin1Char('-')));
+    QString location = base + extension;
+    for (int number = 2; taken(location); ++number)
+        location = base + QLatin1Char(' ') + QString::number(number) + extension;
+    m_autosaveLocation = location;
+    return m_autosaveLocation;
+}
+
+void Document::removeAutosavedCopy()
+{
+    if (m_autosaveLocation.isEmpty())
+        return;
+    if (QFileInfo(m_autosaveLocation).isDir())
+        QDir(m_autosaveLocation).removeRecursively();
+    else
+        QFile::remove(m_autosaveLocation);
+    m_autosaveLocation.clear();
 }
 
 void Document::finishPendingWrites()
@@ -249,7 +306,7 @@ void Document::finishCompletedWrites()
 
 void Document::finish(PendingWrite &write)
 {
-    if (!write.error && write.operation != SaveOperation::saveTo) {
+    if (!write.error && write.operation != SaveOperation::saveTo && write.operation != SaveOperation::autosaveElsewhere) {
         const bool newLocation = write.location != m_fileLocation;
         setFileType(write.type);
         setFileLocation(write.location);
@@ -284,10 +341,18 @@ void Document::scheduleAutosaving()
 void Document::autosaveOnTimer()
 {
     m_autosaveTimer.reset();
-    if (!isDocumentEdited() || !canSaveInPlace())
+    if (!isDocumentEdited())
+        return;
+    QString location = m_fileLocation;
+    SaveOperation operation = SaveOperation::autosaveInPlace;
+    if (m_fileLocation.isEmpty()) {
+        location = ensureAutosaveLocation();
+        operation = SaveOperation::autosaveElsewhere;
+    }
+    if (location.isEmpty() || (operation == SaveOperation::autosaveInPlace && !canSaveInPlace()))
         return;
     const QString name = displayName();
-    saveToLocation(m_fileLocation, m_fileType, SaveOperation::autosaveInPlace,
+    saveToLocation(location, m_fileType, operation,
                    [name](const std::optional<DocumentError> &error) {
                        // The document stays edited, so closing and quitting still ask for it.
                        if (error)
@@ -401,6 +466,8 @@ void Document::close()
     // Keeps this document alive until the end, although the controller lets go of it.
     const std::shared_ptr<Document> keep = weak_from_this().lock();
     finishPendingWrites();
+    // Saved or given up by the person: nothing is left to offer back.
+    removeAutosavedCopy();
     if (m_autosaveTimer)
         m_autosaveTimer->invalidate();
     m_autosaveTimer.reset();

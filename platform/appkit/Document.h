@@ -42,7 +42,9 @@ class Document : public QObject, public std::enable_shared_from_this<Document> {
     Q_OBJECT
 
 public:
-    enum class SaveOperation { save, saveAs, saveTo, autosaveInPlace };
+    // autosaveElsewhere keeps an untitled document's changes in its autosave location; like
+    // saveTo, it leaves the document untitled and edited.
+    enum class SaveOperation { save, saveAs, saveTo, autosaveInPlace, autosaveElsewhere };
     // Writes the state taken by prepareWriting() to `location`, where nothing exists yet; a
     // package type makes its folder there. Runs on a background thread when the document can
     // write asynchronously, so it must not touch the document.
@@ -70,6 +72,9 @@ public:
     virtual std::optional<DocumentError> readFromLocation(const QString &location, const QString &type) = 0;
     // Reads a new document's contents and makes the location its own, unedited.
     std::optional<DocumentError> openContents(const QString &location, const QString &type);
+    // Reads what an earlier run autosaved of an untitled document at the location: the document
+    // stays untitled and edited, and goes on autosaving there until it closes.
+    std::optional<DocumentError> restoreUnsaved(const QString &location, const QString &type);
     // Reads the contents again, dropping the changes and the undo history. When reading fails
     // the document no longer matches its file and is not saved in place again.
     std::optional<DocumentError> revertToContentsOfLocation(const QString &location, const QString &type);
@@ -79,15 +84,19 @@ public:
     virtual bool canWriteAsynchronously(const QString &location, const QString &type,
                                         SaveOperation operation) const;
     // Edited documents with a location are then saved there without asking, on a timer and
-    // when closed or when the program quits.
+    // when closed or when the program quits. Untitled ones are written on the same occasions to
+    // an autosave location in the controller's unsaved-documents folder (when it has one), which
+    // goes when the document closes: what stays there was left by a run that ended unasked.
     virtual bool autosavesInPlace() const { return false; }
+    QString autosaveLocation() const { return m_autosaveLocation; }
     // The completion runs on the main thread once the write is over (at once when the write is
     // not asynchronous). Saving (not saving to) makes the location the document's own.
     void saveToLocation(const QString &location, const QString &type, SaveOperation operation,
                         SaveCompletion completion = {});
     std::optional<DocumentError> saveToLocationAndWait(const QString &location, const QString &type,
                                                        SaveOperation operation);
-    // Saves an edited document that autosaves in place and can; nothing otherwise.
+    // Saves an edited document that autosaves in place and can, or an untitled one to its
+    // autosave location; nothing otherwise.
     std::optional<DocumentError> autosaveInPlaceAndWait();
     // The document has a location it can be saved to in place.
     bool canSaveInPlace() const;
@@ -132,6 +141,10 @@ private:
     void editStateChanged(bool wasEdited);
     void scheduleAutosaving();
     void autosaveOnTimer();
+    // The untitled document's autosave location, made in the unsaved-documents folder; empty when
+    // the controller keeps no such folder.
+    QString ensureAutosaveLocation();
+    void removeAutosavedCopy();
     void finishCompletedWrites();
     void finish(PendingWrite &write);
     // Save with the panel when there is no place to save in; std::nullopt when done or cancelled.
@@ -148,6 +161,7 @@ private:
     DocumentEditState m_editState;
     QString m_fileLocation;
     QString m_fileType;
+    QString m_autosaveLocation;
     int m_untitledNumber = 1;
     bool m_contentsUnreadable = false;
     QPointer<QWidget> m_window;

@@ -9,6 +9,7 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -113,7 +114,7 @@ std::shared_ptr<Document> DocumentController::makeUntitledDocumentOfType(const Q
         return nullptr;
     }
     document->setFileType(type);
-    document->setUntitledNumber(++m_untitledCount);
+    document->setUntitledNumber(nextUntitledNumber());
     return document;
 }
 
@@ -282,6 +283,32 @@ void DocumentController::setMaximumRecentDocumentCount(int count)
 {
     m_maximumRecentDocuments = std::max(0, count);
     emit recentDocumentsChanged();
+}
+
+int DocumentController::reopenUnsavedDocuments()
+{
+    if (m_unsavedDocumentsFolder.isEmpty())
+        return 0;
+    int reopened = 0;
+    // Oldest first, as they were made; hidden entries are what interrupted writes left.
+    const QFileInfoList entries =
+        QDir(m_unsavedDocumentsFolder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Time | QDir::Reversed);
+    for (const QFileInfo &entry : entries) {
+        const QString location = entry.absoluteFilePath();
+        const QString type = typeForLocation(location);
+        std::shared_ptr<Document> document = type.isEmpty() ? nullptr : makeDocumentInstance(type);
+        if (!document)
+            continue;
+        if (std::optional<DocumentError> error = document->restoreUnsaved(location, type)) {
+            foundation::Log::warning(QStringLiteral("Could not reopen the unsaved document %1: %2").arg(location, error->reason));
+            continue;
+        }
+        document->setUntitledNumber(nextUntitledNumber());
+        addDocument(document);
+        display(*document);
+        ++reopened;
+    }
+    return reopened;
 }
 
 void DocumentController::setAutosavingDelay(double seconds)

@@ -75,6 +75,15 @@ public:
     int maximumRecentDocumentCount() const { return m_maximumRecentDocuments; }
     void setMaximumRecentDocumentCount(int count);
 
+    // Where untitled documents with unsaved changes are autosaved (see Document); empty, the
+    // default: nowhere.
+    QString unsavedDocumentsFolder() const { return m_unsavedDocumentsFolder; }
+    void setUnsavedDocumentsFolder(const QString &folder) { m_unsavedDocumentsFolder = folder; }
+    // Opens, untitled and edited, every document an earlier run autosaved there and never
+    // closed, because it ended unasked (a crash, a kill, a logout); answers how many. One that
+    // cannot be read stays where it is.
+    int reopenUnsavedDocuments();
+
     // Seconds between an edit and its autosave; 0 or less: no timed autosave.
     double autosavingDelay() const { return m_autosavingDelay; }
     void setAutosavingDelay(double seconds);
@@ -114,6 +123,10 @@ signals:
     void recentDocumentsChanged();
     void documentsChanged();
 
+protected:
+    // The number the next untitled document is called by ("Untitled 2").
+    int nextUntitledNumber() { return ++m_untitledCount; }
+
 private:
     void display(Document &document);
     QString documentLocationFor(const QString &location) const;
@@ -121,6 +134,7 @@ private:
     std::vector<DocumentType> m_types;
     std::vector<std::shared_ptr<Document>> m_documents;
     int m_untitledCount = 0;
+    QString m_unsavedDocumentsFolder;
     int m_maximumRecentDocuments = 10;
     double m_autosavingDelay = 30.0;
     bool m_terminating = false;

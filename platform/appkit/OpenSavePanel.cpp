@@ -1,5 +1,8 @@
 #include "platform/appkit/OpenSavePanel.h"
 
+#include "platform/appkit/Alert.h"
+
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QAbstractItemView>
@@ -8,9 +11,11 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <memory>
 
 namespace platform::appkit {
 
@@ -118,12 +123,42 @@ QUrl OpenSavePanel::URL() const
 
 void OpenSavePanel::accept()
 {
+    if (m_kind == Kind::Save && refusesSlashInName())
+        return;
     const QStringList files = selectedFiles();
     if (!files.isEmpty() && std::all_of(files.begin(), files.end(), [this](const QString &file) { return isPackage(file); })) {
         choosePackages(files);
         return;
     }
     QFileDialog::accept();
+}
+
+bool OpenSavePanel::refusesSlashInName()
+{
+    auto *field = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    const QString typed = field ? field->text() : QString();
+    if (!typed.contains(QLatin1Char('/')))
+        return false;
+    // A name typed with a folder that exists is a place to save in, as the panel has it.
+    const QFileInfo place(QDir(directory()).absoluteFilePath(typed));
+    if (QFileInfo(place.absolutePath()).isDir())
+        return false;
+    const std::unique_ptr<Alert> alert(slashInNameAlert(typed, QDir::toNativeSeparators(directory().absolutePath()), this));
+    alert->runModal();
+    return true;
+}
+
+Alert *OpenSavePanel::slashInNameAlert(const QString &typed, const QString &folder, QWidget *parent)
+{
+    const auto localized = [](const QString &key) {
+        return foundation::Bundle::main().localizedString(key, key, QStringLiteral("Controls"));
+    };
+    auto *alert = new Alert(parent);
+    alert->setMessageText(localized(QStringLiteral("The name “%1” cannot be used.")).arg(typed));
+    alert->setInformativeText(
+        localized(QStringLiteral("A name cannot hold “/”. Choose a name without it to save in the folder “%1”.")).arg(folder));
+    alert->addButton(localized(QStringLiteral("OK")));
+    return alert;
 }
 
 void OpenSavePanel::choosePackages(const QStringList &paths)

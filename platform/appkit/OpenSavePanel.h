@@ -7,6 +7,8 @@
 
 namespace platform::appkit {
 
+class Alert;
+
 // The open and save panels: a file dialog set up the way the program asks for files. Allowed
 // types are file name extensions without the dot; an empty list allows every file. A panel
 // starts in the folder the last panel was confirmed in, else in the person's home folder.
@@ -35,6 +37,8 @@ public:
 
     // The folder a new panel starts in.
     static QString startingFolder();
+    // The alert a save panel shows for a typed name holding "/" (see accept()).
+    static Alert *slashInNameAlert(const QString &typed, const QString &folder, QWidget *parent);
     bool isPackage(const QString &path) const;
 
 public slots:
@@ -45,6 +49,9 @@ protected:
 
 private:
     void choosePackages(const QStringList &paths);
+    // A typed name holding "/" whose folder part names no folder: the person is told that a name
+    // cannot hold it, with the folder the panel saves in, and the panel stays. True when refused.
+    bool refusesSlashInName();
 
     Kind m_kind;
     QStringList m_packageExtensions;

@@ -1,6 +1,7 @@
 #include "platform/foundation/Log.h"
 
 #include "platform/foundation/LogCapture.h"
+#include "platform/foundation/RecentLogLines.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -42,12 +43,14 @@ void Log::error(const QString &text) { line(QStringLiteral("Error: ") + text, Le
 
 void Log::line(const QString &text, Level level)
 {
+    const QByteArray utf8 = text.toUtf8();
+    // Kept for a crash report, whoever else hears the line.
+    RecentLogLines::shared().append(utf8);
     QMutexLocker locker(&logMutex());
     if (LogCapture *capture = activeCapture()) {
         capture->append(text);
         return;
     }
-    const QByteArray utf8 = text.toUtf8();
     // "%s": the text is data, never a pattern.
     std::fprintf(stderr, "%s\n", utf8.constData());
     std::fflush(stderr);

@@ -16,6 +16,7 @@
 #include "library/help/VXAboutBoxController.h"
 #include "library/help/VXInformationCatalog.h"
 #include "platform/appkit/Alert.h"
+#include "platform/appkit/OpenSavePanel.h"
 #include "platform/appkit/WindowPlacement.h"
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/UserDefaults.h"
@@ -371,4 +372,45 @@ TEST(WindowPlacementTest, AWindowOpensCentredAndThenWhereItWasLast)
     EXPECT_EQ(again.pos(), screen.topLeft() + QPoint(40, 50));
     again.hide();
     UserDefaults::standard().removeObject(WindowPlacement::frameKey(name));
+}
+
+// A name typed with "/" into the save panel, where no such folder is: the panel says a name
+// cannot hold it and names the folder it saves in, and stays for another name.
+TEST_F(DesktopBehaviourTest, TheSavePanelRefusesANameHoldingASlashAndNamesItsFolder)
+{
+    QMainWindow *window = openClassical();
+    ASSERT_TRUE(window);
+    UserDefaults::standard().setObject(folder.path(), platform::appkit::OpenSavePanel::lastFolderKey);
+    QString told;
+    NextModalDialog<platform::appkit::Alert> refusal([&told](platform::appkit::Alert *alert) {
+        told = alert->messageText() + QLatin1Char('\n') + alert->informativeText();
+        QTest::keyClick(alert, Qt::Key_Return);
+    });
+    const auto typeName = [](QLineEdit *field, const QString &name) {
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, name);
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+    bool stayed = false;
+    const auto answer = whenShown([] { return qobject_cast<platform::appkit::OpenSavePanel *>(QApplication::activeModalWidget()); },
+                                  [&](QWidget *panel) {
+                                      auto *field = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                                      ASSERT_TRUE(field);
+                                      field->setFocus();
+                                      typeName(field, QStringLiteral("Trip 3/4"));
+                                      stayed = panel->isVisible();
+                                      typeName(field, QStringLiteral("Trip 3 of 4"));
+                                  });
+    chooseFromMenu(window, QStringLiteral("menuFile"), menuItem(window, "actionSave"));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return answer->answered; }));
+    ASSERT_TRUE(refusal.shown());
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(told.contains(QStringLiteral("“Trip 3/4”"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("A name cannot hold “/”"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("“%1”").arg(QDir::toNativeSeparators(folder.path())))) << told.toStdString();
+    // The second name is saved in that folder, with nothing to report.
+    const QString saved = folder.filePath(QStringLiteral("Trip 3 of 4.Quorvanta"));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return QFileInfo::exists(saved + QStringLiteral("/Description.plist")); }));
+    EXPECT_TRUE(presenter.errors.empty());
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("Trip 3"))));
 }

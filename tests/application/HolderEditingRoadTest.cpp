@@ -34,6 +34,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QNativeGestureEvent>
 #include <QTest>
@@ -240,7 +241,7 @@ protected:
         LMThemeController &theme = *document->theme();
         choose(document, QStringLiteral("menuInsert"), QStringLiteral("actionAddImage"));
         auto *holder = dynamic_cast<LMPlaceholderView *>(theme.holders().back().get());
-        const QString photo = folder.filePath(QStringLiteral("camera.jpg"));
+        const QString photo = cameraPhoto();
         if (!QFileInfo::exists(photo) && !QFile::copy(testsupport::testDataPath(QStringLiteral("turned6.jpg")), photo))
             return nullptr;
         if (!holder || !dropFile(theme.canvasView(), overHolder(holder), photo)
@@ -249,6 +250,9 @@ protected:
         settleEvents();
         return holder;
     }
+
+    // Where addPhotoHolder() drops the photo from.
+    QString cameraPhoto() const { return folder.filePath(QStringLiteral("camera.jpg")); }
 
     QString package;
 };
@@ -790,4 +794,129 @@ TEST_F(HolderEditingRoadTest, TabAndShiftTabWalkTheSidePanelInReadingOrder)
     reversed.append(cycle.last());
     EXPECT_EQ(backward, reversed) << backward.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(description->toPlainText(), descriptionBefore);
+}
+
+namespace {
+
+// The document's window comes to the front and takes the keyboard, as a click on it does.
+void bringForward(LMDocument *document)
+{
+    QWidget *window = document->window();
+    window->raise();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    settleEvents(3);
+}
+
+// The Edit menu opened from the keyboard (Alt to the menu bar, right to Edit, down into it) and
+// closed again by Escape, back to the window.
+::testing::AssertionResult openAndCloseEditMenu(LMDocument *document)
+{
+    auto *window = qobject_cast<QMainWindow *>(document->window());
+    auto *edit = window->menuBar()->findChild<QMenu *>(QStringLiteral("menuEdit"));
+    QTest::keyClick(window, Qt::Key_Alt);
+    settleEvents(1);
+    QWidget *bar = window->menuBar();
+    QTest::keyClick(bar, Qt::Key_Right);
+    QTest::keyClick(bar, Qt::Key_Down);
+    if (!testsupport::spinEventLoopUntil([edit] { return edit->isVisible(); }))
+        return ::testing::AssertionFailure() << "the Edit menu did not open";
+    QTest::keyClick(edit, Qt::Key_Escape);
+    if (!testsupport::spinEventLoopUntil([edit] { return !edit->isVisible(); }))
+        return ::testing::AssertionFailure() << "the Edit menu did not close";
+    QTest::keyClick(bar, Qt::Key_Escape);
+    settleEvents(2);
+    // As the window system gives the window back its keyboard when a menu closes.
+    QApplication::setActiveWindow(window);
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+// A photo holder pasted round three documents again and again, as a person does it with the
+// keyboard: Ctrl+V in one window, its Edit menu opened and closed by keys, another document
+// brought forward, Ctrl+V there. Run under the sanitizers, the road shows any use of a window,
+// holder or clipboard object that has gone.
+TEST_F(HolderEditingRoadTest, AHolderPastedRoundThreeDocumentsWithTheEditMenuBetweenEveryPaste)
+{
+    LMDocument *first = open(package);
+    ASSERT_TRUE(first);
+    LMPlaceholderView *photo = addPhotoHolder(first);
+    ASSERT_TRUE(photo);
+    ASSERT_EQ(first->theme()->selectedHolder(), photo);
+    key(first, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(LMThemeController::clipboardHoldsPlaceholder());
+    LMDocument *second = openTemplate(QStringLiteral("Postcard"));
+    LMDocument *third = openTemplate(QStringLiteral("Night Gallery"));
+    ASSERT_TRUE(second && third);
+    const std::vector<LMDocument *> documents{first, second, third};
+    std::vector<std::size_t> counts;
+    for (LMDocument *document : documents)
+        counts.push_back(document->theme()->holders().size());
+
+    constexpr int rounds = 6;
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t index = 0; index < documents.size(); ++index) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", document " << index);
+            LMDocument *document = documents[index];
+            LMThemeController &theme = *document->theme();
+            bringForward(document);
+            key(document, Qt::Key_V, Qt::ControlModifier);
+            ASSERT_EQ(theme.holders().size(), ++counts[index]);
+            auto *pasted = dynamic_cast<LMPlaceholderView *>(theme.holders().back().get());
+            ASSERT_TRUE(pasted);
+            EXPECT_EQ(theme.selectedHolder(), pasted);
+            EXPECT_EQ(pasted->parentWidget(), theme.canvasView());
+            ASSERT_TRUE(openAndCloseEditMenu(document));
+        }
+    }
+    // Each pasted holder shows the photo, as the copied one does.
+    for (LMDocument *document : documents) {
+        auto *last = dynamic_cast<LMPlaceholderView *>(document->theme()->holders().back().get());
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([last] { return !last->renderer().isBusy(); }));
+        EXPECT_EQ(last->imageExtent().size(), photo->imageExtent().size());
+    }
+
+    // The document the holder was copied from closed by Ctrl+W: the others still take it, from
+    // its description and its copied photo.
+    bringForward(first);
+    key(first, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->documents().size() == 2; }));
+    for (std::size_t index = 1; index < documents.size(); ++index) {
+        bringForward(documents[index]);
+        key(documents[index], Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(openAndCloseEditMenu(documents[index]));
+        EXPECT_EQ(documents[index]->theme()->holders().size(), counts[index] + 1);
+    }
+}
+
+// A template's default text holder, kept outside the holder list, takes its picture's name when
+// the theme is saved, from the names the holders in the list leave free; a pasted photo may
+// carry that name. Saved, the package still holds the pasted photo.
+TEST_F(HolderEditingRoadTest, APhotoPastedBesideATemplatesTextHolderIsSavedWithTheDocument)
+{
+    LMDocument *first = open(package);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(addPhotoHolder(first));
+    key(first, Qt::Key_C, Qt::ControlModifier);
+    LMDocument *second = openTemplate(QStringLiteral("Night Gallery"));
+    ASSERT_TRUE(second);
+    key(second, Qt::Key_V, Qt::ControlModifier);
+    auto *pasted = dynamic_cast<LMPlaceholderView *>(second->theme()->holders().back().get());
+    ASSERT_TRUE(pasted);
+    const QString name = pasted->saveDictionary().value(QStringLiteral("image.name")).toString();
+    ASSERT_FALSE(name.isEmpty());
+
+    const QString saved = folder.filePath(QStringLiteral("Second.Quorvanta"));
+    {
+        const auto answer = typeIntoNextPanel(saved);
+        choose(second, QStringLiteral("menuFile"), QStringLiteral("actionSave"));
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return answer->answered; })) << "no save panel";
+    }
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return QFileInfo::exists(saved + QStringLiteral("/Description.plist")); }));
+    const auto bytes = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_EQ(bytes(saved + QLatin1Char('/') + name), bytes(cameraPhoto()));
 }

@@ -64,14 +64,18 @@ TEST_F(TextholderTest, DescriptionsFillInDefaultsAndKeepAMissingFontsName)
     EXPECT_EQ(alerts, QStringList{QStringLiteral("Font not found")});
     EXPECT_FALSE(undo.canUndo());
 
-    QVariantMap resources{{holder->imageName(), QVariant(QStringLiteral("drawn text"))}};
+    QVariantMap resources;
     const QVariantMap saved = holder->saveDictionaryWithResources(resources, false);
     // The stored name survives, so another machine with the font still finds it.
     EXPECT_EQ(saved.value(QStringLiteral("text.font")), QStringLiteral("Qvx Missing Face"));
     EXPECT_EQ(saved.value(QStringLiteral("text.align")).toLongLong(), 0);
     EXPECT_EQ(saved.value(QStringLiteral("text.autoadjust")), QVariant(true));
     EXPECT_EQ(saved.value(QStringLiteral("text")), QStringLiteral("Text"));
+    // The drawn text never goes into the package; another holder's photo of the same name stays.
     EXPECT_FALSE(resources.contains(holder->imageName()));
+    QVariantMap withPhoto{{holder->imageName(), QVariant(QStringLiteral("another holder's photo"))}};
+    holder->saveDictionaryWithResources(withPhoto, false);
+    EXPECT_EQ(withPhoto.value(holder->imageName()), QVariant(QStringLiteral("another holder's photo")));
 
     QVariantMap again = saved;
     again.insert(QStringLiteral("text.autoadjust"), false);

@@ -7,6 +7,8 @@ QWidget *documentWindowToolbarClosed();
 QWidget *documentWindowSmallScreen();
 QWidget *documentWindowLargeScreen();
 QWidget *unreadableImageAlert();
+QWidget *crashReportAlert();
+QWidget *slashInNameAlert();
 QWidget *documentWindowContentEditing();
 QWidget *documentWindowPlacement();
 QWidget *preferencesWindow();
@@ -110,6 +112,8 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("document-window-1280x800"), &documentWindowSmallScreen},
         {QStringLiteral("document-window-1920x1200"), &documentWindowLargeScreen},
         {QStringLiteral("unreadable-image-alert"), &unreadableImageAlert},
+        {QStringLiteral("crash-report-alert"), &crashReportAlert},
+        {QStringLiteral("slash-in-name-alert"), &slashInNameAlert},
         {QStringLiteral("document-window-content-editing"), &documentWindowContentEditing},
         {QStringLiteral("document-window-placement"), &documentWindowPlacement},
         {QStringLiteral("preferences"), &preferencesWindow},

@@ -1,0 +1,158 @@
+// After the program ended unexpectedly, the next start reopens the documents it had not saved
+// and names the report the end left, once. The end is real: a child process of this test
+// program edits an untitled document, lets it autosave and then crashes.
+#include "MenuChoice.h"
+#include "NextModalDialog.h"
+#include "TemplateWindowFixture.h"
+
+#include "application/holders/LMPlaceholderView.h"
+#include "application/holders/LMTextholderView.h"
+#include "application/windows/LMDocument.h"
+#include "application/windows/LMDocumentController.h"
+#include "application/windows/LMThemeController.h"
+
+#include "library/effects/LibraryFilters.h"
+#include "platform/appkit/Alert.h"
+#include "platform/foundation/CrashReport.h"
+#include "platform/foundation/EventLoopSpinning.h"
+#include "platform/foundation/StateFolder.h"
+#include "support/ChildTestRun.h"
+#include "support/VisibleClick.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+#include <cstdint>
+
+using namespace applicationtest;
+using platform::foundation::CrashReport;
+
+namespace {
+
+const char *const stateVariable = "QUORVANTA_TEST_CRASHING_STATE";
+
+// Not known to the compiler as null, so the write below is a real fault.
+volatile std::uintptr_t nowhere = 0;
+
+QString unsavedFolder()
+{
+    return platform::foundation::stateFolder() + QStringLiteral("/Unsaved Documents");
+}
+
+// Takes the folders the program asks the desktop to show.
+class ShownFolders : public QObject {
+    Q_OBJECT
+public:
+    ShownFolders() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~ShownFolders() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
+class CrashRecoveryTest : public TemplateWindowFixture {
+protected:
+    void TearDown() override
+    {
+        TemplateWindowFixture::TearDown();
+        QDir(unsavedFolder()).removeRecursively();
+    }
+};
+
+}  // namespace
+
+// Run by the test below in a process of its own: a new document, a text holder added from the
+// Insert menu, the autosave it brings, and a crash.
+TEST(CrashRecoveryChild, EditsAnUntitledDocumentAndCrashes)
+{
+    const QByteArray state = qgetenv(stateVariable);
+    if (state.isEmpty())
+        GTEST_SKIP() << "only run by CrashRecoveryTest";
+    qputenv("XDG_STATE_HOME", state);
+    CrashReport::install();
+    registerLibraryFilters();
+    LMPlaceholderView::registerWithFactory();
+    LMTextholderView::registerWithFactory();
+    LMDocumentController controller;
+    controller.setUnsavedDocumentsFolder(unsavedFolder());
+    controller.setAutosavingDelay(0.05);
+    ASSERT_TRUE(controller.openTemplate(QStringLiteral("Blank - Classical")));
+    auto *window = qobject_cast<QMainWindow *>(controller.documents().front()->window());
+    ASSERT_TRUE(window);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    chooseFromMenu(window, QStringLiteral("menuInsert"), window->menuBar()->findChild<QAction *>(QStringLiteral("actionAddText")));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil(
+        [] { return QFileInfo::exists(unsavedFolder() + QStringLiteral("/Untitled.Quorvanta/Description.plist")); }));
+    *reinterpret_cast<volatile int *>(nowhere) = 1;
+}
+
+TEST_F(CrashRecoveryTest, TheNextStartReopensTheUnsavedDocumentAndNamesTheReportOnce)
+{
+    QProcessEnvironment environment = testsupport::childRunEnvironment();
+    environment.insert(QString::fromLatin1(stateVariable), qEnvironmentVariable("XDG_STATE_HOME"));
+    // A sanitizer's own handlers would answer the fault before the program's.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("handle_segv=0:handle_abort=0"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CrashRecoveryChild.*")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().toStdString();
+    const QStringList reports = CrashReport::untoldReports();
+    ASSERT_EQ(reports.size(), 1);
+
+    // The next start: the alert names the report, and its second button shows the folder.
+    controller->setUnsavedDocumentsFolder(unsavedFolder());
+    ShownFolders shown;
+    QString told;
+    NextModalDialog<platform::appkit::Alert> answer([&told](platform::appkit::Alert *alert) {
+        told = alert->messageText() + QLatin1Char('\n') + alert->informativeText();
+        ASSERT_EQ(alert->buttons().size(), 2);
+        ASSERT_TRUE(clickVisible(alert->buttons().at(1)));
+    });
+    controller->finishLaunching({});
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&shown] { return !shown.urls.isEmpty(); }));
+    EXPECT_TRUE(told.contains(reports.first())) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("open again"))) << told.toStdString();
+    EXPECT_EQ(shown.urls, QList<QUrl>{QUrl::fromLocalFile(CrashReport::reportFolder())});
+
+    // The document is back as the person left it: untitled, unsaved, with the text holder.
+    LMDocument *document = onlyDocument();
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(document->fileLocation().isEmpty());
+    EXPECT_TRUE(document->isDocumentEdited());
+    ASSERT_TRUE(document->window() && document->window()->isVisible());
+    EXPECT_TRUE(document->window()->isWindowModified());
+    ASSERT_EQ(document->theme()->holders().size(), 1U);
+    EXPECT_TRUE(document->theme()->holders().front()->isTextHolder());
+    EXPECT_FALSE(controller->templateWindowController()->isVisible());
+
+    // Closed without saving, as the person decides: nothing is offered back any more.
+    document->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(document->window()));
+    QTest::keyClick(document->window(), Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->documents().empty(); }));
+    EXPECT_EQ(presenter.saveQuestions.size(), 1);
+    EXPECT_TRUE(QDir(unsavedFolder()).isEmpty());
+
+    // A later start names the report no more, and reopens nothing.
+    controller.reset();
+    controller = std::make_unique<LMDocumentController>();
+    controller->awakeFromNib();
+    controller->setUnsavedDocumentsFolder(unsavedFolder());
+    NextModalDialog<platform::appkit::Alert> noAlert([](platform::appkit::Alert *alert) { alert->reject(); });
+    controller->finishLaunching({});
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->templateWindowController()->isVisible(); }));
+    settleEvents();
+    EXPECT_FALSE(noAlert.shown());
+    EXPECT_TRUE(controller->documents().empty());
+}
+
+#include "CrashRecoveryTest.moc"
