@@ -96,9 +96,9 @@ std::shared_ptr<LMDocument> LMDocument::documentWithTemplate(const QString &temp
     }
     auto document = std::make_shared<LMDocument>();
     document->setFileType(typeName);
-    // A template opened is nothing the person made yet: the document counts as edited from
-    // the first change, so closing an untouched one asks nothing.
     document->m_theme->showPackage(QFileInfo(templatePath).absoluteFilePath(), *description);
+    // Made from a template, the document holds something the person has not saved yet.
+    document->updateChangeCount(platform::appkit::DocumentEditState::Change::undone);
     return document;
 }
 

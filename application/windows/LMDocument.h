@@ -28,8 +28,8 @@ public:
     LMDocument();
     ~LMDocument() override;
 
-    // A new untitled document from the template package, unedited until the person changes
-    // it; none with the error when the template cannot be read.
+    // A new untitled document from the template package, edited from the start; none with the
+    // error when the template cannot be read.
     static std::shared_ptr<LMDocument> documentWithTemplate(const QString &templatePath,
                                                             platform::appkit::DocumentError *error);
 

@@ -1,4 +1,3 @@
-#include "ChooserDoubleClick.h"
 #include "DocumentControllerFixture.h"
 #include "MenuChoice.h"
 
@@ -18,7 +17,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QTest>
 
 using namespace applicationtest;
 using platform::appkit::DocumentError;
@@ -63,7 +61,7 @@ TEST_F(DocumentControllerStartTest, ALaunchOpeningADocumentShowsItsWindowAndNotT
     }
 }
 
-TEST_F(DocumentControllerStartTest, EachBlankTemplateCommandOpensAnUneditedDocumentFromTheMenu)
+TEST_F(DocumentControllerStartTest, EachBlankTemplateCommandOpensAnEditedDocumentFromTheMenu)
 {
     struct Case {
         const char *item;
@@ -81,7 +79,7 @@ TEST_F(DocumentControllerStartTest, EachBlankTemplateCommandOpensAnUneditedDocum
                        chooserWindow->menuBar()->findChild<QAction *>(QString::fromLatin1(entry.item)));
         ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return onlyDocument(); })) << entry.item;
         LMDocument *document = onlyDocument();
-        EXPECT_FALSE(document->isDocumentEdited()) << entry.item;
+        EXPECT_TRUE(document->isDocumentEdited()) << entry.item;
         EXPECT_TRUE(document->fileLocation().isEmpty());
         EXPECT_NEAR(document->theme()->aspectRatio(), entry.ratio, 1e-6) << entry.item;
         EXPECT_FALSE(chooser()->isVisible()) << entry.item;
@@ -94,51 +92,6 @@ TEST_F(DocumentControllerStartTest, EachBlankTemplateCommandOpensAnUneditedDocum
         document->close();
         ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->documents().empty(); }));
     }
-}
-
-// Every template of the chooser opens as a document with nothing of the person's in it yet:
-// its title carries no mark, and Ctrl+W closes it without a question. The first change marks it.
-TEST_F(DocumentControllerStartTest, ANewDocumentFromTheChooserClosesByItsKeyWithoutAQuestion)
-{
-    controller->finishLaunching({});
-    for (const QString &path : LMTemplateWindowController::templatePackages()) {
-        const QString name = QFileInfo(path).completeBaseName();
-        SCOPED_TRACE(name.toStdString());
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return chooser()->isVisible(); }));
-        settleEvents();
-        ASSERT_TRUE(doubleClickInChooser(*controller, path));
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return onlyDocument(); }));
-        LMDocument *document = onlyDocument();
-        QWidget *window = document->window();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        // The theme shown on its canvas, its pictures arrived.
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([document] { return document->theme()->canvasView(); }));
-        settleEvents();
-        EXPECT_FALSE(window->isWindowModified());
-        EXPECT_FALSE(document->isDocumentEdited());
-        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->documents().empty(); }));
-        EXPECT_TRUE(presenter.saveQuestions.isEmpty());
-    }
-
-    // A holder added from the Insert menu is a change: the title shows it and Ctrl+W asks.
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return chooser()->isVisible(); }));
-    settleEvents();
-    ASSERT_TRUE(doubleClickInChooser(*controller, LMTemplateWindowController::templatePackages().first()));
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return onlyDocument(); }));
-    auto *window = qobject_cast<QMainWindow *>(onlyDocument()->window());
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    chooseFromMenu(window, QStringLiteral("menuInsert"), window->menuBar()->findChild<QAction *>(QStringLiteral("actionAddImage")));
-    settleEvents();
-    QApplication::setActiveWindow(window);
-    EXPECT_TRUE(window->isWindowModified());
-    presenter.answer = RecordingPresenter::SaveChangesAnswer::cancel;
-    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
-    settleEvents();
-    EXPECT_EQ(presenter.saveQuestions.size(), 1);
-    EXPECT_TRUE(onlyDocument());
 }
 
 TEST_F(DocumentControllerStartTest, ClosingTheLastDocumentBringsTheChooserBack)

@@ -68,16 +68,16 @@ ino_t inode(const QString &path)
 
 }  // namespace
 
-TEST_F(DocumentPackageTest, ADocumentFromATemplateIsUneditedAndSavesExactlyItsPackage)
+TEST_F(DocumentPackageTest, ADocumentFromATemplateIsEditedAndSavesExactlyItsPackage)
 {
     DocumentError error;
     std::shared_ptr<LMDocument> document = LMDocument::documentWithTemplate(LMThemeController::blankWidescreenTemplate(), &error);
     ASSERT_TRUE(document);
-    // Nothing of the person's in it yet: closing asks nothing.
-    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_TRUE(document->isDocumentEdited());
+    // Untitled, it has no place to be autosaved in: closing asks.
     presenter.answer = RecordingPresenter::SaveChangesAnswer::cancel;
-    EXPECT_TRUE(document->canClose());
-    EXPECT_TRUE(presenter.saveQuestions.isEmpty());
+    EXPECT_FALSE(document->canClose());
+    EXPECT_EQ(presenter.saveQuestions.size(), 1);
     addPhoto(*document, Qt::red);
     addPhoto(*document, Qt::blue);
     EXPECT_EQ(document->theme()->maxImageNumber(), 3U);
