@@ -3,7 +3,6 @@
 #include "application/holders/LMCanvasView.h"
 #include "application/package/LMDescriptionValues.h"
 #include "application/package/LMHolderOwner.h"
-#include "application/editing/LMMenuCommand.h"
 #include "application/package/LMPlaceholderFactory.h"
 #include "application/editing/LMTextField.h"
 
@@ -389,12 +388,6 @@ QString LMTextholderView::hintForName(const QString &name) const
         {QStringLiteral("PlaceholderHover"), QStringLiteral("TextholderHover")},
     };
     return hints.value(name, LMPlaceholderView::hintForName(name));
-}
-
-bool LMTextholderView::validateMenuItem(const QAction *item) const
-{
-    const QString command = LMMenuCommand::commandOf(item);
-    return command != QStringLiteral("copy:") && command != QStringLiteral("cut:");
 }
 
 void LMTextholderView::setIsActive(bool active)

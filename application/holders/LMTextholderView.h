@@ -6,7 +6,6 @@
 
 #include "platform/foundation/Color.h"
 
-#include <QAction>
 #include <QFont>
 #include <QString>
 
@@ -70,9 +69,6 @@ public:
     bool isTextHolder() const override { return true; }
     // The hover hints name text holders.
     QString hintForName(const QString &name) const override;
-    // Copy and cut are off while the text holder answers the menus: its text is edited in the
-    // text panel, which takes those commands.
-    bool validateMenuItem(const QAction *item) const;
 
     // --- Text panel ---
     // Activation shows the shared text panel below the holder, deactivation closes it.

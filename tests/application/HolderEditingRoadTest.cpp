@@ -26,11 +26,13 @@
 #include "library/controls/VXRotationView.h"
 #include "platform/animation/Layer.h"
 #include "platform/controls/Button.h"
+#include "platform/controls/TextView.h"
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "support/TestData.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QNativeGestureEvent>
@@ -440,13 +442,11 @@ TEST_F(HolderEditingRoadTest, TheEditMenuValidatesTheClipboardCommandsForTheCanv
     };
     for (const QString &name : commands)
         EXPECT_TRUE(offered(name)) << name.toStdString();
-    // A text holder being edited is neither copied nor cut; it is duplicated and deleted.
+    // A text holder being edited is copied, cut, duplicated and deleted as any holder.
     choose(document, QStringLiteral("menuInsert"), QStringLiteral("actionAddText"));
     ASSERT_TRUE(theme.selectedHolder() && theme.selectedHolder()->isTextHolder());
-    EXPECT_FALSE(offered(QStringLiteral("actionCopy")));
-    EXPECT_FALSE(offered(QStringLiteral("actionCut")));
-    EXPECT_TRUE(offered(QStringLiteral("actionDuplicate")));
-    EXPECT_TRUE(offered(QStringLiteral("actionDelete")));
+    for (const QString &name : commands)
+        EXPECT_TRUE(offered(name)) << name.toStdString();
     key(document, Qt::Key_Z, Qt::ControlModifier);
     ASSERT_EQ(theme.holders().size(), 3U);
     // No holder selected, after a click on the empty backdrop: nothing to copy, cut, duplicate or
@@ -462,6 +462,58 @@ TEST_F(HolderEditingRoadTest, TheEditMenuValidatesTheClipboardCommandsForTheCanv
     // Closed menus keep their items enabled, so that the keys reach the validation.
     EXPECT_TRUE(item(document, QStringLiteral("actionDelete"))->isEnabled());
     EXPECT_EQ(item(document, QStringLiteral("actionDelete"))->shortcuts().size(), 2);
+}
+
+// A text holder goes to the clipboard by Edit › Copy and by Ctrl+X, and comes back by Ctrl+V and
+// Edit › Paste, also into another document, with its text; keys typed into the text panel stay
+// with its text.
+TEST_F(HolderEditingRoadTest, ATextHolderIsCopiedCutAndPastedByTheMenuAndTheKeys)
+{
+    LMDocument *document = open(package);
+    ASSERT_TRUE(document);
+    LMThemeController &theme = *document->theme();
+    choose(document, QStringLiteral("menuInsert"), QStringLiteral("actionAddText"));
+    auto *text = dynamic_cast<LMTextholderView *>(theme.selectedHolder());
+    ASSERT_TRUE(text && text->isActive());
+    VXTextPanel &panel = VXTextPanel::sharedTextPanel();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&panel] { return panel.isVisible(); }));
+    // Typed into the panel's field, Ctrl+C copies letters, not the holder.
+    QWidget *field = panel.inputField();
+    ASSERT_TRUE(field);
+    QTest::keyClicks(field, QStringLiteral(" of mine"));
+    settleEvents();
+    ASSERT_EQ(text->textPanelString(), QStringLiteral("Text of mine"));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    settleEvents();
+    EXPECT_FALSE(LMThemeController::clipboardHoldsPlaceholder()) << "a key in the text panel copied the holder";
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Text of mine"));
+
+    const std::size_t count = theme.holders().size();
+    choose(document, QStringLiteral("menuEdit"), QStringLiteral("actionCopy"));
+    ASSERT_TRUE(LMThemeController::clipboardHoldsPlaceholder());
+    key(document, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(theme.holders().size(), count + 1);
+    auto *pasted = dynamic_cast<LMTextholderView *>(theme.holders().back().get());
+    ASSERT_TRUE(pasted && pasted != text);
+    EXPECT_EQ(pasted->textPanelString(), QStringLiteral("Text of mine"));
+    EXPECT_EQ(pasted->parentWidget(), theme.canvasView());
+    EXPECT_EQ(theme.selectedHolder(), pasted);
+
+    // Cut by its key: gone from the canvas, and pasted into another document by its menu.
+    key(document, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(theme.holders().size(), count);
+    EXPECT_EQ(theme.indexForPlaceholder(pasted), LMThemeController::notFound);
+    LMDocument *other = openTemplate(QStringLiteral("Blank - Widescreen"));
+    ASSERT_TRUE(other && other != document);
+    LMThemeController &otherTheme = *other->theme();
+    const std::size_t otherCount = otherTheme.holders().size();
+    choose(other, QStringLiteral("menuEdit"), QStringLiteral("actionPaste"));
+    ASSERT_EQ(otherTheme.holders().size(), otherCount + 1);
+    auto *arrived = dynamic_cast<LMTextholderView *>(otherTheme.holders().back().get());
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(arrived->textPanelString(), QStringLiteral("Text of mine"));
+    EXPECT_EQ(arrived->parentWidget(), otherTheme.canvasView());
 }
 
 TEST_F(HolderEditingRoadTest, InsertMenuAddsHoldersAndANewObjectOpensTheCatalogueForItself)
