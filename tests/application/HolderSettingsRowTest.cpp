@@ -10,12 +10,15 @@
 #include "library/effects/VXEffect.h"
 #include "library/effects/VXEffectsCatalog.h"
 #include "platform/controls/Button.h"
+#include "platform/controls/PopUpButton.h"
 #include "platform/controls/TabView.h"
 #include "platform/controls/TextField.h"
 #include "support/TestData.h"
 #include "support/VisibleClick.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTimer>
@@ -371,6 +374,54 @@ TEST_F(HolderSettingsRowTest, KeepProportionsSwitchesTheSizeFieldsAndATypedWidth
     settleEvents();
     EXPECT_NEAR(holder->sizeHeight(), 0.1, 1e-6);
     EXPECT_NEAR(holder->sizeWidth(), 0.3, 1e-6);
+}
+
+// A ratio chosen from the pop-up of a holder of any shape gives the holder that shape, keeping its
+// area; one undo step gives back the old shape and mode.
+TEST_F(HolderSettingsRowTest, ARatioChosenForAHolderOfAnyShapeGivesItThatShape)
+{
+    LMPlaceholderView *holder = negative;
+    ASSERT_FALSE(holder->proportional()) << "the fixture's holder has a fixed shape";
+    LMHolderSettingsPanel &panel = openRow(holder);
+    platform::controls::PopUpButton *ratios = panel.ratioButton();
+    ASSERT_TRUE(ratios);
+    const auto pixelShape = [holder] {
+        const QSizeF canvas = holder->canvasSize();
+        return canvas.width() * holder->sizeWidth() / (canvas.height() * holder->sizeHeight());
+    };
+    const auto pixelArea = [holder] {
+        const QSizeF canvas = holder->canvasSize();
+        return canvas.width() * holder->sizeWidth() * canvas.height() * holder->sizeHeight();
+    };
+    const double shape = pixelShape();
+    const double area = pixelArea();
+    ASSERT_GT(std::abs(shape - 1), 0.05) << "the holder is square already";
+
+    QTest::mouseMove(ratios, ratios->rect().center());
+    ASSERT_TRUE(clickVisible(ratios));
+    ASSERT_TRUE(ratios->isMenuOpen());
+    QMenu &menu = ratios->menu();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QAction *square = nullptr;
+    for (QAction *item : menu.actions())
+        if (item->text() == QStringLiteral("1:1"))
+            square = item;
+    ASSERT_TRUE(square);
+    const QPoint onSquare = menu.actionGeometry(square).center();
+    QTest::mouseMove(&menu, onSquare);
+    ASSERT_TRUE(clickVisible(&menu, onSquare));
+    settleEvents();
+    EXPECT_NEAR(pixelShape(), 1.0, 1e-6) << "the holder kept its shape";
+    EXPECT_NEAR(pixelArea(), area, area * 1e-4);
+    EXPECT_TRUE(holder->proportional());
+    EXPECT_EQ(ratios->titleOfSelectedItem(), QStringLiteral("1:1"));
+    EXPECT_EQ(panel.ratioLabel()->text(), QStringLiteral("square"));
+    const QRectF drawn = holder->imageLayer()->bounds();
+    EXPECT_NEAR(drawn.width(), drawn.height(), 1.0) << "the canvas does not show the square";
+
+    undo();
+    EXPECT_NEAR(pixelShape(), shape, 1e-6);
+    EXPECT_FALSE(holder->proportional());
 }
 
 TEST_F(HolderSettingsRowTest, TheDepthFieldStopsWhereTheCameraStillShowsTheWholeHolder)
