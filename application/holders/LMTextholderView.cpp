@@ -58,6 +58,13 @@ Qt::Alignment horizontalAlignment(int alignment)
     }
 }
 
+// The holder's row shows the text, its font and its alignment: it measures them again.
+void announceChange(const LMTextholderView *holder)
+{
+    platform::foundation::NotificationCenter::defaultCenter().post(LMBasicImageholderView::imageViewChangedNotification,
+                                                                  static_cast<const QObject *>(holder));
+}
+
 QColor qColor(const Color &color)
 {
     return QColor::fromRgbF(float(color.red()), float(color.green()), float(color.blue()), float(color.alpha()));
@@ -102,8 +109,7 @@ void LMTextholderView::setTextPanelString(const QString &text)
     emit textPanelValuesChanged();
     adaptToFontSize();
     updateCrop(1);
-    platform::foundation::NotificationCenter::defaultCenter().post(imageViewChangedNotification,
-                                                                    static_cast<const QObject *>(this));
+    announceChange(this);
 }
 
 void LMTextholderView::setTextPanelFontName(const QString &name)
@@ -116,6 +122,7 @@ void LMTextholderView::setTextPanelFontName(const QString &name)
     emit textPanelValuesChanged();
     calcFontSize();
     updateCrop(2);
+    announceChange(this);
 }
 
 void LMTextholderView::setTextPanelColor(const Color &color)
@@ -138,6 +145,7 @@ void LMTextholderView::setTextPanelAlignment(int alignment)
     m_alignment = value;
     emit textPanelValuesChanged();
     updateCrop(2);
+    announceChange(this);
 }
 
 void LMTextholderView::setValue(const QString &key, const QVariant &value)

@@ -26,6 +26,7 @@
 #include "library/controls/VXRotationView.h"
 #include "platform/animation/Layer.h"
 #include "platform/controls/Button.h"
+#include "platform/controls/TableView.h"
 #include "platform/controls/TextView.h"
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -692,6 +693,51 @@ TEST_F(HolderEditingRoadTest, DraggingATextHoldersHandleHidesItsPanelUntilTheDra
     EXPECT_FALSE(panel.isHidden());
     EXPECT_EQ(panel.focusPointBelow(), text->textPanelAnchor());
     EXPECT_NE(anchor, QPointF());
+}
+
+// The background selected by a click lets go of its ring once a text holder is selected; the text
+// holder's row names the font and the alignment chosen in its panel at once.
+TEST_F(HolderEditingRoadTest, ATextHoldersRowFollowsItsPanelAndTheBackgroundLetsGoOfItsRing)
+{
+    LMDocument *document = open(package);
+    ASSERT_TRUE(document);
+    LMThemeController &theme = *document->theme();
+    LMCanvasView *canvas = theme.canvasView();
+    // A click on the background above the holders selects it.
+    click(canvas, QPoint(canvas->width() / 2, canvas->height() / 10));
+    ASSERT_TRUE(canvas->isActive());
+    platform::appkit::View *ring = canvas->editingContainer();
+    ASSERT_TRUE(ring && !ring->layer().isHidden());
+
+    choose(document, QStringLiteral("menuInsert"), QStringLiteral("actionAddText"));
+    auto *text = dynamic_cast<LMTextholderView *>(theme.selectedHolder());
+    ASSERT_TRUE(text && text->isActive());
+    EXPECT_FALSE(canvas->isActive());
+    EXPECT_TRUE(ring->layer().isHidden()) << "the background's ring stays";
+
+    VXTextPanel &panel = VXTextPanel::sharedTextPanel();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&panel] { return panel.isVisible(); }));
+    VXRowView *header = row(theme, theme.indexForPlaceholder(text))->rowView();
+    ASSERT_TRUE(header);
+    // The panel's settings opened, the text centred by its button: the row says so.
+    if (!panel.showsFontList()) {
+        ASSERT_TRUE(clickVisible(panel.openButton()));
+        settleEvents();
+    }
+    ASSERT_TRUE(clickVisible(panel.alignmentButton(1)));
+    settleEvents();
+    ASSERT_EQ(text->textPanelAlignment(), 1);
+    EXPECT_EQ(header->subtitle(), text->settingsSubtitle());
+    EXPECT_TRUE(header->subtitle().endsWith(LMTextholderView::alignmentWord(1))) << header->subtitle().toStdString();
+    // Another font from the panel's list: the row names it.
+    platform::controls::TableView *fonts = panel.fontTable();
+    ASSERT_TRUE(fonts && fonts->numberOfRows() > 1);
+    const QString before = header->subtitle();
+    const int other = fonts->selectedRow() == 0 ? 1 : 0;
+    ASSERT_TRUE(clickVisible(fonts, fonts->rectOfRow(other).center().toPoint()));
+    settleEvents();
+    ASSERT_NE(header->subtitle(), before) << "the row keeps the old font's name";
+    EXPECT_EQ(header->subtitle(), text->settingsSubtitle());
 }
 
 TEST_F(HolderEditingRoadTest, AfterTurningWithTheRingTheFirstCtrlZUndoesTheTurnAndNoRingStaysWhenDeselected)

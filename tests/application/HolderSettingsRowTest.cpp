@@ -249,7 +249,7 @@ TEST_F(HolderSettingsRowTest, EveryEffectBoxShowsAllItsButtonsInsideItselfAlsoIn
 {
     LMHolderSettingsPanel &panel = openRow(negative);
     const auto allShown = [&panel](const char *when) {
-        for (qsizetype index = 0; index < panel.effectList()->entries().size(); ++index) {
+        for (qsizetype index = 0; index < qsizetype(panel.effectList()->entries().size()); ++index) {
             VXBasicListEntryView *row = effectRow(panel, index);
             for (auto button : {&VXBasicListEntryView::entryCopyButton, &VXBasicListEntryView::entryPasteButton,
                                 &VXBasicListEntryView::removeButton})
@@ -267,6 +267,43 @@ TEST_F(HolderSettingsRowTest, EveryEffectBoxShowsAllItsButtonsInsideItselfAlsoIn
     ASSERT_TRUE(dragVisible(divider, middle, middle - QPoint(150, 0)));
     settleEvents();
     allShown("widened");
+}
+
+// With the pointer on it, an effect box keeps its whole title beside its buttons; every control of
+// the effect stands inside the box's frame, as opened and after the side panel is made narrower
+// or wider by its divider.
+TEST_F(HolderSettingsRowTest, AHoveredEffectBoxKeepsItsTitleAndEveryControlInsideItsFrame)
+{
+    LMHolderSettingsPanel &panel = openRow(soft);
+    const auto wholeAndInside = [&panel](const char *when) {
+        for (qsizetype index = 0; index < qsizetype(panel.effectList()->entries().size()); ++index) {
+            VXBasicListEntryView *row = effectRow(panel, index);
+            ASSERT_TRUE(row && row->contentView());
+            ASSERT_TRUE(hoveredButton(row, &VXBasicListEntryView::entryCopyButton));
+            EXPECT_EQ(row->displayedTitle(), row->title()) << when << ": the title is cut short";
+            EXPECT_LE(row->titleRect().right(), row->entryCopyButton()->x()) << when;
+            // The frame's inside, where the content stands.
+            const QRect inside(21, 0, row->width() - 40, row->height());
+            const QList<QWidget *> controls = row->contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+            ASSERT_FALSE(controls.isEmpty());
+            for (QWidget *control : controls) {
+                const QRect inRow(control->mapTo(row, QPoint(0, 0)), control->size());
+                EXPECT_TRUE(control->isHidden() || inside.contains(inRow))
+                    << when << ": " << describedWidget(control).toStdString() << " of " << row->title().toStdString()
+                    << " stands out of its box";
+            }
+        }
+    };
+    wholeAndInside("as opened");
+    auto *splitter = theme->placeholderList()->window()->findChild<QSplitter *>(QStringLiteral("splitter"));
+    ASSERT_TRUE(splitter && splitter->count() == 2);
+    QSplitterHandle *divider = splitter->handle(1);
+    const QPoint middle = divider->rect().center();
+    for (const auto &[by, when] : {std::pair{60, "narrowed"}, std::pair{-150, "widened"}}) {
+        ASSERT_TRUE(dragVisible(divider, middle, middle + QPoint(by, 0))) << when;
+        settleEvents();
+        wholeAndInside(when);
+    }
 }
 
 TEST_F(HolderSettingsRowTest, PlacementFieldsTurnRaiseSizeAndMoveTheHolderEachOneStepAndAreSavedAndReopened)
