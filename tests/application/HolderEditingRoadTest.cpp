@@ -740,6 +740,54 @@ TEST_F(HolderEditingRoadTest, ATextHoldersRowFollowsItsPanelAndTheBackgroundLets
     EXPECT_EQ(header->subtitle(), text->settingsSubtitle());
 }
 
+// Four thousand characters pasted into a new text holder's panel: the holder keeps its centre and
+// goes on in lines no wider than the canvas, its letters still letters, and the panel stays inside
+// the document window.
+TEST_F(HolderEditingRoadTest, ALongTextPastedGoesOnInLinesWithTheHolderInItsPlaceAndThePanelInTheWindow)
+{
+    LMDocument *document = open(package);
+    ASSERT_TRUE(document);
+    LMThemeController &theme = *document->theme();
+    choose(document, QStringLiteral("menuInsert"), QStringLiteral("actionAddText"));
+    auto *text = dynamic_cast<LMTextholderView *>(theme.selectedHolder());
+    ASSERT_TRUE(text && text->isActive() && text->autoAdjust());
+    VXTextPanel &panel = VXTextPanel::sharedTextPanel();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&panel] { return panel.isVisible(); }));
+    const QPointF centre = text->position();
+
+    QString words;
+    while (words.size() < 4000)
+        words += QStringLiteral("Lorem ipsum dolor sit amet, consectetur adipiscing elit. ");
+    words.truncate(4000);
+    QGuiApplication::clipboard()->setText(words);
+    QWidget *field = panel.inputField();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    settleEvents(3);
+    ASSERT_EQ(text->textPanelString(), words);
+
+    EXPECT_NEAR(text->position().x(), centre.x(), 1e-9) << "the holder moved sideways";
+    EXPECT_NEAR(text->position().y(), centre.y(), 1e-9) << "the holder moved up or down";
+    EXPECT_LE(text->size().width(), 1.0);
+    EXPECT_LE(text->size().height(), 1.0);
+    // The letters fill the box in lines: ink stands in most of the drawn text's rows.
+    text->waitForRender();
+    const QImage drawn = text->textBitmap(text->imageArea().size());
+    ASSERT_FALSE(drawn.isNull());
+    int inkedRows = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
+        inkedRows += std::any_of(line, line + drawn.width(), [](QRgb pixel) { return qAlpha(pixel) > 0; }) ? 1 : 0;
+    }
+    EXPECT_GT(inkedRows, drawn.height() / 2) << "the text is a hairline of " << inkedRows << " rows";
+
+    // The panel, grown with the text, stays inside the document window.
+    const QRect inWindow(document->window()->mapToGlobal(QPoint(0, 0)), document->window()->size());
+    QWidget *panelWindow = panel.panelWindow();
+    const QRect panelFrame(panelWindow->mapToGlobal(QPoint(0, 0)), panelWindow->size());
+    EXPECT_TRUE(inWindow.contains(panelFrame)) << "the panel stands out of the window";
+}
+
 TEST_F(HolderEditingRoadTest, AfterTurningWithTheRingTheFirstCtrlZUndoesTheTurnAndNoRingStaysWhenDeselected)
 {
     LMDocument *document = open(package);
