@@ -140,6 +140,20 @@ protected:
         settleEvents();
     }
     static QMainWindow *windowOf(LMDocument *document) { return qobject_cast<QMainWindow *>(document->window()); }
+    // A new blank document, into which Edit › Paste puts the clipboard's holder; the holder that
+    // arrived on top, or none when there is no new document or no one holder more.
+    LMPlaceholderView *pastedIntoNewDocument(LMDocument *&other)
+    {
+        other = openTemplate(QStringLiteral("Blank - Widescreen"));
+        if (!other)
+            return nullptr;
+        LMThemeController &theme = *other->theme();
+        const std::size_t count = theme.holders().size();
+        choose(other, QStringLiteral("menuEdit"), QStringLiteral("actionPaste"));
+        if (theme.holders().size() != count + 1)
+            return nullptr;
+        return dynamic_cast<LMPlaceholderView *>(theme.holders().back().get());
+    }
     // The item chosen from its menu; the window is active again afterwards, as the window
     // system makes it when a menu closes (the offscreen platform leaves the closed menu active).
     static void choose(LMDocument *document, const QString &menu, const QString &name)
@@ -406,14 +420,11 @@ TEST_F(HolderEditingRoadTest, CopyPasteDuplicateCutAndDeleteByKeysIntoTheSameAnd
     clickRow(row(theme, theme.indexForPlaceholder(photo)));
     ASSERT_EQ(theme.selectedHolder(), photo);
     choose(document, QStringLiteral("menuEdit"), QStringLiteral("actionCopy"));
-    LMDocument *other = openTemplate(QStringLiteral("Blank - Widescreen"));
-    ASSERT_TRUE(other && other != document);
+    LMDocument *other = nullptr;
+    LMPlaceholderView *arrived = pastedIntoNewDocument(other);
+    ASSERT_TRUE(arrived && other != document);
     LMThemeController &otherTheme = *other->theme();
-    const std::size_t otherCount = otherTheme.holders().size();
-    choose(other, QStringLiteral("menuEdit"), QStringLiteral("actionPaste"));
-    ASSERT_EQ(otherTheme.holders().size(), otherCount + 1);
-    auto *arrived = dynamic_cast<LMPlaceholderView *>(otherTheme.holders().back().get());
-    ASSERT_TRUE(arrived);
+    const std::size_t otherCount = otherTheme.holders().size() - 1;
     EXPECT_EQ(arrived->parentWidget(), otherTheme.canvasView());
     EXPECT_EQ(arrived->imageExtent().size(), photo->imageExtent().size());
     EXPECT_FALSE(arrived->saveDictionary().value(QStringLiteral("image.name")).toString().isEmpty());
@@ -505,16 +516,11 @@ TEST_F(HolderEditingRoadTest, ATextHolderIsCopiedCutAndPastedByTheMenuAndTheKeys
     key(document, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(theme.holders().size(), count);
     EXPECT_EQ(theme.indexForPlaceholder(pasted), LMThemeController::notFound);
-    LMDocument *other = openTemplate(QStringLiteral("Blank - Widescreen"));
-    ASSERT_TRUE(other && other != document);
-    LMThemeController &otherTheme = *other->theme();
-    const std::size_t otherCount = otherTheme.holders().size();
-    choose(other, QStringLiteral("menuEdit"), QStringLiteral("actionPaste"));
-    ASSERT_EQ(otherTheme.holders().size(), otherCount + 1);
-    auto *arrived = dynamic_cast<LMTextholderView *>(otherTheme.holders().back().get());
-    ASSERT_TRUE(arrived);
+    LMDocument *other = nullptr;
+    auto *arrived = dynamic_cast<LMTextholderView *>(pastedIntoNewDocument(other));
+    ASSERT_TRUE(arrived && other != document);
     EXPECT_EQ(arrived->textPanelString(), QStringLiteral("Text of mine"));
-    EXPECT_EQ(arrived->parentWidget(), otherTheme.canvasView());
+    EXPECT_EQ(arrived->parentWidget(), other->theme()->canvasView());
 }
 
 TEST_F(HolderEditingRoadTest, InsertMenuAddsHoldersAndANewObjectOpensTheCatalogueForItself)
