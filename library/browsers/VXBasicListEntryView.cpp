@@ -80,7 +80,7 @@ void VXBasicListEntryView::applyFeatures()
     }
     if (features & copyable) {
         QFont small = font();
-        small.setPointSizeF(10);
+        small.setPointSizeF(9);
         m_pasteButton = new VXButton(this);
         m_copyButton = new VXButton(this);
         const std::pair<VXButton *, const char *> buttons[] = {{m_pasteButton, "Paste"}, {m_copyButton, "Copy"}};
@@ -89,7 +89,7 @@ void VXBasicListEntryView::applyFeatures()
             button->setName(QStringLiteral("SmallWhite"));
             button->setTitle(QVXExtension::localized(QString::fromLatin1(title)));
             // As wide as its word, so that the title beside it keeps its room.
-            button->resize(int(std::ceil(QFontMetricsF(small).horizontalAdvance(button->title()))) + 10, 18);
+            button->resize(int(std::ceil(QFontMetricsF(small).horizontalAdvance(button->title()))) + 8, 18);
             button->setTarget(this);
             button->setAction(QString::fromLatin1(title).toLower() + QLatin1Char(':'));
         }
@@ -226,7 +226,7 @@ void VXBasicListEntryView::layoutButtons()
     if (m_pasteButton)
         m_pasteButton->move(end - m_pasteButton->width(), 8);
     if (m_copyButton)
-        m_copyButton->move((m_pasteButton ? m_pasteButton->x() - 3 : end) - m_copyButton->width(), 8);
+        m_copyButton->move((m_pasteButton ? m_pasteButton->x() - 2 : end) - m_copyButton->width(), 8);
 }
 
 void VXBasicListEntryView::mouseDown(const platform::appkit::Event &event)

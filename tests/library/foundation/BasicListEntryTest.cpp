@@ -89,7 +89,7 @@ TEST_F(BasicListEntryTest, FeaturesMakeTheirButtonsAndOnlyTheyFadeWithThePointer
     const QRect paste = full->entryPasteButton()->geometry();
     const QRect copy = full->entryCopyButton()->geometry();
     EXPECT_EQ(paste.x() + paste.width(), 349 - 17 - 19);
-    EXPECT_EQ(copy.x() + copy.width(), paste.x() - 3);
+    EXPECT_EQ(copy.x() + copy.width(), paste.x() - 2);
     for (const QRect &button : {paste, copy}) {
         EXPECT_EQ(button.y(), 8);
         EXPECT_EQ(button.height(), 18);

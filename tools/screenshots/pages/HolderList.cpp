@@ -4,6 +4,9 @@
 // the canvas beside it. The second page shows the effect picker open over "Add Effect", the
 // canvas previewing the effect the pointer rests on. The third shows the protected "Pin Board"
 // after a click on the row of one of its pins: the row stays closed and the pin shows its lock.
+// The fourth has the pointer resting on the open row's first effect box, which shows its Copy,
+// Paste, remove and drag buttons beside its whole title. The fifth has a new text holder centred
+// in another font, its row naming both, its text panel below it.
 #include "CanvasPages.h"
 #include "EventLoopWait.h"
 #include "SamplePhoto.h"
@@ -19,6 +22,7 @@
 #include "application/canvas/LMTextureRenderer.h"
 #include "application/windows/LMThemeController.h"
 
+#include "library/browsers/VXBasicListEntryView.h"
 #include "library/browsers/VXListView.h"
 #include "library/browsers/VXRowView.h"
 #include "library/effects/LibraryFilters.h"
@@ -31,6 +35,7 @@
 #include "platform/foundation/PrivateTemporaryDirectory.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -182,6 +187,42 @@ QWidget *protectedHolderList()
             QApplication::sendEvent(header, &click);
         }
         break;
+    }
+    runEventLoopFor(1.0);
+    waitForThemeTextures(theme);
+    new std::shared_ptr<LMDocument>(document);
+    return window;
+}
+
+QWidget *effectBoxHovered()
+{
+    LMPlaceholderView *open = nullptr;
+    QWidget *window = woodTableWithOpenRow(open);
+    VXListView *effects = open ? open->settingsPanel().effectList() : nullptr;
+    auto *box = effects && !effects->entries().empty() ? dynamic_cast<VXBasicListEntryView *>(effects->entryAtIndex(0)) : nullptr;
+    if (!box)
+        return window;
+    // The pointer comes onto the box's title, and its buttons fade in.
+    const QPointF onTitle = box->titleRect().center();
+    QEnterEvent enter(onTitle, box->mapTo(window, onTitle), box->mapToGlobal(onTitle));
+    QApplication::sendEvent(box, &enter);
+    runEventLoopFor(1.0);
+    return window;
+}
+
+QWidget *textHolderRow()
+{
+    std::shared_ptr<LMDocument> document = templateDocument(QStringLiteral("Wood Table"));
+    if (!document)
+        return nullptr;
+    QWidget *window = document->window();
+    window->show();
+    runEventLoopFor(0.5);
+    LMThemeController &theme = *document->theme();
+    if (auto *text = dynamic_cast<LMTextholderView *>(theme.addTextForToolbar())) {
+        text->setTextPanelString(QStringLiteral("Lake days"));
+        text->setTextPanelFontName(QStringLiteral("DejaVu Serif"));
+        text->setTextPanelAlignment(1);
     }
     runEventLoopFor(1.0);
     waitForThemeTextures(theme);
