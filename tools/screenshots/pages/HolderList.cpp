@@ -43,6 +43,7 @@
 #include <QSplitter>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -101,6 +102,24 @@ QWidget *woodTableWithOpenRow(LMPlaceholderView *&open)
     runEventLoopFor(1.0);
     waitForThemeTextures(theme);
     // The screenshot program deletes the window; the document stays until the program ends.
+    new std::shared_ptr<LMDocument>(document);
+    return window;
+}
+
+// The template's window shown, the step taken in it, and its pictures drawn; the document stays
+// until the program ends, the screenshot program deleting the window.
+QWidget *shownTemplateAfter(const QString &name, const std::function<void(LMThemeController &)> &step)
+{
+    std::shared_ptr<LMDocument> document = templateDocument(name);
+    if (!document)
+        return nullptr;
+    QWidget *window = document->window();
+    window->show();
+    runEventLoopFor(0.5);
+    LMThemeController &theme = *document->theme();
+    step(theme);
+    runEventLoopFor(1.0);
+    waitForThemeTextures(theme);
     new std::shared_ptr<LMDocument>(document);
     return window;
 }
@@ -164,34 +183,25 @@ QWidget *effectPicker()
 
 QWidget *protectedHolderList()
 {
-    std::shared_ptr<LMDocument> document = templateDocument(QStringLiteral("Pin Board"));
-    if (!document)
-        return nullptr;
-    QWidget *window = document->window();
-    window->show();
-    runEventLoopFor(0.5);
-    LMThemeController &theme = *document->theme();
-    // A click on the first protected holder's row, as the person makes it.
-    for (const std::shared_ptr<LMHolder> &holder : theme.holders()) {
-        auto *placed = dynamic_cast<LMPlaceholderView *>(holder.get());
-        auto *row = placed && !placed->isEditable()
-                        ? dynamic_cast<LMListEntry *>(theme.placeholderList()->entryForContext(placed))
-                        : nullptr;
-        if (!row)
-            continue;
-        QWidget *header = row->rowView();
-        const QPointF at(60, header->height() / 2.0);
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent click(type, at, header->mapToGlobal(at), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
-            QApplication::sendEvent(header, &click);
+    return shownTemplateAfter(QStringLiteral("Pin Board"), [](LMThemeController &theme) {
+        // A click on the first protected holder's row, as the person makes it.
+        for (const std::shared_ptr<LMHolder> &holder : theme.holders()) {
+            auto *placed = dynamic_cast<LMPlaceholderView *>(holder.get());
+            auto *row = placed && !placed->isEditable()
+                            ? dynamic_cast<LMListEntry *>(theme.placeholderList()->entryForContext(placed))
+                            : nullptr;
+            if (!row)
+                continue;
+            QWidget *header = row->rowView();
+            const QPointF at(60, header->height() / 2.0);
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent click(type, at, header->mapToGlobal(at), Qt::LeftButton,
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+                QApplication::sendEvent(header, &click);
+            }
+            break;
         }
-        break;
-    }
-    runEventLoopFor(1.0);
-    waitForThemeTextures(theme);
-    new std::shared_ptr<LMDocument>(document);
-    return window;
+    });
 }
 
 QWidget *effectBoxHovered()
@@ -212,20 +222,11 @@ QWidget *effectBoxHovered()
 
 QWidget *textHolderRow()
 {
-    std::shared_ptr<LMDocument> document = templateDocument(QStringLiteral("Wood Table"));
-    if (!document)
-        return nullptr;
-    QWidget *window = document->window();
-    window->show();
-    runEventLoopFor(0.5);
-    LMThemeController &theme = *document->theme();
-    if (auto *text = dynamic_cast<LMTextholderView *>(theme.addTextForToolbar())) {
-        text->setTextPanelString(QStringLiteral("Lake days"));
-        text->setTextPanelFontName(QStringLiteral("DejaVu Serif"));
-        text->setTextPanelAlignment(1);
-    }
-    runEventLoopFor(1.0);
-    waitForThemeTextures(theme);
-    new std::shared_ptr<LMDocument>(document);
-    return window;
+    return shownTemplateAfter(QStringLiteral("Wood Table"), [](LMThemeController &theme) {
+        if (auto *text = dynamic_cast<LMTextholderView *>(theme.addTextForToolbar())) {
+            text->setTextPanelString(QStringLiteral("Lake days"));
+            text->setTextPanelFontName(QStringLiteral("DejaVu Serif"));
+            text->setTextPanelAlignment(1);
+        }
+    });
 }
