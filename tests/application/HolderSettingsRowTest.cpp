@@ -70,6 +70,11 @@ protected:
     {
         if (!row || !(row->*button)())
             return nullptr;
+        // From just above the box onto its title: a pointer an earlier step left on the title
+        // would not move, and the box would not learn that it is there.
+        QTest::mouseMove(row, QPoint(row->width() / 2, -3));
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([row] { return !row->mouseInside(); }));
+        settleEvents();
         QTest::mouseMove(row, row->titleRect().center().toPoint());
         Button *shown = (row->*button)();
         EXPECT_TRUE(testsupport::spinEventLoopUntil([shown] { return shown->alphaValue() == 1; }))
@@ -453,8 +458,13 @@ TEST_F(HolderSettingsRowTest, ARatioChosenForAHolderOfAnyShapeGivesItThatShape)
     EXPECT_TRUE(holder->proportional());
     EXPECT_EQ(ratios->titleOfSelectedItem(), QStringLiteral("1:1"));
     EXPECT_EQ(panel.ratioLabel()->text(), QStringLiteral("square"));
-    const QRectF drawn = holder->imageLayer()->bounds();
-    EXPECT_NEAR(drawn.width(), drawn.height(), 1.0) << "the canvas does not show the square";
+    // Drawn square on the canvas, once its layout has followed.
+    const auto drawnShape = [holder] {
+        const QRectF drawn = holder->imageLayer()->bounds();
+        return drawn.height() > 0 ? drawn.width() / drawn.height() : 0.0;
+    };
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([&] { return std::abs(drawnShape() - 1) < 0.03; }))
+        << "the canvas does not show the square: " << drawnShape();
 
     undo();
     EXPECT_NEAR(pixelShape(), shape, 1e-6);
