@@ -1,10 +1,12 @@
 #include "application/holders/LMCanvasDrop.h"
 
 #include "application/holders/LMCanvasView.h"
+#include "application/package/LMImageFileCheck.h"
 #include "application/package/LMPasteboardPhoto.h"
 #include "application/holders/LMPlaceholderView.h"
 
 #include "library/browsers/VXGridItem.h"
+#include "library/foundation/VXAlert.h"
 #include "library/foundation/VXCachedImage.h"
 #include "library/resources/LocalizedText.h"
 #include "platform/appkit/DragAndDrop.h"
@@ -12,6 +14,7 @@
 #include "platform/foundation/UndoManager.h"
 
 #include <QDropEvent>
+#include <QFileInfo>
 
 using platform::appkit::Pasteboard;
 
@@ -112,8 +115,11 @@ bool LMCanvasDrop::performDragOperation(const Pasteboard &data, Qt::KeyboardModi
     VXCachedImage::Pointer image;
     QString name;
     const std::optional<QString> cloud = privateText(data, cloudIdentifierType);
+    const std::optional<QString> grid = privateText(data, VXGridItem::localImagePasteboardType);
+    if (!cloud && !grid && data.fileURLs().size() > 1)
+        return dropFiles(target, data.fileURLs(), keepName);
     if (!cloud) {
-        if (const std::optional<QString> grid = privateText(data, VXGridItem::localImagePasteboardType)) {
+        if (grid) {
             image = LMPasteboardPhoto::imageAtPath(*grid);
             name = *grid;
         }
@@ -136,18 +142,81 @@ bool LMCanvasDrop::performDragOperation(const Pasteboard &data, Qt::KeyboardModi
     platform::foundation::UndoManager *manager = target->undoManager();
     if (manager)
         manager->beginUndoGrouping();
-    const QString displayName = target->displayName();
     if (cloud) {
+        const QString displayName = target->displayName();
         target->setCloudIdentifier(*cloud);
+        if (keepName)
+            target->setDisplayName(displayName);
     } else {
-        if (!target->cloudIdentifier().isEmpty())
-            target->setCloudIdentifier(QString());
-        target->loadImage(image, name);
+        loadInto(*target, image, name, keepName);
     }
-    if (keepName)
-        target->setDisplayName(displayName);
     if (manager)
         manager->endUndoGrouping();
     updateDragTarget(nullptr);
     return true;
+}
+
+void LMCanvasDrop::loadInto(LMBasicImageholderView &holder, const VXCachedImage::Pointer &image, const QString &name,
+                            bool keepName)
+{
+    const QString displayName = holder.displayName();
+    if (!holder.cloudIdentifier().isEmpty())
+        holder.setCloudIdentifier(QString());
+    holder.loadImage(image, name);
+    if (keepName)
+        holder.setDisplayName(displayName);
+}
+
+std::vector<LMBasicImageholderView *> LMCanvasDrop::emptyHolders(const LMBasicImageholderView *target) const
+{
+    std::vector<LMBasicImageholderView *> empty;
+    // The canvas's children stand back to front, as the holder list's rows.
+    for (QObject *child : m_canvas->children()) {
+        auto *holder = qobject_cast<LMPlaceholderView *>(child);
+        if (holder && holder != target && !holder->isTextHolder() && holder->isEditable()
+            && QFileInfo(holder->imageName()).completeBaseName() == QStringLiteral("NoImage"))
+            empty.push_back(holder);
+    }
+    return empty;
+}
+
+bool LMCanvasDrop::dropFiles(LMBasicImageholderView *target, const QList<QUrl> &files, bool keepName)
+{
+    std::vector<LMBasicImageholderView *> holders = emptyHolders(target);
+    holders.insert(holders.begin(), target);
+    QStringList unreadable;
+    QStringList left;
+    std::size_t filled = 0;
+    platform::foundation::UndoManager *manager = target->undoManager();
+    if (manager)
+        manager->beginUndoGrouping();
+    for (const QUrl &url : files) {
+        const QString path = url.toLocalFile();
+        const QString fileName = QFileInfo(path).fileName();
+        const std::optional<QString> problem = LMImageFileCheck::problem(path);
+        const VXCachedImage::Pointer image = problem ? nullptr : LMPasteboardPhoto::imageAtPath(path);
+        if (!image)
+            unreadable << QStringLiteral("%1: %2").arg(fileName, problem.value_or(QString()));
+        else if (filled == holders.size())
+            left << fileName;
+        else
+            loadInto(*holders[filled++], image, path, keepName);
+    }
+    if (manager)
+        manager->endUndoGrouping();
+    QWidget *window = target->window();
+    updateDragTarget(nullptr);
+    if (!left.isEmpty() || !unreadable.isEmpty()) {
+        QStringList told;
+        if (!left.isEmpty())
+            told << QVXExtension::localized(QStringLiteral("No empty holder was left for %1.")).arg(left.join(QStringLiteral(", ")));
+        if (!unreadable.isEmpty())
+            told << QVXExtension::localized(QStringLiteral("These files cannot be read:")) + QLatin1Char('\n')
+                        + unreadable.join(QLatin1Char('\n'));
+        VXRunAlert(QVXExtension::localized(QStringLiteral("%1 of %2 photos were placed."))
+                       .arg(filled)
+                       .arg(files.size()),
+                   told.join(QStringLiteral("\n\n")), window);
+    }
+    return filled > 0;
 }

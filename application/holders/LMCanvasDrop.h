@@ -1,8 +1,14 @@
 #pragma once
 
+#include "library/foundation/VXCachedImage.h"
+
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QUrl>
+
+#include <vector>
 
 class LMBasicImageholderView;
 class LMCanvasView;
@@ -19,7 +25,8 @@ class Pasteboard;
 // catalogue picture, a file, a path given as text, image data.
 //
 // Drops are taken as copies (a source may delete the original of a move); a drop that loads
-// nothing answers no; only regular files are read. File promises have no form here.
+// nothing answers no; only regular files are read. File promises have no form here. Several
+// files fill the target and then the empty holders; what was not taken is said in an alert.
 class LMCanvasDrop : public QObject {
     Q_OBJECT
 
@@ -48,6 +55,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Several files: the target takes the first picture, the empty image holders on the canvas
+    // the next ones, back to front; files that found no holder or could not be read are told.
+    bool dropFiles(LMBasicImageholderView *target, const QList<QUrl> &files, bool keepName);
+    // The empty image holders the person may fill, back to front, the target left out.
+    std::vector<LMBasicImageholderView *> emptyHolders(const LMBasicImageholderView *target) const;
+    // The picture as the holder's new one; `keepName` keeps the holder's display name.
+    static void loadInto(LMBasicImageholderView &holder, const VXCachedImage::Pointer &image, const QString &name,
+                         bool keepName);
+
     LMCanvasView *m_canvas;
     QPointer<LMBasicImageholderView> m_dragTarget;
     bool m_dragging = false;

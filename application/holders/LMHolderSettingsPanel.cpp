@@ -2,6 +2,7 @@
 
 #include "application/editing/LMAspectRatio.h"
 #include "application/holders/LMBasicImageholderView.h"
+#include "application/holders/LMPlaceholderView.h"
 #include "application/package/LMTemplateCategories.h"
 #include "application/editing/LMNumberFieldStepper.h"
 #include "application/editing/LMNumberFormatter.h"
@@ -336,8 +337,10 @@ void LMHolderSettingsPanel::selectCurrentRatio()
     }
     m_ratioButton->selectItemAtIndex(selected);
     const LMAspectRatio::Fraction fraction = LMAspectRatio::fractionForRatio(ratio);
+    m_showingRatio = true;
     m_ratioWidthTF->setStringValue(fraction.width);
     m_ratioHeightTF->setStringValue(fraction.height);
+    m_showingRatio = false;
     m_ratioLabel->setText(LMAspectRatio::labelForRatio(ratio));
     showFreeRatioFields(selected == int(titles.size()) - 1);
 }
@@ -359,8 +362,22 @@ void LMHolderSettingsPanel::aspectRatioSelected(QObject *)
         m_ratioHeightTF->setObjectValue(QVariant());
         return;
     }
-    m_holder.setAspectRatio(LMAspectRatio::ratioFromText(m_ratioButton->titleOfSelectedItem()));
+    giveHolderRatio(LMAspectRatio::ratioFromText(m_ratioButton->titleOfSelectedItem()));
     m_ratioLabel->setText(LMAspectRatio::labelForRatio(m_holder.aspectRatio()));
+}
+
+void LMHolderSettingsPanel::giveHolderRatio(double ratio)
+{
+    platform::foundation::UndoManager *manager = m_holder.undoManager();
+    if (manager)
+        manager->beginUndoGrouping();
+    // A ratio means nothing to a holder of any shape: choosing one makes the holder keep it.
+    if (auto *placed = dynamic_cast<LMPlaceholderView *>(&m_holder); placed && !placed->keepsAspectRatio())
+        placed->setProportional(true);
+    m_holder.setAspectRatio(ratio);
+    if (manager)
+        manager->endUndoGrouping();
+    selectCurrentRatio();
 }
 
 double LMHolderSettingsPanel::fieldNumber(const TextField *field)
@@ -375,8 +392,8 @@ void LMHolderSettingsPanel::aspectRatioEntered(QObject *)
 {
     const double width = fieldNumber(m_ratioWidthTF);
     const double height = fieldNumber(m_ratioHeightTF);
-    if (width != 0 && height != 0)
-        m_holder.setAspectRatio(width / height);
+    if (width != 0 && height != 0 && !m_showingRatio)
+        giveHolderRatio(width / height);
 }
 
 void LMHolderSettingsPanel::photoTypeSelected(QObject *)

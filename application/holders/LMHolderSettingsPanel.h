@@ -82,6 +82,8 @@ protected:
 private:
     void layoutEffectsPart();
     void showFreeRatioFields(bool free);
+    // The ratio a person chose: a holder of any shape starts keeping its proportions and takes it.
+    void giveHolderRatio(double ratio);
     void connectControls();
     // The number in a free-ratio field, 0 when it holds none.
     static double fieldNumber(const platform::controls::TextField *field);
@@ -95,6 +97,8 @@ private:
     std::shared_ptr<VXListViewDelegate> m_listDelegate;
     std::map<const QObject *, std::unique_ptr<VXEffect>> m_effectsOutsideChain;
     bool m_preparingList = false;
+    // Set while the ratio controls are filled from the holder, whose fields then send no ratio.
+    bool m_showingRatio = false;
     int m_runningAnimations = 0;
     QString m_className;
     QPointer<QWidget> m_settingsView;

@@ -45,6 +45,12 @@ using Tessarine::VXForwardLayer;
 
 namespace {
 
+// Undoing and redoing give back every value by a step of its own: nothing follows from another.
+bool replaying(const platform::foundation::UndoManager *manager)
+{
+    return manager && (manager->isUndoing() || manager->isRedoing());
+}
+
 const QString keyLocationX = QStringLiteral("location.x");
 const QString keyLocationY = QStringLiteral("location.y");
 const QString keyLocationZ = QStringLiteral("location.z");
@@ -174,7 +180,7 @@ void LMPlaceholderView::setSize(QSizeF size)
     registerUndo(QStringLiteral("size"), old);
     if (undoEnabled()) {
         setHolderSize({std::max(size.width(), minimalSize), std::max(size.height(), minimalSize)});
-        if (m_proportional && m_canvas)
+        if (m_proportional && m_canvas && !replaying(undoManager()))
             setHolderSize(sizeForGlobalSize(canvasSize()));
     } else {
         setHolderSize(size);
@@ -279,12 +285,11 @@ void LMPlaceholderView::setAspectRatio(double ratio)
     if (manager)
         manager->beginUndoGrouping();
     const QSizeF canvas = canvasSize();
-    if (m_proportional && undoEnabled() && m_canvas && canvas.width() > 0) {
-        // The holder keeps its area in pixels.
+    if (m_proportional && undoEnabled() && m_canvas && canvas.width() > 0 && !replaying(manager)) {
+        // The holder keeps its area in pixels; its height follows the new width.
         const double area = holderSize().width() * holderSize().height() * canvas.height() / canvas.width();
         LMBasicImageholderView::setAspectRatio(ratio);
-        setHolderSize({std::max(std::sqrt(aspectRatio() * area), minimalSize), holderSize().height()});
-        setSize(sizeForGlobalSize(canvas));
+        setSize({std::max(std::sqrt(aspectRatio() * area), minimalSize), holderSize().height()});
     } else {
         LMBasicImageholderView::setAspectRatio(ratio);
     }

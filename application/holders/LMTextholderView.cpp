@@ -3,7 +3,6 @@
 #include "application/holders/LMCanvasView.h"
 #include "application/package/LMDescriptionValues.h"
 #include "application/package/LMHolderOwner.h"
-#include "application/editing/LMMenuCommand.h"
 #include "application/package/LMPlaceholderFactory.h"
 #include "application/editing/LMTextField.h"
 
@@ -59,6 +58,13 @@ Qt::Alignment horizontalAlignment(int alignment)
     }
 }
 
+// The holder's row shows the text, its font and its alignment: it measures them again.
+void announceChange(const LMTextholderView *holder)
+{
+    platform::foundation::NotificationCenter::defaultCenter().post(LMBasicImageholderView::imageViewChangedNotification,
+                                                                  static_cast<const QObject *>(holder));
+}
+
 QColor qColor(const Color &color)
 {
     return QColor::fromRgbF(float(color.red()), float(color.green()), float(color.blue()), float(color.alpha()));
@@ -103,8 +109,7 @@ void LMTextholderView::setTextPanelString(const QString &text)
     emit textPanelValuesChanged();
     adaptToFontSize();
     updateCrop(1);
-    platform::foundation::NotificationCenter::defaultCenter().post(imageViewChangedNotification,
-                                                                    static_cast<const QObject *>(this));
+    announceChange(this);
 }
 
 void LMTextholderView::setTextPanelFontName(const QString &name)
@@ -117,6 +122,7 @@ void LMTextholderView::setTextPanelFontName(const QString &name)
     emit textPanelValuesChanged();
     calcFontSize();
     updateCrop(2);
+    announceChange(this);
 }
 
 void LMTextholderView::setTextPanelColor(const Color &color)
@@ -139,6 +145,7 @@ void LMTextholderView::setTextPanelAlignment(int alignment)
     m_alignment = value;
     emit textPanelValuesChanged();
     updateCrop(2);
+    announceChange(this);
 }
 
 void LMTextholderView::setValue(const QString &key, const QVariant &value)
@@ -192,11 +199,38 @@ QFont LMTextholderView::drawingFont(double pointSize) const
     return font;
 }
 
-QSizeF LMTextholderView::measuredText(const QFont &font) const
+QSizeF LMTextholderView::measuredText(const QFont &font, double wrapWidth) const
 {
     const QString text = m_text.isEmpty() ? QStringLiteral(" ") : m_text;
     const QFontMetricsF metrics(font);
-    return metrics.boundingRect(QRectF(0, 0, 1e7, 1e7), int(horizontalAlignment(m_alignment)), text).size();
+    const int flags = int(horizontalAlignment(m_alignment)) | (wrapWidth > 0 ? int(Qt::TextWordWrap) : 0);
+    return metrics.boundingRect(QRectF(0, 0, wrapWidth > 0 ? wrapWidth : 1e7, 1e9), flags, text).size();
+}
+
+LMTextholderView::Fit LMTextholderView::fittedFontSize(QSizeF box) const
+{
+    // Measured once at 100 points; sizes scale with the font.
+    const QFont font = drawingFont(100);
+    const QSizeF single = measuredText(font);
+    if (single.width() <= 0 || single.height() <= 0 || box.width() <= 0 || box.height() <= 0)
+        return {};
+    const double byWidth = box.width() / single.width() * 100;
+    const double byHeight = box.height() / single.height() * 100;
+    if (!m_autoAdjust || byHeight <= 2 * byWidth)
+        return {std::min(byWidth, byHeight), false};
+    // Wrapped at the box's width, the text fits at the size when its lines fit the box.
+    const auto fits = [&](double size) {
+        const double wrapWidth = box.width() * 100 / size;
+        const QSizeF wrapped = measuredText(font, wrapWidth);
+        return wrapped.width() <= wrapWidth + 0.5 && wrapped.height() * size / 100 <= box.height();
+    };
+    double low = byWidth, high = byHeight;
+    // Halving the range a fixed number of times: the size is found to a thousandth of the range.
+    for (int step = 0; step < 10; ++step) {
+        const double middle = (low + high) / 2;
+        (fits(middle) ? low : high) = middle;
+    }
+    return {low, low > byWidth};
 }
 
 void LMTextholderView::calcFontSize()
@@ -208,10 +242,9 @@ void LMTextholderView::calcFontSize()
         return;
     const double width = holderSize().width() * referenceWidth;
     const double height = canvas.height() * (referenceWidth / canvas.width()) * holderSize().height();
-    const QSizeF measured = measuredText(drawingFont(100));
-    if (measured.width() <= 0 || measured.height() <= 0)
-        return;
-    m_lastFontSize = std::min(width / measured.width() * 100, height / measured.height() * 100);
+    const Fit fit = fittedFontSize({width, height});
+    if (fit.fontSize > 0)
+        m_lastFontSize = fit.fontSize;
 }
 
 void LMTextholderView::adaptToFontSize()
@@ -227,17 +260,23 @@ void LMTextholderView::adaptToFontSize()
         return;
     m_adaptingSize = true;
     const double a = canvas.width() / canvas.height();
-    const QSizeF measured = measuredText(drawingFont(m_lastFontSize));
+    const QFont font = drawingFont(m_lastFontSize);
+    QSizeF measured = measuredText(font);
+    // Wider than the canvas, the text goes on in lines as wide as the canvas, its letters kept.
+    const bool wraps = measured.width() > referenceWidth;
+    if (wraps)
+        measured = measuredText(font, referenceWidth);
     const double newWidth = std::min(measured.width() / referenceWidth, 1.0);
     const double newHeight = std::min(measured.height() * a / referenceWidth, 1.0);
     const QSizeF old = holderSize();
-    // Keep the edge the alignment names (the centre otherwise) and the top edge in place.
+    // Keep the edge the alignment names (the centre otherwise) and the top edge in place; a
+    // text that wraps keeps the box's centre, so that the box stays where the person put it.
     double dx = 0;
-    if (m_alignment == 0)
+    if (m_alignment == 0 && !wraps)
         dx = (newWidth - old.width()) * 0.5;
-    else if (m_alignment == 2)
+    else if (m_alignment == 2 && !wraps)
         dx = (newWidth - old.width()) * -0.5;
-    const double dy = (newHeight - old.height()) * -0.5 / a;
+    const double dy = wraps ? 0 : (newHeight - old.height()) * -0.5 / a;
     const platform::animation::Transform3D inverse = inverseRotationTransform();
     const double ox = dx * inverse.m11 + dy * inverse.m12;
     const double oy = dx * inverse.m21 + dy * inverse.m22;
@@ -276,12 +315,12 @@ QImage LMTextholderView::textBitmap(QSizeF size) const
         std::min(imageArea().width(), imageArea().height()) <= 1)
         return {};
     double width = std::max(size.width(), 1.0), height = std::max(size.height(), 1.0);
-    QFont font = drawingFont(100);
-    const QSizeF measured = measuredText(font);
-    if (measured.width() <= 0 || measured.height() <= 0)
+    const Fit fit = fittedFontSize({width, height});
+    if (fit.fontSize <= 0)
         return {};
-    font.setPointSizeF(std::min(width / measured.width() * 100, height / measured.height() * 100));
-    const int flags = int(horizontalAlignment(m_alignment));
+    QFont font = drawingFont(100);
+    font.setPointSizeF(fit.fontSize);
+    const int flags = int(horizontalAlignment(m_alignment)) | (fit.wrapped ? int(Qt::TextWordWrap) : 0);
     const QString text = m_text.isEmpty() ? QStringLiteral(" ") : m_text;
     QRectF bounds = QFontMetricsF(font).boundingRect(QRectF(0, 0, width, height), flags, text);
     if (bounds.height() > height) {
@@ -306,7 +345,10 @@ QImage LMTextholderView::textBitmap(QSizeF size) const
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font);
     painter.setPen(qColor(m_color));
-    painter.drawText(QRectF(left, bounds.top(), bounds.width(), bounds.height()), flags, text);
+    // Wrapped lines are laid out again at the width they were wrapped at, each aligned there.
+    const QRectF drawn = fit.wrapped ? QRectF(0, bounds.top(), width, bounds.height())
+                                     : QRectF(left, bounds.top(), bounds.width(), bounds.height());
+    painter.drawText(drawn, flags, text);
     return bitmap;
 }
 
@@ -396,12 +438,6 @@ QString LMTextholderView::hintForName(const QString &name) const
         {QStringLiteral("PlaceholderHover"), QStringLiteral("TextholderHover")},
     };
     return hints.value(name, LMPlaceholderView::hintForName(name));
-}
-
-bool LMTextholderView::validateMenuItem(const QAction *item) const
-{
-    const QString command = LMMenuCommand::commandOf(item);
-    return command != QStringLiteral("copy:") && command != QStringLiteral("cut:");
 }
 
 void LMTextholderView::setIsActive(bool active)

@@ -6,7 +6,6 @@
 
 #include "platform/foundation/Color.h"
 
-#include <QAction>
 #include <QFont>
 #include <QString>
 
@@ -70,9 +69,6 @@ public:
     bool isTextHolder() const override { return true; }
     // The hover hints name text holders.
     QString hintForName(const QString &name) const override;
-    // Copy and cut are off while the text holder answers the menus: its text is edited in the
-    // text panel, which takes those commands.
-    bool validateMenuItem(const QAction *item) const;
 
     // --- Text panel ---
     // Activation shows the shared text panel below the holder, deactivation closes it.
@@ -104,8 +100,17 @@ protected:
 
 private:
     void closeTextPanel();
-    // The size of the text (a blank when empty) drawn with the font, unwrapped.
-    QSizeF measuredText(const QFont &font) const;
+    // The size of the text (a blank when empty) drawn with the font, unwrapped, or wrapped into
+    // lines no wider than `wrapWidth` when that is given.
+    QSizeF measuredText(const QFont &font, double wrapWidth = 0) const;
+    // The font size at which the text fills the box, and whether it is wrapped into lines then.
+    // A text the box's width squeezes to less than half its height is wrapped, with automatic
+    // adjustment, into the lines that let its letters be largest.
+    struct Fit {
+        double fontSize = 0;
+        bool wrapped = false;
+    };
+    Fit fittedFontSize(QSizeF box) const;
     void changed(const QString &key, const QVariant &old);
     // True the first time the theme being loaded names this missing font.
     bool firstNoticeOfMissingFont() const;

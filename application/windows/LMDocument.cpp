@@ -4,7 +4,6 @@
 #include "application/editing/LMMenuCommand.h"
 #include "application/windows/LMMiniToolbar.h"
 #include "application/windows/LMWindowController.h"
-#include "application/holders/LMTextholderView.h"
 #include "application/windows/LMThemeController.h"
 
 #include "library/foundation/ImageRecipeBitmaps.h"
@@ -248,11 +247,6 @@ bool LMDocument::validateMenuItem(QAction *item)
         item->setText(step.isEmpty() ? verb : verb + QLatin1Char(' ') + QString(step).replace(QLatin1Char('&'), QStringLiteral("&&")));
         return undoing ? manager->canUndo() : manager->canRedo();
     }
-    // The active text holder answers first, as the window's first responder: while its text is
-    // edited the holder is not copied or cut.
-    if (const auto *text = dynamic_cast<const LMTextholderView *>(m_theme->selectedHolder());
-        text && text->isActive() && !text->validateMenuItem(item))
-        return false;
     const bool enabled = m_theme->validateMenuItem(item);
     if (action == QStringLiteral("toggleToolbar:")) {
         platform::appkit::Menu::setState(item, m_theme->isToolbarOpen() ? platform::appkit::Menu::State::Off

@@ -110,9 +110,6 @@ bool LMThemeController::validateMenuItem(QAction *item)
     auto *text = selected ? dynamic_cast<LMTextholderView *>(holder) : nullptr;
     auto *placed = selected ? dynamic_cast<LMPlaceholderView *>(holder) : nullptr;
 
-    // The active text holder answers the menus first.
-    if (text && text->isActive() && !text->validateMenuItem(item))
-        return false;
     // The canvas is never removed, copied or duplicated.
     static const QStringList holderCommands = {QStringLiteral("deletePlaceholder:"), QStringLiteral("delete:"),
                                                QStringLiteral("copy:"), QStringLiteral("cut:"),

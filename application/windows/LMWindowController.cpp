@@ -56,9 +56,11 @@ void LMWindowController::setSelectedView(LMBasicImageholderView *view)
         return;
     const QScopedValueRollback<bool> processing(m_isProcessingSelection, true);
     LMBasicImageholderView *canvasView = m_canvas.data();
-    if (auto *previous = qobject_cast<LMPlaceholderView *>(m_selectedView.data())) {
+    // The canvas too lets go, so that its ring goes with its selection.
+    if (LMBasicImageholderView *previous = m_selectedView.data()) {
         previous->setIsActive(false);
-        previous->setControlsLayer(nullptr);
+        if (auto *placed = qobject_cast<LMPlaceholderView *>(previous))
+            placed->setControlsLayer(nullptr);
     }
     m_selectedView = view;
     if (m_theme)

@@ -17,6 +17,7 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <cmath>
 
 using platform::controls::AnimationContext;
 using platform::controls::Animator;
@@ -79,7 +80,7 @@ void VXBasicListEntryView::applyFeatures()
     }
     if (features & copyable) {
         QFont small = font();
-        small.setPointSizeF(11);
+        small.setPointSizeF(9);
         m_pasteButton = new VXButton(this);
         m_copyButton = new VXButton(this);
         const std::pair<VXButton *, const char *> buttons[] = {{m_pasteButton, "Paste"}, {m_copyButton, "Copy"}};
@@ -87,6 +88,8 @@ void VXBasicListEntryView::applyFeatures()
             button->setTitleFont(small);
             button->setName(QStringLiteral("SmallWhite"));
             button->setTitle(QVXExtension::localized(QString::fromLatin1(title)));
+            // As wide as its word, so that the title beside it keeps its room.
+            button->resize(int(std::ceil(QFontMetricsF(small).horizontalAdvance(button->title()))) + 8, 18);
             button->setTarget(this);
             button->setAction(QString::fromLatin1(title).toLower() + QLatin1Char(':'));
         }
@@ -202,6 +205,9 @@ void VXBasicListEntryView::resizeEvent(QResizeEvent *event)
     // The container grows with the entry.
     if (m_detailContainer)
         m_detailContainer->setGeometry(21, 32, std::max(0, width() - 40), std::max(0, height() - int(titleHeight)));
+    // The content keeps to the container's width, so nothing of it stands out of the frame.
+    if (m_contentView && m_detailContainer)
+        m_contentView->resize(m_detailContainer->width(), m_contentView->height());
     layoutButtons();
 }
 
@@ -215,10 +221,12 @@ void VXBasicListEntryView::layoutButtons()
     if (m_removeButton)
         m_removeButton->setGeometry(W - 31, 6, 11, 11);
     const int reserve = (m_dragButton || m_removeButton) ? 19 : 0;
+    // Copy and Paste stand close together left of the drag button, leaving the title its room.
+    const int end = W - 17 - reserve;
     if (m_pasteButton)
-        m_pasteButton->setGeometry(W - 85 - reserve, 8, 65, 18);
+        m_pasteButton->move(end - m_pasteButton->width(), 8);
     if (m_copyButton)
-        m_copyButton->setGeometry(W - 85 - reserve - 69, 8, 65, 18);
+        m_copyButton->move((m_pasteButton ? m_pasteButton->x() - 2 : end) - m_copyButton->width(), 8);
 }
 
 void VXBasicListEntryView::mouseDown(const platform::appkit::Event &event)

@@ -179,7 +179,7 @@ QWidget *VXEffectSettingsPanel::makeControl(ControlType type, const QVariantMap 
     case ControlType::Gradient: {
         auto *picker = new VXClassicGradientPicker(this);
         wire(picker);
-        place(picker, labelRow, rowCount, QRect(99, 0, 210, 27), true);
+        place(picker, labelRow, rowCount, QRect(99, 0, 201, 27), true);
         return picker;
     }
     }

@@ -391,12 +391,17 @@ platform::foundation::UndoManager *VXTextPanel::windowWillReturnUndoManager() co
 
 // --- Placing ---
 
-QSizeF VXTextPanel::measuredText() const
+QSizeF VXTextPanel::measuredText(double wrapWidth) const
 {
     platform::controls::TextView *field = inputField();
     if (!field || field->toPlainText().isEmpty())
         return {};
     const QFontMetricsF metrics(field->font());
+    if (wrapWidth > 0) {
+        const QRectF wrapped = metrics.boundingRect(QRectF(0, 0, wrapWidth, 1e9), Qt::TextWordWrap | Qt::TextWrapAnywhere,
+                                                    field->toPlainText());
+        return QSizeF(std::ceil(wrapped.width()) + 2, std::ceil(wrapped.height()));
+    }
     const QStringList lines = field->toPlainText().split(QLatin1Char('\n'));
     double width = 0;
     for (const QString &line : lines)
@@ -409,14 +414,25 @@ void VXTextPanel::updateWindowFrame()
 {
     if (!m_window || !m_focusWindow)
         return;
-    const QSizeF text = measuredText();
-    const double W = nearest(std::max(text.width(), minimumTextWidth) + 8 + 1 + 20 + 20 + cornerWidth - 2);
-    const double H = nearest(std::max(text.height(), minimumTextHeight) + 12 + 10 + 1
-                             + (m_showsAlignment ? alignmentExtra : 0) + (m_showsFontList ? fontListHeight : 0));
     // The document window stands for the screen: the panel hangs centred below the point, kept
-    // inside the window sideways and above its bottom edge.
+    // inside the window sideways and above its bottom edge. A text too wide for the window goes
+    // on in lines; one too long for it scrolls in the field.
     const double screenWidth = m_focusWindow->width();
     const double screenHeight = m_focusWindow->height();
+    const double besideText = 8 + 1 + 20 + 20 + cornerWidth - 2;
+    const double belowText = 12 + 10 + 1 + (m_showsAlignment ? alignmentExtra : 0) + (m_showsFontList ? fontListHeight : 0);
+    const double roomForText = std::max(minimumTextWidth, screenWidth - besideText);
+    QSizeF text = measuredText();
+    const bool wraps = text.width() > roomForText;
+    if (wraps)
+        text = measuredText(roomForText - 4);
+    const double W = nearest(std::clamp(text.width(), minimumTextWidth, roomForText) + besideText);
+    const double H = nearest(std::min(std::max(text.height(), minimumTextHeight) + belowText,
+                                      std::max(screenHeight, minimumTextHeight + belowText)));
+    if (platform::controls::TextView *field = inputField()) {
+        field->setLineWrapMode(wraps ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+        field->setVerticalScrollBarPolicy(text.height() + belowText > H ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    }
     const double centred = nearest(m_focusPointBelow.x() - W / 2);
     const double x = std::min(screenWidth - W, std::max(0.0, centred));
     const double y = std::max(0.0, std::min(screenHeight - H, nearest(m_focusPointBelow.y())));

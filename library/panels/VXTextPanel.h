@@ -100,8 +100,9 @@ public:
 
     // Places the panel below the point, grown to its text.
     void updateWindowFrame();
-    // The text's size as the field shows it; empty text measures nothing.
-    QSizeF measuredText() const;
+    // The text's size as the field shows it; empty text measures nothing. With a width, the
+    // text is measured in lines wrapped at it.
+    QSizeF measuredText(double wrapWidth = 0) const;
 
 public slots:
     void close(QObject *sender = nullptr);

@@ -6,6 +6,7 @@
 
 #include "platform/appkit/DocumentPresenter.h"
 #include "platform/foundation/PropertyList.h"
+#include "support/DropEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -128,12 +129,12 @@ inline QStringList packageContents(const QString &path)
     return contents;
 }
 
-// The file dropped onto the widget at the point as a file manager drops it: the drag enters,
+// The files dropped onto the widget at the point as a file manager drops them: the drag enters,
 // moves and drops there. Answers whether the drop was taken.
-inline bool dropFile(QWidget *target, QPoint at, const QString &path)
+inline bool dropFiles(QWidget *target, QPoint at, const QStringList &paths)
 {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
+    const std::unique_ptr<QMimeData> files = filesData(paths);
+    QMimeData &data = *files;
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
     QCoreApplication::sendEvent(target, &enter);
     QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
@@ -141,6 +142,11 @@ inline bool dropFile(QWidget *target, QPoint at, const QString &path)
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
     QCoreApplication::sendEvent(target, &drop);
     return drop.isAccepted();
+}
+
+inline bool dropFile(QWidget *target, QPoint at, const QString &path)
+{
+    return dropFiles(target, at, {path});
 }
 
 }  // namespace applicationtest

@@ -27,12 +27,14 @@
 #include "library/controls/VXRotationView.h"
 #include "platform/animation/Layer.h"
 #include "platform/controls/Button.h"
+#include "platform/controls/TableView.h"
 #include "platform/controls/TextView.h"
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "support/TestData.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -140,6 +142,20 @@ protected:
         settleEvents();
     }
     static QMainWindow *windowOf(LMDocument *document) { return qobject_cast<QMainWindow *>(document->window()); }
+    // A new blank document, into which Edit › Paste puts the clipboard's holder; the holder that
+    // arrived on top, or none when there is no new document or no one holder more.
+    LMPlaceholderView *pastedIntoNewDocument(LMDocument *&other)
+    {
+        other = openTemplate(QStringLiteral("Blank - Widescreen"));
+        if (!other)
+            return nullptr;
+        LMThemeController &theme = *other->theme();
+        const std::size_t count = theme.holders().size();
+        choose(other, QStringLiteral("menuEdit"), QStringLiteral("actionPaste"));
+        if (theme.holders().size() != count + 1)
+            return nullptr;
+        return dynamic_cast<LMPlaceholderView *>(theme.holders().back().get());
+    }
     // The item chosen from its menu; the window is active again afterwards, as the window
     // system makes it when a menu closes (the offscreen platform leaves the closed menu active).
     static void choose(LMDocument *document, const QString &menu, const QString &name)
@@ -407,14 +423,11 @@ TEST_F(HolderEditingRoadTest, CopyPasteDuplicateCutAndDeleteByKeysIntoTheSameAnd
     clickRow(row(theme, theme.indexForPlaceholder(photo)));
     ASSERT_EQ(theme.selectedHolder(), photo);
     choose(document, QStringLiteral("menuEdit"), QStringLiteral("actionCopy"));
-    LMDocument *other = openTemplate(QStringLiteral("Blank - Widescreen"));
-    ASSERT_TRUE(other && other != document);
+    LMDocument *other = nullptr;
+    LMPlaceholderView *arrived = pastedIntoNewDocument(other);
+    ASSERT_TRUE(arrived && other != document);
     LMThemeController &otherTheme = *other->theme();
-    const std::size_t otherCount = otherTheme.holders().size();
-    choose(other, QStringLiteral("menuEdit"), QStringLiteral("actionPaste"));
-    ASSERT_EQ(otherTheme.holders().size(), otherCount + 1);
-    auto *arrived = dynamic_cast<LMPlaceholderView *>(otherTheme.holders().back().get());
-    ASSERT_TRUE(arrived);
+    const std::size_t otherCount = otherTheme.holders().size() - 1;
     EXPECT_EQ(arrived->parentWidget(), otherTheme.canvasView());
     EXPECT_EQ(arrived->imageExtent().size(), photo->imageExtent().size());
     EXPECT_FALSE(arrived->saveDictionary().value(QStringLiteral("image.name")).toString().isEmpty());
@@ -444,13 +457,11 @@ TEST_F(HolderEditingRoadTest, TheEditMenuValidatesTheClipboardCommandsForTheCanv
     };
     for (const QString &name : commands)
         EXPECT_TRUE(offered(name)) << name.toStdString();
-    // A text holder being edited is neither copied nor cut; it is duplicated and deleted.
+    // A text holder being edited is copied, cut, duplicated and deleted as any holder.
     choose(document, QStringLiteral("menuInsert"), QStringLiteral("actionAddText"));
     ASSERT_TRUE(theme.selectedHolder() && theme.selectedHolder()->isTextHolder());
-    EXPECT_FALSE(offered(QStringLiteral("actionCopy")));
-    EXPECT_FALSE(offered(QStringLiteral("actionCut")));
-    EXPECT_TRUE(offered(QStringLiteral("actionDuplicate")));
-    EXPECT_TRUE(offered(QStringLiteral("actionDelete")));
+    for (const QString &name : commands)
+        EXPECT_TRUE(offered(name)) << name.toStdString();
     key(document, Qt::Key_Z, Qt::ControlModifier);
     ASSERT_EQ(theme.holders().size(), 3U);
     // No holder selected, after a click on the empty backdrop: nothing to copy, cut, duplicate or
@@ -466,6 +477,53 @@ TEST_F(HolderEditingRoadTest, TheEditMenuValidatesTheClipboardCommandsForTheCanv
     // Closed menus keep their items enabled, so that the keys reach the validation.
     EXPECT_TRUE(item(document, QStringLiteral("actionDelete"))->isEnabled());
     EXPECT_EQ(item(document, QStringLiteral("actionDelete"))->shortcuts().size(), 2);
+}
+
+// A text holder goes to the clipboard by Edit › Copy and by Ctrl+X, and comes back by Ctrl+V and
+// Edit › Paste, also into another document, with its text; keys typed into the text panel stay
+// with its text.
+TEST_F(HolderEditingRoadTest, ATextHolderIsCopiedCutAndPastedByTheMenuAndTheKeys)
+{
+    LMDocument *document = open(package);
+    ASSERT_TRUE(document);
+    LMThemeController &theme = *document->theme();
+    choose(document, QStringLiteral("menuInsert"), QStringLiteral("actionAddText"));
+    auto *text = dynamic_cast<LMTextholderView *>(theme.selectedHolder());
+    ASSERT_TRUE(text && text->isActive());
+    VXTextPanel &panel = VXTextPanel::sharedTextPanel();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&panel] { return panel.isVisible(); }));
+    // Typed into the panel's field, Ctrl+C copies letters, not the holder.
+    QWidget *field = panel.inputField();
+    ASSERT_TRUE(field);
+    QTest::keyClicks(field, QStringLiteral(" of mine"));
+    settleEvents();
+    ASSERT_EQ(text->textPanelString(), QStringLiteral("Text of mine"));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    settleEvents();
+    EXPECT_FALSE(LMThemeController::clipboardHoldsPlaceholder()) << "a key in the text panel copied the holder";
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Text of mine"));
+
+    const std::size_t count = theme.holders().size();
+    choose(document, QStringLiteral("menuEdit"), QStringLiteral("actionCopy"));
+    ASSERT_TRUE(LMThemeController::clipboardHoldsPlaceholder());
+    key(document, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(theme.holders().size(), count + 1);
+    auto *pasted = dynamic_cast<LMTextholderView *>(theme.holders().back().get());
+    ASSERT_TRUE(pasted && pasted != text);
+    EXPECT_EQ(pasted->textPanelString(), QStringLiteral("Text of mine"));
+    EXPECT_EQ(pasted->parentWidget(), theme.canvasView());
+    EXPECT_EQ(theme.selectedHolder(), pasted);
+
+    // Cut by its key: gone from the canvas, and pasted into another document by its menu.
+    key(document, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(theme.holders().size(), count);
+    EXPECT_EQ(theme.indexForPlaceholder(pasted), LMThemeController::notFound);
+    LMDocument *other = nullptr;
+    auto *arrived = dynamic_cast<LMTextholderView *>(pastedIntoNewDocument(other));
+    ASSERT_TRUE(arrived && other != document);
+    EXPECT_EQ(arrived->textPanelString(), QStringLiteral("Text of mine"));
+    EXPECT_EQ(arrived->parentWidget(), other->theme()->canvasView());
 }
 
 TEST_F(HolderEditingRoadTest, InsertMenuAddsHoldersAndANewObjectOpensTheCatalogueForItself)
@@ -644,6 +702,99 @@ TEST_F(HolderEditingRoadTest, DraggingATextHoldersHandleHidesItsPanelUntilTheDra
     EXPECT_FALSE(panel.isHidden());
     EXPECT_EQ(panel.focusPointBelow(), text->textPanelAnchor());
     EXPECT_NE(anchor, QPointF());
+}
+
+// The background selected by a click lets go of its ring once a text holder is selected; the text
+// holder's row names the font and the alignment chosen in its panel at once.
+TEST_F(HolderEditingRoadTest, ATextHoldersRowFollowsItsPanelAndTheBackgroundLetsGoOfItsRing)
+{
+    LMDocument *document = open(package);
+    ASSERT_TRUE(document);
+    LMThemeController &theme = *document->theme();
+    LMCanvasView *canvas = theme.canvasView();
+    // A click on the background above the holders selects it.
+    click(canvas, QPoint(canvas->width() / 2, canvas->height() / 10));
+    ASSERT_TRUE(canvas->isActive());
+    platform::appkit::View *ring = canvas->editingContainer();
+    ASSERT_TRUE(ring && !ring->layer().isHidden());
+
+    choose(document, QStringLiteral("menuInsert"), QStringLiteral("actionAddText"));
+    auto *text = dynamic_cast<LMTextholderView *>(theme.selectedHolder());
+    ASSERT_TRUE(text && text->isActive());
+    EXPECT_FALSE(canvas->isActive());
+    EXPECT_TRUE(ring->layer().isHidden()) << "the background's ring stays";
+
+    VXTextPanel &panel = VXTextPanel::sharedTextPanel();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&panel] { return panel.isVisible(); }));
+    VXRowView *header = row(theme, theme.indexForPlaceholder(text))->rowView();
+    ASSERT_TRUE(header);
+    // The panel's settings opened, the text centred by its button: the row says so.
+    if (!panel.showsFontList()) {
+        ASSERT_TRUE(clickVisible(panel.openButton()));
+        settleEvents();
+    }
+    ASSERT_TRUE(clickVisible(panel.alignmentButton(1)));
+    settleEvents();
+    ASSERT_EQ(text->textPanelAlignment(), 1);
+    EXPECT_EQ(header->subtitle(), text->settingsSubtitle());
+    EXPECT_TRUE(header->subtitle().endsWith(LMTextholderView::alignmentWord(1))) << header->subtitle().toStdString();
+    // Another font from the panel's list: the row names it.
+    platform::controls::TableView *fonts = panel.fontTable();
+    ASSERT_TRUE(fonts && fonts->numberOfRows() > 1);
+    const QString before = header->subtitle();
+    const int other = fonts->selectedRow() == 0 ? 1 : 0;
+    ASSERT_TRUE(clickVisible(fonts, fonts->rectOfRow(other).center().toPoint()));
+    settleEvents();
+    ASSERT_NE(header->subtitle(), before) << "the row keeps the old font's name";
+    EXPECT_EQ(header->subtitle(), text->settingsSubtitle());
+}
+
+// Four thousand characters pasted into a new text holder's panel: the holder keeps its centre and
+// goes on in lines no wider than the canvas, its letters still letters, and the panel stays inside
+// the document window.
+TEST_F(HolderEditingRoadTest, ALongTextPastedGoesOnInLinesWithTheHolderInItsPlaceAndThePanelInTheWindow)
+{
+    LMDocument *document = open(package);
+    ASSERT_TRUE(document);
+    LMThemeController &theme = *document->theme();
+    choose(document, QStringLiteral("menuInsert"), QStringLiteral("actionAddText"));
+    auto *text = dynamic_cast<LMTextholderView *>(theme.selectedHolder());
+    ASSERT_TRUE(text && text->isActive() && text->autoAdjust());
+    VXTextPanel &panel = VXTextPanel::sharedTextPanel();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&panel] { return panel.isVisible(); }));
+    const QPointF centre = text->position();
+
+    QString words;
+    while (words.size() < 4000)
+        words += QStringLiteral("Lorem ipsum dolor sit amet, consectetur adipiscing elit. ");
+    words.truncate(4000);
+    QGuiApplication::clipboard()->setText(words);
+    QWidget *field = panel.inputField();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    settleEvents(3);
+    ASSERT_EQ(text->textPanelString(), words);
+
+    EXPECT_NEAR(text->position().x(), centre.x(), 1e-9) << "the holder moved sideways";
+    EXPECT_NEAR(text->position().y(), centre.y(), 1e-9) << "the holder moved up or down";
+    EXPECT_LE(text->size().width(), 1.0);
+    EXPECT_LE(text->size().height(), 1.0);
+    // The letters fill the box in lines: ink stands in most of the drawn text's rows.
+    text->waitForRender();
+    const QImage drawn = text->textBitmap(text->imageArea().size());
+    ASSERT_FALSE(drawn.isNull());
+    int inkedRows = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
+        inkedRows += std::any_of(line, line + drawn.width(), [](QRgb pixel) { return qAlpha(pixel) > 0; }) ? 1 : 0;
+    }
+    EXPECT_GT(inkedRows, drawn.height() / 2) << "the text is a hairline of " << inkedRows << " rows";
+
+    // The panel, grown with the text, stays inside the document window.
+    const QRect inWindow(document->window()->mapToGlobal(QPoint(0, 0)), document->window()->size());
+    QWidget *panelWindow = panel.panelWindow();
+    const QRect panelFrame(panelWindow->mapToGlobal(QPoint(0, 0)), panelWindow->size());
+    EXPECT_TRUE(inWindow.contains(panelFrame)) << "the panel stands out of the window";
 }
 
 TEST_F(HolderEditingRoadTest, AfterTurningWithTheRingTheFirstCtrlZUndoesTheTurnAndNoRingStaysWhenDeselected)

@@ -10,13 +10,16 @@
 #include "library/effects/VXEffect.h"
 #include "library/effects/VXEffectsCatalog.h"
 #include "platform/controls/Button.h"
+#include "platform/controls/PopUpButton.h"
 #include "platform/controls/TabView.h"
 #include "platform/controls/TextField.h"
 #include "support/TestData.h"
 #include "support/VisibleClick.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTimer>
@@ -69,6 +72,11 @@ protected:
     {
         if (!row || !(row->*button)())
             return nullptr;
+        // From just above the box onto its title: a pointer an earlier step left on the title
+        // would not move, and the box would not learn that it is there.
+        QTest::mouseMove(row, QPoint(row->width() / 2, -3));
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([row] { return !row->mouseInside(); }));
+        settleEvents();
         QTest::mouseMove(row, row->titleRect().center().toPoint());
         Button *shown = (row->*button)();
         EXPECT_TRUE(testsupport::spinEventLoopUntil([shown] { return shown->alphaValue() == 1; }))
@@ -268,6 +276,43 @@ TEST_F(HolderSettingsRowTest, EveryEffectBoxShowsAllItsButtonsInsideItselfAlsoIn
     allShown("widened");
 }
 
+// With the pointer on it, an effect box keeps its whole title beside its buttons; every control of
+// the effect stands inside the box's frame, as opened and after the side panel is made narrower
+// or wider by its divider.
+TEST_F(HolderSettingsRowTest, AHoveredEffectBoxKeepsItsTitleAndEveryControlInsideItsFrame)
+{
+    LMHolderSettingsPanel &panel = openRow(soft);
+    const auto wholeAndInside = [&panel](const char *when) {
+        for (qsizetype index = 0; index < qsizetype(panel.effectList()->entries().size()); ++index) {
+            VXBasicListEntryView *row = effectRow(panel, index);
+            ASSERT_TRUE(row && row->contentView());
+            ASSERT_TRUE(hoveredButton(row, &VXBasicListEntryView::entryCopyButton));
+            EXPECT_EQ(row->displayedTitle(), row->title()) << when << ": the title is cut short";
+            EXPECT_LE(row->titleRect().right(), row->entryCopyButton()->x()) << when;
+            // The frame's inside, where the content stands.
+            const QRect inside(21, 0, row->width() - 40, row->height());
+            const QList<QWidget *> controls = row->contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+            ASSERT_FALSE(controls.isEmpty());
+            for (QWidget *control : controls) {
+                const QRect inRow(control->mapTo(row, QPoint(0, 0)), control->size());
+                EXPECT_TRUE(control->isHidden() || inside.contains(inRow))
+                    << when << ": " << describedWidget(control).toStdString() << " of " << row->title().toStdString()
+                    << " stands out of its box";
+            }
+        }
+    };
+    wholeAndInside("as opened");
+    auto *splitter = theme->placeholderList()->window()->findChild<QSplitter *>(QStringLiteral("splitter"));
+    ASSERT_TRUE(splitter && splitter->count() == 2);
+    QSplitterHandle *divider = splitter->handle(1);
+    const QPoint middle = divider->rect().center();
+    for (const auto &[by, when] : {std::pair{60, "narrowed"}, std::pair{-150, "widened"}}) {
+        ASSERT_TRUE(dragVisible(divider, middle, middle + QPoint(by, 0))) << when;
+        settleEvents();
+        wholeAndInside(when);
+    }
+}
+
 TEST_F(HolderSettingsRowTest, PlacementFieldsTurnRaiseSizeAndMoveTheHolderEachOneStepAndAreSavedAndReopened)
 {
     QWidget *panel = openPlacement(negative);
@@ -373,6 +418,59 @@ TEST_F(HolderSettingsRowTest, KeepProportionsSwitchesTheSizeFieldsAndATypedWidth
     settleEvents();
     EXPECT_NEAR(holder->sizeHeight(), 0.1, 1e-6);
     EXPECT_NEAR(holder->sizeWidth(), 0.3, 1e-6);
+}
+
+// A ratio chosen from the pop-up of a holder of any shape gives the holder that shape, keeping its
+// area; one undo step gives back the old shape and mode.
+TEST_F(HolderSettingsRowTest, ARatioChosenForAHolderOfAnyShapeGivesItThatShape)
+{
+    LMPlaceholderView *holder = negative;
+    ASSERT_FALSE(holder->proportional()) << "the fixture's holder has a fixed shape";
+    LMHolderSettingsPanel &panel = openRow(holder);
+    platform::controls::PopUpButton *ratios = panel.ratioButton();
+    ASSERT_TRUE(ratios);
+    const auto pixelShape = [holder] {
+        const QSizeF canvas = holder->canvasSize();
+        return canvas.width() * holder->sizeWidth() / (canvas.height() * holder->sizeHeight());
+    };
+    const auto pixelArea = [holder] {
+        const QSizeF canvas = holder->canvasSize();
+        return canvas.width() * holder->sizeWidth() * canvas.height() * holder->sizeHeight();
+    };
+    const double shape = pixelShape();
+    const double area = pixelArea();
+    ASSERT_GT(std::abs(shape - 1), 0.05) << "the holder is square already";
+
+    QTest::mouseMove(ratios, ratios->rect().center());
+    ASSERT_TRUE(clickVisible(ratios));
+    ASSERT_TRUE(ratios->isMenuOpen());
+    QMenu &menu = ratios->menu();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QAction *square = nullptr;
+    for (QAction *item : menu.actions())
+        if (item->text() == QStringLiteral("1:1"))
+            square = item;
+    ASSERT_TRUE(square);
+    const QPoint onSquare = menu.actionGeometry(square).center();
+    QTest::mouseMove(&menu, onSquare);
+    ASSERT_TRUE(clickVisible(&menu, onSquare));
+    settleEvents();
+    EXPECT_NEAR(pixelShape(), 1.0, 1e-6) << "the holder kept its shape";
+    EXPECT_NEAR(pixelArea(), area, area * 1e-4);
+    EXPECT_TRUE(holder->proportional());
+    EXPECT_EQ(ratios->titleOfSelectedItem(), QStringLiteral("1:1"));
+    EXPECT_EQ(panel.ratioLabel()->text(), QStringLiteral("square"));
+    // Drawn square on the canvas, once its layout has followed.
+    const auto drawnShape = [holder] {
+        const QRectF drawn = holder->imageLayer()->bounds();
+        return drawn.height() > 0 ? drawn.width() / drawn.height() : 0.0;
+    };
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([&] { return std::abs(drawnShape() - 1) < 0.03; }))
+        << "the canvas does not show the square: " << drawnShape();
+
+    undo();
+    EXPECT_NEAR(pixelShape(), shape, 1e-6);
+    EXPECT_FALSE(holder->proportional());
 }
 
 TEST_F(HolderSettingsRowTest, TheDepthFieldStopsWhereTheCameraStillShowsTheWholeHolder)

@@ -254,8 +254,8 @@ TEST_F(TextholderTest, HintsMenusAndTheTextPanelFollowTheTextHolder)
     EXPECT_EQ(holder->hintForName(QStringLiteral("PlaceholderDrag")), QStringLiteral("PlaceholderDrag"));
     EXPECT_TRUE(holder->forbidImageReplacement());
 
-    // (That copy and cut are off while a text holder is edited is shown in the Edit menu, in the
-    // holder editing road.)
+    // (Copy and cut of a text holder from the Edit menu and by their keys are in the holder
+    // editing road.)
     holder->setIsActive(true);
 
     // The panel stands below the holder, leaves while a ring is turned and comes back after (and

@@ -45,6 +45,8 @@ QWidget *animatedList();
 QWidget *holderList();
 QWidget *protectedHolderList();
 QWidget *effectPicker();
+QWidget *effectBoxHovered();
+QWidget *textHolderRow();
 QWidget *vectorDrawings();
 QWidget *colourPickers();
 QWidget *paletteColourViews();
@@ -151,6 +153,8 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("holder-list"), &holderList},
         {QStringLiteral("holder-list-protected"), &protectedHolderList},
         {QStringLiteral("effect-picker"), &effectPicker},
+        {QStringLiteral("effect-box-hovered"), &effectBoxHovered},
+        {QStringLiteral("text-holder-row"), &textHolderRow},
         {QStringLiteral("vector-drawings"), &vectorDrawings},
         {QStringLiteral("colour-pickers"), &colourPickers},
         {QStringLiteral("palette-colour-views"), &paletteColourViews},

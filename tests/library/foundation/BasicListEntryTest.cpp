@@ -85,8 +85,16 @@ TEST_F(BasicListEntryTest, FeaturesMakeTheirButtonsAndOnlyTheyFadeWithThePointer
     EXPECT_EQ(bare->titleRect().x(), 23);
     ASSERT_TRUE(full->dragButton() && full->removeButton() && full->entryCopyButton() && full->entryPasteButton());
     EXPECT_EQ(full->titleRect().x(), 43) << "beside the enable box";
-    EXPECT_EQ(full->entryPasteButton()->geometry(), QRect(349 - 85 - 19, 8, 65, 18));
-    EXPECT_EQ(full->entryCopyButton()->x(), full->entryPasteButton()->x() - 69);
+    // Copy and Paste, each as wide as its word, close together left of the drag button.
+    const QRect paste = full->entryPasteButton()->geometry();
+    const QRect copy = full->entryCopyButton()->geometry();
+    EXPECT_EQ(paste.x() + paste.width(), 349 - 17 - 19);
+    EXPECT_EQ(copy.x() + copy.width(), paste.x() - 2);
+    for (const QRect &button : {paste, copy}) {
+        EXPECT_EQ(button.y(), 8);
+        EXPECT_EQ(button.height(), 18);
+        EXPECT_LT(button.width(), 65);
+    }
     EXPECT_EQ(full->removeButton()->alphaValue(), 0);
 
     hover(full, true);

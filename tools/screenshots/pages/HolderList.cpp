@@ -4,6 +4,9 @@
 // the canvas beside it. The second page shows the effect picker open over "Add Effect", the
 // canvas previewing the effect the pointer rests on. The third shows the protected "Pin Board"
 // after a click on the row of one of its pins: the row stays closed and the pin shows its lock.
+// The fourth has the pointer resting on the open row's first effect box, which shows its Copy,
+// Paste, remove and drag buttons beside its whole title. The fifth has a new text holder centred
+// in another font, its row naming both, its text panel below it.
 #include "CanvasPages.h"
 #include "EventLoopWait.h"
 #include "SamplePhoto.h"
@@ -19,6 +22,7 @@
 #include "application/canvas/LMTextureRenderer.h"
 #include "application/windows/LMThemeController.h"
 
+#include "library/browsers/VXBasicListEntryView.h"
 #include "library/browsers/VXListView.h"
 #include "library/browsers/VXRowView.h"
 #include "library/effects/LibraryFilters.h"
@@ -31,6 +35,7 @@
 #include "platform/foundation/PrivateTemporaryDirectory.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -38,6 +43,7 @@
 #include <QSplitter>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -96,6 +102,24 @@ QWidget *woodTableWithOpenRow(LMPlaceholderView *&open)
     runEventLoopFor(1.0);
     waitForThemeTextures(theme);
     // The screenshot program deletes the window; the document stays until the program ends.
+    new std::shared_ptr<LMDocument>(document);
+    return window;
+}
+
+// The template's window shown, the step taken in it, and its pictures drawn; the document stays
+// until the program ends, the screenshot program deleting the window.
+QWidget *shownTemplateAfter(const QString &name, const std::function<void(LMThemeController &)> &step)
+{
+    std::shared_ptr<LMDocument> document = templateDocument(name);
+    if (!document)
+        return nullptr;
+    QWidget *window = document->window();
+    window->show();
+    runEventLoopFor(0.5);
+    LMThemeController &theme = *document->theme();
+    step(theme);
+    runEventLoopFor(1.0);
+    waitForThemeTextures(theme);
     new std::shared_ptr<LMDocument>(document);
     return window;
 }
@@ -159,32 +183,50 @@ QWidget *effectPicker()
 
 QWidget *protectedHolderList()
 {
-    std::shared_ptr<LMDocument> document = templateDocument(QStringLiteral("Pin Board"));
-    if (!document)
-        return nullptr;
-    QWidget *window = document->window();
-    window->show();
-    runEventLoopFor(0.5);
-    LMThemeController &theme = *document->theme();
-    // A click on the first protected holder's row, as the person makes it.
-    for (const std::shared_ptr<LMHolder> &holder : theme.holders()) {
-        auto *placed = dynamic_cast<LMPlaceholderView *>(holder.get());
-        auto *row = placed && !placed->isEditable()
-                        ? dynamic_cast<LMListEntry *>(theme.placeholderList()->entryForContext(placed))
-                        : nullptr;
-        if (!row)
-            continue;
-        QWidget *header = row->rowView();
-        const QPointF at(60, header->height() / 2.0);
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent click(type, at, header->mapToGlobal(at), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
-            QApplication::sendEvent(header, &click);
+    return shownTemplateAfter(QStringLiteral("Pin Board"), [](LMThemeController &theme) {
+        // A click on the first protected holder's row, as the person makes it.
+        for (const std::shared_ptr<LMHolder> &holder : theme.holders()) {
+            auto *placed = dynamic_cast<LMPlaceholderView *>(holder.get());
+            auto *row = placed && !placed->isEditable()
+                            ? dynamic_cast<LMListEntry *>(theme.placeholderList()->entryForContext(placed))
+                            : nullptr;
+            if (!row)
+                continue;
+            QWidget *header = row->rowView();
+            const QPointF at(60, header->height() / 2.0);
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent click(type, at, header->mapToGlobal(at), Qt::LeftButton,
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+                QApplication::sendEvent(header, &click);
+            }
+            break;
         }
-        break;
-    }
+    });
+}
+
+QWidget *effectBoxHovered()
+{
+    LMPlaceholderView *open = nullptr;
+    QWidget *window = woodTableWithOpenRow(open);
+    VXListView *effects = open ? open->settingsPanel().effectList() : nullptr;
+    auto *box = effects && !effects->entries().empty() ? dynamic_cast<VXBasicListEntryView *>(effects->entryAtIndex(0)) : nullptr;
+    if (!box)
+        return window;
+    // The pointer comes onto the box's title, and its buttons fade in.
+    const QPointF onTitle = box->titleRect().center();
+    QEnterEvent enter(onTitle, box->mapTo(window, onTitle), box->mapToGlobal(onTitle));
+    QApplication::sendEvent(box, &enter);
     runEventLoopFor(1.0);
-    waitForThemeTextures(theme);
-    new std::shared_ptr<LMDocument>(document);
     return window;
+}
+
+QWidget *textHolderRow()
+{
+    return shownTemplateAfter(QStringLiteral("Wood Table"), [](LMThemeController &theme) {
+        if (auto *text = dynamic_cast<LMTextholderView *>(theme.addTextForToolbar())) {
+            text->setTextPanelString(QStringLiteral("Lake days"));
+            text->setTextPanelFontName(QStringLiteral("DejaVu Serif"));
+            text->setTextPanelAlignment(1);
+        }
+    });
 }
