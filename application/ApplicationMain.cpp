@@ -7,6 +7,7 @@
 #include "platform/appkit/ApplicationInstance.h"
 #include "platform/appkit/DesktopPalette.h"
 #include "platform/appkit/WindowPlacement.h"
+#include "platform/foundation/FreedMemory.h"
 #include "platform/foundation/PrivateTemporaryDirectory.h"
 #include "platform/foundation/TerminationSignals.h"
 #include "platform/gpu/Device.h"
@@ -25,6 +26,7 @@ int runQuorvanta(int argc, char **argv)
     if (const std::optional<int> answered = LMCommandLine::answerWithoutWindows(argc, argv))
         return *answered;
 
+    platform::foundation::boundAllocatorArenas();
     QApplication application(argc, argv);
     // The desktop entry the desktop files the program's windows under, and the icon it shows
     // for them (from the installed icon theme).

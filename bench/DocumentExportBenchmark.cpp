@@ -13,6 +13,7 @@
 
 #include "library/effects/LibraryFilters.h"
 #include "library/effects/VXEffectsCatalog.h"
+#include "platform/foundation/FreedMemory.h"
 #include "platform/gpu/Device.h"
 
 #include "OffscreenApplication.h"
@@ -50,6 +51,8 @@ bool addEightEffects(LMPlaceholderView &holder)
 
 void BM_ExportTwoCameraPhotosWithEightEffectsEach(benchmark::State &state)
 {
+    // The allocator bounded as the program bounds it at start.
+    platform::foundation::boundAllocatorArenas();
     benchapplication::offscreenApplication("DocumentExportBenchmark");
     registerLibraryFilters();
     LMPlaceholderView::registerWithFactory();

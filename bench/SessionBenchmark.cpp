@@ -17,6 +17,7 @@
 #include "library/effects/LibraryFilters.h"
 #include "library/effects/VXEffectsCatalog.h"
 #include "platform/foundation/WorkerThreads.h"
+#include "platform/foundation/FreedMemory.h"
 #include "platform/gpu/Device.h"
 
 #include "SessionPackage.h"
@@ -67,6 +68,8 @@ bool edit(LMDocument &document)
 
 void BM_OpenEditExportThreeTimesAndClose(benchmark::State &state)
 {
+    // The allocator bounded as the program bounds it at start.
+    platform::foundation::boundAllocatorArenas();
     application();
     QTemporaryDir folder;
     const QString package = writeSessionPackage(folder.path());
