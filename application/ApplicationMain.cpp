@@ -8,6 +8,7 @@
 #include "platform/appkit/DesktopPalette.h"
 #include "platform/appkit/WindowPlacement.h"
 #include "platform/foundation/CrashReport.h"
+#include "platform/foundation/FreedMemory.h"
 #include "platform/foundation/PrivateTemporaryDirectory.h"
 #include "platform/foundation/StateFolder.h"
 #include "platform/foundation/TerminationSignals.h"
@@ -26,6 +27,7 @@ int runQuorvanta(int argc, char **argv)
     if (const std::optional<int> answered = LMCommandLine::answerWithoutWindows(argc, argv))
         return *answered;
 
+    platform::foundation::boundAllocatorArenas();
     QApplication application(argc, argv);
     // From here an unexpected end leaves a report, which the next start names.
     platform::foundation::CrashReport::install();

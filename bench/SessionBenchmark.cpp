@@ -8,29 +8,25 @@
 // over the start in per cent ("growth_percent"); "own_" counters count only the process's own
 // memory, not the pages of its libraries' files. The goal: back within 20 % of the start once the
 // document is closed.
-#include "application/holders/LMBasicImageholderView.h"
 #include "application/windows/LMDocument.h"
 #include "application/windows/LMDocumentController.h"
 #include "application/export/LMExportController.h"
 #include "application/holders/LMPlaceholderView.h"
-#include "application/canvas/LMTextureRenderer.h"
 #include "application/windows/LMThemeController.h"
 
 #include "library/effects/LibraryFilters.h"
 #include "library/effects/VXEffectsCatalog.h"
-#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/WorkerThreads.h"
+#include "platform/foundation/FreedMemory.h"
 #include "platform/gpu/Device.h"
 
-#include "DocumentSession.h"
+#include "SessionPackage.h"
 #include "OffscreenApplication.h"
 #include "ResidentMemory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -40,7 +36,8 @@ namespace {
 
 using benchmemory::residentMegabytes;
 using benchsession::settle;
-using benchsession::writePhoto;
+using benchsession::settleUntilShown;
+using benchsession::writeSessionPackage;
 
 QApplication &application()
 {
@@ -48,49 +45,6 @@ QApplication &application()
     registerLibraryFilters();
     LMPlaceholderView::registerWithFactory();
     return app;
-}
-
-QString writePackage(const QString &folder)
-{
-    const QString package = folder + QStringLiteral("/Session.Quorvanta");
-    QDir().mkpath(package);
-    writePhoto(package + QStringLiteral("/large.jpg"), QSize(8000, 6000), Qt::darkCyan);
-    writePhoto(package + QStringLiteral("/medium.jpg"), QSize(6000, 4000), Qt::darkRed);
-    const QVariantList effects{QVariantMap{{QStringLiteral("name"), QStringLiteral("VXTexturedFrame")}},
-                               QVariantMap{{QStringLiteral("name"), QStringLiteral("VXSimpleShadow")}}};
-    const QVariantList placeholders{
-        QVariantMap{{QStringLiteral("image.name"), QStringLiteral("large.jpg")}, {QStringLiteral("location.x"), 0.35},
-                    {QStringLiteral("location.y"), 0.5}, {QStringLiteral("size.width"), 0.5},
-                    {QStringLiteral("size.height"), 0.6}, {QStringLiteral("effects"), effects}},
-        QVariantMap{{QStringLiteral("image.name"), QStringLiteral("medium.jpg")}, {QStringLiteral("location.x"), 0.7},
-                    {QStringLiteral("location.y"), 0.45}, {QStringLiteral("size.width"), 0.4},
-                    {QStringLiteral("size.height"), 0.4}}};
-    platform::foundation::PropertyList::writeFile(
-        package + QStringLiteral("/Description.plist"),
-        QVariantMap{{QStringLiteral("CanvasSetting"), QVariantMap{{QStringLiteral("aspectRatio"), 1.5}}},
-                    {QStringLiteral("Placeholders"), placeholders}},
-        platform::foundation::PropertyList::Format::Xml);
-    return package;
-}
-
-bool everyPhotoShown(LMDocument &document)
-{
-    for (const auto &holder : document.theme()->holders()) {
-        auto *image = dynamic_cast<LMBasicImageholderView *>(holder.get());
-        if (image && (image->isLoadingImage() || !image->showsFinalPicture() || image->renderer().isBusy()))
-            return false;
-    }
-    return true;
-}
-
-bool settleUntil(LMDocument &document)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!everyPhotoShown(document) && waited.elapsed() < 300000)
-        settle(20);
-    settle(200);
-    return everyPhotoShown(document);
 }
 
 // The edits of the session: three effects added to the large photo's holder as the Effects menu
@@ -114,9 +68,11 @@ bool edit(LMDocument &document)
 
 void BM_OpenEditExportThreeTimesAndClose(benchmark::State &state)
 {
+    // The allocator bounded as the program bounds it at start.
+    platform::foundation::boundAllocatorArenas();
     application();
     QTemporaryDir folder;
-    const QString package = writePackage(folder.path());
+    const QString package = writeSessionPackage(folder.path());
     // Started as the program starts: the image engine's device opened, the tips shown, nothing
     // open.
     platform::gpu::Device::openInBackground();
@@ -134,11 +90,11 @@ void BM_OpenEditExportThreeTimesAndClose(benchmark::State &state)
     for (auto _ : state) {
         platform::appkit::DocumentError error;
         auto document = std::dynamic_pointer_cast<LMDocument>(controller.openDocumentWithContentsOfLocation(package, true, &error));
-        if (!document || !settleUntil(*document)) {
+        if (!document || !settleUntilShown(*document)) {
             state.SkipWithError("the package did not open");
             return;
         }
-        if (!edit(*document) || !settleUntil(*document)) {
+        if (!edit(*document) || !settleUntilShown(*document)) {
             state.SkipWithError("the edits did not settle");
             return;
         }

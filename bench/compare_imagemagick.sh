@@ -139,14 +139,16 @@ case " $workloads " in *" warp "*)
     ours_open="$imaging --repeat 3 warp $work/photo.jpg $work/ours_open.tif"
     theirs="convert $work/photo.jpg -virtual-pixel transparent -filter point -interpolate bilinear -distort SRT 3000,2000,1.1,0.95,7 -compress none $work/theirs.tif"
     # vips's affine takes the same map as a matrix about the centre (scale, then a turn of 7
-    # degrees clockwise on the picture), bilinear; an alpha band first, so that outside the
-    # photo is transparent as on the other sides. Two commands, one process tree.
+    # degrees clockwise on the picture), bilinear, in one process: the JPEG read, warped and
+    # written by one `vips affine`. The command line has no way to add an alpha band in that same
+    # process, so vips's outside of the photo is opaque black where ours and ImageMagick's are
+    # transparent; its RMSE is taken with the alpha left out, where ours is black there too.
     matrix=$(python3 -c "import math; t = math.radians(7); print(f'{math.cos(t) * 1.1:.9f} {-math.sin(t) * 0.95:.9f} {math.sin(t) * 1.1:.9f} {math.cos(t) * 0.95:.9f}')")
-    printf '%s\n' "vips bandjoin_const $work/photo.jpg $work/alpha.v 255 && vips affine $work/alpha.v $work/vips.tif '$matrix' --interpolate bilinear --idx -3000 --idy -2000 --odx 3000 --ody 2000 --oarea '0 0 6000 4000' && rm $work/alpha.v" > "$work/vips.sh"
+    printf '%s\n' "vips affine $work/photo.jpg $work/vips.tif '$matrix' --interpolate bilinear --idx -3000 --idy -2000 --odx 3000 --ody 2000 --oarea '0 0 6000 4000'" > "$work/vips.sh"
     vips="sh $work/vips.sh"
     in_turns warp "$runs"
     report warp "affine warp, 24 MP" 5x 1x "$(difference "$work/ours.tif" "$work/theirs.tif")" \
-        "$(difference "$work/ours.tif" "$work/vips.tif")"
+        "$(difference "$work/ours.tif" "$work/vips.tif" -alpha off)"
     vips=""
 esac
 
@@ -251,26 +253,33 @@ case " $workloads " in *" final "*)
     [ -x "$final" ] || { echo "no $final: build the target FinalRenderWorkload first" >&2; exit 1; }
     convert "$work/photo.jpg" -resize 1800x1200! -quality 90 "$work/holder.jpg"
     convert -size 6000x4000 gradient:'#8f949a-#62686e' -attenuate 1.5 +noise Gaussian -blur 0x0.7 -quality 90 "$work/background.jpg"
-    for size in 24 6; do
+    # ImageMagick's distort is timed with its default resampling (elliptical weighted averaging,
+    # which filters an area per output pixel) and with "-filter point" (bilinear interpolation
+    # alone, as ours reads the picture): both lines are printed at 24 MP with their RMSE against
+    # ours, the lower naming the resampling that matches ours; the memory fit takes the default.
+    for run in "24 default" "24 point" "6 default"; do
+        size=${run% *} resampling=${run#* }
         case $size in 24) width=6000 height=4000 scaled="" ;; 6) width=3000 height=2000 scaled="-resize 3000x2000!" ;; esac
+        case $resampling in point) filter="-filter point" name=final${size}point ;; *) filter="" name=final$size ;; esac
         ours="$final render $work/holder.jpg $work/background.jpg $width $height $work/ours.tif"
         ours_open="$final --repeat 3 render $work/holder.jpg $work/background.jpg $width $height $work/ours_open.tif"
-        [ $size = 24 ] || ours_open=""
+        [ "$run" = "24 default" ] || ours_open=""
         # The photo lies 128 pixels in from the shadowed, bordered picture's top left: 120 of
         # border and 8 that the shadow reaches out to the left and up.
         {
             printf '%s' "convert $work/holder.jpg -bordercolor '#8a6a4a' -border 120 \\( +clone -background black -shadow 75x5+2+2 \\)"
             printf ' %s' "+swap -background none -layers merge +repage -write mpr:H +delete $work/background.jpg $scaled"
             "$final" corners $width $height 128 128 1928 1328 | while read -r corners; do
-                printf ' %s' "\\( mpr:H -virtual-pixel transparent -interpolate bilinear +distort Perspective '$corners' \\)"
+                printf ' %s' "\\( mpr:H -virtual-pixel transparent $filter -interpolate bilinear +distort Perspective '$corners' \\)"
             done
             printf ' %s\n' "-background none -flatten -unsharp 0x1+0.2+0 -compress none $work/theirs.tif"
         } > "$work/theirs.sh"
         # Run through sh so that each holder's corners stay one argument.
         theirs="sh $work/theirs.sh"
-        in_turns final$size "$runs"
+        in_turns "$name" "$runs"
+        [ "$size" = 6 ] || report "$name" "final render, 24 MP, ImageMagick's $resampling resampling" 5x - \
+            "$(difference "$work/ours.tif" "$work/theirs.tif")"
     done
-    report final24 "final render, 24 MP" 5x - "$(difference "$work/ours.tif" "$work/theirs.tif")"
     python3 "$here/compare_report.py" memory "final render at 6, 24 MP" "$work/final6:6000000" "$work/final24:24000000"
 esac
 

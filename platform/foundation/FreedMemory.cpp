@@ -4,9 +4,11 @@
 #include "platform/foundation/WorkerThreads.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -62,6 +64,13 @@ void returnFreedMemorySoon()
     static std::shared_ptr<Timer> afterWorkersEnded;
     returnAfter(afterSettling, settleSeconds);
     returnAfter(afterWorkersEnded, WorkerThreads::idleLifetimeMilliseconds() / 1000.0 + settleSeconds);
+}
+
+int boundAllocatorArenas()
+{
+    const int arenas = std::max(1, QThread::idealThreadCount());
+    mallopt(M_ARENA_MAX, arenas);
+    return arenas;
 }
 
 void letGoBeforeReturningMemory(std::function<void()> letGo)

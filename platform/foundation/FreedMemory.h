@@ -11,6 +11,12 @@ namespace platform::foundation {
 // long after the last call. Main thread only.
 void returnFreedMemorySoon();
 
+// Bounds the allocator to one arena per processor. Left alone it opens up to eight per processor
+// as threads contend, and each keeps what its threads freed (a picture decoded on one worker and
+// freed on another) where a return of freed memory reaches it only in part. Call once at start,
+// before other threads run; returns the bound.
+int boundAllocatorArenas();
+
 // Registers what a part of the program keeps for reuse and can let go before freed memory is
 // returned (the main thread's idle textures, which no thread's end takes with it): `letGo` runs
 // on the main thread before each return. Any thread may register.

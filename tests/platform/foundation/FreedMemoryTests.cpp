@@ -7,9 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <latch>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 using platform::foundation::Clock;
 using platform::foundation::ManualClock;
@@ -46,4 +53,54 @@ TEST(FreedMemory, WhatIsKeptForReuseIsLetGoAtEachReturnAfterTheLastClose)
     advance(workersEnded + 10);
     EXPECT_EQ(*letGoes, 2);
     Clock::setCurrent(nullptr);
+}
+
+namespace {
+
+// The allocator's arenas in use, counted from its own report.
+int allocatorArenas()
+{
+    char *report = nullptr;
+    size_t length = 0;
+    FILE *stream = open_memstream(&report, &length);
+    malloc_info(0, stream);
+    std::fclose(stream);
+    const std::string text(report, length);
+    std::free(report);
+    int arenas = 0;
+    for (size_t at = text.find("<heap nr="); at != std::string::npos; at = text.find("<heap nr=", at + 1))
+        ++arenas;
+    return arenas;
+}
+
+// Allocates on `count` threads that all live at once, so that none takes over the arena of one
+// that has ended.
+void allocateOnThreadsAtOnce(int count)
+{
+    std::latch allStarted(count);
+    std::vector<std::thread> threads;
+    for (int index = 0; index < count; ++index)
+        threads.emplace_back([&allStarted] {
+            std::vector<char> block(64 * 1024);
+            block[0] = 1;
+            allStarted.arrive_and_wait();
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+}
+
+}  // namespace
+
+// Threads that all allocate at once share no more arenas than the bound, one per processor. Run
+// in a fresh process of its own, where no earlier test has opened arenas.
+TEST(FreedMemory, ThreadsShareNoMoreArenasThanTheBound)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const int bound = platform::foundation::boundAllocatorArenas();
+            allocateOnThreadsAtOnce(3 * bound + 2);
+            std::exit(allocatorArenas() <= bound ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
