@@ -536,14 +536,22 @@ TEST_F(HolderSettingsRowTest, AnUnmarkedRowKeepsItsUnsavedPhotoInTheModelOfNewHo
     };
     ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return !soft->isLoadingImage() && isGreen(soft); }));
     clickRow(soft);
-    VXButton *mark = rowOf(soft)->rowView()->markButton();
+    // The row's mark button once the list has settled (the rows are made again for a mark).
+    const auto shownMark = [this] {
+        VXButton *mark = nullptr;
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([this, &mark] {
+            mark = rowOf(soft) ? rowOf(soft)->rowView()->markButton() : nullptr;
+            return mark && isWhollyVisible(mark);
+        })) << "the row's mark button does not come into sight";
+        return mark;
+    };
+    VXButton *mark = shownMark();
     ASSERT_TRUE(mark);
     ASSERT_TRUE(clickVisible(mark));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return theme->markedImageholder() == soft; }));
     // Not taken for the second click of a double click.
     QTest::qWait(QApplication::doubleClickInterval() + 50);
-    // The rows are made again for the mark.
-    mark = rowOf(soft)->rowView()->markButton();
+    mark = shownMark();
     ASSERT_TRUE(mark);
     ASSERT_TRUE(clickVisible(mark));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return theme->markedImageholder() != soft; }));
