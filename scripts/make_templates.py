@@ -103,7 +103,8 @@ DESIGNED = [
         'CanvasSetting': canvas(1.5, 'Backgrounds/QVX-B#006#Cream Paper.jpg'),
         'Placeholders': [
             image(0.31, 0.52, 0.44, 0.6, EMOTIONAL, turn=(0, 0, -4), title='Holiday Photo',
-                  effects=[effect('VXPictureFrame', inputFrameName='QVX-F#002#Passepartout')]),
+                  effects=[effect('VXPictureFrame', inputFrameName='QVX-F#002#Passepartout'),
+                           effect('VXWatermark', opacity=0.6)]),
             text('Greetings from the Sea', 0.79, 0.62, 0.32, 0.14, font='Z003', align=CENTRE,
                  ink=colour(0.15, 0.22, 0.45)),
             text('Wish you were here', 0.79, 0.44, 0.3, 0.07, align=LEFT, ink=colour(0.25, 0.25, 0.25)),
@@ -173,7 +174,8 @@ DESIGNED = [
         'CanvasSetting': canvas(0.75, 'Backgrounds/QVX-B#004#Slate.jpg'),
         'Placeholders': [
             image(0.27, 0.72, 0.4, 0.26, GROUP, title='Top Left',
-                  effects=[effect('VXTexturedFrame', inputFrameName='FRM-F#010#Wood-Light', inputWidth=0.05)]),
+                  effects=[effect('VXColorMultiply', inputColor=colour(1.0, 0.92, 0.8)),
+                           effect('VXTexturedFrame', inputFrameName='FRM-F#010#Wood-Light', inputWidth=0.05)]),
             image(0.73, 0.72, 0.4, 0.26, INDIVIDUAL, title='Top Right',
                   effects=[effect('VXTexturedFrame', inputFrameName='FRM-F#020#Metal-Gold', inputWidth=0.04)]),
             image(0.27, 0.36, 0.4, 0.26, DETAIL, title='Bottom Left',

@@ -20,6 +20,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QPainter>
@@ -70,6 +71,13 @@ std::optional<VXColorPickerController::Pair> VXColorPickerController::popover(co
     const QColorSpace colorSpace = QColorSpace::fromIccProfile(file.readAll());
     if (!colorSpace.isValid())
         return std::nullopt;
+    static const bool releasedAtQuit = [] {
+        QCoreApplication *application = QCoreApplication::instance();
+        if (application)
+            QObject::connect(application, &QCoreApplication::aboutToQuit, application, &releasePopovers);
+        return application != nullptr;
+    }();
+    Q_UNUSED(releasedAtQuit);
     auto *controller = new VXColorPickerController(*iccProfileName, colorSpace);
     auto *shownIn = new platform::controls::Popover(controller);
     shownIn->setBehavior(platform::controls::Popover::Behavior::Transient);
@@ -78,6 +86,15 @@ std::optional<VXColorPickerController::Pair> VXColorPickerController::popover(co
     const Pair pair{shownIn, controller};
     popoverCache().insert(*iccProfileName, pair);
     return pair;
+}
+
+void VXColorPickerController::releasePopovers()
+{
+    // The controller owns its popover.
+    const QList<Pair> made = popoverCache().values();
+    popoverCache().clear();
+    for (const Pair &pair : made)
+        delete pair.controller;
 }
 
 VXColorPickerController::VXColorPickerController(const QString &name, const QColorSpace &colorSpace)

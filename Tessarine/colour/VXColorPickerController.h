@@ -55,6 +55,9 @@ public:
     static std::optional<Pair> popover(const std::optional<QString> &iccProfileName);
     static std::optional<Pair> popover(const std::optional<QString> &iccProfileName,
                                        const platform::foundation::Bundle &bundle);
+    // Frees every pair made so far, the views their interface file made with them; the next
+    // popover() of a name makes it again. Done as the program quits.
+    static void releasePopovers();
 
     VXColorPickerController(const QString &name, const QColorSpace &colorSpace);
     ~VXColorPickerController() override;

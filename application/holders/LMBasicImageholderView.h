@@ -86,7 +86,8 @@ public:
     virtual void setImage(VXCachedImage::Pointer image);
     QString imageName() const { return m_imageName; }
     void setImageName(const QString &name);
-    QString displayName() const { return m_displayName; }
+    // A text holder is named by its text.
+    virtual QString displayName() const { return m_displayName; }
     void setDisplayName(const QString &name);
     QString cloudIdentifier() const { return m_cloudIdentifier; }
     void setCloudIdentifier(const QString &identifier);
@@ -296,7 +297,8 @@ public:
     LMHolderGeometry::Snap snapAt(QPointF position, double scale) const;
     QPointF snapImageCenter(QPointF position) const;
     double snapImageScale(double scale) const;
-    double maxCanvasWidth() const;
+    // The canvas width at which the holder's picture shows at full resolution.
+    virtual double maxCanvasWidth() const;
 
     // --- Rendering ---
     void setInputImage(const platform::imaging::Image &image) override;

@@ -6,6 +6,7 @@
 #include "application/canvas/LMLayerHelperView.h"
 #include "application/package/LMPlaceholderFactory.h"
 #include "application/holders/LMPlacementSettings.h"
+#include "application/holders/LMProtectionStripes.h"
 #include "application/canvas/LMUniqueId.h"
 
 #include "library/compositing/ProjectionFunctions.h"
@@ -617,18 +618,27 @@ void LMPlaceholderView::setEffectExtent(const QRectF &extent)
 void LMPlaceholderView::setTexture(const QImage &texture)
 {
     LMBasicImageholderView::setTexture(texture);
-    Transaction::begin();
-    Transaction::setDisableActions(true);
-    m_imageLayer->setContents(texture);
-    Transaction::commit();
+    showTexture();
 }
 
-// The lock and the opacity act on the image layer, which is what shows the holder.
+// The lock and the opacity act on the image layer, which is what shows the holder: while the
+// lock shows, the picture is lighter and striped.
 void LMPlaceholderView::setShowsLock(bool shows)
 {
-    if (shows != showsLock())
+    const bool changed = shows != showsLock();
+    if (changed)
         m_imageLayer->setOpacity(shows ? 0.7 : 1.0);
     LMBasicImageholderView::setShowsLock(shows);
+    if (changed)
+        showTexture();
+}
+
+void LMPlaceholderView::showTexture()
+{
+    Transaction::begin();
+    Transaction::setDisableActions(true);
+    m_imageLayer->setContents(showsLock() ? LMProtectionStripes::laidOver(texture()) : texture());
+    Transaction::commit();
 }
 
 double LMPlaceholderView::opacity() const

@@ -226,6 +226,8 @@ protected:
     double guideMargin() const override { return resizeMargin; }
 
 private:
+    // The texture on the image layer, striped while the lock shows.
+    void showTexture();
     // The control of the forward view under a point of the canvas, none for the view itself.
     QWidget *controlAt(QPointF pointInCanvas) const;
     QPointF canvasPoint(const platform::appkit::Event &event) const;

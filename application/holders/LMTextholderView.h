@@ -61,7 +61,8 @@ public:
     bool cropsOwnPhoto() const override { return false; }
     // The text bitmap of the size, or a null image when there is nothing to draw.
     QImage textBitmap(QSizeF size) const;
-    double maxCanvasWidth() const { return 4800.0; }
+    double maxCanvasWidth() const override { return 4800.0; }
+    QString displayName() const override { return m_text; }
     QString settingsTitle() const override { return m_text; }
     QString settingsSubtitle() const override;
     QImage settingsIcon() const override;

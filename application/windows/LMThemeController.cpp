@@ -483,9 +483,18 @@ void LMThemeController::entryMarked(LMHolder *holder)
 
 void LMThemeController::enrtryUnMarked(LMHolder *holder)
 {
+    // The copy takes the picture itself: a photo not saved yet is in no package to be read from.
     const auto detachedCopy = [this](LMHolder &original) {
         QVariantMap scratch;
-        return detachedHolder(original.saveDictionaryWithResources(scratch, true));
+        QVariantMap description = original.saveDictionaryWithResources(scratch, true);
+        if (auto *image = dynamic_cast<LMBasicImageholderView *>(&original)) {
+            const QVariantMap inMemory = image->saveDictionary();
+            for (const QString &key : {QStringLiteral("image"), QStringLiteral("image.location")}) {
+                if (inMemory.contains(key))
+                    description.insert(key, inMemory.value(key));
+            }
+        }
+        return detachedHolder(description);
     };
     if (holder && holder == m_markedImageholder.get())
         setMarkedImageholder(detachedCopy(*holder));

@@ -1,6 +1,8 @@
 #include "library/compositing/VXWatermarkFilter.h"
 
 #include "library/compositing/VXAdjustableBlendFilter.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/imaging/ImageFile.h"
 
 #include <QPainter>
 
@@ -11,17 +13,36 @@ using platform::imaging::Image;
 namespace {
 const QString blendNameInput = QStringLiteral("inputBlendName");
 
-// Keys kept in the inner blend filter, under its own names.
+// Keys kept in the inner blend filter, under its own names. The picture an effect chain hands on
+// arrives as inputImage: it is the one marked.
 QString innerKey(const QString &key)
 {
-    if (key == VXFilter::backgroundKey)
-        return key;
+    if (key == VXFilter::backgroundKey || key == VXFilter::imageKey)
+        return VXFilter::backgroundKey;
     if (key == VXWatermarkFilter::opacityKey)
         return VXFilter::intensityKey;
     if (key == VXWatermarkFilter::blendNameKey)
         return blendNameInput;
     return {};
 }
+// An effect's stored settings name the stamp by its place among the program's resources and give
+// a rectangle as four numbers (x, y, width, height); the filter keeps the picture and the rectangle.
+QVariant readableValue(const QString &key, const QVariant &value)
+{
+    if (key == VXWatermarkFilter::watermarkKey && value.typeId() == QMetaType::QString) {
+        const std::optional<QString> path = platform::foundation::Bundle::main().pathForResource(value.toString());
+        return path ? QVariant::fromValue(platform::imaging::ImageFile::decode(*path)) : QVariant();
+    }
+    const bool rect = key == VXWatermarkFilter::minRectKey || key == VXWatermarkFilter::maxRectKey;
+    if (rect && value.typeId() == QMetaType::QVariantList) {
+        const QVariantList numbers = value.toList();
+        if (numbers.size() != 4)
+            return QVariant();
+        return QRectF(numbers[0].toDouble(), numbers[1].toDouble(), numbers[2].toDouble(), numbers[3].toDouble());
+    }
+    return value;
+}
+
 }  // namespace
 
 void VXWatermarkFilter::registerClassOnce()
@@ -36,6 +57,7 @@ VXWatermarkFilter::VXWatermarkFilter() : VXFilter(className), m_blend(std::make_
     for (const QString &key : {watermarkKey, minSizeKey, maxSizeKey, minRectKey, maxRectKey, gravityKey})
         declareInput(key, {});
     declareInput(backgroundKey, {});
+    declareInput(imageKey, {});
     declareInput(opacityKey, {});
     declareInput(blendNameKey, {});
     m_blend->setDefaults();
@@ -95,10 +117,10 @@ void VXWatermarkFilter::setValue(const QString &key, const QVariant &value)
 {
     const QString inner = innerKey(key);
     if (inner.isEmpty())
-        VXFilter::setValue(key, value);
+        VXFilter::setValue(key, readableValue(key, value));
     else
         m_blend->setValue(inner, value);
-    if (key == backgroundKey || key == watermarkKey)
+    if (inner == backgroundKey || key == watermarkKey)
         m_cached = {};
 }
 
@@ -124,7 +146,10 @@ Image VXWatermarkFilter::cachedImage() const
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(QPointF(0, 0), QSizeF(pixels)), watermark);
     painter.end();
-    m_cached = Image::fromBitmap(drawn).transformed(QTransform::fromTranslate(stamp.x(), stamp.y()));
+    // Placed on the background where it stands: a picture handed along an effect chain often
+    // starts left of or below the origin (a frame or a shadow around it).
+    const QPointF origin = background.extent().topLeft();
+    m_cached = Image::fromBitmap(drawn).transformed(QTransform::fromTranslate(origin.x() + stamp.x(), origin.y() + stamp.y()));
     return m_cached;
 }
 

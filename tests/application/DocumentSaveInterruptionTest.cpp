@@ -106,6 +106,13 @@ ChildRun runSavingChild(const QString &package, const RenamePlan &plan)
     return run;
 }
 
+// The generation the package's description names, 0 when it names none.
+int generationOnDisk(const QString &package)
+{
+    const QVariantList holders = readPackageDescription(package).value(QStringLiteral("Placeholders")).toList();
+    return holders.isEmpty() ? 0 : holders.front().toMap().value(QStringLiteral("generation")).toInt();
+}
+
 QStringList hiddenFolders(const QString &folder)
 {
     QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -216,9 +223,35 @@ TEST_F(DocumentSaveInterruptionTest, EachRenameFailingOrTheProcessKilledThereLea
     ASSERT_GE(renames, 4);
     const RenamePlan withoutSwap = planWithoutSwap();
 
+    // The document's own two steps are the last two renames of a clean save: its folder aside,
+    // then the new one into place; the put-back of the old folder follows a failed second step.
+    const int aside = renames - 1;
+    const int intoPlace = renames;
+    const int putBack = renames + 1;
+    // What stands at the document's path before it is opened again, and what the error says of
+    // the earlier version.
     struct Case {
         std::string name;
         RenamePlan plan;
+        bool documentInPlace;
+        QString earlierVersion;
+    };
+    const auto failingAt = [&](const RenamePlan &plan, int rename) {
+        return plan.failing.count(rename) > 0 || (plan.failingFrom > 0 && rename >= plan.failingFrom);
+    };
+    const auto expected = [&](std::string name, const RenamePlan &plan) {
+        if (plan.stopAt > 0)
+            return Case{std::move(name), plan, plan.stopAt < intoPlace, QString()};
+        int first = 1;
+        while (first < putBack && !failingAt(plan, first))
+            ++first;
+        if (first < aside)
+            return Case{std::move(name), plan, true, QString()};
+        if (first == aside)
+            return Case{std::move(name), plan, true, QStringLiteral("The earlier version is unchanged.")};
+        if (!failingAt(plan, putBack))
+            return Case{std::move(name), plan, true, QStringLiteral("The earlier version is back in its place.")};
+        return Case{std::move(name), plan, false, QStringLiteral("It is kept in")};
     };
     std::vector<Case> cases;
     for (int rename = 1; rename <= renames; ++rename) {
@@ -231,10 +264,10 @@ TEST_F(DocumentSaveInterruptionTest, EachRenameFailingOrTheProcessKilledThereLea
         failingFromThere.failingFrom = rename;
         RenamePlan stopped = withoutSwap;
         stopped.stopAt = rename;
-        cases.push_back({"rename " + std::to_string(rename) + " fails", failing});
-        cases.push_back({"renames " + std::to_string(rename) + " and " + std::to_string(rename + 1) + " fail", failingTwice});
-        cases.push_back({"every rename from " + std::to_string(rename) + " on fails", failingFromThere});
-        cases.push_back({"killed at rename " + std::to_string(rename), stopped});
+        cases.push_back(expected("rename " + std::to_string(rename) + " fails", failing));
+        cases.push_back(expected("renames " + std::to_string(rename) + " and " + std::to_string(rename + 1) + " fail", failingTwice));
+        cases.push_back(expected("every rename from " + std::to_string(rename) + " on fails", failingFromThere));
+        cases.push_back(expected("killed at rename " + std::to_string(rename), stopped));
     }
     int missingBeforeOpening = 0;
     for (const Case &test : cases) {
@@ -265,9 +298,22 @@ TEST_F(DocumentSaveInterruptionTest, EachRenameFailingOrTheProcessKilledThereLea
             EXPECT_TRUE(QFileInfo::exists(kept)) << "the log names " << kept.toStdString();
         if (!QFileInfo::exists(package))
             ++missingBeforeOpening;
+        // The earlier version stands at its path whenever it was not left aside, and the error
+        // says where it is.
+        EXPECT_EQ(QFileInfo::exists(package), test.documentInPlace);
+        if (test.documentInPlace) {
+            EXPECT_TRUE(isWhole(package));
+            EXPECT_EQ(generationOnDisk(package), 1);
+        }
+        if (!test.earlierVersion.isEmpty()) {
+            ASSERT_TRUE(run.reason());
+            EXPECT_TRUE(run.reason()->contains(test.earlierVersion)) << run.reason()->toStdString();
+        }
 
+        // No save went through: the document opens as the earlier version.
         LMDocument *document = openThroughOpenPanel(package);
         ASSERT_NO_FATAL_FAILURE(expectOneWholeGeneration(document));
+        EXPECT_EQ(fixture(document->theme()->holders().front().get()).description.value(QStringLiteral("generation")).toInt(), 1);
         ASSERT_NO_FATAL_FAILURE(closeAndWaitForTheChooser(document));
     }
     // Killed between the document's two steps, and both its second step and the way back

@@ -29,15 +29,21 @@
 #include "library/help/VXInformationCatalog.h"
 #include "library/help/VXInformationListEntry.h"
 #include "library/help/VXInformationPanel.h"
+#include "library/help/VXProgress.h"
+#include "library/help/VXProgressController.h"
 #include "library/help/VXRateUsController.h"
 #include "library/help/VXTutorialController.h"
+#include "library/movies/VXLoaderMovieDownloader.h"
 #include "library/movies/VXMovieController.h"
 #include "library/movies/VXMovieView.h"
 #include "library/panels/VXTextPanel.h"
 #include "library/resources/LocalizedText.h"
 #include "platform/animation/Layer.h"
 #include "platform/controls/TextField.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/EventLoopSpinning.h"
+#include "support/LocalHttpServer.h"
+#include "support/VisibleClick.h"
 #include "platform/foundation/LogCapture.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/VisibleClick.h"
@@ -46,6 +52,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLocale>
@@ -55,6 +63,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 
@@ -263,6 +272,29 @@ protected:
         EXPECT_TRUE(testsupport::spinEventLoopUntil([holder] { return holder->settingsView() && holder->settingsView()->isVisible(); }))
             << "the selected holder's settings do not show";
         return holder;
+    }
+    // The tips window opened from the window's Help menu, and the tip of the name chosen in its
+    // list; the tip's panel, or none.
+    VXInformationPanel *openTip(QMainWindow *window, const QString &name)
+    {
+        chooseFromMenu(window, QStringLiteral("menuHelp"), itemNamed(window, QStringLiteral("actionShowHelp")));
+        VXInformationCatalog &catalog = VXInformationCatalog::sharedInformationCatalog();
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([&] { return catalog.isVisible() && catalog.infoList(); }));
+        if (!catalog.infoList())
+            return nullptr;
+        settleEvents();
+        VXInformationListEntry *chosen = nullptr;
+        for (VXListEntryView *entry : catalog.infoList()->entries())
+            if (auto *tip = qobject_cast<VXInformationListEntry *>(entry); tip && tip->infoName() == name)
+                chosen = tip;
+        EXPECT_TRUE(chosen) << "no tip " << name.toStdString();
+        if (!chosen)
+            return nullptr;
+        if (catalog.currentPanel() != chosen->infoPanel())
+            EXPECT_TRUE(clickVisible(chosen->rowView(), QPoint(60, 20)));
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([&] { return catalog.currentPanel() == chosen->infoPanel(); }));
+        settleEvents();
+        return catalog.currentPanel() == chosen->infoPanel() ? chosen->infoPanel() : nullptr;
     }
     // The holder's row in the window's list of holders.
     LMListEntry *rowOf(const LMPlaceholderView *holder) const
@@ -565,19 +597,9 @@ TEST_F(HelpMenusTest, TipActionOpensTheExportPanelOfTheDocument)
 {
     QMainWindow *window = openBlankDocument();
     ASSERT_TRUE(window);
-    chooseFromMenu(window, QStringLiteral("menuHelp"), itemNamed(window, QStringLiteral("actionShowHelp")));
-    VXInformationCatalog &catalog = VXInformationCatalog::sharedInformationCatalog();
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return catalog.isVisible() && catalog.infoList(); }));
-    settleEvents();
-    VXInformationListEntry *exportTip = nullptr;
-    for (VXListEntryView *entry : catalog.infoList()->entries())
-        if (auto *tip = qobject_cast<VXInformationListEntry *>(entry); tip && tip->infoName() == QStringLiteral("Export"))
-            exportTip = tip;
+    VXInformationPanel *exportTip = openTip(window, QStringLiteral("Export"));
     ASSERT_TRUE(exportTip);
-    QTest::mouseClick(exportTip->rowView(), Qt::LeftButton, {}, QPoint(60, 20));
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return catalog.currentPanel() == exportTip->infoPanel(); }));
-    settleEvents();
-    auto *action = exportTip->infoPanel()->part<VXButton>(QStringLiteral("actionButton"));
+    auto *action = exportTip->part<VXButton>(QStringLiteral("actionButton"));
     ASSERT_TRUE(action && action->isVisible());
     QTest::mouseClick(action, Qt::LeftButton, {}, action->rect().center());
     LMExportController *panel = onlyDocument()->theme()->exportController();
@@ -681,3 +703,64 @@ TEST_F(HelpMenusTest, HolderRowShowsItsEffectsAsSubtitle)
 }
 
 #include "HelpMenusTest.moc"
+
+namespace {
+
+// The tips of a program whose Templates movie is not shipped but offered for download by a link
+// file: the movie is served from this machine. (The shipped tips hold their movies and no link.)
+struct DownloadableTips {
+    QTemporaryDir folder;
+    testsupport::LocalHttpServer server;
+    QString shipped = platform::foundation::Bundle::main().path() + QStringLiteral("/Informations");
+    DownloadableTips()
+    {
+        for (const QFileInfo &file : QDir(shipped).entryInfoList(QDir::Files))
+            if (file.fileName() != QStringLiteral("Templates.mov"))
+                QFile::copy(file.filePath(), folder.filePath(file.fileName()));
+        QFile movie(shipped + QStringLiteral("/Templates.mov"));
+        EXPECT_TRUE(movie.open(QIODevice::ReadOnly));
+        server.serve(QStringLiteral("/Templates.mov"), {200, {{"Content-Type", "video/quicktime"}}, movie.readAll()});
+        QFile link(folder.filePath(QStringLiteral("Templates.url")));
+        EXPECT_TRUE(link.open(QIODevice::WriteOnly));
+        link.write(server.url(QStringLiteral("/Templates.mov")).toEncoded() + "\n");
+        link.close();
+        QFile::remove(VXInformationPanel::informationFolder() + QStringLiteral("/Templates.mov"));
+        VXInformationPanel::setInformationBundle(folder.path());
+    }
+    ~DownloadableTips()
+    {
+        VXInformationPanel::setInformationBundle(shipped);
+        QFile::remove(VXInformationPanel::informationFolder() + QStringLiteral("/Templates.mov"));
+    }
+};
+
+}  // namespace
+
+// A tip whose movie is offered for download: its Download button fetches the movie, the progress
+// window lists the task until it is done, and the tip then plays the downloaded file.
+TEST_F(HelpMenusTest, ATipsDownloadButtonFetchesItsMovieWhileTheProgressWindowShowsTheTask)
+{
+    const DownloadableTips tips;
+    // The loader of tutorial movies, as the program installs it at launch.
+    VXLoaderMovieDownloader::install();
+    QMainWindow *window = openBlankDocument();
+    ASSERT_TRUE(window);
+    VXInformationPanel *panel = openTip(window, QStringLiteral("Templates"));
+    ASSERT_TRUE(panel);
+    QAbstractButton *download = panel->downloadButton();
+    ASSERT_TRUE(download);
+    ASSERT_TRUE(clickVisible(download));
+
+    VXProgressController *progress = VXProgressController::sharedController();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([progress] { return progress->isWindowLoaded() && progress->window()->isVisible(); }))
+        << "the progress window does not open";
+    ASSERT_FALSE(progress->progressStati().isEmpty());
+    VXProgress *task = progress->progressStati().last();
+    EXPECT_EQ(task->title(), QStringLiteral("Templates"));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([task] { return task->status() == VXProgress::Done; }))
+        << "the download did not finish";
+    EXPECT_TRUE(tips.server.requestedPaths().contains(QStringLiteral("/Templates.mov")));
+    EXPECT_EQ(panel->movie(), QUrl::fromLocalFile(panel->localMoviePath()));
+    EXPECT_TRUE(download->isHidden()) << "a downloaded movie is offered no more";
+    progress->window()->hide();
+}

@@ -1,3 +1,4 @@
+#include "HolderFixtures.h"
 #include "MenuChoice.h"
 #include "PanelAnswers.h"
 #include "WoodTableFixture.h"
@@ -7,6 +8,7 @@
 #include "library/browsers/VXBasicListEntryView.h"
 #include "library/controls/VXButton.h"
 #include "library/controls/VXDragButton.h"
+#include "library/controls/VXSlider.h"
 #include "library/effects/VXEffect.h"
 #include "library/effects/VXEffectsCatalog.h"
 #include "platform/controls/Button.h"
@@ -100,6 +102,17 @@ protected:
         holder->waitForRender();
         QCoreApplication::processEvents();
         return holder->imageLayer()->contents();
+    }
+    // The soft holder selected by a click on the canvas and a white photo of the size dropped
+    // on it; what the holder shows then.
+    QImage softWithWhitePhoto(QSize size)
+    {
+        clickOnCanvas(soft);
+        EXPECT_EQ(theme->selectedHolder(), static_cast<LMHolder *>(soft));
+        const QString photo = holdertest::writePicture(folder.filePath(QStringLiteral("white.png")), size, Qt::white);
+        const QImage empty = shown(soft);
+        dropFile(soft, photo);
+        return shownAfterChange(soft, empty);
     }
     void undo() { chooseFromMenu(window, QStringLiteral("menuEdit"), menuItem(QStringLiteral("actionUndo"))); }
     // Ctrl+Z where the keyboard focus is, as the window system delivers it: the window is active
@@ -601,4 +614,129 @@ TEST_F(HolderSettingsRowTest, UndoTakesBackEffectsOneByOneBeforeTheDroppedPhoto)
     settleEvents();
     EXPECT_EQ(chainNames(soft), original);
     EXPECT_EQ(soft->imageExtent().size(), emptyExtent) << "then the photo goes";
+}
+
+// Each arrow key on a setting's slider is one undo step of its own, as each click is: the keys
+// reach the slider as a person's do, by Tab.
+TEST_F(HolderSettingsRowTest, EachKeyStepOnAnEffectsSliderIsItsOwnUndoStep)
+{
+    LMHolderSettingsPanel &panel = openRow(soft);
+    const QString blur = displayNameOf(QStringLiteral("Blur"));
+    VXBasicListEntryView *blurRow = nullptr;
+    for (qsizetype index = 0; index < qsizetype(panel.effectList()->entries().size()); ++index)
+        if (effectRow(panel, index)->title() == blur)
+            blurRow = effectRow(panel, index);
+    ASSERT_TRUE(blurRow && blurRow->contentView());
+    auto *slider = blurRow->contentView()->findChild<VXSlider *>();
+    ASSERT_TRUE(slider && slider->isVisible());
+    VXEffect *effect = soft->effectsChain().front().get();
+    ASSERT_EQ(effect->name(), QStringLiteral("Blur"));
+
+    QApplication::setActiveWindow(window);
+    settleEvents(2);
+    for (int presses = 0; presses < 200 && QApplication::focusWidget() != slider; ++presses)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), slider) << "Tab never reaches the slider";
+
+    std::vector<QVariantMap> settings{effect->settings()};
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}) {
+        QTest::keyClick(slider, key);
+        settleEvents();
+        ASSERT_NE(effect->settings(), settings.back()) << "the key changed nothing";
+        settings.push_back(effect->settings());
+    }
+    for (std::size_t step = settings.size() - 1; step-- > 0;) {
+        undo();
+        EXPECT_EQ(effect->settings(), settings[step]) << "undo " << settings.size() - 1 - step;
+    }
+}
+
+// A photo dropped on a holder and not saved yet: the holder's row marked as the model of new
+// image holders and unmarked again, the model keeps the photo, and the document saved and opened
+// again has it.
+TEST_F(HolderSettingsRowTest, AnUnmarkedRowKeepsItsUnsavedPhotoInTheModelOfNewHolders)
+{
+    const QString photo = holdertest::writePicture(folder.filePath(QStringLiteral("Meadow.png")), QSize(300, 200), Qt::green);
+    dropFile(soft, photo);
+    const auto isGreen = [](LMHolder *holder) {
+        auto *image = dynamic_cast<LMBasicImageholderView *>(holder);
+        const VXCachedImage::Pointer picture = image ? image->image() : nullptr;
+        return picture && picture->nsImage().pixelColor(4, 4) == QColor(Qt::green);
+    };
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return !soft->isLoadingImage() && isGreen(soft); }));
+    clickRow(soft);
+    // The row's mark button once the list has settled (the rows are made again for a mark).
+    const auto shownMark = [this] {
+        VXButton *mark = nullptr;
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([this, &mark] {
+            mark = rowOf(soft) ? rowOf(soft)->rowView()->markButton() : nullptr;
+            return mark && isWhollyVisible(mark);
+        })) << "the row's mark button does not come into sight";
+        return mark;
+    };
+    VXButton *mark = shownMark();
+    ASSERT_TRUE(mark);
+    ASSERT_TRUE(clickVisible(mark));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return theme->markedImageholder() == soft; }));
+    // Not taken for the second click of a double click.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    mark = shownMark();
+    ASSERT_TRUE(mark);
+    ASSERT_TRUE(clickVisible(mark));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return theme->markedImageholder() != soft; }));
+    EXPECT_TRUE(isGreen(theme->markedImageholder())) << "the model lost the photo";
+
+    const std::shared_ptr<LMDocument> reopened = savedAndReopened(document, QStringLiteral("Marked.Quorvanta"));
+    ASSERT_TRUE(reopened);
+    LMHolder *model = reopened->theme()->markedImageholder();
+    ASSERT_TRUE(model);
+    EXPECT_EQ(reopened->theme()->indexForPlaceholder(model), LMThemeController::notFound);
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([&] { return isGreen(model); })) << "the saved model has no photo";
+}
+
+// "Tint" in the Effects menu multiplies the holder's photo by its colour, a cool blue unless
+// the person picks another.
+TEST_F(HolderSettingsRowTest, TintFromTheEffectsMenuColoursTheHoldersPhoto)
+{
+    const QImage white = softWithWhitePhoto(QSize(300, 200));
+    const QColor before = white.pixelColor(white.rect().center());
+    ASSERT_GT(before.red(), 240);
+    ASSERT_GT(before.green(), 240);
+
+    QAction *tint = effectItem(QStringLiteral("Tint"));
+    ASSERT_TRUE(tint) << "the Effects menu has no Tint";
+    chooseFromMenu(window, QStringLiteral("effectMenu"), tint);
+    settleEvents();
+    ASSERT_EQ(chainNames(soft).last(), QStringLiteral("VXColorMultiply"));
+    const QImage tinted = shownAfterChange(soft, white);
+    const QColor after = tinted.pixelColor(tinted.rect().center());
+    EXPECT_GT(after.blue(), 230);
+    EXPECT_LT(after.red(), after.green());
+    EXPECT_LT(after.green(), after.blue() - 30);
+}
+
+// "Watermark" in the Effects menu stamps the dark logo into the lower right corner of what the
+// holder's chain draws (the white photo and its shadow); nothing else turns dark.
+TEST_F(HolderSettingsRowTest, WatermarkFromTheEffectsMenuStampsTheLogoIntoACorner)
+{
+    const QImage white = softWithWhitePhoto(QSize(600, 400));
+    const auto darkIn = [](const QImage &image, const QRect &area) {
+        int dark = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 200 && qGray(image.pixel(x, y)) < 120)
+                    ++dark;
+        return dark;
+    };
+    ASSERT_EQ(darkIn(white, white.rect()), 0);
+
+    QAction *watermark = effectItem(QStringLiteral("Watermark"));
+    ASSERT_TRUE(watermark) << "the Effects menu has no Watermark";
+    chooseFromMenu(window, QStringLiteral("effectMenu"), watermark);
+    settleEvents();
+    ASSERT_EQ(chainNames(soft).last(), QStringLiteral("VXWatermark"));
+    const QImage marked = shownAfterChange(soft, white);
+    const QPoint middle = marked.rect().center();
+    EXPECT_GT(darkIn(marked, QRect(middle, marked.rect().bottomRight())), 20) << "no logo in the lower right";
+    EXPECT_EQ(darkIn(marked, QRect(marked.rect().topLeft(), middle)), 0) << "the upper left turned dark";
 }

@@ -686,3 +686,36 @@ TEST_F(PlaceholderInteractionTest, TheActiveCanvasShowsItsPicturesRingAndTheRing
 }
 
 }  // namespace
+
+// While its lock shows, a protected holder's picture is striped inside its own shape; once the
+// lock goes, the picture is plain again.
+TEST_F(PlaceholderInteractionTest, AProtectedHoldersPictureIsStripedWhileTheLockShows)
+{
+    theme.setIsProtected(true);
+    holder->setIsProtected(true);
+    const QImage plain = holder->imageLayer()->contents();
+    ASSERT_FALSE(plain.isNull());
+    const QColor solidColour = plain.pixelColor(plain.rect().center());
+    press(at(holder->position()));
+    release(at(holder->position()));
+    ASSERT_TRUE(holder->showsLock());
+
+    const QImage striped = holder->imageLayer()->contents();
+    ASSERT_EQ(striped.size(), plain.size());
+    // Along the middle row the stripes come and go: some pixels keep the picture's colour and
+    // others are lighter, at least twice each way.
+    int changes = 0;
+    bool wasStripe = false;
+    for (int x = 0; x < striped.width(); ++x) {
+        const bool stripe = striped.pixelColor(x, striped.height() / 2) != solidColour;
+        if (x > 0 && stripe != wasStripe)
+            ++changes;
+        wasStripe = stripe;
+    }
+    EXPECT_GE(changes, 4) << "no stripes across the picture";
+    EXPECT_EQ(striped.pixelColor(0, 0).alpha(), plain.pixelColor(0, 0).alpha()) << "the stripes keep to the picture's shape";
+
+    pump(3.1);
+    ASSERT_FALSE(holder->showsLock());
+    EXPECT_EQ(holder->imageLayer()->contents(), plain);
+}

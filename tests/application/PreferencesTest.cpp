@@ -1,7 +1,11 @@
+#include "application/ApplicationClasses.h"
 #include "application/windows/LMPreferenceController.h"
 
 #include "library/effects/VXEffect.h"
+#include "library/effects/VXFilterPreview.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/imaging/Filter.h"
+#include "support/VisibleClick.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -76,4 +80,33 @@ TEST_F(PreferencesTest, TheTwoResetsRestoreTheSharpeningAndTheSilencedMessages)
     table->item(0, 0)->setText(QStringLiteral("not a number"));
     EXPECT_DOUBLE_EQ(defaults.doubleForKey(LMPreferenceController::sharpenPixelKey), 1.0);
     EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("1")) << "the value is put back";
+}
+
+// Under the sharpening table a sample picture shows the export sharpening; it follows the
+// settings as the person restores them.
+TEST_F(PreferencesTest, TheSamplePictureFollowsTheExportSharpening)
+{
+    // The interface file's classes, as the program registers them at launch.
+    registerApplicationClasses();
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setDouble(6.0, LMPreferenceController::sharpenPixelKey);
+    defaults.setDouble(3.0, LMPreferenceController::sharpenIntensityKey);
+    LMPreferenceController controller;
+    QWidget *window = controller.window();
+    ASSERT_NE(window, nullptr);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto *preview = window->findChild<VXFilterPreview *>(QStringLiteral("sharpenPreview"));
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->isVisible());
+    ASSERT_TRUE(preview->filter());
+    EXPECT_FALSE(preview->inputImage().isNull()) << "the sample picture is missing";
+    EXPECT_DOUBLE_EQ(preview->filter()->value(QStringLiteral("inputRadius")).toDouble(), 6.0);
+    EXPECT_DOUBLE_EQ(preview->filter()->value(QStringLiteral("inputIntensity")).toDouble(), 3.0);
+    const QImage strong = preview->grab().toImage();
+
+    ASSERT_TRUE(clickVisible(window->findChild<QAbstractButton *>(QStringLiteral("resetSharpenButton"))));
+    EXPECT_DOUBLE_EQ(preview->filter()->value(QStringLiteral("inputRadius")).toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(preview->filter()->value(QStringLiteral("inputIntensity")).toDouble(), 0.2);
+    EXPECT_NE(preview->grab().toImage(), strong) << "the sample picture did not follow";
 }

@@ -1,6 +1,8 @@
 #include "DocumentControllerFixture.h"
 #include "HolderFixtures.h"
 #include "MenuChoice.h"
+#include "NextModalDialog.h"
+#include "support/VisibleClick.h"
 
 #include "application/holders/LMCanvasView.h"
 #include "application/windows/LMDocument.h"
@@ -26,6 +28,7 @@
 #include "library/resources/LocalizedText.h"
 
 #include "platform/animation/Transform3D.h"
+#include "platform/appkit/Alert.h"
 #include "platform/appkit/Menu.h"
 #include "platform/appkit/OpenSavePanel.h"
 #include "platform/appkit/Pasteboard.h"
@@ -625,6 +628,42 @@ TEST_F(ThemeEditingTest, TwoSideBySideHoldersMergeIntoOneCoveringTheirUnionInOne
     ASSERT_EQ(theme->holders().size(), 3u);
     EXPECT_EQ(row(1), back);
     EXPECT_EQ(row(2), front);
+}
+
+// The text holder on top, merged through the Arrange menu and its alert: it is named by its text
+// everywhere, and the merge is made at the mean of its own full-resolution canvas width and the
+// picture holder's.
+TEST_F(ThemeEditingTest, ATextHolderMergedThroughTheMenuIsNamedByItsTextAndMadeAtItsOwnSize)
+{
+    auto *words = dynamic_cast<LMTextholderView *>(row(3));
+    ASSERT_TRUE(words);
+    words->setPosition({0.6, 0.7});
+    const double pictureWidth = placed(2)->maxCanvasWidth();
+    ASSERT_LT(pictureWidth, 4800);
+    select(3);
+    EXPECT_EQ(seen("mergePlaceholder:").text, QStringLiteral("Merge 'Words' onto 'Front'"));
+
+    QString asked;
+    NextModalDialog<platform::appkit::Alert> alert([&asked](platform::appkit::Alert *shown) {
+        asked = shown->informativeText();
+        QPushButton *proceed = shown->buttons().value(0);
+        ASSERT_TRUE(proceed);
+        ASSERT_EQ(proceed->text(), QStringLiteral("Continue"));
+        ASSERT_TRUE(clickVisible(proceed, proceed->rect().center()));
+    });
+    auto *window = qobject_cast<QMainWindow *>(document->window());
+    applicationtest::chooseFromMenu(window, QStringLiteral("menuArrange"), menuItemFor(QStringLiteral("mergePlaceholder:")));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return theme->holders().size() == 2u; }));
+    EXPECT_TRUE(alert.shown());
+    EXPECT_TRUE(asked.contains(QStringLiteral("'Words'\n'Front'"))) << asked.toStdString();
+
+    auto *merged = placed(2);
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(merged->displayName(), QStringLiteral("Front + Words"));
+    const VXCachedImage::Pointer picture = merged->image();
+    ASSERT_TRUE(picture);
+    const double canvasWidth = (4800 + pictureWidth) / 2;
+    EXPECT_NEAR(picture->nsImage().width(), merged->size().width() * canvasWidth, 0.02 * canvasWidth);
 }
 
 TEST_F(ThemeEditingTest, ATurnedHolderMergesTurnedIntoAnUnturnedHolder)

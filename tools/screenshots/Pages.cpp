@@ -27,6 +27,7 @@ QWidget *presetNameSheet();
 QWidget *framelessWindow();
 QWidget *tabStrips();
 QWidget *rowList();
+QWidget *exportEntries();
 QWidget *interfaceKitGallery();
 QWidget *colourControlsGallery();
 QWidget *tiltedCanvas();
@@ -138,6 +139,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("frameless-window"), &framelessWindow},
         {QStringLiteral("tab-strips"), &tabStrips},
         {QStringLiteral("row-list"), &rowList},
+        {QStringLiteral("export-entries"), &exportEntries},
         {QStringLiteral("interface-kit"), &interfaceKitGallery},
         {QStringLiteral("colour-controls"), &colourControlsGallery},
         {QStringLiteral("tilted-canvas"), &tiltedCanvas},

@@ -225,6 +225,8 @@ TEST(ColourPickerViewsTest, RectanglePicksHueAndLuminocity)
 class ColourPickerControllerTest : public ::testing::Test {
 protected:
     void SetUp() override { registerColourClasses(); }
+    // The pickers of the test's profiles go with them.
+    void TearDown() override { VXColorPickerController::releasePopovers(); }
     ProfileBundle profiles;
 
     VXColorPickerController &controller(const QString &name)
