@@ -97,7 +97,7 @@ TEST(ApplicationStart, TheCommandLineIsAnsweredWithoutADisplay)
     const Case cases[] = {
         {{"--bogus"}, 2, {}, "Unknown option 'bogus'."},
         {{"-platform", "xcb", "--bogus"}, 2, {}, "Unknown option 'bogus'."},
-        {{"--help"}, 0, "Usage: Quorvanta [options] [documents...]\n", {}},
+        {{"--help"}, 0, "Usage: quorvanta [options] [documents...]\n", {}},
         {{"-style", "fusion", "--version"}, 0, "Quorvanta " QUORVANTA_VERSION "\n", {}},
     };
     for (const Case &test : cases) {

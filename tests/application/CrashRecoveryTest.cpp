@@ -1,6 +1,7 @@
 // After the program ended unexpectedly, the next start reopens the documents it had not saved
 // and names the report the end left, once. The end is real: a child process of this test
 // program edits an untitled document, lets it autosave and then crashes.
+#include "ApplicationFixtures.h"
 #include "MenuChoice.h"
 #include "NextModalDialog.h"
 #include "TemplateWindowFixture.h"
@@ -89,8 +90,15 @@ TEST(CrashRecoveryChild, EditsAnUntitledDocumentAndCrashes)
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     chooseFromMenu(window, QStringLiteral("menuInsert"), window->menuBar()->findChild<QAction *>(QStringLiteral("actionAddText")));
-    ASSERT_TRUE(testsupport::spinEventLoopUntil(
-        [] { return QFileInfo::exists(unsavedFolder() + QStringLiteral("/Untitled.Quorvanta/Description.plist")); }));
+    // A document made from a template is autosaved from the start: waited for until its copy
+    // holds the text holder.
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([] {
+        return readPackageDescription(unsavedFolder() + QStringLiteral("/Untitled.Quorvanta"))
+                   .value(QStringLiteral("Placeholders"))
+                   .toList()
+                   .size()
+               == 1;
+    }));
     *reinterpret_cast<volatile int *>(nowhere) = 1;
 }
 
