@@ -12,6 +12,7 @@
 
 #include "platform/appkit/DocumentController.h"
 #include "platform/appkit/DocumentPresenter.h"
+#include "platform/appkit/WindowPlacement.h"
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -49,7 +50,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        platform::foundation::UserDefaults::standard().removeObject(platform::appkit::DocumentController::recentDocumentsKey);
+        platform::foundation::UserDefaults &defaults = platform::foundation::UserDefaults::standard();
+        defaults.removeObject(platform::appkit::DocumentController::recentDocumentsKey);
+        // Every window opens where a window first opens, whatever an earlier test left it at.
+        for (const QString &key : defaults.dictionaryRepresentation().keys()) {
+            if (key.startsWith(platform::appkit::WindowPlacement::frameKey({})))
+                defaults.removeObject(key);
+        }
         platform::appkit::DocumentPresenter::setCurrent(&presenter);
         VXSetAlertPresenter([this](const VXAlertRequest &request) { alerts.append(request.informativeText); });
         controller = std::make_unique<LMDocumentController>();
