@@ -290,8 +290,9 @@ protected:
         EXPECT_TRUE(chosen) << "no tip " << name.toStdString();
         if (!chosen)
             return nullptr;
-        if (catalog.currentPanel() != chosen->infoPanel())
+        if (catalog.currentPanel() != chosen->infoPanel()) {
             EXPECT_TRUE(clickVisible(chosen->rowView(), QPoint(60, 20)));
+        }
         EXPECT_TRUE(testsupport::spinEventLoopUntil([&] { return catalog.currentPanel() == chosen->infoPanel(); }));
         settleEvents();
         return catalog.currentPanel() == chosen->infoPanel() ? chosen->infoPanel() : nullptr;

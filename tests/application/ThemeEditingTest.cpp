@@ -51,6 +51,7 @@
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QPolygonF>
+#include <QPushButton>
 #include <QTransform>
 #include <QPointer>
 
