@@ -12,6 +12,19 @@
 
 namespace applicationtest {
 
+// The item's title as the menu shows it: without the marks of its access key, "&&" as "&".
+inline QString shownTitle(const QAction *item)
+{
+    QString shown;
+    const QString title = item ? item->text() : QString();
+    for (qsizetype at = 0; at < title.size(); ++at) {
+        if (title.at(at) == QLatin1Char('&') && at + 1 < title.size())
+            ++at;
+        shown += title.at(at);
+    }
+    return shown;
+}
+
 // Chooses the item as the person does: a click on the menu's title in the window's menu bar,
 // then a click on the item.
 inline void chooseFromMenu(QMainWindow *window, const QString &menuName, QAction *item)
@@ -41,7 +54,7 @@ inline MenuItemSeen seenInMenu(QMainWindow *window, const QString &menuName, QAc
         return {};
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
     EXPECT_TRUE(testsupport::spinEventLoopUntil([menu] { return menu->isVisible(); }));
-    const MenuItemSeen seen{item->text(), item->isEnabled()};
+    const MenuItemSeen seen{shownTitle(item), item->isEnabled()};
     menu->close();
     return seen;
 }

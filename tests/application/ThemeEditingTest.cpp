@@ -197,7 +197,7 @@ protected:
         ASSERT_NE(window, nullptr);
         QAction *item = window->menuBar()->findChild<QAction *>(QStringLiteral("actionEditDescription"));
         ASSERT_NE(item, nullptr) << "the Edit menu has no Edit Description";
-        EXPECT_EQ(item->text(), QStringLiteral("Edit Description"));
+        EXPECT_EQ(applicationtest::shownTitle(item), QStringLiteral("Edit Description"));
         applicationtest::chooseFromMenu(window, QStringLiteral("menuEdit"), item);
         pump();
         QApplication::setActiveWindow(window);

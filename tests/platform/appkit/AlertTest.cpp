@@ -57,17 +57,26 @@ TEST(AlertTest, EscapePressesCancelAndReturnTheFirstButton)
     }
 }
 
-TEST(AlertTest, EscapeWithoutCancelButtonKeepsTheAlertOpen)
+TEST(AlertTest, EscapeAnswersTheOneButtonOfAMessage)
 {
     Alert alert;
-    alert.setMessageText("Export finished");
+    alert.setMessageText("Cannot save document");
     alert.addButton("OK");
+    EXPECT_EQ(runAndThen(alert, [&] { pressKey(&alert, Qt::Key_Escape); }), Alert::firstButton);
+}
+
+TEST(AlertTest, EscapeWithoutCancelButtonKeepsAQuestionOpen)
+{
+    Alert alert;
+    alert.setMessageText("Replace the picture?");
+    alert.addButton("Replace");
+    alert.addButton("Keep Both");
     const int response = runAndThen(alert, [&] {
         pressKey(&alert, Qt::Key_Escape);
         EXPECT_TRUE(alert.isVisible());
-        alert.buttons().first()->click();
+        alert.buttons().at(1)->click();
     });
-    EXPECT_EQ(response, Alert::firstButton);
+    EXPECT_EQ(response, Alert::firstButton + 1);
 }
 
 TEST(AlertTest, LocalisedCancelTitleAndDefaultButton)
