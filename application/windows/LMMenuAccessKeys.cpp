@@ -5,6 +5,8 @@
 #include <QMenuBar>
 #include <QSet>
 
+#include <algorithm>
+
 namespace LMMenuAccessKeys {
 
 namespace {
@@ -32,17 +34,32 @@ qsizetype freePosition(const QString &title, const QSet<QChar> &taken)
     return fallback;
 }
 
+// How many different letters and digits the title offers.
+qsizetype choices(const QString &title)
+{
+    QSet<QChar> offered;
+    for (const QChar character : title)
+        if (character.isLetterOrNumber())
+            offered.insert(character.toLower());
+    return offered.size();
+}
+
 void assign(const QList<QAction *> &entries)
 {
     QSet<QChar> taken;
-    for (const QAction *entry : entries) {
-        if (const QChar key = keyOf(entry->text()); !key.isNull())
-            taken.insert(key);
-    }
+    QList<QAction *> waiting;
     for (QAction *entry : entries) {
         const QString title = entry->text();
-        if (entry->isSeparator() || title.isEmpty() || !keyOf(title).isNull())
-            continue;
+        if (const QChar key = keyOf(title); !key.isNull())
+            taken.insert(key);
+        else if (!entry->isSeparator() && !title.isEmpty())
+            waiting << entry;
+    }
+    // Titles with few letters choose first, so that a long list runs out of keys as late as it can.
+    std::stable_sort(waiting.begin(), waiting.end(),
+                     [](const QAction *one, const QAction *other) { return choices(one->text()) < choices(other->text()); });
+    for (QAction *entry : waiting) {
+        const QString title = entry->text();
         const qsizetype at = freePosition(title, taken);
         if (at < 0)
             continue;
