@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/EventLoopSpinning.h"
+#include "support/VisibleClick.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +34,9 @@ inline void chooseFromMenu(QMainWindow *window, const QString &menuName, QAction
     QMenuBar *bar = window->menuBar();
     auto *menu = bar->findChild<QMenu *>(menuName);
     ASSERT_TRUE(menu && item);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(clickVisible(bar, bar->actionGeometry(menu->menuAction()).center()));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([menu] { return menu->isVisible(); }));
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    ASSERT_TRUE(clickVisible(menu, menu->actionGeometry(item).center()));
 }
 
 struct MenuItemSeen {
@@ -52,7 +53,7 @@ inline MenuItemSeen seenInMenu(QMainWindow *window, const QString &menuName, QAc
     EXPECT_TRUE(menu && item) << menuName.toStdString();
     if (!menu || !item)
         return {};
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    EXPECT_TRUE(clickVisible(bar, bar->actionGeometry(menu->menuAction()).center()));
     EXPECT_TRUE(testsupport::spinEventLoopUntil([menu] { return menu->isVisible(); }));
     const MenuItemSeen seen{shownTitle(item), item->isEnabled()};
     menu->close();

@@ -414,6 +414,8 @@ TEST_F(ThemeEditingTest, EditingTheDescriptionOpensTheToolBarAndFocusesTheCanvas
     auto *canvas = dynamic_cast<LMCanvasView *>(theme->canvasHolder());
     ASSERT_NE(canvas, nullptr);
     auto *field = new platform::controls::TextView(document->window());
+    // Below the menu bar, which the person clicks.
+    field->setGeometry(10, document->window()->height() - 50, 200, 30);
     canvas->setDescriptionView(field);
     field->show();
     document->window()->activateWindow();
