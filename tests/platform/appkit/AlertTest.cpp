@@ -62,7 +62,16 @@ TEST(AlertTest, EscapeAnswersTheOneButtonOfAMessage)
     Alert alert;
     alert.setMessageText("Cannot save document");
     alert.addButton("OK");
-    EXPECT_EQ(runAndThen(alert, [&] { pressKey(&alert, Qt::Key_Escape); }), Alert::firstButton);
+    bool leftOpen = false;
+    const int response = runAndThen(alert, [&] {
+        pressKey(&alert, Qt::Key_Escape);
+        // Answered all the same, so that a failing test does not wait for ever.
+        leftOpen = alert.isVisible();
+        if (leftOpen)
+            alert.buttons().first()->click();
+    });
+    EXPECT_FALSE(leftOpen) << "Escape leaves the message open";
+    EXPECT_EQ(response, Alert::firstButton);
 }
 
 TEST(AlertTest, EscapeWithoutCancelButtonKeepsAQuestionOpen)
