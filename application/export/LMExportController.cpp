@@ -277,6 +277,8 @@ void LMExportController::viewDidLoad()
         connect(field, &QLineEdit::textEdited, this, [this, field] { diskSizeAdapt(field); });
         connect(field, &QLineEdit::editingFinished, this, [this, field] { diskSizeChanged(field); });
     }
+    if (auto *closeButton = outlet<QPushButton>(QStringLiteral("closeButton")))
+        connect(closeButton, &QPushButton::clicked, this, [this] { close(); });
     connect(m_diskButton, &QPushButton::clicked, this, [this] { saveToDisk(); });
     connect(m_libraryButton, &QPushButton::clicked, this, [this] { sendToLibrary(); });
     connect(m_wallpaperButton, &QPushButton::clicked, this, [this] { saveWallpaper(); });
@@ -589,6 +591,12 @@ void LMExportController::listDidCloseRow(VXListViewController *, VXListRowView *
     for (VXButton *service : sharingButtons())
         service->deleteLater();
     button(m_mountainGenerate, false);
+}
+
+bool LMExportController::closeWindowDrawer(VXWindowDrawer *)
+{
+    close();
+    return true;
 }
 
 void LMExportController::windowDrawerDidHide(VXWindowDrawer *)

@@ -152,6 +152,7 @@ public:
     void listDidOpenRow(Tessarine::VXListViewController *list, Tessarine::VXListRowView *row) override;
     void listDidCloseRow(Tessarine::VXListViewController *list, Tessarine::VXListRowView *row) override;
     void windowDrawerDidHide(VXWindowDrawer *drawer) override;
+    bool closeWindowDrawer(VXWindowDrawer *drawer) override;
 
     Tessarine::VXListRowView *diskEntry() const { return m_diskEntry; }
     Tessarine::VXListRowView *libraryEntry() const { return m_libraryEntry; }

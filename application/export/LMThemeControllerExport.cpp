@@ -13,6 +13,9 @@ LMExportController *LMThemeController::exportController()
 
 void LMThemeController::showExport(QObject *)
 {
-    if (QWidget *shown = view())
+    // The export command opens the drawer and, while it is open, closes it again.
+    if (m_exportController && m_exportController->windowDrawer()->isOpen())
+        m_exportController->close();
+    else if (QWidget *shown = view())
         exportController()->showInView(shown);
 }

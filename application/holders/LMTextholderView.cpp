@@ -493,6 +493,13 @@ void LMTextholderView::closeTextPanel()
     VXTextPanel::sharedTextPanel().closeForDelegate(this);
 }
 
+void LMTextholderView::textPanelDidEndEditing(VXTextPanel *)
+{
+    // Closed from the panel itself (Escape): it stays closed until the holder is chosen again.
+    m_textPanelOpen = false;
+    m_textPanelHidden = true;
+}
+
 std::optional<bool> LMTextholderView::textPanelShouldAutohide(VXTextPanel *)
 {
     // The panel stays while the person works in the document window; deactivation closes it.

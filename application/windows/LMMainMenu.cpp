@@ -2,6 +2,8 @@
 
 #include "application/windows/LMDocument.h"
 #include "application/windows/LMDocumentController.h"
+#include "application/windows/LMMenuAccessKeys.h"
+#include "application/windows/LMMenuKeysFirst.h"
 #include "application/editing/LMMenuCommand.h"
 
 #include "library/panels/VXTextPanel.h"
@@ -104,13 +106,18 @@ void install(QMainWindow *window)
     if (!bar)
         return;
     window->setMenuBar(bar);
+    LMMenuKeysFirst::install();
     if (auto *effects = bar->findChild<QMenu *>(QStringLiteral("effectMenu")))
         LMDocumentController::fillEffectMenu(effects);
     // The text panel's entries validate themselves after the menu's own validation below.
     if (auto *text = bar->findChild<QMenu *>(QStringLiteral("textMenu")))
         VXTextPanel::sharedTextPanel().integrateIntoMenu(text);
     for (QMenu *menu : bar->findChildren<QMenu *>()) {
-        QObject::connect(menu, &QMenu::aboutToShow, window, [menu, window] { validate(menu, window); });
+        QObject::connect(menu, &QMenu::aboutToShow, window, [menu, window] {
+            validate(menu, window);
+            // Validation may have given an item a new title, without its access key.
+            LMMenuAccessKeys::assign(menu);
+        });
         // A disabled item's key would do nothing: closed, the items take their keys again, and
         // the command is validated when the key arrives.
         QObject::connect(menu, &QMenu::aboutToHide, window, [menu] {
@@ -118,6 +125,7 @@ void install(QMainWindow *window)
                 item->setEnabled(true);
         });
     }
+    LMMenuAccessKeys::assign(bar);
     for (QAction *item : bar->findChildren<QAction *>()) {
         const QString action = item->property("action").toString();
         if (action.isEmpty())

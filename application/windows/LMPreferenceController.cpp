@@ -5,6 +5,7 @@
 #include "library/effects/VXEffect.h"
 #include "library/help/VXInformationPanel.h"
 #include "library/resources/LocalizedText.h"
+#include "platform/controls/CloseKeys.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -27,6 +28,11 @@ void LMPreferenceController::awakeFromNib()
 
 void LMPreferenceController::showPreferences(QObject *)
 {
+    // The preferences key puts the window away again while it is the one in use.
+    if (isWindowLoaded() && window()->isVisible() && window()->isActiveWindow()) {
+        close();
+        return;
+    }
     showWindow();
     if (QWidget *shown = window()) {
         shown->raise();
@@ -66,6 +72,9 @@ void LMPreferenceController::setTableView(QTableWidget *table)
 
 void LMPreferenceController::windowDidLoad()
 {
+    // The window has no menu bar: its keys close it here, the preferences key among them.
+    new platform::controls::CloseKeys(window(), [this] { close(); },
+                                      {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_Comma)});
     const std::pair<const char *, void (LMPreferenceController::*)(QObject *)> actions[] = {
         {"resetDontShowButton", &LMPreferenceController::resetDontShowActions},
         {"resetSharpenButton", &LMPreferenceController::resetSharpenDefauls},

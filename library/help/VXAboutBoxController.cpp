@@ -3,6 +3,7 @@
 #include "library/foundation/VXSystemInfo.h"
 #include "library/help/HelpInterfaceClasses.h"
 #include "library/help/VXEdgeFadeMask.h"
+#include "platform/controls/CloseKeys.h"
 #include "platform/controls/TextView.h"
 #include "platform/foundation/Bundle.h"
 
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QUrl>
 
 using platform::foundation::Bundle;
@@ -179,9 +179,7 @@ void VXAboutBoxController::windowDidLoad()
         }
     }
     about->installEventFilter(this);
-    // Escape puts the window away, as it does a dialog.
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), about);
-    connect(escape, &QShortcut::activated, this, &VXAboutBoxController::close);
+    new platform::controls::CloseKeys(about, [this] { close(); }, {QKeySequence(Qt::CTRL | Qt::Key_W)});
     if (m_versionTF)
         m_versionTF->setText(VXSystemInfo::appVersion());
     if (auto *name = outlet<QLabel>(QStringLiteral("nameTF")))

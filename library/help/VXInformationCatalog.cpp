@@ -6,6 +6,7 @@
 #include "library/help/VXInformationListEntry.h"
 #include "library/help/VXInformationPanel.h"
 #include "library/resources/LocalizedText.h"
+#include "platform/controls/CloseKeys.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/PropertyList.h"
 
@@ -92,6 +93,7 @@ QWidget *VXInformationCatalog::documentView() const
 void VXInformationCatalog::windowDidLoad()
 {
     setWindowTitle(m_windowTitle);
+    new platform::controls::CloseKeys(window(), [this] { close(); }, {QKeySequence(Qt::CTRL | Qt::Key_W)});
     auto *listPane = outlet<QScrollArea>(QStringLiteral("infoListScrollView"));
     auto *pane = outlet<QScrollArea>(QStringLiteral("infoScrollView"));
     if (!listPane || !pane)

@@ -1,5 +1,6 @@
 #include "library/help/VXTutorialController.h"
 
+#include "platform/controls/CloseKeys.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 
@@ -16,6 +17,7 @@ VXTutorialController::VXTutorialController(QObject *parent)
 
 void VXTutorialController::windowDidLoad()
 {
+    new platform::controls::CloseKeys(window(), [this] { close(); }, {QKeySequence(Qt::CTRL | Qt::Key_W)});
     m_webView = outlet<QTextBrowser>(QStringLiteral("webView"));
     // Loaded once: an interface without the view shows nothing rather than loading itself again.
     if (!m_webView) {

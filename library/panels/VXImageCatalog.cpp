@@ -246,6 +246,12 @@ void VXImageCatalog::gridViewExecuteItemWithContext(VXGridViewController *, cons
     close();
 }
 
+bool VXImageCatalog::closeWindowDrawer(VXWindowDrawer *)
+{
+    close();
+    return true;
+}
+
 void VXImageCatalog::windowDrawerDidHide(VXWindowDrawer *)
 {
     m_delegate = nullptr;

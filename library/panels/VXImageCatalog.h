@@ -56,6 +56,7 @@ public:
 
     void gridViewExecuteItemWithContext(VXGridViewController *grid, const QVariant &context) override;
     void windowDrawerDidHide(VXWindowDrawer *drawer) override;
+    bool closeWindowDrawer(VXWindowDrawer *drawer) override;
 
 public slots:
     // The category buttons' action.

@@ -15,6 +15,7 @@
 #include "platform/appkit/ValueBinding.h"
 #include "platform/controls/AnimationContext.h"
 #include "platform/controls/Animator.h"
+#include "platform/controls/CloseKeys.h"
 #include "platform/controls/ColorWell.h"
 #include "platform/controls/ContainerClasses.h"
 #include "platform/controls/ControlClasses.h"
@@ -157,6 +158,13 @@ void VXTextPanel::loadView()
     m_window->setAttribute(Qt::WA_TranslucentBackground);
     loaded->setParent(m_window);
     loaded->move(0, 0);
+    // Escape folds the font list away first, then closes the panel.
+    m_closeKeys = new platform::controls::CloseKeys(m_window, [this] {
+        if (m_showsFontList)
+            setShowsFontList(false);
+        else
+            close();
+    });
     auto *opacity = new QGraphicsOpacityEffect(m_window);
     m_window->setGraphicsEffect(opacity);
     m_resignObserver = NotificationCenter::defaultCenter().addObserver(
@@ -299,6 +307,8 @@ void VXTextPanel::showAtPoint(const QPointF &point, QWidget *window, QObject *de
     bindDelegate();
     updateWindowFrame();
     m_window->addToParentWindow(m_focusWindow);
+    // Escape that no control of the document window uses closes the panel too.
+    m_closeKeys->alsoFrom(m_focusWindow);
     m_window->setGeometry(m_lastWindowFrame.toRect());
     for (const auto token : m_focusObservers)
         NotificationCenter::defaultCenter().removeObserver(token);

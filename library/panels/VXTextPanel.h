@@ -23,6 +23,7 @@ class AttributedString;
 class ValueBinding;
 }
 namespace platform::controls {
+class CloseKeys;
 class ColorWell;
 class TextView;
 }
@@ -145,6 +146,7 @@ private:
     std::optional<QStringList> m_availableFonts;
     mutable std::optional<QList<platform::appkit::AttributedString>> m_samples;
     QPointer<QWidget> m_focusWindow;
+    platform::controls::CloseKeys *m_closeKeys = nullptr;
     QPointF m_focusPointBelow;
     QRectF m_lastWindowFrame;
     QPointer<QObject> m_delegate;

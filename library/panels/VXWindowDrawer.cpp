@@ -5,6 +5,7 @@
 
 #include "platform/controls/AnimationContext.h"
 #include "platform/controls/Animator.h"
+#include "platform/controls/CloseKeys.h"
 #include "platform/controls/WindowNotifier.h"
 #include "platform/foundation/Timer.h"
 
@@ -19,6 +20,7 @@ VXWindowDrawer::VXWindowDrawer(QObject *parent)
     window->setGeometry(0, 0, 100, 100);
     window->setIsChildWindow(true);
     setWindow(window);
+    m_closeKeys = new platform::controls::CloseKeys(window, [this] { escapePressed(); });
     m_resignObserver = NotificationCenter::defaultCenter().addObserver(
         WindowNotifier::didResignKeyNotification(), window,
         [this](const platform::foundation::Notification &) { windowDidResignKey(); }, this);
@@ -79,6 +81,8 @@ double VXWindowDrawer::showOverView(QWidget *view)
     });
 
     QWidget *host = view->window();
+    // Escape in the window that no control there uses closes the drawer as well.
+    m_closeKeys->alsoFrom(host);
     WindowNotifier::watch(host);
     auto &center = NotificationCenter::defaultCenter();
     m_parentObservers << center.addObserver(WindowNotifier::didResizeNotification(), host,
@@ -127,6 +131,15 @@ void VXWindowDrawer::finishedCloseAnimation()
 void VXWindowDrawer::windowDidResignKey()
 {
     if (m_autohide && m_open)
+        hideDrawer();
+}
+
+void VXWindowDrawer::escapePressed()
+{
+    if (!m_open)
+        return;
+    auto *owner = dynamic_cast<VXWindowDrawerDelegate *>(m_delegate.data());
+    if (!owner || !owner->closeWindowDrawer(this))
         hideDrawer();
 }
 

@@ -8,6 +8,9 @@
 
 #include <memory>
 
+namespace platform::controls {
+class CloseKeys;
+}
 namespace platform::foundation {
 class Timer;
 }
@@ -17,7 +20,8 @@ class VXChildSupportWindow;
 // part with its content view (whose width is the drawer's open width). It follows its parent
 // window: resizing keeps it flush with the view's right edge, closing shuts it at once. With
 // autohide it slides shut when it stops being key. The delegate hears when it starts to shut;
-// the window closes once the slide has run (on the injectable clock).
+// the window closes once the slide has run (on the injectable clock). Escape pressed inside the
+// drawer, or unused in its parent window, closes it through its owner.
 class VXWindowDrawer : public VXWindowController {
     Q_OBJECT
 public:
@@ -44,6 +48,7 @@ private:
     // The drawer's frame in its parent window for the view: flush with the view's right edge.
     QRect openFrame(int width) const;
     void windowDidResignKey();
+    void escapePressed();
     void parentWindowDidResize();
     void parentWindowWillClose();
     void finishedCloseAnimation();
@@ -52,6 +57,7 @@ private:
     QPointer<QWidget> m_contentView;
     QPointer<QWidget> m_focusView;
     QPointer<QObject> m_delegate;
+    platform::controls::CloseKeys *m_closeKeys = nullptr;
     bool m_autohide = false;
     bool m_open = false;
     std::shared_ptr<platform::foundation::Timer> m_closeTimer;

@@ -110,9 +110,13 @@ QPushButton *Alert::cancelButton() const
 void Alert::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        // Without a cancel button Escape does nothing: closing would answer no button at all.
+        // Escape presses the cancel button, or the one button of a message, which only
+        // acknowledges it; with several buttons and no cancel button it does nothing: closing
+        // would answer no button at all.
         if (QPushButton *cancel = cancelButton())
             cancel->click();
+        else if (m_buttons.size() == 1)
+            m_buttons.first()->click();
         return;
     }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !m_buttons.isEmpty()) {

@@ -7,6 +7,7 @@
 #include "application/windows/LMTemplateWindowController.h"
 #include "library/browsers/VXGridItem.h"
 #include "library/browsers/VXGridViewController.h"
+#include "support/VisibleClick.h"
 
 #include "platform/foundation/EventLoopSpinning.h"
 
@@ -25,19 +26,25 @@ inline QString shippedTemplate(const QString &name)
 }
 
 // Double-clicks the chooser's grid item of the template as the window system delivers a double
-// click: a click, then a second press and release. False when the chooser has no such item.
+// click: a click, then a second press and release, only where a person could click it. False
+// when the chooser has no such item or it cannot be clicked.
 inline bool doubleClickInChooser(LMDocumentController &controller, const QString &templatePath)
 {
     LMTemplateWindowController *chooser = controller.templateWindowController();
     VXGridItem *item = chooser->gridViewController()->gridItemForContext(templatePath);
     if (!item)
         return false;
-    chooser->gridViewController()->centerGridItem(item);
     settleEvents();
     const QPoint centre = item->rect().center();
     QTest::mouseMove(item, centre);
-    QTest::mouseClick(item, Qt::LeftButton, {}, centre);
-    QTest::mouseDClick(item, Qt::LeftButton, {}, centre);
+    const ::testing::AssertionResult clicked = clickVisible(item, centre);
+    EXPECT_TRUE(clicked);
+    if (!clicked)
+        return false;
+    const ::testing::AssertionResult doubleClicked = doubleClickVisible(item, centre);
+    EXPECT_TRUE(doubleClicked);
+    if (!doubleClicked)
+        return false;
     QTest::mouseRelease(item, Qt::LeftButton, {}, centre);
     return true;
 }

@@ -93,7 +93,7 @@ QAction *itemNamed(QMainWindow *window, const QString &name)
 QAction *itemTitled(QMenu *menu, const QString &title)
 {
     for (QAction *item : menu->actions())
-        if (item->text() == title)
+        if (shownTitle(item) == title)
             return item;
     return nullptr;
 }
@@ -476,7 +476,7 @@ TEST_F(HelpMenusTest, TextMenuActsOnTheEditedText)
     ASSERT_TRUE(textMenu);
     QStringList titles;
     for (QAction *item : textMenu->actions())
-        titles << item->text();
+        titles << shownTitle(item);
     EXPECT_EQ(titles, QStringList({QStringLiteral("Alignment"), QStringLiteral("Font"), QStringLiteral("Pick Text Color"),
                                    QStringLiteral("Show Text Settings")}));
     // Nothing to act on yet.
@@ -510,7 +510,7 @@ TEST_F(HelpMenusTest, TextMenuActsOnTheEditedText)
 
     const bool before = VXTextPanel::sharedTextPanel().showsFontList();
     chooseFromMenu(window, QStringLiteral("textMenu"), settings);
-    EXPECT_EQ(settings->text(), before ? QStringLiteral("Hide Text Settings") : QStringLiteral("Show Text Settings"));
+    EXPECT_EQ(shownTitle(settings), before ? QStringLiteral("Hide Text Settings") : QStringLiteral("Show Text Settings"));
     EXPECT_TRUE(testsupport::spinEventLoopUntil([before] { return VXTextPanel::sharedTextPanel().showsFontList() != before; }));
 }
 
@@ -675,7 +675,7 @@ TEST_F(HelpMenusTest, HolderRowShowsItsEffectsAsSubtitle)
     auto *effects = window->menuBar()->findChild<QMenu *>(QStringLiteral("effectMenu"));
     ASSERT_TRUE(effects && effects->actions().size() >= 2);
     // The items double a "&" so that it shows; the subtitle names the effects as they are.
-    const auto shown = [effects](int index) { return effects->actions().at(index)->text().replace(QStringLiteral("&&"), QStringLiteral("&")); };
+    const auto shown = [effects](int index) { return shownTitle(effects->actions().at(index)); };
     const QStringList names = {shown(0), shown(1)};
     for (int index = 0; index < 2; ++index) {
         chooseFromMenu(window, QStringLiteral("effectMenu"), effects->actions().at(index));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/EventLoopSpinning.h"
+#include "support/VisibleClick.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,19 @@
 
 namespace applicationtest {
 
+// The item's title as the menu shows it: without the marks of its access key, "&&" as "&".
+inline QString shownTitle(const QAction *item)
+{
+    QString shown;
+    const QString title = item ? item->text() : QString();
+    for (qsizetype at = 0; at < title.size(); ++at) {
+        if (title.at(at) == QLatin1Char('&') && at + 1 < title.size())
+            ++at;
+        shown += title.at(at);
+    }
+    return shown;
+}
+
 // Chooses the item as the person does: a click on the menu's title in the window's menu bar,
 // then a click on the item.
 inline void chooseFromMenu(QMainWindow *window, const QString &menuName, QAction *item)
@@ -20,9 +34,9 @@ inline void chooseFromMenu(QMainWindow *window, const QString &menuName, QAction
     QMenuBar *bar = window->menuBar();
     auto *menu = bar->findChild<QMenu *>(menuName);
     ASSERT_TRUE(menu && item);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(clickVisible(bar, bar->actionGeometry(menu->menuAction()).center()));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([menu] { return menu->isVisible(); }));
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    ASSERT_TRUE(clickVisible(menu, menu->actionGeometry(item).center()));
 }
 
 struct MenuItemSeen {
@@ -39,9 +53,9 @@ inline MenuItemSeen seenInMenu(QMainWindow *window, const QString &menuName, QAc
     EXPECT_TRUE(menu && item) << menuName.toStdString();
     if (!menu || !item)
         return {};
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    EXPECT_TRUE(clickVisible(bar, bar->actionGeometry(menu->menuAction()).center()));
     EXPECT_TRUE(testsupport::spinEventLoopUntil([menu] { return menu->isVisible(); }));
-    const MenuItemSeen seen{item->text(), item->isEnabled()};
+    const MenuItemSeen seen{shownTitle(item), item->isEnabled()};
     menu->close();
     return seen;
 }

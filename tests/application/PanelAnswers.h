@@ -91,10 +91,8 @@ inline ::testing::AssertionResult chooseFromPopup(QWidget *button, const QString
                       if (!wanted && item->text() == title && item->isEnabled())
                           wanted = item;
                   }
-                  *chosen = wanted != nullptr;
-                  if (wanted)
-                      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(wanted).center());
-                  else
+                  *chosen = wanted != nullptr && clickVisible(menu, menu->actionGeometry(wanted).center());
+                  if (!*chosen)
                       menu->close();
               });
     const ::testing::AssertionResult clicked = clickVisible(button);

@@ -106,7 +106,7 @@ protected:
         // clicks once it has arrived.
         ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return everyPictureShown(); }))
             << "the holders' pictures did not arrive";
-        QTest::mouseClick(canvas, Qt::LeftButton, {}, point);
+        ASSERT_TRUE(clickVisible(canvas, point));
         settleEvents();
     }
     LMListEntry *rowOf(LMBasicImageholderView *holder) const

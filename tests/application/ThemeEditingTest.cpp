@@ -201,7 +201,7 @@ protected:
         ASSERT_NE(window, nullptr);
         QAction *item = window->menuBar()->findChild<QAction *>(QStringLiteral("actionEditDescription"));
         ASSERT_NE(item, nullptr) << "the Edit menu has no Edit Description";
-        EXPECT_EQ(item->text(), QStringLiteral("Edit Description"));
+        EXPECT_EQ(applicationtest::shownTitle(item), QStringLiteral("Edit Description"));
         applicationtest::chooseFromMenu(window, QStringLiteral("menuEdit"), item);
         pump();
         QApplication::setActiveWindow(window);
@@ -418,6 +418,8 @@ TEST_F(ThemeEditingTest, EditingTheDescriptionOpensTheToolBarAndFocusesTheCanvas
     auto *canvas = dynamic_cast<LMCanvasView *>(theme->canvasHolder());
     ASSERT_NE(canvas, nullptr);
     auto *field = new platform::controls::TextView(document->window());
+    // Below the menu bar, which the person clicks.
+    field->setGeometry(10, document->window()->height() - 50, 200, 30);
     canvas->setDescriptionView(field);
     field->show();
     document->window()->activateWindow();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QTest>
 #include <QWidget>
 
@@ -8,10 +9,12 @@
 
 #include <functional>
 
-// Clicks and drags only where a person could make them: on a point of a widget that is shown,
-// inside the visible area of every parent up to its window (not clipped by a scroll area, a
-// splitter or a too-small box) and not covered by another widget. A test that reaches a control a
-// person cannot see fails here instead of passing on a button nobody can press.
+// Clicks and drags only where a person could make them: on a point of a widget that is shown and
+// not drawn fully transparent, inside the visible area of every parent up to its window (not
+// clipped by a scroll area, a splitter or a too-small box), not covered by another widget, by an
+// open pop-up or by another window in front, and not in a window a modal dialog blocks. A test
+// that reaches a control a person cannot see or reach fails here instead of passing on a button
+// nobody can press.
 
 inline QString describedWidget(const QWidget *widget)
 {
@@ -19,6 +22,32 @@ inline QString describedWidget(const QWidget *widget)
         return QStringLiteral("(none)");
     const QString name = widget->objectName().isEmpty() ? QStringLiteral("unnamed") : widget->objectName();
     return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(widget->metaObject()->className()), name);
+}
+
+// Why a click at the global point cannot reach the window, or an empty text when it can: an open
+// pop-up takes every click, a modal dialog blocks the windows it is modal to, and the active
+// window, in front, covers the others where it lies over them.
+inline QString whyWindowNotReached(const QWidget *window, QPoint global)
+{
+    const QWidget *popup = QApplication::activePopupWidget();
+    if (popup && popup != window)
+        return QStringLiteral(" lies under the open pop-up %1").arg(describedWidget(popup));
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != window && !modal->isAncestorOf(window)) {
+        const QWidget *owner = modal->parentWidget() ? modal->parentWidget()->window() : nullptr;
+        if (modal->windowModality() == Qt::ApplicationModal || owner == window)
+            return QStringLiteral(" is blocked by the modal dialog %1").arg(describedWidget(modal));
+    }
+    // A pop-up, and a window the front one owns, stand above it.
+    if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
+        return {};
+    const QWidget *front = QApplication::activeWindow();
+    for (const QWidget *owner = window->parentWidget(); owner && front; owner = owner->parentWidget())
+        if (owner->window() == front)
+            return {};
+    if (front && front != window && front->isVisible() && front->frameGeometry().contains(global))
+        return QStringLiteral(" lies under the window %1 in front").arg(describedWidget(front));
+    return {};
 }
 
 // Why the point of the widget (in its own coordinates) cannot be clicked by a person, or an empty
@@ -36,6 +65,13 @@ inline QString whyNotClickable(const QWidget *widget, QPoint point)
             .arg(point.x()).arg(point.y()).arg(describedWidget(widget))
             .arg(widget->width()).arg(widget->height());
     const QWidget *window = widget->window();
+    for (const QWidget *drawn = widget; drawn; drawn = drawn->isWindow() ? nullptr : drawn->parentWidget()) {
+        const auto *fade = qobject_cast<const QGraphicsOpacityEffect *>(drawn->graphicsEffect());
+        if ((fade && fade->isEnabled() && fade->opacity() <= 0) || (drawn->isWindow() && drawn->windowOpacity() <= 0))
+            return describedWidget(widget) + QStringLiteral(" is drawn fully transparent (by %1)").arg(describedWidget(drawn));
+    }
+    if (const QString blocked = whyWindowNotReached(window, widget->mapToGlobal(point)); !blocked.isEmpty())
+        return describedWidget(widget) + blocked;
     // A window of its own (a menu, say) is not clipped by the widget it belongs to.
     for (const QWidget *ancestor = widget == window ? nullptr : widget->parentWidget(); ancestor;
          ancestor = ancestor->parentWidget()) {

@@ -57,17 +57,35 @@ TEST(AlertTest, EscapePressesCancelAndReturnTheFirstButton)
     }
 }
 
-TEST(AlertTest, EscapeWithoutCancelButtonKeepsTheAlertOpen)
+TEST(AlertTest, EscapeAnswersTheOneButtonOfAMessage)
 {
     Alert alert;
-    alert.setMessageText("Export finished");
+    alert.setMessageText("Cannot save document");
     alert.addButton("OK");
+    bool leftOpen = false;
+    const int response = runAndThen(alert, [&] {
+        pressKey(&alert, Qt::Key_Escape);
+        // Answered all the same, so that a failing test does not wait for ever.
+        leftOpen = alert.isVisible();
+        if (leftOpen)
+            alert.buttons().first()->click();
+    });
+    EXPECT_FALSE(leftOpen) << "Escape leaves the message open";
+    EXPECT_EQ(response, Alert::firstButton);
+}
+
+TEST(AlertTest, EscapeWithoutCancelButtonKeepsAQuestionOpen)
+{
+    Alert alert;
+    alert.setMessageText("Replace the picture?");
+    alert.addButton("Replace");
+    alert.addButton("Keep Both");
     const int response = runAndThen(alert, [&] {
         pressKey(&alert, Qt::Key_Escape);
         EXPECT_TRUE(alert.isVisible());
-        alert.buttons().first()->click();
+        alert.buttons().at(1)->click();
     });
-    EXPECT_EQ(response, Alert::firstButton);
+    EXPECT_EQ(response, Alert::firstButton + 1);
 }
 
 TEST(AlertTest, LocalisedCancelTitleAndDefaultButton)

@@ -1,95 +1,103 @@
+// The test helper that clicks only where a person could: it refuses a control that another
+// window, an open pop-up or a modal dialog keeps from the pointer, or that is drawn transparent.
+
+#include "platform/foundation/EventLoopSpinning.h"
 #include "support/VisibleClick.h"
 
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QGraphicsOpacityEffect>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
-// The tests' click helper refuses the clicks a person could not make.
-TEST(VisibleClickTest, RefusesHiddenClippedAndCoveredControlsAndClicksAShownOne)
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct Hindrance {
+    const char *name;
+    // Puts the hindrance over the window's button; what it made is deleted after the case.
+    std::function<QWidget *(QWidget *window, QPushButton *button)> make;
+    // Found in the helper's answer; none for a button that stays clickable.
+    const char *said;
+};
+
+void activate(QWidget *window)
 {
-    QWidget window;
-    window.resize(200, 100);
-    auto *box = new QWidget(&window);
-    box->setGeometry(0, 0, 100, 40);
-    auto *shown = new QPushButton(QStringLiteral("Shown"), box);
-    shown->setGeometry(0, 0, 60, 30);
-    auto *clipped = new QPushButton(QStringLiteral("Clipped"), box);
-    clipped->setGeometry(80, 0, 60, 30);   // its right part lies beyond the box's edge
-    auto *hidden = new QPushButton(QStringLiteral("Hidden"), &window);
-    hidden->setGeometry(0, 50, 60, 30);
-    hidden->hide();
-    auto *under = new QPushButton(QStringLiteral("Under"), &window);
-    under->setGeometry(120, 50, 60, 30);
-    auto *cover = new QWidget(&window);
-    cover->setGeometry(110, 45, 80, 40);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-
-    int clicks = 0;
-    QObject::connect(shown, &QPushButton::clicked, [&] { ++clicks; });
-    QObject::connect(clipped, &QPushButton::clicked, [&] { ++clicks; });
-    QObject::connect(under, &QPushButton::clicked, [&] { ++clicks; });
-
-    EXPECT_TRUE(clickVisible(shown));
-    EXPECT_EQ(clicks, 1);
-    EXPECT_TRUE(isWhollyVisible(shown));
-
-    // The clipped button's left part is shown and takes a click; its middle is not.
-    EXPECT_TRUE(clickVisible(clipped, QPoint(5, 15)));
-    EXPECT_EQ(clicks, 2);
-    EXPECT_FALSE(clickVisible(clipped, QPoint(50, 15)));
-    EXPECT_FALSE(isWhollyVisible(clipped));
-    EXPECT_FALSE(clickVisible(hidden));
-    EXPECT_FALSE(clickVisible(under));
-    EXPECT_EQ(clicks, 2);
-
-    // A cover that lets mouse events through does not hide what lies under it.
-    cover->setAttribute(Qt::WA_TransparentForMouseEvents);
-    EXPECT_TRUE(clickVisible(under));
-    EXPECT_EQ(clicks, 3);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([window] { return window->isActiveWindow(); }));
 }
 
-TEST(VisibleClickTest, RefusesWhatAScrollAreaHasScrolledOutOfSight)
+}  // namespace
+
+TEST(VisibleClickTest, RefusesAButtonThatAnotherWindowAPopUpOrAModalDialogHidesOrThatIsTransparent)
 {
-    QScrollArea area;
-    area.resize(120, 80);
-    auto *content = new QWidget;
-    auto *layout = new QVBoxLayout(content);
-    QPushButton *first = nullptr;
-    QPushButton *last = nullptr;
-    for (int index = 0; index < 20; ++index) {
-        auto *button = new QPushButton(QStringLiteral("Row %1").arg(index));
-        layout->addWidget(button);
-        (index == 0 ? first : last) = button;
+    const Hindrance cases[] = {
+        {"nothing", [](QWidget *, QPushButton *) -> QWidget * { return nullptr; }, nullptr},
+        {"a window in front",
+         [](QWidget *window, QPushButton *) -> QWidget * {
+             auto *front = new QWidget;
+             front->setGeometry(window->geometry());
+             activate(front);
+             return front;
+         },
+         "in front"},
+        {"a modal dialog",
+         [](QWidget *window, QPushButton *) -> QWidget * {
+             auto *dialog = new QDialog(window);
+             dialog->setModal(true);
+             dialog->move(window->geometry().bottomRight() + QPoint(50, 50));
+             dialog->show();
+             testsupport::spinEventLoopUntil([dialog] { return QApplication::activeModalWidget() == dialog; });
+             return dialog;
+         },
+         "modal dialog"},
+        {"an open pop-up",
+         [](QWidget *window, QPushButton *) -> QWidget * {
+             auto *menu = new QMenu;
+             menu->addAction(QStringLiteral("Item"));
+             menu->popup(window->geometry().bottomRight() + QPoint(50, 50));
+             testsupport::spinEventLoopUntil([menu] { return QApplication::activePopupWidget() == menu; });
+             return menu;
+         },
+         "pop-up"},
+        {"a transparent parent",
+         [](QWidget *, QPushButton *button) -> QWidget * {
+             auto *fade = new QGraphicsOpacityEffect;
+             fade->setOpacity(0);
+             button->parentWidget()->setGraphicsEffect(fade);
+             return nullptr;
+         },
+         "transparent"},
+    };
+    for (const Hindrance &hindrance : cases) {
+        SCOPED_TRACE(hindrance.name);
+        QWidget window;
+        window.setGeometry(100, 100, 300, 200);
+        auto *layout = new QVBoxLayout(&window);
+        auto *box = new QWidget;
+        layout->addWidget(box);
+        auto *button = new QPushButton(QStringLiteral("Press"), box);
+        button->setGeometry(10, 10, 100, 30);
+        activate(&window);
+        int pressed = 0;
+        QObject::connect(button, &QPushButton::clicked, [&pressed] { ++pressed; });
+        std::unique_ptr<QWidget> made(hindrance.make(&window, button));
+
+        const ::testing::AssertionResult clicked = clickVisible(button);
+        if (!hindrance.said) {
+            EXPECT_TRUE(clicked);
+            EXPECT_EQ(pressed, 1);
+        } else {
+            EXPECT_FALSE(clicked);
+            EXPECT_NE(std::string(clicked.message()).find(hindrance.said), std::string::npos) << clicked.message();
+            EXPECT_EQ(pressed, 0) << "the refused click was made all the same";
+        }
+        if (made)
+            made->hide();
     }
-    area.setWidget(content);
-    area.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
-    EXPECT_TRUE(isClickable(first));
-    EXPECT_FALSE(isClickable(last));
-    area.ensureWidgetVisible(last);
-    EXPECT_TRUE(isClickable(last));
-    EXPECT_FALSE(isClickable(first));
-}
-
-// A menu is a window of its own: its items take clicks wherever it opens, also beyond the small
-// button it belongs to.
-TEST(VisibleClickTest, AMenuIsNotClippedByTheButtonItBelongsTo)
-{
-    QWidget window;
-    window.resize(200, 100);
-    auto *button = new QPushButton(QStringLiteral("Sizes"), &window);
-    button->setGeometry(10, 10, 60, 24);
-    window.show();
-    auto *menu = new QMenu(button);
-    QAction *large = menu->addAction(QStringLiteral("A rather large size"));
-    menu->popup(button->mapToGlobal(QPoint(0, 24)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-    int chosen = 0;
-    QObject::connect(large, &QAction::triggered, [&] { ++chosen; });
-    const QPoint onLarge = menu->actionGeometry(large).center();
-    ASSERT_GT(onLarge.x(), button->width()) << "the point lies beyond the button";
-    EXPECT_TRUE(clickVisible(menu, onLarge));
-    EXPECT_EQ(chosen, 1);
 }
