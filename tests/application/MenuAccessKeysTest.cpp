@@ -79,9 +79,11 @@ TEST_F(MenuAccessKeysTest, EveryMenuAndEveryItemOfAMenuHasAnAccessKeyOfItsOwn)
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
         ASSERT_TRUE(testsupport::spinEventLoopUntil([menu] { return menu->isVisible(); }));
         EXPECT_EQ(clashesAndMissing(menu->actions()), QStringList()) << shownTitle(title).toStdString();
-        for (QAction *item : menu->actions())
-            if (QMenu *submenu = item->menu())
+        for (QAction *item : menu->actions()) {
+            if (QMenu *submenu = item->menu()) {
                 EXPECT_EQ(clashesAndMissing(submenu->actions()), QStringList()) << shownTitle(item).toStdString();
+            }
+        }
         menu->close();
         settleEvents(2);
     }
