@@ -52,11 +52,13 @@ protected:
         ASSERT_TRUE(folder.isValid());
         platform::foundation::UserDefaults &defaults = platform::foundation::UserDefaults::standard();
         defaults.removeObject(platform::appkit::DocumentController::recentDocumentsKey);
-        // Every window opens where a window first opens, whatever an earlier test left it at.
+        // Every window opens where and as wide as a window first opens, its side panel too,
+        // whatever an earlier test left them at.
         for (const QString &key : defaults.dictionaryRepresentation().keys()) {
             if (key.startsWith(platform::appkit::WindowPlacement::frameKey({})))
                 defaults.removeObject(key);
         }
+        defaults.removeObject(QStringLiteral("DocumentListWidth"));
         platform::appkit::DocumentPresenter::setCurrent(&presenter);
         VXSetAlertPresenter([this](const VXAlertRequest &request) { alerts.append(request.informativeText); });
         controller = std::make_unique<LMDocumentController>();
