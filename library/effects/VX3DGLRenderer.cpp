@@ -101,7 +101,7 @@ public:
     struct Sprite {
         QVariantMap description;
         Image image;
-        // The picture as given, before it is made linear and scaled.
+        // The picture as given, before it is encoded and scaled.
         Image picture;
         // The picture's top left corner, where the quad's begins, in its own pixels; and the
         // scale at which the image holds the picture.
@@ -110,8 +110,8 @@ public:
     };
 
     // The sprites' pictures are scaled down to the size they are drawn at (never up), then
-    // made linear by the function given, so that only pixels that are drawn are converted.
-    ScenePainter(std::vector<Sprite> sprites, const std::function<Image(const Image&)>& toLinear,
+    // encoded by the function given, so that only pixels that are drawn are converted.
+    ScenePainter(std::vector<Sprite> sprites, const std::function<Image(const Image&)>& toEncoded,
         const Image& background, double depthFactor, double sizeFactor, int width, int height)
         : m_sprites(std::move(sprites)), m_background(background), m_depthFactor(depthFactor),
           m_width(width), m_height(height), m_quad(depthFactor, sizeFactor, width, height)
@@ -120,11 +120,11 @@ public:
             Sprite& sprite = m_sprites[index];
             if (sprite.image.isNull())
                 continue;
-            // Made linear pixel for pixel, so its extent is the given picture's.
+            // Encoded pixel for pixel, so its extent is the given picture's.
             const QRectF extent = sprite.image.extent();
             if (platform::imaging::extent::isInfinite(extent)) {
                 sprite.picture = sprite.image;
-                sprite.image = toLinear(sprite.picture);
+                sprite.image = toEncoded(sprite.picture);
                 continue;
             }
             const QRect pixels = wholePixels(extent);
@@ -135,10 +135,10 @@ public:
             // edges cut them, as they do at full size.
             if (sprite.scale < 1) {
                 const QTransform scaling = QTransform::fromScale(sprite.scale, sprite.scale);
-                sprite.image = toLinear(sprite.picture.clampedToExtent().transformed(scaling).cropped(
+                sprite.image = toEncoded(sprite.picture.clampedToExtent().transformed(scaling).cropped(
                     platform::imaging::extent::integral(scaling.mapRect(QRectF(pixels)))));
             } else {
-                sprite.image = toLinear(sprite.picture);
+                sprite.image = toEncoded(sprite.picture);
             }
         }
     }
@@ -175,7 +175,7 @@ public:
         // The device refuses a frustum whose near plane lies at the eye, and so the render.
         if (!(m_depthFactor > 0))
             return nullptr;
-        auto scene = std::make_shared<ProcessorScene>(ProcessorScene::Blending::TwiceDecoded);
+        auto scene = std::make_shared<ProcessorScene>(ProcessorScene::Blending::Encoded);
         ProcessorScene::Layer white;
         white.colour = QVector4D(1, 1, 1, 1);
         white.crop = QRectF(0, 0, m_width, m_height);
@@ -550,7 +550,7 @@ Image VX3DGLRenderer::imageWithSize(const QSizeF& size, const Image& background,
     Image placedBackground = Image::fromColour(Qt::white).cropped(QRectF(0, 0, width, height));
     // The background picture alone where it is placed, for the processor's scene.
     Image placedPicture;
-    const Image convertedBackground = converted(background, true);
+    const Image convertedBackground = converted(background, false);
     const QRectF extent = convertedBackground.extent();
     if (!convertedBackground.isNull() && extent.width() > 0 && !platform::imaging::extent::isInfinite(extent)) {
         const double scale = width / extent.width();
@@ -559,15 +559,15 @@ Image VX3DGLRenderer::imageWithSize(const QSizeF& size, const Image& background,
         placedBackground = convertedBackground.transformed(placement).composited(placedBackground);
         placedPicture = background.transformed(placement);
     }
-    const auto toLinear = [this](const Image& image) { return converted(image, true); };
+    const auto toEncoded = [this](const Image& image) { return converted(image, false); };
     auto painter = std::make_shared<ScenePainter>(
-        std::move(sprites), toLinear, placedBackground, depthFactor(), size.width() * 0.5, width, height);
+        std::move(sprites), toEncoded, placedBackground, depthFactor(), size.width() * 0.5, width, height);
     // Where the device is a software rasteriser, a scene of plain pictures is drawn on the
     // processor straight from their pixels into the output.
     std::shared_ptr<const ProcessorScene> scene;
     if (platform::imaging::ProcessorPath::inUse())
         scene = painter->processorScene(placedPicture);
-    const Image drawn = converted(Image::fromRegionPainter(QRectF(0, 0, width, height), std::move(painter)), false);
+    const Image drawn = converted(Image::fromRegionPainter(QRectF(0, 0, width, height), std::move(painter)), true);
     return drawn.withProcessorScene(std::move(scene));
 }
 

@@ -15,9 +15,9 @@ class VXSRGBConversionFilter;
 // framebuffer of that region with the same eye and the frustum cut to it, so an export is
 // written strip by strip and never held whole. The textures are made once per image, on the
 // first region, and shared by all regions. The pictures go through the sRGB conversion filter
-// towards linear values before they are drawn and the drawn picture back, so sprites blend as
-// they always have. Linear light is never stored in 8 bits (textures and
-// the colour buffer hold half floats). A region that cannot be drawn whole (a GL error, an
+// to their encoded values before they are drawn and the drawn picture back to linear light, so
+// sprites blend as the canvas blends its layers: a soft edge, such as a blur's, fades in the
+// export as it does on the canvas. Textures and the colour buffer hold half floats. A region that cannot be drawn whole (a GL error, an
 // incomplete framebuffer, a texture that cannot be made) fails the render that asked for it:
 // no image, never one that silently lacks a sprite.
 class VX3DGLRenderer : public VX3DRenderer {
@@ -32,8 +32,8 @@ public:
 
 private:
     class ScenePainter;
-    // sRGB-encoded to linear for the textures, and the drawn picture back; reused for every
-    // conversion.
+    // Linear to sRGB-encoded for the textures (toRGB false), and the drawn picture back; reused
+    // for every conversion.
     platform::imaging::Image converted(const platform::imaging::Image &image, bool toRGB) const;
 
     std::shared_ptr<VXSRGBConversionFilter> m_sRGBFilter;

@@ -9,100 +9,26 @@
 #include <QColorSpace>
 #include <QPainter>
 #include <QPolygonF>
-#include <QRgba64>
 #include <QTransform>
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <vector>
 
 using platform::imaging::Image;
 
 namespace {
 
-// The export renderer turns each picture's sRGB values into linear ones once more after the
-// image engine has (its textures are made that way, as they always were) and blends there; the
-// picture drawn is turned back twice. Blending in the same values, the pictures come out alike.
-double decoded(double value)
-{
-    return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-}
-
-double encoded(double value)
-{
-    return value <= 0.0031308 ? value * 12.92 : 1.055 * std::pow(value, 1 / 2.4) - 0.055;
-}
-
-// An 8-bit sRGB channel as the 16-bit value blended.
-const std::array<quint16, 256> &blendedValues()
-{
-    static const std::array<quint16, 256> values = [] {
-        std::array<quint16, 256> made{};
-        for (int channel = 0; channel < 256; ++channel)
-            made[size_t(channel)] = quint16(std::lround(decoded(decoded(channel / 255.0)) * 65535));
-        return made;
-    }();
-    return values;
-}
-
-// A 16-bit blended value back as an 8-bit sRGB channel.
-const std::vector<quint8> &shownValues()
-{
-    static const std::vector<quint8> values = [] {
-        std::vector<quint8> made(65536);
-        for (int value = 0; value < 65536; ++value)
-            made[size_t(value)] = quint8(std::lround(std::clamp(encoded(encoded(value / 65535.0)), 0.0, 1.0) * 255));
-        return made;
-    }();
-    return values;
-}
-
-// The bitmap (8-bit premultiplied sRGB) in 16-bit premultiplied blended values.
+// Pictures blend as their sRGB-encoded values, as the export renderer's and the canvas's do;
+// in 16 bits, so that layers blended one over another round once, when the drawing is shown.
 QImage toBlended(const QImage &bitmap)
 {
-    const QImage source = bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage blended(source.size(), QImage::Format_RGBA64_Premultiplied);
-    const std::array<quint16, 256> &values = blendedValues();
-    for (int row = 0; row < source.height(); ++row) {
-        const auto *in = reinterpret_cast<const QRgb *>(source.constScanLine(row));
-        auto *out = reinterpret_cast<QRgba64 *>(blended.scanLine(row));
-        for (int column = 0; column < source.width(); ++column) {
-            const QRgb pixel = in[column];
-            const int alpha = qAlpha(pixel);
-            if (alpha == 255) {
-                out[column] = QRgba64::fromRgba64(values[size_t(qRed(pixel))], values[size_t(qGreen(pixel))],
-                                                  values[size_t(qBlue(pixel))], 65535);
-                continue;
-            }
-            if (alpha == 0) {
-                out[column] = QRgba64::fromRgba64(0, 0, 0, 0);
-                continue;
-            }
-            const auto channel = [&](int premultiplied) {
-                const int straight = std::min(255, (premultiplied * 255 + alpha / 2) / alpha);
-                return quint16((quint32(values[size_t(straight)]) * quint32(alpha) + 127) / 255);
-            };
-            out[column] = QRgba64::fromRgba64(channel(qRed(pixel)), channel(qGreen(pixel)), channel(qBlue(pixel)),
-                                              quint16(alpha * 257));
-        }
-    }
-    return blended;
+    return bitmap.convertToFormat(QImage::Format_RGBA64_Premultiplied);
 }
 
 // The opaque drawing back in 8-bit sRGB.
 QImage toShown(const QImage &blended)
 {
-    QImage shown(blended.size(), QImage::Format_RGB32);
-    const std::vector<quint8> &values = shownValues();
-    for (int row = 0; row < blended.height(); ++row) {
-        const auto *in = reinterpret_cast<const QRgba64 *>(blended.constScanLine(row));
-        auto *out = reinterpret_cast<QRgb *>(shown.scanLine(row));
-        for (int column = 0; column < blended.width(); ++column) {
-            const QRgba64 pixel = in[column];
-            out[column] = qRgb(values[pixel.red()], values[pixel.green()], values[pixel.blue()]);
-        }
-    }
+    QImage shown = blended.convertToFormat(QImage::Format_RGB32);
     shown.setColorSpace(QColorSpace(QColorSpace::SRgb));
     return shown;
 }

@@ -293,7 +293,7 @@ bool ProcessorScene::renderInto(const QRect &rect, QImage &bitmap) const
         return true;
     }
     const TransferCurve &encode =
-        m_blending == Blending::TwiceDecoded ? TransferCurve::encodeTwice() : TransferCurve::encode();
+        m_blending == Blending::Encoded ? TransferCurve::unchanged() : TransferCurve::encode();
     const int width = rect.width();
     RowBands::run(rect.height(), [&](int first, int end) {
         std::vector<float> row(size_t(width) * 4);
@@ -325,8 +325,9 @@ void ProcessorScene::renderSharpened(const std::vector<ProcessorWarp> &warps, co
                 const int line = top - reach + index;
                 float *pixels = drawn.data() + index * wideRow;
                 drawRow(warps, pixels, rect.left() - reach, rect.top() + rect.height() - 1 - line, wide);
-                if (m_blending == Blending::TwiceDecoded)
-                    throughCurve(pixels, wide, TransferCurve::encode());
+                // Sharpened in linear light, as the engine sharpens the export renderer's result.
+                if (m_blending == Blending::Encoded)
+                    throughCurve(pixels, wide, TransferCurve::decode());
                 taps.apply(pixels + reach * 4, across.data() + index * row, row, 4);
             }
             for (int index = 0; index < lines; ++index) {

@@ -27,9 +27,9 @@ class ProcessorWarp;
 // level of 8-bit output.
 class ProcessorScene {
 public:
-    // How the layers' values blend: in linear light, as the engine's passes do, or with the
-    // transfer curve applied twice, as the export renderer's scene does (see VX3DGLRenderer).
-    enum class Blending { LinearLight, TwiceDecoded };
+    // How the layers' values blend: in linear light, as the engine's passes do, or as their
+    // sRGB-encoded values, as the canvas and the export renderer's scene do (see VX3DGLRenderer).
+    enum class Blending { LinearLight, Encoded };
 
     struct Layer {
         // 8-bit sRGB (RGB32 or ARGB32_Premultiplied) or working-space floats

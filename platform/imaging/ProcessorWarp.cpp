@@ -293,10 +293,10 @@ ProcessorWarp::ProcessorWarp(const ProcessorScene::Layer &layer, ProcessorScene:
     if (map.type() <= QTransform::TxScale && map.m11() == 1 && map.m22() == -1 && map.dx() == std::round(map.dx())
         && map.dy() == std::round(map.dy()))
         m_wholePixels = QPoint(int(map.dx()), int(map.dy()));
-    const bool twice = blending == ProcessorScene::Blending::TwiceDecoded;
+    const bool encoded = blending == ProcessorScene::Blending::Encoded;
     m_colour = {layer.colour.x(), layer.colour.y(), layer.colour.z(), layer.colour.w()};
-    if (twice)
-        m_colour = throughCurve(m_colour, TransferCurve::decode());
+    if (encoded)
+        m_colour = throughCurve(m_colour, TransferCurve::encode());
     if (layer.picture.isNull())
         return;
     m_pixels = layer.picture.constBits();
@@ -305,23 +305,24 @@ ProcessorWarp::ProcessorWarp(const ProcessorScene::Layer &layer, ProcessorScene:
     m_height = layer.picture.height();
     switch (layer.picture.format()) {
     case QImage::Format_RGB32:
-        // The device decodes an opaque texture's texels before it filters them.
+        // The device decodes an opaque texture's texels before it filters them; the export
+        // renderer's textures hold their encoded values.
         m_reading = Reading::Bytes;
         for (int value = 0; value < 256; ++value) {
-            const float encoded = float(value) / 255;
-            m_byteValues[size_t(value)] = twice ? TransferCurve::decodeTwice()(encoded) : TransferCurve::decode()(encoded);
+            const float byte = float(value) / 255;
+            m_byteValues[size_t(value)] = encoded ? byte : TransferCurve::decode()(byte);
         }
         break;
     case QImage::Format_ARGB32_Premultiplied:
         // The engine filters premultiplied sRGB texels as stored and decodes what it read; the
-        // export renderer's textures hold its values texel by texel.
-        m_reading = twice ? Reading::BytesPerTexel : Reading::BytesFiltered;
-        m_curve = twice ? &TransferCurve::decodeTwice() : &TransferCurve::decode();
+        // export renderer's textures hold their encoded values texel by texel.
+        m_reading = encoded ? Reading::BytesPerTexel : Reading::BytesFiltered;
+        m_curve = encoded ? &TransferCurve::unchanged() : &TransferCurve::decode();
         break;
     default:
         m_reading = Reading::Floats;
         m_halves = layer.picture.format() == QImage::Format_RGBA16FPx4_Premultiplied;
-        m_curve = twice && !layer.inSceneValues ? &TransferCurve::decode() : nullptr;
+        m_curve = encoded && !layer.inSceneValues ? &TransferCurve::encode() : nullptr;
         break;
     }
 }

@@ -41,15 +41,9 @@ const TransferCurve &TransferCurve::decode()
     return curve;
 }
 
-const TransferCurve &TransferCurve::encodeTwice()
+const TransferCurve &TransferCurve::unchanged()
 {
-    static const TransferCurve curve([](double value) { return srgbFromLinear(srgbFromLinear(value)); });
-    return curve;
-}
-
-const TransferCurve &TransferCurve::decodeTwice()
-{
-    static const TransferCurve curve([](double value) { return linearFromSrgb(linearFromSrgb(value)); });
+    static const TransferCurve curve([](double value) { return value; });
     return curve;
 }
 

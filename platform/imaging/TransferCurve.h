@@ -7,7 +7,7 @@
 
 namespace platform::imaging {
 
-// A curve on values from 0 to 1 (the sRGB transfer curve or its inverse, or one applied twice),
+// A curve on values from 0 to 1 (the sRGB transfer curve, its inverse, or none at all),
 // tabulated by the leading bits of the value's float, so that its steps are a fixed fraction of
 // the value however dark: a lookup instead of a power per channel and pixel. Values below 0
 // read as 0, above 1 as 1.
@@ -24,11 +24,10 @@ public:
     static constexpr float darkest = 0x1p-32f;
     static constexpr int indexBase = int(std::bit_cast<std::uint32_t>(darkest) >> indexShift);
 
-    // Encoded sRGB from linear light and back, once and twice.
+    // Encoded sRGB from linear light and back; and values left as they are.
     static const TransferCurve &encode();
     static const TransferCurve &decode();
-    static const TransferCurve &encodeTwice();
-    static const TransferCurve &decodeTwice();
+    static const TransferCurve &unchanged();
 
 private:
     std::vector<float> m_table;

@@ -265,3 +265,77 @@ TEST_F(OutputMatchesCanvasTest, ABlurAfterSharpenFadesAtTheHoldersEdgeOnTheCanva
     EXPECT_LT(qBlue(canvas.pixel(edge + 6, row)), inside - 10);
     EXPECT_GT(qBlue(canvas.pixel(edge + 6, row)), outside + 10);
 }
+
+namespace {
+
+// Where, as a share of the picture's width, the blue along a row first falls half way from the
+// blue at `from` to the background's at `to` (both shares of the width); between pixels by line.
+double halfWayAlong(const QImage &picture, double row, double from, double to)
+{
+    const int y = int(picture.height() * row);
+    const auto blueAt = [&](double share) { return qBlue(picture.pixel(int(picture.width() * share), y)); };
+    const double middle = (blueAt(from) + blueAt(to)) / 2.0;
+    const int first = int(picture.width() * from), last = int(picture.width() * to);
+    for (int x = first; x < last; ++x) {
+        const int here = qBlue(picture.pixel(x, y)), next = qBlue(picture.pixel(x + 1, y));
+        if (here >= middle && next < middle)
+            return (x + 0.5 + (here - middle) / double(here - next)) / picture.width();
+    }
+    return -1;
+}
+
+// The flat holder's effects, ending in a soft blur.
+struct BlurredChain {
+    const char *name;
+    QVariantList effects;
+};
+
+void PrintTo(const BlurredChain &chain, std::ostream *out)
+{
+    *out << chain.name;
+}
+
+class BlurredHolderOutputTest : public OutputMatchesCanvasTest, public ::testing::WithParamInterface<BlurredChain> {};
+
+const QVariantMap sharpen{{QStringLiteral("name"), QStringLiteral("Sharpen")}};
+const QVariantMap invert{{QStringLiteral("name"), QStringLiteral("Invert")}};
+const QVariantMap softBlur{{QStringLiteral("name"), QStringLiteral("Blur")}, {QStringLiteral("inputRadius"), 0.02}};
+
+INSTANTIATE_TEST_SUITE_P(Chains, BlurredHolderOutputTest,
+                         ::testing::Values(BlurredChain{"BlurAlone", {softBlur}},
+                                           BlurredChain{"SharpenThenBlur", {sharpen, softBlur}},
+                                           BlurredChain{"LongChain", {invert, sharpen, invert, softBlur}}),
+                         [](const ::testing::TestParamInfo<BlurredChain> &info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// The flat holder blurred at the end of its chain, the canvas looked at and the picture saved
+// through the export drawer: along a row clear of the other holders the saved picture fades from
+// the holder's blue to the background where the canvas does, neither sooner nor later, and as
+// softly.
+TEST_P(BlurredHolderOutputTest, TheSavedPictureFadesAtTheHoldersEdgeAsTheCanvasDoes)
+{
+    LMDocument *document = openOverlappingHolders(GetParam().effects);
+    ASSERT_TRUE(document);
+    const QImage canvas = canvasAsShown(document->theme());
+    const QImage exported = savedThroughTheDrawer(document, QStringLiteral("Blurred.jpg"));
+    ASSERT_FALSE(exported.isNull());
+    keepForALook(canvas, exported, QStringLiteral("blurred-") + QLatin1String(GetParam().name));
+
+    // The holder's right edge lies at 0.8 of the width; a pixel of the export is 1/1200 of it.
+    const double row = 0.35, inside = 0.72, outside = 0.9;
+    const double seen = halfWayAlong(canvas, row, inside, outside);
+    const double made = halfWayAlong(exported, row, inside, outside);
+    ASSERT_GT(seen, 0);
+    ASSERT_GT(made, 0);
+    EXPECT_NEAR(seen, 0.8, 4.0 / canvas.width());
+    EXPECT_NEAR(made, seen, 4.0 / 1200) << "the saved picture fades " << (made - seen) * 1200 << " pixels further out";
+    // As softly: the share of the way out at a few pixels past the edge agrees.
+    const auto shareOut = [&](const QImage &picture, double at) {
+        const int y = int(picture.height() * row);
+        const auto blueAt = [&](double share) { return double(qBlue(picture.pixel(int(picture.width() * share), y))); };
+        return (blueAt(inside) - blueAt(at)) / (blueAt(inside) - blueAt(outside));
+    };
+    for (const double at : {0.79, 0.805, 0.81})
+        EXPECT_NEAR(shareOut(exported, at), shareOut(canvas, at), 0.12) << "at " << at << " of the width";
+}

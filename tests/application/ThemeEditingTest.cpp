@@ -810,8 +810,9 @@ TEST_F(ThemeEditingTest, TheLastRowIsOnTopAndNoIntensityLeavesTheRenderUnsharpen
     const QSizeF size(300, 200);
     const QImage plain = QVXExtension::nsImage(theme->imageWithSize(size, false)());
     ASSERT_EQ(plain.size(), QSize(300, 200));
-    // Back alone is red; where Front (blue, inverted by its effect) lies over it, it shows.
-    const QColor backOnly = plain.pixelColor(126, 100);
+    // Back alone is red (below the text's letters, whose soft edges blend as on the canvas);
+    // where Front (blue, inverted by its effect) lies over it, it shows.
+    const QColor backOnly = plain.pixelColor(100, 122);
     const QColor overlap = plain.pixelColor(150, 100);
     EXPECT_GT(backOnly.red(), 200);
     EXPECT_LT(backOnly.green(), 60);
@@ -968,7 +969,8 @@ TEST_F(ThemeEditingTest, ASaveWhileHoldersChangeWritesThePreviewOfTheCapturedSta
     ASSERT_FALSE(job(location));
     const QImage preview(location + QStringLiteral("/QuickLook/Preview.jpg"));
     ASSERT_EQ(preview.size(), QSize(1024, 683));
-    const QColor back = preview.pixelColor(430, 341);
+    // Back's red, below the text's letters.
+    const QColor back = preview.pixelColor(341, 417);
     EXPECT_GT(back.red(), 180);
     EXPECT_LT(back.green(), 80);
 }

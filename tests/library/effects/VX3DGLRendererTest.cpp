@@ -170,8 +170,8 @@ TEST_F(GLRendererTest, TranslucentOverlapIsBlendedNearerOverFartherAndTheResultI
     const QImage bitmap = render(renderer, Image::fromBitmap(halfTransparent));
     ASSERT_FALSE(bitmap.isNull());
 
-    // The pictures are blended after the renderer's sRGB-to-linear conversion of their
-    // (already linear) values, and the blend converted back.
+    // The pictures are blended as their sRGB-encoded values, as the canvas blends its layers,
+    // and the blend decoded back.
     using platform::imaging::colour::linearFromSrgb;
     using platform::imaging::colour::srgbFromLinear;
     auto curve = [](const QVector4D& premultiplied, double (*f)(double)) {
@@ -180,11 +180,11 @@ TEST_F(GLRendererTest, TranslucentOverlapIsBlendedNearerOverFartherAndTheResultI
             float(f(premultiplied.z() / a) * a), a);
     };
     auto layer = [&](const QColor& colour) {
-        return curve(platform::imaging::colour::working(colour), linearFromSrgb);
+        return curve(platform::imaging::colour::working(colour), srgbFromLinear);
     };
     auto over = [](const QVector4D& top, const QVector4D& below) { return top + (1 - top.w()) * below; };
     auto expected = [&](const QVector4D& blended) {
-        return platform::imaging::colour::fromWorking(curve(blended, srgbFromLinear)).rgba();
+        return platform::imaging::colour::fromWorking(curve(blended, linearFromSrgb)).rgba();
     };
     const QVector4D redLayer = layer(QColor::fromRgbF(1, 0, 0, 128 / 255.0));
     const QVector4D greenLayer = layer(QColor::fromRgbF(0, 1, 0, 128 / 255.0));
