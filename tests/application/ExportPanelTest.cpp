@@ -622,6 +622,9 @@ TEST_F(ExportPanelTest, ThePanelOpensOnTheRowUsedLast)
         ASSERT_TRUE(testsupport::spinEventLoopUntil([this, &rowAt, used] {
             return panel->listController()->selectedRow() == rowAt(used) && !rowAt(used)->contentView()->isHidden();
         }));
+        // Ctrl+E again puts the drawer away, for the next round to bring it out.
+        pressInWindow(Qt::Key_E);
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return !panel->windowDrawer()->isOpen(); }));
     }
 }
 

@@ -27,24 +27,30 @@ protected:
     }
     QMenu *menuNamed(const char *name) const { return window->menuBar()->findChild<QMenu *>(QLatin1String(name)); }
 
-    // The entries of the bar or menu whose key another has and, in a menu short enough for the
-    // letters to go round, those that have none.
+    // The entries of the bar or menu whose key another has, and those that have none though a
+    // letter of their title is free (a long menu can run out of letters).
     static QStringList clashesAndMissing(const QList<QAction *> &entries)
     {
         QStringList wrong;
         QSet<QChar> keys;
-        const bool lettersGoRound = entries.size() <= 26;
+        QList<const QAction *> keyless;
         for (const QAction *entry : entries) {
             if (entry->isSeparator() || !entry->isVisible())
                 continue;
             const QChar key = LMMenuAccessKeys::keyOf(entry->text());
-            if (key.isNull() && lettersGoRound)
-                wrong << entry->text() + QStringLiteral(" has no access key");
-            else if (key.isNull())
-                continue;
+            if (key.isNull())
+                keyless << entry;
             else if (keys.contains(key))
                 wrong << entry->text() + QStringLiteral(" repeats ") + key;
             keys.insert(key);
+        }
+        for (const QAction *entry : keyless) {
+            for (const QChar letter : entry->text().toLower()) {
+                if (letter.isLetter() && !keys.contains(letter)) {
+                    wrong << entry->text() + QStringLiteral(" has no access key, though ") + letter + QStringLiteral(" is free");
+                    break;
+                }
+            }
         }
         return wrong;
     }
