@@ -657,6 +657,10 @@ TEST_F(HolderSettingsRowTest, EachKeyStepOnAnEffectsSliderIsItsOwnUndoStep)
 TEST_F(HolderSettingsRowTest, AnUnmarkedRowKeepsItsUnsavedPhotoInTheModelOfNewHolders)
 {
     const QString photo = holdertest::writePicture(folder.filePath(QStringLiteral("Meadow.png")), QSize(300, 200), Qt::green);
+    // The holder chosen first, as the other drops here: a pointer an earlier test left over it
+    // would otherwise find it still growing to show its hover.
+    clickOnCanvas(soft);
+    ASSERT_EQ(theme->selectedHolder(), static_cast<LMHolder *>(soft));
     dropFile(soft, photo);
     const auto isGreen = [](LMHolder *holder) {
         auto *image = dynamic_cast<LMBasicImageholderView *>(holder);
