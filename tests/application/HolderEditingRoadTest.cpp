@@ -110,13 +110,8 @@ protected:
     LMDocument *openTemplate(const QString &name)
     {
         QMainWindow *from = frontWindow();
-        const std::size_t count = controller->documents().size();
         chooseFromMenu(from, QStringLiteral("menuFile"), from->menuBar()->findChild<QAction *>(QStringLiteral("actionNew")));
-        LMTemplateWindowController *chooser = controller->templateWindowController();
-        EXPECT_TRUE(testsupport::spinEventLoopUntil([chooser] { return chooser->isVisible(); }));
-        settleEvents();
-        EXPECT_TRUE(doubleClickInChooser(*controller, shippedTemplate(name)));
-        EXPECT_TRUE(testsupport::spinEventLoopUntil([&] { return controller->documents().size() == count + 1; }));
+        EXPECT_TRUE(openFromChooser(*controller, name)) << "no new document of " << name.toStdString();
         return shownNewest();
     }
     LMDocument *shownNewest()
