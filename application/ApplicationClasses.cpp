@@ -4,7 +4,7 @@
 #include "Tessarine/views/ViewClasses.h"
 #include "Tessarine/views/WindowViewClasses.h"
 #include "application/holders/LMCanvasView.h"
-#include "application/canvas/LMLayerHelperView.h"
+#include "application/scene/LMLayerHelperView.h"
 #include "application/holders/LMPlaceholderView.h"
 #include "application/holders/LMTextholderView.h"
 #include "library/browsers/VXViewClasses.h"

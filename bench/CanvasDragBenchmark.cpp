@@ -16,7 +16,7 @@
 #include "application/holders/LMHolderEditingDelegate.h"
 #include "application/package/LMPlaceholderFactory.h"
 #include "application/holders/LMPlaceholderView.h"
-#include "application/canvas/LMTextureRenderer.h"
+#include "application/scene/LMTextureRenderer.h"
 #include "application/windows/LMThemeController.h"
 
 #include "library/effects/LibraryFilters.h"

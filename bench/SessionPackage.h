@@ -2,7 +2,7 @@
 
 #include "application/holders/LMBasicImageholderView.h"
 #include "application/windows/LMDocument.h"
-#include "application/canvas/LMTextureRenderer.h"
+#include "application/scene/LMTextureRenderer.h"
 #include "application/windows/LMThemeController.h"
 
 #include "platform/foundation/PropertyList.h"

@@ -4,6 +4,8 @@
 
 #include "application/export/LMExportController.h"
 
+#include "library/panels/VXWindowDrawer.h"
+
 LMExportController *LMThemeController::exportController()
 {
     if (!m_exportController)

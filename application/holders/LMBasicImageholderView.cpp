@@ -2,7 +2,7 @@
 // bindings, the settings panel, the drop badge and the open panel.
 #include "application/holders/LMBasicImageholderView.h"
 
-#include "application/canvas/LMDropView.h"
+#include "application/scene/LMDropView.h"
 #include "application/package/LMHolderOwner.h"
 #include "application/holders/LMHolderSettingsPanel.h"
 #include "application/package/LMImageFileCheck.h"
@@ -10,7 +10,7 @@
 #include "application/package/LMImageLocator.h"
 #include "application/package/LMPlaceholderFactory.h"
 #include "application/package/LMTemplateCategories.h"
-#include "application/canvas/LMTextureRenderer.h"
+#include "application/scene/LMTextureRenderer.h"
 
 #include "library/foundation/GestureUndoRegistration.h"
 #include "library/resources/BundleImageLookup.h"

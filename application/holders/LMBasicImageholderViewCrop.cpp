@@ -2,8 +2,8 @@
 // and the rendering of the cropped picture through the effect chain into its texture.
 #include "application/holders/LMBasicImageholderView.h"
 
-#include "application/canvas/LMEnvironment.h"
-#include "application/canvas/LMTextureRenderer.h"
+#include "application/scene/LMEnvironment.h"
+#include "application/scene/LMTextureRenderer.h"
 
 #include "library/effects/VXEffectsCatalog.h"
 #include "library/filters/VXAffineTransformFilter.h"

@@ -2,8 +2,8 @@
 
 #include "application/holders/LMCanvasDrop.h"
 #include "application/package/LMDescriptionValues.h"
-#include "application/canvas/LMDropView.h"
-#include "application/canvas/LMEnvironment.h"
+#include "application/scene/LMDropView.h"
+#include "application/scene/LMEnvironment.h"
 #include "application/editing/LMHolderGeometry.h"
 #include "application/package/LMImageLocator.h"
 #include "application/holders/LMPlaceholderView.h"

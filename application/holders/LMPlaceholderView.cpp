@@ -3,11 +3,11 @@
 #include "application/holders/LMCanvasView.h"
 #include "application/package/LMDescriptionValues.h"
 #include "application/editing/LMHolderGeometry.h"
-#include "application/canvas/LMLayerHelperView.h"
+#include "application/scene/LMLayerHelperView.h"
 #include "application/package/LMPlaceholderFactory.h"
 #include "application/holders/LMPlacementSettings.h"
 #include "application/holders/LMProtectionStripes.h"
-#include "application/canvas/LMUniqueId.h"
+#include "application/scene/LMUniqueId.h"
 
 #include "library/compositing/ProjectionFunctions.h"
 #include "library/views/LayerCopiesAndHitTests.h"

@@ -2,7 +2,7 @@
 
 #include "application/holders/LMBasicImageholderView.h"
 #include "application/holders/LMHolderEditingDelegate.h"
-#include "application/canvas/LMLayerHelperView.h"
+#include "application/scene/LMLayerHelperView.h"
 
 #include "library/compositing/ProjectionFunctions.h"
 #include "library/controls/VXResizeViewDelegate.h"

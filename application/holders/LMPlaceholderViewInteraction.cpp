@@ -4,7 +4,7 @@
 #include "application/holders/LMPlaceholderView.h"
 
 #include "application/holders/LMCanvasView.h"
-#include "application/canvas/LMDropView.h"
+#include "application/scene/LMDropView.h"
 #include "application/editing/LMModifierKeys.h"
 #include "application/editing/LMNudgeCommands.h"
 #include "application/package/LMHolderOwner.h"

@@ -3,14 +3,14 @@
 // render at a size for export and printing.
 #include "application/windows/LMThemeController.h"
 
-#include "application/canvas/LMAspectRatioView.h"
+#include "application/scene/LMAspectRatioView.h"
 #include "application/holders/LMCanvasView.h"
 #include "application/package/LMDescriptionValues.h"
 #include "application/package/LMExtraResources.h"
 #include "application/package/LMKeptHolder.h"
 #include "application/package/LMPlaceholderFactory.h"
 #include "application/holders/LMPlaceholderView.h"
-#include "application/canvas/LMShadowView.h"
+#include "application/scene/LMShadowView.h"
 #include "application/windows/LMWindowController.h"
 
 #include "library/browsers/VXImageView.h"

@@ -3,7 +3,7 @@
 #include "SharedDropBadge.h"
 
 #include "application/holders/LMCanvasDrop.h"
-#include "application/canvas/LMDropView.h"
+#include "application/scene/LMDropView.h"
 #include "application/holders/LMTextholderView.h"
 
 #include "library/browsers/VXGridItem.h"

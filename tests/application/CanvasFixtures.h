@@ -2,7 +2,7 @@
 
 #include "application/holders/LMCanvasView.h"
 #include "application/holders/LMPlaceholderView.h"
-#include "application/canvas/LMTextureRenderer.h"
+#include "application/scene/LMTextureRenderer.h"
 #include "application/windows/LMThemeController.h"
 
 #include "library/effects/LibraryFilters.h"

@@ -1,7 +1,7 @@
 #include "CanvasFixtures.h"
 
-#include "application/canvas/LMEnvironment.h"
-#include "application/canvas/LMLayerHelperView.h"
+#include "application/scene/LMEnvironment.h"
+#include "application/scene/LMLayerHelperView.h"
 
 #include "library/effects/VXCropFactorController.h"
 #include "library/panels/InterfaceKitClasses.h"

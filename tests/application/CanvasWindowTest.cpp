@@ -9,11 +9,11 @@
 
 #include "application/windows/LMDocument.h"
 #include "application/windows/LMDocumentController.h"
-#include "application/canvas/LMDropView.h"
+#include "application/scene/LMDropView.h"
 #include "application/holders/LMPlaceholderView.h"
 // After the placed holder, whose class it needs complete.
 #include "application/holders/LMCanvasView.h"
-#include "application/canvas/LMTextureRenderer.h"
+#include "application/scene/LMTextureRenderer.h"
 #include "application/holders/LMTextholderView.h"
 #include "application/windows/LMWindowController.h"
 

@@ -1,11 +1,11 @@
 #include "ApplicationFixtures.h"
 
-#include "application/canvas/LMAspectRatioView.h"
+#include "application/scene/LMAspectRatioView.h"
 #include "application/holders/LMCanvasView.h"
 #include "application/windows/LMDocument.h"
 #include "application/package/LMPlaceholderFactory.h"
 #include "application/holders/LMPlaceholderView.h"
-#include "application/canvas/LMShadowView.h"
+#include "application/scene/LMShadowView.h"
 #include "application/windows/LMThemeController.h"
 #include "application/windows/LMWindowController.h"
 

@@ -1,4 +1,4 @@
-#include "application/canvas/LMDropView.h"
+#include "application/scene/LMDropView.h"
 
 #include "library/controls/VXButton.h"
 #include "platform/appkit/Event.h"

@@ -10,11 +10,11 @@
 #include "application/windows/LMDocumentController.h"
 #include "application/export/LMExportController.h"
 #include "application/holders/LMHolderSettingsPanel.h"
-#include "application/canvas/LMLayerHelperView.h"
+#include "application/scene/LMLayerHelperView.h"
 #include "application/windows/LMListEntry.h"
 #include "application/holders/LMPlaceholderView.h"
 #include "application/windows/LMTemplateWindowController.h"
-#include "application/canvas/LMTextureRenderer.h"
+#include "application/scene/LMTextureRenderer.h"
 #include "application/holders/LMTextholderView.h"
 #include "application/windows/LMThemeController.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/canvas/LMLayerHelperView.h"
+#include "application/scene/LMLayerHelperView.h"
 #include "application/holders/LMPlaceholderView.h"
 
 #include "platform/animation/Layer.h"

@@ -12,10 +12,10 @@
 #include "application/windows/LMDocumentController.h"
 #include "application/windows/LMListEntry.h"
 #include "application/holders/LMPlaceholderView.h"
-#include "application/canvas/LMShadowView.h"
+#include "application/scene/LMShadowView.h"
 #include "application/windows/LMTemplateWindowController.h"
 #include "application/holders/LMTextholderView.h"
-#include "application/canvas/LMTextureRenderer.h"
+#include "application/scene/LMTextureRenderer.h"
 #include "application/windows/LMThemeController.h"
 
 #include "library/browsers/VXListView.h"

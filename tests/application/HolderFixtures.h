@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/holders/LMBasicImageholderView.h"
-#include "application/canvas/LMTextureRenderer.h"
+#include "application/scene/LMTextureRenderer.h"
 #include "application/windows/LMThemeController.h"
 
 #include "library/effects/LibraryFilters.h"

@@ -3,7 +3,7 @@
 #include "SharedDropBadge.h"
 
 #include "application/holders/LMCanvasView.h"
-#include "application/canvas/LMDropView.h"
+#include "application/scene/LMDropView.h"
 #include "application/holders/LMPlaceholderView.h"
 
 #include "platform/appkit/OpenSavePanel.h"

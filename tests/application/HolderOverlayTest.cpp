@@ -1,6 +1,6 @@
 #include "HolderFixtures.h"
 
-#include "application/canvas/LMEnvironment.h"
+#include "application/scene/LMEnvironment.h"
 #include "application/holders/LMHolderOverlay.h"
 
 #include "platform/imaging/Context.h"

@@ -1,7 +1,7 @@
 #include "MenuChoice.h"
 #include "TemplateWindowFixture.h"
 
-#include "application/canvas/LMShadowView.h"
+#include "application/scene/LMShadowView.h"
 
 using namespace applicationtest;
 

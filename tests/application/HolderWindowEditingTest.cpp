@@ -4,7 +4,7 @@
 #include "MenuChoice.h"
 #include "WoodTableFixture.h"
 
-#include "application/canvas/LMDropView.h"
+#include "application/scene/LMDropView.h"
 
 #include "library/controls/VXRotationView.h"
 #include "support/VisibleClick.h"

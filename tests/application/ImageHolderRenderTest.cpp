@@ -1,6 +1,6 @@
 #include "HolderFixtures.h"
 
-#include "application/canvas/LMEnvironment.h"
+#include "application/scene/LMEnvironment.h"
 
 #include "library/effects/VXEffectsCatalog.h"
 #include "platform/foundation/LogCapture.h"

@@ -12,11 +12,11 @@
 #include "application/export/LMLinuxDesktopServices.h"
 #include "application/windows/LMListEntry.h"
 #include "application/holders/LMPlaceholderView.h"
-#include "application/canvas/LMShadowView.h"
+#include "application/scene/LMShadowView.h"
 // After the placed holder, whose class it needs complete.
 #include "application/holders/LMCanvasView.h"
 #include "application/windows/LMTemplateWindowController.h"
-#include "application/canvas/LMTextureRenderer.h"
+#include "application/scene/LMTextureRenderer.h"
 #include "application/holders/LMTextholderView.h"
 
 #include "Tessarine/views/VXListViewController.h"

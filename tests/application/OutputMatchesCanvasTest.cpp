@@ -8,7 +8,7 @@
 #include "application/export/LMExportController.h"
 #include "application/holders/LMPlaceholderView.h"
 #include "application/holders/LMTextholderView.h"
-#include "application/canvas/LMTextureRenderer.h"
+#include "application/scene/LMTextureRenderer.h"
 
 #include "library/effects/LibraryFilters.h"
 #include "platform/appkit/OpenSavePanel.h"

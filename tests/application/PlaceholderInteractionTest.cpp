@@ -3,9 +3,9 @@
 #include "CanvasFixtures.h"
 #include "HolderControlPoint.h"
 
-#include "application/canvas/LMHelperLayer.h"
+#include "application/scene/LMHelperLayer.h"
 #include "application/holders/LMHolderEditingDelegate.h"
-#include "application/canvas/LMDropView.h"
+#include "application/scene/LMDropView.h"
 #include "application/package/LMImageLocator.h"
 #include "application/editing/LMModifierKeys.h"
 #include "application/holders/LMTextholderView.h"

@@ -1,6 +1,6 @@
 #include "CanvasFixtures.h"
 
-#include "application/canvas/LMLayerHelperView.h"
+#include "application/scene/LMLayerHelperView.h"
 
 #include "library/compositing/ProjectionFunctions.h"
 #include "library/views/VX3DLayer.h"

@@ -1,8 +1,8 @@
-#include "application/canvas/LMEnvironment.h"
-#include "application/canvas/LMHelperLayer.h"
-#include "application/canvas/LMLayerHelperView.h"
-#include "application/canvas/LMSceneKitRenderer.h"
-#include "application/canvas/LMUniqueId.h"
+#include "application/scene/LMEnvironment.h"
+#include "application/scene/LMHelperLayer.h"
+#include "application/scene/LMLayerHelperView.h"
+#include "application/scene/LMSceneKitRenderer.h"
+#include "application/scene/LMUniqueId.h"
 
 #include "platform/animation/Layer.h"
 #include "platform/foundation/Clock.h"

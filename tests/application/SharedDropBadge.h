@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/canvas/LMDropView.h"
+#include "application/scene/LMDropView.h"
 
 namespace applicationtest {
 

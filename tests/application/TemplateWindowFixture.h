@@ -13,7 +13,7 @@
 #include "application/holders/LMCanvasView.h"
 #include "application/windows/LMTemplateWindowController.h"
 #include "application/holders/LMTextholderView.h"
-#include "application/canvas/LMTextureRenderer.h"
+#include "application/scene/LMTextureRenderer.h"
 #include "application/windows/LMThemeController.h"
 
 #include "library/browsers/VXListView.h"

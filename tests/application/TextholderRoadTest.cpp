@@ -9,7 +9,7 @@
 
 #include "application/holders/LMCanvasView.h"
 #include "application/holders/LMTextholderView.h"
-#include "application/canvas/LMTextureRenderer.h"
+#include "application/scene/LMTextureRenderer.h"
 #include "application/windows/LMThemeController.h"
 
 #include "library/controls/VXButton.h"

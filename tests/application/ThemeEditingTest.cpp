@@ -10,7 +10,7 @@
 #include "application/windows/LMMiniToolbar.h"
 #include "application/package/LMPlaceholderFactory.h"
 #include "application/holders/LMPlaceholderView.h"
-#include "application/canvas/LMShadowView.h"
+#include "application/scene/LMShadowView.h"
 #include "application/holders/LMTextholderView.h"
 #include "application/windows/LMThemeController.h"
 #include "application/windows/LMWindowController.h"

@@ -1,6 +1,6 @@
 #include "CanvasFixtures.h"
 
-#include "application/canvas/LMShadowView.h"
+#include "application/scene/LMShadowView.h"
 #include "application/windows/LMWindowController.h"
 
 #include "platform/foundation/NotificationCenter.h"

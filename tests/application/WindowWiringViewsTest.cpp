@@ -1,5 +1,5 @@
-#include "application/canvas/LMAspectRatioView.h"
-#include "application/canvas/LMShadowView.h"
+#include "application/scene/LMAspectRatioView.h"
+#include "application/scene/LMShadowView.h"
 
 #include "platform/foundation/NotificationCenter.h"
 

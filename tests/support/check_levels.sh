@@ -7,7 +7,7 @@
 #     4.4 controls  4.5 browsers  4.6 panels; then two branches that do not use each other:
 #     4.7 filters  4.75 compositing  4.8 frames  4.9 effects, and 4.7 subtitles  4.8 movies  4.9 help
 #     4.95 websearch
-#   5 application, from the lowest folder up: 5.1 package  5.2 canvas  5.3 editing  5.4 holders
+#   5 application, from the lowest folder up: 5.1 package  5.2 scene  5.3 editing  5.4 holders
 #     5.5 windows  5.6 export, and the program's start at the top of application/ (5.9)
 # Levels are counted in hundredths so that a module can sit between two. A folder of library/ or
 # application/ that is not listed here fails, so that a new one is given its place.
@@ -38,7 +38,7 @@ level_of() {
         library/websearch/*) level=495 branch=help ;;
         library/*) level=unlisted branch='' ;;
         application/package/*) level=510 branch='' ;;
-        application/canvas/*) level=520 branch='' ;;
+        application/scene/*) level=520 branch='' ;;
         application/editing/*) level=530 branch='' ;;
         application/holders/*) level=540 branch='' ;;
         application/windows/*) level=550 branch='' ;;

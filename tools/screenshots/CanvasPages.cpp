@@ -2,9 +2,9 @@
 
 #include "application/holders/LMBasicImageholderView.h"
 #include "application/holders/LMCanvasView.h"
-#include "application/canvas/LMEnvironment.h"
+#include "application/scene/LMEnvironment.h"
 #include "application/holders/LMPlaceholderView.h"
-#include "application/canvas/LMTextureRenderer.h"
+#include "application/scene/LMTextureRenderer.h"
 #include "application/windows/LMThemeController.h"
 
 #include <QCoreApplication>

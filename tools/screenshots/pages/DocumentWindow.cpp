@@ -11,7 +11,7 @@
 #include "application/windows/LMDocument.h"
 #include "application/holders/LMPlaceholderView.h"
 #include "application/holders/LMTextholderView.h"
-#include "application/canvas/LMTextureRenderer.h"
+#include "application/scene/LMTextureRenderer.h"
 #include "application/windows/LMThemeController.h"
 
 #include "platform/controls/TabView.h"

@@ -1,7 +1,7 @@
 #include "ScreenshotPage.h"
 
-#include "application/canvas/LMAspectRatioView.h"
-#include "application/canvas/LMDropView.h"
+#include "application/scene/LMAspectRatioView.h"
+#include "application/scene/LMDropView.h"
 
 #include <QLinearGradient>
 #include <QPainter>

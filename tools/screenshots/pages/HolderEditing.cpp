@@ -4,9 +4,9 @@
 #include "SamplePhoto.h"
 
 #include "application/holders/LMCanvasView.h"
-#include "application/canvas/LMEnvironment.h"
+#include "application/scene/LMEnvironment.h"
 #include "application/holders/LMPlaceholderView.h"
-#include "application/canvas/LMTextureRenderer.h"
+#include "application/scene/LMTextureRenderer.h"
 #include "application/windows/LMThemeController.h"
 
 #include "library/foundation/VXCachedImage.h"

@@ -5,7 +5,7 @@
 #include "SamplePhoto.h"
 
 #include "application/holders/LMCanvasView.h"
-#include "application/canvas/LMEnvironment.h"
+#include "application/scene/LMEnvironment.h"
 #include "application/holders/LMPlaceholderView.h"
 
 #include "library/effects/LibraryFilters.h"

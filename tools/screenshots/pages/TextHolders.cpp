@@ -5,9 +5,9 @@
 #include "EventLoopWait.h"
 
 #include "application/holders/LMCanvasView.h"
-#include "application/canvas/LMEnvironment.h"
+#include "application/scene/LMEnvironment.h"
 #include "application/holders/LMTextholderView.h"
-#include "application/canvas/LMTextureRenderer.h"
+#include "application/scene/LMTextureRenderer.h"
 #include "application/windows/LMThemeController.h"
 
 #include "library/foundation/VXCachedImage.h"

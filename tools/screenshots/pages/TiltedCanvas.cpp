@@ -3,9 +3,9 @@
 #include "CanvasPages.h"
 
 #include "application/holders/LMCanvasView.h"
-#include "application/canvas/LMEnvironment.h"
+#include "application/scene/LMEnvironment.h"
 #include "application/holders/LMPlaceholderView.h"
-#include "application/canvas/LMTextureRenderer.h"
+#include "application/scene/LMTextureRenderer.h"
 
 #include "library/foundation/VXCachedImage.h"
 

@@ -1,4 +1,4 @@
-#include "application/canvas/LMTextureRenderer.h"
+#include "application/scene/LMTextureRenderer.h"
 
 #include "platform/foundation/MainQueue.h"
 

@@ -1,4 +1,4 @@
-#include "application/canvas/LMUniqueId.h"
+#include "application/scene/LMUniqueId.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "application/canvas/LMAspectRatioView.h"
+#include "application/scene/LMAspectRatioView.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "application/canvas/LMShadowView.h"
+#include "application/scene/LMShadowView.h"
 
 #include "platform/appkit/Event.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -1,6 +1,6 @@
-#include "application/canvas/LMLayerHelperView.h"
+#include "application/scene/LMLayerHelperView.h"
 
-#include "application/canvas/LMHelperLayer.h"
+#include "application/scene/LMHelperLayer.h"
 
 #include "platform/animation/Layer.h"
 #include "platform/animation/Transaction.h"

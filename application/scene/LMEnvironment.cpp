@@ -1,4 +1,4 @@
-#include "application/canvas/LMEnvironment.h"
+#include "application/scene/LMEnvironment.h"
 
 #include "platform/animation/Transaction.h"
 #include "platform/imaging/Context.h"

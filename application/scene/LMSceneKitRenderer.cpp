@@ -1,4 +1,4 @@
-#include "application/canvas/LMSceneKitRenderer.h"
+#include "application/scene/LMSceneKitRenderer.h"
 
 platform::imaging::Image LMSceneKitRenderer::imageWithSize(const QSizeF &, const platform::imaging::Image &background,
                                                            bool)

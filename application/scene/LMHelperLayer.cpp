@@ -1,4 +1,4 @@
-#include "application/canvas/LMHelperLayer.h"
+#include "application/scene/LMHelperLayer.h"
 
 #include "platform/animation/Transaction.h"
 #include "platform/foundation/Timer.h"
