@@ -37,7 +37,7 @@ namespace {
 
 const QString noImageName = QStringLiteral("NoImage");
 const QString noImageFile = QStringLiteral("NoImage.jpg");
-constexpr int imageStrategy = 3;
+constexpr auto imageStrategy = VXCachedImage::CacheStrategy::DropAfterFiveMinutes;
 
 QString photoTitle(const QString &options)
 {

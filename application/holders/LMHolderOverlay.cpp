@@ -9,8 +9,8 @@
 #include <QTransform>
 
 namespace {
-// Overlays are pictures the person picks now and then: no memory copy is kept between uses.
-constexpr int overlayStrategy = 3;
+// Overlays are pictures the person picks now and then: their memory copy goes five minutes after use.
+constexpr auto overlayStrategy = VXCachedImage::CacheStrategy::DropAfterFiveMinutes;
 } // namespace
 
 QString LMHolderOverlay::noOverlayName()

@@ -47,7 +47,8 @@ LMImageLoad::LMImageLoad(const QString &path, std::function<void()> finished, co
     // Taken here, on the main thread, and only read there again.
     const QPointer<const QObject> owner(context);
     platform::foundation::WorkerThreads::start([state = m_state, path, finished = std::move(finished), owner] {
-        VXCachedImage::Pointer image = VXCachedImage::cachedImageURL(path, 3);
+        VXCachedImage::Pointer image =
+            VXCachedImage::cachedImageURL(path, VXCachedImage::CacheStrategy::DropAfterFiveMinutes);
         {
             std::lock_guard lock(state->mutex);
             state->image = std::move(image);

@@ -24,7 +24,9 @@ void LMKeptHolder::setupWithDictionary(const QVariantMap &description)
         if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName.startsWith(QLatin1Char('.'))
             || bundle().isEmpty() || !file.isFile() || file.isSymLink())
             continue;
-        if (VXCachedImage::Pointer image = VXCachedImage::cachedImageURL(file.filePath(), 1))
+        // Kept only to be written again on save: no memory copy between uses.
+        if (VXCachedImage::Pointer image =
+                VXCachedImage::cachedImageURL(file.filePath(), VXCachedImage::CacheStrategy::DropAfterUse))
             m_images.insert(fileName, image);
     }
 }

@@ -13,8 +13,8 @@ using platform::appkit::Pasteboard;
 
 namespace {
 
-// Handed-over pictures keep no memory copy between uses.
-constexpr int photoStrategy = 3;
+// Handed-over pictures keep their memory copy five minutes after use.
+constexpr auto photoStrategy = VXCachedImage::CacheStrategy::DropAfterFiveMinutes;
 
 QImage imageData(const Pasteboard &data)
 {

@@ -78,7 +78,9 @@ void LMThemeController::mergePlaceholder(QObject *)
     VXImagePreviewer::showCIImage(result.image, QStringLiteral("Result"));
 
     const QVariantMap description{
-        {QStringLiteral("image"), QVariant::fromValue(VXCachedImage::cachedNSImage(QVXExtension::nsImage(result.image), 3))},
+        {QStringLiteral("image"),
+         QVariant::fromValue(VXCachedImage::cachedNSImage(QVXExtension::nsImage(result.image),
+                                                          VXCachedImage::CacheStrategy::DropAfterFiveMinutes))},
         {QStringLiteral("displayName"), QStringLiteral("%1 + %2").arg(bottom->displayName(), top->displayName())},
         {QStringLiteral("image.name"), imageNameFor(QStringLiteral("X.png"))},
         {QStringLiteral("location.x"), result.location.x()},

@@ -9,9 +9,11 @@
 
 namespace {
 
-constexpr int placeholderStrategy = 4;
-constexpr int currentStrategy = 3;
-constexpr int listStrategy = 1;
+using CacheStrategy = VXCachedImage::CacheStrategy;
+
+constexpr CacheStrategy placeholderStrategy = CacheStrategy::KeepInMemory;
+constexpr CacheStrategy currentStrategy = CacheStrategy::DropAfterFiveMinutes;
+constexpr CacheStrategy listStrategy = CacheStrategy::DropAfterUse;
 
 }  // namespace
 

@@ -28,11 +28,12 @@ public:
     // The process-wide list, created on first use.
     static VXImageArray &sharedImageArray();
 
-    // Adds the image of the file with strategy 1; nothing when it cannot be made.
+    // Adds the image of the file, dropped from memory after each use; nothing when it cannot be made.
     void addImageAtPath(const QString &path);
     int count() const { return int(m_images.size()); }
 
-    // The current image (its strategy set to 3), or the placeholder when the list is empty.
+    // The current image (kept in memory five minutes after use), or the placeholder when the list
+    // is empty.
     VXCachedImage::Pointer currentImage();
 
     // Kept at or below the last index (0 for an empty list).
@@ -44,8 +45,8 @@ public:
     bool hasNext();
     bool hasPrevious();
 
-    // On first use the main bundle's image "ImageSample" (strategy 4), or, without one, a light
-    // grey 1024 by 768 image (strategy 3).
+    // On first use the main bundle's image "ImageSample" (always kept in memory), or, without one,
+    // a light grey 1024 by 768 image (kept five minutes after use).
     VXCachedImage::Pointer placeholder();
     void setPlaceholder(VXCachedImage::Pointer placeholder);
     void setPlaceholderName(const QString &name);

@@ -109,7 +109,7 @@ VXCachedImage::~VXCachedImage()
     deleteDiskCopy();
 }
 
-VXCachedImage::Pointer VXCachedImage::cachedNSImage(const QImage &image, int strategy)
+VXCachedImage::Pointer VXCachedImage::cachedNSImage(const QImage &image, CacheStrategy strategy)
 {
     if (image.isNull())
         return nullptr;
@@ -126,7 +126,7 @@ VXCachedImage::Pointer VXCachedImage::cachedNSImage(const QImage &image, int str
     return cached;
 }
 
-VXCachedImage::Pointer VXCachedImage::cachedImageURL(const QString &path, int strategy)
+VXCachedImage::Pointer VXCachedImage::cachedImageURL(const QString &path, CacheStrategy strategy)
 {
     // The file is copied before it is read: a device or a pipe would be copied for ever.
     if (const QFileInfo file(path); file.exists() && !file.isFile()) {
@@ -138,12 +138,12 @@ VXCachedImage::Pointer VXCachedImage::cachedImageURL(const QString &path, int st
     return cached->loadFromURL(path, strategy) ? cached : nullptr;
 }
 
-VXCachedImage::Pointer VXCachedImage::cachedImageFile(const std::optional<QString> &path, int strategy)
+VXCachedImage::Pointer VXCachedImage::cachedImageFile(const std::optional<QString> &path, CacheStrategy strategy)
 {
     return path ? cachedImageURL(*path, strategy) : nullptr;
 }
 
-bool VXCachedImage::loadFromURL(const QString &source, int strategy)
+bool VXCachedImage::loadFromURL(const QString &source, CacheStrategy strategy)
 {
     setCacheStrategy(strategy);
     std::unique_lock guard(m_lock);
@@ -158,7 +158,7 @@ bool VXCachedImage::loadFromURL(const QString &source, int strategy)
         m_imageURL = copyPath;
         m_jpegSize = readableJpegSize(*copyPath);
         m_jpegSizeRead = true;
-        later = strategy == 1 || m_jpegSize;
+        later = strategy == CacheStrategy::DropAfterUse || m_jpegSize;
         if (!later)
             m_storedImage = ImageFile::decode(*copyPath);
     } else {
@@ -469,13 +469,13 @@ bool VXCachedImage::writeToURL(const QString &path, QString *error)
     return true;
 }
 
-int VXCachedImage::cacheStrategy() const
+VXCachedImage::CacheStrategy VXCachedImage::cacheStrategy() const
 {
     std::lock_guard guard(m_lock);
     return m_cacheStrategy;
 }
 
-void VXCachedImage::setCacheStrategy(int strategy)
+void VXCachedImage::setCacheStrategy(CacheStrategy strategy)
 {
     if (!MainQueue::isMainThread()) {
         MainQueue::async([self = shared_from_this(), strategy] { self->setCacheStrategy(strategy); });
@@ -494,14 +494,15 @@ std::optional<QString> VXCachedImage::imageURL() const
     return m_imageURL;
 }
 
-std::optional<double> VXCachedImage::dropInterval(int strategy)
+std::optional<double> VXCachedImage::dropInterval(CacheStrategy strategy)
 {
     switch (strategy) {
-    case 1: return 0.0;
-    case 2: return 60.0;
-    case 4: return std::nullopt;
-    default: return 300.0;
+    case CacheStrategy::DropAfterUse: return 0.0;
+    case CacheStrategy::DropAfterMinute: return 60.0;
+    case CacheStrategy::KeepInMemory: return std::nullopt;
+    case CacheStrategy::DropAfterFiveMinutes: break;
     }
+    return 300.0;
 }
 
 void VXCachedImage::updateCacheStrategy()

@@ -20,9 +20,8 @@
 // disk lets the memory forms be dropped after a while without use and rebuilt on demand. A JPEG
 // file is decoded only when its pixels are first asked for.
 //
-// Cache strategies: 1 drops the memory forms on the next pass of the event loop after the last
-// use, 2 after 60 s, 4 never, any other value after 300 s. An image is only dropped once its
-// disk copy has been written, so a failed write never loses pixels.
+// Its cache strategy says when the memory forms go after the last use; an image is only dropped
+// once its disk copy has been written, so a failed write never loses pixels.
 //
 // Any thread may use a cached image; every field is guarded by one per-image lock and the drop
 // timer is only started and stopped on the main thread. Made through the create functions only.
@@ -32,13 +31,22 @@ class VXCachedImage : public std::enable_shared_from_this<VXCachedImage> {
 public:
     using Pointer = std::shared_ptr<VXCachedImage>;
 
+    // When the memory forms go after the last use. A value outside these counts as five minutes.
+    enum class CacheStrategy {
+        // On the next pass of the event loop; a file is decoded only when first used.
+        DropAfterUse = 1,
+        DropAfterMinute = 2,
+        DropAfterFiveMinutes = 3,
+        KeepInMemory = 4,
+    };
+
     // Stores the image and writes its disk copy at once (PNG with alpha, else JPEG). None for a
     // null image.
-    static Pointer cachedNSImage(const QImage &image, int strategy);
-    // Copies the file; none when it cannot be loaded or is no regular file (with strategy 1, and
+    static Pointer cachedNSImage(const QImage &image, CacheStrategy strategy);
+    // Copies the file; none when it cannot be loaded or is no regular file (with DropAfterUse, and
     // for a JPEG whose header reads, decoding waits until first use).
-    static Pointer cachedImageURL(const QString &path, int strategy);
-    static Pointer cachedImageFile(const std::optional<QString> &path, int strategy);
+    static Pointer cachedImageURL(const QString &path, CacheStrategy strategy);
+    static Pointer cachedImageFile(const std::optional<QString> &path, CacheStrategy strategy);
 
     explicit VXCachedImage(Private);
     ~VXCachedImage();
@@ -78,19 +86,19 @@ public:
     // replaced by the disk copy's; false, with the reason in `error`, when that fails.
     bool writeToURL(const QString &path, QString *error = nullptr);
 
-    int cacheStrategy() const;
+    CacheStrategy cacheStrategy() const;
     // Off the main thread the change and the timer restart happen on the main queue.
-    void setCacheStrategy(int strategy);
+    void setCacheStrategy(CacheStrategy strategy);
     std::optional<QString> imageURL() const;
 
     // Seconds from the last use until the memory forms go; none for "never".
-    static std::optional<double> dropInterval(int strategy);
+    static std::optional<double> dropInterval(CacheStrategy strategy);
 
     // Deletes the disk copy now; the image keeps only what is in memory.
     void deleteDiskCopy();
 
 private:
-    bool loadFromURL(const QString &source, int strategy);
+    bool loadFromURL(const QString &source, CacheStrategy strategy);
     void writeToDisk();
     void computeFlags();
     QImage loadedImage();
@@ -103,7 +111,7 @@ private:
     void cacheTimed();
 
     mutable std::recursive_mutex m_lock;
-    int m_cacheStrategy = 3;
+    CacheStrategy m_cacheStrategy = CacheStrategy::DropAfterFiveMinutes;
     std::optional<QString> m_imageURL;
     std::shared_ptr<platform::foundation::Timer> m_cacheTimer;
     // One restart of the drop timer waits on the main queue at a time, however often render

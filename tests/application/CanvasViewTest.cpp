@@ -162,7 +162,7 @@ protected:
     void load(LMBasicImageholderView &holder, const char *photo)
     {
         const QString path = testsupport::testDataPath(QString::fromLatin1(photo));
-        holder.loadImage(VXCachedImage::cachedImageURL(path, 3), path);
+        holder.loadImage(VXCachedImage::cachedImageURL(path, VXCachedImage::CacheStrategy::DropAfterFiveMinutes), path);
         // A sheet opened by this photo asks for the camera it names.
         VXCropFactorController *sheet = canvas->cropFactorSheet();
         if (sheet && sheet != lastSheet) {

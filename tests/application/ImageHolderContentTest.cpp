@@ -305,7 +305,7 @@ TEST_F(HolderTest, ChosenFilesThatAreNoRegularFilesLoadNothing)
     ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
     for (const QString &path : {fifo, QStringLiteral("/dev/zero"), package.path()}) {
         SCOPED_TRACE(path.toStdString());
-        EXPECT_FALSE(VXCachedImage::cachedImageURL(path, 3));
+        EXPECT_FALSE(VXCachedImage::cachedImageURL(path, VXCachedImage::CacheStrategy::DropAfterFiveMinutes));
         holder->loadImage(nullptr, path);
         EXPECT_EQ(holder->image(), LMBasicImageholderView::emptyImage());
         EXPECT_EQ(holder->imageName(), QStringLiteral("NoImage.jpg"));

@@ -58,7 +58,8 @@ int TemplateRendering::fillWithPhotos()
             continue;
         auto *image = static_cast<LMBasicImageholderView *>(holder);
         const QImage photo = standInPhoto(filled, 1200, 800);
-        image->loadImage(VXCachedImage::cachedNSImage(photo, 3), QStringLiteral("Photo.jpg"));
+        image->loadImage(VXCachedImage::cachedNSImage(photo, VXCachedImage::CacheStrategy::DropAfterFiveMinutes),
+                         QStringLiteral("Photo.jpg"));
         ++filled;
     }
     return filled;

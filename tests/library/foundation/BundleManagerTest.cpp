@@ -294,7 +294,8 @@ TEST_F(PackageWriter, CopiesAddedLaterReachTheResourcesFolder)
 
 TEST_F(PackageWriter, SavesCachedImagesAndTakesOnlyAFolderAsThePackage)
 {
-    const VXCachedImage::Pointer cached = VXCachedImage::cachedNSImage(bitmap(qRgb(0, 128, 0)), 4);
+    const VXCachedImage::Pointer cached = VXCachedImage::cachedNSImage(bitmap(qRgb(0, 128, 0)),
+                                                                       VXCachedImage::CacheStrategy::KeepInMemory);
     ASSERT_TRUE(cached);
     ASSERT_TRUE(write({{QStringLiteral("QRX-I#004#UserImage.jpg"), QVariant::fromValue(cached)}}));
     EXPECT_EQ(QImage(inPackage(QStringLiteral("QRX-I#004#UserImage.jpg"))).size(), QSize(6, 4));

@@ -24,6 +24,8 @@ using testsupport::testDataPath;
 
 namespace {
 
+using CacheStrategy = VXCachedImage::CacheStrategy;
+
 class CachedImageTest : public ::testing::Test {
 protected:
     void SetUp() override { Clock::setCurrent(&clock); }
@@ -64,12 +66,15 @@ protected:
 TEST_F(CachedImageTest, MemoryFormsAreDroppedAfterTheStrategyIntervalAndReloaded)
 {
     const struct {
-        int strategy;
+        CacheStrategy strategy;
         std::optional<double> interval;
-    } cases[] = {{3, 300.0}, {7, 300.0}, {2, 60.0}, {4, std::nullopt}};
+    } cases[] = {{CacheStrategy::DropAfterFiveMinutes, 300.0},
+                 {static_cast<CacheStrategy>(7), 300.0},
+                 {CacheStrategy::DropAfterMinute, 60.0},
+                 {CacheStrategy::KeepInMemory, std::nullopt}};
     const QString path = photo(QStringLiteral("photo.png"), false);
     for (const auto &entry : cases) {
-        EXPECT_EQ(VXCachedImage::dropInterval(entry.strategy), entry.interval) << entry.strategy;
+        EXPECT_EQ(VXCachedImage::dropInterval(entry.strategy), entry.interval) << int(entry.strategy);
         const auto image = VXCachedImage::cachedImageURL(path, entry.strategy);
         ASSERT_TRUE(image);
         ASSERT_TRUE(image->isCached());
@@ -79,17 +84,18 @@ TEST_F(CachedImageTest, MemoryFormsAreDroppedAfterTheStrategyIntervalAndReloaded
         // Use restarts the interval.
         EXPECT_FALSE(image->ciImage().isNull());
         pass(interval - 1);
-        EXPECT_TRUE(image->isCached()) << entry.strategy;
+        EXPECT_TRUE(image->isCached()) << int(entry.strategy);
         pass(2);
-        EXPECT_EQ(image->isCached(), !entry.interval) << entry.strategy;
-        EXPECT_EQ(image->nsImage().size(), QSize(40, 30)) << entry.strategy;
+        EXPECT_EQ(image->isCached(), !entry.interval) << int(entry.strategy);
+        EXPECT_EQ(image->nsImage().size(), QSize(40, 30)) << int(entry.strategy);
         EXPECT_TRUE(image->isCached());
     }
 }
 
-TEST_F(CachedImageTest, StrategyOneLoadsOnFirstUseAndDropsOnTheNextPass)
+TEST_F(CachedImageTest, DropAfterUseLoadsOnFirstUseAndDropsOnTheNextPass)
 {
-    const auto image = VXCachedImage::cachedImageURL(photo(QStringLiteral("lazy.png"), true), 1);
+    const auto image = VXCachedImage::cachedImageURL(photo(QStringLiteral("lazy.png"), true),
+                                                     CacheStrategy::DropAfterUse);
     ASSERT_TRUE(image);
     EXPECT_FALSE(image->isCached());
     EXPECT_TRUE(image->hasTransparency());
@@ -106,7 +112,7 @@ TEST_F(CachedImageTest, APhotoNotInMemoryIsDecodedNoLargerThanDrawn)
     const QImage bitmap = gradient();
     const QString path = sources.filePath(QStringLiteral("photo.jpg"));
     ASSERT_TRUE(bitmap.save(path));
-    const auto image = VXCachedImage::cachedImageURL(path, 1);
+    const auto image = VXCachedImage::cachedImageURL(path, CacheStrategy::DropAfterUse);
     ASSERT_TRUE(image);
     // In memory once its pixels are used.
     ASSERT_FALSE(image->nsImage().isNull());
@@ -129,8 +135,8 @@ TEST_F(CachedImageTest, ExportDecodesAJpegAtTheSmallestScaleThatCoversTheDrawnSi
     const QString jpeg = sources.filePath(QStringLiteral("photo.jpg"));
     const QString png = sources.filePath(QStringLiteral("photo.png"));
     ASSERT_TRUE(bitmap.save(jpeg) && bitmap.save(png));
-    const auto photo = VXCachedImage::cachedImageURL(jpeg, 3);
-    const auto lossless = VXCachedImage::cachedImageURL(png, 3);
+    const auto photo = VXCachedImage::cachedImageURL(jpeg, CacheStrategy::DropAfterFiveMinutes);
+    const auto lossless = VXCachedImage::cachedImageURL(png, CacheStrategy::DropAfterFiveMinutes);
     ASSERT_TRUE(photo && lossless);
     const struct {
         QSize drawn;
@@ -178,7 +184,7 @@ TEST_F(CachedImageTest, AJpegIsDecodedOnFirstUseItsSizeReadFromItsHeader)
         QSizeF size;
     } cases[] = {{upright, false, {800, 600}}, {turned, false, {600, 800}}, {png, true, {800, 600}}};
     for (const auto &c : cases) {
-        const auto image = VXCachedImage::cachedImageURL(c.path, 3);
+        const auto image = VXCachedImage::cachedImageURL(c.path, CacheStrategy::DropAfterFiveMinutes);
         ASSERT_TRUE(image) << c.path.toStdString();
         EXPECT_EQ(image->isCached(), c.decodedAtOnce) << c.path.toStdString();
         EXPECT_FALSE(image->hasTransparency()) << c.path.toStdString();
@@ -196,7 +202,7 @@ TEST_F(CachedImageTest, AReducedDecodeIsKeptForItsScaleOnly)
 {
     const QString path = sources.filePath(QStringLiteral("photo.jpg"));
     ASSERT_TRUE(gradient().save(path));
-    const auto photo = VXCachedImage::cachedImageURL(path, 2);
+    const auto photo = VXCachedImage::cachedImageURL(path, CacheStrategy::DropAfterMinute);
     ASSERT_TRUE(photo);
     const auto quarter = photo->reducedCIImage({200, 150});
     ASSERT_FALSE(quarter.isNull());
@@ -225,7 +231,7 @@ TEST_F(CachedImageTest, ImageFromMemoryHasADiskCopyOfTheRightKind)
         const char *extension;
     } cases[] = {{opaque, "jpg"}, {translucent, "png"}};
     for (const auto &entry : cases) {
-        const auto image = VXCachedImage::cachedNSImage(entry.bitmap, 2);
+        const auto image = VXCachedImage::cachedNSImage(entry.bitmap, CacheStrategy::DropAfterMinute);
         ASSERT_TRUE(image);
         const auto diskCopy = image->imageURL();
         ASSERT_TRUE(diskCopy);
@@ -236,14 +242,14 @@ TEST_F(CachedImageTest, ImageFromMemoryHasADiskCopyOfTheRightKind)
         EXPECT_FALSE(image->isCached());
         EXPECT_EQ(image->nsImage().size(), QSize(20, 10));
     }
-    EXPECT_FALSE(VXCachedImage::cachedNSImage(QImage(), 3));
+    EXPECT_FALSE(VXCachedImage::cachedNSImage(QImage(), CacheStrategy::DropAfterFiveMinutes));
 }
 
 TEST_F(CachedImageTest, WithoutADiskCopyThePixelsStayInMemory)
 {
     QImage bitmap(8, 8, QImage::Format_RGB32);
     bitmap.fill(Qt::yellow);
-    const auto image = VXCachedImage::cachedNSImage(bitmap, 1);
+    const auto image = VXCachedImage::cachedNSImage(bitmap, CacheStrategy::DropAfterUse);
     ASSERT_TRUE(image);
     image->deleteDiskCopy();
     image->nsImage();
@@ -261,13 +267,13 @@ TEST_F(CachedImageTest, UnreadableSourcesGiveNoImage)
     file.close();
     {
         LogCapture log;
-        EXPECT_FALSE(VXCachedImage::cachedImageURL(text, 3));
+        EXPECT_FALSE(VXCachedImage::cachedImageURL(text, CacheStrategy::DropAfterFiveMinutes));
         EXPECT_TRUE(log.contains(QStringLiteral("Warning: Could not load image ")));
         EXPECT_TRUE(log.contains(QStringLiteral("(Original:") + text + QLatin1Char(')')));
     }
     {
         LogCapture log;
-        const auto lazy = VXCachedImage::cachedImageURL(text, 1);
+        const auto lazy = VXCachedImage::cachedImageURL(text, CacheStrategy::DropAfterUse);
         ASSERT_TRUE(lazy);
         EXPECT_TRUE(lazy->nsImage().isNull());
         EXPECT_TRUE(lazy->cgImage().isNull());
@@ -275,21 +281,24 @@ TEST_F(CachedImageTest, UnreadableSourcesGiveNoImage)
     }
     {
         LogCapture log;
-        EXPECT_FALSE(VXCachedImage::cachedImageFile(sources.filePath(QStringLiteral("missing.png")), 3));
+        EXPECT_FALSE(VXCachedImage::cachedImageFile(sources.filePath(QStringLiteral("missing.png")),
+                                                    CacheStrategy::DropAfterFiveMinutes));
         EXPECT_TRUE(log.contains(QStringLiteral("Warning: Could not copy: ")));
-        EXPECT_FALSE(VXCachedImage::cachedImageFile(std::nullopt, 3));
+        EXPECT_FALSE(VXCachedImage::cachedImageFile(std::nullopt, CacheStrategy::DropAfterFiveMinutes));
     }
 }
 
 TEST_F(CachedImageTest, VectorImagesAreRasterisedToWhatIsAsked)
 {
-    const auto small = VXCachedImage::cachedImageURL(testDataPath("vector500x250.pdf"), 3);
+    const auto small = VXCachedImage::cachedImageURL(testDataPath("vector500x250.pdf"),
+                                                     CacheStrategy::DropAfterFiveMinutes);
     ASSERT_TRUE(small);
     EXPECT_TRUE(small->isVectorial());
     EXPECT_TRUE(small->hasTransparency());
     EXPECT_EQ(small->cgImage().size(), QSize(1536, 768));
 
-    const auto large = VXCachedImage::cachedImageURL(testDataPath("vector3000x2000.pdf"), 3);
+    const auto large = VXCachedImage::cachedImageURL(testDataPath("vector3000x2000.pdf"),
+                                                     CacheStrategy::DropAfterFiveMinutes);
     ASSERT_TRUE(large);
     EXPECT_EQ(large->cgImage().size(), QSize(3000, 2000));
 
@@ -304,7 +313,8 @@ TEST_F(CachedImageTest, VectorImagesAreRasterisedToWhatIsAsked)
 
 TEST_F(CachedImageTest, DiskCopyIsWrittenUnderItsOwnExtension)
 {
-    const auto image = VXCachedImage::cachedImageURL(photo(QStringLiteral("shape.png"), true), 3);
+    const auto image = VXCachedImage::cachedImageURL(photo(QStringLiteral("shape.png"), true),
+                                                     CacheStrategy::DropAfterFiveMinutes);
     ASSERT_TRUE(image);
     QTemporaryDir target;
     QString error;
@@ -318,7 +328,8 @@ TEST_F(CachedImageTest, DiskCopyIsWrittenUnderItsOwnExtension)
 
 TEST_F(CachedImageTest, CameraPropertiesAreReadFromTheDiskCopy)
 {
-    const auto image = VXCachedImage::cachedImageURL(testDataPath("camera-photo.jpg"), 3);
+    const auto image = VXCachedImage::cachedImageURL(testDataPath("camera-photo.jpg"),
+                                                     CacheStrategy::DropAfterFiveMinutes);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->tiffdataForKey(QStringLiteral("Model")), QVariant(QStringLiteral("Test Camera 1")));
     EXPECT_DOUBLE_EQ(image->exifdataForKey(QStringLiteral("FocalLength")).value_or(0).toDouble(), 35.0);
@@ -331,7 +342,8 @@ TEST_F(CachedImageTest, DiskCopyAndMemoryGoWithTheLastUser)
 {
     // Also while a drop of the memory forms is pending: a closed document's photos must not
     // wait out the interval.
-    for (const int strategy : {1, 2, 3, 4}) {
+    for (const CacheStrategy strategy : {CacheStrategy::DropAfterUse, CacheStrategy::DropAfterMinute,
+                                         CacheStrategy::DropAfterFiveMinutes, CacheStrategy::KeepInMemory}) {
         QString diskCopy;
         std::weak_ptr<VXCachedImage> left;
         {
@@ -342,8 +354,8 @@ TEST_F(CachedImageTest, DiskCopyAndMemoryGoWithTheLastUser)
             EXPECT_TRUE(QFileInfo::exists(diskCopy));
             left = image;
         }
-        EXPECT_TRUE(left.expired()) << strategy;
-        EXPECT_FALSE(QFileInfo::exists(diskCopy)) << strategy;
+        EXPECT_TRUE(left.expired()) << int(strategy);
+        EXPECT_FALSE(QFileInfo::exists(diskCopy)) << int(strategy);
         // The pending drop then finds nothing to do.
         pass(400);
     }
@@ -351,7 +363,8 @@ TEST_F(CachedImageTest, DiskCopyAndMemoryGoWithTheLastUser)
 
 TEST_F(CachedImageTest, RenderThreadsUseTheImageWhileTheMainThreadDropsIt)
 {
-    const auto image = VXCachedImage::cachedImageURL(photo(QStringLiteral("shared.png"), true), 1);
+    const auto image = VXCachedImage::cachedImageURL(photo(QStringLiteral("shared.png"), true),
+                                                     CacheStrategy::DropAfterUse);
     ASSERT_TRUE(image);
     std::atomic<bool> stop{false};
     std::atomic<int> wrong{0};

@@ -61,7 +61,7 @@ TEST_F(ImageArrayTest, IndexStaysWithinTheList)
     EXPECT_TRUE(list.droppedFiles(photos(2)));
     EXPECT_EQ(list.currentIndex(), 4);
     EXPECT_EQ(list.currentImage()->nsImage().width(), 11);
-    EXPECT_EQ(list.currentImage()->cacheStrategy(), 3);
+    EXPECT_EQ(list.currentImage()->cacheStrategy(), VXCachedImage::CacheStrategy::DropAfterFiveMinutes);
 }
 
 TEST_F(ImageArrayTest, DropsThatAddNothingAreRefused)
@@ -86,7 +86,7 @@ TEST_F(ImageArrayTest, EmptyListShowsThePlaceholder)
 
     QImage mine(3, 3, QImage::Format_RGB32);
     mine.fill(Qt::black);
-    list.setPlaceholder(VXCachedImage::cachedNSImage(mine, 4));
+    list.setPlaceholder(VXCachedImage::cachedNSImage(mine, VXCachedImage::CacheStrategy::KeepInMemory));
     EXPECT_EQ(list.currentImage()->nsImage().size(), QSize(3, 3));
 }
 

@@ -57,7 +57,8 @@ Shown documentWithPhoto(const QString &photo)
     window->show();
     QCoreApplication::processEvents();
     if (LMCanvasView *canvas = theme.canvasView())
-        canvas->loadImage(VXCachedImage::cachedImageURL(photo, 3), photo);
+        canvas->loadImage(VXCachedImage::cachedImageURL(photo,
+                                                        VXCachedImage::CacheStrategy::DropAfterFiveMinutes), photo);
     waitForThemeTextures(theme);
     // The screenshot program deletes the window; the document stays until the program ends.
     new std::shared_ptr<LMDocument>(document);

@@ -23,7 +23,8 @@ QWidget *holderCatalogue()
     auto *theme = new LMThemeController;
     theme->setIsProtected(false);
     canvas->setTheme(theme);
-    canvas->setImage(VXCachedImage::cachedNSImage(samplePhoto(1500, 1000, QColor(200, 190, 170), QColor(120, 140, 160)), 3));
+    canvas->setImage(VXCachedImage::cachedNSImage(samplePhoto(1500, 1000, QColor(200, 190, 170), QColor(120, 140, 160)),
+                                                  VXCachedImage::CacheStrategy::DropAfterFiveMinutes));
 
     auto *holder = new LMPlaceholderView(theme);
     holder->setUndoEnabled(false);
@@ -32,7 +33,8 @@ QWidget *holderCatalogue()
     holder->setSize({0.36, 0.5});
     holder->setRotationZ(-5);
     holder->setIndex(0);
-    holder->setImage(VXCachedImage::cachedNSImage(samplePhoto(600, 450, QColor(230, 180, 60), QColor(200, 90, 40)), 3));
+    holder->setImage(VXCachedImage::cachedNSImage(samplePhoto(600, 450, QColor(230, 180, 60), QColor(200, 90, 40)),
+                                                  VXCachedImage::CacheStrategy::DropAfterFiveMinutes));
     holder->setImageLocation(LMImageLocator::object);
     holder->setParent(canvas);
     canvas->reorderPlaceholder();

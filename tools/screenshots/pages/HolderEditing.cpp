@@ -34,7 +34,8 @@ Stage stage(QWidget *window, LMEnvironment *environment, LMThemeController *them
     canvas->setEnvironment(environment);
     canvas->setUndoEnabled(false);
     canvas->setAspectRatio(1.25);
-    canvas->setImage(VXCachedImage::cachedNSImage(samplePhoto(1000, 800, QColor(60, 90, 130), QColor(150, 170, 190)), 3));
+    canvas->setImage(VXCachedImage::cachedNSImage(samplePhoto(1000, 800, QColor(60, 90, 130), QColor(150, 170, 190)),
+                                                  VXCachedImage::CacheStrategy::DropAfterFiveMinutes));
     auto *holder = new LMPlaceholderView(theme);
     holder->setUndoEnabled(false);
     holder->setEnvironment(environment);
@@ -42,7 +43,8 @@ Stage stage(QWidget *window, LMEnvironment *environment, LMThemeController *them
     holder->setSize({0.5, 0.55});
     holder->setRotationZ(turn);
     holder->setRotationY(-12);
-    holder->setImage(VXCachedImage::cachedNSImage(samplePhoto(600, 480, QColor(210, 120, 70), QColor(250, 220, 120)), 3));
+    holder->setImage(VXCachedImage::cachedNSImage(samplePhoto(600, 480, QColor(210, 120, 70), QColor(250, 220, 120)),
+                                                  VXCachedImage::CacheStrategy::DropAfterFiveMinutes));
     holder->setParent(canvas);
     return {canvas, holder};
 }

@@ -20,7 +20,8 @@ QWidget *overlayAndDropZone()
     QWidget *window = nullptr;
     LMCanvasView *canvas = canvasPage(window);
     LMEnvironment *environment = canvas->environment();
-    canvas->setImage(VXCachedImage::cachedNSImage(samplePhoto(1500, 1000, QColor(210, 200, 185), QColor(150, 160, 175)), 3));
+    canvas->setImage(VXCachedImage::cachedNSImage(samplePhoto(1500, 1000, QColor(210, 200, 185), QColor(150, 160, 175)),
+                                                  VXCachedImage::CacheStrategy::DropAfterFiveMinutes));
 
     auto *photo = new LMPlaceholderView;
     photo->setUndoEnabled(false);
@@ -29,7 +30,8 @@ QWidget *overlayAndDropZone()
     photo->setSize({0.36, 0.5});
     photo->setRotationZ(-4);
     photo->setIndex(0);
-    photo->setImage(VXCachedImage::cachedNSImage(samplePhoto(600, 450, QColor(90, 160, 210), QColor(40, 110, 80)), 3));
+    photo->setImage(VXCachedImage::cachedNSImage(samplePhoto(600, 450, QColor(90, 160, 210), QColor(40, 110, 80)),
+                                                 VXCachedImage::CacheStrategy::DropAfterFiveMinutes));
     photo->setOverlayBlendName(QStringLiteral("multiply"));
     photo->setOverlayIntensity(1.0);
     photo->setOverlayName(QStringLiteral("Textures/QVX-T#010#Wood-Light-Knots#S2#31-54-73.jpg"));

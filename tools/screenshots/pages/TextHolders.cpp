@@ -32,7 +32,7 @@ QWidget *textHolders()
     gradient.setColorAt(1, QColor(160, 180, 200));
     painter.fillRect(background.rect(), gradient);
     painter.end();
-    canvas->setImage(VXCachedImage::cachedNSImage(background, 3));
+    canvas->setImage(VXCachedImage::cachedNSImage(background, VXCachedImage::CacheStrategy::DropAfterFiveMinutes));
 
     const struct {
         const char *text, *colour;

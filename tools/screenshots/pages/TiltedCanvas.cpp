@@ -47,7 +47,8 @@ QWidget *tiltedCanvas()
     LMCanvasView *canvas = canvasPage(window);
     LMEnvironment *environment = canvas->environment();
     canvas->setFov(50);
-    canvas->setImage(VXCachedImage::cachedNSImage(photo({1500, 1000}, QColor(70, 110, 160), QColor(60, 90, 50)), 3));
+    canvas->setImage(VXCachedImage::cachedNSImage(photo({1500, 1000}, QColor(70, 110, 160), QColor(60, 90, 50)),
+                                                  VXCachedImage::CacheStrategy::DropAfterFiveMinutes));
 
     const struct {
         QPointF position;
@@ -73,7 +74,8 @@ QWidget *tiltedCanvas()
         holder->setRotationY(h.y);
         holder->setRotationZ(h.rz);
         holder->setIndex(index++);
-        holder->setImage(VXCachedImage::cachedNSImage(photo({600, 450}, h.sky, h.ground), 3));
+        holder->setImage(VXCachedImage::cachedNSImage(photo({600, 450}, h.sky, h.ground),
+                                                      VXCachedImage::CacheStrategy::DropAfterFiveMinutes));
         holder->setParent(canvas);
         placed.push_back(holder);
     }
