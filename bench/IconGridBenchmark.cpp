@@ -82,7 +82,7 @@ struct Fixture {
             items.append(item);
         }
         addMilliseconds = double(timer.nsecsElapsed()) / 1e6;
-        grid->refreshLayout(0);
+        grid->refreshLayout(VXGridViewController::LayoutRefresh::AtOnce);
         while (!allSizesKnown())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         sizesKnownMilliseconds = double(timer.nsecsElapsed()) / 1e6;
@@ -124,7 +124,7 @@ void BM_FullLayout(benchmark::State &state)
 {
     Fixture &f = fixture();
     for (auto _ : state)
-        f.grid->refreshLayout(0);
+        f.grid->refreshLayout(VXGridViewController::LayoutRefresh::AtOnce);
     state.counters["addAllOnMainThreadMs"] = f.addMilliseconds;
     state.counters["allSizesKnownMs"] = f.sizesKnownMilliseconds;
 }

@@ -127,7 +127,7 @@ void LMTemplateWindowController::windowDidLoad()
             }
         }
     }
-    m_grid->refreshLayout(0);
+    m_grid->refreshLayout(VXGridViewController::LayoutRefresh::AtOnce);
     m_grid->setScrollPosition(0);
     // The window opens with the keys on the grid: arrows choose, Return opens.
     if (m_grid->scrollView())

@@ -353,7 +353,7 @@ void VXGridItem::setSortTag(const QVariant &tag)
                                        platform::foundation::Log::Level::Warning);
 }
 
-void VXGridItem::setStyle(int style)
+void VXGridItem::setStyle(Style style)
 {
     m_style = style;
     setupVisuals();
@@ -362,13 +362,13 @@ void VXGridItem::setStyle(int style)
 void VXGridItem::setupVisuals()
 {
     QVXExtension::withoutAnimation([&] {
-        if (m_style == 0) {
+        if (m_style == Style::BorderedUnlessTransparent) {
             const bool alpha = image().hasAlphaChannel();
             layer().setBorderWidth(alpha ? 0 : 1);
             layer().setBorderColor(borderColour);
             if (m_titleLayer)
                 m_titleLayer->setHidden(alpha);
-        } else if (m_style == 1) {
+        } else if (m_style == Style::Bare) {
             layer().setBorderWidth(0);
             layer().setShadowColor(QColor());
             layer().setShadowOpacity(0);
@@ -401,8 +401,8 @@ void VXGridItem::setSelected(bool selected)
             if (m_selectionLayer)
                 m_selectionLayer->removeFromSuperlayer();
             m_selectionLayer.reset();
-            layer().setShadowColor(m_style == 1 ? QColor() : plainShadowColour);
-            layer().setBorderWidth(m_style == 1 ? 0 : 1);
+            layer().setShadowColor(m_style == Style::Bare ? QColor() : plainShadowColour);
+            layer().setBorderWidth(m_style == Style::Bare ? 0 : 1);
         }
     });
     if (VXGridItemDelegate *delegate = gridDelegate())

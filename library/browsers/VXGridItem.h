@@ -78,8 +78,15 @@ public:
     void setContext(const QVariant &context) { m_context = context; }
     QVariant sortTag() const { return m_sortTag; }
     void setSortTag(const QVariant &tag);
-    int style() const { return m_style; }
-    void setStyle(int style);
+    enum class Style {
+        // A thin border, left off (with the title band) for an image with an alpha channel.
+        BorderedUnlessTransparent,
+        // No border and no shadow.
+        Bare,
+        Bordered,
+    };
+    Style style() const { return m_style; }
+    void setStyle(Style style);
     bool pinned() const { return m_pinned; }
     void setPinned(bool pinned) { m_pinned = pinned; }
     bool selected() const { return m_selected; }
@@ -145,7 +152,7 @@ private:
     std::shared_ptr<platform::animation::Layer> m_removeLayer;
     std::shared_ptr<platform::animation::Layer> m_pinLayer;
     std::shared_ptr<VXVignetteLayer> m_selectionLayer;
-    int m_style = 0;
+    Style m_style = Style::BorderedUnlessTransparent;
     QVariant m_context;
     QPointer<QWidget> m_badge;
     QString m_title;

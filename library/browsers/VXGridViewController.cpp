@@ -121,7 +121,7 @@ void VXGridViewController::viewDidLoad()
     scroll->setDocumentView(container);
     m_container = container;
     setScrollView(scroll);
-    refreshLayout(2);
+    refreshLayout(LayoutRefresh::Animated);
 }
 
 void VXGridViewController::setScrollView(platform::controls::ScrollView *scrollView)
@@ -169,14 +169,14 @@ void VXGridViewController::setIconWidth(double width)
 {
     m_iconSize = QSizeF(width, width / m_aspectRatio);
     UserDefaults::standard().setDouble(width, iconWidthKey);
-    refreshLayout(2);
+    refreshLayout(LayoutRefresh::Animated);
 }
 
 void VXGridViewController::setAspectRatio(double ratio)
 {
     m_aspectRatio = ratio;
     m_iconSize.setHeight(m_iconSize.width() / ratio);
-    refreshLayout(2);
+    refreshLayout(LayoutRefresh::Animated);
 }
 
 void VXGridViewController::setMarginWidth(double width)
@@ -391,7 +391,7 @@ void VXGridViewController::instantReplaceGridItems(const QList<VXGridItem *> &it
         for (VXGridItem *item : items)
             addGridItem(item, section, true);
         sortItems(section);
-        refreshLayout(0);
+        refreshLayout(LayoutRefresh::AtOnce);
     });
 }
 
@@ -407,7 +407,7 @@ VXGridViewController::Columns VXGridViewController::columnsFor(double scrollWidt
     return {count, gap, mw + sx, iconWidth};
 }
 
-void VXGridViewController::refreshLayout(int mode)
+void VXGridViewController::refreshLayout(LayoutRefresh refresh)
 {
     if (!m_scrollView || !m_container)
         return;
@@ -430,14 +430,14 @@ void VXGridViewController::refreshLayout(int mode)
         titles += titleHeight(m_backgrounds[section]);
     }
     const double height = std::max(titles + 2 * mh + 2 * sy + rows * (ih + sy), double(m_scrollView->height()));
-    const bool animated = mode != 0;
+    const bool animated = refresh != LayoutRefresh::AtOnce;
 
     AnimationContext::runAnimationGroup([&](AnimationContext &context) {
         context.setDuration(!animated ? 0
                             : platform::controls::SlowMotion::isRequested() ? 2.5
                                                                             : AnimationContext::defaultDuration);
         Animator(m_container).setFrame(QRectF(0, 0, scrollWidth, height));
-        if (mode == 1 && columns == m_lastColumnCount)
+        if (refresh == LayoutRefresh::AnimatedOnNewColumns && columns == m_lastColumnCount)
             return;
         m_lastColumnCount = columns;
         // Drawn top down: each section's title band above its rows, rows filling from the left.
@@ -494,7 +494,7 @@ void VXGridViewController::setNeedsLayout(bool needs)
         0.5, false,
         [this](platform::foundation::Timer &) {
             m_layoutTimer.reset();
-            refreshLayout(2);
+            refreshLayout(LayoutRefresh::Animated);
         },
         this);
 }
@@ -508,7 +508,7 @@ VXGridViewDelegate *VXGridViewController::gridDelegate() const
 
 void VXGridViewController::viewDidAutoresize(VXImageView *)
 {
-    refreshLayout(1);
+    refreshLayout(LayoutRefresh::AnimatedOnNewColumns);
     setNeedsLayout(true);
 }
 

@@ -83,8 +83,13 @@ public:
     void deselectAllItems();
     void instantReplaceGridItems(const QList<VXGridItem *> &items, int section);
 
-    // 0: at once; 1: animated, items re-placed only when the column count changed; 2: animated.
-    void refreshLayout(int mode);
+    enum class LayoutRefresh {
+        AtOnce,
+        // Items are re-placed only when the column count changed.
+        AnimatedOnNewColumns,
+        Animated,
+    };
+    void refreshLayout(LayoutRefresh refresh);
     void setNeedsLayout(bool needs);
     bool layoutPending() const;
     // How many columns fit and the extra gap between them, for a scroll view of that width with

@@ -173,7 +173,7 @@ void VXImageCatalog::setActiveCategory(int index)
     const Category &category = m_categories[m_activeCategory];
     category.button->setTextShadowName(QStringLiteral("GlowButtonOn"));
     showCategory(category);
-    m_gridViewController->refreshLayout(0);
+    m_gridViewController->refreshLayout(VXGridViewController::LayoutRefresh::AtOnce);
     m_gridViewController->setScrollPosition(category.scrollPosition);
 }
 
@@ -226,7 +226,7 @@ void VXImageCatalog::changeGridSize(QObject *sender)
     VXButton *twoRows = sizeButton("twoRows");
     for (VXButton *button : {oneRow, twoRows, sizeButton("threeRows")})
         if (button)
-            button->setState(button == sender ? 1 : 0);
+            button->setState(button == sender ? VXButton::onState : VXButton::offState);
     if (m_gridViewController)
         m_gridViewController->setIconWidth(sender == oneRow ? 300 : sender == twoRows ? 145 : 92);
 }

@@ -124,7 +124,7 @@ TEST(GridColumnsTest, SpreadsTheFreeWidthBetweenTheColumns)
 
 TEST_F(GridViewTest, PlacesSectionsTopDownAndRowsFromTheLeft)
 {
-    grid->refreshLayout(0);
+    grid->refreshLayout(VXGridViewController::LayoutRefresh::AtOnce);
     EXPECT_EQ(grid->container()->height(), grid->scrollView()->height()) << "an empty grid fills the scroll view";
     auto *background = new TitledBackground;
     const int first = grid->addSectionWithSettings(0, background);
@@ -132,7 +132,7 @@ TEST_F(GridViewTest, PlacesSectionsTopDownAndRowsFromTheLeft)
     for (int i = 0; i < 4; ++i)
         grid->addImage(photo(200, 100), QString(), i, i, first);
     grid->addImage(photo(100, 200), QString(), 10, 10, second);
-    grid->refreshLayout(0);
+    grid->refreshLayout(VXGridViewController::LayoutRefresh::AtOnce);
 
     const auto columns = VXGridViewController::columnsFor(grid->scrollView()->width(), scrollerWidth(), {5, 35}, {15, 15}, 200);
     ASSERT_EQ(columns.count, 3);
@@ -154,7 +154,7 @@ TEST_F(GridViewTest, AnItemWithTheSameContextReplacesTheOldOne)
     const int section = grid->addSectionWithSettings(0);
     VXGridItem *old = grid->addImage(photo(200, 200), QString(), QStringLiteral("a.jpg"), 1, section);
     grid->addImage(photo(200, 200), QString(), QStringLiteral("b.jpg"), 2, section);
-    grid->refreshLayout(0);
+    grid->refreshLayout(VXGridViewController::LayoutRefresh::AtOnce);
     const QRectF oldFrame = old->frame();
     VXGridItem *fresh = grid->addImage(photo(200, 100), QString(), QStringLiteral("a.jpg"), 1, section);
     EXPECT_EQ(grid->gridItemsInSection(section).size(), 2);
@@ -175,7 +175,7 @@ TEST_F(GridViewTest, SelectionMovesAndTheDelegateHearsNilFirst)
     const int section = grid->addSectionWithSettings(VXGridItem::selectable | VXGridItem::executable);
     VXGridItem *a = grid->addImage(photo(200, 200), QString(), QStringLiteral("a"), 1, section);
     VXGridItem *b = grid->addImage(photo(200, 200), QString(), QStringLiteral("b"), 2, section);
-    grid->refreshLayout(0);
+    grid->refreshLayout(VXGridViewController::LayoutRefresh::AtOnce);
     QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(50, 50));
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(50, 50));
     EXPECT_FALSE(a->selected());
@@ -214,15 +214,16 @@ TEST_F(GridViewTest, ColumnCountsBelongToEachGrid)
     other.setGridParentView(&narrowWindow);
     narrowWindow.show();
     grid->addSectionWithSettings(0);
-    grid->refreshLayout(2);
-    other.refreshLayout(2);
+    grid->refreshLayout(VXGridViewController::LayoutRefresh::Animated);
+    other.refreshLayout(VXGridViewController::LayoutRefresh::Animated);
     EXPECT_EQ(grid->lastColumnCount(), 3);
     EXPECT_EQ(other.lastColumnCount(), 1);
-    // A mode-1 layout compares with its own count: unchanged here, so the items stay.
+    // A layout animated only on new columns compares with its own count: unchanged here, so the
+    // items stay.
     const int section = grid->addSectionWithSettings(0);
     VXGridItem *item = grid->addImage(photo(200, 200), QString(), 1, 1, section);
     item->setFrame(QRectF(1, 1, 10, 10));
-    grid->refreshLayout(1);
+    grid->refreshLayout(VXGridViewController::LayoutRefresh::AnimatedOnNewColumns);
     EXPECT_EQ(item->frame(), QRectF(1, 1, 10, 10));
 }
 
@@ -254,7 +255,7 @@ TEST_F(GridViewTest, ScrollPositionRunsFromTopToBottom)
     const int section = grid->addSectionWithSettings(0);
     for (int i = 0; i < 30; ++i)
         grid->addImage(photo(200, 200), QString(), i, i, section);
-    grid->refreshLayout(0);
+    grid->refreshLayout(VXGridViewController::LayoutRefresh::AtOnce);
     grid->setScrollPosition(1);
     EXPECT_DOUBLE_EQ(grid->scrollPosition(), 1);
     EXPECT_GT(grid->scrollView()->contentView()->boundsOrigin().y(), 0);
@@ -269,7 +270,7 @@ TEST_F(GridViewTest, OnlyItemsNearSightAreShownAndHoldPixels)
     photo(64, 48).save(path);
     grid->addSectionWithSettings(0);
     const QList<VXGridItem *> items = addFileItems({path}, 300, QSize(200, 150), false);
-    grid->refreshLayout(0);
+    grid->refreshLayout(VXGridViewController::LayoutRefresh::AtOnce);
     const int shown = grid->itemsInSight();
     EXPECT_GT(shown, 0);
     EXPECT_LT(shown, 60) << "a few rows around the visible area, not the whole grid";
@@ -299,7 +300,7 @@ TEST_F(GridViewTest, ManyFileItemsAreAddedAtOnceAndEachTakesItsFilesProportions)
     }
     const int section = grid->addSectionWithSettings(0);
     const QList<VXGridItem *> items = addFileItems(paths, 600, QSize(200, 200), true);
-    grid->refreshLayout(0);
+    grid->refreshLayout(VXGridViewController::LayoutRefresh::AtOnce);
     // No header was read while adding: each item fills its cell for now.
     QList<QRectF> cells;
     for (const VXGridItem *item : std::as_const(items)) {
@@ -337,7 +338,7 @@ TEST_F(GridViewTest, AnItemRemovedBeforeItsHeaderArrivesIsNeitherMovedNorFilled)
     ASSERT_TRUE(photo(400, 100).save(path, "JPEG"));
     const int section = grid->addSectionWithSettings(0);
     const QList<VXGridItem *> items = addFileItems({path}, 3, QSize(200, 200), true);
-    grid->refreshLayout(0);
+    grid->refreshLayout(VXGridViewController::LayoutRefresh::AtOnce);
     QPointer<VXGridItem> fading = grid->removeItemAtIndex({section, 1}, true);
     ASSERT_EQ(fading, items[1]);
     const QRectF cell = fading->frame();
@@ -364,7 +365,7 @@ TEST_F(GridViewTest, ATitleIsDrawnOnlyWhileItsItemIsInSightAndLooksAsIfDrawnAtOn
         ASSERT_NE(item, nullptr);
         items.append(item);
     }
-    grid->refreshLayout(0);
+    grid->refreshLayout(VXGridViewController::LayoutRefresh::AtOnce);
     window.grab();
     EXPECT_FALSE(items.first()->titleLayer()->contents().isNull()) << "in sight";
     EXPECT_TRUE(items.last()->titleLayer()->contents().isNull()) << "never drawn: no picture made";

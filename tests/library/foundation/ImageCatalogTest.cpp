@@ -123,7 +123,7 @@ TEST_F(ImageCatalog, EachCategoryKeepsItsScrollPosition)
     open();
     VXGridViewController *grid = catalog.gridViewController();
     catalog.changeGridSize(catalog.outlet<VXButton>(QStringLiteral("oneRow")));
-    grid->refreshLayout(0);
+    grid->refreshLayout(VXGridViewController::LayoutRefresh::AtOnce);
     grid->setScrollPosition(0.5);
     const double kept = grid->scrollPosition();
     ASSERT_GT(kept, 0.0) << "the fixture grid must scroll";

@@ -87,7 +87,7 @@ QWidget *iconGridPage()
         items.append(grid->addImage(photo(photos[i].size.width(), photos[i].size.height(), photos[i].from, photos[i].to),
                                     QString::fromUtf8(photos[i].title), i, i, photos[i].section));
     window->show();
-    grid->refreshLayout(0);
+    grid->refreshLayout(VXGridViewController::LayoutRefresh::AtOnce);
     items[1]->setSelected(true);
     // The pointer rests on the first thumbnail: its buttons show.
     const QPointF inside(items[0]->width() / 2.0, items[0]->height() / 2.0);
