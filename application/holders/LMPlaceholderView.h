@@ -188,7 +188,7 @@ public:
     // The centre that keeps the side opposite the moved ones in place for a change in pixels.
     VXPoint3D adaptPosition(const VXPoint3D &center, QSizeF change, unsigned sides,
                             const platform::animation::Transform3D &rotation) const;
-    void resizeViewDidResize(VXResizeView *view, unsigned sides, const QSizeF &change, int state) override;
+    void resizeViewDidResize(VXResizeView *view, unsigned sides, const QSizeF &change, Phase phase) override;
     void rotationViewDidRotateTo(VXRotationView *ring, double degrees, bool inProgress) override;
     void rotationViewDidResizeTo(VXRotationView *ring, double factor, bool inProgress) override;
     void updateFocusRing() override;

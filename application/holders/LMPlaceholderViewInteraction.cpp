@@ -512,9 +512,9 @@ QSizeF LMPlaceholderView::snappedResize(unsigned sides, QSizeF predicted, const 
     return {width, height};
 }
 
-void LMPlaceholderView::resizeViewDidResize(VXResizeView *, unsigned sides, const QSizeF &change, int state)
+void LMPlaceholderView::resizeViewDidResize(VXResizeView *, unsigned sides, const QSizeF &change, Phase phase)
 {
-    if (state == 1) {
+    if (phase == Phase::Dragged) {
         const QSizeF canvas = canvasSize();
         if (canvas.width() <= 0 || canvas.height() <= 0)
             return;
@@ -540,7 +540,7 @@ void LMPlaceholderView::resizeViewDidResize(VXResizeView *, unsigned sides, cons
             else
                 snapping->showSnaps(snapPointsForCenter(m_position));
         }
-    } else if (state == 2) {
+    } else if (phase == Phase::Released) {
         if (LMHolderEditingDelegate *snapping = editingDelegate())
             snapping->doneSnapping();
     }

@@ -558,8 +558,8 @@ void LMTextholderView::rotationViewDidResizeTo(VXRotationView *ring, double fact
     updateTextPanel(inProgress);
 }
 
-void LMTextholderView::resizeViewDidResize(VXResizeView *view, unsigned sides, const QSizeF &change, int state)
+void LMTextholderView::resizeViewDidResize(VXResizeView *view, unsigned sides, const QSizeF &change, Phase phase)
 {
-    LMPlaceholderView::resizeViewDidResize(view, sides, change, state);
-    updateTextPanel(state != 2);
+    LMPlaceholderView::resizeViewDidResize(view, sides, change, phase);
+    updateTextPanel(phase != Phase::Released);
 }

@@ -89,7 +89,7 @@ public:
     // Turning and resizing hide the panel until the drag ends.
     void rotationViewDidRotateTo(VXRotationView *ring, double degrees, bool inProgress) override;
     void rotationViewDidResizeTo(VXRotationView *ring, double factor, bool inProgress) override;
-    void resizeViewDidResize(VXResizeView *view, unsigned sides, const QSizeF &change, int state) override;
+    void resizeViewDidResize(VXResizeView *view, unsigned sides, const QSizeF &change, Phase phase) override;
     void setupWithDictionary(const QVariantMap &description) override;
     QVariantMap saveDictionaryWithResources(QVariantMap &resources, bool suppressImages) override;
     void setValue(const QString &key, const QVariant &value) override;

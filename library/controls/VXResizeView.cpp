@@ -192,10 +192,10 @@ QPointF VXResizeView::upward(const Event &event) const
     return flipped(event.locationInView);
 }
 
-void VXResizeView::report(const QSizeF &change, int state)
+void VXResizeView::report(const QSizeF &change, VXResizeViewDelegate::Phase phase)
 {
     if (auto *delegate = dynamic_cast<VXResizeViewDelegate *>(m_delegate.data()))
-        delegate->resizeViewDidResize(this, m_resizeSides, change, state);
+        delegate->resizeViewDidResize(this, m_resizeSides, change, phase);
 }
 
 void VXResizeView::mouseDown(const Event &event)
@@ -207,7 +207,7 @@ void VXResizeView::mouseDown(const Event &event)
         m_orgLocation.rx() = width() - m_orgLocation.x();
     if (m_resizeSides & Top)
         m_orgLocation.ry() = height() - m_orgLocation.y();
-    report({0, 0}, 0);
+    report({0, 0}, VXResizeViewDelegate::Phase::Pressed);
 }
 
 void VXResizeView::mouseDragged(const Event &event)
@@ -220,12 +220,12 @@ void VXResizeView::mouseDragged(const Event &event)
         change.setWidth(0);
     if (!(m_resizeSides & (Top | Bottom)))
         change.setHeight(0);
-    report(change, 1);
+    report(change, VXResizeViewDelegate::Phase::Dragged);
 }
 
 void VXResizeView::mouseUp(const Event &)
 {
-    report({0, 0}, 2);
+    report({0, 0}, VXResizeViewDelegate::Phase::Released);
 }
 
 void VXResizeView::mouseMoved(const Event &event)

@@ -89,7 +89,7 @@ protected:
 
 private:
     QPointF upward(const platform::appkit::Event &event) const;
-    void report(const QSizeF &change, int state);
+    void report(const QSizeF &change, VXResizeViewDelegate::Phase phase);
     void withdrawFromWindow();
     void centreTabContents();
 

@@ -403,7 +403,7 @@ TEST_F(PlaceholderInteractionTest, DraggingTheRightSideWidensTheHolderAndKeepsTh
     EXPECT_EQ(holder->position(), centre);
 
     // With Ctrl the width stops at the canvas's.
-    holder->resizeViewDidResize(frame, VXResizeView::Right, {5000, 0}, 1);
+    holder->resizeViewDidResize(frame, VXResizeView::Right, {5000, 0}, VXResizeViewDelegate::Phase::Dragged);
     EXPECT_DOUBLE_EQ(holder->size().width(), 1.0);
 }
 

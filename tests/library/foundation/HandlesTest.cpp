@@ -14,14 +14,14 @@ namespace {
 struct ResizeReport {
     unsigned sides;
     QSizeF change;
-    int state;
+    VXResizeViewDelegate::Phase phase;
 };
 
 class ResizeRecorder : public QObject, public VXResizeViewDelegate {
 public:
-    void resizeViewDidResize(VXResizeView *, unsigned sides, const QSizeF &change, int state) override
+    void resizeViewDidResize(VXResizeView *, unsigned sides, const QSizeF &change, Phase phase) override
     {
-        reports.push_back({sides, change, state});
+        reports.push_back({sides, change, phase});
     }
     std::vector<ResizeReport> reports;
 };
@@ -108,8 +108,9 @@ TEST(ResizeView, DraggingACornerReportsTheMotionSinceTheLastStep)
     ASSERT_EQ(recorder.reports.size(), 3u);
     EXPECT_EQ(recorder.reports[0].sides, 12u);
     EXPECT_EQ(recorder.reports[1].change, QSizeF(5, 5)) << "left and bottom grow outwards";
-    const int states[] = {recorder.reports[0].state, recorder.reports[1].state, recorder.reports[2].state};
-    EXPECT_EQ(std::vector<int>(states, states + 3), (std::vector<int>{0, 1, 2}));
+    using Phase = VXResizeViewDelegate::Phase;
+    const Phase phases[] = {recorder.reports[0].phase, recorder.reports[1].phase, recorder.reports[2].phase};
+    EXPECT_EQ(std::vector<Phase>(phases, phases + 3), (std::vector<Phase>{Phase::Pressed, Phase::Dragged, Phase::Released}));
     EXPECT_EQ(recorder.reports[0].change, QSizeF(0, 0));
     EXPECT_EQ(recorder.reports[2].change, QSizeF(0, 0));
 
