@@ -82,7 +82,7 @@ void VXSelectionRectLayer::updateAnimation()
     setNeedsDisplay();
 }
 
-void VXSelectionRectLayer::setSelectionStyle(int style)
+void VXSelectionRectLayer::setSelectionStyle(SelectionStyle style)
 {
     m_selectionStyle = style;
     setNeedsDisplay();
@@ -126,7 +126,7 @@ void VXSelectionRectLayer::drawLayer(platform::animation::Layer &, QPainter &pai
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     switch (m_selectionStyle) {
-    case 0: {
+    case SelectionStyle::DashedBand: {
         const QRectF band = VXCGRectOutset(bounds, -5);
         strokeRect(painter, band, black, 10);
         // Qt counts dash lengths and offset in line widths.
@@ -138,14 +138,14 @@ void VXSelectionRectLayer::drawLayer(platform::animation::Layer &, QPainter &pai
         painter.drawRect(band);
         break;
     }
-    case 1: {
+    case SelectionStyle::TripleLine: {
         const QRectF line = VXCGRectOutset(bounds, -2.5);
         strokeRect(painter, line, black, 5);
         strokeRect(painter, line, white, 3);
         strokeRect(painter, line, black, 1);
         break;
     }
-    case 2: {
+    case SelectionStyle::GlowingLine: {
         const QRectF line = VXCGRectOutset(bounds, -5);
         QPainterPath frame;
         frame.addRect(line);
@@ -159,6 +159,7 @@ void VXSelectionRectLayer::drawLayer(platform::animation::Layer &, QPainter &pai
             });
         break;
     }
+    case SelectionStyle::ThinLine:
     default: {
         const QRectF line = VXCGRectOutset(bounds, -1.5);
         strokeRect(painter, line, black, 3);

@@ -14,16 +14,23 @@ namespace platform::foundation {
 class Timer;
 }
 
-// A selection frame along the layer's own bounds in one of four styles, style 0 an animated
+// A selection frame along the layer's own bounds in one of four styles, by default an animated
 // black-and-yellow dashed band; optionally a centred subtitle. The layer draws itself (it is
 // its own delegate) and never animates its own property changes. Main thread only.
-//
-//   0  black band 10 wide, yellow dashes 10 on 10 over it, moving one unit per 0.05 s
-//   1  black, white and black lines (5, 3, 1 wide) 2.5 inside the edge
-//   2  a white line with a soft blue glow 5 inside the edge, and a circle in the centred square
-//   other  a thin black and white line 1.5 inside the edge
 class VXSelectionRectLayer : public platform::animation::Layer, public platform::animation::LayerDelegate {
 public:
+    // A value outside these draws the thin line.
+    enum class SelectionStyle {
+        // A black band 10 wide, yellow dashes 10 on 10 over it, moving one unit per 0.05 s.
+        DashedBand,
+        // Black, white and black lines (5, 3, 1 wide) 2.5 inside the edge.
+        TripleLine,
+        // A white line with a soft blue glow 5 inside the edge, and a circle in the centred square.
+        GlowingLine,
+        // A thin black and white line 1.5 inside the edge.
+        ThinLine,
+    };
+
     VXSelectionRectLayer();
     ~VXSelectionRectLayer() override;
 
@@ -41,8 +48,8 @@ public:
     void updateAnimation();
     double linePhase() const { return m_linePhase; }
 
-    int selectionStyle() const { return m_selectionStyle; }
-    void setSelectionStyle(int style);
+    SelectionStyle selectionStyle() const { return m_selectionStyle; }
+    void setSelectionStyle(SelectionStyle style);
 
     // Stored for callers; drawing does not use it.
     QRectF imageArea() const { return m_imageArea; }
@@ -56,7 +63,7 @@ public:
 private:
     double m_linePhase = 0;
     std::shared_ptr<platform::foundation::Timer> m_animateTimer;
-    int m_selectionStyle = 0;
+    SelectionStyle m_selectionStyle = SelectionStyle::DashedBand;
     QRectF m_imageArea;
     std::shared_ptr<platform::animation::TextLayer> m_textLayer;
 };

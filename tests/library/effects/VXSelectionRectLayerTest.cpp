@@ -11,6 +11,7 @@
 
 using platform::foundation::Clock;
 using platform::foundation::ManualClock;
+using Style = VXSelectionRectLayer::SelectionStyle;
 
 namespace {
 
@@ -33,13 +34,14 @@ const QRgb none = 0;
 TEST(VXSelectionRectLayerTest, EachStyleDrawsItsLines)
 {
     struct Case {
-        int style;
+        Style style;
         std::vector<QRgb> rows;   // rows 0, 1, 2, ... at x = 30
     };
     const Case cases[] = {
-        {1, {black, opaqueWhite, black, opaqueWhite, black, none}},
-        {7, {black, opaqueWhite, black, none}},
-        {-1, {black, opaqueWhite, black, none}},
+        {Style::TripleLine, {black, opaqueWhite, black, opaqueWhite, black, none}},
+        {Style::ThinLine, {black, opaqueWhite, black, none}},
+        {static_cast<Style>(7), {black, opaqueWhite, black, none}},
+        {static_cast<Style>(-1), {black, opaqueWhite, black, none}},
     };
     for (const Case& c : cases) {
         VXSelectionRectLayer layer;
@@ -47,7 +49,7 @@ TEST(VXSelectionRectLayerTest, EachStyleDrawsItsLines)
         layer.setSelectionStyle(c.style);
         const QImage image = drawn(layer);
         for (size_t row = 0; row < c.rows.size(); ++row)
-            EXPECT_EQ(image.pixel(30, int(row)), c.rows[row]) << "style " << c.style << ", row " << row;
+            EXPECT_EQ(image.pixel(30, int(row)), c.rows[row]) << "style " << int(c.style) << ", row " << row;
     }
 
     VXSelectionRectLayer dashed;
@@ -65,7 +67,7 @@ TEST(VXSelectionRectLayerTest, EachStyleDrawsItsLines)
 
     VXSelectionRectLayer glowing;
     glowing.setBounds(QRectF(0, 0, 60, 40));
-    glowing.setSelectionStyle(2);
+    glowing.setSelectionStyle(Style::GlowingLine);
     const QImage glow = drawn(glowing);
     EXPECT_EQ(glow.pixel(30, 5), opaqueWhite);
     EXPECT_EQ(glow.pixel(30, 15), opaqueWhite);   // the top of the circle in the centred square
@@ -143,7 +145,7 @@ TEST(VXSelectionRectLayerTest, BoundsAndStyleRedrawWithoutAnimating)
     layer.setBounds(QRectF(0, 0, 30, 30));
     EXPECT_TRUE(layer.needsDisplay());
     layer.displayIfNeeded();
-    layer.setSelectionStyle(1);
+    layer.setSelectionStyle(Style::TripleLine);
     EXPECT_TRUE(layer.needsDisplay());
     EXPECT_EQ(layer.actionForKey("bounds"), nullptr);
     EXPECT_EQ(layer.actionForKey("opacity"), nullptr);
@@ -166,7 +168,7 @@ TEST(VXSelectionRectLayerTest, Screenshots)
         for (int style = 0; style < 4; ++style) {
             VXSelectionRectLayer layer;
             layer.setBounds(QRectF(0, 0, 180, 120));
-            layer.setSelectionStyle(style);
+            layer.setSelectionStyle(Style(style));
             if (style == 0)
                 layer.updateAnimation();
             if (style == 3) {
