@@ -32,7 +32,7 @@ void LMMiniToolbar::setIsOpen(bool open)
         return;
     m_isOpen = open;
     if (m_openCloseButton)
-        m_openCloseButton->setState(open ? 1 : 0);
+        m_openCloseButton->setState(open ? VXButton::onState : VXButton::offState);
     QWidget *window = m_openCloseButton ? m_openCloseButton->window() : nullptr;
     const std::optional<int> shown = m_animation ? std::optional<int>(animatedLength()) : std::nullopt;
     finishAnimation();
@@ -161,7 +161,7 @@ void LMMiniToolbar::setOpenCloseButton(VXButton *button)
 {
     m_openCloseButton = button;
     if (button)
-        button->setState(m_isOpen ? 1 : 0);
+        button->setState(m_isOpen ? VXButton::onState : VXButton::offState);
 }
 
 void LMMiniToolbar::addImage(QObject *)

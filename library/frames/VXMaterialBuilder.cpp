@@ -8,6 +8,7 @@
 #include "library/frames/VXFrameCatalog.h"
 #include "library/frames/VXFrameShadeSettings.h"
 #include "library/frames/VXTextureCatalog.h"
+#include "library/frames/VXTexturizeFilter.h"
 #include "library/interface/CategoryPopUpEntries.h"
 #include "library/resources/BundleImageLookup.h"
 #include "library/resources/VXLocalizeHelper.h"
@@ -101,7 +102,7 @@ VXMaterialBuilder &VXMaterialBuilder::sharedMaterialBuilder()
 const QVariantMap &VXMaterialBuilder::defaultMaterial()
 {
     static const QVariantMap material{{QStringLiteral("Texture"), QStringLiteral("QVX-T#010#Wood-Light-Knots")},
-                                      {QStringLiteral("TextureFillMode"), 1}};
+                                      {QStringLiteral("TextureFillMode"), int(VXTexturizeFilter::borderFillMode)}};
     return material;
 }
 
@@ -360,8 +361,9 @@ void VXMaterialBuilder::setupForFrame(int options)
         well->setEnabled(editable);
     }
     if (auto *cut = outlet<Button>(QStringLiteral("textureCutButton"))) {
-        cut->setState(m_currentDescription && m_currentDescription->textureFillMode() == 1 ? Button::State::On
-                                                                                            : Button::State::Off);
+        const bool border = m_currentDescription
+                            && m_currentDescription->textureFillMode() == VXTexturizeFilter::borderFillMode;
+        cut->setState(border ? Button::State::On : Button::State::Off);
         cut->setEnabled(editable);
     }
     if (auto *external = outlet<PopUpButton>(QStringLiteral("externalMaskButton"))) {
@@ -560,7 +562,8 @@ void VXMaterialBuilder::selectTextureCut(QObject *sender)
     auto *cut = qobject_cast<Button *>(sender);
     if (!cut || !m_currentDescription)
         return;
-    m_currentDescription->setTextureFillMode(cut->state() == Button::State::On ? 1 : 2);
+    m_currentDescription->setTextureFillMode(cut->state() == Button::State::On ? VXTexturizeFilter::borderFillMode
+                                                                             : VXTexturizeFilter::patternFillMode);
     m_previewFilter.frameTextureDidChange();
 }
 

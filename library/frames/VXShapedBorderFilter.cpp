@@ -195,7 +195,7 @@ Image VXShapedBorderFilter::cachedFrame() const
     if (ring.isNull())
         return {};
     auto &texturize = const_cast<VXTexturizeFilter &>(m_texturize);
-    texturize.setValue(VXTexturizeFilter::fillModeKey, patternFillMode);
+    texturize.setValue(VXTexturizeFilter::fillModeKey, int(VXTexturizeFilter::patternFillMode));
     texturize.setValue(VXTexturizeFilter::textureWidthKey, number(textureScaleKey, 1.0) * number(canvasProportionKey, 1.0));
     texturize.setValue(imageKey, QVariant::fromValue(ring));
     m_cachedFrame = texturize.outputImage();

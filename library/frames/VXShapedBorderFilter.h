@@ -23,8 +23,6 @@ public:
     static constexpr double smallestWidth = 0.0001;
     static constexpr double largestWidth = 0.2;
     static constexpr double largestShadowWidth = 1.0;
-    // The texturize filter's pattern fill.
-    static constexpr int patternFillMode = 2;
 
     struct DilationPass {
         double half;

@@ -10,7 +10,7 @@
 // inputColor when there is no texture. Textures come from the texture catalogue by name, or are
 // custom pictures in the private temporary folder. The fill is blended over the input with
 // inputCompositeName, or returned as it is when imageIsMask is set (a frame's fill stage).
-// textureFillMode 1 lays a border texture's sections along the sides; any other mode lays a
+// The border fill mode lays a border texture's sections along the sides; any other mode lays a
 // pattern, in shifted rows unless the texture is a plain repeat.
 class VXTexturizeFilter : public VXFilter {
 public:
@@ -23,7 +23,8 @@ public:
     static inline const QString imageIsMaskKey = QStringLiteral("imageIsMask");
     static inline const QString fillModeKey = QStringLiteral("textureFillMode");
     static inline const QString plainColorName = QStringLiteral("Plain Color");
-    static constexpr int borderFillMode = 1;
+    // The textureFillMode values, the numbers frame descriptions store.
+    enum FillMode : int { borderFillMode = 1, patternFillMode = 2 };
     // A custom picture this wide repeats once across inputTextureWidth 2048.
     static constexpr double customPictureReferenceWidth = 2048;
 

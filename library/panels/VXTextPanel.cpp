@@ -583,7 +583,7 @@ void VXTextPanel::setAlignment(int alignment)
     const int shown = alignment == 2 ? 2 : alignment == 1 ? 1 : 0;
     for (int index = 0; index < 3; ++index)
         if (VXButton *button = m_allButton[index])
-            button->setState(index == shown ? 1 : 0);
+            button->setState(index == shown ? VXButton::onState : VXButton::offState);
     if (platform::controls::TextView *field = inputField()) {
         const Qt::Alignment flags = shown == 2 ? Qt::AlignRight : shown == 1 ? Qt::AlignHCenter : Qt::AlignLeft;
         QTextCursor cursor(field->document());

@@ -2,8 +2,10 @@
 #include "library/controls/VXAlphaColorWell.h"
 #include "library/frames/VXFrameCatalog.h"
 #include "library/frames/VXMaterialBuilder.h"
+#include "library/frames/VXTexturizeFilter.h"
 
 #include "FramePartsTest.h"
+#include "support/VisibleClick.h"
 
 #include "platform/appkit/View.h"
 #include "platform/controls/Button.h"
@@ -118,7 +120,7 @@ TEST_F(MaterialBuilder, ANewFrameTakesTheFirstNameNeitherCatalogueHolds)
     EXPECT_EQ(editor.currentDescription()->name(), QStringLiteral("New Frame 3"));
     EXPECT_TRUE(editor.currentDescription()->isEditable());
     EXPECT_EQ(editor.currentDescription()->textureName(), QStringLiteral("QVX-T#010#Wood-Light-Knots"));
-    EXPECT_EQ(editor.currentDescription()->textureFillMode(), 1);
+    EXPECT_EQ(editor.currentDescription()->textureFillMode(), VXTexturizeFilter::borderFillMode);
 }
 
 TEST_F(MaterialBuilder, AShippedMaterialShowsItsSettingsDisabled)
@@ -167,6 +169,21 @@ TEST_F(MaterialBuilder, RemovingTheMiddleOfThreeShadesRenumbersTheRows)
     QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() - 2, slider->height() / 2));
     EXPECT_GT(builder->currentDescription()->shades()[1]->intensity(), 0.9);
     EXPECT_DOUBLE_EQ(builder->currentDescription()->shades()[0]->intensity(), 0.5);
+}
+
+TEST_F(MaterialBuilder, TheCutButtonLaysTheTextureAlongTheSidesOrAsAPattern)
+{
+    showUserMaterial(QStringLiteral("Cut"), VXMaterialBuilder::defaultMaterial());
+    builder->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(builder->window()));
+    auto *cut = outlet<Button>("textureCutButton");
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->state(), Button::State::On);
+    ASSERT_TRUE(clickVisible(cut));
+    EXPECT_EQ(cut->state(), Button::State::Off);
+    EXPECT_EQ(builder->currentDescription()->textureFillMode(), VXTexturizeFilter::patternFillMode);
+    ASSERT_TRUE(clickVisible(cut));
+    EXPECT_EQ(builder->currentDescription()->textureFillMode(), VXTexturizeFilter::borderFillMode);
 }
 
 TEST_F(MaterialBuilder, RowsAreThirtyEightPointsHighBelow550AndThirtyOneFrom550)
