@@ -105,5 +105,5 @@ TextField *LMPlacementSettings::field(const QString &key) const
 void LMPlacementSettings::toggleProportional(QObject *)
 {
     if (m_proportionalButton)
-        m_holder.setProportional(m_proportionalButton->intState() == 1);
+        m_holder.setProportional(m_proportionalButton->state() == platform::controls::Button::State::On);
 }

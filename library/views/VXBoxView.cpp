@@ -67,7 +67,7 @@ QSizeF VXBoxView::titleSize() const
 {
     if (m_title.isEmpty())
         return {0, 0};
-    const double limit = (m_boxType == 1 || m_boxType == 2) ? width() : height();
+    const double limit = m_boxType == sideTitle ? height() : width();
     const double measured = QFontMetricsF(titleFont()).horizontalAdvance(m_title);
     return {std::min(measured, limit) + 30, 20};
 }
@@ -77,8 +77,8 @@ QPainterPath VXBoxView::boxPath(double radius, double inset) const
     const double W = width();
     const double H = height();
     const QSizeF tab = titleSize();
-    const QSizeF side = m_boxType == 0 ? tab : QSizeF();
-    const QSizeF top = m_boxType == 0 ? QSizeF() : tab;
+    const QSizeF side = m_boxType == sideTitle ? tab : QSizeF();
+    const QSizeF top = m_boxType == sideTitle ? QSizeF() : tab;
     const double sw = side.width(), sh = side.height(), uw = top.width(), uh = top.height();
     // The corners' centres stay put; the inner outline runs one point inside the outer one.
     QPainterPath path;
@@ -109,7 +109,7 @@ QPainterPath VXBoxView::innerPath() const
 
 QPointF VXBoxView::titleOrigin() const
 {
-    return m_boxType == 0 ? QPointF(15, -22) : QPointF(15, height() - 22);
+    return m_boxType == sideTitle ? QPointF(15, -22) : QPointF(15, height() - 22);
 }
 
 void VXBoxView::highlight(QPainter &painter, const QRectF &frame)
@@ -159,7 +159,7 @@ void VXBoxView::drawRect(QPainter &painter, const QRectF &)
     const QFontMetricsF metrics(painter.font());
     // The point names the bottom-left of the title with y up; on screen y runs down.
     QPointF baseline;
-    if (m_boxType == 0) {
+    if (m_boxType == sideTitle) {
         painter.translate(0, H);
         painter.rotate(-90);
         baseline = QPointF(15, 22 - metrics.descent());

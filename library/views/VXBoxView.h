@@ -4,14 +4,18 @@
 
 #include <QPainterPath>
 
-// A rounded, textured group box with a title tab: at the top left (any box type but 0) or as a
-// strip along the left side with the title turned upright (type 0). The texture is light or dark.
+// A rounded, textured group box with a title tab: at the top left or as a strip along the left
+// side with the title turned upright. The texture is light or dark.
 class VXBoxView : public platform::appkit::View {
     Q_OBJECT
     Q_PROPERTY(QString title READ title WRITE setTitle)
     Q_PROPERTY(bool lightLook READ lightLook WRITE setLightLook)
     Q_PROPERTY(int boxType READ boxType WRITE setBoxType)
 public:
+    // Where the title tab stands, by the numbers interface files store; any value but the side
+    // counts as the top.
+    enum BoxType : int { sideTitle = 0, topTitle = 1 };
+
     explicit VXBoxView(QWidget *parent = nullptr);
     // A zero frame, the title and the dark look.
     static VXBoxView *initWithTitle(const QString &title, QWidget *parent = nullptr);
@@ -29,8 +33,8 @@ public:
     // The outer outline with its tab (radius 10), and the inner one (radius 9, one point in).
     QPainterPath outerPath() const;
     QPainterPath innerPath() const;
-    // Where the title is drawn, in the box's coordinates with y up (for type 0, in the turned
-    // coordinates).
+    // Where the title is drawn, in the box's coordinates with y up (for a side title, in the
+    // turned coordinates).
     QPointF titleOrigin() const;
 
     static void highlight(QPainter &painter, const QRectF &frame);
@@ -43,5 +47,5 @@ private:
 
     QString m_title;
     bool m_lightLook = false;
-    int m_boxType = 0;
+    int m_boxType = sideTitle;
 };

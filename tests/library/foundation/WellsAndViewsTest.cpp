@@ -142,7 +142,7 @@ TEST(BoxView, TitleTabAtTheTopOrAlongTheSide)
     box->resize(300, 200);
     const double tw = QFontMetricsF(VXBoxView::titleFont()).horizontalAdvance(QStringLiteral("Shadows")) + 30;
 
-    box->setBoxType(1);
+    box->setBoxType(VXBoxView::topTitle);
     EXPECT_EQ(box->titleSize(), QSizeF(tw, 20));
     const QPainterPath top = box->outerPath();
     EXPECT_TRUE(top.contains(QPointF(tw - 5, 195))) << "the raised tab";
@@ -150,7 +150,7 @@ TEST(BoxView, TitleTabAtTheTopOrAlongTheSide)
     EXPECT_TRUE(top.contains(QPointF(tw + 5, 175)));
     EXPECT_EQ(box->titleOrigin(), QPointF(15, 178));
 
-    box->setBoxType(0);
+    box->setBoxType(VXBoxView::sideTitle);
     const QPainterPath side = box->outerPath();
     EXPECT_TRUE(side.contains(QPointF(5, tw - 15))) << "the strip from the bottom up";
     EXPECT_FALSE(side.contains(QPointF(5, tw + 15)));

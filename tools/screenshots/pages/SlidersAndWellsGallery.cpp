@@ -101,10 +101,10 @@ QWidget *slidersAndWellsGallery()
     radial->setCornerRadius(20);
 
     auto *topBox = VXBoxView::initWithTitle(QStringLiteral("Frame"), page);
-    topBox->setBoxType(1);
+    topBox->setBoxType(VXBoxView::topTitle);
     topBox->setGeometry(380, 20, 320, 170);
     auto *sideBox = VXBoxView::initWithTitle(QStringLiteral("Shadow"), page);
-    sideBox->setBoxType(0);
+    sideBox->setBoxType(VXBoxView::sideTitle);
     sideBox->setLightLook(true);
     sideBox->setGeometry(380, 210, 320, 170);
     return page;
