@@ -8,6 +8,7 @@
 #include "application/editing/LMModifierKeys.h"
 #include "application/editing/LMNudgeCommands.h"
 #include "application/package/LMHolderOwner.h"
+#include "application/package/LMTemplateCategories.h"
 
 #include "library/controls/VXButton.h"
 #include "library/controls/VXResizeView.h"
@@ -180,9 +181,9 @@ void LMPlaceholderView::updateHintNCursor()
         return;
     }
     VXCursorStack::pushCursor(cursorOf(SystemCursor::OpenHand), ownerKey(), shownIn);
-    const QString name = isActive() ? QStringLiteral("PlaceholderSelHover")
-        : imageType() == 2         ? QStringLiteral("ObjectHover")
-                                   : QStringLiteral("PlaceholderHover");
+    const QString name = isActive()                                 ? QStringLiteral("PlaceholderSelHover")
+                         : imageType() == LMTemplateCategories::object ? QStringLiteral("ObjectHover")
+                                                                       : QStringLiteral("PlaceholderHover");
     VXHintController::sendHint(hintForName(name), ownerKey(), shownIn);
 }
 

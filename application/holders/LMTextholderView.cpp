@@ -3,6 +3,7 @@
 #include "application/holders/LMCanvasView.h"
 #include "application/package/LMDescriptionValues.h"
 #include "application/package/LMHolderOwner.h"
+#include "application/package/LMImageLocator.h"
 #include "application/package/LMPlaceholderFactory.h"
 #include "application/editing/LMTextField.h"
 
@@ -41,17 +42,15 @@ const QString keyFont = QStringLiteral("text.font");
 const QString keyColor = QStringLiteral("text.color");
 const QString keyAlign = QStringLiteral("text.align");
 const QString keyAutoAdjust = QStringLiteral("text.autoadjust");
-// The image location of text holders: never a hover or drop target of the canvas.
-constexpr int textLocation = 4;
 
 Qt::Alignment horizontalAlignment(int alignment)
 {
     switch (alignment) {
-    case 1:
+    case VXTextPanelDelegate::centerAlignment:
         return Qt::AlignHCenter;
-    case 2:
+    case VXTextPanelDelegate::rightAlignment:
         return Qt::AlignRight;
-    case 3:
+    case VXTextPanelDelegate::justifiedAlignment:
         return Qt::AlignJustify;
     default:
         return Qt::AlignLeft;
@@ -88,8 +87,10 @@ void LMTextholderView::registerWithFactory()
 
 QString LMTextholderView::alignmentWord(int alignment)
 {
+    // By alignment, from left to natural.
     static const char *const words[] = {"left", "center", "right", "justified", "natural"};
-    return QVXExtension::localized(QString::fromLatin1(words[std::clamp(alignment, 0, 4)]));
+    const int known = std::clamp(alignment, int(leftAlignment), int(naturalAlignment));
+    return QVXExtension::localized(QString::fromLatin1(words[known]));
 }
 
 // --- Text panel properties ---
@@ -138,7 +139,7 @@ void LMTextholderView::setTextPanelColor(const Color &color)
 void LMTextholderView::setTextPanelAlignment(int alignment)
 {
     // Codes outside the five known ones read as left.
-    const int value = alignment >= 0 && alignment <= 4 ? alignment : 0;
+    const int value = alignment >= leftAlignment && alignment <= naturalAlignment ? alignment : int(leftAlignment);
     if (value == m_alignment)
         return;
     changed(QStringLiteral("textPanelAlignment"), m_alignment);
@@ -272,9 +273,9 @@ void LMTextholderView::adaptToFontSize()
     // Keep the edge the alignment names (the centre otherwise) and the top edge in place; a
     // text that wraps keeps the box's centre, so that the box stays where the person put it.
     double dx = 0;
-    if (m_alignment == 0 && !wraps)
+    if (m_alignment == leftAlignment && !wraps)
         dx = (newWidth - old.width()) * 0.5;
-    else if (m_alignment == 2 && !wraps)
+    else if (m_alignment == rightAlignment && !wraps)
         dx = (newWidth - old.width()) * -0.5;
     const double dy = wraps ? 0 : (newHeight - old.height()) * -0.5 / a;
     const platform::animation::Transform3D inverse = inverseRotationTransform();
@@ -335,9 +336,9 @@ QImage LMTextholderView::textBitmap(QSizeF size) const
             bounds.moveTop(0);
     }
     double left = bounds.left();
-    if (m_alignment == 2)
+    if (m_alignment == rightAlignment)
         left = width - bounds.width();
-    else if (m_alignment == 1)
+    else if (m_alignment == centerAlignment)
         left = (width - bounds.width()) / 2;
     QImage bitmap(int(std::ceil(width)), int(std::ceil(height)), QImage::Format_ARGB32_Premultiplied);
     bitmap.fill(Qt::transparent);
@@ -405,7 +406,8 @@ void LMTextholderView::setupWithDictionary(const QVariantMap &description)
     setUndoEnabled(true);
     LMPlaceholderView::setupWithDictionary(description);
     setUndoEnabled(false);
-    setImageLocation(textLocation);
+    // Never a hover or drop target of the canvas.
+    setImageLocation(LMImageLocator::text);
     setUndoEnabled(true);
 }
 

@@ -32,7 +32,7 @@ public:
 
     // Makes this class the theme's text holder.
     static void registerWithFactory();
-    // The localised word for an alignment code (0 left ... 4 natural).
+    // The localised word for an alignment code (left ... natural).
     static QString alignmentWord(int alignment);
 
     QString textPanelString() const { return m_text; }
@@ -120,7 +120,7 @@ private:
     QString m_text = QStringLiteral("Text");
     QString m_fontName = QStringLiteral("Helvetica");
     platform::foundation::Color m_color = platform::foundation::Color::calibratedWhite(0, 1);
-    int m_alignment = 0;
+    int m_alignment = leftAlignment;
     bool m_autoAdjust = true;
     double m_lastFontSize = 0;
     bool m_adaptingSize = false;

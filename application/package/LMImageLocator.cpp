@@ -1,5 +1,7 @@
 #include "application/package/LMImageLocator.h"
 
+#include "application/package/LMTemplateCategories.h"
+
 #include "library/foundation/TemporaryDocumentFolders.h"
 #include "library/resources/ResourceFolders.h"
 #include "library/resources/ResourceIdentifier.h"
@@ -118,7 +120,9 @@ int LMImageLocator::imageLocationForPath(const std::optional<QString> &path)
 
 int LMImageLocator::imageTypeForImageLocation(int location)
 {
-    return location == background ? 1 : location == object ? 2 : 0;
+    return location == background ? LMTemplateCategories::background
+         : location == object     ? LMTemplateCategories::object
+                                  : LMTemplateCategories::any;
 }
 
 QString LMImageLocator::nameBehindResourceFolder(const QString &path)

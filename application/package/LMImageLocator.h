@@ -12,11 +12,10 @@
 // load). The person's own choices (drop, open panel, catalogue) are taken as paths elsewhere.
 class LMImageLocator {
 public:
-    // Image locations.
-    static constexpr int outside = 0;
-    static constexpr int resource = 1;
-    static constexpr int background = 2;
-    static constexpr int object = 3;
+    // Where a holder's image lies, the numbers descriptions store: outside the application's
+    // resources, among them (a background or an object picture, or another resource), or nowhere,
+    // the picture being the text holder's own text.
+    enum ImageLocation : int { outside = 0, resource = 1, background = 2, object = 3, text = 4 };
 
     // `bundle` is the holder's package folder (empty for none).
     explicit LMImageLocator(QString bundle);
@@ -28,10 +27,11 @@ public:
     // link names counts), such as "a named pipe, not a regular file"; none otherwise.
     std::optional<QString> notRegularInPackage(const QString &name) const;
 
-    // 1 to 3 for a file inside the application's resources (by the resource type of its file
-    // name), else 0. The test compares cleaned, link-resolved paths by whole folders.
+    // Resource, background or object for a file inside the application's resources (by the
+    // resource type of its file name), else outside. The test compares cleaned, link-resolved
+    // paths by whole folders.
     static int imageLocationForPath(const std::optional<QString> &path);
-    // The holder category a location implies: 1 for backgrounds, 2 for objects, else 0.
+    // The holder category (LMTemplateCategories) a location implies: backgrounds, objects or any.
     static int imageTypeForImageLocation(int location);
     // The path behind the application's resource folder; empty when it is not inside or nothing
     // follows it.

@@ -6,6 +6,9 @@
 // settings panel show their words, put into the person's language once, on first use.
 namespace LMTemplateCategories {
 
+// The indices, the numbers descriptions store as a holder's image type.
+enum Category : int { any, background, object, group, individual, emotional, action, detail, overview };
+
 const QStringList &names();
 const QStringList &singularWords();
 const QStringList &pluralWords();

@@ -43,6 +43,7 @@ using platform::controls::WindowNotifier;
 using platform::foundation::Color;
 using platform::foundation::Log;
 using platform::foundation::NotificationCenter;
+using enum VXTextPanelDelegate::Alignment;
 
 namespace {
 
@@ -122,7 +123,8 @@ VXButton *VXTextPanel::openButton() const
 
 VXButton *VXTextPanel::alignmentButton(int alignment) const
 {
-    return alignment >= 0 && alignment < 3 ? m_allButton[alignment].data() : nullptr;
+    const bool offered = alignment >= leftAlignment && alignment <= rightAlignment;
+    return offered ? m_allButton[alignment].data() : nullptr;
 }
 
 VXTextPanelDelegate *VXTextPanel::textDelegate() const
@@ -207,6 +209,7 @@ void VXTextPanel::loadView()
         button->setTarget(this);
         button->setAction(QStringLiteral("openCloseFontList:"));
     }
+    // By alignment: left, centre, right.
     const char *const names[] = {"left", "center", "right"};
     for (int index = 0; index < 3; ++index) {
         m_allButton[index] = outlet<VXButton>(QString::fromLatin1(names[index]));
@@ -237,9 +240,9 @@ void VXTextPanel::integrateIntoMenu(QMenu *menu)
     };
     QMenu *alignmentMenu = menu->addMenu(QVXExtension::localizedForTable(QStringLiteral("Alignment"), menuTable));
     m_menuItems << alignmentMenu->menuAction();
-    item(alignmentMenu, QStringLiteral("Left"), &VXTextPanel::selectAlignment, 0);
-    item(alignmentMenu, QStringLiteral("Center"), &VXTextPanel::selectAlignment, 1);
-    item(alignmentMenu, QStringLiteral("Right"), &VXTextPanel::selectAlignment, 2);
+    item(alignmentMenu, QStringLiteral("Left"), &VXTextPanel::selectAlignment, leftAlignment);
+    item(alignmentMenu, QStringLiteral("Center"), &VXTextPanel::selectAlignment, centerAlignment);
+    item(alignmentMenu, QStringLiteral("Right"), &VXTextPanel::selectAlignment, rightAlignment);
 
     QMenu *fontMenu = menu->addMenu(QVXExtension::localizedForTable(QStringLiteral("Font"), menuTable));
     m_menuItems << fontMenu->menuAction();
@@ -580,12 +583,16 @@ void VXTextPanel::setFontName(const QString &name)
 void VXTextPanel::setAlignment(int alignment)
 {
     m_alignment = alignment;
-    const int shown = alignment == 2 ? 2 : alignment == 1 ? 1 : 0;
+    // The alignments the panel does not offer show as left.
+    const bool offered = alignment == centerAlignment || alignment == rightAlignment;
+    const int shown = offered ? alignment : leftAlignment;
     for (int index = 0; index < 3; ++index)
         if (VXButton *button = m_allButton[index])
             button->setState(index == shown ? VXButton::onState : VXButton::offState);
     if (platform::controls::TextView *field = inputField()) {
-        const Qt::Alignment flags = shown == 2 ? Qt::AlignRight : shown == 1 ? Qt::AlignHCenter : Qt::AlignLeft;
+        const Qt::Alignment flags = shown == rightAlignment    ? Qt::AlignRight
+                                    : shown == centerAlignment ? Qt::AlignHCenter
+                                                               : Qt::AlignLeft;
         QTextCursor cursor(field->document());
         cursor.select(QTextCursor::Document);
         QTextBlockFormat format;
@@ -609,7 +616,9 @@ void VXTextPanel::controlTextDidChange()
 
 void VXTextPanel::updateAlignment(QObject *sender)
 {
-    const int value = sender == m_allButton[2] ? 2 : sender == m_allButton[1] ? 1 : 0;
+    const int value = sender == m_allButton[rightAlignment]    ? rightAlignment
+                      : sender == m_allButton[centerAlignment] ? centerAlignment
+                                                               : leftAlignment;
     if (VXTextPanelDelegate *delegate = textDelegate())
         delegate->setTextPanelAlignment(value);
 }
@@ -617,7 +626,7 @@ void VXTextPanel::updateAlignment(QObject *sender)
 void VXTextPanel::selectAlignment(QObject *sender)
 {
     const int tag = sender ? sender->property(tagProperty).toInt() : -1;
-    if (tag >= 0 && tag < 3)
+    if (tag >= leftAlignment && tag <= rightAlignment)
         updateAlignment(m_allButton[tag]);
 }
 

@@ -14,11 +14,14 @@ class VXTextPanel;
 // panel.
 class VXTextPanelDelegate {
 public:
+    // The alignments, by the numbers a text's description stores; the panel offers the first three.
+    enum Alignment : int { leftAlignment, centerAlignment, rightAlignment, justifiedAlignment, naturalAlignment };
+
     virtual ~VXTextPanelDelegate() = default;
     virtual void setTextPanelString(const QString &text) = 0;
     virtual void setTextPanelColor(const platform::foundation::Color &color) = 0;
     virtual void setTextPanelFontName(const QString &name) = 0;
-    // 0 left, 1 centred, 2 right.
+    // Left, centre or right.
     virtual void setTextPanelAlignment(int alignment) = 0;
     // Sent first when the panel closes.
     virtual void textPanelDidEndEditing(VXTextPanel *panel) {}

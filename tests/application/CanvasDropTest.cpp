@@ -5,6 +5,7 @@
 #include "application/holders/LMCanvasDrop.h"
 #include "application/scene/LMDropView.h"
 #include "application/holders/LMTextholderView.h"
+#include "application/package/LMImageLocator.h"
 
 #include "library/browsers/VXGridItem.h"
 #include "platform/appkit/Pasteboard.h"
@@ -179,7 +180,7 @@ TEST_F(CanvasDropTest, PictureDataAndATextPathLoad)
     EXPECT_NE(left->imageName(), before);
     EXPECT_EQ(left->imageExtent().size(), QSizeF(16, 12));
     EXPECT_EQ(left->displayName(), QStringLiteral("Dropped Image"));
-    EXPECT_EQ(left->imageLocation(), 0);  // saved into the package
+    EXPECT_EQ(left->imageLocation(), LMImageLocator::outside);  // saved into the package
 
     QMimeData text;
     text.setText(photo());

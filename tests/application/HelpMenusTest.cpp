@@ -506,7 +506,8 @@ TEST_F(HelpMenusTest, TextMenuActsOnTheEditedText)
     window->activateWindow();
     settleEvents();
     chooseFromSubmenu(window, QStringLiteral("textMenu"), QStringLiteral("Alignment"), QStringLiteral("Right"));
-    EXPECT_TRUE(testsupport::spinEventLoopUntil([text] { return text->textPanelAlignment() == 2; }));
+    EXPECT_TRUE(testsupport::spinEventLoopUntil(
+        [text] { return text->textPanelAlignment() == VXTextPanelDelegate::rightAlignment; }));
 
     const bool before = VXTextPanel::sharedTextPanel().showsFontList();
     chooseFromMenu(window, QStringLiteral("textMenu"), settings);

@@ -1,6 +1,7 @@
 #include "HolderFixtures.h"
 
 #include "application/package/LMPlaceholderFactory.h"
+#include "application/package/LMTemplateCategories.h"
 
 #include "ApplicationFixtures.h"
 
@@ -48,7 +49,7 @@ TEST_F(AdditionsTest, ANewImageHolderCopiesTheDefaultAndShowsTheEmptyPictureOnTo
     LMBasicImageholderView *holder = top();
     ASSERT_TRUE(holder);
     EXPECT_EQ(holder->imageName(), QStringLiteral("NoImage.jpg"));
-    EXPECT_EQ(holder->imageType(), 0);
+    EXPECT_EQ(holder->imageType(), LMTemplateCategories::any);
     EXPECT_FALSE(holder->isProtected());
     ASSERT_EQ(holder->effectsChain().size(), 1u);
     EXPECT_EQ(holder->effectsChain().front()->name(), QStringLiteral("Invert"));
@@ -77,7 +78,7 @@ TEST_F(AdditionsTest, ObjectsAndTheWatermarkAreObjectsSelectedOnTheNextPass)
         EXPECT_EQ(theme.selectedHolder(), added);
         LMBasicImageholderView *holder = top();
         ASSERT_TRUE(holder);
-        EXPECT_EQ(holder->imageType(), 2);
+        EXPECT_EQ(holder->imageType(), LMTemplateCategories::object);
         EXPECT_FALSE(holder->isProtected());
         EXPECT_EQ(holder->imageName(), c.image);
         EXPECT_EQ(holder->effectsChain().empty(), c.effect.isEmpty());

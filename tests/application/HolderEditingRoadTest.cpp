@@ -17,6 +17,7 @@
 #include "application/holders/LMTextholderView.h"
 #include "application/scene/LMTextureRenderer.h"
 #include "application/windows/LMThemeController.h"
+#include "application/package/LMTemplateCategories.h"
 
 #include "library/browsers/VXListView.h"
 #include "library/effects/LibraryFilters.h"
@@ -562,7 +563,7 @@ TEST_F(HolderEditingRoadTest, InsertMenuAddsHoldersAndANewObjectOpensTheCatalogu
     settleEvents();
     auto *object = dynamic_cast<LMBasicImageholderView *>(theme.holders().back().get());
     ASSERT_TRUE(object);
-    EXPECT_EQ(object->imageType(), 2);
+    EXPECT_EQ(object->imageType(), LMTemplateCategories::object);
     EXPECT_EQ(theme.selectedHolder(), object);
     // The catalogue serves the new object, on its "Objects" category.
     EXPECT_EQ(LMBasicImageholderView::imageCatalogDelegate(), object);
@@ -728,11 +729,12 @@ TEST_F(HolderEditingRoadTest, ATextHoldersRowFollowsItsPanelAndTheBackgroundLets
         ASSERT_TRUE(clickVisible(panel.openButton()));
         settleEvents();
     }
-    ASSERT_TRUE(clickVisible(panel.alignmentButton(1)));
+    ASSERT_TRUE(clickVisible(panel.alignmentButton(VXTextPanelDelegate::centerAlignment)));
     settleEvents();
-    ASSERT_EQ(text->textPanelAlignment(), 1);
+    ASSERT_EQ(text->textPanelAlignment(), VXTextPanelDelegate::centerAlignment);
     EXPECT_EQ(header->subtitle(), text->settingsSubtitle());
-    EXPECT_TRUE(header->subtitle().endsWith(LMTextholderView::alignmentWord(1))) << header->subtitle().toStdString();
+    EXPECT_TRUE(header->subtitle().endsWith(LMTextholderView::alignmentWord(VXTextPanelDelegate::centerAlignment)))
+        << header->subtitle().toStdString();
     // Another font from the panel's list: the row names it.
     platform::controls::TableView *fonts = panel.fontTable();
     ASSERT_TRUE(fonts && fonts->numberOfRows() > 1);

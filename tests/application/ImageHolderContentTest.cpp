@@ -1,6 +1,7 @@
 #include "HolderFixtures.h"
 
 #include "application/package/LMImageLocator.h"
+#include "application/package/LMTemplateCategories.h"
 
 #include "platform/foundation/LogCapture.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -37,16 +38,16 @@ TEST_F(HolderTest, ABackgroundOfTheApplicationIsABackgroundAndProtectedUnlessThe
             description.insert(QStringLiteral("isProtected"), c.isProtected);
         auto made = makeHolder();
         made->setupWithDictionary(description);
-        EXPECT_EQ(made->imageLocation(), 2);
-        EXPECT_EQ(made->imageType(), 1);
+        EXPECT_EQ(made->imageLocation(), LMImageLocator::background);
+        EXPECT_EQ(made->imageType(), LMTemplateCategories::background);
         EXPECT_EQ(made->isProtected(), c.expected);
         EXPECT_NE(made->image(), LMBasicImageholderView::emptyImage());
     }
     // The application's watermark is an object.
     auto object = makeHolder();
     object->setupWithDictionary(LMThemeController::builtInWatermark());
-    EXPECT_EQ(object->imageLocation(), 3);
-    EXPECT_EQ(object->imageType(), 2);
+    EXPECT_EQ(object->imageLocation(), LMImageLocator::object);
+    EXPECT_EQ(object->imageType(), LMTemplateCategories::object);
     EXPECT_TRUE(object->imageInside());
 }
 
@@ -55,7 +56,7 @@ TEST_F(HolderTest, ADescriptionWithoutANameGetsAUserImageNameAndTheEmptyImage)
     holder->setupWithDictionary({});
     EXPECT_TRUE(holder->imageName().startsWith(QStringLiteral("QRX-I#"))) << holder->imageName().toStdString();
     EXPECT_TRUE(holder->imageName().endsWith(QStringLiteral(".jpg")));
-    EXPECT_EQ(holder->imageLocation(), 1);
+    EXPECT_EQ(holder->imageLocation(), LMImageLocator::resource);
     EXPECT_EQ(holder->image(), LMBasicImageholderView::emptyImage());
     EXPECT_EQ(holder->displayName(), QStringLiteral("UserImage"));
     EXPECT_FALSE(undo.canUndo());
@@ -68,12 +69,12 @@ TEST_F(HolderTest, ACategoryOutsideTheTablesOrOfAnotherKindCountsAsMissing)
     for (const QVariant &type : types) {
         auto made = makeHolder();
         made->setupWithDictionary({{nameKey, QStringLiteral("photo.jpg")}, {QStringLiteral("image.type"), type}});
-        EXPECT_EQ(made->imageType(), 0) << type.toString().toStdString();
-        EXPECT_EQ(made->imageLocation(), 0);
+        EXPECT_EQ(made->imageType(), LMTemplateCategories::any) << type.toString().toStdString();
+        EXPECT_EQ(made->imageLocation(), LMImageLocator::outside);
     }
     auto chosen = makeHolder();
     chosen->setupWithDictionary({{nameKey, QStringLiteral("photo.jpg")}, {QStringLiteral("image.type"), 8}});
-    EXPECT_EQ(chosen->imageType(), 8);
+    EXPECT_EQ(chosen->imageType(), LMTemplateCategories::overview);
 }
 
 // Names that a crafted template or a pasted holder could carry: none may reach a file outside the
@@ -128,8 +129,9 @@ TEST_F(HolderTest, StoredNamesAreFoundInThePackageAndTheResourcesWithOrWithoutEx
     const std::optional<QString> object = holder->pathForImageName(QStringLiteral("QVX-O#141#Renamed.png"));
     ASSERT_TRUE(object);
     EXPECT_FALSE(object->contains(QStringLiteral("-thumb")));
-    EXPECT_EQ(LMImageLocator::imageLocationForPath(object), 3);
-    EXPECT_EQ(LMImageLocator::imageLocationForPath(inPackage(QStringLiteral("QRX-I#004#UserImage.png"))), 0);
+    EXPECT_EQ(LMImageLocator::imageLocationForPath(object), LMImageLocator::object);
+    EXPECT_EQ(LMImageLocator::imageLocationForPath(inPackage(QStringLiteral("QRX-I#004#UserImage.png"))),
+              LMImageLocator::outside);
 }
 
 TEST_F(HolderTest, APersonsPictureGetsAUserImageNameAndIsStoredUnderIt)
@@ -138,7 +140,7 @@ TEST_F(HolderTest, APersonsPictureGetsAUserImageNameAndIsStoredUnderIt)
     ASSERT_TRUE(QFileInfo::exists(alpha));
     holder->setupWithDictionary({});
     holder->loadImage(nullptr, alpha);
-    EXPECT_EQ(holder->imageLocation(), 0);
+    EXPECT_EQ(holder->imageLocation(), LMImageLocator::outside);
     EXPECT_TRUE(holder->imageName().startsWith(QStringLiteral("QRX-I#")));
     EXPECT_TRUE(holder->imageName().endsWith(QStringLiteral(".png")));
     EXPECT_EQ(holder->displayName(), QStringLiteral("alpha"));
@@ -229,8 +231,8 @@ TEST_F(HolderTest, ADescriptionWrittenInMemoryReadsBackTheSame)
     auto read = makeHolder();
     read->setupWithDictionary(copy);
     EXPECT_EQ(read->image(), holder->image());
-    EXPECT_EQ(read->imageLocation(), 2);
-    EXPECT_EQ(read->imageType(), 6);
+    EXPECT_EQ(read->imageLocation(), LMImageLocator::background);
+    EXPECT_EQ(read->imageType(), LMTemplateCategories::action);
     EXPECT_DOUBLE_EQ(read->imageScale(), 2.5);
     EXPECT_DOUBLE_EQ(read->imageRotation(), 330.0);
     EXPECT_TRUE(read->imageFlipped());

@@ -1,6 +1,7 @@
 #include "HolderFixtures.h"
 
 #include "application/scene/LMEnvironment.h"
+#include "application/package/LMImageLocator.h"
 
 #include "library/effects/VXEffectsCatalog.h"
 #include "platform/foundation/LogCapture.h"
@@ -182,14 +183,14 @@ TEST_F(RenderTest, PicturesOfEveryKindLoadAndBrokenOnesShowTheEmptyImage)
         made->loadImage(nullptr, c.path);
         if (c.loads) {
             EXPECT_NE(made->image(), LMBasicImageholderView::emptyImage());
-            EXPECT_EQ(made->imageLocation(), 0);
+            EXPECT_EQ(made->imageLocation(), LMImageLocator::outside);
             if (c.inside) {
                 EXPECT_EQ(made->imageInside(), *c.inside);
             }
         } else {
             EXPECT_EQ(made->image(), LMBasicImageholderView::emptyImage());
             EXPECT_EQ(made->imageName(), QStringLiteral("NoImage.jpg"));
-            EXPECT_EQ(made->imageLocation(), 1);
+            EXPECT_EQ(made->imageLocation(), LMImageLocator::resource);
             EXPECT_TRUE(log.contains(QStringLiteral("Could not load the image")));
         }
     }

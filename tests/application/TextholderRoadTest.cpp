@@ -113,15 +113,16 @@ TEST_F(TextholderRoadTest, ATextFromTheToolBarIsTypedAlignedAndEnlargedAsThePers
     // Right alignment by its button, among the font list the panel's corner button opens: the
     // short first line moves to the right.
     ASSERT_TRUE(clickVisible(panel.openButton()));
-    VXButton *right = panel.alignmentButton(2);
+    VXButton *right = panel.alignmentButton(VXTextPanelDelegate::rightAlignment);
     ASSERT_TRUE(right);
     auto *alignments = qobject_cast<platform::appkit::View *>(right->parentWidget());
     ASSERT_TRUE(testsupport::spinEventLoopUntil([right, alignments] {
         return isClickable(right) && (!alignments || alignments->alphaValue() == 1.0);
     })) << isClickable(right);
     ASSERT_TRUE(clickVisible(right));
-    EXPECT_EQ(holder->textPanelAlignment(), 2);
-    EXPECT_TRUE(holder->settingsSubtitle().endsWith(LMTextholderView::alignmentWord(2)));
+    EXPECT_EQ(holder->textPanelAlignment(), VXTextPanelDelegate::rightAlignment);
+    EXPECT_TRUE(
+        holder->settingsSubtitle().endsWith(LMTextholderView::alignmentWord(VXTextPanelDelegate::rightAlignment)));
     EXPECT_TRUE(comesToShow(holder, [](const QImage &shown) { return firstLineMiddle(shown) > 0.6; }))
         << "the short first line is not drawn on the right: " << firstLineMiddle(holder->imageLayer()->contents());
 
@@ -150,5 +151,5 @@ TEST_F(TextholderRoadTest, ATextFromTheToolBarIsTypedAlignedAndEnlargedAsThePers
     ASSERT_TRUE(testsupport::spinEventLoopUntil([holder, &panel] { return holder->isActive() && panel.isVisible(); }));
     EXPECT_EQ(panel.delegate(), holder);
     EXPECT_EQ(panel.text(), typed);
-    EXPECT_EQ(panel.alignment(), 2);
+    EXPECT_EQ(panel.alignment(), VXTextPanelDelegate::rightAlignment);
 }

@@ -4,6 +4,7 @@
 #include "application/package/LMPlaceholderFactory.h"
 #include "application/editing/LMTextField.h"
 #include "application/holders/LMTextholderView.h"
+#include "application/package/LMImageLocator.h"
 
 #include "library/foundation/VXAlert.h"
 #include "library/panels/VXTextPanel.h"
@@ -58,9 +59,9 @@ TEST_F(TextholderTest, DescriptionsFillInDefaultsAndKeepAMissingFontsName)
                                               {QStringLiteral("size.width"), 0.4},
                                               {QStringLiteral("size.height"), 0.2}});
     EXPECT_EQ(holder->textPanelString(), QStringLiteral("Text"));
-    EXPECT_EQ(holder->textPanelAlignment(), 0);  // unknown codes read as left
+    EXPECT_EQ(holder->textPanelAlignment(), VXTextPanelDelegate::leftAlignment);  // unknown codes read as left
     EXPECT_TRUE(holder->autoAdjust());
-    EXPECT_EQ(holder->imageLocation(), 4);
+    EXPECT_EQ(holder->imageLocation(), LMImageLocator::text);
     EXPECT_EQ(alerts, QStringList{QStringLiteral("Font not found")});
     EXPECT_FALSE(undo.canUndo());
 
@@ -103,7 +104,7 @@ TEST_F(TextholderTest, ValuesOfTheWrongKindAreIgnoredWithTheirKeyLogged)
                                               {QStringLiteral("text.align"), QStringLiteral("centre")},
                                               {QStringLiteral("text.autoadjust"), QStringLiteral("NO")}});
     EXPECT_EQ(holder->textPanelString(), QStringLiteral("Text"));
-    EXPECT_EQ(holder->textPanelAlignment(), 0);
+    EXPECT_EQ(holder->textPanelAlignment(), VXTextPanelDelegate::leftAlignment);
     EXPECT_TRUE(holder->autoAdjust());
     for (const char *key : {"text", "text.font", "text.color", "text.align", "text.autoadjust"}) {
         EXPECT_TRUE(log.contains(QStringLiteral("Description value \"%1\" of kind").arg(QLatin1String(key))))
@@ -175,12 +176,13 @@ TEST_F(TextholderTest, AMissingFontIsToldOncePerLoadAndAlignmentsNameTheirWord)
         EXPECT_TRUE(holder->settingsSubtitle().endsWith(LMTextholderView::alignmentWord(alignment)));
     }
     EXPECT_EQ(alerts.size(), 1);
-    EXPECT_TRUE(LMTextholderView::alignmentWord(1).contains(QStringLiteral("centre")));
+    EXPECT_TRUE(
+        LMTextholderView::alignmentWord(VXTextPanelDelegate::centerAlignment).contains(QStringLiteral("centre")));
 
     LMTextholderView *holder = addTextholder({{QStringLiteral("text"), QStringLiteral("Ab")}});
-    holder->setTextPanelAlignment(1);
+    holder->setTextPanelAlignment(VXTextPanelDelegate::centerAlignment);
     undo.undo();
-    EXPECT_EQ(holder->textPanelAlignment(), 0);
+    EXPECT_EQ(holder->textPanelAlignment(), VXTextPanelDelegate::leftAlignment);
 }
 
 TEST_F(TextholderTest, TheTextFieldTakesPressesOnlyOnItsLetters)
@@ -230,11 +232,11 @@ TEST_F(TextholderTest, TypingWidensTheBoxNoFurtherThanTheCanvas)
 TEST_F(TextholderTest, TextPanelShowsAndEditsTheHolder)
 {
     LMTextholderView *holder = addTextholder({{QStringLiteral("size.width"), 0.4}, {QStringLiteral("size.height"), 0.2}});
-    holder->setTextPanelAlignment(2);
+    holder->setTextPanelAlignment(VXTextPanelDelegate::rightAlignment);
     VXTextPanel panel;
     panel.showAtPoint(QPointF(300, 200), window.get(), holder);
     EXPECT_EQ(panel.text(), QStringLiteral("Text"));
-    EXPECT_EQ(panel.alignment(), 2);
+    EXPECT_EQ(panel.alignment(), VXTextPanelDelegate::rightAlignment);
     EXPECT_EQ(panel.fontName(), holder->textPanelFontName());
 
     QTest::keyClicks(panel.inputField(), QStringLiteral("s"));

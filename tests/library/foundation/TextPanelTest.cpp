@@ -241,8 +241,9 @@ TEST_F(TextPanel, MenuItemsWorkOnlyWhileThePanelIsOpen)
 
     items[0]->menu()->actions()[2]->trigger();
     EXPECT_EQ(owner.calls.last(), QStringLiteral("alignment 2"));
-    EXPECT_EQ(panel.alignmentButton(2)->state(), 1) << "the binding shows the delegate's new value";
-    EXPECT_EQ(panel.alignmentButton(0)->state(), 0);
+    EXPECT_EQ(panel.alignmentButton(VXTextPanelDelegate::rightAlignment)->state(), VXButton::onState)
+        << "the binding shows the delegate's new value";
+    EXPECT_EQ(panel.alignmentButton(VXTextPanelDelegate::leftAlignment)->state(), VXButton::offState);
 
     const int row = std::min(1, int(panel.availableFonts().size()) - 1);
     ASSERT_GE(row, 0) << "fontconfig lists no font";

@@ -226,7 +226,7 @@ QWidget *textHolderRow()
         if (auto *text = dynamic_cast<LMTextholderView *>(theme.addTextForToolbar())) {
             text->setTextPanelString(QStringLiteral("Lake days"));
             text->setTextPanelFontName(QStringLiteral("DejaVu Serif"));
-            text->setTextPanelAlignment(1);
+            text->setTextPanelAlignment(VXTextPanelDelegate::centerAlignment);
         }
     });
 }
