@@ -37,6 +37,7 @@
 using platform::appkit::InterfaceLoader;
 using platform::controls::TextField;
 using platform::foundation::Log;
+using ButtonState = platform::controls::Button::State;
 
 LMHolderSettingsPanel::LMHolderSettingsPanel(LMBasicImageholderView &holder, const QString &className)
     : QObject(&holder), m_holder(holder), m_className(className)
@@ -95,7 +96,7 @@ bool LMHolderSettingsPanel::loadViews()
         m_photoTypeButton->selectItemAtIndex(m_holder.imageType());
     }
     if (m_flipButton)
-        m_flipButton->setIntState(m_holder.imageFlipped() ? 1 : 0);
+        m_flipButton->setState(m_holder.imageFlipped() ? ButtonState::On : ButtonState::Off);
     m_ratioWidthTF->setPlaceholderString(QVXExtension::localized(QStringLiteral("width")));
     m_ratioHeightTF->setPlaceholderString(QVXExtension::localized(QStringLiteral("height")));
     selectCurrentRatio();
@@ -421,5 +422,5 @@ void LMHolderSettingsPanel::flipImage(QObject *)
 {
     m_holder.flipImage();
     if (m_flipButton)
-        m_flipButton->setIntState(m_holder.imageFlipped() ? 1 : 0);
+        m_flipButton->setState(m_holder.imageFlipped() ? ButtonState::On : ButtonState::Off);
 }

@@ -43,6 +43,7 @@ using platform::animation::Transaction;
 using platform::animation::Transform3D;
 using platform::appkit::CursorStack::SystemCursor;
 using platform::appkit::Event;
+using ButtonState = platform::controls::Button::State;
 
 namespace {
 
@@ -159,7 +160,7 @@ void LMPlaceholderView::setContentEditing(bool editing)
         ring->layer().setHidden(!shows);
     }
     if (auto *button = qobject_cast<platform::controls::Button *>(m_contentEditingButton))
-        button->setIntState(editing ? 1 : 0);
+        button->setState(editing ? ButtonState::On : ButtonState::Off);
 }
 
 void LMPlaceholderView::updateFocusRing()

@@ -16,6 +16,7 @@
 
 using platform::appkit::InterfaceLoader;
 using platform::controls::TextField;
+using ButtonState = platform::controls::Button::State;
 
 LMPlacementSettings::LMPlacementSettings(LMPlaceholderView &holder, QWidget *page)
     : QObject(page), m_holder(holder)
@@ -48,7 +49,7 @@ LMPlacementSettings::LMPlacementSettings(LMPlaceholderView &holder, QWidget *pag
     m_proportionalButton = InterfaceLoader::outlet<platform::controls::Button>(m_view, QStringLiteral("proportionalButton"));
     if (m_proportionalButton) {
         m_proportionalButton->setButtonType(platform::controls::Button::ButtonType::Switch);
-        m_proportionalButton->setIntState(holder.proportional() ? 1 : 0);
+        m_proportionalButton->setState(holder.proportional() ? ButtonState::On : ButtonState::Off);
         m_proportionalButton->setTarget(this);
         m_proportionalButton->setAction(QStringLiteral("toggleProportional:"));
     }
@@ -59,7 +60,7 @@ LMPlacementSettings::LMPlacementSettings(LMPlaceholderView &holder, QWidget *pag
     connect(&holder, &LMBasicImageholderView::valueChanged, this, [this](const QString &key) {
         showValue(key);
         if (key == QStringLiteral("proportional") && m_proportionalButton)
-            m_proportionalButton->setIntState(m_holder.proportional() ? 1 : 0);
+            m_proportionalButton->setState(m_holder.proportional() ? ButtonState::On : ButtonState::Off);
     });
 }
 
@@ -105,5 +106,5 @@ TextField *LMPlacementSettings::field(const QString &key) const
 void LMPlacementSettings::toggleProportional(QObject *)
 {
     if (m_proportionalButton)
-        m_holder.setProportional(m_proportionalButton->state() == platform::controls::Button::State::On);
+        m_holder.setProportional(m_proportionalButton->state() == ButtonState::On);
 }

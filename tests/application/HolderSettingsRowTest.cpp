@@ -388,6 +388,23 @@ TEST_F(HolderSettingsRowTest, PlacementFieldsTurnRaiseSizeAndMoveTheHolderEachOn
     }
 }
 
+// The mirror button mirrors the holder's picture and shows, on or off, whether it is mirrored.
+TEST_F(HolderSettingsRowTest, TheMirrorButtonMirrorsThePictureAndShowsWhetherItIs)
+{
+    openRow(negative);
+    QWidget *panel = negative->settingsView();
+    ASSERT_TRUE(panel);
+    auto *mirror = panel->findChild<platform::controls::Button *>(QStringLiteral("flipButton"));
+    ASSERT_TRUE(mirror);
+    for (int click = 0; click < 2; ++click) {
+        const bool wasMirrored = negative->imageFlipped();
+        ASSERT_TRUE(clickVisible(mirror));
+        settleEvents();
+        EXPECT_NE(negative->imageFlipped(), wasMirrored) << "click " << click;
+        EXPECT_EQ(mirror->state() == platform::controls::Button::State::On, negative->imageFlipped()) << "click " << click;
+    }
+}
+
 // "Keep Proportions" switches the size fields: with it a typed width brings the height along at the
 // holder's shape, without it the two sides are typed each on its own. Each switch is one step.
 TEST_F(HolderSettingsRowTest, KeepProportionsSwitchesTheSizeFieldsAndATypedWidthKeepsTheShape)
@@ -407,7 +424,7 @@ TEST_F(HolderSettingsRowTest, KeepProportionsSwitchesTheSizeFieldsAndATypedWidth
         ASSERT_TRUE(clickVisible(keep));
         settleEvents();
         EXPECT_NE(holder->proportional(), wasProportional) << "click " << click;
-        EXPECT_EQ(keep->intState(), holder->proportional() ? 1 : 0);
+        EXPECT_EQ(keep->state() == platform::controls::Button::State::On, holder->proportional());
         EXPECT_EQ(shown("proportionalWidthTF") != nullptr, holder->proportional()) << "click " << click;
         EXPECT_EQ(shown("sizeWidthTF") != nullptr, !holder->proportional()) << "click " << click;
         EXPECT_EQ(shown("sizeHeightTF") != nullptr, !holder->proportional()) << "click " << click;
