@@ -35,6 +35,9 @@ protected:
         DocumentControllerFixture::TearDown();
         LMPlaceholderFactory::setImageHolderMaker({});
     }
+
+    // Installed by the test, restored before it goes.
+    platform::foundation::ManualClock clock{1000.0};
 };
 
 }  // namespace
@@ -51,7 +54,6 @@ TEST_F(ClosedDocumentMemoryTest, ClosingADocumentOfPhotosLetsGoOfTheMainDrawingC
     ASSERT_NE(eglGetCurrentContext(), EGL_NO_CONTEXT);
 
     // The returns of freed memory after the close wait on the program's clock.
-    platform::foundation::ManualClock clock(1000.0);
     platform::foundation::Clock::setCurrent(&clock);
     document->window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(document->window()));
