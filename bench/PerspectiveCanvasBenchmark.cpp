@@ -3,7 +3,8 @@
 // y at several depths. Each shows an effect result at its shown size: a 1280 x 960 photo with a
 // soft shadow margin, so with alpha. Frames go into a premultiplied ARGB32 image; the last frame
 // is written to screenshots/PerspectiveCanvas.png under the working folder when that folder
-// exists.
+// exists. "first_frame_ms" is the wall-clock time of the first frame of a new scene, before the
+// timed ones.
 #include "library/views/VX3DLayer.h"
 #include "library/views/VXCIImageLayer.h"
 
@@ -17,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QThreadPool>
@@ -75,6 +77,14 @@ void renderFrames(benchmark::State &state)
 {
     const auto scene = canvas();
     QImage frame(canvasWidth, canvasHeight, QImage::Format_ARGB32_Premultiplied);
+    // The first frame, drawn before any other: what it prepares once is not in the later ones.
+    QElapsedTimer first;
+    first.start();
+    {
+        QPainter painter(&frame);
+        platform::animation::LayerRenderer::render(*scene, painter);
+    }
+    const double firstFrameMs = double(first.nsecsElapsed()) / 1e6;
     // The work of all threads together, which on a busy machine says more than the wall clock.
     const double cpuBefore = processSeconds();
     for (auto _ : state) {
@@ -84,6 +94,7 @@ void renderFrames(benchmark::State &state)
         benchmark::DoNotOptimize(frame.constBits());
     }
     state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["first_frame_ms"] = firstFrameMs;
     state.counters["cpu_ms_per_frame"] = (processSeconds() - cpuBefore) * 1000 / double(state.iterations());
     if (QDir(QStringLiteral("screenshots")).exists())
         frame.save(QStringLiteral("screenshots/PerspectiveCanvas.png"));

@@ -4,6 +4,7 @@
 
 #include "library/browsers/VXImageView.h"
 #include "library/browsers/VXViewClasses.h"
+#include "library/foundation/ImageLoading.h"
 #include "library/foundation/VXBundleManager.h"
 #include "library/resources/LocalizedText.h"
 #include "platform/appkit/InterfaceLoader.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -133,10 +135,10 @@ QSizeF LMTemplatePreviewController::previewImageSize(const QSizeF &imageSize)
     if (!(w > 0 && h > 0))
         return {};
     if (w > h) {
-        const double width = std::min(std::sqrt(60000.0 * w / h), 310.0);
+        const double width = std::min(std::sqrt(60000.0 * w / h), previewLongSide);
         return {width, width / w * h};
     }
-    const double height = std::min(std::sqrt(60000.0 * h / w), 310.0);
+    const double height = std::min(std::sqrt(60000.0 * h / w), previewLongSide);
     return {height / h * w, height};
 }
 
@@ -227,10 +229,13 @@ void LMTemplatePreviewController::setBundleURL(const QString &path)
     if (!m_shownView)
         return;
     const std::unique_ptr<Bundle> package = path.isEmpty() ? nullptr : std::make_unique<Bundle>(path);
-    const QImage preview = VXBundleManager::previewForBundle(package.get());
+    // Read no larger than it is drawn, on the sharpest screen.
+    const int longSide = qRound(previewLongSide * qGuiApp->devicePixelRatio());
+    const QImage read = VXBundleManager::previewForBundle(package.get(), QSize(longSide, longSide));
+    const QSizeF shown = previewImageSize(read.size());
     if (m_previewImageView) {
-        m_previewImageView->setImage(preview);
-        m_previewImageView->setFixedSize(previewImageSize(preview.size()).toSize());
+        m_previewImageView->setImage(QVXExtension::fittedWithin(read, (shown * qGuiApp->devicePixelRatio()).toSize()));
+        m_previewImageView->setFixedSize(shown.toSize());
     }
     const QVariantMap description =
         package ? VXBundleManager::decriptionForBundle(package.get()).value_or(QVariantMap()) : QVariantMap();

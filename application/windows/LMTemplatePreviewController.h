@@ -22,6 +22,8 @@ class LMTemplatePreviewController : public VXViewController {
 
 public:
     static constexpr int categoryCount = 9;
+    // The longest side the preview picture is drawn with, in points.
+    static constexpr double previewLongSide = 310;
 
     explicit LMTemplatePreviewController(QObject *parent = nullptr);
 

@@ -7,6 +7,7 @@
 #include "library/browsers/VXGridViewController.h"
 #include "library/browsers/VXImageView.h"
 #include "library/browsers/VXStackView.h"
+#include "library/foundation/ImageLoading.h"
 #include "library/foundation/VXBundleManager.h"
 #include "library/resources/BundleImageLookup.h"
 #include "library/resources/LocalizedText.h"
@@ -21,6 +22,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMainWindow>
@@ -38,10 +40,10 @@ constexpr double gridIconRatio = 1.2;
 constexpr int stackHeight = 140;
 constexpr int emptyStackHeight = 10;
 
-QImage packagePreview(const QString &path)
+QImage packagePreview(const QString &path, const QSize &bounds)
 {
     const Bundle package(path);
-    return VXBundleManager::previewForBundle(&package);
+    return VXBundleManager::previewForBundle(&package, bounds);
 }
 
 LMTemplateWindowController::PreviewReader &recentPreviewReader()
@@ -97,6 +99,7 @@ void LMTemplateWindowController::windowDidLoad()
     m_stackView = outlet<VXStackView>(QStringLiteral("stackView"));
     m_stackTitle = outlet<QLabel>(QStringLiteral("stackTitle"));
     m_welcomeView = outlet<QWidget>(QStringLiteral("welcomeView"));
+    m_sidePanel = outlet<QWidget>(QStringLiteral("sidePanel"));
     m_animationContainer = outlet<QWidget>(QStringLiteral("animationContainer"));
     m_openButton = outlet<QAbstractButton>(QStringLiteral("openButton"));
     if (m_stackView) {
@@ -189,7 +192,7 @@ void LMTemplateWindowController::fillTemplates()
         platform::foundation::Log::warning(QStringLiteral("Template View should only have one section"));
     for (const QString &path : templatePackages()) {
         const QString name = QFileInfo(path).completeBaseName();
-        m_grid->addGridItem(makeItem(packagePreview(path), path, name,
+        m_grid->addGridItem(makeItem(packagePreview(path, itemPreviewPixels()), path, name,
                                      QVXExtension::localizedForTable(name, QStringLiteral("Themes"))),
                             section);
     }
@@ -209,7 +212,9 @@ void LMTemplateWindowController::addRecentURL(const QString &path)
 {
     if (!m_grid || !m_stackView)
         return;
-    VXGridItem *item = makeItem(QVXExtension::applicationImageNamed(QStringLiteral("NoPreview.jpg")), path,
+    VXGridItem *item = makeItem(QVXExtension::fittedWithin(QVXExtension::applicationImageNamed(QStringLiteral("NoPreview.jpg")),
+                                                           itemPreviewPixels()),
+                                path,
                                 nextRecentSortTag(), QFileInfo(path).completeBaseName());
     if (m_templatesAreVisible) {
         m_stackView->addGridItem(item, false);
@@ -228,8 +233,9 @@ void LMTemplateWindowController::readRecentPreview(const QString &path)
     const double started = Clock::current().now();
     QPointer<LMTemplateWindowController> self(this);
     const PreviewReader reader = recentPreviewReader();
-    platform::foundation::WorkerThreads::startUnawaited([self, path, started, reader] {
-        const QImage preview = reader(path);
+    const QSize bounds = itemPreviewPixels();
+    platform::foundation::WorkerThreads::startUnawaited([self, path, started, reader, bounds] {
+        const QImage preview = reader(path, bounds);
         platform::foundation::MainQueue::async([self, path, started, preview] {
             if (self && Clock::current().now() - started <= recentPreviewSeconds)
                 self->showRecentPreview(path, preview);
@@ -246,6 +252,14 @@ void LMTemplateWindowController::showRecentPreview(const QString &path, const QI
         if (item->context().toString() == path)
             item->setImage(preview);
     }
+}
+
+QSize LMTemplateWindowController::itemPreviewPixels() const
+{
+    QSizeF points = m_grid ? m_grid->iconSize() : QSizeF();
+    if (m_sidePanel)
+        points = points.expandedTo(VXStackView::baseRectForWidth(m_sidePanel->maximumWidth(), gridIconRatio).size());
+    return (points * qGuiApp->devicePixelRatio()).toSize();
 }
 
 void LMTemplateWindowController::setRecentPreviewReaderForTesting(PreviewReader reader)

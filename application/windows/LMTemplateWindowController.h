@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QList>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -37,7 +38,7 @@ public:
     // stand-in picture for good.
     static constexpr double recentPreviewSeconds = 5.0;
     // What reads a package's preview (run off the main thread); a test may stand in for it.
-    using PreviewReader = std::function<QImage(const QString &packagePath)>;
+    using PreviewReader = std::function<QImage(const QString &packagePath, const QSize &bounds)>;
     static void setRecentPreviewReaderForTesting(PreviewReader reader);
 
     explicit LMTemplateWindowController(QObject *parent = nullptr);
@@ -78,6 +79,10 @@ public:
     // The template packages offered, by name: the shipped blank ones and the "Templates" folder's.
     static QStringList templatePackages();
 
+    // The most pixels an item's picture is drawn with: in a grid cell or in the pile, which spans
+    // the side panel, on the sharpest screen. Previews are read no larger.
+    QSize itemPreviewPixels() const;
+
     VXGridViewController *gridViewController() const { return m_grid; }
     VXStackView *stackView() const { return m_stackView; }
     LMTemplatePreviewController *selectedPreview() const { return m_selectedPreview; }
@@ -114,6 +119,7 @@ private:
     QPointer<VXStackView> m_stackView;
     QPointer<QLabel> m_stackTitle;
     QPointer<QWidget> m_welcomeView;
+    QPointer<QWidget> m_sidePanel;
     QPointer<QWidget> m_animationContainer;
     QPointer<QAbstractButton> m_openButton;
     bool m_hasSelection = false;

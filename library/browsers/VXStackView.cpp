@@ -50,8 +50,12 @@ VXStackView::~VXStackView() { popCursor(); }
 void VXStackView::setAspectRatio(double ratio)
 {
     m_aspectRatio = ratio;
-    const double width = bounds().width();
-    m_baseRect = QRectF(10, 0, width - 20, width / ratio);
+    m_baseRect = baseRectForWidth(bounds().width(), ratio);
+}
+
+QRectF VXStackView::baseRectForWidth(double width, double ratio)
+{
+    return QRectF(10, 0, width - 20, width / ratio);
 }
 
 void VXStackView::setFrame(const QRectF &frame)

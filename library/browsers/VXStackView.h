@@ -32,6 +32,8 @@ public:
     void setAspectRatio(double ratio);
     // The frame every added item gets (y up from the stack's bottom edge).
     QRectF baseRect() const { return m_baseRect; }
+    // The base frame of a stack that wide, for items of that ratio.
+    static QRectF baseRectForWidth(double width, double ratio);
     void setFrame(const QRectF &frame);
 
     // Puts the item on top (append false) or at the bottom; an item of an equal context leaves

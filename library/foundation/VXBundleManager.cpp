@@ -496,16 +496,16 @@ std::optional<QVariantMap> VXBundleManager::decriptionForBundle(const Bundle *bu
     return std::nullopt;
 }
 
-QImage VXBundleManager::previewForBundle(const Bundle *bundle)
+QImage VXBundleManager::previewForBundle(const Bundle *bundle, const QSize &bounds)
 {
     if (bundle) {
         for (const QString &folder : {bundle->path(), bundle->path() + QLatin1Char('/') + quickLookFolder}) {
-            const QImage preview = QVXExtension::imageNamed(QStringLiteral("Preview"), folder);
+            const QImage preview = QVXExtension::imageNamed(QStringLiteral("Preview"), folder, bounds);
             if (!preview.isNull())
                 return preview;
         }
     }
-    return QVXExtension::applicationImageNamed(QStringLiteral("NoPreview.jpg"));
+    return QVXExtension::fittedWithin(QVXExtension::applicationImageNamed(QStringLiteral("NoPreview.jpg")), bounds);
 }
 
 // --- Application Support ---

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QMap>
 #include <QStandardPaths>
 #include <QString>
@@ -94,8 +95,9 @@ public:
     // the package's extension; none, with a warning line, when none of them holds a dictionary.
     static std::optional<QVariantMap> decriptionForBundle(const platform::foundation::Bundle *bundle);
     // The package's image "Preview", else the one in its "QuickLook" folder, else the
-    // application's "NoPreview.jpg".
-    static QImage previewForBundle(const platform::foundation::Bundle *bundle);
+    // application's "NoPreview.jpg"; with a bounding size (in pixels), shrunk to fit inside it as
+    // it is read.
+    static QImage previewForBundle(const platform::foundation::Bundle *bundle, const QSize &bounds = {});
 
     // The user's folder of that kind with the component appended, made with its parents; none,
     // with the reason in `error`, when it cannot be made; none, `error` untouched, when the

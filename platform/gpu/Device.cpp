@@ -154,6 +154,26 @@ struct ThreadContext {
 
 thread_local std::unique_ptr<ThreadContext> threadContext;
 
+// The workers' contexts go with their threads; the main thread's is let go when memory is returned
+// after a document closed. Its idle textures (up to the pool's budget) and the workers' textures it
+// drew last go in any case. Once none of its textures is in use, the context goes whole, to be
+// made again when next needed: the driver's state of a context keeps the storage of textures it
+// drew and read (some hundred megabytes after exporting camera photos) beyond their deletion.
+void letGoOfTheMainContextBeforeReturningMemory(Device &device)
+{
+    static std::once_flag registered;
+    std::call_once(registered, [&device] {
+        foundation::letGoBeforeReturningMemory([&device] {
+            if (!threadContext || !device.makeCurrent())
+                return;
+            unbindTextures();
+            device.texturePool().releaseIdle();
+            if (device.texturePool().texturesInUse() == 0)
+                threadContext.reset();
+        });
+    });
+}
+
 // Contexts without a window, on Mesa's surfaceless platform unless the user chose another.
 // Set before the device opens, on the thread that starts it: the environment must not change
 // while other threads may read it.
@@ -320,17 +340,8 @@ bool Device::makeCurrent()
         made->textures = std::make_unique<TexturePool>();
         made->framebuffers = std::make_unique<FramebufferPool>();
         threadContext = std::move(made);
-        // The main thread's context lives as long as the program; the idle textures its renders
-        // leave (up to the pool's budget), and the workers' textures it drew last, go when memory
-        // is returned after a document closed. The workers' contexts go with their threads.
-        if (foundation::MainQueue::isMainThread()) {
-            foundation::letGoBeforeReturningMemory([this] {
-                if (!makeCurrent())
-                    return;
-                unbindTextures();
-                texturePool().releaseIdle();
-            });
-        }
+        if (foundation::MainQueue::isMainThread())
+            letGoOfTheMainContextBeforeReturningMemory(*this);
         return true;
     }
     if (eglGetCurrentContext() == threadContext->context)

@@ -109,9 +109,14 @@ std::shared_ptr<Texture> TexturePool::acquire(int width, int height, GLenum form
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
     const quint64 takenIn = m_renders > 0 ? m_render : 0;
+    {
+        std::lock_guard lock(m_returns->mutex);
+        ++m_returns->inUse;
+    }
     return std::shared_ptr<Texture>(new Texture(texture), [this, returns = m_returns, takenIn](Texture *given) {
         const std::unique_ptr<Texture> texture(given);
         std::unique_lock lock(returns->mutex);
+        --returns->inUse;
         if (!returns->poolAlive)
             return;
         if (std::this_thread::get_id() != returns->poolThread) {
@@ -121,6 +126,12 @@ std::shared_ptr<Texture> TexturePool::acquire(int width, int height, GLenum form
         lock.unlock();
         giveBack(*texture, m_renders > 0 && takenIn == m_render ? m_render : 0);
     });
+}
+
+int TexturePool::texturesInUse() const
+{
+    std::lock_guard lock(m_returns->mutex);
+    return m_returns->inUse;
 }
 
 void TexturePool::takeReturns()

@@ -57,6 +57,8 @@ public:
     // and every texture made anew is fresh memory the driver clears.
     void beginRender();
     void endRender();
+    // Textures handed out and not yet given back, on any thread.
+    int texturesInUse() const;
     // Textures made so far, and their bytes.
     qint64 texturesMade() const { return m_made; }
     qint64 bytesMade() const { return m_bytesMade; }
@@ -68,6 +70,7 @@ private:
         bool poolAlive = true;
         std::thread::id poolThread;
         std::vector<Texture> textures;
+        int inUse = 0;
     };
 
     struct Idle {

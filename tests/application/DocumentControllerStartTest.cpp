@@ -3,9 +3,14 @@
 
 #include "application/windows/LMDocument.h"
 #include "application/windows/LMDocumentController.h"
+#include "application/windows/LMTemplatePreviewController.h"
 #include "application/windows/LMTemplateWindowController.h"
 
+#include "library/browsers/VXGridItem.h"
+#include "library/browsers/VXGridViewController.h"
+#include "library/browsers/VXImageView.h"
 #include "library/browsers/VXListView.h"
+#include "library/browsers/VXStackView.h"
 #include "library/effects/VXEffectsCatalog.h"
 #include "library/foundation/VXAlert.h"
 
@@ -13,6 +18,7 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -225,4 +231,54 @@ TEST_F(DocumentControllerStartTest, TheChooserIsUsedByKeysAlone)
     press(Qt::Key_Escape);
     EXPECT_FALSE(chooser()->isVisible());
     EXPECT_EQ(controller->documents().size(), 1U);
+}
+
+// The chooser holds its pictures no larger than it draws them: each template's and recent
+// document's preview fits the larger of its grid cell and the pile, at the screen's pixel ratio,
+// and still fills it; the selected template's preview fits its picture beside the grid.
+TEST_F(DocumentControllerStartTest, TheChooserHoldsItsPicturesNoLargerThanItDrawsThem)
+{
+    const QString recent = writePackage(folder.filePath(QStringLiteral("Recent.Quorvanta")), QVariantMap{});
+    ASSERT_TRUE(QDir().mkpath(recent + QStringLiteral("/QuickLook")));
+    QImage large(2400, 1600, QImage::Format_RGB32);
+    large.fill(Qt::red);
+    ASSERT_TRUE(large.save(recent + QStringLiteral("/QuickLook/Preview.png")));
+    platform::foundation::UserDefaults::standard().setObject(QStringList{recent},
+                                                             platform::appkit::DocumentController::recentDocumentsKey);
+    controller->finishLaunching({});
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] {
+        if (!chooser()->isVisible() || chooser()->stackView()->gridItems().size() != 1)
+            return false;
+        const QImage preview = chooser()->stackView()->gridItems().front()->image();
+        return !preview.isNull() && preview.pixel(0, 0) == qRgb(255, 0, 0);
+    }));
+    QWidget *window = chooser()->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    settleEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return chooser()->hasSelection(); }));
+
+    const double ratio = window->devicePixelRatioF();
+    // Within a pixel of rounding: not larger than the place, and as large as it in one direction.
+    const auto fitsTightly = [ratio](const QImage &image, const QSizeF &drawn) {
+        const QSizeF pixels = drawn * ratio;
+        const bool within = image.width() <= pixels.width() + 1 && image.height() <= pixels.height() + 1;
+        const bool fills = image.width() >= pixels.width() - 1 || image.height() >= pixels.height() - 1;
+        return within && fills;
+    };
+    const QSizeF pile = chooser()->stackView()->baseRect().size();
+    const QList<VXGridItem *> templates = chooser()->gridViewController()->gridItemsInSection(0);
+    ASSERT_FALSE(templates.isEmpty());
+    for (const VXGridItem *item : templates) {
+        const QSizeF drawn = QSizeF(item->size()).expandedTo(pile);
+        EXPECT_TRUE(fitsTightly(item->image(), drawn)) << item->title().toStdString() << " " << item->image().width()
+                                                       << "x" << item->image().height();
+    }
+    const QImage recentPreview = chooser()->stackView()->gridItems().front()->image();
+    EXPECT_TRUE(fitsTightly(recentPreview, pile)) << recentPreview.width() << "x" << recentPreview.height();
+
+    const auto *picture = chooser()->selectedPreview()->view()->findChild<VXImageView *>(QStringLiteral("previewImageView"));
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(fitsTightly(picture->image(), picture->size())) << picture->image().width() << "x" << picture->image().height();
 }

@@ -1,14 +1,13 @@
 #include "CompositionPixels.h"
 #include "DocumentControllerFixture.h"
+#include "EveryPhotoShown.h"
 #include "NextModalDialog.h"
 #include "PanelAnswers.h"
 
-#include "application/holders/LMBasicImageholderView.h"
 #include "application/windows/LMDocument.h"
 #include "application/export/LMExportController.h"
 #include "application/holders/LMPlaceholderView.h"
 #include "application/holders/LMTextholderView.h"
-#include "application/scene/LMTextureRenderer.h"
 
 #include "library/effects/LibraryFilters.h"
 #include "platform/appkit/OpenSavePanel.h"
@@ -141,17 +140,6 @@ protected:
         EXPECT_TRUE(testsupport::spinEventLoopUntil([&] { return QFileInfo::exists(saved) && save->isEnabled(); }));
         EXPECT_EQ(QImageReader(saved).size(), QSize(1200, 800));
         return QImage(saved);
-    }
-
-    // Every holder shows its photo at its final quality.
-    static bool everyPhotoShown(LMDocument &document)
-    {
-        for (const auto &holder : document.theme()->holders()) {
-            auto *image = dynamic_cast<LMBasicImageholderView *>(holder.get());
-            if (image && (image->isLoadingImage() || !image->showsFinalPicture() || image->renderer().isBusy()))
-                return false;
-        }
-        return true;
     }
 };
 

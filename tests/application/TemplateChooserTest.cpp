@@ -8,6 +8,7 @@
 #include "library/browsers/VXGridViewController.h"
 #include "library/browsers/VXStackView.h"
 
+#include "library/foundation/ImageLoading.h"
 #include "library/foundation/VXBundleManager.h"
 #include "library/resources/BundleImageLookup.h"
 
@@ -280,10 +281,10 @@ TEST(TemplateChooserRecentPreviews, AreReadOffTheMainThreadAndGivenUpAfterTheirT
         // reading's work has ended, its result handed to the main thread by then.
         auto reading = std::make_shared<int>(0);
         const std::weak_ptr<int> readingWork = reading;
-        LMTemplateWindowController::setRecentPreviewReaderForTesting([released, read, reading](const QString &path) {
+        LMTemplateWindowController::setRecentPreviewReaderForTesting([released, read, reading](const QString &path, const QSize &bounds) {
             released.wait_for(std::chrono::minutes(1));
             const platform::foundation::Bundle bundle(path);
-            const QImage preview = VXBundleManager::previewForBundle(&bundle);
+            const QImage preview = VXBundleManager::previewForBundle(&bundle, bounds);
             *read = true;
             return preview;
         });
@@ -297,7 +298,8 @@ TEST(TemplateChooserRecentPreviews, AreReadOffTheMainThreadAndGivenUpAfterTheirT
                 [chooser] { return chooser->isVisible() && chooser->stackView() && chooser->stackView()->gridItems().size() == 1; }));
             EXPECT_FALSE(*read);
             VXGridItem *item = chooser->stackView()->gridItems().front();
-            EXPECT_EQ(item->image(), noPreview);
+            const QImage standIn = QVXExtension::fittedWithin(noPreview, chooser->itemPreviewPixels());
+            EXPECT_EQ(item->image(), standIn);
             LMTemplateWindowController::setRecentPreviewReaderForTesting({});
 
             clock.advance(test.readingSeconds);
@@ -310,7 +312,7 @@ TEST(TemplateChooserRecentPreviews, AreReadOffTheMainThreadAndGivenUpAfterTheirT
             ASSERT_TRUE(testsupport::spinEventLoopUntil([queueReached] { return *queueReached; }));
             item = chooser->stackView()->gridItems().front();
             EXPECT_EQ(item->image().pixel(0, 0) == qRgb(255, 0, 0), test.shown);
-            EXPECT_EQ(item->image() == noPreview, !test.shown);
+            EXPECT_EQ(item->image() == standIn, !test.shown);
         }
     }
 }

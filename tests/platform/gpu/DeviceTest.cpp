@@ -7,6 +7,7 @@
 #include "platform/gpu/ShaderProgram.h"
 #include "platform/gpu/TexturePool.h"
 
+#include <EGL/egl.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -183,13 +184,33 @@ TEST(Device, TexturePoolReleasesEveryIdleTextureOnceNoRenderIsUnderWay)
     EXPECT_FALSE(glIsTexture(givenBackInRender));
 }
 
+namespace {
+
+// Runs both returns of freed memory that follow a close on a manual clock: the one once the
+// close's work has settled, and the one once the workers it left idle have ended.
+void returnFreedMemoryAsAfterAClose()
+{
+    platform::foundation::ManualClock clock(100.0);
+    platform::foundation::Clock::setCurrent(&clock);
+    platform::foundation::returnFreedMemorySoon();
+    clock.advance(2.0);
+    QCoreApplication::processEvents();
+    clock.advance(platform::foundation::WorkerThreads::idleLifetimeMilliseconds() / 1000.0);
+    QCoreApplication::processEvents();
+    platform::foundation::Clock::setCurrent(nullptr);
+}
+
+}  // namespace
+
 // Once a closed document's work has settled, the main thread's context lets go of its idle
 // textures and of the last textures it drew: one a worker made stays alive, storage and all, as
-// long as a context has it bound, even after the worker's pool deleted it.
+// long as a context has it bound, even after the worker's pool deleted it. A texture of the main
+// context still in use (an open document's picture) keeps the context itself.
 TEST(Device, AReturnOfFreedMemoryEmptiesTheMainContextsPoolAndTextureUnits)
 {
     ASSERT_TRUE(Device::shared() && Device::shared()->makeCurrent());
     TexturePool &pool = Device::shared()->texturePool();
+    const std::shared_ptr<Texture> inUse = pool.acquire(64, 64, GL_RGBA8);
     idleTexture(pool, 256, 256, GL_RGBA8);
     ASSERT_GT(pool.idleBytes(), 0);
     // A picture a worker drew and this context drew in turn; the worker's pool deletes it when
@@ -213,24 +234,72 @@ TEST(Device, AReturnOfFreedMemoryEmptiesTheMainContextsPoolAndTextureUnits)
     drawnHere.set_value();
     worker.join();
     ASSERT_NE(workers, 0u);
+    const EGLContext context = eglGetCurrentContext();
 
-    platform::foundation::ManualClock clock(100.0);
-    platform::foundation::Clock::setCurrent(&clock);
-    platform::foundation::returnFreedMemorySoon();
-    clock.advance(2.0);
-    QCoreApplication::processEvents();
+    returnFreedMemoryAsAfterAClose();
 
+    EXPECT_EQ(eglGetCurrentContext(), context);
     ASSERT_TRUE(Device::shared()->makeCurrent());
+    EXPECT_EQ(&Device::shared()->texturePool(), &pool);
     EXPECT_EQ(pool.idleBytes(), 0);
+    EXPECT_EQ(pool.texturesInUse(), 1);
     glActiveTexture(GL_TEXTURE3);
     GLint bound = -1;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glActiveTexture(GL_TEXTURE0);
     EXPECT_EQ(bound, 0);
-    // The second return, once the workers have ended, comes now rather than in a later test.
-    clock.advance(platform::foundation::WorkerThreads::idleLifetimeMilliseconds() / 1000.0);
-    QCoreApplication::processEvents();
-    platform::foundation::Clock::setCurrent(nullptr);
+    EXPECT_TRUE(glIsTexture(inUse->id));
+}
+
+// With none of its textures in use once a document has closed, the main thread's context goes
+// whole: the driver's state of a context keeps the storage of textures it drew and read after
+// they were deleted. The next use makes a fresh one that draws as before.
+TEST(Device, AReturnOfFreedMemoryLetsGoOfTheMainContextWhenNoneOfItsTexturesIsInUse)
+{
+    ASSERT_TRUE(Device::shared() && Device::shared()->makeCurrent());
+    {
+        const std::shared_ptr<Texture> drawn = Device::shared()->texturePool().acquire(256, 256, GL_RGBA8);
+        FramebufferPool &framebuffers = Device::shared()->framebufferPool();
+        const GLuint framebuffer = framebuffers.bindTarget(drawn->id);
+        ASSERT_NE(framebuffer, 0u);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        framebuffers.release(framebuffer);
+    }
+    ASSERT_EQ(Device::shared()->texturePool().texturesInUse(), 0);
+    ASSERT_NE(eglGetCurrentContext(), EGL_NO_CONTEXT);
+
+    returnFreedMemoryAsAfterAClose();
+
+    EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+    ASSERT_TRUE(Device::shared()->makeCurrent());
+    EXPECT_NE(eglGetCurrentContext(), EGL_NO_CONTEXT);
+    const std::shared_ptr<Texture> target = Device::shared()->texturePool().acquire(4, 4, GL_RGBA8);
+    const GLuint framebuffer = Device::shared()->framebufferPool().bindTarget(target->id);
+    ASSERT_NE(framebuffer, 0u);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    GLubyte pixel[4] = {};
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    Device::shared()->framebufferPool().release(framebuffer);
+    EXPECT_EQ(pixel[1], 255);
+    EXPECT_EQ(pixel[0], 0);
+}
+
+// A texture counts as in use from its handing out until its last pointer goes, on whichever
+// thread that is.
+TEST(Device, TexturePoolCountsTexturesInUseUntilTheirLastPointerGoes)
+{
+    ASSERT_TRUE(Device::shared() && Device::shared()->makeCurrent());
+    TexturePool &pool = Device::shared()->texturePool();
+    const int before = pool.texturesInUse();
+    std::shared_ptr<Texture> here = pool.acquire(32, 32, GL_RGBA8);
+    std::shared_ptr<Texture> elsewhere = pool.acquire(16, 16, GL_RGBA8);
+    EXPECT_EQ(pool.texturesInUse(), before + 2);
+    here.reset();
+    EXPECT_EQ(pool.texturesInUse(), before + 1);
+    std::thread([given = std::move(elsewhere)]() mutable { given.reset(); }).join();
+    EXPECT_EQ(pool.texturesInUse(), before);
 }
 
 // A framebuffer given back holds no texture: one left attached would keep the texture's storage

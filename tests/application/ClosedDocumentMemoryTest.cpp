@@ -1,0 +1,67 @@
+#include "ChooserDoubleClick.h"
+#include "DocumentControllerFixture.h"
+#include "EveryPhotoShown.h"
+
+#include "application/holders/LMPlaceholderView.h"
+#include "application/windows/LMDocument.h"
+
+#include "library/effects/LibraryFilters.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/EventLoopSpinning.h"
+#include "platform/foundation/WorkerThreads.h"
+#include "platform/gpu/Device.h"
+
+#include <EGL/egl.h>
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+using namespace applicationtest;
+
+namespace {
+
+class ClosedDocumentMemoryTest : public DocumentControllerFixture {
+protected:
+    void SetUp() override
+    {
+        registerLibraryFilters();
+        LMPlaceholderView::registerWithFactory();
+        DocumentControllerFixture::SetUp();
+        controller->finishLaunching({});
+    }
+    void TearDown() override
+    {
+        platform::foundation::Clock::setCurrent(nullptr);
+        DocumentControllerFixture::TearDown();
+        LMPlaceholderFactory::setImageHolderMaker({});
+    }
+
+    // Installed by the test, restored before it goes.
+    platform::foundation::ManualClock clock{1000.0};
+};
+
+}  // namespace
+
+// A document of photos opened from the chooser and closed by Ctrl+W leaves nothing on the device
+// once its work has settled: the main thread's drawing context, whose driver state keeps the
+// storage of the pictures it drew and read, goes whole, since no texture of it is in use any more.
+TEST_F(ClosedDocumentMemoryTest, ClosingADocumentOfPhotosLetsGoOfTheMainDrawingContext)
+{
+    LMDocument *document = openFromChooser(*controller, QStringLiteral("Postcard"));
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([document] { return everyPhotoShown(*document); }));
+    ASSERT_TRUE(platform::gpu::Device::shared() && platform::gpu::Device::shared()->makeCurrent());
+    ASSERT_NE(eglGetCurrentContext(), EGL_NO_CONTEXT);
+
+    // The returns of freed memory after the close wait on the program's clock.
+    platform::foundation::Clock::setCurrent(&clock);
+    document->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(document->window()));
+    QTest::keyClick(document->window(), Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->documents().empty(); }));
+    settleEvents();
+    clock.advance(2.0 + platform::foundation::WorkerThreads::idleLifetimeMilliseconds() / 1000.0);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+}
