@@ -50,7 +50,7 @@ const QString menuTable = QStringLiteral("Menu");
 const char *const tagProperty = "tag";
 const char *const actionProperty = "textPanelAction";
 const char *const settingsItemProperty = "textPanelSettingsItem";
-constexpr double cornerWidth = 64;
+constexpr double cornerWidth = 88;
 constexpr double fontListHeight = 190;
 constexpr double alignmentExtra = 4;
 
@@ -118,6 +118,11 @@ platform::controls::TableView *VXTextPanel::fontTable() const
 VXButton *VXTextPanel::openButton() const
 {
     return outlet<VXButton>(QStringLiteral("openButton"));
+}
+
+VXButton *VXTextPanel::closeButton() const
+{
+    return outlet<VXButton>(QStringLiteral("closeButton"));
 }
 
 VXButton *VXTextPanel::alignmentButton(int alignment) const
@@ -206,6 +211,10 @@ void VXTextPanel::loadView()
     if (VXButton *button = openButton()) {
         button->setTarget(this);
         button->setAction(QStringLiteral("openCloseFontList:"));
+    }
+    if (VXButton *button = closeButton()) {
+        button->setTarget(this);
+        button->setAction(QStringLiteral("close:"));
     }
     const char *const names[] = {"left", "center", "right"};
     for (int index = 0; index < 3; ++index) {

@@ -165,6 +165,31 @@ TEST_F(ClosingByKeysTest, EscapeFoldsTheFontListAwayThenClosesTheTextPopover)
         << "Escape leaves the text popover open";
 }
 
+TEST_F(ClosingByKeysTest, TheCrossInItsCornerClosesTheTextPopoverWithOrWithoutItsFontList)
+{
+    VXTextPanel &popover = VXTextPanel::sharedTextPanel();
+    auto *addText = window->findChild<QWidget *>(QStringLiteral("addTextButton"));
+    ASSERT_TRUE(addText);
+    for (const bool fontList : {false, true}) {
+        SCOPED_TRACE(fontList ? "font list open" : "font list closed");
+        // Text from the tool bar: a new text holder, its popover below it.
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([addText] { return bool(isClickable(addText)); }))
+            << isClickable(addText);
+        ASSERT_TRUE(clickVisible(addText));
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([&popover] { return popover.isVisible() && !popover.isHidden(); }));
+        if (popover.showsFontList() != fontList) {
+            ASSERT_TRUE(clickVisible(popover.openButton()));
+        }
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([&popover, fontList] { return popover.showsFontList() == fontList; }));
+        settleEvents(2);
+        ASSERT_TRUE(clickVisible(popover.closeButton()));
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([&popover] { return !popover.isVisible(); }))
+            << "the close button leaves the text popover open";
+        EXPECT_TRUE(window->isVisible());
+        makeDocumentWindowActive();
+    }
+}
+
 TEST_F(ClosingByKeysTest, ThePreferencesKeyTogglesThePreferencesAndCtrlWClosesThem)
 {
     const auto preferencesShown = [] { return shownAndActive(topLevelNamed(QStringLiteral("preferencesWindow"))); };
