@@ -2,9 +2,9 @@
 // item or key, and put away again by Escape pressed where the keyboard is, and by the other keys
 // and controls that close them.
 
+#include "ActiveWoodTableFixture.h"
 #include "MenuChoice.h"
 #include "NextModalDialog.h"
-#include "WoodTableFixture.h"
 
 #include "application/export/LMExportController.h"
 #include "application/windows/LMDocumentController.h"
@@ -29,15 +29,8 @@ using namespace applicationtest;
 
 namespace {
 
-class ClosingByKeysTest : public WoodTableFixture {
+class ClosingByKeysTest : public ActiveWoodTableFixture {
 protected:
-    void SetUp() override
-    {
-        WoodTableFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        makeDocumentWindowActive();
-    }
     // Escape pressed where the keyboard is: the focused control, else the active window.
     static void pressEscape()
     {
