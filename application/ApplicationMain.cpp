@@ -7,6 +7,7 @@
 #include "platform/appkit/ApplicationInstance.h"
 #include "platform/appkit/DesktopPalette.h"
 #include "platform/appkit/WindowPlacement.h"
+#include "platform/controls/AccessKeyStyle.h"
 #include "platform/foundation/CrashReport.h"
 #include "platform/foundation/FreedMemory.h"
 #include "platform/foundation/PrivateTemporaryDirectory.h"
@@ -46,6 +47,8 @@ int runQuorvanta(int argc, char **argv)
     case platform::appkit::ApplicationInstance::Start::Alone: break;
     }
 
+    // Access keys are underlined while Alt is held or the menus have the keyboard.
+    QApplication::setStyle(new platform::controls::AccessKeyStyle);
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.quorvanta.quorvanta")));
     // Windows come and go as the chooser hands over to documents and back; the program ends
     // when the person closes the chooser with nothing open, or quits.

@@ -2,7 +2,7 @@
 """Draws the text panel's buttons into resources/: "TextPanelShowFonts" (a chevron pointing down,
 the list opens), "TextPanelHideFonts" (pointing up, it closes) and the alignment switches
 "TextPanelAlignLeft", "TextPanelAlignCenter" and "TextPanelAlignRight" (lines of text set that
-way, in the accent colour while on), light on the panel's dark callout in both appearances, as
+way, in the accent colour while on) and "TextPanelClose" (a cross that closes the panel), light on the panel's dark callout in both appearances, as
 uncompressed RGBA TIFF files. Run from the checkout's top."""
 import os
 import sys
@@ -27,6 +27,20 @@ def chevron(up, state):
         tip = SIZE / 2 + (-2.5 if up else 2.5)
         edge = tip + (dx if up else -dx)
         return colour if abs(y - edge) <= 1.1 else None
+    return render(SIZE, SIZE, paint)
+
+
+def cross(state):
+    grey = {"Normal": 215, "Hover": 255, "Down": 160}[state]
+    colour = (grey, grey, grey, 255)
+
+    def paint(x, y):
+        # Two strokes 2 points wide crossing in the middle, 8 points across.
+        dx = x - SIZE / 2
+        dy = y - SIZE / 2
+        if max(abs(dx), abs(dy)) > 4:
+            return None
+        return colour if min(abs(dx - dy), abs(dx + dy)) <= 1.1 * 2 ** 0.5 else None
     return render(SIZE, SIZE, paint)
 
 
@@ -67,6 +81,12 @@ def main():
             pixels = chevron(up, state)
             for suffix in ("", "-Dark"):
                 tiff(os.path.join(folder, f"Symbol-{state}{suffix}.tiff"), SIZE, SIZE, pixels)
+    folder = os.path.join(OUT, "TextPanelClose.button")
+    os.makedirs(folder, exist_ok=True)
+    for state in STATES:
+        pixels = cross(state)
+        for suffix in ("", "-Dark"):
+            tiff(os.path.join(folder, f"Symbol-{state}{suffix}.tiff"), SIZE, SIZE, pixels)
 
 
 if __name__ == "__main__":

@@ -51,7 +51,7 @@ const QString menuTable = QStringLiteral("Menu");
 const char *const tagProperty = "tag";
 const char *const actionProperty = "textPanelAction";
 const char *const settingsItemProperty = "textPanelSettingsItem";
-constexpr double cornerWidth = 64;
+constexpr double cornerWidth = 88;
 constexpr double fontListHeight = 190;
 constexpr double alignmentExtra = 4;
 
@@ -119,6 +119,11 @@ platform::controls::TableView *VXTextPanel::fontTable() const
 VXButton *VXTextPanel::openButton() const
 {
     return outlet<VXButton>(QStringLiteral("openButton"));
+}
+
+VXButton *VXTextPanel::closeButton() const
+{
+    return outlet<VXButton>(QStringLiteral("closeButton"));
 }
 
 VXButton *VXTextPanel::alignmentButton(int alignment) const
@@ -208,6 +213,10 @@ void VXTextPanel::loadView()
     if (VXButton *button = openButton()) {
         button->setTarget(this);
         button->setAction(QStringLiteral("openCloseFontList:"));
+    }
+    if (VXButton *button = closeButton()) {
+        button->setTarget(this);
+        button->setAction(QStringLiteral("close:"));
     }
     // By alignment: left, centre, right.
     const char *const names[] = {"left", "center", "right"};

@@ -35,8 +35,8 @@ class UndoManager;
 // window, pointing up at it, and offers the text in a multi-line field, its colour, its font (a
 // list of the installed fonts, each in its own face) and its alignment. It owns no text: it is
 // bound to its delegate (a QObject implementing VXTextPanelDelegate) and sends it every change.
-// Its window is a child window of the document window, kept inside it; it closes when a click
-// lands elsewhere unless the delegate objects. Typing is undone with the document. Main thread.
+// Its window is a child window of the document window, kept inside it; it closes by the cross in
+// its corner, by Escape, and when a click lands elsewhere unless the delegate objects. Typing is undone with the document. Main thread.
 class VXTextPanel : public VXViewController, private platform::controls::TableView::DataSource,
                     private platform::controls::TableView::Delegate {
     Q_OBJECT
@@ -97,6 +97,8 @@ public:
     platform::controls::ColorWell *colorWell() const;
     platform::controls::TableView *fontTable() const;
     VXButton *openButton() const;
+    // The visible way to put the panel away, beside the font list's button.
+    VXButton *closeButton() const;
     VXButton *alignmentButton(int alignment) const;
 
     // Places the panel below the point, grown to its text.

@@ -2,9 +2,9 @@
 // item or key, and put away again by Escape pressed where the keyboard is, and by the other keys
 // and controls that close them.
 
+#include "ActiveWoodTableFixture.h"
 #include "MenuChoice.h"
 #include "NextModalDialog.h"
-#include "WoodTableFixture.h"
 
 #include "application/export/LMExportController.h"
 #include "application/windows/LMDocumentController.h"
@@ -29,15 +29,8 @@ using namespace applicationtest;
 
 namespace {
 
-class ClosingByKeysTest : public WoodTableFixture {
+class ClosingByKeysTest : public ActiveWoodTableFixture {
 protected:
-    void SetUp() override
-    {
-        WoodTableFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        makeDocumentWindowActive();
-    }
     // Escape pressed where the keyboard is: the focused control, else the active window.
     static void pressEscape()
     {
@@ -163,6 +156,31 @@ TEST_F(ClosingByKeysTest, EscapeFoldsTheFontListAwayThenClosesTheTextPopover)
     pressEscape();
     ASSERT_TRUE(testsupport::spinEventLoopUntil([&popover] { return !popover.isVisible(); }))
         << "Escape leaves the text popover open";
+}
+
+TEST_F(ClosingByKeysTest, TheCrossInItsCornerClosesTheTextPopoverWithOrWithoutItsFontList)
+{
+    VXTextPanel &popover = VXTextPanel::sharedTextPanel();
+    auto *addText = window->findChild<QWidget *>(QStringLiteral("addTextButton"));
+    ASSERT_TRUE(addText);
+    for (const bool fontList : {false, true}) {
+        SCOPED_TRACE(fontList ? "font list open" : "font list closed");
+        // Text from the tool bar: a new text holder, its popover below it.
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([addText] { return bool(isClickable(addText)); }))
+            << isClickable(addText);
+        ASSERT_TRUE(clickVisible(addText));
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([&popover] { return popover.isVisible() && !popover.isHidden(); }));
+        if (popover.showsFontList() != fontList) {
+            ASSERT_TRUE(clickVisible(popover.openButton()));
+        }
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([&popover, fontList] { return popover.showsFontList() == fontList; }));
+        settleEvents(2);
+        ASSERT_TRUE(clickVisible(popover.closeButton()));
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([&popover] { return !popover.isVisible(); }))
+            << "the close button leaves the text popover open";
+        EXPECT_TRUE(window->isVisible());
+        makeDocumentWindowActive();
+    }
 }
 
 TEST_F(ClosingByKeysTest, ThePreferencesKeyTogglesThePreferencesAndCtrlWClosesThem)

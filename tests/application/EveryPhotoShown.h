@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/canvas/LMTextureRenderer.h"
+#include "application/scene/LMTextureRenderer.h"
 #include "application/holders/LMBasicImageholderView.h"
 #include "application/windows/LMDocument.h"
 #include "application/windows/LMThemeController.h"

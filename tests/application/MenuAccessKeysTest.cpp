@@ -2,8 +2,8 @@
 // letter opens it, the underlined letter of an item chooses it, and no two entries of one menu
 // share a letter.
 
+#include "ActiveWoodTableFixture.h"
 #include "MenuChoice.h"
-#include "WoodTableFixture.h"
 
 #include "application/export/LMExportController.h"
 #include "application/windows/LMMenuAccessKeys.h"
@@ -16,15 +16,8 @@ using namespace applicationtest;
 
 namespace {
 
-class MenuAccessKeysTest : public WoodTableFixture {
+class MenuAccessKeysTest : public ActiveWoodTableFixture {
 protected:
-    void SetUp() override
-    {
-        WoodTableFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        makeDocumentWindowActive();
-    }
     QMenu *menuNamed(const char *name) const { return window->menuBar()->findChild<QMenu *>(QLatin1String(name)); }
 
     // The entries of the bar or menu whose key another has, and those that have none though a

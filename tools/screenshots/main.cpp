@@ -6,6 +6,8 @@
 #include "ScreenshotAppearance.h"
 #include "ScreenshotPage.h"
 
+#include "platform/controls/AccessKeyStyle.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -52,8 +54,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The look comes from the palette this program sets, not from the desktop's settings portal.
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication application(argc, argv);
+    // The program's style over Fusion, whatever the desktop: access keys unmarked, as they are
+    // until Alt is pressed.
+    QApplication::setStyle(new platform::controls::AccessKeyStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
 
     QString output = QStringLiteral(QUORVANTA_SCREENSHOT_FOLDER);
     bool listOnly = false;

@@ -128,9 +128,9 @@ TEST_F(TextPanel, EmptyTextStillGetsTheMinimumSize)
     owner.text.clear();
     show(QPointF(400, 100), owner);
     EXPECT_EQ(panel.measuredText(), QSizeF());
-    // 150 + 8 + 1 + 20 + 20 + the corner's 64 - 2, and 24 + 12 + 10 + 1.
-    EXPECT_EQ(frame().size(), QSize(261, 47));
-    EXPECT_EQ(frame().topLeft(), QPoint(270, 100)) << "centred below the point (269.5 rounds up)";
+    // 150 + 8 + 1 + 20 + 20 + the corner's 88 - 2, and 24 + 12 + 10 + 1.
+    EXPECT_EQ(frame().size(), QSize(285, 47));
+    EXPECT_EQ(frame().topLeft(), QPoint(258, 100)) << "centred below the point (257.5 rounds up)";
     EXPECT_EQ(panel.panelWindow()->geometry(), frame());
     EXPECT_FALSE(panel.isHidden());
     EXPECT_TRUE(panel.isVisible());
@@ -141,7 +141,7 @@ TEST_F(TextPanel, PushedFromTheWindowEdgePointsAtThePointStill)
     const struct {
         QPointF point;
         int x;
-    } cases[] = {{QPointF(790, 100), 800 - 261}, {QPointF(10, 100), 0}, {QPointF(400, 100), 270}};
+    } cases[] = {{QPointF(790, 100), 800 - 285}, {QPointF(10, 100), 0}, {QPointF(400, 100), 258}};
     for (const auto &c : cases) {
         show(c.point, owner);
         EXPECT_EQ(frame().x(), c.x) << c.point.x();
