@@ -28,16 +28,15 @@ namespace Values = LMDescriptionValues;
 QString LMThemeController::copyFolder()
 {
     // Only the program's own private folder: other users cannot read or plant files there.
-    static const QString folder = [] {
-        const QString path = platform::foundation::PrivateTemporaryDirectory::path().value_or(QDir::tempPath())
-                             + QStringLiteral("/CopyPaste");
-        const QFileInfo existing(path);
-        if (existing.exists() && !existing.isDir())
-            Log::warning(QStringLiteral("Quorvanta Pastboard folder exists, but is file: %1").arg(path));
-        else if (!existing.exists() && !platform::foundation::PrivateTemporaryDirectory::makePrivateFolder(path))
-            Log::warning(QStringLiteral("Could not create Quorvanta Pastboard folder: %1").arg(path));
-        return path;
-    }();
+    static const QString folder =
+        platform::foundation::PrivateTemporaryDirectory::path().value_or(QDir::tempPath()) + QStringLiteral("/CopyPaste");
+    // Made again whenever something removed it (the copies flushed, a sweep of the temporary
+    // folder): a copy into a missing folder could only re-encode its photos, losing their bytes.
+    const QFileInfo existing(folder);
+    if (existing.exists() && !existing.isDir())
+        Log::warning(QStringLiteral("Quorvanta Pastboard folder exists, but is file: %1").arg(folder));
+    else if (!existing.exists() && !platform::foundation::PrivateTemporaryDirectory::makePrivateFolder(folder))
+        Log::warning(QStringLiteral("Could not create Quorvanta Pastboard folder: %1").arg(folder));
     return folder;
 }
 

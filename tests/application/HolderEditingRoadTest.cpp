@@ -1038,6 +1038,24 @@ TEST_F(HolderEditingRoadTest, AHolderPastedRoundThreeDocumentsWithTheEditMenuBet
     }
 }
 
+// The copy folder lives in the temporary folder, which the program's own quitting clean-up or a
+// sweep of old temporary files may empty and remove while the program runs: a later copy makes it
+// again and keeps the photo's own bytes instead of a picture re-encoded from its pixels.
+TEST_F(HolderEditingRoadTest, APhotoCopiedAfterTheCopyFolderWasRemovedKeepsItsBytes)
+{
+    LMDocument *document = open(package);
+    ASSERT_TRUE(document);
+    LMPlaceholderView *holder = addPhotoHolder(document);
+    ASSERT_TRUE(holder);
+    ASSERT_TRUE(QDir(LMThemeController::copyFolder()).removeRecursively());
+    key(document, Qt::Key_C, Qt::ControlModifier);
+    QFile copied(LMThemeController::copyFolder() + QLatin1Char('/') + holder->imageName());
+    QFile original(cameraPhoto());
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly)) << "nothing copied";
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), original.readAll());
+}
+
 // A template's default text holder, kept outside the holder list, takes its picture's name when
 // the theme is saved, from the names the holders in the list leave free; a pasted photo may
 // carry that name. Saved, the package still holds the pasted photo.
