@@ -6,6 +6,7 @@
 #include "platform/imaging/Filter.h"
 #include "platform/imaging/ImageNode.h"
 #include "platform/imaging/ProcessorBlurNode.h"
+#include "platform/imaging/ProcessorLanczosNode.h"
 #include "platform/imaging/ProcessorPath.h"
 #include "platform/imaging/ProcessorScene.h"
 #include "platform/imaging/QColorBridge.h"
@@ -284,7 +285,14 @@ const QList<Description> &descriptions()
              const double across = scale * f.number(QStringLiteral("inputAspectRatio"));
              if (input.isNull() || !(scale > 0) || !(across > 0))
                  return Image();
-             return lanczosPass(lanczosPass(input, QVector2D(1, 0), across), QVector2D(0, 1), scale);
+             const auto devicePasses = [across, scale](const Image &same) {
+                 return lanczosPass(lanczosPass(same, QVector2D(1, 0), across), QVector2D(0, 1), scale);
+             };
+             if (!ProcessorPath::inUse())
+                 return devicePasses(input);
+             const QRectF extent = extent::transformed(extent::transformed(input.extent(), QTransform::fromScale(across, 1)),
+                                                       QTransform::fromScale(1, scale));
+             return Image(std::make_shared<ProcessorLanczosNode>(input, across, scale, extent, devicePasses));
          }},
         {QStringLiteral("CIUnsharpMask"),
          {{image, imageInput()},
