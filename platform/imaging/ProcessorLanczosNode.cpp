@@ -46,7 +46,7 @@ Source ProcessorLanczosNode::render(Renderer &renderer, const QRect &region) con
     const Source input = renderer.render(m_input.node(), from);
     if (input.texture && !readsWholeTexels(input))
         return renderer.render(m_onDevice(m_input).node(), region);
-    return renderer.processed(input, from, region, [&](const float *pixels, float *made, std::vector<float> &scratch) {
+    return renderer.processed(input, from, region, [&](float *pixels, float *made, std::vector<float> &scratch) {
         const LanczosTaps columns(m_across, region.left(), region.width());
         const LanczosTaps rows(m_down, region.top(), region.height());
         // Every row read, resampled across into the region's columns; then down.

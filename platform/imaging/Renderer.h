@@ -99,9 +99,9 @@ public:
     Source runPass(const KernelProgram &program, const std::vector<PassArgument> &arguments, const QRect &rect);
 
     // Work done on the processor: reads the input's working-space pixels over `from` (RGBA floats,
-    // rows from the bottom) and writes those of `rect` in the same layout; it may size and use
-    // the scratch buffer, which the renderer keeps for the next tile.
-    using ProcessorWork = std::function<void(const float *from, float *rect, std::vector<float> &scratch)>;
+    // rows from the bottom), which it may change, and writes those of `rect` in the same layout;
+    // it may size and use the scratch buffer, which the renderer keeps for the next tile.
+    using ProcessorWork = std::function<void(float *from, float *rect, std::vector<float> &scratch)>;
     // The rectangle's pixels the work makes of the input's over `from`, as a texture again.
     // While a render is sized only the textures are taken.
     Source processed(const Source &input, const QRect &from, const QRect &rect, const ProcessorWork &work);
