@@ -46,47 +46,71 @@ Source ProcessorLanczosNode::render(Renderer &renderer, const QRect &region) con
     const Source input = renderer.render(m_input.node(), from);
     if (input.texture && !readsWholeTexels(input))
         return renderer.render(m_onDevice(m_input).node(), region);
-    return renderer.processed(input, from, region, [&](float *pixels, float *made, std::vector<float> &scratch) {
+    const LanczosTaps rows(m_down, region.top(), region.height());
+    // The output's rows in bands, so that a shrinking tile's many input rows are held a band at a
+    // time: each band's input rows are resampled across into the region's columns, then down.
+    struct Band {
+        int first, end;           // output rows
+        int readFirst, readEnd;   // the input rows they read
+    };
+    std::vector<Band> bands;
+    int mostRead = 1;
+    const int bandRows = std::max(32, int(std::lround(256 * std::min(m_down, 1.0))));
+    for (int first = 0; first < region.height(); first += bandRows) {
+        Band band{first, std::min(region.height(), first + bandRows), rows.firstRead(first), rows.firstRead(first)};
+        for (int row = band.first; row < band.end; ++row) {
+            band.readFirst = std::min(band.readFirst, rows.firstRead(row));
+            band.readEnd = std::max(band.readEnd, rows.firstRead(row) + rows.count(row));
+        }
+        band.readEnd = std::max(band.readEnd, band.readFirst + 1);
+        mostRead = std::max(mostRead, band.readEnd - band.readFirst);
+        bands.push_back(band);
+    }
+    return renderer.processedInBands(input, from, region, mostRead, [&](const Renderer::RowReader &read, float *made,
+                                                                         std::vector<float> &across) {
         const LanczosTaps columns(m_across, region.left(), region.width());
-        const LanczosTaps rows(m_down, region.top(), region.height());
-        // Every row read, resampled across into the region's columns; then down.
         const std::ptrdiff_t fromRow = std::ptrdiff_t(from.width()) * 4, madeRow = std::ptrdiff_t(region.width()) * 4;
-        scratch.resize(std::max(scratch.size(), size_t(madeRow) * size_t(from.height())));
-        float *across = scratch.data();
-        RowBands::run(from.height(), [&](int first, int end) {
-            for (int row = first; row < end; ++row) {
-                const float *line = pixels + row * fromRow;
-                float *out = across + row * madeRow;
-                for (int column = 0; column < region.width(); ++column) {
-                    const float *read = line + std::ptrdiff_t(columns.firstRead(column) - from.left()) * 4;
-                    const float *weights = columns.weights(column);
-                    float sum[4] = {0, 0, 0, 0};
-                    for (int tap = 0; tap < columns.count(column); ++tap) {
-                        for (int channel = 0; channel < 4; ++channel)
-                            sum[channel] += weights[tap] * read[tap * 4 + channel];
+        for (const Band &band : bands) {
+            const int readRows = band.readEnd - band.readFirst;
+            const float *pixels = read(band.readFirst - from.top(), readRows);
+            if (!pixels)
+                return;
+            across.resize(std::max(across.size(), size_t(madeRow) * size_t(readRows)));
+            RowBands::run(readRows, [&](int first, int end) {
+                for (int row = first; row < end; ++row) {
+                    const float *line = pixels + row * fromRow;
+                    float *out = across.data() + row * madeRow;
+                    for (int column = 0; column < region.width(); ++column) {
+                        const float *at = line + std::ptrdiff_t(columns.firstRead(column) - from.left()) * 4;
+                        const float *weights = columns.weights(column);
+                        float sum[4] = {0, 0, 0, 0};
+                        for (int tap = 0; tap < columns.count(column); ++tap) {
+                            for (int channel = 0; channel < 4; ++channel)
+                                sum[channel] += weights[tap] * at[tap * 4 + channel];
+                        }
+                        float *pixel = out + column * 4;
+                        std::copy(sum, sum + 4, pixel);
+                        clampPremultiplied(pixel);
                     }
-                    float *pixel = out + column * 4;
-                    std::copy(sum, sum + 4, pixel);
-                    clampPremultiplied(pixel);
                 }
-            }
-        });
-        RowBands::run(region.height(), [&](int first, int end) {
-            for (int row = first; row < end; ++row) {
-                float *out = made + row * madeRow;
-                std::fill(out, out + madeRow, 0.0f);
-                const float *read = across + std::ptrdiff_t(rows.firstRead(row) - from.top()) * madeRow;
-                const float *weights = rows.weights(row);
-                for (int tap = 0; tap < rows.count(row); ++tap) {
-                    const float weight = weights[tap];
-                    const float *line = read + tap * madeRow;
-                    for (std::ptrdiff_t value = 0; value < madeRow; ++value)
-                        out[value] += weight * line[value];
+            });
+            RowBands::run(band.end - band.first, [&](int first, int end) {
+                for (int row = band.first + first; row < band.first + end; ++row) {
+                    float *out = made + row * madeRow;
+                    std::fill(out, out + madeRow, 0.0f);
+                    const float *at = across.data() + std::ptrdiff_t(rows.firstRead(row) - band.readFirst) * madeRow;
+                    const float *weights = rows.weights(row);
+                    for (int tap = 0; tap < rows.count(row); ++tap) {
+                        const float weight = weights[tap];
+                        const float *line = at + tap * madeRow;
+                        for (std::ptrdiff_t value = 0; value < madeRow; ++value)
+                            out[value] += weight * line[value];
+                    }
+                    for (std::ptrdiff_t value = 0; value < madeRow; value += 4)
+                        clampPremultiplied(out + value);
                 }
-                for (std::ptrdiff_t value = 0; value < madeRow; value += 4)
-                    clampPremultiplied(out + value);
-            }
-        });
+            });
+        }
     });
 }
 

@@ -71,12 +71,17 @@ Image resampledWithEdges(const Image &input, double scale, double aspect = 1)
     return resampled(input.clampedToExtent(), scale, aspect).cropped(resampled(input, scale, aspect).extent());
 }
 
-int passesDrawn(const Image &image, const QRectF &rect)
+struct Passes {
+    int drawn = 0;
+    int copies = 0;   // of them, those that only copied a picture
+};
+
+Passes passesDrawn(const Image &image, const QRectF &rect)
 {
     Renderer renderer;
     QImage bitmap(rect.toAlignedRect().size(), QImage::Format_ARGB32_Premultiplied);
     renderer.renderInto(image.node(), rect.toAlignedRect(), bitmap);
-    return renderer.passCount();
+    return {renderer.passCount(), renderer.copyCount()};
 }
 
 // Builds the recipe with the processor path on or off, as QUORVANTA_PROCESSOR_PATH chooses.
@@ -142,6 +147,7 @@ TEST(ProcessorPath, RendersAsTheDevicePathDoes)
         {"opaque shrunk a little, edges repeated", [&] { return resampledWithEdges(opaque, 0.83); }, {}, Drawn::PartlyOnTheProcessor},
         {"opaque shrunk three times, edges repeated", [&] { return resampledWithEdges(opaque, 1.0 / 3); }, {},
          Drawn::PartlyOnTheProcessor},
+        {"opaque shrunk by half, its rows read in bands", [&] { return resampled(opaque, 0.5); }, {}, Drawn::PartlyOnTheProcessor},
         {"opaque enlarged over two tiles", [&] { return resampled(opaque, 1.6); }, {}, Drawn::PartlyOnTheProcessor},
         {"translucent shrunk and stretched across", [&] { return resampled(translucent, 0.55, 1.4); }, {}, Drawn::PartlyOnTheProcessor},
         {"translucent enlarged down, shrunk across", [&] { return resampled(translucent, 1.3, 0.5); }, {}, Drawn::PartlyOnTheProcessor},
@@ -163,17 +169,20 @@ TEST(ProcessorPath, RendersAsTheDevicePathDoes)
         const QImage actual = Context().render(processor, rect);
         ASSERT_FALSE(actual.isNull()) << test.name;
         EXPECT_LE(largestDifference(actual, expected), 1) << test.name;
-        const int devicePasses = passesDrawn(device, rect), processorPasses = passesDrawn(processor, rect);
+        const Passes devicePasses = passesDrawn(device, rect), processorPasses = passesDrawn(processor, rect);
         switch (test.drawn) {
         case Drawn::OnTheDevice:
-            EXPECT_EQ(processorPasses, devicePasses) << test.name;
+            EXPECT_EQ(processorPasses.drawn, devicePasses.drawn) << test.name;
             break;
         case Drawn::PartlyOnTheProcessor:
-            EXPECT_LT(processorPasses, devicePasses) << test.name;
-            EXPECT_GT(processorPasses, 0) << test.name;
+            // Copies aside: a resampling copies its input's rows for the processor a band at a
+            // time, so that it is never held whole.
+            EXPECT_LT(processorPasses.drawn - processorPasses.copies, devicePasses.drawn - devicePasses.copies)
+                << test.name;
+            EXPECT_GT(processorPasses.drawn, 0) << test.name;
             break;
         case Drawn::WhollyOnTheProcessor:
-            EXPECT_EQ(processorPasses, 0) << test.name;
+            EXPECT_EQ(processorPasses.drawn, 0) << test.name;
             break;
         }
     }
