@@ -17,4 +17,5 @@ public:
 
 protected:
     QList<platform::imaging::Kernel::Argument> kernelArguments() const override;
+    platform::imaging::PixelChanges::Work processorWork() const override;
 };

@@ -21,6 +21,7 @@ public:
 protected:
     QList<platform::imaging::Kernel::Argument> kernelArguments() const override { return {}; }
     std::shared_ptr<const platform::imaging::Kernel> chosenKernel() const override;
+    platform::imaging::PixelChanges::Work processorWork() const override;
 
 private:
     bool m_toRGB = false;

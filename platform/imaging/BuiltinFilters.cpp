@@ -6,7 +6,9 @@
 #include "platform/imaging/Filter.h"
 #include "platform/imaging/ImageNode.h"
 #include "platform/imaging/ProcessorBlurNode.h"
+#include "platform/imaging/ProcessorLanczosNode.h"
 #include "platform/imaging/ProcessorPath.h"
+#include "platform/imaging/ProcessorPixelNode.h"
 #include "platform/imaging/ProcessorScene.h"
 #include "platform/imaging/QColorBridge.h"
 #include "platform/imaging/Renderer.h"
@@ -284,7 +286,14 @@ const QList<Description> &descriptions()
              const double across = scale * f.number(QStringLiteral("inputAspectRatio"));
              if (input.isNull() || !(scale > 0) || !(across > 0))
                  return Image();
-             return lanczosPass(lanczosPass(input, QVector2D(1, 0), across), QVector2D(0, 1), scale);
+             const auto devicePasses = [across, scale](const Image &same) {
+                 return lanczosPass(lanczosPass(same, QVector2D(1, 0), across), QVector2D(0, 1), scale);
+             };
+             if (!ProcessorPath::inUse())
+                 return devicePasses(input);
+             const QRectF extent = extent::transformed(extent::transformed(input.extent(), QTransform::fromScale(across, 1)),
+                                                       QTransform::fromScale(1, scale));
+             return Image(std::make_shared<ProcessorLanczosNode>(input, across, scale, extent, devicePasses));
          }},
         {QStringLiteral("CIUnsharpMask"),
          {{image, imageInput()},
@@ -305,7 +314,20 @@ const QList<Description> &descriptions()
          }},
         {QStringLiteral("CIExposureAdjust"),
          {{image, imageInput()}, {QStringLiteral("inputEV"), number(0.5, -10, 10, attribute::TypeScalar, -10)}},
-         [](const BuiltinFilter &f) { return pointwise(f, "exposure", {f.number(QStringLiteral("inputEV"))}); }},
+         [](const BuiltinFilter &f) {
+             const Image input = f.image(image);
+             const double ev = f.number(QStringLiteral("inputEV"));
+             if (input.isNull())
+                 return Image();
+             const auto onDevice = [ev](const Image &same) { return builtinKernel("exposure").apply(same.extent(), {Sampler(same), ev}); };
+             const auto gain = float(std::exp2(ev));
+             return ProcessorPixelNode::of(input, onDevice, [gain](float *pixels, int count) {
+                 for (float *c = pixels; c < pixels + std::ptrdiff_t(count) * 4; c += 4) {
+                     for (int channel = 0; channel < 3; ++channel)
+                         c[channel] *= gain;
+                 }
+             });
+         }},
         {QStringLiteral("CIMorphologyMaximum"),
          {{image, imageInput()}, {radius, number(0, 0, 50, attribute::TypeDistance)}},
          [](const BuiltinFilter &f) {

@@ -5,6 +5,7 @@
 #include "platform/imaging/LargeMemory.h"
 #include "platform/imaging/ProcessorHalving.h"
 #include "platform/imaging/ProcessorPicture.h"
+#include "platform/imaging/ProcessorPixelNode.h"
 #include "platform/imaging/ProcessorScene.h"
 #include "platform/imaging/Renderer.h"
 #include "platform/imaging/RowBands.h"
@@ -61,10 +62,15 @@ Source ProcessorBlurNode::render(Renderer &renderer, const QRect &region) const
 {
     const int reach = m_taps.reach();
     const QRect from = region.adjusted(-reach, -reach, reach, reach);
-    const Source input = renderer.render(m_input.node(), from);
-    if (input.encoded)
+    // Changes of colour under the blur are made to the pixels it reads, rather than in passes.
+    Image read;
+    const PixelChanges changes = ProcessorPixelNode::changesOf(m_input, &read);
+    const Source input = renderer.render(read.node(), from);
+    if (input.encoded && changes.isEmpty())
         return renderer.render(m_onDevice(m_input).node(), region);
-    return renderer.processed(input, from, region, [&](const float *pixels, float *made, std::vector<float> &scratch) {
+    return renderer.processed(input, from, region, [&](float *pixels, float *made, std::vector<float> &scratch) {
+        if (!changes.isEmpty())
+            changes.apply(pixels, from);
         scratch.resize(std::max(scratch.size(), acrossValues(from, region)));
         blur(m_taps, pixels, from, region, made, scratch.data());
     });

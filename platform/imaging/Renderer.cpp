@@ -371,8 +371,11 @@ Source Renderer::bitmapSource(const QImage &bitmap, const QRect &pixels)
 
 Source Renderer::materialise(const Source &source, const QRect &rect, GLenum format)
 {
-    return runPass(*builtinKernel("copy").data().program, {SamplerArgument{source, false, {}}}, rect,
-                   Target{format, false, everywhere});
+    const int passes = m_passes;
+    Source copy = runPass(*builtinKernel("copy").data().program, {SamplerArgument{source, false, {}}}, rect,
+                          Target{format, false, everywhere});
+    m_copies += m_passes - passes;
+    return copy;
 }
 
 QRectF Renderer::regionOfInterest(const void *node, int sampler, const QRect &region,
@@ -489,50 +492,82 @@ bool Renderer::draw(const KernelProgram &kernel, const std::vector<PassArgument>
     return true;
 }
 
+bool Renderer::isPlainOutput(const Source &source, const QRect &rect, GLenum format)
+{
+    return source.texture && source.texture->format == format && !source.crop && !source.encoded
+        && source.wrap == Source::Wrap::Transparent && source.clip == QRectF(0, 0, rect.width(), rect.height())
+        && source.toTexel == QTransform::fromTranslate(-rect.x(), -rect.y());
+}
+
 Source Renderer::writable(Source source, const QRect &rect, GLenum format)
 {
-    const bool plain = source.texture && source.texture.use_count() == 1 && source.texture->format == format
-        && !source.crop && !source.encoded && source.wrap == Source::Wrap::Transparent
-        && source.clip == QRectF(0, 0, rect.width(), rect.height())
-        && source.toTexel == QTransform::fromTranslate(-rect.x(), -rect.y());
+    const bool plain = source.texture.use_count() == 1 && isPlainOutput(source, rect, format);
     return plain ? source : materialise(source, rect, format);
 }
 
 Source Renderer::processed(const Source &input, const QRect &from, const QRect &rect, const ProcessorWork &work)
 {
+    return processedInBands(input, from, rect, from.height(),
+                            [&](const RowReader &read, float *made, std::vector<float> &scratch) {
+                                if (float *pixels = read(0, from.height()))
+                                    work(pixels, made, scratch);
+                            });
+}
+
+Source Renderer::processedInBands(const Source &input, const QRect &from, const QRect &rect, int bandRows,
+                                  const BandedWork &work)
+{
     if (!input.texture || from.isEmpty() || rect.isEmpty())
         return {};
-    const Source readable = writable(input, from);
-    if (!readable.texture)
-        return {};
-    Source output = placeholder(rect, GL_RGBA16F);
-    if (m_planning)
-        return output;
+    // An input that is not a plain texture of `from` already is copied into one a band at a time,
+    // so that no copy of all of it is made.
+    const bool plain = isPlainOutput(input, from, GL_RGBA16F);
+    const int bandHeight = std::clamp(bandRows, 1, from.height());
+    const auto band = [&](int first, int count) {
+        return QRect(from.left(), from.top() + first, from.width(), std::max(count, bandHeight));
+    };
+    if (m_planning) {
+        if (!plain)
+            materialise(input, band(0, bandHeight));
+        return placeholder(rect, GL_RGBA16F);
+    }
     gpu::Device &gpu = device();
-    const GLuint framebuffer = gpu.framebufferPool().bindTarget(readable.texture->id);
-    if (!framebuffer)
-        return {};
-    // Kept from tile to tile: fresh pages cost more to fault in than the work takes.
-    const auto values = [](const QRect &pixels) { return size_t(pixels.width()) * size_t(pixels.height()) * 4; };
     // Half floats cross as the device stores them, and are widened and narrowed on every core.
     const auto converted = [](int rows, std::ptrdiff_t rowValues, const auto &convert) {
         RowBands::run(rows, [&](int first, int end) { convert(first * rowValues, (end - first) * rowValues); });
     };
-    quint16 *halves = m_processorHalves.atLeast<quint16>(std::max(values(from), values(rect)));
-    float *pixels = m_processorInput.atLeast<float>(values(from));
-    float *made = m_processorOutput.atLeast<float>(values(rect));
-    if (!halves || !pixels || !made) {
+    const std::ptrdiff_t fromRow = std::ptrdiff_t(from.width()) * 4, rectRow = std::ptrdiff_t(rect.width()) * 4;
+    // The buffers are kept from tile to tile: fresh pages cost more to fault in than the work takes.
+    bool readAll = true;
+    const RowReader read = [&](int first, int count) -> float * {
+        const size_t values = size_t(fromRow) * size_t(std::max(count, 0));
+        quint16 *halves = m_processorHalves.atLeast<quint16>(values);
+        float *pixels = m_processorInput.atLeast<float>(values);
+        const Source rows = plain ? input : materialise(input, band(first, count));
+        const GLuint framebuffer = rows.texture ? gpu.framebufferPool().bindTarget(rows.texture->id) : 0;
+        if (!halves || !pixels || !framebuffer || first < 0 || count <= 0 || first + count > from.height()) {
+            if (framebuffer)
+                gpu.framebufferPool().release(framebuffer);
+            readAll = false;
+            return nullptr;
+        }
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, plain ? first : 0, from.width(), count, GL_RGBA, GL_HALF_FLOAT, halves);
         gpu.framebufferPool().release(framebuffer);
-        Log::warning(QStringLiteral("no memory for the processor's pixels"));
+        converted(count, fromRow,
+                  [&](std::ptrdiff_t at, std::ptrdiff_t length) { HalfFloats::widen(halves + at, pixels + at, length); });
+        return pixels;
+    };
+    Source output = placeholder(rect, GL_RGBA16F);
+    float *made = m_processorOutput.atLeast<float>(size_t(rectRow) * size_t(rect.height()));
+    if (made)
+        work(read, made, m_processorScratch);
+    quint16 *halves = m_processorHalves.atLeast<quint16>(size_t(rectRow) * size_t(rect.height()));
+    if (!made || !readAll || !halves) {
+        Log::warning(QStringLiteral("the processor could not read or hold its pixels"));
         return {};
     }
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, from.width(), from.height(), GL_RGBA, GL_HALF_FLOAT, halves);
-    gpu.framebufferPool().release(framebuffer);
-    converted(from.height(), std::ptrdiff_t(from.width()) * 4,
-              [&](std::ptrdiff_t at, std::ptrdiff_t count) { HalfFloats::widen(halves + at, pixels + at, count); });
-    work(pixels, made, m_processorScratch);
-    converted(rect.height(), std::ptrdiff_t(rect.width()) * 4,
+    converted(rect.height(), rectRow,
               [&](std::ptrdiff_t at, std::ptrdiff_t count) { HalfFloats::narrow(made + at, halves + at, count); });
     glBindTexture(GL_TEXTURE_2D, output.texture->id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

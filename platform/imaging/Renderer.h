@@ -99,12 +99,20 @@ public:
     Source runPass(const KernelProgram &program, const std::vector<PassArgument> &arguments, const QRect &rect);
 
     // Work done on the processor: reads the input's working-space pixels over `from` (RGBA floats,
-    // rows from the bottom) and writes those of `rect` in the same layout; it may size and use
-    // the scratch buffer, which the renderer keeps for the next tile.
-    using ProcessorWork = std::function<void(const float *from, float *rect, std::vector<float> &scratch)>;
+    // rows from the bottom), which it may change, and writes those of `rect` in the same layout;
+    // it may size and use the scratch buffer, which the renderer keeps for the next tile.
+    using ProcessorWork = std::function<void(float *from, float *rect, std::vector<float> &scratch)>;
     // The rectangle's pixels the work makes of the input's over `from`, as a texture again.
     // While a render is sized only the textures are taken.
     Source processed(const Source &input, const QRect &from, const QRect &rect, const ProcessorWork &work);
+    // The input's rows first ... first + count - 1 over `from`, counted from its bottom, as RGBA
+    // floats the work may change; they stay until the next read.
+    using RowReader = std::function<float *(int first, int count)>;
+    using BandedWork = std::function<void(const RowReader &read, float *rect, std::vector<float> &scratch)>;
+    // As processed(), for work that reads the input a band of at most `bandRows` rows at a time:
+    // the processor then holds a band of a large input instead of all of it.
+    Source processedInBands(const Source &input, const QRect &from, const QRect &rect, int bandRows,
+                            const BandedWork &work);
 
     // A source of the rectangle that may be drawn into: the given one when it is a plain pass
     // output of exactly that rectangle and format that nothing else holds, otherwise a copy.
@@ -130,8 +138,9 @@ public:
 
     // While a render is sized, passes only take their textures from the pool and draw nothing.
     bool planning() const { return m_planning; }
-    // Passes drawn so far.
+    // Passes drawn so far, and how many of them only copied a source (see materialise()).
     int passCount() const { return m_passes; }
+    int copyCount() const { return m_copies; }
     // Textures the pool had to make while tiles were drawn, after the render was sized.
     int texturesMadeWhileDrawing() const { return m_texturesMadeWhileDrawing; }
 
@@ -157,6 +166,8 @@ private:
     // The layers' parts within the rectangle, and where each pass's layers end.
     std::vector<Layer> passLayers(const QRect &rect, const std::vector<Layer> &layers, std::vector<size_t> *passEnds) const;
     Source placeholder(const QRect &rect, GLenum format, GLenum layout = GL_RGBA);
+    // Whether the source reads its texture's texels as they are, the texture covering the rectangle.
+    static bool isPlainOutput(const Source &source, const QRect &rect, GLenum format);
     // The pixels' part of a whole kept texture.
     static Source keptPart(Source whole, const QRect &pixels);
     bool renderTiles(const std::shared_ptr<const ImageNode> &node, const QRect &rect, QImage &bitmap);
@@ -174,6 +185,7 @@ private:
     int m_texturesMadeWhileDrawing = 0;
     int m_uploads = 0;
     int m_passes = 0;
+    int m_copies = 0;
     struct Made {
         QRect region;
         Source source;

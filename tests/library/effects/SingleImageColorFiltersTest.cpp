@@ -4,9 +4,13 @@
 #include "library/filters/VXKeepColorFilter.h"
 #include "library/filters/VXReplaceColorFilter.h"
 #include "library/filters/VXRotateColorFilter.h"
+#include "library/filters/VXSRGBConversionFilter.h"
 
 #include "FilterRendering.h"
 
+#include "platform/imaging/Filter.h"
+#include "platform/imaging/PixelChecks.h"
+#include "platform/imaging/Renderer.h"
 #include "platform/imaging/WorkingColour.h"
 
 #include <gtest/gtest.h>
@@ -218,4 +222,97 @@ TEST(SingleImageColorFilters, SharedDimmedFilterIsOneInstanceWithItsDefault)
     VXDimmedBWFilter &shared = VXDimmedBWFilter::sharedDimmedBWFilter();
     EXPECT_EQ(&shared, &VXDimmedBWFilter::sharedDimmedBWFilter());
     EXPECT_EQ(shared.value(QStringLiteral("inputBrightness")).toDouble(), 0.6);
+}
+
+namespace {
+
+// The recipe's extent rendered with the processor path or the device's, and the passes drawn.
+QImage colourRenderedWith(bool processor, const std::function<Image()> &recipe, int *passes)
+{
+    const imagingtest::PathChosen path(processor);
+    const Image image = recipe();
+    const QRect pixels = image.extent().toAlignedRect();
+    platform::imaging::Renderer renderer;
+    QImage bitmap(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    if (!renderer.renderInto(image.node(), pixels, bitmap))
+        bitmap = QImage();
+    *passes = renderer.passCount();
+    return bitmap;
+}
+
+Image filtered(const std::shared_ptr<platform::imaging::Filter> &filter, const Image &input,
+               const QVariantMap &settings = {})
+{
+    filter->setValue(QStringLiteral("inputImage"), QVariant::fromValue(input));
+    for (auto setting = settings.begin(); setting != settings.end(); ++setting)
+        filter->setValue(setting.key(), setting.value());
+    return filter->outputImage();
+}
+
+Image blackAndWhite(const Image &input, double brightness)
+{
+    return filtered(std::make_shared<VXDimmedBWFilter>(), input, {{QStringLiteral("inputBrightness"), brightness}});
+}
+
+Image exposed(const Image &input, double ev)
+{
+    return filtered(platform::imaging::Filter::make(QStringLiteral("CIExposureAdjust")), input, {{QStringLiteral("inputEV"), ev}});
+}
+
+Image converted(const Image &input, bool toRGB)
+{
+    auto conversion = std::make_shared<VXSRGBConversionFilter>();
+    conversion->setToRGB(toRGB);
+    return filtered(conversion, input);
+}
+
+}  // namespace
+
+// The colour changes that read each pixel alone (brightness, black and white, the sRGB curve both
+// ways), one or more under a blur the processor draws, are made on the processor to the pixels
+// the blur reads, with no pass of their own, as the device makes them: on opaque, translucent
+// and float pixels, with values beyond white, at transparent borders and at an edge that cuts
+// pixels. Under no processor stage, they are the device's passes.
+TEST(SingleImageColorFilters, ChangeColoursOnTheProcessorAsOnTheDevice)
+{
+    ASSERT_TRUE(imagingtest::deviceReady());
+    const Image opaque = Image::fromBitmap(imagingtest::grainyStripes(700, 500));
+    const Image translucent = Image::fromBitmap(imagingtest::fadedToTheRight(imagingtest::grainyStripes(500, 300), 250, 0));
+    const Image floats = Image::fromBitmap(
+        imagingtest::fadedToTheRight(imagingtest::grainyStripes(300, 200), 255, 60).convertToFormat(QImage::Format_RGBA32FPx4_Premultiplied));
+    const auto blurred = [](const Image &input) {
+        return filtered(platform::imaging::Filter::make(QStringLiteral("CIGaussianBlur")), input, {{QStringLiteral("inputRadius"), 3.0}});
+    };
+    const QTransform fraction = QTransform::fromTranslate(10.75, 7.75);
+    const struct {
+        const char *name;
+        std::function<Image()> recipe;
+        bool underABlur = true;
+    } cases[] = {
+        {"brighter, opaque", [&] { return blurred(exposed(opaque, 0.5)); }},
+        {"darker, translucent", [&] { return blurred(exposed(translucent, -1.3)); }},
+        {"black and white, opaque", [&] { return blurred(blackAndWhite(opaque, 0.6)); }},
+        {"black and white at full brightness, translucent", [&] { return blurred(blackAndWhite(translucent, 1)); }},
+        {"encoded, floats", [&] { return blurred(converted(floats, false)); }},
+        {"decoded, translucent", [&] { return blurred(converted(translucent, true)); }},
+        {"brighter, black and white and encoded, beyond white", [&] { return blurred(converted(blackAndWhite(exposed(floats, 2), 1), false)); }},
+        {"brighter beyond white, encoded, then darker", [&] { return blurred(exposed(converted(exposed(floats, 2), false), -1.5)); }},
+        {"moved by a fraction, brighter", [&] { return blurred(exposed(translucent.transformed(fraction), 0.7)); }},
+        {"moved by a fraction, brighter and black and white",
+         [&] { return blurred(blackAndWhite(exposed(translucent.transformed(fraction), 0.7), 0.8)); }},
+        {"brighter and black and white, under no blur", [&] { return blackAndWhite(exposed(opaque, 0.5), 0.6); }, false},
+    };
+    for (const auto &test : cases) {
+        int devicePasses = 0, processorPasses = 0;
+        const QImage expected = colourRenderedWith(false, test.recipe, &devicePasses);
+        const QImage actual = colourRenderedWith(true, test.recipe, &processorPasses);
+        ASSERT_FALSE(expected.isNull()) << test.name;
+        ASSERT_FALSE(actual.isNull()) << test.name;
+        EXPECT_EQ(actual.size(), expected.size()) << test.name;
+        EXPECT_LE(imagingtest::largestDifference(actual, expected), 1) << test.name;
+        if (test.underABlur)
+            EXPECT_LT(processorPasses, devicePasses) << test.name;
+        else
+            EXPECT_EQ(processorPasses, devicePasses) << test.name;
+    }
 }

@@ -54,12 +54,34 @@ Image sharpened(const Image &input)
     return sharpen->outputImage();
 }
 
-int passesDrawn(const Image &image, const QRectF &rect)
+// The picture resampled as a holder resamples its photo: shrunk or enlarged by the scale, and
+// by `aspect` times more across.
+Image resampled(const Image &input, double scale, double aspect = 1)
+{
+    auto lanczos = Filter::make(QStringLiteral("CILanczosScaleTransform"));
+    lanczos->setValue(QStringLiteral("inputImage"), QVariant::fromValue(input));
+    lanczos->setValue(QStringLiteral("inputScale"), scale);
+    lanczos->setValue(QStringLiteral("inputAspectRatio"), aspect);
+    return lanczos->outputImage();
+}
+
+// Resampled with its edge pixels read beyond its edges, and cut to the resampled picture.
+Image resampledWithEdges(const Image &input, double scale, double aspect = 1)
+{
+    return resampled(input.clampedToExtent(), scale, aspect).cropped(resampled(input, scale, aspect).extent());
+}
+
+struct Passes {
+    int drawn = 0;
+    int copies = 0;   // of them, those that only copied a picture
+};
+
+Passes passesDrawn(const Image &image, const QRectF &rect)
 {
     Renderer renderer;
     QImage bitmap(rect.toAlignedRect().size(), QImage::Format_ARGB32_Premultiplied);
     renderer.renderInto(image.node(), rect.toAlignedRect(), bitmap);
-    return renderer.passCount();
+    return {renderer.passCount(), renderer.copyCount()};
 }
 
 // Builds the recipe with the processor path on or off, as QUORVANTA_PROCESSOR_PATH chooses.
@@ -76,7 +98,9 @@ Image builtWith(bool processor, const std::function<Image()> &recipe)
 // halved copy), of opaque and translucent pictures, at their transparent borders and with their
 // edges repeated, 8-bit, 16-bit and float sources, over more than one tile. A wide blur of a
 // picture the processor draws is halved, blurred and drawn back up with no device pass at all;
-// one it sharpens keeps its size and place.
+// one it sharpens keeps its size and place. Pictures resampled by the Lanczos window, shrunk
+// and enlarged, stretched, with their edges repeated, far from the origin; one whose pixels fall
+// between texels is left to the device, which reads the nearest texel.
 TEST(ProcessorPath, RendersAsTheDevicePathDoes)
 {
     ASSERT_TRUE(deviceReady());
@@ -120,6 +144,21 @@ TEST(ProcessorPath, RendersAsTheDevicePathDoes)
         {"placed, sharpened, then blurred widely",
          [&] { return blurred(sharpened(opaque.transformed(QTransform::fromScale(0.5, 0.5)).cropped(QRectF(50, 40, 400, 250))), 12); },
          {}, Drawn::PartlyOnTheProcessor},
+        {"opaque shrunk a little, edges repeated", [&] { return resampledWithEdges(opaque, 0.83); }, {}, Drawn::PartlyOnTheProcessor},
+        {"opaque shrunk three times, edges repeated", [&] { return resampledWithEdges(opaque, 1.0 / 3); }, {},
+         Drawn::PartlyOnTheProcessor},
+        {"opaque shrunk by half, its rows read in bands", [&] { return resampled(opaque, 0.5); }, {}, Drawn::PartlyOnTheProcessor},
+        {"opaque enlarged over two tiles", [&] { return resampled(opaque, 1.6); }, {}, Drawn::PartlyOnTheProcessor},
+        {"translucent shrunk and stretched across", [&] { return resampled(translucent, 0.55, 1.4); }, {}, Drawn::PartlyOnTheProcessor},
+        {"translucent enlarged down, shrunk across", [&] { return resampled(translucent, 1.3, 0.5); }, {}, Drawn::PartlyOnTheProcessor},
+        {"float pixels shrunk", [&] { return resampled(floats, 0.7); }, {}, Drawn::PartlyOnTheProcessor},
+        {"moved by whole pixels, shrunk", [&] { return resampled(translucent.transformed(QTransform::fromTranslate(-40, 17)), 0.6); }, {},
+         Drawn::PartlyOnTheProcessor},
+        {"shrunk, a part far from the origin",
+         [&] { return resampledWithEdges(opaque.transformed(QTransform::fromTranslate(4000, 3000)), 0.9); },
+         QRectF(4400, 2900, 300, 200), Drawn::PartlyOnTheProcessor},
+        {"moved by a fraction, shrunk", [&] { return resampled(translucent.transformed(QTransform::fromTranslate(10.5, 3.25)), 0.6); }, {},
+         Drawn::OnTheDevice},
     };
     for (const auto &test : cases) {
         const Image device = builtWith(false, test.recipe);
@@ -130,17 +169,20 @@ TEST(ProcessorPath, RendersAsTheDevicePathDoes)
         const QImage actual = Context().render(processor, rect);
         ASSERT_FALSE(actual.isNull()) << test.name;
         EXPECT_LE(largestDifference(actual, expected), 1) << test.name;
-        const int devicePasses = passesDrawn(device, rect), processorPasses = passesDrawn(processor, rect);
+        const Passes devicePasses = passesDrawn(device, rect), processorPasses = passesDrawn(processor, rect);
         switch (test.drawn) {
         case Drawn::OnTheDevice:
-            EXPECT_EQ(processorPasses, devicePasses) << test.name;
+            EXPECT_EQ(processorPasses.drawn, devicePasses.drawn) << test.name;
             break;
         case Drawn::PartlyOnTheProcessor:
-            EXPECT_LT(processorPasses, devicePasses) << test.name;
-            EXPECT_GT(processorPasses, 0) << test.name;
+            // Copies aside: a resampling copies its input's rows for the processor a band at a
+            // time, so that it is never held whole.
+            EXPECT_LT(processorPasses.drawn - processorPasses.copies, devicePasses.drawn - devicePasses.copies)
+                << test.name;
+            EXPECT_GT(processorPasses.drawn, 0) << test.name;
             break;
         case Drawn::WhollyOnTheProcessor:
-            EXPECT_EQ(processorPasses, 0) << test.name;
+            EXPECT_EQ(processorPasses.drawn, 0) << test.name;
             break;
         }
     }
