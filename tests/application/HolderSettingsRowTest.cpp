@@ -17,6 +17,7 @@
 #include "platform/controls/TextField.h"
 #include "support/TestData.h"
 #include "support/VisibleClick.h"
+#include "support/WheelIntoSight.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -575,7 +576,8 @@ TEST_F(HolderSettingsRowTest, PasteEffectsPutsTheCopiedChainInPlaceOfTheHoldersO
     ASSERT_TRUE(paste && paste->isVisible());
     EXPECT_TRUE(paste->isEnabled());
     const QImage before = shown(soft);
-    QTest::mouseClick(paste, Qt::LeftButton, {}, paste->rect().center());
+    ASSERT_TRUE(wheelIntoSight(paste, paste->rect().center()));
+    ASSERT_TRUE(clickVisible(paste));
     settleEvents();
     EXPECT_EQ(chainNames(soft), chainNames(negative));
     EXPECT_EQ(panel.effectList()->entries().size(), 2U);
