@@ -222,14 +222,19 @@ protected:
         controller->finishLaunching({});
         return VXInformationCatalog::sharedInformationCatalog();
     }
-    // A blank document from the File menu of the chooser, its window in front.
+    // The program started, and a blank document from the File menu of its chooser, its window in
+    // front.
     QMainWindow *openBlankDocument()
     {
-        controller->newDocument();
-        auto *chooser = qobject_cast<QMainWindow *>(controller->templateWindowController()->window());
+        controller->finishLaunching({});
+        LMTemplateWindowController *templates = controller->templateWindowController();
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([templates] { return templates->isVisible(); }));
+        auto *chooser = qobject_cast<QMainWindow *>(templates->window());
         EXPECT_TRUE(chooser);
         if (!chooser)
             return nullptr;
+        chooser->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(chooser));
         chooseFromMenu(chooser, QStringLiteral("menuFile"), itemNamed(chooser, QStringLiteral("actionNewBlankClassic")));
         EXPECT_TRUE(testsupport::spinEventLoopUntil([this] { return onlyDocument() != nullptr; }));
         if (!onlyDocument())
@@ -644,13 +649,9 @@ TEST_F(HelpMenusTest, HoveringAResizeHandleShowsItsHint)
 // of it (the test is run a second time with no system fonts at all).
 TEST_F(HelpMenusTest, TemplatesDrawInTheShippedFonts)
 {
-    QString phoneStory;
-    for (const QString &path : LMTemplateWindowController::templatePackages())
-        if (QFileInfo(path).completeBaseName() == QStringLiteral("Phone Story"))
-            phoneStory = path;
-    ASSERT_FALSE(phoneStory.isEmpty());
-    controller->setSelectedTemplateURL(phoneStory);
-    ASSERT_TRUE(controller->openUntitledDocumentAndDisplay(true, nullptr));
+    // The program started, and the template double-clicked in its chooser.
+    controller->finishLaunching({});
+    ASSERT_TRUE(openFromChooser(*controller, QStringLiteral("Phone Story")));
     LMThemeController *theme = onlyDocument()->theme();
     LMTextholderView *text = nullptr;
     for (const std::shared_ptr<LMHolder> &holder : theme->holders())
