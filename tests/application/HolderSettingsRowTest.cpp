@@ -169,7 +169,7 @@ TEST_F(HolderSettingsRowTest, AnOpenRowShowsTheHoldersPanelWhosePickerPreviewsAn
         QTest::mouseMove(menu, centre);
         previewed = shownAfterChange(soft, before);
         EXPECT_EQ(soft->effectsChain().size(), 2U) << "a preview is no choice";
-        QTest::mouseClick(menu, Qt::LeftButton, {}, centre);
+        EXPECT_TRUE(clickVisible(menu, centre));
     });
     platform::controls::Button *add = panel.addEffectButton();
     ASSERT_TRUE(add && add->isVisible());
