@@ -8,6 +8,7 @@
 #include "library/browsers/VXGridItem.h"
 #include "library/browsers/VXGridViewController.h"
 #include "support/VisibleClick.h"
+#include "support/WheelIntoSight.h"
 
 #include "platform/foundation/EventLoopSpinning.h"
 
@@ -36,6 +37,11 @@ inline bool doubleClickInChooser(LMDocumentController &controller, const QString
         return false;
     settleEvents();
     const QPoint centre = item->rect().center();
+    // A grid scrolled elsewhere is scrolled to the item first.
+    const ::testing::AssertionResult inSight = wheelIntoSight(item, centre);
+    EXPECT_TRUE(inSight);
+    if (!inSight)
+        return false;
     QTest::mouseMove(item, centre);
     const ::testing::AssertionResult clicked = clickVisible(item, centre);
     EXPECT_TRUE(clicked);

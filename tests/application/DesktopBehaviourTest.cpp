@@ -107,7 +107,11 @@ protected:
         EXPECT_EQ(*exitStatus, 0);
         EXPECT_EQ(presenter.saveQuestions.size(), 1);
         EXPECT_TRUE(controller->documents().empty());
-        window->close();
+        // Escape puts the help window away, as a person closes it.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([window] { return !window->isVisible(); }));
     }
 
     std::optional<int> exitStatus;

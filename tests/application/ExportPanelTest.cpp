@@ -25,6 +25,7 @@
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/imaging/ImageMetadata.h"
+#include "support/DesktopPaletteChange.h"
 #include "support/PrivateBus.h"
 
 #include <QCheckBox>
@@ -414,9 +415,9 @@ TEST_F(ExportPanelTest, TheApplicationDefaultIsKeptOnSuccessAndUnchangedOnFailur
             auto *names = dialog->findChild<QComboBox *>();
             auto *buttons = dialog->findChild<QDialogButtonBox *>();
             ASSERT_TRUE(names && buttons);
-            // The list has the keyboard as the picker opens.
-            names->setFocus();
-            QTest::keyClick(names, Qt::Key_End);
+            // Tab brings the keyboard to the list, if it has not got it as the picker opens.
+            ASSERT_TRUE(tabInto(names));
+            pressWhereFocused(Qt::Key_End);
             EXPECT_TRUE(clickVisible(buttons->button(QDialogButtonBox::Ok)));
         });
         ASSERT_TRUE(chooseFromPopup(library(), QStringLiteral("Other Application…")));
@@ -628,23 +629,31 @@ TEST_F(ExportPanelTest, ThePanelOpensOnTheRowUsedLast)
     }
 }
 
+// The drawer brought out by Ctrl+E, then the desktop switched to its dark look and back: the
+// rows and their titles follow at once.
 TEST_F(ExportPanelTest, RowsAndTheirTitlesFollowTheAppearance)
 {
     using Tessarine::VXListRowView;
-    panel->view()->resize(300, 520);
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(43, 43, 46));
-    for (const bool isDark : {false, true}) {
-        panel->view()->setPalette(isDark ? dark : QPalette());
+    pressInWindow(Qt::Key_E);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] {
+        return panel->windowDrawer()->isOpen() && panel->windowDrawer()->drawerWindow()->width() == panel->view()->width()
+               && panel->listController()->selectedRow() == panel->diskEntry();
+    }));
+    DesktopPaletteChange desktop;
+    for (const bool isDark : {true, false}) {
+        SCOPED_TRACE(isDark ? "dark" : "light");
+        desktop.set(isDark);
+        runQueued();
         for (VXListRowView *row : {panel->diskEntry(), panel->libraryEntry()}) {
             QWidget *header = row->header();
+            ASSERT_TRUE(isWhollyVisible(header));
             // The header's own fill, read from a rendering of it (never compared with a stored one).
             const QImage drawn = header->grab().toImage();
             ASSERT_FALSE(drawn.isNull());
             const QColor fill = drawn.pixelColor(4, drawn.height() / 2);
-            EXPECT_EQ(fill.lightnessF() < 0.5, isDark) << "selected " << row->isSelected() << " dark " << isDark;
+            EXPECT_EQ(fill.lightnessF() < 0.5, isDark) << "selected " << row->isSelected();
             if (!row->isSelected()) {
-                EXPECT_EQ(row->header()->titleLabel()->textColour().lightnessF() > 0.5, isDark) << "dark " << isDark;
+                EXPECT_EQ(row->header()->titleLabel()->textColour().lightnessF() > 0.5, isDark);
             }
         }
     }

@@ -105,16 +105,16 @@ void chooseFromSubmenu(QMainWindow *window, const QString &menuName, const QStri
     QMenuBar *bar = window->menuBar();
     auto *menu = bar->findChild<QMenu *>(menuName);
     ASSERT_TRUE(menu);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    EXPECT_TRUE(clickVisible(bar, bar->actionGeometry(menu->menuAction()).center()));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([menu] { return menu->isVisible(); }));
     QAction *opener = itemTitled(menu, submenuTitle);
     ASSERT_TRUE(opener && opener->menu());
     QMenu *submenu = opener->menu();
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(opener).center());
+    EXPECT_TRUE(clickVisible(menu, menu->actionGeometry(opener).center()));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([submenu] { return submenu->isVisible(); }));
     QAction *item = itemTitled(submenu, title);
     ASSERT_TRUE(item) << title.toStdString();
-    QTest::mouseClick(submenu, Qt::LeftButton, {}, submenu->actionGeometry(item).center());
+    EXPECT_TRUE(clickVisible(submenu, submenu->actionGeometry(item).center()));
 }
 
 // A title as the person reads it: mnemonic marks taken out, a doubled "&" shown once.
@@ -222,14 +222,19 @@ protected:
         controller->finishLaunching({});
         return VXInformationCatalog::sharedInformationCatalog();
     }
-    // A blank document from the File menu of the chooser, its window in front.
+    // The program started, and a blank document from the File menu of its chooser, its window in
+    // front.
     QMainWindow *openBlankDocument()
     {
-        controller->newDocument();
-        auto *chooser = qobject_cast<QMainWindow *>(controller->templateWindowController()->window());
+        controller->finishLaunching({});
+        LMTemplateWindowController *templates = controller->templateWindowController();
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([templates] { return templates->isVisible(); }));
+        auto *chooser = qobject_cast<QMainWindow *>(templates->window());
         EXPECT_TRUE(chooser);
         if (!chooser)
             return nullptr;
+        chooser->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(chooser));
         chooseFromMenu(chooser, QStringLiteral("menuFile"), itemNamed(chooser, QStringLiteral("actionNewBlankClassic")));
         EXPECT_TRUE(testsupport::spinEventLoopUntil([this] { return onlyDocument() != nullptr; }));
         if (!onlyDocument())
@@ -248,7 +253,7 @@ protected:
             return;
         LMCanvasView *canvas = onlyDocument()->theme()->canvasView();
         QTest::qWait(QApplication::doubleClickInterval() + 100);
-        QTest::mouseClick(canvas, Qt::LeftButton, {}, holder->mapTo(canvas, holder->rect().center()));
+        EXPECT_TRUE(clickVisible(canvas, holder->mapTo(canvas, holder->rect().center())));
         settleEvents();
     }
     // An image holder from the add bar of the window's tool bar.
@@ -258,7 +263,7 @@ protected:
         EXPECT_TRUE(addImage && addImage->isVisible());
         if (!addImage)
             return nullptr;
-        QTest::mouseClick(addImage, Qt::LeftButton, {}, addImage->rect().center());
+        EXPECT_TRUE(clickVisible(addImage, addImage->rect().center()));
         settleEvents();
         return dynamic_cast<LMPlaceholderView *>(onlyDocument()->theme()->holders().back().get());
     }
@@ -481,7 +486,7 @@ TEST_F(HelpMenusTest, TextMenuActsOnTheEditedText)
                                    QStringLiteral("Show Text Settings")}));
     // Nothing to act on yet.
     QMenuBar *bar = window->menuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(textMenu->menuAction()).center());
+    EXPECT_TRUE(clickVisible(bar, bar->actionGeometry(textMenu->menuAction()).center()));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([textMenu] { return textMenu->isVisible(); }));
     // Titled after the panel's state as the menu opens.
     QAction *settings = textMenu->actions().back();
@@ -493,14 +498,14 @@ TEST_F(HelpMenusTest, TextMenuActsOnTheEditedText)
     LMThemeController *theme = onlyDocument()->theme();
     auto *addText = window->findChild<QWidget *>(QStringLiteral("addTextButton"));
     ASSERT_TRUE(addText && addText->isVisible());
-    QTest::mouseClick(addText, Qt::LeftButton, {}, addText->rect().center());
+    EXPECT_TRUE(clickVisible(addText, addText->rect().center()));
     settleEvents();
     auto *text = dynamic_cast<LMTextholderView *>(theme->holders().back().get());
     ASSERT_TRUE(text);
     LMCanvasView *canvas = theme->canvasView();
     if (!VXTextPanel::sharedTextPanel().isVisible()) {
         QTest::qWait(QApplication::doubleClickInterval() + 100);
-        QTest::mouseClick(canvas, Qt::LeftButton, {}, text->mapTo(canvas, text->rect().center()));
+        EXPECT_TRUE(clickVisible(canvas, text->mapTo(canvas, text->rect().center())));
     }
     ASSERT_TRUE(testsupport::spinEventLoopUntil([] { return VXTextPanel::sharedTextPanel().isVisible(); }));
     window->activateWindow();
@@ -527,7 +532,7 @@ TEST_F(HelpMenusTest, TipsAtLaunchComeBeforeTheChooser)
     QAbstractButton *getStarted = catalog.getStartedButton();
     ASSERT_TRUE(getStarted && getStarted->isVisible() && getStarted->isEnabled());
 
-    QTest::mouseClick(getStarted, Qt::LeftButton);
+    EXPECT_TRUE(clickVisible(getStarted));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return chooser->isVisible() && !catalog.isWindowLoaded(); }));
     EXPECT_TRUE(controller->documents().empty());
 
@@ -558,13 +563,13 @@ TEST_F(HelpMenusTest, TipsMovieShowsItsFirstPictureAndTemplatesRenderAfterItPlay
     const platform::foundation::LogCapture log;
     auto *play = movie->view()->findChild<QAbstractButton *>(QStringLiteral("playButton"));
     ASSERT_TRUE(play && play->isVisible());
-    QTest::mouseClick(play, Qt::LeftButton, {}, play->rect().center());
+    EXPECT_TRUE(clickVisible(play, play->rect().center()));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([movie] { return movie->isPlaying(); }));
     const qint64 firstFrame = movie->movieView()->currentFrame().cacheKey();
     ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return movie->movieView()->currentFrame().cacheKey() != firstFrame; }))
         << "the movie plays no further frame";
 
-    QTest::mouseClick(catalog.getStartedButton(), Qt::LeftButton);
+    EXPECT_TRUE(clickVisible(catalog.getStartedButton()));
     LMTemplateWindowController *chooser = controller->templateWindowController();
     ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return chooser->isVisible() && !catalog.isWindowLoaded(); }));
     settleEvents();
@@ -603,7 +608,7 @@ TEST_F(HelpMenusTest, TipActionOpensTheExportPanelOfTheDocument)
     ASSERT_TRUE(exportTip);
     auto *action = exportTip->part<VXButton>(QStringLiteral("actionButton"));
     ASSERT_TRUE(action && action->isVisible());
-    QTest::mouseClick(action, Qt::LeftButton, {}, action->rect().center());
+    EXPECT_TRUE(clickVisible(action, action->rect().center()));
     LMExportController *panel = onlyDocument()->theme()->exportController();
     EXPECT_TRUE(testsupport::spinEventLoopUntil([panel] { return panel->view() && panel->view()->isVisible(); }));
     EXPECT_EQ(panel->view()->window(), window);
@@ -645,13 +650,9 @@ TEST_F(HelpMenusTest, HoveringAResizeHandleShowsItsHint)
 // of it (the test is run a second time with no system fonts at all).
 TEST_F(HelpMenusTest, TemplatesDrawInTheShippedFonts)
 {
-    QString phoneStory;
-    for (const QString &path : LMTemplateWindowController::templatePackages())
-        if (QFileInfo(path).completeBaseName() == QStringLiteral("Phone Story"))
-            phoneStory = path;
-    ASSERT_FALSE(phoneStory.isEmpty());
-    controller->setSelectedTemplateURL(phoneStory);
-    ASSERT_TRUE(controller->openUntitledDocumentAndDisplay(true, nullptr));
+    // The program started, and the template double-clicked in its chooser.
+    controller->finishLaunching({});
+    ASSERT_TRUE(openFromChooser(*controller, QStringLiteral("Phone Story")));
     LMThemeController *theme = onlyDocument()->theme();
     LMTextholderView *text = nullptr;
     for (const std::shared_ptr<LMHolder> &holder : theme->holders())

@@ -22,7 +22,7 @@ protected:
         if (!effects || effects->actions().isEmpty())
             return false;
         QMenuBar *bar = window->menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(effects->menuAction()).center());
+        EXPECT_TRUE(clickVisible(bar, bar->actionGeometry(effects->menuAction()).center()));
         EXPECT_TRUE(testsupport::spinEventLoopUntil([effects] { return effects->isVisible(); }));
         const QList<QAction *> items = effects->actions();
         const bool enabled = std::all_of(items.begin(), items.end(),
@@ -94,7 +94,7 @@ TEST_F(HolderSelectionTest, ARowTheToolBarAndTheBackdropMoveTheOneSelection)
     // The tool bar's new image holder is the selected one.
     auto *addImage = window->findChild<QWidget *>(QStringLiteral("addImageButton"));
     ASSERT_TRUE(addImage && addImage->isVisible());
-    QTest::mouseClick(addImage, Qt::LeftButton, {}, addImage->rect().center());
+    EXPECT_TRUE(clickVisible(addImage, addImage->rect().center()));
     settleEvents();
     LMPlaceholderView *added = placed(theme->holders().size() - 1);
     ASSERT_NE(added, front);
@@ -104,7 +104,7 @@ TEST_F(HolderSelectionTest, ARowTheToolBarAndTheBackdropMoveTheOneSelection)
     // A click on the empty backdrop selects nothing: the holder commands are off again.
     auto *shadow = window->findChild<LMShadowView *>();
     ASSERT_TRUE(shadow);
-    QTest::mouseClick(shadow, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_TRUE(clickVisible(shadow, QPoint(4, 4)));
     settleEvents();
     EXPECT_EQ(theme->selectedHolder(), nullptr);
     EXPECT_EQ(theme->canvasView()->selectedPlaceholder(), nullptr);

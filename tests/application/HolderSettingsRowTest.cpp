@@ -17,6 +17,7 @@
 #include "platform/controls/TextField.h"
 #include "support/TestData.h"
 #include "support/VisibleClick.h"
+#include "support/WheelIntoSight.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -168,7 +169,7 @@ TEST_F(HolderSettingsRowTest, AnOpenRowShowsTheHoldersPanelWhosePickerPreviewsAn
         QTest::mouseMove(menu, centre);
         previewed = shownAfterChange(soft, before);
         EXPECT_EQ(soft->effectsChain().size(), 2U) << "a preview is no choice";
-        QTest::mouseClick(menu, Qt::LeftButton, {}, centre);
+        EXPECT_TRUE(clickVisible(menu, centre));
     });
     platform::controls::Button *add = panel.addEffectButton();
     ASSERT_TRUE(add && add->isVisible());
@@ -592,7 +593,8 @@ TEST_F(HolderSettingsRowTest, PasteEffectsPutsTheCopiedChainInPlaceOfTheHoldersO
     ASSERT_TRUE(paste && paste->isVisible());
     EXPECT_TRUE(paste->isEnabled());
     const QImage before = shown(soft);
-    QTest::mouseClick(paste, Qt::LeftButton, {}, paste->rect().center());
+    ASSERT_TRUE(wheelIntoSight(paste, paste->rect().center()));
+    ASSERT_TRUE(clickVisible(paste));
     settleEvents();
     EXPECT_EQ(chainNames(soft), chainNames(negative));
     EXPECT_EQ(panel.effectList()->entries().size(), 2U);

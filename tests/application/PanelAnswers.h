@@ -118,6 +118,29 @@ inline ::testing::AssertionResult typeIntoField(QWidget *field, const QString &t
     return ::testing::AssertionSuccess();
 }
 
+// Tab pressed where the keyboard focus is, as the window system delivers it, until the control
+// has the focus; it fails when the focus goes round without reaching it.
+inline ::testing::AssertionResult tabInto(const QWidget *control)
+{
+    QWidget *first = QApplication::focusWidget();
+    for (QWidget *focus = first; focus; focus = QApplication::focusWidget()) {
+        if (focus == control)
+            return ::testing::AssertionSuccess();
+        QTest::keyClick(focus, Qt::Key_Tab);
+        if (QApplication::focusWidget() == first)
+            break;
+    }
+    return ::testing::AssertionFailure() << "Tab does not reach " << describedWidget(control).toStdString() << " from "
+                                         << describedWidget(first).toStdString();
+}
+
+// The key pressed where the keyboard focus is.
+inline void pressWhereFocused(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    if (QWidget *focus = QApplication::focusWidget())
+        QTest::keyClick(focus, key, modifiers);
+}
+
 // The print panel answered as the person prints into a PDF file, whatever printers the machine
 // has: the last of the printer choices, the file's path typed, then Print.
 inline ::testing::AssertionResult printIntoPdfFile(QPrintDialog *dialog, const QString &pdf)
@@ -127,8 +150,10 @@ inline ::testing::AssertionResult printIntoPdfFile(QPrintDialog *dialog, const Q
     auto *buttons = dialog->findChild<QDialogButtonBox *>();
     if (!printers || !file || !buttons)
         return ::testing::AssertionFailure() << "the print panel has no printer list, file field or buttons";
-    printers->setFocus();
-    QTest::keyClick(printers, Qt::Key_End);
+    const ::testing::AssertionResult reached = tabInto(printers);
+    if (!reached)
+        return reached;
+    pressWhereFocused(Qt::Key_End);
     const ::testing::AssertionResult typed = typeIntoField(file, pdf, false);
     if (!typed)
         return typed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChooserDoubleClick.h"
 #include "DocumentControllerFixture.h"
 #include "MenuChoice.h"
 
@@ -23,6 +24,7 @@
 #include "platform/controls/TabView.h"
 #include "platform/foundation/EventLoopSpinning.h"
 #include "support/VisibleClick.h"
+#include "support/WheelIntoSight.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,21 +57,19 @@ protected:
         LMPlaceholderFactory::setTextHolderMaker({});
     }
 
-    // `holders` false: a blank template, which has none but its canvas.
+    // The program started as a person starts it, with its template chooser, and the shipped
+    // template of that name double-clicked there. `holders` false: a blank template, which has
+    // none but its canvas.
     void openTemplate(const QString &name, bool holders = true)
     {
-        QString path;
-        for (const QString &package : LMTemplateWindowController::templatePackages())
-            if (QFileInfo(package).completeBaseName() == name)
-                path = package;
-        ASSERT_FALSE(path.isEmpty()) << name.toStdString();
-        controller->setSelectedTemplateURL(path);
-        platform::appkit::DocumentError error;
-        ASSERT_TRUE(controller->openUntitledDocumentAndDisplay(true, &error));
+        ASSERT_FALSE(shippedTemplate(name).isEmpty()) << name.toStdString();
+        controller->finishLaunching({});
+        ASSERT_TRUE(openFromChooser(*controller, name)) << "no new document of " << name.toStdString();
         document = onlyDocument();
         ASSERT_TRUE(document);
         window = qobject_cast<QMainWindow *>(document->window());
         ASSERT_TRUE(window);
+        // The size a person would have dragged the window to, for the holders' rows to fit.
         window->resize(1100, 720);
         theme = document->theme();
         ASSERT_TRUE(testsupport::spinEventLoopUntil(
@@ -122,7 +122,10 @@ protected:
         const bool wasSelected = list->selectedEntry() == row;
         // Not taken for the second click of a double click, which renames.
         QTest::qWait(QApplication::doubleClickInterval() + 50);
-        QTest::mouseClick(row->rowView(), Qt::LeftButton, {}, row->rowView()->titleRect().center().toPoint());
+        // A title scrolled out of the list's sight is scrolled back to first.
+        const QPoint onTitle = row->rowView()->titleRect().center().toPoint();
+        ASSERT_TRUE(wheelIntoSight(row->rowView(), onTitle));
+        ASSERT_TRUE(clickVisible(row->rowView(), onTitle));
         // A click on an editable title waits whether a second one follows.
         ASSERT_TRUE(testsupport::spinEventLoopUntil(
             [list, row, wasSelected] { return (list->selectedEntry() == row) != wasSelected; }));

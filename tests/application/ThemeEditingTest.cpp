@@ -3,6 +3,7 @@
 #include "MenuChoice.h"
 #include "NextModalDialog.h"
 #include "support/VisibleClick.h"
+#include "support/WheelIntoSight.h"
 
 #include "application/holders/LMCanvasView.h"
 #include "application/windows/LMDocument.h"
@@ -214,7 +215,7 @@ protected:
         if (index < 0) {
             auto *backdrop = document->window()->findChild<LMShadowView *>();
             ASSERT_TRUE(backdrop);
-            QTest::mouseClick(backdrop, Qt::LeftButton, {}, QPoint(4, 4));
+            ASSERT_TRUE(clickVisible(backdrop, QPoint(4, 4)));
             pump();
             ASSERT_EQ(theme->selectedHolder(), nullptr);
             return;
@@ -225,7 +226,9 @@ protected:
         if (list->selectedEntry() != entry) {
             // Not taken for the second click of a double click, which renames.
             QTest::qWait(QApplication::doubleClickInterval() + 50);
-            QTest::mouseClick(entry->rowView(), Qt::LeftButton, {}, entry->rowView()->titleRect().center().toPoint());
+            const QPoint onTitle = entry->rowView()->titleRect().center().toPoint();
+            ASSERT_TRUE(wheelIntoSight(entry->rowView(), onTitle));
+            ASSERT_TRUE(clickVisible(entry->rowView(), onTitle));
             // A click on an editable title waits whether a second one follows.
             ASSERT_TRUE(testsupport::spinEventLoopUntil([list, entry] { return list->selectedEntry() == entry; }));
         }

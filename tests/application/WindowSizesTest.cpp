@@ -123,7 +123,10 @@ TEST_F(WindowSizesTest, PreferencesOpenOverTheirDocument)
     const QPoint offset = preferences->geometry().center() - window->geometry().center();
     EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
     EXPECT_TRUE(available().contains(preferences->geometry()));
-    preferences->close();
+    // Escape puts them away, as a person closes them.
+    activate(preferences);
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([preferences] { return !preferences->isVisible(); }));
 }
 
 // A window whose least size is larger than the screen (its parts at a large scale) still opens

@@ -12,6 +12,8 @@ protected:
     {
         TemplateWindowFixture::SetUp();
         openTemplate(QStringLiteral("Wood Table"));
+        if (HasFatalFailure())
+            return;
         soft = placed(0);
         negative = placed(1);
         ASSERT_TRUE(soft && negative);
