@@ -30,6 +30,7 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/TableView.h"
 #include "platform/controls/TextView.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "support/TestData.h"
@@ -40,6 +41,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QNativeGestureEvent>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <numbers>
@@ -854,10 +856,17 @@ TEST_F(HolderEditingRoadTest, AProtectedHoldersRowShowsItsLockAndClosingTheToolB
     ASSERT_TRUE(pinRow);
     const std::size_t effects = pin->effectsChain().size();
 
-    clickRow(pinRow);
-    EXPECT_NE(theme.placeholderList()->selectedEntry(), pinRow);
-    EXPECT_FALSE(pin->isActive());
-    EXPECT_TRUE(pin->showsLock());
+    // The lock shows for a few seconds of the program's clock: held still while it is read, so
+    // that a slow run cannot see it gone.
+    {
+        platform::foundation::ManualClock clock(100);
+        platform::foundation::Clock::setCurrent(&clock);
+        const auto restore = qScopeGuard([] { platform::foundation::Clock::setCurrent(nullptr); });
+        clickRow(pinRow);
+        EXPECT_NE(theme.placeholderList()->selectedEntry(), pinRow);
+        EXPECT_FALSE(pin->isActive());
+        EXPECT_TRUE(pin->showsLock());
+    }
     EXPECT_FALSE(pinRow->contentView() && pinRow->contentView()->isVisible());
     EXPECT_EQ(theme.selectedHolder(), nullptr);
     auto *effectMenu = windowOf(document)->menuBar()->findChild<QMenu *>(QStringLiteral("effectMenu"));
