@@ -8,9 +8,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QPointer>
 #include <QUrl>
-
-#include <memory>
 
 using platform::foundation::CrashReport;
 
@@ -22,8 +21,11 @@ void tellOfUntoldReports(int reopenedDocuments)
     if (reports.isEmpty())
         return;
     const QString newest = reports.last();
-    const std::unique_ptr<platform::appkit::Alert> alert(alertForReport(newest, reopenedDocuments, QApplication::activeWindow()));
+    // The window the alert stands over owns it too, and may go while the alert waits (taking
+    // the alert with it): only an alert still there is freed here.
+    const QPointer<platform::appkit::Alert> alert = alertForReport(newest, reopenedDocuments, QApplication::activeWindow());
     const int answer = alert->runModal();
+    delete alert.data();
     // Told once, whatever the answer: the next start does not ask again.
     for (const QString &report : reports)
         CrashReport::markTold(report);
