@@ -21,9 +21,13 @@ void tellOfUntoldReports(int reopenedDocuments)
     if (reports.isEmpty())
         return;
     const QString newest = reports.last();
-    // The window the alert stands over owns it too, and may go while the alert waits (taking
-    // the alert with it): only an alert still there is freed here.
-    const QPointer<platform::appkit::Alert> alert = alertForReport(newest, reopenedDocuments, QApplication::activeWindow());
+    // Over the window in front, unless that one was closed already (and is about to go). A window
+    // owns the alert too and may still go while the alert waits, taking the alert with it: only
+    // an alert still there is freed here.
+    QWidget *front = QApplication::activeWindow();
+    if (front && !front->isVisible())
+        front = nullptr;
+    const QPointer<platform::appkit::Alert> alert = alertForReport(newest, reopenedDocuments, front);
     const int answer = alert->runModal();
     delete alert.data();
     // Told once, whatever the answer: the next start does not ask again.
