@@ -16,6 +16,10 @@ jobs="${QUORVANTA_JOBS:-$(nproc)}"
 # conversion) are left out: in a Qt not built with the sanitizer their locks are hidden from it.
 thread_tests=(test_platform_foundation test_platform_appkit test_platform_gpu test_application)
 save_cases='Document*:SafeSave*'
+# The crash report's case starts this test program again in a child process: the sanitizer takes
+# Qt's start of a child for a fork of this threaded process, after which it ends the program at
+# its next new thread. The case runs in the other builds.
+foundation_cases='-CrashReport.EachUnexpectedEndLeavesAReport'
 render_cases='DocumentPackageTest.*:KeptHolders.*:ThemeEditingTest.AFinalRender*:ThemeEditingTest.ASaveWhile*:ExportPanelTest.ASavedJpeg*:ExportPanelTest.AnExportIsNever*'
 "$root/scripts/setup.sh"
 export QT_QPA_PLATFORM=offscreen
@@ -29,7 +33,8 @@ cmake --build "$build" --parallel "$jobs"
 cmake -S "$root" -B "$thread_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DQUORVANTA_SANITIZE_THREAD=ON -DQUORVANTA_BENCHMARKS=OFF "$@"
 cmake --build "$thread_build" --parallel "$jobs" --target "${thread_tests[@]}"
-(cd "$thread_build" && ctest --output-on-failure --timeout 1800 -R '^test_platform_(foundation|gpu)$') || status=1
+(cd "$thread_build" && GTEST_FILTER="$foundation_cases" ctest --output-on-failure --timeout 1800 -R '^test_platform_(foundation|gpu)$') ||
+    status=1
 (cd "$thread_build" && GTEST_FILTER="$save_cases" ctest --output-on-failure --timeout 1800 -R '^test_platform_appkit$') ||
     status=1
 (cd "$thread_build" && GTEST_FILTER="$render_cases" ctest --output-on-failure --timeout 1800 -R '^test_application_') ||

@@ -8,9 +8,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QPointer>
 #include <QUrl>
-
-#include <memory>
 
 using platform::foundation::CrashReport;
 
@@ -22,8 +21,15 @@ void tellOfUntoldReports(int reopenedDocuments)
     if (reports.isEmpty())
         return;
     const QString newest = reports.last();
-    const std::unique_ptr<platform::appkit::Alert> alert(alertForReport(newest, reopenedDocuments, QApplication::activeWindow()));
+    // Over the window in front, unless that one was closed already (and is about to go). A window
+    // owns the alert too and may still go while the alert waits, taking the alert with it: only
+    // an alert still there is freed here.
+    QWidget *front = QApplication::activeWindow();
+    if (front && !front->isVisible())
+        front = nullptr;
+    const QPointer<platform::appkit::Alert> alert = alertForReport(newest, reopenedDocuments, front);
     const int answer = alert->runModal();
+    delete alert.data();
     // Told once, whatever the answer: the next start does not ask again.
     for (const QString &report : reports)
         CrashReport::markTold(report);

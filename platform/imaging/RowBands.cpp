@@ -1,5 +1,7 @@
 #include "platform/imaging/RowBands.h"
 
+#include "platform/foundation/ThreadHandOver.h"
+
 #include <QThread>
 #include <QThreadPool>
 
@@ -32,10 +34,12 @@ void RowBands::run(int rows, const std::function<void(int first, int end)> &work
     const int bands = std::clamp(rows / fewestRows, 1, QThread::idealThreadCount());
     std::latch done(bands - 1);
     for (int band = 1; band < bands; ++band) {
-        helpers().start([&, band] {
+        // The pool's queue orders the band after what this thread made for it; said so to the
+        // thread sanitizer, which does not see the pool's locks.
+        helpers().start(platform::foundation::ThreadHandOver::wrap([&, band] {
             work(rows * band / bands, rows * (band + 1) / bands);
             done.count_down();
-        });
+        }));
     }
     work(0, rows / bands);
     done.wait();

@@ -18,6 +18,7 @@
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/StateFolder.h"
 #include "support/ChildTestRun.h"
+#include "support/SegmentationFault.h"
 #include "support/VisibleClick.h"
 
 #include <QApplication>
@@ -30,17 +31,12 @@
 #include <QTest>
 #include <QUrl>
 
-#include <cstdint>
-
 using namespace applicationtest;
 using platform::foundation::CrashReport;
 
 namespace {
 
 const char *const stateVariable = "QUORVANTA_TEST_CRASHING_STATE";
-
-// Not known to the compiler as null, so the write below is a real fault.
-volatile std::uintptr_t nowhere = 0;
 
 QString unsavedFolder()
 {
@@ -99,7 +95,7 @@ TEST(CrashRecoveryChild, EditsAnUntitledDocumentAndCrashes)
                    .size()
                == 1;
     }));
-    *reinterpret_cast<volatile int *>(nowhere) = 1;
+    testsupport::writeIntoTheUnmappedFirstPage();
 }
 
 TEST_F(CrashRecoveryTest, TheNextStartReopensTheUnsavedDocumentAndNamesTheReportOnce)

@@ -3,6 +3,7 @@
 #include "platform/foundation/RecentLogLines.h"
 
 #include "support/ChildTestRun.h"
+#include "support/SegmentationFault.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <unistd.h>
@@ -26,9 +26,6 @@ namespace {
 
 const char *const endingVariable = "QUORVANTA_TEST_CRASH_ENDING";
 const char *const stateVariable = "QUORVANTA_TEST_CRASH_STATE";
-
-// Not known to the compiler as null, so the write below is a real fault, not a trap it made.
-volatile std::uintptr_t nowhere = 0;
 
 void throwOutOfRange()
 {
@@ -61,7 +58,7 @@ TEST(CrashReportChild, EndsUnexpectedly)
     Log::warning(QStringLiteral("Could not read the photo holiday.jpg"));
     qWarning("the canvas lost its device");
     if (ending == "segv")
-        *reinterpret_cast<volatile int *>(nowhere) = 1;
+        testsupport::writeIntoTheUnmappedFirstPage();
     else if (ending == "terminate")
         callPromisingNoException();
     else if (ending == "abort")
