@@ -272,7 +272,7 @@ void LMCanvasView::setupWithDictionary(const QVariantMap &description)
     }
     setUndoEnabled(undo);
     if (parentWidget())
-        updateCrop(1);
+        updateCrop(CropUpdate::now);
 }
 
 QVariantMap LMCanvasView::saveDictionaryWithResources(QVariantMap &resources, bool suppressImages)

@@ -199,7 +199,7 @@ void LMPlaceholderView::setSize(QSizeF size)
                 emit self->valueChanged(field);
         });
     }
-    updateCrop(4);
+    updateCrop(CropUpdate::afterPause);
     updateLayoutInstantly(mousePressed());
     emit valueChanged(QStringLiteral("sizeWidth"));
     emit valueChanged(QStringLiteral("sizeHeight"));
@@ -345,7 +345,7 @@ void LMPlaceholderView::setupWithDictionary(const QVariantMap &description)
     setProportional(LMDescriptionValues::flag(description, keyProportional).value_or(false));
     setAspectRatio(LMDescriptionValues::number(description, keyAspectRatio).value_or(0));
     setUndoEnabled(undo);
-    updateCrop(1);
+    updateCrop(CropUpdate::now);
 }
 
 QVariantMap LMPlaceholderView::saveDictionaryWithResources(QVariantMap &resources, bool suppressImages)
@@ -674,7 +674,7 @@ void LMPlaceholderView::canvasDidResize(QSizeF oldSize)
         return;
     setCanvasSize(now);
     updateLayout();
-    updateCrop(4);
+    updateCrop(CropUpdate::afterPause);
 }
 
 double LMPlaceholderView::zForPos(QPointF point) const
@@ -722,7 +722,7 @@ void LMPlaceholderView::enterCanvas(LMCanvasView *canvas)
 {
     m_canvas = canvas;
     setCanvasSize(canvas->bounds().size());
-    updateCrop(1);
+    updateCrop(CropUpdate::now);
     m_verifyLayerOrder = true;
     Transaction::begin();
     Transaction::setDisableActions(true);

@@ -421,7 +421,7 @@ void LMPlaceholderView::rotationViewDidRotateTo(VXRotationView *ring, double deg
         LMBasicImageholderView::rotationViewDidRotateTo(ring, degrees, inProgress);
         return;
     }
-    if (!m_isRotationHolderRing && !(gesturesInProgress() & 2))
+    if (!m_isRotationHolderRing && !(gesturesInProgress() & rotateGesture))
         m_newBaseHolderRotation = rotationZ();
     setRotationZ(LMModifierKeys::steppedRotation(m_newBaseHolderRotation + degrees, lastModifiers()));
     m_isRotationHolderRing = inProgress;
@@ -433,11 +433,11 @@ void LMPlaceholderView::rotationViewDidResizeTo(VXRotationView *ring, double fac
         LMBasicImageholderView::rotationViewDidResizeTo(ring, factor, inProgress);
         return;
     }
-    if (!m_isScalingHolderRing && !(gesturesInProgress() & 1))
+    if (!m_isScalingHolderRing && !(gesturesInProgress() & magnifyGesture))
         m_newBaseHolderSize = size();
     setSize(m_newBaseHolderSize * factor);
     m_isScalingHolderRing = inProgress;
-    updateCrop(1);
+    updateCrop(CropUpdate::now);
 }
 
 QSizeF LMPlaceholderView::snappedResize(unsigned sides, QSizeF predicted, const VXPoint3D &centre)
@@ -544,7 +544,7 @@ void LMPlaceholderView::resizeViewDidResize(VXResizeView *, unsigned sides, cons
         if (LMHolderEditingDelegate *snapping = editingDelegate())
             snapping->doneSnapping();
     }
-    updateCrop(1);
+    updateCrop(CropUpdate::now);
     updateLayoutInstantly(true);
 }
 
@@ -605,14 +605,14 @@ void LMPlaceholderView::magnify(const Event &event)
         LMBasicImageholderView::magnify(event);
         return;
     }
-    if (!(gesturesInProgress() & 1)) {
-        addGesture(1);
+    if (!(gesturesInProgress() & magnifyGesture)) {
+        addGesture(magnifyGesture);
         if (!m_isScalingHolderRing)
             m_newBaseHolderSize = size();
     }
     m_newBaseHolderSize *= 1 + event.magnification;
     setSize(m_newBaseHolderSize);
-    updateCrop(1);
+    updateCrop(CropUpdate::now);
 }
 
 void LMPlaceholderView::rotate(const Event &event)
@@ -623,8 +623,8 @@ void LMPlaceholderView::rotate(const Event &event)
         LMBasicImageholderView::rotate(event);
         return;
     }
-    if (!(gesturesInProgress() & 2)) {
-        addGesture(2);
+    if (!(gesturesInProgress() & rotateGesture)) {
+        addGesture(rotateGesture);
         m_gestureRotation = rotationZ();
     }
     m_gestureRotation += event.rotation;

@@ -108,7 +108,7 @@ void LMTextholderView::setTextPanelString(const QString &text)
     m_text = value;
     emit textPanelValuesChanged();
     adaptToFontSize();
-    updateCrop(1);
+    updateCrop(CropUpdate::now);
     announceChange(this);
 }
 
@@ -121,7 +121,7 @@ void LMTextholderView::setTextPanelFontName(const QString &name)
     m_fontName = value;
     emit textPanelValuesChanged();
     calcFontSize();
-    updateCrop(2);
+    updateCrop(CropUpdate::nextPass);
     announceChange(this);
 }
 
@@ -132,7 +132,7 @@ void LMTextholderView::setTextPanelColor(const Color &color)
     changed(QStringLiteral("textPanelColor"), VXColor::descriptionForNSColor(m_color));
     m_color = color;
     emit textPanelValuesChanged();
-    updateCrop(1);
+    updateCrop(CropUpdate::now);
 }
 
 void LMTextholderView::setTextPanelAlignment(int alignment)
@@ -144,7 +144,7 @@ void LMTextholderView::setTextPanelAlignment(int alignment)
     changed(QStringLiteral("textPanelAlignment"), m_alignment);
     m_alignment = value;
     emit textPanelValuesChanged();
-    updateCrop(2);
+    updateCrop(CropUpdate::nextPass);
     announceChange(this);
 }
 
