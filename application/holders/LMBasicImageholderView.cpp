@@ -51,15 +51,16 @@ QString imageTitle(const QString &resourceName)
 
 }  // namespace
 
-LMBasicImageholderView::LMBasicImageholderView(LMHolderOwner *theme)
+LMBasicImageholderView::LMBasicImageholderView(LMHolderOwner *theme, std::shared_ptr<LMImageholderModel> model)
     : m_themeObject(theme ? theme->ownerObject() : nullptr)
     , m_theme(theme)
+    , m_model(model ? std::move(model) : std::make_shared<LMImageholderModel>())
 {
     if (!theme) {
-        m_size = QSizeF(1, 1);
+        m_model->setHolderSize(QSizeF(1, 1));
         m_canvasSize = QSizeF(1, 1);
     } else {
-        m_size = QSizeF(0, 0);
+        m_model->setHolderSize(QSizeF(0, 0));
         m_canvasSize = QSizeF(0, 0);
     }
     generalSetup();

@@ -70,7 +70,8 @@ public:
     static constexpr double cropDelay = 0.3;
 
     // A holder made for a theme (`initForTheme:`); without one it has size and canvas (1, 1).
-    explicit LMBasicImageholderView(LMHolderOwner *theme = nullptr);
+    // The view shows `model`, or a new model of its own when none is given.
+    explicit LMBasicImageholderView(LMHolderOwner *theme = nullptr, std::shared_ptr<LMImageholderModel> model = nullptr);
     ~LMBasicImageholderView() override;
 
     // Makes this class the theme's image holder.
@@ -120,8 +121,8 @@ public:
 
     QColorSpace colorSpace() const { return m_colorSpace; }
     QRectF imageExtent() const { return m_imageExtent; }
-    QSizeF holderSize() const { return m_size; }
-    void setHolderSize(QSizeF size) { m_size = size; }
+    QSizeF holderSize() const { return m_model->holderSize(); }
+    void setHolderSize(QSizeF size) { m_model->setHolderSize(size); }
     QSizeF canvasSize() const { return m_canvasSize; }
     void setCanvasSize(QSizeF size);
 
@@ -265,7 +266,7 @@ public:
     platform::imaging::Image croppedImage();
     QRectF cropExtent() const { return m_cropExtent; }
     virtual QVariantMap globalsForSize(QSizeF size, double scale) const;
-    virtual QSizeF sizeForGlobalSize(QSizeF global) const { return m_size; }
+    virtual QSizeF sizeForGlobalSize(QSizeF global) const { return m_model->holderSize(); }
     // Pixels per point of the holder's window's screen, at least 1.
     double screenScale() const { return m_screenScale; }
     void setScreenScale(double scale);
@@ -302,7 +303,7 @@ public:
     bool imageFlipped() const { return m_model->transform().flipped; }
     void setImageFlipped(bool flipped);
     void flipImage() { setImageFlipped(!imageFlipped()); }
-    double aspectRatio() const { return m_aspectRatio; }
+    double aspectRatio() const { return m_model->aspectRatio(); }
     virtual void setAspectRatio(double ratio);
     // Whether the holder's shape follows its aspect ratio; a free holder takes any shape.
     virtual bool keepsAspectRatio() const { return true; }
@@ -463,12 +464,11 @@ private:
     LMHolderOwner *m_theme = nullptr;
     LMEnvironment *m_environment = nullptr;
     // The holder's state; this view shows it and turns the person's edits into its changes.
-    std::shared_ptr<LMImageholderModel> m_model = std::make_shared<LMImageholderModel>();
+    std::shared_ptr<LMImageholderModel> m_model;
     bool m_undoEnabled = true;
     bool m_gestureRunning = false;
     QColorSpace m_colorSpace;
     QRectF m_imageExtent;
-    QSizeF m_size{1, 1};
     QSizeF m_canvasSize{1, 1};
     bool m_showsDropZone = false;
     bool m_forbidImageReplacement = false;
@@ -476,7 +476,6 @@ private:
     LMHolderSettingsPanel *m_settingsPanel = nullptr;
     void setOverlayNameChosen(const QString &name, bool chosen);
     void updateOverlay();
-    double m_aspectRatio = 0;
     QRectF m_imageArea;
     platform::imaging::Image m_croppedImage;
     QRectF m_cropExtent;

@@ -303,10 +303,10 @@ void LMBasicImageholderView::setImageFlipped(bool flipped)
 
 void LMBasicImageholderView::setAspectRatio(double ratio)
 {
-    if (ratio == m_aspectRatio)
+    if (ratio == m_model->aspectRatio())
         return;
-    registerUndo(QStringLiteral("aspectRatio"), m_aspectRatio);
-    m_aspectRatio = LMHolderGeometry::clampedAspectRatio(ratio);
+    registerUndo(QStringLiteral("aspectRatio"), m_model->aspectRatio());
+    m_model->setAspectRatio(LMHolderGeometry::clampedAspectRatio(ratio));
 }
 
 LMHolderGeometry::Snap LMBasicImageholderView::snapAt(QPointF position, double scale) const
@@ -327,7 +327,7 @@ double LMBasicImageholderView::snapImageScale(double scale) const
 
 double LMBasicImageholderView::maxCanvasWidth() const
 {
-    return LMHolderGeometry::maxCanvasWidth(m_imageExtent.size(), m_canvasSize, m_size, m_model->transform().scale,
+    return LMHolderGeometry::maxCanvasWidth(m_imageExtent.size(), m_canvasSize, m_model->holderSize(), m_model->transform().scale,
                                             m_model->transform().inside);
 }
 

@@ -6,6 +6,7 @@
 #include "library/effects/VXEffect.h"
 #include "library/foundation/VXCachedImage.h"
 
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -41,6 +42,7 @@ public:
     static inline const QString keyOverlayImage = QStringLiteral("overlay.image");
 
     LMImageholderModel() = default;
+    virtual ~LMImageholderModel() = default;
     LMImageholderModel(const LMImageholderModel &) = delete;
     LMImageholderModel &operator=(const LMImageholderModel &) = delete;
 
@@ -60,6 +62,12 @@ public:
     void setImageType(int type) { m_imageType = type; }
     bool isProtected() const { return m_isProtected; }
     void setIsProtected(bool isProtected) { m_isProtected = isProtected; }
+    // The holder's size, in canvas fractions for a placed holder, and the width-to-height ratio
+    // its shape keeps (0 for none).
+    QSizeF holderSize() const { return m_holderSize; }
+    void setHolderSize(QSizeF size) { m_holderSize = size; }
+    double aspectRatio() const { return m_aspectRatio; }
+    void setAspectRatio(double ratio) { m_aspectRatio = ratio; }
 
     const LMHolderGeometry::ImageTransform &transform() const { return m_transform; }
     LMHolderGeometry::ImageTransform &transform() { return m_transform; }
@@ -77,7 +85,7 @@ public:
     // objects and the location included. With them, the picture of a file from outside and the
     // overlay of the person's own file go into `resources` (unless `suppressImages`), and the
     // effects' files are listed under "Resources".
-    QVariantMap describe(QVariantMap *resources, bool suppressImages) const;
+    virtual QVariantMap describe(QVariantMap *resources, bool suppressImages) const;
     // A name not among `names`: no name gives 8 random characters; a missing extension is "png".
     static QString uniqueName(const std::optional<QString> &name, const QStringList &names);
 
@@ -89,6 +97,8 @@ private:
     int m_imageLocation = 0;
     int m_imageType = 0;
     bool m_isProtected = false;
+    QSizeF m_holderSize{1, 1};
+    double m_aspectRatio = 0;
     LMHolderGeometry::ImageTransform m_transform;
     LMHolderOverlay m_overlay;
     std::vector<std::unique_ptr<VXEffect>> m_effects;
