@@ -1,5 +1,6 @@
 // The image holder's state saved and copied on its own, with no view and no window.
-#include "application/holders/LMImageholderModel.h"
+#include "application/holders/LMCanvasModel.h"
+#include "application/holders/LMTextholderModel.h"
 #include "application/package/LMImageLocator.h"
 
 #include "library/effects/LibraryFilters.h"
@@ -97,4 +98,52 @@ TEST(ImageholderModel, SavedItStoresOnlyAPictureFromOutsideAndCopiedItCarriesThe
         EXPECT_EQ(copy.value(LMImageholderModel::keyLocation).toInt(), c.location);
         EXPECT_EQ(effectNames(copy), (QStringList{QStringLiteral("Invert"), QStringLiteral("Blur")}));
     }
+}
+
+// Each kind of holder's model writes the keys of its kind: the placement, the text, the view.
+TEST(ImageholderModel, EachKindWritesItsOwnKeysFromItsState)
+{
+    registerLibraryFilters();
+    LMTextholderModel text;
+    text.setPosition({0.3, 0.6});
+    text.setPositionZ(-0.2);
+    text.rotation() = {10, 20, 30};
+    text.setHolderSize({0.4, 0.1});
+    text.setProportional(true);
+    text.setText(QStringLiteral("Happy birthday"));
+    text.setAlignment(2);
+    text.setAutoAdjust(false);
+    text.setImage(redPicture());
+    text.setImageName(QStringLiteral("QRX-I#008#UserImage.png"));
+    text.setImageLocation(LMImageLocator::outside);
+    LMCanvasModel canvas;
+    canvas.setFov(90);
+    canvas.setAspectRatio(1.5);
+
+    QVariantMap resources;
+    const QVariantMap placed = text.describe(&resources, false);
+    const QVariantMap background = canvas.describe(&resources, false);
+    struct Case {
+        const QVariantMap &description;
+        QString key;
+        QVariant value;
+    } cases[] = {{placed, LMPlaceholderModel::keyLocationX, 0.3},
+                 {placed, LMPlaceholderModel::keyLocationY, 0.6},
+                 {placed, LMPlaceholderModel::keyLocationZ, -0.2},
+                 {placed, LMPlaceholderModel::keyRotationY, 20.0},
+                 {placed, LMPlaceholderModel::keySizeWidth, 0.4},
+                 {placed, LMPlaceholderModel::keyProportional, true},
+                 {placed, LMTextholderModel::keyText, QStringLiteral("Happy birthday")},
+                 {placed, LMTextholderModel::keyAlign, 2},
+                 {placed, LMTextholderModel::keyAutoAdjust, false},
+                 {background, LMCanvasModel::keyCanvasAspectRatio, 1.5},
+                 {background, LMCanvasModel::keyDepthFactor, 1.0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        ASSERT_TRUE(c.description.contains(c.key));
+        EXPECT_NEAR(c.description.value(c.key).toDouble(), c.value.toDouble(), 1e-9);
+        EXPECT_EQ(c.description.value(c.key).toString(), c.value.toString());
+    }
+    // The drawn text is made again on loading: its picture never goes into the package.
+    EXPECT_FALSE(resources.contains(text.imageName()));
 }
