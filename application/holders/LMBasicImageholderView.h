@@ -248,7 +248,10 @@ public:
     virtual void settingsLayoutDidLoad(QWidget *) {}
 
     // --- Crop and transform ---
-    platform::imaging::Image cropToSize(QSizeF area, QSizeF global, double scale);
+    // How a crop shrinks the picture: as highQualityScaling() says, or always by the slower
+    // resampling that keeps detail, as the final render asks.
+    enum class Scaling { asSet, highQuality };
+    platform::imaging::Image cropToSize(QSizeF area, QSizeF global, double scale, Scaling scaling = Scaling::asSet);
     virtual platform::imaging::Image inputImageForSize(QSizeF size);
     // Whether the crop starts from the holder's photo (not from a picture of its own).
     virtual bool cropsOwnPhoto() const { return true; }
@@ -324,7 +327,7 @@ public:
     virtual void setTexture(const QImage &texture) { m_texture = texture; }
     QRectF effectExtent() const { return m_effectExtent; }
     virtual void setEffectExtent(const QRectF &extent) { m_effectExtent = extent; }
-    platform::imaging::Image ciImageForSize(QSizeF global);
+    platform::imaging::Image ciImageForSize(QSizeF global, Scaling scaling = Scaling::asSet);
     QImage imageForSize(QSizeF global);
     QRectF printExtent() const { return m_printExtent; }
     const LMTextureRenderer &renderer() const { return *m_renderer; }
@@ -452,7 +455,7 @@ private:
     // For a crop that shrinks the holder's JPEG photo, on screen or in high quality: the photo
     // decoded at the smallest scale that covers its drawn size, with the plan in its pixels;
     // none when there is nothing to gain.
-    platform::imaging::Image reducedPhoto(QSizeF area, double scale, LMHolderGeometry::CropPlan &plan);
+    platform::imaging::Image reducedPhoto(QSizeF area, double scale, bool highQuality, LMHolderGeometry::CropPlan &plan);
     // Where an output lies relative to the crop it was made from, in crop widths and heights.
     static QRectF relativeExtent(const QRectF &output, const QRectF &crop);
     QString newImageName(const QString &forName);

@@ -65,7 +65,7 @@ double planShrink(const LMHolderGeometry::CropPlan &plan)
 
 }  // namespace
 
-Image LMBasicImageholderView::reducedPhoto(QSizeF area, double scale, LMHolderGeometry::CropPlan &plan)
+Image LMBasicImageholderView::reducedPhoto(QSizeF area, double scale, bool highQuality, LMHolderGeometry::CropPlan &plan)
 {
     // Only the holder's own photo has a file to decode at a reduced scale.
     if (!m_model->image() || !cropsOwnPhoto())
@@ -74,7 +74,7 @@ Image LMBasicImageholderView::reducedPhoto(QSizeF area, double scale, LMHolderGe
     if (whole.isEmpty())
         return {};
     LMHolderGeometry::CropPlan reducedPlan =
-        LMHolderGeometry::cropPlan(whole, area, scale, m_model->transform(), m_highQualityScaling);
+        LMHolderGeometry::cropPlan(whole, area, scale, m_model->transform(), highQuality);
     const double shrink = planShrink(reducedPlan);
     if (!(shrink < 1.0))
         return {};
@@ -98,17 +98,18 @@ Image LMBasicImageholderView::reducedPhoto(QSizeF area, double scale, LMHolderGe
     return reduced;
 }
 
-Image LMBasicImageholderView::cropToSize(QSizeF area, QSizeF, double scale)
+Image LMBasicImageholderView::cropToSize(QSizeF area, QSizeF, double scale, Scaling scaling)
 {
+    const bool highQuality = scaling == Scaling::highQuality || m_highQualityScaling;
     // A photo the crop shrinks is read at a reduced scale, without its whole decode.
     LMHolderGeometry::CropPlan plan;
-    Image source = reducedPhoto(area, scale, plan);
+    Image source = reducedPhoto(area, scale, highQuality, plan);
     if (source.isNull()) {
         source = inputImageForSize(area);
         if (source.isNull())
             return {};
         m_imageExtent = source.extent();
-        plan = LMHolderGeometry::cropPlan(m_imageExtent, area, scale, m_model->transform(), m_highQualityScaling);
+        plan = LMHolderGeometry::cropPlan(m_imageExtent, area, scale, m_model->transform(), highQuality);
     }
     VXAffineTransformFilter &filter = sharedAffineFilter();
     filter.setValue(VXFilter::imageKey, QVariant::fromValue(source));
@@ -365,14 +366,14 @@ QRectF LMBasicImageholderView::relativeExtent(const QRectF &output, const QRectF
                   output.width() / crop.width(), output.height() / crop.height());
 }
 
-Image LMBasicImageholderView::ciImageForSize(QSizeF global)
+Image LMBasicImageholderView::ciImageForSize(QSizeF global, Scaling scaling)
 {
     finishLoad();
     const QSizeF relative = sizeForGlobalSize(global);
     const QSizeF pixels(relative.width() * global.width(), relative.height() * global.height());
     const DrawMode keptMode = m_drawMode;
     m_drawMode = DrawMode::finalRender;
-    const Image crop = cropToSize(pixels, global, 1.0);
+    const Image crop = cropToSize(pixels, global, 1.0, scaling);
     m_printImage = {};
     if (m_model->effects().empty()) {
         setInputImage(crop);

@@ -338,9 +338,9 @@ void LMPlaceholderView::setupWithDictionary(const QVariantMap &description)
     updateCrop(CropUpdate::now);
 }
 
-QVariantMap LMPlaceholderView::infoForCanvasSize(QSizeF canvas)
+QVariantMap LMPlaceholderView::infoForCanvasSize(QSizeF canvas, Scaling scaling)
 {
-    const platform::imaging::Image image = ciImageForSize(canvas);
+    const platform::imaging::Image image = ciImageForSize(canvas, scaling);
     QVariantMap info = placementForCanvasSize(canvas, printExtent());
     if (!image.isNull())
         info.insert(QStringLiteral("image"), QVariant::fromValue(image));

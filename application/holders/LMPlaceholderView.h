@@ -111,7 +111,7 @@ public:
     // --- Description ---
     void setupWithDictionary(const QVariantMap &description) override;
     // The sprite the export renderer draws for an output of that many pixels.
-    QVariantMap infoForCanvasSize(QSizeF canvasSize);
+    QVariantMap infoForCanvasSize(QSizeF canvasSize, Scaling scaling = Scaling::asSet);
     // The sprite of a preview of that many pixels: the picture the holder shows on screen (under
     // "picture", with its recipe under "image") when it serves (shownPictureFor()); otherwise
     // infoForCanvasSize().

@@ -818,29 +818,23 @@ LMThemeController::Render LMThemeController::imageWithSize(const QSizeF &size, b
     // The canvas's field of view is vertical, the renderer's horizontal: the eye stands where
     // the canvas's does, half the height times the canvas's depth factor away.
     renderer->setDepthFactor(canvasDepthFactor() / m_aspectRatio);
-    const auto capture = [isPreview](LMBasicImageholderView &holder, const auto &take) {
-        holder.setHighQualityScaling(!isPreview);
-        take();
-        holder.setHighQualityScaling(false);
-    };
+    // The final render shrinks every picture by the resampling that keeps detail; a preview
+    // drawn anew scales as the screen does.
+    const auto scaling = isPreview ? LMBasicImageholderView::Scaling::asSet : LMBasicImageholderView::Scaling::highQuality;
     for (const std::shared_ptr<LMHolder> &holder : m_holders) {
         if (auto *placed = dynamic_cast<LMPlaceholderView *>(holder.get()))
-            capture(*placed, [&] {
-                renderer->addSprite(isPreview ? placed->previewInfoForCanvasSize(size) : placed->infoForCanvasSize(size));
-            });
+            renderer->addSprite(isPreview ? placed->previewInfoForCanvasSize(size) : placed->infoForCanvasSize(size, scaling));
     }
     platform::imaging::Image background;
     if (m_canvasView) {
-        capture(*m_canvasView, [&] {
-            const QImage shown = pictures ? m_canvasView->shownPictureFor(size) : QImage();
-            if (shown.isNull()) {
-                background = m_canvasView->ciImageForSize(size);
-                return;
-            }
+        const QImage shown = pictures ? m_canvasView->shownPictureFor(size) : QImage();
+        if (shown.isNull()) {
+            background = m_canvasView->ciImageForSize(size, scaling);
+        } else {
             pictures->setBackgroundPicture(shown);
             background = platform::imaging::Image::fromBitmap(shown).transformed(
                 QTransform::fromScale(size.width() / shown.width(), size.height() / shown.height()));
-        });
+        }
     }
     if (background.isNull())
         background = platform::imaging::Image::fromColour(Qt::white).cropped(QRectF(QPointF(0, 0), size));

@@ -826,13 +826,9 @@ TEST_F(ThemeEditingTest, TheLastRowIsOnTopAndNoIntensityLeavesTheRenderUnsharpen
     renderer.setDepthFactor(theme->canvasView()->depthFactor() / theme->canvasView()->aspectRatio());
     for (const auto &holder : theme->holders()) {
         auto &placedHolder = dynamic_cast<LMPlaceholderView &>(*holder);
-        placedHolder.setHighQualityScaling(true);
-        renderer.addSprite(placedHolder.infoForCanvasSize(size));
-        placedHolder.setHighQualityScaling(false);
+        renderer.addSprite(placedHolder.infoForCanvasSize(size, LMBasicImageholderView::Scaling::highQuality));
     }
-    theme->canvasView()->setHighQualityScaling(true);
-    const Image background = theme->canvasView()->ciImageForSize(size);
-    theme->canvasView()->setHighQualityScaling(false);
+    const Image background = theme->canvasView()->ciImageForSize(size, LMBasicImageholderView::Scaling::highQuality);
     const QImage reference = QVXExtension::nsImage(renderer.imageWithSize(size, background, false));
     EXPECT_EQ(plain, reference);
 
@@ -911,9 +907,7 @@ TEST_F(ThemeEditingTest, AFinalRenderOfPhotosMatchesTheirPicturesMappedOntoThePr
     QPainterPath edges;
     for (const auto &holder : theme->holders()) {
         auto &placedHolder = dynamic_cast<LMPlaceholderView &>(*holder);
-        placedHolder.setHighQualityScaling(true);
-        const QVariantMap sprite = placedHolder.infoForCanvasSize(size);
-        placedHolder.setHighQualityScaling(false);
+        const QVariantMap sprite = placedHolder.infoForCanvasSize(size, LMBasicImageholderView::Scaling::highQuality);
         // The renderer shows the picture at one output pixel per picture pixel across the quad.
         const QSizeF quad(sprite.value(QStringLiteral("size.width")).toDouble() * size.width() / 2,
                           sprite.value(QStringLiteral("size.height")).toDouble() * size.width() / 2);
