@@ -57,6 +57,9 @@ public:
     // Makes this class the theme's image holder.
     static void registerWithFactory();
 
+    // The placed holder's state this view shows: its model, of the kind this view makes.
+    const LMPlaceholderModel &placedModel() const { return placement(); }
+
     // --- Placement ---
     QPointF position() const { return placement().position(); }
     void setPosition(QPointF position) override;

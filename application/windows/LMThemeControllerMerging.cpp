@@ -28,9 +28,9 @@ bool askToMerge(const QString &message)
     return alert.runModal() == platform::appkit::Alert::firstButton;
 }
 
-LMHolderMerge::Placement placementOf(const LMPlaceholderView &holder)
+LMHolderMerge::Placement placementOf(const LMPlaceholderModel &holder)
 {
-    return {holder.position(), holder.size(), holder.rotationZ()};
+    return {holder.position(), holder.holderSize(), holder.rotation()[2]};
 }
 
 }  // namespace
@@ -45,13 +45,15 @@ void LMThemeController::mergePlaceholder(QObject *)
     if (!top || !bottom)
         return;
 
+    const LMPlaceholderModel &topModel = top->placedModel();
+    const LMPlaceholderModel &bottomModel = bottom->placedModel();
     QString message = QStringLiteral("%1\n'%2'\n'%3'\n(%4)")
                           .arg(QVXExtension::localized(QStringLiteral("The following placeholder will be merged:")),
                                top->displayName(), bottom->displayName(),
                                QVXExtension::localized(QStringLiteral("Effects will be burned into the image!")));
     const QString ignored = LMHolderMerge::ignoredAttributes(
-        top->positionZ(), bottom->positionZ(), std::abs(top->rotationX()) + std::abs(top->rotationY()),
-        std::abs(bottom->rotationX()) + std::abs(bottom->rotationY()));
+        topModel.positionZ(), bottomModel.positionZ(), std::abs(topModel.rotation()[0]) + std::abs(topModel.rotation()[1]),
+        std::abs(bottomModel.rotation()[0]) + std::abs(bottomModel.rotation()[1]));
     if (!ignored.isEmpty())
         message += QStringLiteral("\n\n%1%2").arg(QVXExtension::localized(QStringLiteral("The following attributes will be ignored:")), ignored);
     if (!(m_confirmMerge ? m_confirmMerge(message) : askToMerge(message)))
@@ -60,8 +62,8 @@ void LMThemeController::mergePlaceholder(QObject *)
     const double width = (top->maxCanvasWidth() + bottom->maxCanvasWidth()) / 2;
     const QSizeF canvas(width, width / m_aspectRatio);
     const LMHolderMerge::Result result =
-        LMHolderMerge::merged(top->ciImageForSize(canvas), placementOf(*top), bottom->ciImageForSize(canvas),
-                              placementOf(*bottom), canvas);
+        LMHolderMerge::merged(top->ciImageForSize(canvas), placementOf(topModel), bottom->ciImageForSize(canvas),
+                              placementOf(bottomModel), canvas);
     if (result.image.isNull()) {
         Log::warning(QStringLiteral("Merge gave no image"));
         return;
@@ -86,7 +88,7 @@ void LMThemeController::mergePlaceholder(QObject *)
         {QStringLiteral("size.width"), result.size.width()},
         {QStringLiteral("size.height"), result.size.height()},
         {QStringLiteral("image.location"), 0},
-        {QStringLiteral("image.type"), top->imageType()},
+        {QStringLiteral("image.type"), topModel.imageType()},
     };
     if (m_undoManager)
         m_undoManager->beginUndoGrouping();
