@@ -45,7 +45,9 @@ class OpenSavePanel;
 // passes through, and the texture the result is rendered into off the main thread. The base of
 // the canvas, the placed holders and the text holders.
 //
-// It saves itself as a holder description and reads one back so that both give an equal holder.
+// Its state is its model (LMImageholderModel, or the model of its subclass's kind), which it shows
+// and edits; the description it saves is written by that model alone, and it reads one back so
+// that both give an equal holder.
 // Names from descriptions are only ever looked up inside the package, the copied resources and
 // the application's resources (LMImageLocator). Every change the person makes is undoable
 // through the theme's undo manager, the edits of one drag forming one step. Crops and chain runs
