@@ -63,6 +63,7 @@ LMBasicImageholderView::LMBasicImageholderView(LMHolderOwner *theme, std::shared
         m_model->setHolderSize(QSizeF(0, 0));
         m_canvasSize = QSizeF(0, 0);
     }
+    m_model->setBeforeDescribing([this] { prepareDescription(); });
     generalSetup();
     m_screenScale = 1.0;
     installImageKeyCommands();
@@ -72,6 +73,8 @@ LMBasicImageholderView::LMBasicImageholderView(LMHolderOwner *theme, std::shared
 
 LMBasicImageholderView::~LMBasicImageholderView()
 {
+    // The theme keeps the model after its view is gone.
+    m_model->setBeforeDescribing({});
     // The effect rows show the effects' settings: they go while the effects still stand.
     delete m_settingsPanel;
     m_settingsPanel = nullptr;

@@ -94,7 +94,7 @@ public:
     QString imageName() const { return m_model->imageName(); }
     void setImageName(const QString &name);
     // A text holder is named by its text.
-    virtual QString displayName() const { return m_model->displayName(); }
+    QString displayName() const { return m_model->holderName(); }
     void setDisplayName(const QString &name);
     QString cloudIdentifier() const { return m_model->cloudIdentifier(); }
     void setCloudIdentifier(const QString &identifier);
@@ -445,6 +445,8 @@ protected:
 private:
     // The model's description once a name is given and a picture being read is in.
     QVariantMap describe(QVariantMap *resources, bool suppressImages);
+    // Gives a missing picture name and waits for a picture still being read.
+    void prepareDescription();
     void generalSetup();
     void setDefaults();
     bool isInWindow() const { return parentWidget() != nullptr; }

@@ -114,8 +114,12 @@ QVariantMap LMBasicImageholderView::saveDictionaryWithResources(QVariantMap &res
 
 QVariantMap LMBasicImageholderView::describe(QVariantMap *resources, bool suppressImages)
 {
+    return m_model->completeDescription(resources, suppressImages);
+}
+
+void LMBasicImageholderView::prepareDescription()
+{
     if (m_model->imageName().isEmpty())
         setImageName(newImageName(m_model->transform().inside ? QStringLiteral("x.png") : QStringLiteral("x.jpg")));
     finishLoad();
-    return m_model->describe(resources, suppressImages);
 }

@@ -33,6 +33,13 @@ void LMImageholderModel::keepOtherKeys(const QVariantMap &description)
         m_otherKeys.remove(key);
 }
 
+QVariantMap LMImageholderModel::completeDescription(QVariantMap *resources, bool suppressImages)
+{
+    if (m_beforeDescribing)
+        m_beforeDescribing();
+    return describe(resources, suppressImages);
+}
+
 QVariantMap LMImageholderModel::describe(QVariantMap *resources, bool suppressImages) const
 {
     if (resources) {

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,8 @@ public:
     void setImageName(const QString &name) { m_imageName = name; }
     QString displayName() const { return m_displayName; }
     void setDisplayName(const QString &name) { m_displayName = name; }
+    // The name the holder goes by in the holder list and in messages: its display name.
+    virtual QString holderName() const { return m_displayName; }
     QString cloudIdentifier() const { return m_cloudIdentifier; }
     void setCloudIdentifier(const QString &identifier) { m_cloudIdentifier = identifier; }
     // Where the picture's file lies (LMImageLocator's locations) and the kind of picture the
@@ -86,6 +89,12 @@ public:
     // overlay of the person's own file go into `resources` (unless `suppressImages`), and the
     // effects' files are listed under "Resources".
     virtual QVariantMap describe(QVariantMap *resources, bool suppressImages) const;
+    // What must be done before the holder is described for keeping (a missing picture name
+    // given, a picture still being read waited for); the view showing the holder sets it while
+    // it lives, as that work is still the view's.
+    void setBeforeDescribing(std::function<void()> work) { m_beforeDescribing = std::move(work); }
+    // The description once that work is done: what saving and copying write.
+    QVariantMap completeDescription(QVariantMap *resources, bool suppressImages);
     // A name not among `names`: no name gives 8 random characters; a missing extension is "png".
     static QString uniqueName(const std::optional<QString> &name, const QStringList &names);
 
@@ -103,4 +112,5 @@ private:
     LMHolderOverlay m_overlay;
     std::vector<std::unique_ptr<VXEffect>> m_effects;
     QVariantMap m_otherKeys;
+    std::function<void()> m_beforeDescribing;
 };

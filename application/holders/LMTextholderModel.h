@@ -15,6 +15,8 @@ public:
     static inline const QString keyAlign = QStringLiteral("text.align");
     static inline const QString keyAutoAdjust = QStringLiteral("text.autoadjust");
 
+    // A text holder goes by its text.
+    QString holderName() const override { return m_text; }
     QString text() const { return m_text; }
     void setText(const QString &text) { m_text = text; }
     QString fontName() const { return m_fontName; }

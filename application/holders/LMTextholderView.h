@@ -63,7 +63,6 @@ public:
     // The text bitmap of the size, or a null image when there is nothing to draw.
     QImage textBitmap(QSizeF size) const;
     double maxCanvasWidth() const override { return 4800.0; }
-    QString displayName() const override { return textState().text(); }
     QString settingsTitle() const override { return textState().text(); }
     QString settingsSubtitle() const override;
     QImage settingsIcon() const override;

@@ -40,16 +40,19 @@ void LMThemeController::mergePlaceholder(QObject *)
     const qsizetype row = selectedRow();
     if (row == notFound || row <= fixed || row >= fixed + static_cast<qsizetype>(m_holders.size()))
         return;
-    auto *top = dynamic_cast<LMPlaceholderView *>(m_holders.at(static_cast<size_t>(row - fixed)).get());
-    auto *bottom = dynamic_cast<LMPlaceholderView *>(m_holders.at(static_cast<size_t>(row - fixed - 1)).get());
-    if (!top || !bottom)
+    const size_t topPosition = static_cast<size_t>(row - fixed);
+    auto *top = dynamic_cast<LMPlaceholderView *>(m_holders.at(topPosition).get());
+    auto *bottom = dynamic_cast<LMPlaceholderView *>(m_holders.at(topPosition - 1).get());
+    const auto *topPlaced = dynamic_cast<const LMPlaceholderModel *>(m_models.at(topPosition).get());
+    const auto *bottomPlaced = dynamic_cast<const LMPlaceholderModel *>(m_models.at(topPosition - 1).get());
+    if (!top || !bottom || !topPlaced || !bottomPlaced)
         return;
 
-    const LMPlaceholderModel &topModel = top->placedModel();
-    const LMPlaceholderModel &bottomModel = bottom->placedModel();
+    const LMPlaceholderModel &topModel = *topPlaced;
+    const LMPlaceholderModel &bottomModel = *bottomPlaced;
     QString message = QStringLiteral("%1\n'%2'\n'%3'\n(%4)")
                           .arg(QVXExtension::localized(QStringLiteral("The following placeholder will be merged:")),
-                               top->displayName(), bottom->displayName(),
+                               topModel.holderName(), bottomModel.holderName(),
                                QVXExtension::localized(QStringLiteral("Effects will be burned into the image!")));
     const QString ignored = LMHolderMerge::ignoredAttributes(
         topModel.positionZ(), bottomModel.positionZ(), std::abs(topModel.rotation()[0]) + std::abs(topModel.rotation()[1]),
@@ -81,7 +84,7 @@ void LMThemeController::mergePlaceholder(QObject *)
 
     const QVariantMap description{
         {QStringLiteral("image"), QVariant::fromValue(VXCachedImage::cachedNSImage(QVXExtension::nsImage(result.image), 3))},
-        {QStringLiteral("displayName"), QStringLiteral("%1 + %2").arg(bottom->displayName(), top->displayName())},
+        {QStringLiteral("displayName"), QStringLiteral("%1 + %2").arg(bottomModel.holderName(), topModel.holderName())},
         {QStringLiteral("image.name"), imageNameFor(QStringLiteral("X.png"))},
         {QStringLiteral("location.x"), result.location.x()},
         {QStringLiteral("location.y"), result.location.y()},

@@ -693,6 +693,33 @@ TEST_F(ThemeEditingTest, ATurnedHolderMergesTurnedIntoAnUnturnedHolder)
     EXPECT_EQ(placed(1)->rotationZ(), 0);
 }
 
+TEST_F(ThemeEditingTest, AHolderBroughtToTheFrontByTheMenuIsSavedAndMergedAsTheFrontOne)
+{
+    LMHolder *back = row(1);
+    select(1);
+    auto *window = qobject_cast<QMainWindow *>(document->window());
+    applicationtest::chooseFromMenu(window, QStringLiteral("menuArrange"), menuItemFor(QStringLiteral("moveHolderToFront:")));
+    ASSERT_EQ(theme->indexForPlaceholder(back), 3);
+
+    QVariantMap resources;
+    const QVariantList saved = theme->saveDescriptionWithResources(resources, true).value(QStringLiteral("Placeholders")).toList();
+    QStringList order;
+    for (const QVariant &holder : saved)
+        order.append(holder.toMap().value(QStringLiteral("displayName")).toString());
+    ASSERT_EQ(order.size(), 3);
+    EXPECT_EQ(order.first(), QStringLiteral("Front"));
+    EXPECT_EQ(order.last(), QStringLiteral("Back"));
+
+    QString asked;
+    theme->setMergeConfirmation([&asked](const QString &message) {
+        asked = message;
+        return false;
+    });
+    applicationtest::chooseFromMenu(window, QStringLiteral("menuArrange"), menuItemFor(QStringLiteral("mergePlaceholder:")));
+    EXPECT_TRUE(asked.contains(QStringLiteral("'Back'\n'Words'"))) << asked.toStdString();
+    EXPECT_EQ(theme->holders().size(), 3u);
+}
+
 TEST_F(ThemeEditingTest, ACancelledOrImpossibleMergeChangesNothing)
 {
     document->undoManager()->removeAllActions();
