@@ -530,16 +530,9 @@ void LMThemeController::enrtryUnMarked(LMHolder *holder)
 QStringList LMThemeController::namesInUse()
 {
     QStringList names = QDir(m_loadBundle).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (size_t position = 0; position < m_holders.size(); ++position) {
-        // A holder's model holds its picture's name even while the picture is being read; the
-        // overlay it describes here is a picture, not a name.
-        if (m_models[position]) {
-            if (!m_models[position]->imageName().isEmpty())
-                names.append(m_models[position]->imageName());
-            continue;
-        }
+    for (const std::shared_ptr<LMHolder> &holder : m_holders) {
         QVariantMap scratch;
-        const QVariantMap description = m_holders[position]->saveDictionaryWithResources(scratch, true);
+        const QVariantMap description = descriptionOf(*holder, &scratch, true);
         for (const QString &key : {QStringLiteral("image.name"), QStringLiteral("overlay.image")}) {
             if (description.value(key).typeId() == QMetaType::QString)
                 names.append(description.value(key).toString());
