@@ -182,24 +182,23 @@ void LMBasicImageholderView::startLoad(const QString &path)
         setImage(VXCachedImage::cachedImageFile(path, imageStrategy));
         return;
     }
-    m_load.reset();
+    m_model->dropPendingLoad();
     m_model->setImage(nullptr);
     m_imageExtent = QRectF(QPointF(), header->size);
     m_model->transform().inside = header->hasAlpha;
     m_colorSpace = QColorSpace(QColorSpace::SRgb);
     const int generation = ++m_loadGeneration;
-    m_load = std::make_unique<LMImageLoad>(path, [this, generation] {
+    m_model->setPendingLoad(std::make_unique<LMImageLoad>(path, [this, generation] {
         if (generation == m_loadGeneration)
             finishLoad();
-    }, this);
+    }, this));
 }
 
 void LMBasicImageholderView::finishLoad()
 {
-    if (!m_load)
+    if (!m_model->isLoading())
         return;
-    const VXCachedImage::Pointer loaded = m_load->wait();
-    m_load.reset();
+    const VXCachedImage::Pointer loaded = m_model->waitForPicture();
     const bool undo = m_undoEnabled;
     m_undoEnabled = false;
     setImage(loaded);
@@ -209,8 +208,8 @@ void LMBasicImageholderView::finishLoad()
 void LMBasicImageholderView::setImage(VXCachedImage::Pointer image)
 {
     // A newer image replaces one still being read.
-    if (m_load) {
-        m_load.reset();
+    if (m_model->isLoading()) {
+        m_model->dropPendingLoad();
         ++m_loadGeneration;
     }
     if (m_model->image() && undoManager())

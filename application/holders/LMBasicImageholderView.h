@@ -89,7 +89,7 @@ public:
     // Waits for an image still being read from the package.
     VXCachedImage::Pointer image();
     // True while the image named by the description is read in the background.
-    bool isLoadingImage() const { return m_load != nullptr; }
+    bool isLoadingImage() const { return m_model->isLoading(); }
     virtual void setImage(VXCachedImage::Pointer image);
     QString imageName() const { return m_model->imageName(); }
     void setImageName(const QString &name);
@@ -508,7 +508,6 @@ private:
     bool m_wasInWindow = false;
 
     // The package's image being read; its header already gave extent and alpha.
-    std::unique_ptr<LMImageLoad> m_load;
     int m_loadGeneration = 0;
     void startLoad(const QString &path);
     void finishLoad();

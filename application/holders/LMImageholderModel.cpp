@@ -33,10 +33,23 @@ void LMImageholderModel::keepOtherKeys(const QVariantMap &description)
         m_otherKeys.remove(key);
 }
 
+VXCachedImage::Pointer LMImageholderModel::waitForPicture()
+{
+    if (!m_load)
+        return nullptr;
+    VXCachedImage::Pointer picture = m_load->wait();
+    m_load.reset();
+    return picture;
+}
+
 QVariantMap LMImageholderModel::completeDescription(QVariantMap *resources, bool suppressImages)
 {
-    if (m_beforeDescribing)
+    if (m_beforeDescribing) {
         m_beforeDescribing();
+    } else if (VXCachedImage::Pointer picture = waitForPicture()) {
+        m_transform.inside = picture->hasTransparency();
+        m_image = std::move(picture);
+    }
     return describe(resources, suppressImages);
 }
 

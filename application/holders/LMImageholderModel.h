@@ -2,6 +2,7 @@
 
 #include "application/editing/LMHolderGeometry.h"
 #include "application/holders/LMHolderOverlay.h"
+#include "application/package/LMImageLoad.h"
 
 #include "library/effects/VXEffect.h"
 #include "library/foundation/VXCachedImage.h"
@@ -89,9 +90,16 @@ public:
     // overlay of the person's own file go into `resources` (unless `suppressImages`), and the
     // effects' files are listed under "Resources".
     virtual QVariantMap describe(QVariantMap *resources, bool suppressImages) const;
-    // What must be done before the holder is described for keeping (a missing picture name
-    // given, a picture still being read waited for); the view showing the holder sets it while
-    // it lives, as that work is still the view's.
+    // The picture being read for the holder in the background, which describing it waits for.
+    void setPendingLoad(std::unique_ptr<LMImageLoad> load) { m_load = std::move(load); }
+    bool isLoading() const { return m_load != nullptr; }
+    void dropPendingLoad() { m_load.reset(); }
+    // Waits for the picture being read and answers it, the load done; none when nothing was
+    // being read or the file could not be read.
+    VXCachedImage::Pointer waitForPicture();
+    // What the view showing the holder does before it is described for keeping (a missing
+    // picture name given, the picture being read taken in as the view shows it); the view sets
+    // it while it lives. Without it, the model takes a picture being read in itself.
     void setBeforeDescribing(std::function<void()> work) { m_beforeDescribing = std::move(work); }
     // The description once that work is done: what saving and copying write.
     QVariantMap completeDescription(QVariantMap *resources, bool suppressImages);
@@ -112,5 +120,6 @@ private:
     LMHolderOverlay m_overlay;
     std::vector<std::unique_ptr<VXEffect>> m_effects;
     QVariantMap m_otherKeys;
+    std::unique_ptr<LMImageLoad> m_load;
     std::function<void()> m_beforeDescribing;
 };

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QObject>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -146,4 +148,29 @@ TEST(ImageholderModel, EachKindWritesItsOwnKeysFromItsState)
     }
     // The drawn text is made again on loading: its picture never goes into the package.
     EXPECT_FALSE(resources.contains(text.imageName()));
+}
+
+TEST(ImageholderModel, DescribedForKeepingItWaitsForAPictureStillBeingReadWithNoView)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("Glass.png"));
+    QImage bitmap(60, 40, QImage::Format_ARGB32);
+    bitmap.fill(QColor(0, 0, 255, 128));
+    ASSERT_TRUE(bitmap.save(path));
+
+    LMImageholderModel model;
+    model.setImageName(QStringLiteral("Glass.png"));
+    model.setImageLocation(LMImageLocator::outside);
+    const QObject context;
+    model.setPendingLoad(std::make_unique<LMImageLoad>(path, [] {}, &context));
+    ASSERT_TRUE(model.isLoading());
+
+    const QVariantMap description = model.completeDescription(nullptr, false);
+    EXPECT_FALSE(model.isLoading());
+    const VXCachedImage::Pointer picture = description.value(LMImageholderModel::keyImage).value<VXCachedImage::Pointer>();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixelSize(), QSizeF(60, 40));
+    EXPECT_EQ(description.value(LMImageholderModel::keyName).toString(), QStringLiteral("Glass.png"));
+    EXPECT_TRUE(description.value(LMImageholderModel::keyInside).toBool());
 }
