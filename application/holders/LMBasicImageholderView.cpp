@@ -25,7 +25,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPointer>
-#include <QRandomGenerator>
 
 #include <algorithm>
 
@@ -52,17 +51,19 @@ QString imageTitle(const QString &resourceName)
 
 }  // namespace
 
-LMBasicImageholderView::LMBasicImageholderView(LMHolderOwner *theme)
+LMBasicImageholderView::LMBasicImageholderView(LMHolderOwner *theme, std::shared_ptr<LMImageholderModel> model)
     : m_themeObject(theme ? theme->ownerObject() : nullptr)
     , m_theme(theme)
+    , m_model(model ? std::move(model) : std::make_shared<LMImageholderModel>())
 {
     if (!theme) {
-        m_size = QSizeF(1, 1);
+        m_model->setHolderSize(QSizeF(1, 1));
         m_canvasSize = QSizeF(1, 1);
     } else {
-        m_size = QSizeF(0, 0);
+        m_model->setHolderSize(QSizeF(0, 0));
         m_canvasSize = QSizeF(0, 0);
     }
+    m_model->setBeforeDescribing([this] { prepareDescription(); });
     generalSetup();
     m_screenScale = 1.0;
     installImageKeyCommands();
@@ -72,6 +73,8 @@ LMBasicImageholderView::LMBasicImageholderView(LMHolderOwner *theme)
 
 LMBasicImageholderView::~LMBasicImageholderView()
 {
+    // The theme keeps the model after its view is gone.
+    m_model->setBeforeDescribing({});
     // The effect rows show the effects' settings: they go while the effects still stand.
     delete m_settingsPanel;
     m_settingsPanel = nullptr;
@@ -81,7 +84,7 @@ LMBasicImageholderView::~LMBasicImageholderView()
             timer->invalidate();
     }
     NotificationCenter::defaultCenter().removeObserver(static_cast<const void *>(this));
-    for (const auto &effect : m_effects)
+    for (const auto &effect : m_model->effects())
         effect->setSuccessor(nullptr);
     if (platform::foundation::UndoManager *manager = theme() ? theme()->undoManager() : nullptr)
         manager->removeAllActionsWithTarget(this);
@@ -118,7 +121,7 @@ void LMBasicImageholderView::generalSetup()
     m_effectExtent = QRectF(0, 0, 1, 1);
     setDefaults();
     m_undoEnabled = undo;
-    m_transform.inside = true;
+    m_model->transform().inside = true;
     m_renderer = std::make_unique<LMTextureRenderer>(
         [this](const Image &rendered, const QImage &texture) {
             setEffectExtent(relativeExtent(rendered.extent(), m_cropExtent));
@@ -128,12 +131,12 @@ void LMBasicImageholderView::generalSetup()
 
 void LMBasicImageholderView::setDefaults()
 {
-    m_drawMode = 1;
+    m_drawMode = DrawMode::fullScreen;
     m_renderTimeFactor = 1.0;
-    m_transform.scale = 1.0;
-    m_transform.rotation = 0.0;
-    m_transform.position = QPointF(0.5, 0.5);
-    m_effects.clear();
+    m_model->transform().scale = 1.0;
+    m_model->transform().rotation = 0.0;
+    m_model->transform().position = QPointF(0.5, 0.5);
+    m_model->effects().clear();
     m_effectChainNeedsUpdate = true;
 }
 
@@ -163,13 +166,13 @@ void LMBasicImageholderView::registerUndo(const QString &key, const QVariant &va
 
 bool LMBasicImageholderView::isEditable() const
 {
-    return !(theme() && !theme()->isEditable() && m_isProtected);
+    return !(theme() && !theme()->isEditable() && m_model->isProtected());
 }
 
 VXCachedImage::Pointer LMBasicImageholderView::image()
 {
     finishLoad();
-    return m_image;
+    return m_model->image();
 }
 
 void LMBasicImageholderView::startLoad(const QString &path)
@@ -179,24 +182,23 @@ void LMBasicImageholderView::startLoad(const QString &path)
         setImage(VXCachedImage::cachedImageFile(path, imageStrategy));
         return;
     }
-    m_load.reset();
-    m_image = nullptr;
+    m_model->dropPendingLoad();
+    m_model->setImage(nullptr);
     m_imageExtent = QRectF(QPointF(), header->size);
-    m_transform.inside = header->hasAlpha;
+    m_model->transform().inside = header->hasAlpha;
     m_colorSpace = QColorSpace(QColorSpace::SRgb);
     const int generation = ++m_loadGeneration;
-    m_load = std::make_unique<LMImageLoad>(path, [this, generation] {
+    m_model->setPendingLoad(std::make_unique<LMImageLoad>(path, [this, generation] {
         if (generation == m_loadGeneration)
             finishLoad();
-    }, this);
+    }, this));
 }
 
 void LMBasicImageholderView::finishLoad()
 {
-    if (!m_load)
+    if (!m_model->isLoading())
         return;
-    const VXCachedImage::Pointer loaded = m_load->wait();
-    m_load.reset();
+    const VXCachedImage::Pointer loaded = m_model->waitForPicture();
     const bool undo = m_undoEnabled;
     m_undoEnabled = false;
     setImage(loaded);
@@ -206,55 +208,55 @@ void LMBasicImageholderView::finishLoad()
 void LMBasicImageholderView::setImage(VXCachedImage::Pointer image)
 {
     // A newer image replaces one still being read.
-    if (m_load) {
-        m_load.reset();
+    if (m_model->isLoading()) {
+        m_model->dropPendingLoad();
         ++m_loadGeneration;
     }
-    if (m_image && undoManager())
-        registerUndo(QStringLiteral("image"), QVariant::fromValue(m_image));
-    m_image = image ? std::move(image) : emptyImage();
-    m_transform.inside = m_image && m_image->hasTransparency();
+    if (m_model->image() && undoManager())
+        registerUndo(QStringLiteral("image"), QVariant::fromValue(m_model->image()));
+    m_model->setImage(image ? std::move(image) : emptyImage());
+    m_model->transform().inside = m_model->image() && m_model->image()->hasTransparency();
     // The size only: a photo drawn smaller is never decoded whole.
-    m_imageExtent = m_image ? QRectF(QPointF(), m_image->pixelSize()) : QRectF();
-    updateCrop(2);
+    m_imageExtent = m_model->image() ? QRectF(QPointF(), m_model->image()->pixelSize()) : QRectF();
+    updateCrop(CropUpdate::nextPass);
     m_colorSpace = QColorSpace(QColorSpace::SRgb);
 }
 
 void LMBasicImageholderView::setImageName(const QString &name)
 {
-    if (!m_imageName.isNull())
-        registerUndo(QStringLiteral("imageName"), m_imageName);
-    m_imageName = name;
+    if (!m_model->imageName().isNull())
+        registerUndo(QStringLiteral("imageName"), m_model->imageName());
+    m_model->setImageName(name);
 }
 
 void LMBasicImageholderView::setCloudIdentifier(const QString &identifier)
 {
-    if (!m_cloudIdentifier.isNull())
-        registerUndo(QStringLiteral("cloudIdentifier"), m_cloudIdentifier);
-    m_cloudIdentifier = identifier;
+    if (!m_model->cloudIdentifier().isNull())
+        registerUndo(QStringLiteral("cloudIdentifier"), m_model->cloudIdentifier());
+    m_model->setCloudIdentifier(identifier);
 }
 
 void LMBasicImageholderView::setImageLocation(int location)
 {
-    registerUndo(QStringLiteral("imageLocation"), m_imageLocation);
-    m_imageLocation = location;
+    registerUndo(QStringLiteral("imageLocation"), m_model->imageLocation());
+    m_model->setImageLocation(location);
 }
 
 void LMBasicImageholderView::setImageType(int type)
 {
-    registerUndo(QStringLiteral("imageType"), m_imageType);
-    m_imageType = type;
+    registerUndo(QStringLiteral("imageType"), m_model->imageType());
+    m_model->setImageType(type);
 }
 
 void LMBasicImageholderView::setImageInside(bool inside)
 {
-    m_transform.inside = inside;
-    updateCrop(2);
+    m_model->transform().inside = inside;
+    updateCrop(CropUpdate::nextPass);
 }
 
 void LMBasicImageholderView::setIsProtected(bool isProtected)
 {
-    m_isProtected = isProtected;
+    m_model->setIsProtected(isProtected);
     if (m_showsLock)
         hideProtection();
 }
@@ -273,9 +275,9 @@ void LMBasicImageholderView::removeImage()
 QString LMBasicImageholderView::fallbackDisplayName() const
 {
     const QString unnamed = QVXExtension::localized(QStringLiteral("Unnamed Image"));
-    if (m_imageLocation == LMImageLocator::outside)
+    if (m_model->imageLocation() == LMImageLocator::outside)
         return unnamed;
-    const VXResourceInfo info = QVXExtension::resourceInfo(m_imageName);
+    const VXResourceInfo info = QVXExtension::resourceInfo(m_model->imageName());
     if (!info.name.isEmpty())
         return imageTitle(info.name);
     if (info.options)
@@ -285,18 +287,18 @@ QString LMBasicImageholderView::fallbackDisplayName() const
 
 void LMBasicImageholderView::setDisplayName(const QString &name)
 {
-    if (!name.isEmpty() && name == m_displayName)
+    if (!name.isEmpty() && name == m_model->displayName())
         return;
-    registerUndo(QStringLiteral("displayName"), m_displayName.isNull() ? QString(QLatin1String("")) : m_displayName);
+    registerUndo(QStringLiteral("displayName"), m_model->displayName().isNull() ? QString(QLatin1String("")) : m_model->displayName());
     // Documents of earlier versions kept the empty image's resource name as the holder's name.
-    m_displayName = name.isEmpty() || name == noImageName ? fallbackDisplayName() : name;
+    m_model->setDisplayName(name.isEmpty() || name == noImageName ? fallbackDisplayName() : name);
     NotificationCenter::defaultCenter().post(imageViewChangedNotification, static_cast<const QObject *>(this));
 }
 
 QString LMBasicImageholderView::settingsSubtitle() const
 {
     QString subtitle;
-    for (const std::unique_ptr<VXEffect> &effect : m_effects)
+    for (const std::unique_ptr<VXEffect> &effect : m_model->effects())
         subtitle += subtitle.isEmpty() ? effect->displayName() : QStringLiteral(" • ") + effect->displayName();
     return subtitle;
 }
@@ -325,29 +327,6 @@ QString LMBasicImageholderView::baseNameFor(const QString &path)
 {
     const QString base = QFileInfo(path).completeBaseName();
     return base.startsWith(QStringLiteral("QVX-")) ? base.mid(10) : base;
-}
-
-QString LMBasicImageholderView::uniqueName(const std::optional<QString> &name, const QStringList &names)
-{
-    if (!name || name->isEmpty()) {
-        static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
-        QString random;
-        do {
-            random.clear();
-            for (int i = 0; i < 8; ++i)
-                random.append(letters.at(QRandomGenerator::global()->bounded(letters.size())));
-        } while (names.contains(random));
-        return random;
-    }
-    const QFileInfo file(*name);
-    QString extension = file.suffix();
-    QString base = extension.isEmpty() ? *name : name->left(name->size() - extension.size() - 1);
-    if (extension.isEmpty())
-        extension = QStringLiteral("png");
-    QString candidate = base + QLatin1Char('.') + extension;
-    for (int counter = 2; names.contains(candidate); ++counter)
-        candidate = QStringLiteral("%1 %2.%3").arg(base).arg(counter).arg(extension);
-    return candidate;
 }
 
 QString LMBasicImageholderView::newImageName(const QString &forName)
@@ -410,8 +389,8 @@ void LMBasicImageholderView::loadImage(VXCachedImage::Pointer image, const QStri
         if (newName.isEmpty())
             newName = newImageName(inside ? QStringLiteral("X.png") : QStringLiteral("X.jpg"));
     }
-    m_transform.inside = inside;
-    m_imageLocation = location;
+    m_model->transform().inside = inside;
+    m_model->setImageLocation(location);
     QString display;
     if (!info.name.isEmpty()) {
         display = imageTitle(info.name);
@@ -421,7 +400,7 @@ void LMBasicImageholderView::loadImage(VXCachedImage::Pointer image, const QStri
             display = photoTitle(*stored.options);
     }
     const int impliedType = imageTypeForImageLocation(location);
-    if (!(impliedType == 0 && m_imageType >= 3))
+    if (!(impliedType == 0 && m_model->imageType() >= 3))
         setImageType(impliedType);
     setDisplayName(display);
     setImageName(newName);
@@ -442,12 +421,12 @@ void LMBasicImageholderView::setOverlayNameChosen(const QString &name, bool chos
     platform::foundation::UndoManager *manager = undoManager();
     if (manager)
         manager->beginUndoGrouping();
-    registerUndo(QStringLiteral("overlayName"), m_overlay.restorableName());
+    registerUndo(QStringLiteral("overlayName"), m_model->overlay().restorableName());
     // Choosing no overlay removes the picture; a name that finds nothing leaves it.
     if (name.isEmpty())
-        m_overlay.clear();
+        m_model->overlay().clear();
     else
-        m_overlay.take(LMHolderOverlay::find(name, bundle(), chosen));
+        m_model->overlay().take(LMHolderOverlay::find(name, bundle(), chosen));
     if (manager)
         manager->endUndoGrouping();
     updateOverlay();
@@ -455,13 +434,13 @@ void LMBasicImageholderView::setOverlayNameChosen(const QString &name, bool chos
 
 void LMBasicImageholderView::setOverlayBlendName(const QString &name)
 {
-    m_overlay.setBlendName(name);
+    m_model->overlay().setBlendName(name);
     updateOverlay();
 }
 
 void LMBasicImageholderView::setOverlayIntensity(std::optional<double> intensity)
 {
-    m_overlay.setIntensity(intensity);
+    m_model->overlay().setIntensity(intensity);
     updateOverlay();
 }
 
@@ -528,7 +507,7 @@ double LMBasicImageholderView::settingsHeight()
 QString LMBasicImageholderView::effectsSubtitle() const
 {
     QString subtitle;
-    for (const auto &effect : m_effects)
+    for (const auto &effect : m_model->effects())
         subtitle += subtitle.isEmpty() ? effect->displayName() : QStringLiteral(" • ") + effect->displayName();
     return subtitle;
 }
@@ -564,7 +543,7 @@ void LMBasicImageholderView::showDropZone(bool show)
     badge->setTarget(this);
     badge->setAction(QStringLiteral("dropSymbolWasClicked:"));
     const QStringList &categories = LMTemplateCategories::names();
-    const int type = std::clamp(m_imageType, 0, int(categories.size()) - 1);
+    const int type = std::clamp(m_model->imageType(), 0, int(categories.size()) - 1);
     // A free holder recommends no kind of photo; the category words are already the person's.
     badge->setSubTitle(type == 0 ? QVXExtension::localized(QStringLiteral("AnyPhotoFits"))
                                  : QVXExtension::localized(QStringLiteral("WeRecommend"))

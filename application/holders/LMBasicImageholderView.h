@@ -3,6 +3,7 @@
 #include "application/package/LMHolder.h"
 #include "application/editing/LMHolderGeometry.h"
 #include "application/holders/LMHolderOverlay.h"
+#include "application/holders/LMImageholderModel.h"
 
 #include "library/controls/VXRotationViewDelegate.h"
 #include "library/effects/VXEffect.h"
@@ -44,7 +45,9 @@ class OpenSavePanel;
 // passes through, and the texture the result is rendered into off the main thread. The base of
 // the canvas, the placed holders and the text holders.
 //
-// It saves itself as a holder description and reads one back so that both give an equal holder.
+// Its state is its model (LMImageholderModel, or the model of its subclass's kind), which it shows
+// and edits; the description it saves is written by that model alone, and it reads one back so
+// that both give an equal holder.
 // Names from descriptions are only ever looked up inside the package, the copied resources and
 // the application's resources (LMImageLocator). Every change the person makes is undoable
 // through the theme's undo manager, the edits of one drag forming one step. Crops and chain runs
@@ -69,11 +72,15 @@ public:
     static constexpr double cropDelay = 0.3;
 
     // A holder made for a theme (`initForTheme:`); without one it has size and canvas (1, 1).
-    explicit LMBasicImageholderView(LMHolderOwner *theme = nullptr);
+    // The view shows `model`, or a new model of its own when none is given.
+    explicit LMBasicImageholderView(LMHolderOwner *theme = nullptr, std::shared_ptr<LMImageholderModel> model = nullptr);
     ~LMBasicImageholderView() override;
 
     // Makes this class the theme's image holder.
     static void registerWithFactory();
+
+    // The holder's state that this view shows and edits; it outlives the view while it is kept.
+    std::shared_ptr<LMImageholderModel> model() const { return m_model; }
 
     // The shared empty image ("NoImage").
     static VXCachedImage::Pointer emptyImage();
@@ -82,22 +89,22 @@ public:
     // Waits for an image still being read from the package.
     VXCachedImage::Pointer image();
     // True while the image named by the description is read in the background.
-    bool isLoadingImage() const { return m_load != nullptr; }
+    bool isLoadingImage() const { return m_model->isLoading(); }
     virtual void setImage(VXCachedImage::Pointer image);
-    QString imageName() const { return m_imageName; }
+    QString imageName() const { return m_model->imageName(); }
     void setImageName(const QString &name);
     // A text holder is named by its text.
-    virtual QString displayName() const { return m_displayName; }
+    QString displayName() const { return m_model->holderName(); }
     void setDisplayName(const QString &name);
-    QString cloudIdentifier() const { return m_cloudIdentifier; }
+    QString cloudIdentifier() const { return m_model->cloudIdentifier(); }
     void setCloudIdentifier(const QString &identifier);
-    int imageLocation() const { return m_imageLocation; }
+    int imageLocation() const { return m_model->imageLocation(); }
     void setImageLocation(int location);
-    int imageType() const { return m_imageType; }
+    int imageType() const { return m_model->imageType(); }
     void setImageType(int type);
-    bool imageInside() const { return m_transform.inside; }
+    bool imageInside() const { return m_model->transform().inside; }
     void setImageInside(bool inside);
-    bool isProtected() const { return m_isProtected; }
+    bool isProtected() const { return m_model->isProtected(); }
     void setIsProtected(bool isProtected) override;
     bool isEditable() const override;
     void removeImage();
@@ -116,8 +123,8 @@ public:
 
     QColorSpace colorSpace() const { return m_colorSpace; }
     QRectF imageExtent() const { return m_imageExtent; }
-    QSizeF holderSize() const { return m_size; }
-    void setHolderSize(QSizeF size) { m_size = size; }
+    QSizeF holderSize() const { return m_model->holderSize(); }
+    void setHolderSize(QSizeF size) { m_model->setHolderSize(size); }
     QSizeF canvasSize() const { return m_canvasSize; }
     void setCanvasSize(QSizeF size);
 
@@ -128,18 +135,21 @@ public:
     static int imageTypeForImageLocation(int location);
     static QString baseNameFor(const QString &path);
     // A name not among `names`: no name gives 8 random characters; a missing extension is "png".
-    static QString uniqueName(const std::optional<QString> &name, const QStringList &names);
+    static QString uniqueName(const std::optional<QString> &name, const QStringList &names)
+    {
+        return LMImageholderModel::uniqueName(name, names);
+    }
 
     // --- Overlay ---
     // A name from a description, the person's file as a path, or empty; in one undo step.
     void setOverlayName(const QString &name);
-    QString overlayName() const { return m_overlay.name(); }
-    bool hasOverlayImage() const { return m_overlay.hasImage(); }
-    bool isBundleOverlay() const { return m_overlay.isBundleOverlay(); }
+    QString overlayName() const { return m_model->overlay().name(); }
+    bool hasOverlayImage() const { return m_model->overlay().hasImage(); }
+    bool isBundleOverlay() const { return m_model->overlay().isBundleOverlay(); }
     void setOverlayBlendName(const QString &name);
-    QString overlayBlendName() const { return m_overlay.blendName(); }
+    QString overlayBlendName() const { return m_model->overlay().blendName(); }
     void setOverlayIntensity(std::optional<double> intensity);
-    std::optional<double> overlayIntensity() const { return m_overlay.intensity(); }
+    std::optional<double> overlayIntensity() const { return m_model->overlay().intensity(); }
 
     // --- Settings panel ---
     // The panel the holder's list row shows, made on first demand.
@@ -190,7 +200,7 @@ public:
     bool isTextHolder() const override { return false; }
 
     // --- Effect chain ---
-    const std::vector<std::unique_ptr<VXEffect>> &effectsChain() const { return m_effects; }
+    const std::vector<std::unique_ptr<VXEffect>> &effectsChain() const { return m_model->effects(); }
     void setupEffects(const QVariantList &settings);
     // Appends the effect. The person's additions (with the holder's undo on) go through the
     // settings panel's effect list, made for them when needed, so each is one undo step.
@@ -201,7 +211,7 @@ public:
     // Takes the effect out of the chain without ending it; null when it is not in the chain.
     std::unique_ptr<VXEffect> takeEffect(const VXEffect *effect);
     QVariantList effectsSettings() const;
-    bool canCopyEffects() const { return !m_effects.empty(); }
+    bool canCopyEffects() const { return !m_model->effects().empty(); }
     void updateEffectSuccessors();
     void updateEffectsInstantly(bool now);
     void updateEffectsTimed();
@@ -231,7 +241,7 @@ public:
     // What the holder's row in the holder list shows: its title, subtitle and icon, and the
     // settings panel the open row holds with its height (none and 0 when the holder's class has
     // no settings interface).
-    virtual QString settingsTitle() const { return m_displayName; }
+    virtual QString settingsTitle() const { return m_model->displayName(); }
     virtual QString settingsSubtitle() const;
     virtual QImage settingsIcon() const;
     virtual QWidget *settingsView();
@@ -240,11 +250,17 @@ public:
     virtual void settingsLayoutDidLoad(QWidget *) {}
 
     // --- Crop and transform ---
-    platform::imaging::Image cropToSize(QSizeF area, QSizeF global, double scale);
+    // How a crop shrinks the picture: as highQualityScaling() says, or always by the slower
+    // resampling that keeps detail, as the final render asks.
+    enum class Scaling { asSet, highQuality };
+    platform::imaging::Image cropToSize(QSizeF area, QSizeF global, double scale, Scaling scaling = Scaling::asSet);
     virtual platform::imaging::Image inputImageForSize(QSizeF size);
     // Whether the crop starts from the holder's photo (not from a picture of its own).
     virtual bool cropsOwnPhoto() const { return true; }
-    void updateCrop(int mode);
+    // When the crop is made anew: at once; on the next pass of the event loop, however often it
+    // is asked for before; or once the changes have paused for cropDelay.
+    enum class CropUpdate { now, nextPass, afterPause };
+    void updateCrop(CropUpdate when);
     void updateCropTimed();
     void updateScreenCropTimed();
     void updateDrawMode();
@@ -255,13 +271,16 @@ public:
     platform::imaging::Image croppedImage();
     QRectF cropExtent() const { return m_cropExtent; }
     virtual QVariantMap globalsForSize(QSizeF size, double scale) const;
-    virtual QSizeF sizeForGlobalSize(QSizeF global) const { return m_size; }
+    virtual QSizeF sizeForGlobalSize(QSizeF global) const { return m_model->holderSize(); }
     // Pixels per point of the holder's window's screen, at least 1.
     double screenScale() const { return m_screenScale; }
     void setScreenScale(double scale);
     // Takes the scale of the screen the holder's window is on now.
     void updateScreenScale();
-    int drawMode() const { return m_drawMode; }
+    // What the picture is drawn for: the screen at a reduced scale while renders are slow, the
+    // screen at its full scale, or the final render at the size asked.
+    enum class DrawMode { reducedScreen, fullScreen, finalRender };
+    DrawMode drawMode() const { return m_drawMode; }
     // Whether the picture shown is the final one: drawn at the screen's full scale (a slow render
     // draws smaller first) with no crop or effect update waiting on its timer.
     bool showsFinalPicture() const;
@@ -276,20 +295,20 @@ public:
     // True while the person holds Control: crops are then made at full resolution.
     void setControlKeyHeld(bool held) { m_controlHeld = held; }
 
-    QPointF imagePosition() const { return m_transform.position; }
+    QPointF imagePosition() const { return m_model->transform().position; }
     void setImagePosition(QPointF position);
-    double imagePosX() const { return m_transform.position.x(); }
-    double imagePosY() const { return m_transform.position.y(); }
-    void setImagePosX(double x) { setImagePosition({x, m_transform.position.y()}); }
-    void setImagePosY(double y) { setImagePosition({m_transform.position.x(), y}); }
-    double imageScale() const { return m_transform.scale; }
+    double imagePosX() const { return imagePosition().x(); }
+    double imagePosY() const { return imagePosition().y(); }
+    void setImagePosX(double x) { setImagePosition({x, imagePosY()}); }
+    void setImagePosY(double y) { setImagePosition({imagePosX(), y}); }
+    double imageScale() const { return m_model->transform().scale; }
     void setImageScale(double scale);
-    double imageRotation() const { return m_transform.rotation; }
+    double imageRotation() const { return m_model->transform().rotation; }
     void setImageRotation(double degrees);
-    bool imageFlipped() const { return m_transform.flipped; }
+    bool imageFlipped() const { return m_model->transform().flipped; }
     void setImageFlipped(bool flipped);
-    void flipImage() { setImageFlipped(!m_transform.flipped); }
-    double aspectRatio() const { return m_aspectRatio; }
+    void flipImage() { setImageFlipped(!imageFlipped()); }
+    double aspectRatio() const { return m_model->aspectRatio(); }
     virtual void setAspectRatio(double ratio);
     // Whether the holder's shape follows its aspect ratio; a free holder takes any shape.
     virtual bool keepsAspectRatio() const { return true; }
@@ -310,7 +329,7 @@ public:
     virtual void setTexture(const QImage &texture) { m_texture = texture; }
     QRectF effectExtent() const { return m_effectExtent; }
     virtual void setEffectExtent(const QRectF &extent) { m_effectExtent = extent; }
-    platform::imaging::Image ciImageForSize(QSizeF global);
+    platform::imaging::Image ciImageForSize(QSizeF global, Scaling scaling = Scaling::asSet);
     QImage imageForSize(QSizeF global);
     QRectF printExtent() const { return m_printExtent; }
     const LMTextureRenderer &renderer() const { return *m_renderer; }
@@ -402,9 +421,10 @@ protected:
     void setOrgPoint(QPointF point) { m_orgPoint = point; }
     QRectF orgImageArea() const { return m_orgImageArea; }
     void setOrgImageArea(const QRectF &area) { m_orgImageArea = area; }
-    // Trackpad gestures running: 1 magnify, 2 rotate.
+    // The trackpad gestures running, as bits.
+    enum Gesture : unsigned { magnifyGesture = 1u << 0, rotateGesture = 1u << 1 };
     unsigned gesturesInProgress() const { return m_gestures; }
-    void addGesture(unsigned bit);
+    void addGesture(Gesture gesture);
     // The image position for a pointer moved by `delta` (layer points, y down) since the press.
     void dragImageBy(QPointF delta, Qt::KeyboardModifiers modifiers);
     // Margin between the holder's edge and its image area, kept by the guide lines.
@@ -423,8 +443,10 @@ protected:
     virtual void placeDropBadge();
 
 private:
-    // Without resources: a copy in memory, images as objects and the location included.
+    // The model's description once a name is given and a picture being read is in.
     QVariantMap describe(QVariantMap *resources, bool suppressImages);
+    // Gives a missing picture name and waits for a picture still being read.
+    void prepareDescription();
     void generalSetup();
     void setDefaults();
     bool isInWindow() const { return parentWidget() != nullptr; }
@@ -437,7 +459,7 @@ private:
     // For a crop that shrinks the holder's JPEG photo, on screen or in high quality: the photo
     // decoded at the smallest scale that covers its drawn size, with the plan in its pixels;
     // none when there is nothing to gain.
-    platform::imaging::Image reducedPhoto(QSizeF area, double scale, LMHolderGeometry::CropPlan &plan);
+    platform::imaging::Image reducedPhoto(QSizeF area, double scale, bool highQuality, LMHolderGeometry::CropPlan &plan);
     // Where an output lies relative to the crop it was made from, in crop widths and heights.
     static QRectF relativeExtent(const QRectF &output, const QRectF &crop);
     QString newImageName(const QString &forName);
@@ -448,37 +470,24 @@ private:
     QPointer<QObject> m_themeObject;
     LMHolderOwner *m_theme = nullptr;
     LMEnvironment *m_environment = nullptr;
-    VXCachedImage::Pointer m_image;
-    QString m_imageName;
-    QString m_displayName;
-    QString m_cloudIdentifier;
-    int m_imageLocation = 0;
-    int m_imageType = 0;
-    bool m_isProtected = false;
+    // The holder's state; this view shows it and turns the person's edits into its changes.
+    std::shared_ptr<LMImageholderModel> m_model;
     bool m_undoEnabled = true;
     bool m_gestureRunning = false;
     QColorSpace m_colorSpace;
     QRectF m_imageExtent;
-    QSizeF m_size{1, 1};
     QSizeF m_canvasSize{1, 1};
-    LMHolderOverlay m_overlay;
     bool m_showsDropZone = false;
     bool m_forbidImageReplacement = false;
     bool catalogDelegateIsThis() const;
     LMHolderSettingsPanel *m_settingsPanel = nullptr;
     void setOverlayNameChosen(const QString &name, bool chosen);
     void updateOverlay();
-    // Keys of the description this class does not read (the placement of a placed holder),
-    // written back unchanged.
-    QVariantMap m_otherKeys;
-
-    LMHolderGeometry::ImageTransform m_transform;
-    double m_aspectRatio = 0;
     QRectF m_imageArea;
     platform::imaging::Image m_croppedImage;
     QRectF m_cropExtent;
     double m_screenScale = 1.0;
-    int m_drawMode = 1;
+    DrawMode m_drawMode = DrawMode::fullScreen;
     double m_renderTimeFactor = 1.0;
     double m_lastRenderTime = 0;
     bool m_highQualityScaling = false;
@@ -487,7 +496,6 @@ private:
     std::shared_ptr<platform::foundation::Timer> m_updateCropTimer;
     std::shared_ptr<platform::foundation::Timer> m_updateScreenCropTimer;
 
-    std::vector<std::unique_ptr<VXEffect>> m_effects;
     bool m_effectChainNeedsUpdate = true;
     QVariantMap m_globalEffectSettings;
     bool m_hasGlobalSettings = false;
@@ -500,7 +508,6 @@ private:
     bool m_wasInWindow = false;
 
     // The package's image being read; its header already gave extent and alpha.
-    std::unique_ptr<LMImageLoad> m_load;
     int m_loadGeneration = 0;
     void startLoad(const QString &path);
     void finishLoad();

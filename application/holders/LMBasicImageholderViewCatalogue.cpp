@@ -26,7 +26,7 @@ int &catalogCategory()
 
 int LMBasicImageholderView::imageCatalogCategory() const
 {
-    if (m_imageType == 1 || (inherits("LMCanvasView") && m_imageType != 2))
+    if (m_model->imageType() == 1 || (inherits("LMCanvasView") && m_model->imageType() != 2))
         return 0;
     return 1;
 }

@@ -52,7 +52,7 @@ Image LMBasicImageholderView::emptyCropImage()
 
 Image LMBasicImageholderView::inputImageForSize(QSizeF)
 {
-    return m_image ? m_image->ciImage() : Image();
+    return m_model->image() ? m_model->image()->ciImage() : Image();
 }
 
 namespace {
@@ -65,21 +65,21 @@ double planShrink(const LMHolderGeometry::CropPlan &plan)
 
 }  // namespace
 
-Image LMBasicImageholderView::reducedPhoto(QSizeF area, double scale, LMHolderGeometry::CropPlan &plan)
+Image LMBasicImageholderView::reducedPhoto(QSizeF area, double scale, bool highQuality, LMHolderGeometry::CropPlan &plan)
 {
     // Only the holder's own photo has a file to decode at a reduced scale.
-    if (!m_image || !cropsOwnPhoto())
+    if (!m_model->image() || !cropsOwnPhoto())
         return {};
-    const QRectF whole(QPointF(), m_image->pixelSize());
+    const QRectF whole(QPointF(), m_model->image()->pixelSize());
     if (whole.isEmpty())
         return {};
     LMHolderGeometry::CropPlan reducedPlan =
-        LMHolderGeometry::cropPlan(whole, area, scale, m_transform, m_highQualityScaling);
+        LMHolderGeometry::cropPlan(whole, area, scale, m_model->transform(), highQuality);
     const double shrink = planShrink(reducedPlan);
     if (!(shrink < 1.0))
         return {};
     const Image reduced =
-        m_image->reducedCIImage(QSize(int(std::ceil(whole.width() * shrink)), int(std::ceil(whole.height() * shrink))));
+        m_model->image()->reducedCIImage(QSize(int(std::ceil(whole.width() * shrink)), int(std::ceil(whole.height() * shrink))));
     const QRectF extent = reduced.isNull() ? QRectF() : reduced.extent();
     const double k = extent.width() / whole.width();
     if (reduced.isNull() || !(k < 1.0) || std::abs(extent.height() - whole.height() * k) > 1.0)
@@ -98,17 +98,18 @@ Image LMBasicImageholderView::reducedPhoto(QSizeF area, double scale, LMHolderGe
     return reduced;
 }
 
-Image LMBasicImageholderView::cropToSize(QSizeF area, QSizeF, double scale)
+Image LMBasicImageholderView::cropToSize(QSizeF area, QSizeF, double scale, Scaling scaling)
 {
+    const bool highQuality = scaling == Scaling::highQuality || m_highQualityScaling;
     // A photo the crop shrinks is read at a reduced scale, without its whole decode.
     LMHolderGeometry::CropPlan plan;
-    Image source = reducedPhoto(area, scale, plan);
+    Image source = reducedPhoto(area, scale, highQuality, plan);
     if (source.isNull()) {
         source = inputImageForSize(area);
         if (source.isNull())
             return {};
         m_imageExtent = source.extent();
-        plan = LMHolderGeometry::cropPlan(m_imageExtent, area, scale, m_transform, m_highQualityScaling);
+        plan = LMHolderGeometry::cropPlan(m_imageExtent, area, scale, m_model->transform(), highQuality);
     }
     VXAffineTransformFilter &filter = sharedAffineFilter();
     filter.setValue(VXFilter::imageKey, QVariant::fromValue(source));
@@ -133,19 +134,19 @@ Image LMBasicImageholderView::cropToSize(QSizeF area, QSizeF, double scale)
     return lanczos->outputImage().cropped(scaled);
 }
 
-void LMBasicImageholderView::updateCrop(int mode)
+void LMBasicImageholderView::updateCrop(CropUpdate when)
 {
-    m_drawMode = m_renderTimeFactor <= 1.0 ? 1 : 0;
-    if (mode == 1) {
+    m_drawMode = m_renderTimeFactor <= 1.0 ? DrawMode::fullScreen : DrawMode::reducedScreen;
+    if (when == CropUpdate::now) {
         updateCropTimed();
         return;
     }
-    if (mode == 2 && m_updateCropTimer && m_updateCropTimer->isValid() && m_updateCropTimer->interval() == 0)
+    if (when == CropUpdate::nextPass && m_updateCropTimer && m_updateCropTimer->isValid() && m_updateCropTimer->interval() == 0)
         return;
     if (m_updateCropTimer)
         m_updateCropTimer->invalidate();
     m_updateCropTimer =
-        Timer::schedule(mode == 2 ? 0.0 : cropDelay, false, [this](Timer &) { updateCropTimed(); }, this);
+        Timer::schedule(when == CropUpdate::nextPass ? 0.0 : cropDelay, false, [this](Timer &) { updateCropTimed(); }, this);
 }
 
 void LMBasicImageholderView::updateCropTimed()
@@ -154,7 +155,7 @@ void LMBasicImageholderView::updateCropTimed()
         m_updateCropTimer->invalidate();
     m_updateCropTimer.reset();
     if (m_canvasSize.width() < 1) {
-        updateCrop(4);
+        updateCrop(CropUpdate::afterPause);
         return;
     }
     updateImageArea();
@@ -162,8 +163,8 @@ void LMBasicImageholderView::updateCropTimed()
         return;
     double scale = m_screenScale;
     if (m_controlHeld)
-        m_drawMode = 1;
-    else if (m_drawMode == 0)
+        m_drawMode = DrawMode::fullScreen;
+    else if (m_drawMode == DrawMode::reducedScreen)
         scale = m_screenScale / m_renderTimeFactor;
     m_updatingCrop = true;
     m_croppedImage = cropToSize(m_imageArea.size(), m_canvasSize, scale);
@@ -177,7 +178,7 @@ void LMBasicImageholderView::updateCropTimed()
 
 void LMBasicImageholderView::updateScreenCropTimed()
 {
-    m_drawMode = 1;
+    m_drawMode = DrawMode::fullScreen;
     m_renderTimeFactor = 1.0;
     m_lastRenderTime = 0;
     if (m_updateScreenCropTimer)
@@ -197,7 +198,7 @@ QImage LMBasicImageholderView::shownPictureFor(QSizeF pixels) const
 bool LMBasicImageholderView::showsFinalPicture() const
 {
     const auto waiting = [](const std::shared_ptr<platform::foundation::Timer> &timer) { return timer && timer->isValid(); };
-    return m_drawMode == 1 && !waiting(m_updateCropTimer) && !waiting(m_updateScreenCropTimer) && !waiting(m_updateEffectsTimer);
+    return m_drawMode == DrawMode::fullScreen && !waiting(m_updateCropTimer) && !waiting(m_updateScreenCropTimer) && !waiting(m_updateEffectsTimer);
 }
 
 void LMBasicImageholderView::updateDrawMode()
@@ -205,7 +206,7 @@ void LMBasicImageholderView::updateDrawMode()
     if (m_updateScreenCropTimer)
         m_updateScreenCropTimer->invalidate();
     m_updateScreenCropTimer.reset();
-    if (m_drawMode != 1)
+    if (m_drawMode != DrawMode::fullScreen)
         m_updateScreenCropTimer =
             Timer::schedule(cropDelay, false, [this](Timer &) { updateScreenCropTimed(); }, this);
 }
@@ -231,7 +232,7 @@ void LMBasicImageholderView::setImageArea(const QRectF &area)
 
 Image LMBasicImageholderView::croppedImage()
 {
-    if (m_croppedImage.isNull() && m_image) {
+    if (m_croppedImage.isNull() && m_model->image()) {
         updateImageArea();
         m_croppedImage = cropToSize(m_imageArea.size(), m_canvasSize, m_screenScale);
         if (!m_croppedImage.isNull())
@@ -253,37 +254,37 @@ void LMBasicImageholderView::setCanvasSize(QSizeF size)
 void LMBasicImageholderView::setScreenScale(double scale)
 {
     m_screenScale = scale;
-    updateCrop(2);
+    updateCrop(CropUpdate::nextPass);
 }
 
 void LMBasicImageholderView::setImagePosition(QPointF position)
 {
-    const QPointF old = m_transform.position;
+    const QPointF old = m_model->transform().position;
     if (!LMHolderGeometry::differs(old.x(), position.x()) && !LMHolderGeometry::differs(old.y(), position.y()))
         return;
     registerUndo(QStringLiteral("imagePosition"), old);
-    m_transform.position = position;
+    m_model->transform().position = position;
     emit valueChanged(QStringLiteral("imagePosX"));
     emit valueChanged(QStringLiteral("imagePosY"));
-    updateCrop(1);
+    updateCrop(CropUpdate::now);
 }
 
 void LMBasicImageholderView::setImageRotation(double degrees)
 {
-    if (!LMHolderGeometry::differs(m_transform.rotation, degrees))
+    if (!LMHolderGeometry::differs(m_model->transform().rotation, degrees))
         return;
-    registerUndo(QStringLiteral("imageRotation"), m_transform.rotation);
-    m_transform.rotation = LMHolderGeometry::normalisedRotation(degrees);
-    updateCrop(1);
+    registerUndo(QStringLiteral("imageRotation"), m_model->transform().rotation);
+    m_model->transform().rotation = LMHolderGeometry::normalisedRotation(degrees);
+    updateCrop(CropUpdate::now);
 }
 
 void LMBasicImageholderView::setImageScale(double scale)
 {
-    if (!LMHolderGeometry::differs(m_transform.scale, scale))
+    if (!LMHolderGeometry::differs(m_model->transform().scale, scale))
         return;
-    registerUndo(QStringLiteral("imageScale"), m_transform.scale);
-    m_transform.scale = LMHolderGeometry::clampedScale(scale);
-    if (m_transform.scale != scale) {
+    registerUndo(QStringLiteral("imageScale"), m_model->transform().scale);
+    m_model->transform().scale = LMHolderGeometry::clampedScale(scale);
+    if (m_model->transform().scale != scale) {
         // Bound controls show the limited value once the change that asked for more has passed.
         QPointer<LMBasicImageholderView> self(this);
         Timer::schedule(0, false, [self](Timer &) {
@@ -291,56 +292,56 @@ void LMBasicImageholderView::setImageScale(double scale)
                 emit self->valueChanged(QStringLiteral("imageScale"));
         });
     }
-    updateCrop(1);
+    updateCrop(CropUpdate::now);
 }
 
 void LMBasicImageholderView::setImageFlipped(bool flipped)
 {
-    registerUndo(QStringLiteral("imageFlipped"), m_transform.flipped);
-    m_transform.flipped = flipped;
-    updateCrop(2);
+    registerUndo(QStringLiteral("imageFlipped"), m_model->transform().flipped);
+    m_model->transform().flipped = flipped;
+    updateCrop(CropUpdate::nextPass);
 }
 
 void LMBasicImageholderView::setAspectRatio(double ratio)
 {
-    if (ratio == m_aspectRatio)
+    if (ratio == m_model->aspectRatio())
         return;
-    registerUndo(QStringLiteral("aspectRatio"), m_aspectRatio);
-    m_aspectRatio = LMHolderGeometry::clampedAspectRatio(ratio);
+    registerUndo(QStringLiteral("aspectRatio"), m_model->aspectRatio());
+    m_model->setAspectRatio(LMHolderGeometry::clampedAspectRatio(ratio));
 }
 
 LMHolderGeometry::Snap LMBasicImageholderView::snapAt(QPointF position, double scale) const
 {
-    return LMHolderGeometry::snapAt(position, scale, m_imageArea.size(), m_imageExtent.size(), m_transform.rotation,
-                                    m_transform.inside);
+    return LMHolderGeometry::snapAt(position, scale, m_imageArea.size(), m_imageExtent.size(), m_model->transform().rotation,
+                                    m_model->transform().inside);
 }
 
 QPointF LMBasicImageholderView::snapImageCenter(QPointF position) const
 {
-    return LMHolderGeometry::snapImageCenter(position, m_imageArea.size(), m_imageExtent.size(), m_transform);
+    return LMHolderGeometry::snapImageCenter(position, m_imageArea.size(), m_imageExtent.size(), m_model->transform());
 }
 
 double LMBasicImageholderView::snapImageScale(double scale) const
 {
-    return LMHolderGeometry::snapImageScale(scale, m_imageArea.size(), m_imageExtent.size(), m_transform);
+    return LMHolderGeometry::snapImageScale(scale, m_imageArea.size(), m_imageExtent.size(), m_model->transform());
 }
 
 double LMBasicImageholderView::maxCanvasWidth() const
 {
-    return LMHolderGeometry::maxCanvasWidth(m_imageExtent.size(), m_canvasSize, m_size, m_transform.scale,
-                                            m_transform.inside);
+    return LMHolderGeometry::maxCanvasWidth(m_imageExtent.size(), m_canvasSize, m_model->holderSize(), m_model->transform().scale,
+                                            m_model->transform().inside);
 }
 
 // --- Rendering ---
 
 void LMBasicImageholderView::setInputImage(const Image &image)
 {
-    if (m_drawMode == 2) {
+    if (m_drawMode == DrawMode::finalRender) {
         m_printImage = image;
         return;
     }
     if (m_cropExtent.width() > 0 && m_cropExtent.height() > 0)
-        renderImage(m_overlay.composedOver(image, m_cropExtent));
+        renderImage(m_model->overlay().composedOver(image, m_cropExtent));
 }
 
 void LMBasicImageholderView::renderImage(const Image &image)
@@ -365,16 +366,16 @@ QRectF LMBasicImageholderView::relativeExtent(const QRectF &output, const QRectF
                   output.width() / crop.width(), output.height() / crop.height());
 }
 
-Image LMBasicImageholderView::ciImageForSize(QSizeF global)
+Image LMBasicImageholderView::ciImageForSize(QSizeF global, Scaling scaling)
 {
     finishLoad();
     const QSizeF relative = sizeForGlobalSize(global);
     const QSizeF pixels(relative.width() * global.width(), relative.height() * global.height());
-    const int keptMode = m_drawMode;
-    m_drawMode = 2;
-    const Image crop = cropToSize(pixels, global, 1.0);
+    const DrawMode keptMode = m_drawMode;
+    m_drawMode = DrawMode::finalRender;
+    const Image crop = cropToSize(pixels, global, 1.0, scaling);
     m_printImage = {};
-    if (m_effects.empty()) {
+    if (m_model->effects().empty()) {
         setInputImage(crop);
     } else {
         std::vector<std::unique_ptr<VXEffect>> chain;
@@ -392,7 +393,7 @@ Image LMBasicImageholderView::ciImageForSize(QSizeF global)
         next->setInputImage(crop);
     }
     const QRectF cropExtent = crop.isNull() ? QRectF() : crop.extent();
-    Image result = m_overlay.composedOver(m_printImage, cropExtent);
+    Image result = m_model->overlay().composedOver(m_printImage, cropExtent);
     if (!result.isNull())
         m_printExtent = relativeExtent(result.extent(), cropExtent);
     m_printImage = {};

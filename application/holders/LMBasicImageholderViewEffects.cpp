@@ -32,8 +32,8 @@ void LMBasicImageholderView::setupEffects(const QVariantList &settings)
         manager->beginUndoGrouping();
     if (m_settingsPanel && m_settingsPanel->effectList())
         m_settingsPanel->effectList()->removeAllListEntries();
-    while (!m_effects.empty())
-        removeEffectAtIndex(qsizetype(m_effects.size()) - 1);
+    while (!m_model->effects().empty())
+        removeEffectAtIndex(qsizetype(m_model->effects().size()) - 1);
     for (const QVariant &entry : settings) {
         const QVariantMap dictionary = entry.toMap();
         std::unique_ptr<VXEffect> effect =
@@ -43,7 +43,7 @@ void LMBasicImageholderView::setupEffects(const QVariantList &settings)
         else
             Log::warning(QStringLiteral("No effect for dict: %1").arg(PropertyList::description(dictionary)));
     }
-    updateCrop(4);
+    updateCrop(CropUpdate::afterPause);
     if (manager)
         manager->endUndoGrouping();
 }
@@ -61,9 +61,9 @@ void LMBasicImageholderView::addEffect(std::unique_ptr<VXEffect> effect)
     if (undoManager())
         settingsPanel().settingsView();
     if (m_settingsPanel && m_settingsPanel->effectList())
-        m_settingsPanel->insertEffect(std::move(effect), qsizetype(m_effects.size()));
+        m_settingsPanel->insertEffect(std::move(effect), qsizetype(m_model->effects().size()));
     else
-        insertEffect(std::move(effect), qsizetype(m_effects.size()));
+        insertEffect(std::move(effect), qsizetype(m_model->effects().size()));
 }
 
 void LMBasicImageholderView::observe(VXEffect &effect)
@@ -78,11 +78,11 @@ void LMBasicImageholderView::insertEffect(std::unique_ptr<VXEffect> effect, qsiz
 {
     if (!effect)
         return;
-    index = std::clamp<qsizetype>(index, 0, qsizetype(m_effects.size()));
+    index = std::clamp<qsizetype>(index, 0, qsizetype(m_model->effects().size()));
     observe(*effect);
     effect->setUndoManager(theme() ? theme()->undoManager() : nullptr);
     VXEffect &inserted = *effect;
-    m_effects.insert(m_effects.begin() + index, std::move(effect));
+    m_model->effects().insert(m_model->effects().begin() + index, std::move(effect));
     if (m_hasGlobalSettings)
         inserted.setGlobalSettings(m_globalEffectSettings);
     m_effectChainNeedsUpdate = true;
@@ -92,15 +92,15 @@ void LMBasicImageholderView::insertEffect(std::unique_ptr<VXEffect> effect, qsiz
 
 void LMBasicImageholderView::moveEffectFromIndex(qsizetype from, qsizetype to)
 {
-    const qsizetype count = qsizetype(m_effects.size());
+    const qsizetype count = qsizetype(m_model->effects().size());
     if (from < 0 || from >= count || to < 0 || to >= count) {
         Log::line(QStringLiteral("Warning tried to move effect #%1 -> #%2 (count = %3)").arg(from).arg(to).arg(count),
                   Log::Level::Warning);
         return;
     }
-    std::unique_ptr<VXEffect> effect = std::move(m_effects[from]);
-    m_effects.erase(m_effects.begin() + from);
-    m_effects.insert(m_effects.begin() + to, std::move(effect));
+    std::unique_ptr<VXEffect> effect = std::move(m_model->effects()[from]);
+    m_model->effects().erase(m_model->effects().begin() + from);
+    m_model->effects().insert(m_model->effects().begin() + to, std::move(effect));
     m_effectChainNeedsUpdate = true;
     updateEffectsInstantly(false);
     effectChainChanged();
@@ -108,25 +108,25 @@ void LMBasicImageholderView::moveEffectFromIndex(qsizetype from, qsizetype to)
 
 void LMBasicImageholderView::removeEffectAtIndex(qsizetype index)
 {
-    const qsizetype count = qsizetype(m_effects.size());
+    const qsizetype count = qsizetype(m_model->effects().size());
     if (index < 0 || index >= count) {
         Log::warning(QStringLiteral("Tried to remove Effect %1 out of Range %2").arg(index).arg(count));
         return;
     }
-    takeEffect(m_effects[index].get());
+    takeEffect(m_model->effects()[index].get());
 }
 
 std::unique_ptr<VXEffect> LMBasicImageholderView::takeEffect(const VXEffect *effect)
 {
-    const auto found = std::find_if(m_effects.begin(), m_effects.end(),
+    const auto found = std::find_if(m_model->effects().begin(), m_model->effects().end(),
                                     [effect](const std::unique_ptr<VXEffect> &item) { return item.get() == effect; });
-    if (!effect || found == m_effects.end())
+    if (!effect || found == m_model->effects().end())
         return nullptr;
     NotificationCenter::defaultCenter().removeObserver(static_cast<const void *>(this), VXEffect::needsUpdateNotification,
                                                        static_cast<const QObject *>(effect));
     std::unique_ptr<VXEffect> taken = std::move(*found);
     taken->setSuccessor(nullptr);
-    m_effects.erase(found);
+    m_model->effects().erase(found);
     m_effectChainNeedsUpdate = true;
     updateEffectsInstantly(false);
     effectChainChanged();
@@ -135,19 +135,13 @@ std::unique_ptr<VXEffect> LMBasicImageholderView::takeEffect(const VXEffect *eff
 
 QVariantList LMBasicImageholderView::effectsSettings() const
 {
-    QVariantList list;
-    for (const auto &effect : m_effects) {
-        QVariantMap settings = effect->settings();
-        settings.insert(QStringLiteral("name"), effect->name());
-        list.append(settings);
-    }
-    return list;
+    return m_model->effectsSettings();
 }
 
 void LMBasicImageholderView::updateEffectSuccessors()
 {
     VXEffectSuccessor *next = this;
-    for (auto effect = m_effects.rbegin(); effect != m_effects.rend(); ++effect) {
+    for (auto effect = m_model->effects().rbegin(); effect != m_model->effects().rend(); ++effect) {
         (*effect)->setSuccessor(next);
         next = effect->get();
     }
@@ -156,7 +150,7 @@ void LMBasicImageholderView::updateEffectSuccessors()
 
 VXEffectSuccessor *LMBasicImageholderView::firstSuccessor()
 {
-    return m_effects.empty() ? static_cast<VXEffectSuccessor *>(this) : m_effects.front().get();
+    return m_model->effects().empty() ? static_cast<VXEffectSuccessor *>(this) : m_model->effects().front().get();
 }
 
 void LMBasicImageholderView::updateEffectsInstantly(bool now)
@@ -187,7 +181,7 @@ void LMBasicImageholderView::updateEffectsTimed()
         ++m_effectRuns;
         firstSuccessor()->setInputImage(crop);
     } else if (!m_updatingCrop) {
-        updateCrop(1);
+        updateCrop(CropUpdate::now);
     }
 }
 
@@ -213,7 +207,7 @@ void LMBasicImageholderView::setGlobalEffectSettings(const QVariantMap &globals)
 
 void LMBasicImageholderView::activateEffectsChain()
 {
-    updateCrop(1);
+    updateCrop(CropUpdate::now);
 }
 
 void LMBasicImageholderView::copyAllEffects()
@@ -239,10 +233,10 @@ void LMBasicImageholderView::pasteAllEffects()
 
 void LMBasicImageholderView::copyEffectSettings(qsizetype index)
 {
-    if (index < 0 || index >= qsizetype(m_effects.size()))
+    if (index < 0 || index >= qsizetype(m_model->effects().size()))
         return;
-    QVariantMap settings = m_effects[index]->settings();
-    settings.insert(QStringLiteral("name"), m_effects[index]->name());
+    QVariantMap settings = m_model->effects()[index]->settings();
+    settings.insert(QStringLiteral("name"), m_model->effects()[index]->name());
     platform::appkit::Pasteboard::general().clearContents();
     if (!platform::appkit::Pasteboard::general().setPropertyList(settings, effectSettingsPasteboardType))
         Log::warning(QStringLiteral("Pasteboard did not accept: %1").arg(PropertyList::description(settings)));
@@ -250,12 +244,12 @@ void LMBasicImageholderView::copyEffectSettings(qsizetype index)
 
 bool LMBasicImageholderView::acceptPasteForEffect(qsizetype index) const
 {
-    if (index < 0 || index >= qsizetype(m_effects.size()))
+    if (index < 0 || index >= qsizetype(m_model->effects().size()))
         return false;
     const std::optional<QVariant> settings =
         platform::appkit::Pasteboard::general().propertyList(effectSettingsPasteboardType);
     return settings && settings->typeId() == QMetaType::QVariantMap
-           && settings->toMap().value(QStringLiteral("name")).toString() == m_effects[index]->name();
+           && settings->toMap().value(QStringLiteral("name")).toString() == m_model->effects()[index]->name();
 }
 
 void LMBasicImageholderView::pasteEffectSettings(qsizetype index)
@@ -267,7 +261,7 @@ void LMBasicImageholderView::pasteEffectSettings(qsizetype index)
     platform::foundation::UndoManager *manager = theme() ? theme()->undoManager() : nullptr;
     if (manager)
         manager->beginUndoGrouping();
-    m_effects[index]->setValue(QStringLiteral("settings"), settings);
+    m_model->effects()[index]->setValue(QStringLiteral("settings"), settings);
     if (manager) {
         manager->setActionName(QVXExtension::localized(QStringLiteral("Paste Effect Settings")));
         manager->endUndoGrouping();
@@ -320,9 +314,9 @@ void LMBasicImageholderView::effectPickerDidSelectEffect(VXEffectPicker *, std::
 void LMBasicImageholderView::showEffectAddEffectPanel()
 {
     // The preview is judged on a picture of full screen quality.
-    if (m_drawMode != 1) {
+    if (m_drawMode != DrawMode::fullScreen) {
         m_renderTimeFactor = 0;
-        updateCrop(1);
+        updateCrop(CropUpdate::now);
     }
     QWidget *button = m_settingsPanel ? m_settingsPanel->addEffectButton() : nullptr;
     VXEffectPicker::sharedEffectPicker().showPickerOver(button ? button : this, window(), this);
@@ -393,5 +387,5 @@ void LMBasicImageholderView::updateScreenScale()
 void LMBasicImageholderView::resizeEvent(QResizeEvent *event)
 {
     View::resizeEvent(event);
-    updateCrop(4);
+    updateCrop(CropUpdate::afterPause);
 }

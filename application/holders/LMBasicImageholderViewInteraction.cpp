@@ -330,9 +330,9 @@ void LMBasicImageholderView::askForNewImage()
     if (!m_isActive)
         setIsActive(true);
     // The application's own pictures come from the catalogue, the person's from the open panel.
-    if (m_imageLocation == LMImageLocator::background)
+    if (m_model->imageLocation() == LMImageLocator::background)
         presentImageCatalog(0);
-    else if (m_imageLocation == LMImageLocator::object)
+    else if (m_model->imageLocation() == LMImageLocator::object)
         presentImageCatalog(1);
     else
         showOpenDialog();
@@ -340,9 +340,9 @@ void LMBasicImageholderView::askForNewImage()
 
 // --- Gestures and the image ring ---
 
-void LMBasicImageholderView::addGesture(unsigned bit)
+void LMBasicImageholderView::addGesture(Gesture gesture)
 {
-    m_gestures |= bit;
+    m_gestures |= gesture;
     setGestureRunning(m_gestures != 0);
 }
 
@@ -360,28 +360,28 @@ void LMBasicImageholderView::magnify(const Event &event)
 {
     if (!m_isActive)
         return;
-    if (!(m_gestures & 1)) {
-        addGesture(1);
+    if (!(m_gestures & magnifyGesture)) {
+        addGesture(magnifyGesture);
         if (!m_isScalingImageRing)
             m_newBaseImageScale = imageScale();
     }
     m_newBaseImageScale *= 1 + event.magnification;
     applyImageScale(m_newBaseImageScale, event.modifierFlags);
-    updateCrop(1);
+    updateCrop(CropUpdate::now);
 }
 
 void LMBasicImageholderView::rotate(const Event &event)
 {
     if (!m_isActive)
         return;
-    if (!(m_gestures & 2)) {
-        addGesture(2);
+    if (!(m_gestures & rotateGesture)) {
+        addGesture(rotateGesture);
         if (!m_isRotatingImageRing)
             m_newBaseImageRotation = imageRotation();
     }
     m_newBaseImageRotation += event.rotation;
     setImageRotation(LMModifierKeys::steppedRotation(m_newBaseImageRotation, event.modifierFlags));
-    updateCrop(1);
+    updateCrop(CropUpdate::now);
 }
 
 void LMBasicImageholderView::endGesture()
@@ -394,7 +394,7 @@ void LMBasicImageholderView::endGesture()
 
 void LMBasicImageholderView::rotationViewDidRotateTo(VXRotationView *, double degrees, bool inProgress)
 {
-    if (!m_isRotatingImageRing && !(m_gestures & 2))
+    if (!m_isRotatingImageRing && !(m_gestures & rotateGesture))
         m_newBaseImageRotation = imageRotation();
     setImageRotation(LMModifierKeys::steppedRotation(m_newBaseImageRotation + degrees, m_lastModifiers));
     m_isRotatingImageRing = inProgress;
@@ -402,7 +402,7 @@ void LMBasicImageholderView::rotationViewDidRotateTo(VXRotationView *, double de
 
 void LMBasicImageholderView::rotationViewDidResizeTo(VXRotationView *, double factor, bool inProgress)
 {
-    if (!m_isScalingImageRing && !(m_gestures & 1))
+    if (!m_isScalingImageRing && !(m_gestures & magnifyGesture))
         m_newBaseImageScale = imageScale();
     applyImageScale(m_newBaseImageScale * factor, m_lastModifiers);
     m_isScalingImageRing = inProgress;

@@ -45,8 +45,6 @@ namespace ImageProperty = platform::imaging::ImageProperty;
 
 namespace {
 
-const QString keyCanvasAspectRatio = QStringLiteral("aspectRatio");
-const QString keyDepthFactor = QStringLiteral("depthFactor");
 // Also the name of the undo step, hence the word a person reads.
 const QString keyDescriptionString = QStringLiteral("description");
 
@@ -77,7 +75,8 @@ struct NoActions {
 }  // namespace
 
 LMCanvasView::LMCanvasView(QWidget *parent)
-    : m_layer3D(std::make_shared<VX3DLayer>())
+    : LMBasicImageholderView(nullptr, std::make_shared<LMCanvasModel>())
+    , m_layer3D(std::make_shared<VX3DLayer>())
     , m_layer3DControls(std::make_shared<VX3DLayer>())
     , m_controlsLayer(std::make_shared<Layer>())
     , m_sceneLayer(std::make_shared<platform::scene::SceneLayer>())
@@ -91,7 +90,7 @@ LMCanvasView::LMCanvasView(QWidget *parent)
     for (const auto &perspective : {m_layer3D, m_layer3DControls}) {
         perspective->setMasksToBounds(true);
         perspective->setUseHeight(true);
-        perspective->setFov(m_fov);
+        perspective->setFov(canvasState().fov());
     }
     m_layer3DControls->addSublayer(m_controlsLayer);
     m_drop = new LMCanvasDrop(this);
@@ -206,7 +205,7 @@ void LMCanvasView::setEnvironment(LMEnvironment *environment)
         return;
     NoActions noActions;
     environment->setRatio(aspectRatio());
-    environment->setFieldOfView(m_fov);
+    environment->setFieldOfView(canvasState().fov());
     m_sceneLayer->setScene(environment->scene());
     m_sceneLayer->setPointOfView(environment->cameraNode());
     environment->scene()->setBackgroundContents(texture());
@@ -223,25 +222,25 @@ QVariantMap LMCanvasView::globalsForSize(QSizeF size, double scale) const
 
 void LMCanvasView::setFov(double degreesValue)
 {
-    if (!std::isfinite(degreesValue) || !LMHolderGeometry::differs(m_fov, degreesValue))
+    if (!std::isfinite(degreesValue) || !LMHolderGeometry::differs(canvasState().fov(), degreesValue))
         return;
-    registerUndo(QStringLiteral("fov"), m_fov);
-    m_fov = degreesValue;
+    registerUndo(QStringLiteral("fov"), canvasState().fov());
+    canvasState().setFov(degreesValue);
     NoActions noActions;
-    m_layer3DControls->setFov(m_fov);
-    m_layer3D->setFov(m_fov);
+    m_layer3DControls->setFov(canvasState().fov());
+    m_layer3D->setFov(canvasState().fov());
     if (environment())
-        environment()->setFieldOfView(m_fov);
+        environment()->setFieldOfView(canvasState().fov());
 }
 
 double LMCanvasView::depthFactor() const
 {
-    return std::sin(qDegreesToRadians(90 - m_fov / 2)) / std::sin(qDegreesToRadians(m_fov / 2));
+    return canvasState().depthFactor();
 }
 
 double LMCanvasView::focalLength() const
 {
-    return VX3DLayer::fullFrameDiagonal / (2 * std::tan(qDegreesToRadians(m_fov / 2)));
+    return VX3DLayer::fullFrameDiagonal / (2 * std::tan(qDegreesToRadians(canvasState().fov() / 2)));
 }
 
 void LMCanvasView::setFocalLength(double millimetres)
@@ -258,11 +257,11 @@ void LMCanvasView::setupWithDictionary(const QVariantMap &description)
     LMBasicImageholderView::setupWithDictionary(description);
     const bool undo = undoEnabled();
     setUndoEnabled(false);
-    if (const std::optional<double> ratio = LMDescriptionValues::number(description, keyCanvasAspectRatio))
+    if (const std::optional<double> ratio = LMDescriptionValues::number(description, LMCanvasModel::keyCanvasAspectRatio))
         setAspectRatio(*ratio);
     // Stored factors are read in single precision, as they always were: the angle they give
     // must not move between a save and the next opening.
-    if (const std::optional<double> stored = LMDescriptionValues::number(description, keyDepthFactor)) {
+    if (const std::optional<double> stored = LMDescriptionValues::number(description, LMCanvasModel::keyDepthFactor)) {
         const float d = float(*stored);
         if (d > 0 && std::isfinite(d * d + 1.0f)) {
             const float root = std::sqrt(d * d + 1.0f);
@@ -272,15 +271,7 @@ void LMCanvasView::setupWithDictionary(const QVariantMap &description)
     }
     setUndoEnabled(undo);
     if (parentWidget())
-        updateCrop(1);
-}
-
-QVariantMap LMCanvasView::saveDictionaryWithResources(QVariantMap &resources, bool suppressImages)
-{
-    QVariantMap description = LMBasicImageholderView::saveDictionaryWithResources(resources, suppressImages);
-    description.insert(keyCanvasAspectRatio, aspectRatio());
-    description.insert(keyDepthFactor, depthFactor());
-    return description;
+        updateCrop(CropUpdate::now);
 }
 
 void LMCanvasView::setDescriptionString(const QString &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/holders/LMBasicImageholderView.h"
+#include "application/holders/LMCanvasModel.h"
 
 #include "library/effects/VXCropFactorController.h"
 
@@ -65,7 +66,7 @@ public:
 
     // --- Perspective ---
     // Vertical, in degrees.
-    double fov() const { return m_fov; }
+    double fov() const { return canvasState().fov(); }
     void setFov(double degrees);
     double depthFactor() const;
     // Millimetres, for a full-frame lens.
@@ -74,7 +75,6 @@ public:
 
     // --- Description ---
     void setupWithDictionary(const QVariantMap &description) override;
-    QVariantMap saveDictionaryWithResources(QVariantMap &resources, bool suppressImages) override;
     // The theme's description text; the description view shows it and edits it.
     QString descriptionString() const { return m_descriptionString; }
     void setDescriptionString(const QString &text);
@@ -160,7 +160,8 @@ private:
 
     QColor m_backgroundColor = Qt::white;
     QSizeF m_margin{20, 20};
-    double m_fov = 60;
+    // The canvas's state; the view's model, of the kind this view makes.
+    LMCanvasModel &canvasState() const { return static_cast<LMCanvasModel &>(*model()); }
     std::shared_ptr<VX3DLayer> m_layer3D;
     std::shared_ptr<VX3DLayer> m_layer3DControls;
     std::shared_ptr<platform::animation::Layer> m_controlsLayer;

@@ -52,16 +52,6 @@ bool replaying(const platform::foundation::UndoManager *manager)
     return manager && (manager->isUndoing() || manager->isRedoing());
 }
 
-const QString keyLocationX = QStringLiteral("location.x");
-const QString keyLocationY = QStringLiteral("location.y");
-const QString keyLocationZ = QStringLiteral("location.z");
-const QString keySizeWidth = QStringLiteral("size.width");
-const QString keySizeHeight = QStringLiteral("size.height");
-const QString keyRotationX = QStringLiteral("rotation.x");
-const QString keyRotationY = QStringLiteral("rotation.y");
-const QString keyRotationZ = QStringLiteral("rotation.z");
-const QString keyProportional = QStringLiteral("proportional");
-const QString keyAspectRatio = QStringLiteral("aspectRatio");
 const QString rotationKeys[3] = {QStringLiteral("rotationX"), QStringLiteral("rotationY"), QStringLiteral("rotationZ")};
 
 // Layers count y down the screen, the placement counts it up: the same turn seen mirrored.
@@ -88,8 +78,8 @@ bool mousePressed()
 
 }  // namespace
 
-LMPlaceholderView::LMPlaceholderView(LMHolderOwner *theme)
-    : LMBasicImageholderView(theme), m_idName(LMUniqueId::nextIdName()), m_imageLayer(std::make_shared<Layer>())
+LMPlaceholderView::LMPlaceholderView(LMHolderOwner *theme, std::shared_ptr<LMPlaceholderModel> model)
+    : LMBasicImageholderView(theme, model ? std::move(model) : std::make_shared<LMPlaceholderModel>()), m_idName(LMUniqueId::nextIdName()), m_imageLayer(std::make_shared<Layer>())
 {
     setHolderSize({0.5, 0.5});
     m_imageLayer->setName(m_idName);
@@ -134,10 +124,10 @@ LMCanvasView *LMPlaceholderView::canvas() const
 
 void LMPlaceholderView::setPosition(QPointF position)
 {
-    if (!LMHolderGeometry::differs(m_position.x(), position.x()) && !LMHolderGeometry::differs(m_position.y(), position.y()))
+    if (!LMHolderGeometry::differs(placement().position().x(), position.x()) && !LMHolderGeometry::differs(placement().position().y(), position.y()))
         return;
-    registerUndo(QStringLiteral("position"), m_position);
-    m_position = position;
+    registerUndo(QStringLiteral("position"), placement().position());
+    placement().setPosition(position);
     updateLayoutInstantly(mousePressed());
     emit valueChanged(QStringLiteral("positionX"));
     emit valueChanged(QStringLiteral("positionY"));
@@ -145,20 +135,20 @@ void LMPlaceholderView::setPosition(QPointF position)
 
 void LMPlaceholderView::setPositionZ(double z)
 {
-    if (!LMHolderGeometry::differs(m_positionZ, z))
+    if (!LMHolderGeometry::differs(placement().positionZ(), z))
         return;
-    registerUndo(QStringLiteral("positionZ"), m_positionZ);
-    m_positionZ = z;
+    registerUndo(QStringLiteral("positionZ"), placement().positionZ());
+    placement().setPositionZ(z);
     updateLayoutInstantly(mousePressed());
     emit valueChanged(QStringLiteral("positionZ"));
 }
 
 void LMPlaceholderView::setRotation(int axis, double degrees)
 {
-    if (!LMHolderGeometry::differs(m_rotation[axis], degrees))
+    if (!LMHolderGeometry::differs(placement().rotation()[axis], degrees))
         return;
-    registerUndo(rotationKeys[axis], m_rotation[axis]);
-    m_rotation[axis] = LMHolderGeometry::normalisedRotation(degrees);
+    registerUndo(rotationKeys[axis], placement().rotation()[axis]);
+    placement().rotation()[axis] = LMHolderGeometry::normalisedRotation(degrees);
     updateLayoutInstantly(mousePressed());
     emit valueChanged(rotationKeys[axis]);
 }
@@ -166,7 +156,7 @@ void LMPlaceholderView::setRotation(int axis, double degrees)
 QSizeF LMPlaceholderView::sizeForGlobalSize(QSizeF global) const
 {
     const QSizeF size = holderSize();
-    if (!m_proportional)
+    if (!placement().proportional())
         return size;
     const double ratio = aspectRatio() > 0 ? aspectRatio() : 1.0;
     const double height = global.height() > 0 ? global.width() * size.width() / ratio / global.height() : size.height();
@@ -181,7 +171,7 @@ void LMPlaceholderView::setSize(QSizeF size)
     registerUndo(QStringLiteral("size"), old);
     if (undoEnabled()) {
         setHolderSize({std::max(size.width(), minimalSize), std::max(size.height(), minimalSize)});
-        if (m_proportional && m_canvas && !replaying(undoManager()))
+        if (placement().proportional() && m_canvas && !replaying(undoManager()))
             setHolderSize(sizeForGlobalSize(canvasSize()));
     } else {
         setHolderSize(size);
@@ -199,7 +189,7 @@ void LMPlaceholderView::setSize(QSizeF size)
                 emit self->valueChanged(field);
         });
     }
-    updateCrop(4);
+    updateCrop(CropUpdate::afterPause);
     updateLayoutInstantly(mousePressed());
     emit valueChanged(QStringLiteral("sizeWidth"));
     emit valueChanged(QStringLiteral("sizeHeight"));
@@ -207,13 +197,13 @@ void LMPlaceholderView::setSize(QSizeF size)
 
 void LMPlaceholderView::setProportional(bool proportional)
 {
-    if (proportional == m_proportional)
+    if (proportional == placement().proportional())
         return;
     platform::foundation::UndoManager *manager = undoManager();
     if (manager)
         manager->beginUndoGrouping();
-    registerUndo(QStringLiteral("proportional"), m_proportional);
-    m_proportional = proportional;
+    registerUndo(QStringLiteral("proportional"), placement().proportional());
+    placement().setProportional(proportional);
     showSettingsOfMode();
     if (m_resizeView)
         m_resizeView->setAllowedSides(proportional ? VXResizeView::Left | VXResizeView::Right : VXResizeView::AllSides);
@@ -273,9 +263,9 @@ LMPlacementSettings *LMPlaceholderView::placementSettings() const
 void LMPlaceholderView::showSettingsOfMode()
 {
     if (m_proportionalSettings)
-        m_proportionalSettings->setVisible(m_proportional);
+        m_proportionalSettings->setVisible(placement().proportional());
     if (m_nonProportionalSettings)
-        m_nonProportionalSettings->setVisible(!m_proportional);
+        m_nonProportionalSettings->setVisible(!placement().proportional());
 }
 
 void LMPlaceholderView::setAspectRatio(double ratio)
@@ -286,7 +276,7 @@ void LMPlaceholderView::setAspectRatio(double ratio)
     if (manager)
         manager->beginUndoGrouping();
     const QSizeF canvas = canvasSize();
-    if (m_proportional && undoEnabled() && m_canvas && canvas.width() > 0 && !replaying(manager)) {
+    if (placement().proportional() && undoEnabled() && m_canvas && canvas.width() > 0 && !replaying(manager)) {
         // The holder keeps its area in pixels; its height follows the new width.
         const double area = holderSize().width() * holderSize().height() * canvas.height() / canvas.width();
         LMBasicImageholderView::setAspectRatio(ratio);
@@ -301,7 +291,7 @@ void LMPlaceholderView::setAspectRatio(double ratio)
 void LMPlaceholderView::setCanvasSize(QSizeF size)
 {
     LMBasicImageholderView::setCanvasSize(size);
-    if (m_proportional && size.width() > 0 && size.height() > 0) {
+    if (placement().proportional() && size.width() > 0 && size.height() > 0) {
         const bool undo = undoEnabled();
         setUndoEnabled(false);
         setSize(sizeForGlobalSize(size));
@@ -311,14 +301,14 @@ void LMPlaceholderView::setCanvasSize(QSizeF size)
 
 Transform3D LMPlaceholderView::rotationTransform() const
 {
-    return VXRotationTransform(m_rotation[0], m_rotation[1], m_rotation[2]);
+    return VXRotationTransform(placement().rotation()[0], placement().rotation()[1], placement().rotation()[2]);
 }
 
 Transform3D LMPlaceholderView::inverseRotationTransform() const
 {
-    return Transform3D::rotation(qDegreesToRadians(-m_rotation[0]), 1, 0, 0)
-        .rotated(qDegreesToRadians(-m_rotation[1]), 0, 1, 0)
-        .rotated(qDegreesToRadians(-m_rotation[2]), 0, 0, 1);
+    return Transform3D::rotation(qDegreesToRadians(-placement().rotation()[0]), 1, 0, 0)
+        .rotated(qDegreesToRadians(-placement().rotation()[1]), 0, 1, 0)
+        .rotated(qDegreesToRadians(-placement().rotation()[2]), 0, 0, 1);
 }
 
 // --- Description ---
@@ -327,11 +317,11 @@ void LMPlaceholderView::setupWithDictionary(const QVariantMap &description)
 {
     const bool undo = undoEnabled();
     setUndoEnabled(false);
-    setPosition({LMDescriptionValues::number(description, keyLocationX).value_or(m_position.x()),
-                 LMDescriptionValues::number(description, keyLocationY).value_or(m_position.y())});
-    if (const std::optional<double> z = LMDescriptionValues::number(description, keyLocationZ))
+    setPosition({LMDescriptionValues::number(description, LMPlaceholderModel::keyLocationX).value_or(placement().position().x()),
+                 LMDescriptionValues::number(description, LMPlaceholderModel::keyLocationY).value_or(placement().position().y())});
+    if (const std::optional<double> z = LMDescriptionValues::number(description, LMPlaceholderModel::keyLocationZ))
         setPositionZ(*z);
-    const QString keys[3] = {keyRotationX, keyRotationY, keyRotationZ};
+    const QString keys[3] = {LMPlaceholderModel::keyRotationX, LMPlaceholderModel::keyRotationY, LMPlaceholderModel::keyRotationZ};
     for (int axis = 0; axis < 3; ++axis)
         if (const std::optional<double> degrees = LMDescriptionValues::number(description, keys[axis]))
             setRotation(axis, *degrees);
@@ -340,33 +330,17 @@ void LMPlaceholderView::setupWithDictionary(const QVariantMap &description)
     LMBasicImageholderView::setupWithDictionary(description);
 
     setUndoEnabled(false);
-    setSize({LMDescriptionValues::number(description, keySizeWidth).value_or(holderSize().width()),
-             LMDescriptionValues::number(description, keySizeHeight).value_or(holderSize().height())});
-    setProportional(LMDescriptionValues::flag(description, keyProportional).value_or(false));
-    setAspectRatio(LMDescriptionValues::number(description, keyAspectRatio).value_or(0));
+    setSize({LMDescriptionValues::number(description, LMPlaceholderModel::keySizeWidth).value_or(holderSize().width()),
+             LMDescriptionValues::number(description, LMPlaceholderModel::keySizeHeight).value_or(holderSize().height())});
+    setProportional(LMDescriptionValues::flag(description, LMPlaceholderModel::keyProportional).value_or(false));
+    setAspectRatio(LMDescriptionValues::number(description, LMPlaceholderModel::keyAspectRatio).value_or(0));
     setUndoEnabled(undo);
-    updateCrop(1);
+    updateCrop(CropUpdate::now);
 }
 
-QVariantMap LMPlaceholderView::saveDictionaryWithResources(QVariantMap &resources, bool suppressImages)
+QVariantMap LMPlaceholderView::infoForCanvasSize(QSizeF canvas, Scaling scaling)
 {
-    QVariantMap description = LMBasicImageholderView::saveDictionaryWithResources(resources, suppressImages);
-    description.insert(keyLocationX, m_position.x());
-    description.insert(keyLocationY, m_position.y());
-    description.insert(keyLocationZ, m_positionZ);
-    description.insert(keySizeWidth, holderSize().width());
-    description.insert(keySizeHeight, holderSize().height());
-    description.insert(keyRotationX, m_rotation[0]);
-    description.insert(keyRotationY, m_rotation[1]);
-    description.insert(keyRotationZ, m_rotation[2]);
-    description.insert(keyProportional, m_proportional);
-    description.insert(keyAspectRatio, aspectRatio());
-    return description;
-}
-
-QVariantMap LMPlaceholderView::infoForCanvasSize(QSizeF canvas)
-{
-    const platform::imaging::Image image = ciImageForSize(canvas);
+    const platform::imaging::Image image = ciImageForSize(canvas, scaling);
     QVariantMap info = placementForCanvasSize(canvas, printExtent());
     if (!image.isNull())
         info.insert(QStringLiteral("image"), QVariant::fromValue(image));
@@ -400,14 +374,14 @@ QVariantMap LMPlaceholderView::placementForCanvasSize(QSizeF canvas, QRectF pe) 
     const double ew = s.width() * pe.width();
     const double eh = s.height() * pe.height();
     return {
-        {keySizeWidth, 2 * ew},
-        {keySizeHeight, 2 * eh / r},
-        {keyLocationX, 2 * m_position.x() - 1 + ew - s.width() - 2 * s.width() * pe.x()},
-        {keyLocationY, (2 * m_position.y() - 1 + eh - s.height() - 2 * s.height() * pe.y()) / r},
-        {keyLocationZ, m_positionZ},
-        {keyRotationX, m_rotation[0]},
-        {keyRotationY, m_rotation[1]},
-        {keyRotationZ, m_rotation[2]},
+        {LMPlaceholderModel::keySizeWidth, 2 * ew},
+        {LMPlaceholderModel::keySizeHeight, 2 * eh / r},
+        {LMPlaceholderModel::keyLocationX, 2 * placement().position().x() - 1 + ew - s.width() - 2 * s.width() * pe.x()},
+        {LMPlaceholderModel::keyLocationY, (2 * placement().position().y() - 1 + eh - s.height() - 2 * s.height() * pe.y()) / r},
+        {LMPlaceholderModel::keyLocationZ, placement().positionZ()},
+        {LMPlaceholderModel::keyRotationX, placement().rotation()[0]},
+        {LMPlaceholderModel::keyRotationY, placement().rotation()[1]},
+        {LMPlaceholderModel::keyRotationZ, placement().rotation()[2]},
         {QStringLiteral("anchorPoint.x"), 2 * ((pe.x() + 0.5) / pe.width() - 0.5)},
         {QStringLiteral("anchorPoint.y"), 2 * ((pe.y() + 0.5) / pe.height() - 0.5)},
     };
@@ -429,7 +403,7 @@ std::array<QPointF, 5> LMPlaceholderView::snapPointsForCenter(QPointF center) co
     const QPointF offsets[5] = {{0, 0}, {-w / 2, -h / 2}, {w / 2, -h / 2}, {-w / 2, h / 2}, {w / 2, h / 2}};
     std::array<QPointF, 5> points;
     for (int i = 0; i < 5; ++i)
-        points[i] = VXProjectPoint(VXPlanePointTo3D(offsets[i], center, m_positionZ / 2, a, rotation), d, a);
+        points[i] = VXProjectPoint(VXPlanePointTo3D(offsets[i], center, placement().positionZ() / 2, a, rotation), d, a);
     return points;
 }
 
@@ -441,7 +415,7 @@ std::array<QPointF, 5> LMPlaceholderView::snapPoints() const
         nowhere.fill(QPointF(far, far));
         return nowhere;
     }
-    return snapPointsForCenter(m_position);
+    return snapPointsForCenter(placement().position());
 }
 
 // --- Layers and layout ---
@@ -492,9 +466,9 @@ void LMPlaceholderView::updateLayout()
     m_imageLayer->setAnchorPoint({(0.5 + e.x()) / e.width(), 1 - (0.5 + e.y()) / e.height()});
     m_imageLayer->setBounds(QRectF(0, 0, canvas.width() * size.width() * e.width(),
                                    canvas.height() * size.height() * e.height()));
-    m_imageLayer->setPosition({std::round(canvas.width() * m_position.x()),
-                               std::round(canvas.height() * (1 - m_position.y()))});
-    m_imageLayer->setZPosition(canvas.width() * m_positionZ * 0.5);
+    m_imageLayer->setPosition({std::round(canvas.width() * placement().position().x()),
+                               std::round(canvas.height() * (1 - placement().position().y()))});
+    m_imageLayer->setZPosition(canvas.width() * placement().positionZ() * 0.5);
     placeDropBadge();
     if (m_controlsLayer)
         copyPlacement(*m_imageLayer, *m_controlsLayer);
@@ -591,7 +565,7 @@ void LMPlaceholderView::takeInterfaceOutlets(const QWidget *interface)
         m_resizeView = resize;
         resize->setDelegate(this);
         resize->setIsRemoteControlled(true);
-        resize->setAllowedSides(m_proportional ? VXResizeView::Left | VXResizeView::Right : VXResizeView::AllSides);
+        resize->setAllowedSides(placement().proportional() ? VXResizeView::Left | VXResizeView::Right : VXResizeView::AllSides);
     }
     m_contentEditingButton = InterfaceLoader::outlet<platform::controls::Button>(interface, QStringLiteral("contentEditingButton"));
     const std::pair<QPointer<VXRotationView> *, QString> rings[] = {
@@ -674,7 +648,7 @@ void LMPlaceholderView::canvasDidResize(QSizeF oldSize)
         return;
     setCanvasSize(now);
     updateLayout();
-    updateCrop(4);
+    updateCrop(CropUpdate::afterPause);
 }
 
 double LMPlaceholderView::zForPos(QPointF point) const
@@ -722,7 +696,7 @@ void LMPlaceholderView::enterCanvas(LMCanvasView *canvas)
 {
     m_canvas = canvas;
     setCanvasSize(canvas->bounds().size());
-    updateCrop(1);
+    updateCrop(CropUpdate::now);
     m_verifyLayerOrder = true;
     Transaction::begin();
     Transaction::setDisableActions(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/holders/LMBasicImageholderView.h"
+#include "application/holders/LMPlaceholderModel.h"
 #include "application/holders/LMHolderEditingDelegate.h"
 #include "application/scene/LMLayerHelperView.h"
 
@@ -49,20 +50,24 @@ public:
     static constexpr double minimalSize = 0.02;
     static constexpr double resizeMargin = 5.0;
 
-    explicit LMPlaceholderView(LMHolderOwner *theme = nullptr);
+    // The view shows `model`, or a new placed holder's model of its own when none is given.
+    explicit LMPlaceholderView(LMHolderOwner *theme = nullptr, std::shared_ptr<LMPlaceholderModel> model = nullptr);
     ~LMPlaceholderView() override;
 
     // Makes this class the theme's image holder.
     static void registerWithFactory();
 
+    // The placed holder's state this view shows: its model, of the kind this view makes.
+    const LMPlaceholderModel &placedModel() const { return placement(); }
+
     // --- Placement ---
-    QPointF position() const { return m_position; }
+    QPointF position() const { return placement().position(); }
     void setPosition(QPointF position) override;
-    double positionX() const { return m_position.x(); }
-    double positionY() const { return m_position.y(); }
-    void setPositionX(double x) { setPosition({x, m_position.y()}); }
-    void setPositionY(double y) { setPosition({m_position.x(), y}); }
-    double positionZ() const { return m_positionZ; }
+    double positionX() const { return placement().position().x(); }
+    double positionY() const { return placement().position().y(); }
+    void setPositionX(double x) { setPosition({x, placement().position().y()}); }
+    void setPositionY(double y) { setPosition({placement().position().x(), y}); }
+    double positionZ() const { return placement().positionZ(); }
     // The greatest depth at which the camera still shows the whole holder, as it is turned and
     // sized with its effects: nearer, its near edge would pass the eye and vanish or turn over.
     double nearestDepthShown() const;
@@ -72,9 +77,9 @@ public:
     // The depth nearest to z, in whole percent, between the farthest and the nearest shown.
     double depthShown(double z) const;
     void setPositionZ(double z);
-    double rotationX() const { return m_rotation[0]; }
-    double rotationY() const { return m_rotation[1]; }
-    double rotationZ() const { return m_rotation[2]; }
+    double rotationX() const { return placement().rotation()[0]; }
+    double rotationY() const { return placement().rotation()[1]; }
+    double rotationZ() const { return placement().rotation()[2]; }
     void setRotationX(double degrees) { setRotation(0, degrees); }
     void setRotationY(double degrees) { setRotation(1, degrees); }
     void setRotationZ(double degrees) { setRotation(2, degrees); }
@@ -86,8 +91,8 @@ public:
     double sizeHeight() const { return holderSize().height(); }
     void setSizeWidth(double width) { setSize({width, holderSize().height()}); }
     void setSizeHeight(double height) { setSize({holderSize().width(), height}); }
-    bool proportional() const { return m_proportional; }
-    bool keepsAspectRatio() const override { return m_proportional; }
+    bool proportional() const { return placement().proportional(); }
+    bool keepsAspectRatio() const override { return placement().proportional(); }
     void setProportional(bool proportional) override;
     void setAspectRatio(double ratio) override;
     QSizeF sizeForGlobalSize(QSizeF global) const override;
@@ -108,9 +113,8 @@ public:
 
     // --- Description ---
     void setupWithDictionary(const QVariantMap &description) override;
-    QVariantMap saveDictionaryWithResources(QVariantMap &resources, bool suppressImages) override;
     // The sprite the export renderer draws for an output of that many pixels.
-    QVariantMap infoForCanvasSize(QSizeF canvasSize);
+    QVariantMap infoForCanvasSize(QSizeF canvasSize, Scaling scaling = Scaling::asSet);
     // The sprite of a preview of that many pixels: the picture the holder shows on screen (under
     // "picture", with its recipe under "image") when it serves (shownPictureFor()); otherwise
     // infoForCanvasSize().
@@ -250,10 +254,8 @@ private:
     void enterCanvas(LMCanvasView *canvas);
     void leaveCanvas();
 
-    QPointF m_position{0.5, 0.5};
-    double m_positionZ = 0;
-    std::array<double, 3> m_rotation{0, 0, 0};
-    bool m_proportional = false;
+    // The placed holder's state; the view's model, of the kind this view makes.
+    LMPlaceholderModel &placement() const { return static_cast<LMPlaceholderModel &>(*model()); }
     QString m_idName;
     std::shared_ptr<platform::animation::Layer> m_imageLayer;
     QRectF m_clickableRect;

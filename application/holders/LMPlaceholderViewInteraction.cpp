@@ -301,7 +301,7 @@ void LMPlaceholderView::mouseDown(const Event &event)
 
 void LMPlaceholderView::beginHolderDrag(const Event &event)
 {
-    setOrgPoint(m_position);
+    setOrgPoint(placement().position());
     setDragging(true);
     withoutAnimations([&] {
         m_copyLayer = QVXExtension::duplicate(*m_imageLayer);
@@ -371,15 +371,15 @@ void LMPlaceholderView::dragHolder(const Event &event)
     const LMSnapTarget snap = snapping->closestSnap(points);
     QPointF correction;
     if (snap.horizontalIndex < 5) {
-        const VXPoint3D p = VXPlanePointTo3D(offsets[snap.horizontalIndex], c, m_positionZ / 2, a, rotation);
+        const VXPoint3D p = VXPlanePointTo3D(offsets[snap.horizontalIndex], c, placement().positionZ() / 2, a, rotation);
         correction.setX(VXUnprojectPoint(p, {1, 0, 0}, snap.target, d, a).x());
     }
     if (snap.verticalIndex < 5) {
-        const VXPoint3D p = VXPlanePointTo3D(offsets[snap.verticalIndex], c, m_positionZ / 2, a, rotation);
+        const VXPoint3D p = VXPlanePointTo3D(offsets[snap.verticalIndex], c, placement().positionZ() / 2, a, rotation);
         correction.setY(VXUnprojectPoint(p, {0, 1, 0}, snap.target, d, a).y());
     }
     setPosition(c + correction);
-    snapping->showSnaps(snapPointsForCenter(m_position));
+    snapping->showSnaps(snapPointsForCenter(placement().position()));
 }
 
 void LMPlaceholderView::mouseUp(const Event &event)
@@ -423,7 +423,7 @@ void LMPlaceholderView::rotationViewDidRotateTo(VXRotationView *ring, double deg
         LMBasicImageholderView::rotationViewDidRotateTo(ring, degrees, inProgress);
         return;
     }
-    if (!m_isRotationHolderRing && !(gesturesInProgress() & 2))
+    if (!m_isRotationHolderRing && !(gesturesInProgress() & rotateGesture))
         m_newBaseHolderRotation = rotationZ();
     setRotationZ(LMModifierKeys::steppedRotation(m_newBaseHolderRotation + degrees, lastModifiers()));
     m_isRotationHolderRing = inProgress;
@@ -435,11 +435,11 @@ void LMPlaceholderView::rotationViewDidResizeTo(VXRotationView *ring, double fac
         LMBasicImageholderView::rotationViewDidResizeTo(ring, factor, inProgress);
         return;
     }
-    if (!m_isScalingHolderRing && !(gesturesInProgress() & 1))
+    if (!m_isScalingHolderRing && !(gesturesInProgress() & magnifyGesture))
         m_newBaseHolderSize = size();
     setSize(m_newBaseHolderSize * factor);
     m_isScalingHolderRing = inProgress;
-    updateCrop(1);
+    updateCrop(CropUpdate::now);
 }
 
 QSizeF LMPlaceholderView::snappedResize(unsigned sides, QSizeF predicted, const VXPoint3D &centre)
@@ -521,7 +521,7 @@ void LMPlaceholderView::resizeViewDidResize(VXResizeView *, unsigned sides, cons
         if (canvas.width() <= 0 || canvas.height() <= 0)
             return;
         const QSizeF now = size();
-        const VXPoint3D centre{m_position.x(), m_position.y(), m_positionZ};
+        const VXPoint3D centre{placement().position().x(), placement().position().y(), placement().positionZ()};
         const Transform3D rotation = rotationTransform();
         const QSizeF predicted(std::clamp(now.width() + change.width() / canvas.width(), 0.01, 1.0),
                                std::clamp(now.height() + change.height() / canvas.height(), 0.01, 1.0));
@@ -531,7 +531,7 @@ void LMPlaceholderView::resizeViewDidResize(VXResizeView *, unsigned sides, cons
         const bool heightMoves = sides & (VXResizeView::Top | VXResizeView::Bottom);
         setSize({widthMoves ? wanted.width() : now.width(), heightMoves ? wanted.height() : now.height()});
         QSizeF real(canvas.width() * (size().width() - now.width()), canvas.height() * (size().height() - now.height()));
-        if (m_proportional)
+        if (placement().proportional())
             real.setHeight(real.height() / 2);
         const VXPoint3D moved = adaptPosition(centre, real, sides, rotation);
         setPosition({moved.x, moved.y});
@@ -540,13 +540,13 @@ void LMPlaceholderView::resizeViewDidResize(VXResizeView *, unsigned sides, cons
             if (free)
                 snapping->doneSnapping();
             else
-                snapping->showSnaps(snapPointsForCenter(m_position));
+                snapping->showSnaps(snapPointsForCenter(placement().position()));
         }
     } else if (phase == Phase::Released) {
         if (LMHolderEditingDelegate *snapping = editingDelegate())
             snapping->doneSnapping();
     }
-    updateCrop(1);
+    updateCrop(CropUpdate::now);
     updateLayoutInstantly(true);
 }
 
@@ -558,9 +558,9 @@ void LMPlaceholderView::nudgeHolder(QPointF pixels)
     if (canvas.width() <= 0 || canvas.height() <= 0)
         return;
     if (pixels.x() != 0)
-        setPositionX(m_position.x() + pixels.x() / canvas.width());
+        setPositionX(placement().position().x() + pixels.x() / canvas.width());
     if (pixels.y() != 0)
-        setPositionY(m_position.y() + pixels.y() / canvas.height());
+        setPositionY(placement().position().y() + pixels.y() / canvas.height());
 }
 
 void LMPlaceholderView::installHolderKeyCommands()
@@ -607,14 +607,14 @@ void LMPlaceholderView::magnify(const Event &event)
         LMBasicImageholderView::magnify(event);
         return;
     }
-    if (!(gesturesInProgress() & 1)) {
-        addGesture(1);
+    if (!(gesturesInProgress() & magnifyGesture)) {
+        addGesture(magnifyGesture);
         if (!m_isScalingHolderRing)
             m_newBaseHolderSize = size();
     }
     m_newBaseHolderSize *= 1 + event.magnification;
     setSize(m_newBaseHolderSize);
-    updateCrop(1);
+    updateCrop(CropUpdate::now);
 }
 
 void LMPlaceholderView::rotate(const Event &event)
@@ -625,8 +625,8 @@ void LMPlaceholderView::rotate(const Event &event)
         LMBasicImageholderView::rotate(event);
         return;
     }
-    if (!(gesturesInProgress() & 2)) {
-        addGesture(2);
+    if (!(gesturesInProgress() & rotateGesture)) {
+        addGesture(rotateGesture);
         m_gestureRotation = rotationZ();
     }
     m_gestureRotation += event.rotation;

@@ -37,11 +37,6 @@ using platform::imaging::Image;
 
 namespace {
 
-const QString keyText = QStringLiteral("text");
-const QString keyFont = QStringLiteral("text.font");
-const QString keyColor = QStringLiteral("text.color");
-const QString keyAlign = QStringLiteral("text.align");
-const QString keyAutoAdjust = QStringLiteral("text.autoadjust");
 
 Qt::Alignment horizontalAlignment(int alignment)
 {
@@ -71,7 +66,7 @@ QColor qColor(const Color &color)
 
 }  // namespace
 
-LMTextholderView::LMTextholderView(LMHolderOwner *theme) : LMPlaceholderView(theme)
+LMTextholderView::LMTextholderView(LMHolderOwner *theme) : LMPlaceholderView(theme, std::make_shared<LMTextholderModel>())
 {
     setHittestThreshold(0.05);
     setForbidImageReplacement(true);
@@ -103,49 +98,49 @@ void LMTextholderView::changed(const QString &key, const QVariant &old)
 void LMTextholderView::setTextPanelString(const QString &text)
 {
     const QString value = text.isNull() ? QStringLiteral("Text") : text;
-    if (value == m_text)
+    if (value == textState().text())
         return;
-    changed(QStringLiteral("textPanelString"), m_text);
-    m_text = value;
+    changed(QStringLiteral("textPanelString"), textState().text());
+    textState().setText(value);
     emit textPanelValuesChanged();
     adaptToFontSize();
-    updateCrop(1);
+    updateCrop(CropUpdate::now);
     announceChange(this);
 }
 
 void LMTextholderView::setTextPanelFontName(const QString &name)
 {
     const QString value = name.isEmpty() ? QStringLiteral("Helvetica") : name;
-    if (value == m_fontName)
+    if (value == textState().fontName())
         return;
-    changed(QStringLiteral("textPanelFontName"), m_fontName);
-    m_fontName = value;
+    changed(QStringLiteral("textPanelFontName"), textState().fontName());
+    textState().setFontName(value);
     emit textPanelValuesChanged();
     calcFontSize();
-    updateCrop(2);
+    updateCrop(CropUpdate::nextPass);
     announceChange(this);
 }
 
 void LMTextholderView::setTextPanelColor(const Color &color)
 {
-    if (color == m_color)
+    if (color == textState().color())
         return;
-    changed(QStringLiteral("textPanelColor"), VXColor::descriptionForNSColor(m_color));
-    m_color = color;
+    changed(QStringLiteral("textPanelColor"), VXColor::descriptionForNSColor(textState().color()));
+    textState().setColor(color);
     emit textPanelValuesChanged();
-    updateCrop(1);
+    updateCrop(CropUpdate::now);
 }
 
 void LMTextholderView::setTextPanelAlignment(int alignment)
 {
     // Codes outside the five known ones read as left.
     const int value = alignment >= leftAlignment && alignment <= naturalAlignment ? alignment : int(leftAlignment);
-    if (value == m_alignment)
+    if (value == textState().alignment())
         return;
-    changed(QStringLiteral("textPanelAlignment"), m_alignment);
-    m_alignment = value;
+    changed(QStringLiteral("textPanelAlignment"), textState().alignment());
+    textState().setAlignment(value);
     emit textPanelValuesChanged();
-    updateCrop(2);
+    updateCrop(CropUpdate::nextPass);
     announceChange(this);
 }
 
@@ -195,16 +190,16 @@ bool LMTextholderView::fontExists(const QString &name)
 
 QFont LMTextholderView::drawingFont(double pointSize) const
 {
-    QFont font = fontExists(m_fontName) ? QFont(m_fontName) : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QFont font = fontExists(textState().fontName()) ? QFont(textState().fontName()) : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPointSizeF(pointSize);
     return font;
 }
 
 QSizeF LMTextholderView::measuredText(const QFont &font, double wrapWidth) const
 {
-    const QString text = m_text.isEmpty() ? QStringLiteral(" ") : m_text;
+    const QString text = textState().text().isEmpty() ? QStringLiteral(" ") : textState().text();
     const QFontMetricsF metrics(font);
-    const int flags = int(horizontalAlignment(m_alignment)) | (wrapWidth > 0 ? int(Qt::TextWordWrap) : 0);
+    const int flags = int(horizontalAlignment(textState().alignment())) | (wrapWidth > 0 ? int(Qt::TextWordWrap) : 0);
     return metrics.boundingRect(QRectF(0, 0, wrapWidth > 0 ? wrapWidth : 1e7, 1e9), flags, text).size();
 }
 
@@ -217,7 +212,7 @@ LMTextholderView::Fit LMTextholderView::fittedFontSize(QSizeF box) const
         return {};
     const double byWidth = box.width() / single.width() * 100;
     const double byHeight = box.height() / single.height() * 100;
-    if (!m_autoAdjust || byHeight <= 2 * byWidth)
+    if (!textState().autoAdjust() || byHeight <= 2 * byWidth)
         return {std::min(byWidth, byHeight), false};
     // Wrapped at the box's width, the text fits at the size when its lines fit the box.
     const auto fits = [&](double size) {
@@ -250,7 +245,7 @@ void LMTextholderView::calcFontSize()
 
 void LMTextholderView::adaptToFontSize()
 {
-    if (!m_autoAdjust || !undoEnabled())
+    if (!textState().autoAdjust() || !undoEnabled())
         return;
     if (m_lastFontSize == 0) {
         calcFontSize();
@@ -273,9 +268,9 @@ void LMTextholderView::adaptToFontSize()
     // Keep the edge the alignment names (the centre otherwise) and the top edge in place; a
     // text that wraps keeps the box's centre, so that the box stays where the person put it.
     double dx = 0;
-    if (m_alignment == leftAlignment && !wraps)
+    if (textState().alignment() == leftAlignment && !wraps)
         dx = (newWidth - old.width()) * 0.5;
-    else if (m_alignment == rightAlignment && !wraps)
+    else if (textState().alignment() == rightAlignment && !wraps)
         dx = (newWidth - old.width()) * -0.5;
     const double dy = wraps ? 0 : (newHeight - old.height()) * -0.5 / a;
     const platform::animation::Transform3D inverse = inverseRotationTransform();
@@ -312,7 +307,7 @@ void LMTextholderView::setCanvasSize(QSizeF size)
 QImage LMTextholderView::textBitmap(QSizeF size) const
 {
     const QSizeF canvas = canvasSize();
-    if (m_text.isNull() || !m_color.isValid() || std::min(canvas.width(), canvas.height()) <= 1 ||
+    if (textState().text().isNull() || !textState().color().isValid() || std::min(canvas.width(), canvas.height()) <= 1 ||
         std::min(imageArea().width(), imageArea().height()) <= 1)
         return {};
     double width = std::max(size.width(), 1.0), height = std::max(size.height(), 1.0);
@@ -321,8 +316,8 @@ QImage LMTextholderView::textBitmap(QSizeF size) const
         return {};
     QFont font = drawingFont(100);
     font.setPointSizeF(fit.fontSize);
-    const int flags = int(horizontalAlignment(m_alignment)) | (fit.wrapped ? int(Qt::TextWordWrap) : 0);
-    const QString text = m_text.isEmpty() ? QStringLiteral(" ") : m_text;
+    const int flags = int(horizontalAlignment(textState().alignment())) | (fit.wrapped ? int(Qt::TextWordWrap) : 0);
+    const QString text = textState().text().isEmpty() ? QStringLiteral(" ") : textState().text();
     QRectF bounds = QFontMetricsF(font).boundingRect(QRectF(0, 0, width, height), flags, text);
     if (bounds.height() > height) {
         width = std::ceil(width / height * bounds.height());
@@ -330,22 +325,22 @@ QImage LMTextholderView::textBitmap(QSizeF size) const
     } else if (bounds.bottom() < height) {
         // The bitmap's origin is at the top: automatic adjustment keeps the text at the top,
         // otherwise it stands in the middle.
-        if (!m_autoAdjust)
+        if (!textState().autoAdjust())
             bounds.moveTop((height - bounds.height()) / 2);
         else
             bounds.moveTop(0);
     }
     double left = bounds.left();
-    if (m_alignment == rightAlignment)
+    if (textState().alignment() == rightAlignment)
         left = width - bounds.width();
-    else if (m_alignment == centerAlignment)
+    else if (textState().alignment() == centerAlignment)
         left = (width - bounds.width()) / 2;
     QImage bitmap(int(std::ceil(width)), int(std::ceil(height)), QImage::Format_ARGB32_Premultiplied);
     bitmap.fill(Qt::transparent);
     QPainter painter(&bitmap);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font);
-    painter.setPen(qColor(m_color));
+    painter.setPen(qColor(textState().color()));
     // Wrapped lines are laid out again at the width they were wrapped at, each aligned there.
     const QRectF drawn = fit.wrapped ? QRectF(0, bounds.top(), width, bounds.height())
                                      : QRectF(left, bounds.top(), bounds.width(), bounds.height());
@@ -361,7 +356,7 @@ Image LMTextholderView::inputImageForSize(QSizeF size)
 
 QString LMTextholderView::settingsSubtitle() const
 {
-    return QStringLiteral("%1 • %2").arg(VXFontLoader::familyName(QFontInfo(drawingFont(12)).family()), alignmentWord(m_alignment));
+    return QStringLiteral("%1 • %2").arg(VXFontLoader::familyName(QFontInfo(drawingFont(12)).family()), alignmentWord(textState().alignment()));
 }
 
 QImage LMTextholderView::settingsIcon() const
@@ -379,9 +374,9 @@ bool LMTextholderView::firstNoticeOfMissingFont() const
     if (!kept)
         return true;
     QStringList fonts = kept->property(told).toStringList();
-    if (fonts.contains(m_fontName))
+    if (fonts.contains(textState().fontName()))
         return false;
-    fonts.append(m_fontName);
+    fonts.append(textState().fontName());
     kept->setProperty(told, fonts);
     return true;
 }
@@ -389,46 +384,26 @@ bool LMTextholderView::firstNoticeOfMissingFont() const
 void LMTextholderView::setupWithDictionary(const QVariantMap &description)
 {
     setUndoEnabled(false);
-    setTextPanelString(LMDescriptionValues::text(description, keyText).value_or(QString()));
-    setTextPanelFontName(LMDescriptionValues::text(description, keyFont).value_or(QString()));
-    if (!fontExists(m_fontName) && firstNoticeOfMissingFont()) {
+    setTextPanelString(LMDescriptionValues::text(description, LMTextholderModel::keyText).value_or(QString()));
+    setTextPanelFontName(LMDescriptionValues::text(description, LMTextholderModel::keyFont).value_or(QString()));
+    if (!fontExists(textState().fontName()) && firstNoticeOfMissingFont()) {
         // Drawn with the system font, but the name stays so that saving keeps it.
         const QString substitute = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
         VXRunAlert(QStringLiteral("Font not found"),
                    QVXExtension::localized(QStringLiteral("The font '%@' could not be found on your system and is replaced with '%@'!"))
                        .replace(QStringLiteral("'%@' could"), QStringLiteral("'%1' could"))
                        .replace(QStringLiteral("'%@'!"), QStringLiteral("'%2'!"))
-                       .arg(m_fontName, substitute));
+                       .arg(textState().fontName(), substitute));
     }
-    setTextPanelColor(VXColor::colorFromDescription(LMDescriptionValues::text(description, keyColor).value_or(QString())));
-    setTextPanelAlignment(LMDescriptionValues::number(description, keyAlign).value_or(0));
-    setAutoAdjust(LMDescriptionValues::flag(description, keyAutoAdjust).value_or(true));
+    setTextPanelColor(VXColor::colorFromDescription(LMDescriptionValues::text(description, LMTextholderModel::keyColor).value_or(QString())));
+    setTextPanelAlignment(LMDescriptionValues::number(description, LMTextholderModel::keyAlign).value_or(0));
+    setAutoAdjust(LMDescriptionValues::flag(description, LMTextholderModel::keyAutoAdjust).value_or(true));
     setUndoEnabled(true);
     LMPlaceholderView::setupWithDictionary(description);
     setUndoEnabled(false);
     // Never a hover or drop target of the canvas.
     setImageLocation(LMImageLocator::text);
     setUndoEnabled(true);
-}
-
-QVariantMap LMTextholderView::saveDictionaryWithResources(QVariantMap &resources, bool suppressImages)
-{
-    // The drawn text is made again on loading; it never goes into the package. Only the text's
-    // own picture stays out: a photo of another holder may have the same name (a default text
-    // holder outside the list is named apart from the holders in it).
-    QVariantMap own;
-    const QString references = QStringLiteral("Resources");
-    if (resources.contains(references))
-        own.insert(references, resources.value(references));
-    QVariantMap description = LMPlaceholderView::saveDictionaryWithResources(own, suppressImages);
-    own.remove(imageName());
-    resources.insert(own);
-    description.insert(keyText, m_text);
-    description.insert(keyFont, m_fontName);
-    description.insert(keyColor, VXColor::descriptionForNSColor(m_color));
-    description.insert(keyAlign, qint64(m_alignment));
-    description.insert(keyAutoAdjust, m_autoAdjust);
-    return description;
 }
 
 // --- Hints, menus and the text panel ---

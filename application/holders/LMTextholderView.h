@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/holders/LMPlaceholderView.h"
+#include "application/holders/LMTextholderModel.h"
 
 #include "library/panels/VXTextPanelDelegate.h"
 
@@ -35,16 +36,16 @@ public:
     // The localised word for an alignment code (left ... natural).
     static QString alignmentWord(int alignment);
 
-    QString textPanelString() const { return m_text; }
+    QString textPanelString() const { return textState().text(); }
     void setTextPanelString(const QString &text) override;
-    QString textPanelFontName() const { return m_fontName; }
+    QString textPanelFontName() const { return textState().fontName(); }
     void setTextPanelFontName(const QString &name) override;
-    platform::foundation::Color textPanelColor() const { return m_color; }
+    platform::foundation::Color textPanelColor() const { return textState().color(); }
     void setTextPanelColor(const platform::foundation::Color &color) override;
-    int textPanelAlignment() const { return m_alignment; }
+    int textPanelAlignment() const { return textState().alignment(); }
     void setTextPanelAlignment(int alignment) override;
-    bool autoAdjust() const { return m_autoAdjust; }
-    void setAutoAdjust(bool on) { m_autoAdjust = on; }
+    bool autoAdjust() const { return textState().autoAdjust(); }
+    void setAutoAdjust(bool on) { textState().setAutoAdjust(on); }
 
     double lastFontSize() const { return m_lastFontSize; }
     // Whether the font is installed, by family or through the font database's substitutes.
@@ -62,8 +63,7 @@ public:
     // The text bitmap of the size, or a null image when there is nothing to draw.
     QImage textBitmap(QSizeF size) const;
     double maxCanvasWidth() const override { return 4800.0; }
-    QString displayName() const override { return m_text; }
-    QString settingsTitle() const override { return m_text; }
+    QString settingsTitle() const override { return textState().text(); }
     QString settingsSubtitle() const override;
     QImage settingsIcon() const override;
 
@@ -91,7 +91,6 @@ public:
     void rotationViewDidResizeTo(VXRotationView *ring, double factor, bool inProgress) override;
     void resizeViewDidResize(VXResizeView *view, unsigned sides, const QSizeF &change, Phase phase) override;
     void setupWithDictionary(const QVariantMap &description) override;
-    QVariantMap saveDictionaryWithResources(QVariantMap &resources, bool suppressImages) override;
     void setValue(const QString &key, const QVariant &value) override;
 
 signals:
@@ -117,11 +116,8 @@ private:
     // True the first time the theme being loaded names this missing font.
     bool firstNoticeOfMissingFont() const;
 
-    QString m_text = QStringLiteral("Text");
-    QString m_fontName = QStringLiteral("Helvetica");
-    platform::foundation::Color m_color = platform::foundation::Color::calibratedWhite(0, 1);
-    int m_alignment = leftAlignment;
-    bool m_autoAdjust = true;
+    // The text holder's state; the view's model, of the kind this view makes.
+    LMTextholderModel &textState() const { return static_cast<LMTextholderModel &>(*model()); }
     double m_lastFontSize = 0;
     bool m_adaptingSize = false;
     bool m_textPanelOpen = false;

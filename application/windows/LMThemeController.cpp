@@ -97,6 +97,7 @@ LMThemeController::~LMThemeController()
     m_markedImageholder.reset();
     m_markedTextholder.reset();
     m_holders.clear();
+    m_models.clear();
     delete m_view.data();
 }
 
@@ -169,6 +170,7 @@ void LMThemeController::clearTheme()
     m_markedImageholder.reset();
     m_markedTextholder.reset();
     m_holders.clear();
+    m_models.clear();
 }
 
 void LMThemeController::loadThemeDescription(const QVariantMap &description)
@@ -354,6 +356,8 @@ void LMThemeController::insertHolder(const std::shared_ptr<LMHolder> &holder, qs
 {
     const qsizetype position = std::clamp<qsizetype>(row - fixed, 0, static_cast<qsizetype>(m_holders.size()));
     m_holders.insert(m_holders.begin() + position, holder);
+    auto *view = dynamic_cast<LMBasicImageholderView *>(holder.get());
+    m_models.insert(m_models.begin() + position, view ? view->model() : nullptr);
     reorderPlaceholders();
 }
 
@@ -367,6 +371,9 @@ void LMThemeController::moveHolder(qsizetype fromRow, qsizetype toRow)
     std::shared_ptr<LMHolder> holder = m_holders.at(static_cast<size_t>(from));
     m_holders.erase(m_holders.begin() + from);
     m_holders.insert(m_holders.begin() + to, holder);
+    std::shared_ptr<LMImageholderModel> model = m_models.at(static_cast<size_t>(from));
+    m_models.erase(m_models.begin() + from);
+    m_models.insert(m_models.begin() + to, model);
     reorderPlaceholders();
 }
 
@@ -383,6 +390,7 @@ void LMThemeController::placeholderShouldDelete(LMHolder *holder)
     // outlive its row; it leaves the canvas at once.
     const std::shared_ptr<LMHolder> removed = m_holders[size_t(row - fixed)];
     m_holders.erase(m_holders.begin() + (row - fixed));
+    m_models.erase(m_models.begin() + (row - fixed));
     if (auto *placed = dynamic_cast<LMPlaceholderView *>(removed.get()); placed && placed->parentWidget() == m_canvasView) {
         placed->hide();
         placed->setParent(nullptr);
@@ -427,6 +435,20 @@ void LMThemeController::setIsProtected(bool isProtected)
         if (auto *lock = m_view->findChild<QAbstractButton *>(QStringLiteral("lockButton")))
             lock->setChecked(isProtected);
     }
+}
+
+std::shared_ptr<LMImageholderModel> LMThemeController::modelOf(const LMHolder *holder) const
+{
+    const qsizetype row = indexForPlaceholder(holder);
+    return row == notFound ? nullptr : m_models.at(static_cast<size_t>(row - fixed));
+}
+
+QVariantMap LMThemeController::descriptionOf(LMHolder &holder, QVariantMap *resources, bool suppressImages) const
+{
+    if (const std::shared_ptr<LMImageholderModel> model = modelOf(&holder))
+        return model->completeDescription(resources, suppressImages);
+    QVariantMap scratch;
+    return holder.saveDictionaryWithResources(resources ? *resources : scratch, resources ? suppressImages : true);
 }
 
 std::shared_ptr<LMHolder> LMThemeController::sharedHolder(LMHolder *holder) const
@@ -486,9 +508,9 @@ void LMThemeController::enrtryUnMarked(LMHolder *holder)
     // The copy takes the picture itself: a photo not saved yet is in no package to be read from.
     const auto detachedCopy = [this](LMHolder &original) {
         QVariantMap scratch;
-        QVariantMap description = original.saveDictionaryWithResources(scratch, true);
-        if (auto *image = dynamic_cast<LMBasicImageholderView *>(&original)) {
-            const QVariantMap inMemory = image->saveDictionary();
+        QVariantMap description = descriptionOf(original, &scratch, true);
+        if (const std::shared_ptr<LMImageholderModel> model = modelOf(&original)) {
+            const QVariantMap inMemory = model->describe(nullptr, false);
             for (const QString &key : {QStringLiteral("image"), QStringLiteral("image.location")}) {
                 if (inMemory.contains(key))
                     description.insert(key, inMemory.value(key));
@@ -510,7 +532,7 @@ QStringList LMThemeController::namesInUse()
     QStringList names = QDir(m_loadBundle).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const std::shared_ptr<LMHolder> &holder : m_holders) {
         QVariantMap scratch;
-        const QVariantMap description = holder->saveDictionaryWithResources(scratch, true);
+        const QVariantMap description = descriptionOf(*holder, &scratch, true);
         for (const QString &key : {QStringLiteral("image.name"), QStringLiteral("overlay.image")}) {
             if (description.value(key).typeId() == QMetaType::QString)
                 names.append(description.value(key).toString());
@@ -556,7 +578,7 @@ QVariantMap LMThemeController::saveDescriptionWithResources(QVariantMap &resourc
     QVariantMap description;
     QVariantList placeholders;
     for (const std::shared_ptr<LMHolder> &holder : m_holders)
-        placeholders.append(holder->saveDictionaryWithResources(resources, suppressImages));
+        placeholders.append(descriptionOf(*holder, &resources, suppressImages));
     description.insert(QStringLiteral("Placeholders"), placeholders);
     description.insert(QStringLiteral("ThemeProtected"), m_isProtected);
     // The canvas on show writes itself as every holder does: its picture, effects, turn and
@@ -818,29 +840,23 @@ LMThemeController::Render LMThemeController::imageWithSize(const QSizeF &size, b
     // The canvas's field of view is vertical, the renderer's horizontal: the eye stands where
     // the canvas's does, half the height times the canvas's depth factor away.
     renderer->setDepthFactor(canvasDepthFactor() / m_aspectRatio);
-    const auto capture = [isPreview](LMBasicImageholderView &holder, const auto &take) {
-        holder.setHighQualityScaling(!isPreview);
-        take();
-        holder.setHighQualityScaling(false);
-    };
+    // The final render shrinks every picture by the resampling that keeps detail; a preview
+    // drawn anew scales as the screen does.
+    const auto scaling = isPreview ? LMBasicImageholderView::Scaling::asSet : LMBasicImageholderView::Scaling::highQuality;
     for (const std::shared_ptr<LMHolder> &holder : m_holders) {
         if (auto *placed = dynamic_cast<LMPlaceholderView *>(holder.get()))
-            capture(*placed, [&] {
-                renderer->addSprite(isPreview ? placed->previewInfoForCanvasSize(size) : placed->infoForCanvasSize(size));
-            });
+            renderer->addSprite(isPreview ? placed->previewInfoForCanvasSize(size) : placed->infoForCanvasSize(size, scaling));
     }
     platform::imaging::Image background;
     if (m_canvasView) {
-        capture(*m_canvasView, [&] {
-            const QImage shown = pictures ? m_canvasView->shownPictureFor(size) : QImage();
-            if (shown.isNull()) {
-                background = m_canvasView->ciImageForSize(size);
-                return;
-            }
+        const QImage shown = pictures ? m_canvasView->shownPictureFor(size) : QImage();
+        if (shown.isNull()) {
+            background = m_canvasView->ciImageForSize(size, scaling);
+        } else {
             pictures->setBackgroundPicture(shown);
             background = platform::imaging::Image::fromBitmap(shown).transformed(
                 QTransform::fromScale(size.width() / shown.width(), size.height() / shown.height()));
-        });
+        }
     }
     if (background.isNull())
         background = platform::imaging::Image::fromColour(Qt::white).cropped(QRectF(QPointF(0, 0), size));

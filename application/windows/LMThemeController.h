@@ -26,6 +26,7 @@ class LMBasicImageholderView;
 class LMCanvasView;
 class LMExportController;
 class LMHolder;
+class LMImageholderModel;
 class LMKeptHolder;
 class LMWindowController;
 class VXListView;
@@ -299,6 +300,11 @@ private:
     void setMarked(std::shared_ptr<LMHolder> &slot, const std::shared_ptr<LMHolder> &holder, const QString &actionName,
                    void (LMThemeController::*setter)(const std::shared_ptr<LMHolder> &));
     std::shared_ptr<LMHolder> sharedHolder(LMHolder *holder) const;
+    // The model of the holder of the list; none for a holder not in it or kept as read.
+    std::shared_ptr<LMImageholderModel> modelOf(const LMHolder *holder) const;
+    // The holder's description: its model's when it has one, else the holder's own.
+    // Without `resources` it is a copy in memory, the pictures themselves in it.
+    QVariantMap descriptionOf(LMHolder &holder, QVariantMap *resources, bool suppressImages) const;
     LMSnapping snapping() const;
     // The canvas's shape for a render of another shape, on the theme and the canvas shown.
     void changeCanvasAspectRatio(double ratio);
@@ -348,6 +354,9 @@ private:
     QString m_loadBundle;
     std::shared_ptr<VXHintController> m_hintController;
     std::vector<std::shared_ptr<LMHolder>> m_holders;
+    // The holders' state, in the holders' order: what saving, copying and merging read. A holder
+    // kept as read (no class shows its kind) has none.
+    std::vector<std::shared_ptr<LMImageholderModel>> m_models;
     std::unique_ptr<LMKeptHolder> m_canvas;
     std::shared_ptr<LMHolder> m_markedImageholder;
     std::shared_ptr<LMHolder> m_markedTextholder;

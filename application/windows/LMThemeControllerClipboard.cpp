@@ -189,10 +189,7 @@ void LMThemeController::paste(QObject *)
 
 QVariantMap LMThemeController::descriptionForCopy(LMHolder *holder) const
 {
-    if (auto *image = dynamic_cast<LMBasicImageholderView *>(holder))
-        return image->saveDictionary();
-    QVariantMap scratch;
-    return holder->saveDictionaryWithResources(scratch, true);
+    return descriptionOf(*holder, nullptr, false);
 }
 
 LMHolder *LMThemeController::duplicate(LMHolder *holder, QPointF point)

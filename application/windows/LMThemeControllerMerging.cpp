@@ -28,9 +28,9 @@ bool askToMerge(const QString &message)
     return alert.runModal() == platform::appkit::Alert::firstButton;
 }
 
-LMHolderMerge::Placement placementOf(const LMPlaceholderView &holder)
+LMHolderMerge::Placement placementOf(const LMPlaceholderModel &holder)
 {
-    return {holder.position(), holder.size(), holder.rotationZ()};
+    return {holder.position(), holder.holderSize(), holder.rotation()[2]};
 }
 
 }  // namespace
@@ -40,18 +40,23 @@ void LMThemeController::mergePlaceholder(QObject *)
     const qsizetype row = selectedRow();
     if (row == notFound || row <= fixed || row >= fixed + static_cast<qsizetype>(m_holders.size()))
         return;
-    auto *top = dynamic_cast<LMPlaceholderView *>(m_holders.at(static_cast<size_t>(row - fixed)).get());
-    auto *bottom = dynamic_cast<LMPlaceholderView *>(m_holders.at(static_cast<size_t>(row - fixed - 1)).get());
-    if (!top || !bottom)
+    const size_t topPosition = static_cast<size_t>(row - fixed);
+    auto *top = dynamic_cast<LMPlaceholderView *>(m_holders.at(topPosition).get());
+    auto *bottom = dynamic_cast<LMPlaceholderView *>(m_holders.at(topPosition - 1).get());
+    const auto *topPlaced = dynamic_cast<const LMPlaceholderModel *>(m_models.at(topPosition).get());
+    const auto *bottomPlaced = dynamic_cast<const LMPlaceholderModel *>(m_models.at(topPosition - 1).get());
+    if (!top || !bottom || !topPlaced || !bottomPlaced)
         return;
 
+    const LMPlaceholderModel &topModel = *topPlaced;
+    const LMPlaceholderModel &bottomModel = *bottomPlaced;
     QString message = QStringLiteral("%1\n'%2'\n'%3'\n(%4)")
                           .arg(QVXExtension::localized(QStringLiteral("The following placeholder will be merged:")),
-                               top->displayName(), bottom->displayName(),
+                               topModel.holderName(), bottomModel.holderName(),
                                QVXExtension::localized(QStringLiteral("Effects will be burned into the image!")));
     const QString ignored = LMHolderMerge::ignoredAttributes(
-        top->positionZ(), bottom->positionZ(), std::abs(top->rotationX()) + std::abs(top->rotationY()),
-        std::abs(bottom->rotationX()) + std::abs(bottom->rotationY()));
+        topModel.positionZ(), bottomModel.positionZ(), std::abs(topModel.rotation()[0]) + std::abs(topModel.rotation()[1]),
+        std::abs(bottomModel.rotation()[0]) + std::abs(bottomModel.rotation()[1]));
     if (!ignored.isEmpty())
         message += QStringLiteral("\n\n%1%2").arg(QVXExtension::localized(QStringLiteral("The following attributes will be ignored:")), ignored);
     if (!(m_confirmMerge ? m_confirmMerge(message) : askToMerge(message)))
@@ -60,8 +65,8 @@ void LMThemeController::mergePlaceholder(QObject *)
     const double width = (top->maxCanvasWidth() + bottom->maxCanvasWidth()) / 2;
     const QSizeF canvas(width, width / m_aspectRatio);
     const LMHolderMerge::Result result =
-        LMHolderMerge::merged(top->ciImageForSize(canvas), placementOf(*top), bottom->ciImageForSize(canvas),
-                              placementOf(*bottom), canvas);
+        LMHolderMerge::merged(top->ciImageForSize(canvas), placementOf(topModel), bottom->ciImageForSize(canvas),
+                              placementOf(bottomModel), canvas);
     if (result.image.isNull()) {
         Log::warning(QStringLiteral("Merge gave no image"));
         return;
@@ -81,14 +86,14 @@ void LMThemeController::mergePlaceholder(QObject *)
         {QStringLiteral("image"),
          QVariant::fromValue(VXCachedImage::cachedNSImage(QVXExtension::nsImage(result.image),
                                                           VXCachedImage::CacheStrategy::DropAfterFiveMinutes))},
-        {QStringLiteral("displayName"), QStringLiteral("%1 + %2").arg(bottom->displayName(), top->displayName())},
+        {QStringLiteral("displayName"), QStringLiteral("%1 + %2").arg(bottomModel.holderName(), topModel.holderName())},
         {QStringLiteral("image.name"), imageNameFor(QStringLiteral("X.png"))},
         {QStringLiteral("location.x"), result.location.x()},
         {QStringLiteral("location.y"), result.location.y()},
         {QStringLiteral("size.width"), result.size.width()},
         {QStringLiteral("size.height"), result.size.height()},
         {QStringLiteral("image.location"), 0},
-        {QStringLiteral("image.type"), top->imageType()},
+        {QStringLiteral("image.type"), topModel.imageType()},
     };
     if (m_undoManager)
         m_undoManager->beginUndoGrouping();

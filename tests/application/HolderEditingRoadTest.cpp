@@ -91,6 +91,27 @@ protected:
             return active;
         return qobject_cast<QMainWindow *>(controller->templateWindowController()->window());
     }
+    // The holder selected by a click on it and turned by a drag along its ring through the
+    // angles given (degrees anticlockwise from the ring's right); the holder's turn afterwards.
+    double turnWithItsRing(LMThemeController &theme, LMPlaceholderView *holder, std::initializer_list<double> angles)
+    {
+        LMCanvasView *canvas = theme.canvasView();
+        click(canvas, overHolder(holder, QPoint(-holder->width() / 3, 0)));
+        EXPECT_TRUE(holder->isActive());
+        VXRotationView *ring = holder->holderRotationView();
+        EXPECT_TRUE(ring);
+        if (!ring)
+            return 0;
+        const double radius = ring->radius() - 4;
+        const QPointF centre(ring->width() / 2.0, ring->height() / 2.0);
+        std::vector<QPoint> path;
+        for (const double degrees : angles) {
+            const double r = degrees / 180 * std::numbers::pi;
+            path.push_back(onControl(holder, ring, centre + QPointF(radius * std::cos(r), -radius * std::sin(r))));
+        }
+        dragOnCanvas(canvas, path);
+        return holder->rotationZ();
+    }
     // The package opened as the person opens it: File › Open…, its path typed into the open
     // panel; its window shown and active.
     LMDocument *open(const QString &packagePath)
@@ -803,23 +824,10 @@ TEST_F(HolderEditingRoadTest, AfterTurningWithTheRingTheFirstCtrlZUndoesTheTurnA
     LMThemeController &theme = *document->theme();
     LMCanvasView *canvas = theme.canvasView();
     LMPlaceholderView *holder = placed(theme, 1);
-    click(canvas, overHolder(holder, QPoint(-holder->width() / 3, 0)));
-    ASSERT_TRUE(holder->isActive());
+    const double turned = turnWithItsRing(theme, holder, {30, 35, 40, 45, 50});
+    ASSERT_GT(turned, 5.0);
     VXRotationView *ring = holder->holderRotationView();
     ASSERT_TRUE(ring);
-
-    const double radius = ring->radius() - 4;
-    const QPointF centre(ring->width() / 2.0, ring->height() / 2.0);
-    const auto onRing = [&](double degrees) {
-        const double r = degrees / 180 * std::numbers::pi;
-        return onControl(holder, ring, centre + QPointF(radius * std::cos(r), -radius * std::sin(r)));
-    };
-    std::vector<QPoint> path;
-    for (const double step : {30, 35, 40, 45, 50})
-        path.push_back(onRing(step));
-    dragOnCanvas(canvas, path);
-    const double turned = holder->rotationZ();
-    ASSERT_GT(turned, 5.0);
 
     key(document, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(holder->rotationZ(), 0.0);
@@ -835,6 +843,24 @@ TEST_F(HolderEditingRoadTest, AfterTurningWithTheRingTheFirstCtrlZUndoesTheTurnA
     };
     EXPECT_FALSE(shows(ring->layerPointer()));
     EXPECT_FALSE(shows(holder->containerView()->layerPointer()));
+}
+
+// A duplicate is made of the holder as it stands now, not as it was opened: turned with its ring,
+// its copy by Ctrl+D is turned as far.
+TEST_F(HolderEditingRoadTest, ADuplicateOfAHolderTurnedWithTheRingIsTurnedAsFar)
+{
+    LMDocument *document = open(package);
+    ASSERT_TRUE(document);
+    LMThemeController &theme = *document->theme();
+    LMPlaceholderView *holder = placed(theme, 1);
+    const double turned = turnWithItsRing(theme, holder, {30, 40, 50, 60});
+    ASSERT_GT(turned, 5.0);
+
+    key(document, Qt::Key_D, Qt::ControlModifier);
+    auto *copy = dynamic_cast<LMPlaceholderView *>(theme.selectedHolder());
+    ASSERT_TRUE(copy && copy != holder);
+    EXPECT_DOUBLE_EQ(copy->rotationZ(), turned);
+    EXPECT_EQ(copy->size(), holder->size());
 }
 
 // "Pin Board" keeps its pins and tape protected. Their rows do not open while the template is

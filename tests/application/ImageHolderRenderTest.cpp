@@ -123,7 +123,7 @@ TEST_F(RenderTest, TheExportImageIsFreshEachTimeAndLeavesTheScreenAlone)
 {
     holder->setHolderSize({0.5, 0.5});
     const qint64 texture = holder->texture().cacheKey();
-    const int mode = holder->drawMode();
+    const LMBasicImageholderView::DrawMode mode = holder->drawMode();
     const Image plain = holder->ciImageForSize({400, 300});
     ASSERT_FALSE(plain.isNull());
     EXPECT_EQ(plain.extent(), QRectF(0, 0, 200, 150));
@@ -417,18 +417,18 @@ TEST_F(RenderTest, ReducedResolutionHighQualityAndTheControlKeyShapeTheCrop)
 
     // Slow renders: a quarter of the screen resolution, unless Control is held.
     holder->setRenderTimeFactor(4.0);
-    holder->updateCrop(1);
-    EXPECT_EQ(holder->drawMode(), 0);
+    holder->updateCrop(LMBasicImageholderView::CropUpdate::now);
+    EXPECT_EQ(holder->drawMode(), LMBasicImageholderView::DrawMode::reducedScreen);
     EXPECT_EQ(holder->cropExtent(), QRectF(0, 0, 30, 20));
     holder->setControlKeyHeld(true);
-    holder->updateCrop(1);
+    holder->updateCrop(LMBasicImageholderView::CropUpdate::now);
     holder->setControlKeyHeld(false);
     EXPECT_EQ(holder->cropExtent(), QRectF(0, 0, 120, 80));
     // A moment after the last reduced render the holder returns to full resolution.
-    holder->updateCrop(1);
+    holder->updateCrop(LMBasicImageholderView::CropUpdate::now);
     holder->updateDrawMode();
     pump(0.35);
-    EXPECT_EQ(holder->drawMode(), 1);
+    EXPECT_EQ(holder->drawMode(), LMBasicImageholderView::DrawMode::fullScreen);
     EXPECT_DOUBLE_EQ(holder->renderTimeFactor(), 1.0);
     EXPECT_EQ(holder->cropExtent(), QRectF(0, 0, 120, 80));
     finishRenders();

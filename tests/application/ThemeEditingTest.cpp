@@ -696,6 +696,33 @@ TEST_F(ThemeEditingTest, ATurnedHolderMergesTurnedIntoAnUnturnedHolder)
     EXPECT_EQ(placed(1)->rotationZ(), 0);
 }
 
+TEST_F(ThemeEditingTest, AHolderBroughtToTheFrontByTheMenuIsSavedAndMergedAsTheFrontOne)
+{
+    LMHolder *back = row(1);
+    select(1);
+    auto *window = qobject_cast<QMainWindow *>(document->window());
+    applicationtest::chooseFromMenu(window, QStringLiteral("menuArrange"), menuItemFor(QStringLiteral("moveHolderToFront:")));
+    ASSERT_EQ(theme->indexForPlaceholder(back), 3);
+
+    QVariantMap resources;
+    const QVariantList saved = theme->saveDescriptionWithResources(resources, true).value(QStringLiteral("Placeholders")).toList();
+    QStringList order;
+    for (const QVariant &holder : saved)
+        order.append(holder.toMap().value(QStringLiteral("displayName")).toString());
+    ASSERT_EQ(order.size(), 3);
+    EXPECT_EQ(order.first(), QStringLiteral("Front"));
+    EXPECT_EQ(order.last(), QStringLiteral("Back"));
+
+    QString asked;
+    theme->setMergeConfirmation([&asked](const QString &message) {
+        asked = message;
+        return false;
+    });
+    applicationtest::chooseFromMenu(window, QStringLiteral("menuArrange"), menuItemFor(QStringLiteral("mergePlaceholder:")));
+    EXPECT_TRUE(asked.contains(QStringLiteral("'Back'\n'Words'"))) << asked.toStdString();
+    EXPECT_EQ(theme->holders().size(), 3u);
+}
+
 TEST_F(ThemeEditingTest, ACancelledOrImpossibleMergeChangesNothing)
 {
     document->undoManager()->removeAllActions();
@@ -829,13 +856,9 @@ TEST_F(ThemeEditingTest, TheLastRowIsOnTopAndNoIntensityLeavesTheRenderUnsharpen
     renderer.setDepthFactor(theme->canvasView()->depthFactor() / theme->canvasView()->aspectRatio());
     for (const auto &holder : theme->holders()) {
         auto &placedHolder = dynamic_cast<LMPlaceholderView &>(*holder);
-        placedHolder.setHighQualityScaling(true);
-        renderer.addSprite(placedHolder.infoForCanvasSize(size));
-        placedHolder.setHighQualityScaling(false);
+        renderer.addSprite(placedHolder.infoForCanvasSize(size, LMBasicImageholderView::Scaling::highQuality));
     }
-    theme->canvasView()->setHighQualityScaling(true);
-    const Image background = theme->canvasView()->ciImageForSize(size);
-    theme->canvasView()->setHighQualityScaling(false);
+    const Image background = theme->canvasView()->ciImageForSize(size, LMBasicImageholderView::Scaling::highQuality);
     const QImage reference = QVXExtension::nsImage(renderer.imageWithSize(size, background, false));
     EXPECT_EQ(plain, reference);
 
@@ -914,9 +937,7 @@ TEST_F(ThemeEditingTest, AFinalRenderOfPhotosMatchesTheirPicturesMappedOntoThePr
     QPainterPath edges;
     for (const auto &holder : theme->holders()) {
         auto &placedHolder = dynamic_cast<LMPlaceholderView &>(*holder);
-        placedHolder.setHighQualityScaling(true);
-        const QVariantMap sprite = placedHolder.infoForCanvasSize(size);
-        placedHolder.setHighQualityScaling(false);
+        const QVariantMap sprite = placedHolder.infoForCanvasSize(size, LMBasicImageholderView::Scaling::highQuality);
         // The renderer shows the picture at one output pixel per picture pixel across the quad.
         const QSizeF quad(sprite.value(QStringLiteral("size.width")).toDouble() * size.width() / 2,
                           sprite.value(QStringLiteral("size.height")).toDouble() * size.width() / 2);

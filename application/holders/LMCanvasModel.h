@@ -1,0 +1,23 @@
+#pragma once
+
+#include "application/holders/LMImageholderModel.h"
+
+// The canvas's state apart from any view: the image holder's (its background picture), and the
+// vertical field of view the placed holders are seen through. It writes the canvas's proportion
+// and the depth factor of that view into the description with the rest.
+class LMCanvasModel : public LMImageholderModel {
+public:
+    static inline const QString keyCanvasAspectRatio = QStringLiteral("aspectRatio");
+    static inline const QString keyDepthFactor = QStringLiteral("depthFactor");
+
+    // Vertical, in degrees.
+    double fov() const { return m_fov; }
+    void setFov(double degrees) { m_fov = degrees; }
+    // The eye's distance from the canvas in half canvas heights.
+    double depthFactor() const;
+
+    QVariantMap describe(QVariantMap *resources, bool suppressImages) const override;
+
+private:
+    double m_fov = 60;
+};

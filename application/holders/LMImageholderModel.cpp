@@ -1,0 +1,130 @@
+#include "application/holders/LMImageholderModel.h"
+
+#include "application/package/LMImageLocator.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+namespace {
+
+const QString resourcesKey = QStringLiteral("Resources");
+
+}  // namespace
+
+QVariantList LMImageholderModel::effectsSettings() const
+{
+    QVariantList list;
+    for (const auto &effect : m_effects) {
+        QVariantMap settings = effect->settings();
+        settings.insert(QStringLiteral("name"), effect->name());
+        list.append(settings);
+    }
+    return list;
+}
+
+void LMImageholderModel::keepOtherKeys(const QVariantMap &description)
+{
+    static const QStringList ownKeys = {keyName,     keyLocation,         keyType,        keyInside,      keyImage,
+                                        keyDisplayName, keyCloud,         keyFlipped,     keyScale,       keyRotation,
+                                        keyX,        keyY,                keyProtected,   keyEffects,     keyOverlayBlend,
+                                        keyOverlayIntensity, keyOverlayName, keyOverlayImage};
+    m_otherKeys = description;
+    for (const QString &key : ownKeys)
+        m_otherKeys.remove(key);
+}
+
+VXCachedImage::Pointer LMImageholderModel::waitForPicture()
+{
+    if (!m_load)
+        return nullptr;
+    VXCachedImage::Pointer picture = m_load->wait();
+    m_load.reset();
+    return picture;
+}
+
+QVariantMap LMImageholderModel::completeDescription(QVariantMap *resources, bool suppressImages)
+{
+    if (m_beforeDescribing) {
+        m_beforeDescribing();
+    } else if (VXCachedImage::Pointer picture = waitForPicture()) {
+        m_transform.inside = picture->hasTransparency();
+        m_image = std::move(picture);
+    }
+    return describe(resources, suppressImages);
+}
+
+QVariantMap LMImageholderModel::describe(QVariantMap *resources, bool suppressImages) const
+{
+    if (resources) {
+        QStringList references = resources->value(resourcesKey).toStringList();
+        for (const auto &effect : m_effects)
+            effect->addResourcesToArray(references);
+        if (!references.isEmpty())
+            resources->insert(resourcesKey, references);
+    }
+    QVariantMap description = m_otherKeys;
+    if (!m_cloudIdentifier.isEmpty())
+        description.insert(keyCloud, m_cloudIdentifier);
+    description.insert(keyProtected, m_isProtected);
+    description.insert(keyInside, m_transform.inside);
+    description.insert(keyFlipped, m_transform.flipped);
+    description.insert(keyScale, m_transform.scale);
+    description.insert(keyRotation, m_transform.rotation);
+    description.insert(keyX, m_transform.position.x());
+    description.insert(keyY, m_transform.position.y());
+    if (!m_displayName.isEmpty())
+        description.insert(keyDisplayName, m_displayName);
+    description.insert(keyType, m_imageType);
+    if (!resources)
+        description.insert(keyLocation, m_imageLocation);
+
+    if (!m_overlay.blendName().isEmpty())
+        description.insert(keyOverlayBlend, m_overlay.blendName());
+    if (m_overlay.intensity())
+        description.insert(keyOverlayIntensity, *m_overlay.intensity());
+    if (!m_overlay.name().isEmpty())
+        description.insert(keyOverlayName, m_overlay.name());
+    if (m_overlay.hasImage() && !m_overlay.isBundleOverlay()) {
+        const QVariant picture = QVariant::fromValue(m_overlay.image());
+        if (!resources || suppressImages) {
+            description.insert(keyOverlayImage, picture);
+        } else {
+            const QString unique = uniqueName(m_overlay.name(), resources->keys());
+            resources->insert(unique, picture);
+            description.insert(keyOverlayImage, unique);
+        }
+    }
+
+    if (m_image) {
+        if (!resources)
+            description.insert(keyImage, QVariant::fromValue(m_image));
+        else if (m_imageLocation == LMImageLocator::outside && !suppressImages)
+            resources->insert(m_imageName, QVariant::fromValue(m_image));
+        description.insert(keyName, m_imageName);
+    }
+    description.insert(keyEffects, effectsSettings());
+    return description;
+}
+
+QString LMImageholderModel::uniqueName(const std::optional<QString> &name, const QStringList &names)
+{
+    if (!name || name->isEmpty()) {
+        static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+        QString random;
+        do {
+            random.clear();
+            for (int i = 0; i < 8; ++i)
+                random.append(letters.at(QRandomGenerator::global()->bounded(letters.size())));
+        } while (names.contains(random));
+        return random;
+    }
+    const QFileInfo file(*name);
+    QString extension = file.suffix();
+    QString base = extension.isEmpty() ? *name : name->left(name->size() - extension.size() - 1);
+    if (extension.isEmpty())
+        extension = QStringLiteral("png");
+    QString candidate = base + QLatin1Char('.') + extension;
+    for (int counter = 2; names.contains(candidate); ++counter)
+        candidate = QStringLiteral("%1 %2.%3").arg(base).arg(counter).arg(extension);
+    return candidate;
+}

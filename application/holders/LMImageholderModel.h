@@ -1,0 +1,125 @@
+#pragma once
+
+#include "application/editing/LMHolderGeometry.h"
+#include "application/holders/LMHolderOverlay.h"
+#include "application/package/LMImageLoad.h"
+
+#include "library/effects/VXEffect.h"
+#include "library/foundation/VXCachedImage.h"
+
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// What one image holder is, apart from any view that shows it: which picture under which name,
+// where that picture comes from, how it lies, turns and is mirrored inside the holder, its
+// protection, its overlay and its chain of effects. It writes the holder's description from
+// this state alone, so a holder can be saved, copied and rendered without a window. The keys of a
+// read description that no image holder reads are kept and written back unchanged.
+// Main thread only.
+class LMImageholderModel {
+public:
+    static inline const QString keyName = QStringLiteral("image.name");
+    static inline const QString keyLocation = QStringLiteral("image.location");
+    static inline const QString keyType = QStringLiteral("image.type");
+    static inline const QString keyInside = QStringLiteral("image.inside");
+    static inline const QString keyImage = QStringLiteral("image");
+    static inline const QString keyDisplayName = QStringLiteral("displayName");
+    static inline const QString keyCloud = QStringLiteral("cloudId");
+    static inline const QString keyFlipped = QStringLiteral("image.flipped");
+    static inline const QString keyScale = QStringLiteral("image.scale");
+    static inline const QString keyRotation = QStringLiteral("image.rotation");
+    static inline const QString keyX = QStringLiteral("image.x");
+    static inline const QString keyY = QStringLiteral("image.y");
+    static inline const QString keyProtected = QStringLiteral("isProtected");
+    static inline const QString keyEffects = QStringLiteral("effects");
+    static inline const QString keyOverlayBlend = QStringLiteral("overlay.blend");
+    static inline const QString keyOverlayIntensity = QStringLiteral("overlay.intensity");
+    static inline const QString keyOverlayName = QStringLiteral("overlay.name");
+    static inline const QString keyOverlayImage = QStringLiteral("overlay.image");
+
+    LMImageholderModel() = default;
+    virtual ~LMImageholderModel() = default;
+    LMImageholderModel(const LMImageholderModel &) = delete;
+    LMImageholderModel &operator=(const LMImageholderModel &) = delete;
+
+    VXCachedImage::Pointer image() const { return m_image; }
+    void setImage(VXCachedImage::Pointer image) { m_image = std::move(image); }
+    QString imageName() const { return m_imageName; }
+    void setImageName(const QString &name) { m_imageName = name; }
+    QString displayName() const { return m_displayName; }
+    void setDisplayName(const QString &name) { m_displayName = name; }
+    // The name the holder goes by in the holder list and in messages: its display name.
+    virtual QString holderName() const { return m_displayName; }
+    QString cloudIdentifier() const { return m_cloudIdentifier; }
+    void setCloudIdentifier(const QString &identifier) { m_cloudIdentifier = identifier; }
+    // Where the picture's file lies (LMImageLocator's locations) and the kind of picture the
+    // holder asks for.
+    int imageLocation() const { return m_imageLocation; }
+    void setImageLocation(int location) { m_imageLocation = location; }
+    int imageType() const { return m_imageType; }
+    void setImageType(int type) { m_imageType = type; }
+    bool isProtected() const { return m_isProtected; }
+    void setIsProtected(bool isProtected) { m_isProtected = isProtected; }
+    // The holder's size, in canvas fractions for a placed holder, and the width-to-height ratio
+    // its shape keeps (0 for none).
+    QSizeF holderSize() const { return m_holderSize; }
+    void setHolderSize(QSizeF size) { m_holderSize = size; }
+    double aspectRatio() const { return m_aspectRatio; }
+    void setAspectRatio(double ratio) { m_aspectRatio = ratio; }
+
+    const LMHolderGeometry::ImageTransform &transform() const { return m_transform; }
+    LMHolderGeometry::ImageTransform &transform() { return m_transform; }
+    const LMHolderOverlay &overlay() const { return m_overlay; }
+    LMHolderOverlay &overlay() { return m_overlay; }
+    const std::vector<std::unique_ptr<VXEffect>> &effects() const { return m_effects; }
+    std::vector<std::unique_ptr<VXEffect>> &effects() { return m_effects; }
+    // The settings of the chain's effects, in order.
+    QVariantList effectsSettings() const;
+
+    // Keeps the keys of `description` that are not the image holder's own.
+    void keepOtherKeys(const QVariantMap &description);
+
+    // The holder's description. Without `resources` it is a copy in memory: the pictures as
+    // objects and the location included. With them, the picture of a file from outside and the
+    // overlay of the person's own file go into `resources` (unless `suppressImages`), and the
+    // effects' files are listed under "Resources".
+    virtual QVariantMap describe(QVariantMap *resources, bool suppressImages) const;
+    // The picture being read for the holder in the background, which describing it waits for.
+    void setPendingLoad(std::unique_ptr<LMImageLoad> load) { m_load = std::move(load); }
+    bool isLoading() const { return m_load != nullptr; }
+    void dropPendingLoad() { m_load.reset(); }
+    // Waits for the picture being read and answers it, the load done; none when nothing was
+    // being read or the file could not be read.
+    VXCachedImage::Pointer waitForPicture();
+    // What the view showing the holder does before it is described for keeping (a missing
+    // picture name given, the picture being read taken in as the view shows it); the view sets
+    // it while it lives. Without it, the model takes a picture being read in itself.
+    void setBeforeDescribing(std::function<void()> work) { m_beforeDescribing = std::move(work); }
+    // The description once that work is done: what saving and copying write.
+    QVariantMap completeDescription(QVariantMap *resources, bool suppressImages);
+    // A name not among `names`: no name gives 8 random characters; a missing extension is "png".
+    static QString uniqueName(const std::optional<QString> &name, const QStringList &names);
+
+private:
+    VXCachedImage::Pointer m_image;
+    QString m_imageName;
+    QString m_displayName;
+    QString m_cloudIdentifier;
+    int m_imageLocation = 0;
+    int m_imageType = 0;
+    bool m_isProtected = false;
+    QSizeF m_holderSize{1, 1};
+    double m_aspectRatio = 0;
+    LMHolderGeometry::ImageTransform m_transform;
+    LMHolderOverlay m_overlay;
+    std::vector<std::unique_ptr<VXEffect>> m_effects;
+    QVariantMap m_otherKeys;
+    std::unique_ptr<LMImageLoad> m_load;
+    std::function<void()> m_beforeDescribing;
+};

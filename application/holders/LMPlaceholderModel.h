@@ -1,0 +1,43 @@
+#pragma once
+
+#include "application/holders/LMImageholderModel.h"
+
+#include <QPointF>
+
+#include <array>
+
+// A placed holder's state apart from any view: the image holder's, and where the holder stands
+// on the canvas, at which depth, how it is turned about each axis and whether resizing keeps its
+// proportions. It writes its placement into the holder's description with the rest.
+class LMPlaceholderModel : public LMImageholderModel {
+public:
+    static inline const QString keyLocationX = QStringLiteral("location.x");
+    static inline const QString keyLocationY = QStringLiteral("location.y");
+    static inline const QString keyLocationZ = QStringLiteral("location.z");
+    static inline const QString keySizeWidth = QStringLiteral("size.width");
+    static inline const QString keySizeHeight = QStringLiteral("size.height");
+    static inline const QString keyRotationX = QStringLiteral("rotation.x");
+    static inline const QString keyRotationY = QStringLiteral("rotation.y");
+    static inline const QString keyRotationZ = QStringLiteral("rotation.z");
+    static inline const QString keyProportional = QStringLiteral("proportional");
+    static inline const QString keyAspectRatio = QStringLiteral("aspectRatio");
+
+    // The centre in canvas fractions, y up.
+    QPointF position() const { return m_position; }
+    void setPosition(QPointF position) { m_position = position; }
+    double positionZ() const { return m_positionZ; }
+    void setPositionZ(double z) { m_positionZ = z; }
+    // Degrees about the x, y and z axes.
+    const std::array<double, 3> &rotation() const { return m_rotation; }
+    std::array<double, 3> &rotation() { return m_rotation; }
+    bool proportional() const { return m_proportional; }
+    void setProportional(bool proportional) { m_proportional = proportional; }
+
+    QVariantMap describe(QVariantMap *resources, bool suppressImages) const override;
+
+private:
+    QPointF m_position{0.5, 0.5};
+    double m_positionZ = 0;
+    std::array<double, 3> m_rotation{0, 0, 0};
+    bool m_proportional = false;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "application/holders/LMPlaceholderModel.h"
+
+#include "platform/foundation/Color.h"
+
+// A text holder's state apart from any view: the placed holder's, and its text, font, colour,
+// alignment and whether its box follows the text. The drawn text is made again from these on
+// loading, so the description names no picture of its own and none goes into the package.
+class LMTextholderModel : public LMPlaceholderModel {
+public:
+    static inline const QString keyText = QStringLiteral("text");
+    static inline const QString keyFont = QStringLiteral("text.font");
+    static inline const QString keyColor = QStringLiteral("text.color");
+    static inline const QString keyAlign = QStringLiteral("text.align");
+    static inline const QString keyAutoAdjust = QStringLiteral("text.autoadjust");
+
+    // A text holder goes by its text.
+    QString holderName() const override { return m_text; }
+    QString text() const { return m_text; }
+    void setText(const QString &text) { m_text = text; }
+    QString fontName() const { return m_fontName; }
+    void setFontName(const QString &name) { m_fontName = name; }
+    platform::foundation::Color color() const { return m_color; }
+    void setColor(const platform::foundation::Color &color) { m_color = color; }
+    // 0 left ... 4 natural.
+    int alignment() const { return m_alignment; }
+    void setAlignment(int alignment) { m_alignment = alignment; }
+    bool autoAdjust() const { return m_autoAdjust; }
+    void setAutoAdjust(bool on) { m_autoAdjust = on; }
+
+    QVariantMap describe(QVariantMap *resources, bool suppressImages) const override;
+
+private:
+    QString m_text = QStringLiteral("Text");
+    QString m_fontName = QStringLiteral("Helvetica");
+    platform::foundation::Color m_color = platform::foundation::Color::calibratedWhite(0, 1);
+    int m_alignment = 0;
+    bool m_autoAdjust = true;
+};

@@ -1,0 +1,176 @@
+// The image holder's state saved and copied on its own, with no view and no window.
+#include "application/holders/LMCanvasModel.h"
+#include "application/holders/LMTextholderModel.h"
+#include "application/package/LMImageLocator.h"
+
+#include "library/effects/LibraryFilters.h"
+#include "library/effects/VXEffectsCatalog.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QObject>
+#include <QTemporaryDir>
+
+namespace {
+
+VXCachedImage::Pointer redPicture()
+{
+    QImage bitmap(60, 40, QImage::Format_RGB32);
+    bitmap.fill(Qt::red);
+    return VXCachedImage::cachedNSImage(bitmap, 3);
+}
+
+// A model as a person leaves it: a photo moved, turned, mirrored and zoomed, with two effects.
+void fill(LMImageholderModel &model, int location)
+{
+    model.setImage(redPicture());
+    model.setImageName(QStringLiteral("QRX-I#007#UserImage.jpg"));
+    model.setDisplayName(QStringLiteral("Beach"));
+    model.setImageLocation(location);
+    model.setImageType(2);
+    model.setIsProtected(true);
+    model.transform() = {QPointF(0.25, 0.75), 1.5, 30.0, true, false};
+    for (const QString &name : {QStringLiteral("Invert"), QStringLiteral("Blur")})
+        model.effects().push_back(VXEffectsCatalog::effectForSettings({{QStringLiteral("name"), name}}));
+}
+
+QStringList effectNames(const QVariantMap &description)
+{
+    QStringList names;
+    for (const QVariant &settings : description.value(LMImageholderModel::keyEffects).toList())
+        names.append(settings.toMap().value(QStringLiteral("name")).toString());
+    return names;
+}
+
+}  // namespace
+
+TEST(ImageholderModel, ItsDescriptionSaysWhereThePictureLiesAndWhatEffectsItPassesThrough)
+{
+    registerLibraryFilters();
+    LMImageholderModel model;
+    fill(model, LMImageLocator::outside);
+    model.keepOtherKeys({{QStringLiteral("location.x"), 0.4}, {LMImageholderModel::keyScale, 9.0}});
+    QVariantMap resources;
+    const QVariantMap description = model.describe(&resources, false);
+    EXPECT_EQ(description.value(LMImageholderModel::keyName).toString(), QStringLiteral("QRX-I#007#UserImage.jpg"));
+    EXPECT_EQ(description.value(LMImageholderModel::keyDisplayName).toString(), QStringLiteral("Beach"));
+    EXPECT_EQ(description.value(LMImageholderModel::keyType).toInt(), 2);
+    EXPECT_TRUE(description.value(LMImageholderModel::keyProtected).toBool());
+    EXPECT_EQ(description.value(LMImageholderModel::keyX).toDouble(), 0.25);
+    EXPECT_EQ(description.value(LMImageholderModel::keyY).toDouble(), 0.75);
+    EXPECT_EQ(description.value(LMImageholderModel::keyScale).toDouble(), 1.5);
+    EXPECT_EQ(description.value(LMImageholderModel::keyRotation).toDouble(), 30.0);
+    EXPECT_TRUE(description.value(LMImageholderModel::keyFlipped).toBool());
+    EXPECT_FALSE(description.value(LMImageholderModel::keyInside).toBool());
+    EXPECT_EQ(effectNames(description), (QStringList{QStringLiteral("Invert"), QStringLiteral("Blur")}));
+    // A key the holder does not read goes back as it came; its own keys come from its state.
+    EXPECT_EQ(description.value(QStringLiteral("location.x")).toDouble(), 0.4);
+    // Saved into a package, the location is found again from the file, so it is not written.
+    EXPECT_FALSE(description.contains(LMImageholderModel::keyLocation));
+    EXPECT_FALSE(description.contains(LMImageholderModel::keyImage));
+}
+
+// Only a picture from outside the package and the application is stored with the holder; a
+// copy in memory carries the picture itself and where it lies, whatever it is.
+TEST(ImageholderModel, SavedItStoresOnlyAPictureFromOutsideAndCopiedItCarriesThePicture)
+{
+    registerLibraryFilters();
+    struct Case {
+        int location;
+        bool suppressImages;
+        bool stored;
+    } cases[] = {{LMImageLocator::outside, false, true},
+                 {LMImageLocator::outside, true, false},
+                 {LMImageLocator::resource, false, false},
+                 {LMImageLocator::background, false, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "location " << c.location << " suppressed " << c.suppressImages);
+        LMImageholderModel model;
+        fill(model, c.location);
+        QVariantMap resources;
+        model.describe(&resources, c.suppressImages);
+        EXPECT_EQ(resources.contains(model.imageName()), c.stored);
+        if (c.stored) {
+            EXPECT_EQ(resources.value(model.imageName()).value<VXCachedImage::Pointer>(), model.image());
+        }
+
+        const QVariantMap copy = model.describe(nullptr, false);
+        EXPECT_EQ(copy.value(LMImageholderModel::keyImage).value<VXCachedImage::Pointer>(), model.image());
+        EXPECT_EQ(copy.value(LMImageholderModel::keyLocation).toInt(), c.location);
+        EXPECT_EQ(effectNames(copy), (QStringList{QStringLiteral("Invert"), QStringLiteral("Blur")}));
+    }
+}
+
+// Each kind of holder's model writes the keys of its kind: the placement, the text, the view.
+TEST(ImageholderModel, EachKindWritesItsOwnKeysFromItsState)
+{
+    registerLibraryFilters();
+    LMTextholderModel text;
+    text.setPosition({0.3, 0.6});
+    text.setPositionZ(-0.2);
+    text.rotation() = {10, 20, 30};
+    text.setHolderSize({0.4, 0.1});
+    text.setProportional(true);
+    text.setText(QStringLiteral("Happy birthday"));
+    text.setAlignment(2);
+    text.setAutoAdjust(false);
+    text.setImage(redPicture());
+    text.setImageName(QStringLiteral("QRX-I#008#UserImage.png"));
+    text.setImageLocation(LMImageLocator::outside);
+    LMCanvasModel canvas;
+    canvas.setFov(90);
+    canvas.setAspectRatio(1.5);
+
+    QVariantMap resources;
+    const QVariantMap placed = text.describe(&resources, false);
+    const QVariantMap background = canvas.describe(&resources, false);
+    struct Case {
+        const QVariantMap &description;
+        QString key;
+        QVariant value;
+    } cases[] = {{placed, LMPlaceholderModel::keyLocationX, 0.3},
+                 {placed, LMPlaceholderModel::keyLocationY, 0.6},
+                 {placed, LMPlaceholderModel::keyLocationZ, -0.2},
+                 {placed, LMPlaceholderModel::keyRotationY, 20.0},
+                 {placed, LMPlaceholderModel::keySizeWidth, 0.4},
+                 {placed, LMPlaceholderModel::keyProportional, true},
+                 {placed, LMTextholderModel::keyText, QStringLiteral("Happy birthday")},
+                 {placed, LMTextholderModel::keyAlign, 2},
+                 {placed, LMTextholderModel::keyAutoAdjust, false},
+                 {background, LMCanvasModel::keyCanvasAspectRatio, 1.5},
+                 {background, LMCanvasModel::keyDepthFactor, 1.0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        ASSERT_TRUE(c.description.contains(c.key));
+        EXPECT_NEAR(c.description.value(c.key).toDouble(), c.value.toDouble(), 1e-9);
+        EXPECT_EQ(c.description.value(c.key).toString(), c.value.toString());
+    }
+    // The drawn text is made again on loading: its picture never goes into the package.
+    EXPECT_FALSE(resources.contains(text.imageName()));
+}
+
+TEST(ImageholderModel, DescribedForKeepingItWaitsForAPictureStillBeingReadWithNoView)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("Glass.png"));
+    QImage bitmap(60, 40, QImage::Format_ARGB32);
+    bitmap.fill(QColor(0, 0, 255, 128));
+    ASSERT_TRUE(bitmap.save(path));
+
+    LMImageholderModel model;
+    model.setImageName(QStringLiteral("Glass.png"));
+    model.setImageLocation(LMImageLocator::outside);
+    const QObject context;
+    model.setPendingLoad(std::make_unique<LMImageLoad>(path, [] {}, &context));
+    ASSERT_TRUE(model.isLoading());
+
+    const QVariantMap description = model.completeDescription(nullptr, false);
+    EXPECT_FALSE(model.isLoading());
+    const VXCachedImage::Pointer picture = description.value(LMImageholderModel::keyImage).value<VXCachedImage::Pointer>();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixelSize(), QSizeF(60, 40));
+    EXPECT_EQ(description.value(LMImageholderModel::keyName).toString(), QStringLiteral("Glass.png"));
+    EXPECT_TRUE(description.value(LMImageholderModel::keyInside).toBool());
+}
