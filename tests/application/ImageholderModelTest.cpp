@@ -18,7 +18,7 @@ VXCachedImage::Pointer redPicture()
 {
     QImage bitmap(60, 40, QImage::Format_RGB32);
     bitmap.fill(Qt::red);
-    return VXCachedImage::cachedNSImage(bitmap, 3);
+    return VXCachedImage::cachedNSImage(bitmap, VXCachedImage::CacheStrategy::DropAfterFiveMinutes);
 }
 
 // A model as a person leaves it: a photo moved, turned, mirrored and zoomed, with two effects.
