@@ -7,6 +7,7 @@
 
 #include "library/browsers/VXGridItem.h"
 #include "library/browsers/VXStackView.h"
+#include "library/foundation/ImageLoading.h"
 #include "library/resources/BundleImageLookup.h"
 #include "platform/foundation/Bundle.h"
 
@@ -43,7 +44,9 @@ QWidget *templateChooser()
     chooser->selectedPreview()->setVisible(true, 0);
     // The recent documents' previews are read off the main thread: the page waits for them (at
     // most the time the chooser gives them).
-    const QImage standIn = QVXExtension::applicationImageNamed(QStringLiteral("NoPreview.jpg"));
+    // The stand-in as the chooser holds it: no larger than it draws it.
+    const QImage standIn = QVXExtension::fittedWithin(QVXExtension::applicationImageNamed(QStringLiteral("NoPreview.jpg")),
+                                                      chooser->itemPreviewPixels());
     const auto previewsShown = [chooser, &standIn] {
         const QList<VXGridItem *> items = chooser->stackView()->gridItems();
         return std::none_of(items.begin(), items.end(), [&standIn](const VXGridItem *item) { return item->image() == standIn; });
@@ -54,7 +57,12 @@ QWidget *templateChooser()
         QCoreApplication::processEvents();
         QThread::msleep(10);
     }
-    for (int pass = 0; pass < 10; ++pass)
+    // The grid moves its items to their places in an animation of its own: the page waits it out.
+    const auto layoutSettled = [chooser] { return !chooser->gridViewController()->layoutPending(); };
+    waited.restart();
+    while (waited.elapsed() < 1000 || (!layoutSettled() && waited.elapsed() < 5000)) {
         QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
     return window;
 }
