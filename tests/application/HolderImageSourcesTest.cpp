@@ -7,6 +7,7 @@
 #include "application/holders/LMPlaceholderView.h"
 
 #include "platform/appkit/OpenSavePanel.h"
+#include "support/VisibleClick.h"
 
 #include <QFileInfo>
 #include <QDialogButtonBox>
@@ -136,7 +137,7 @@ TEST_F(ImageSourcesTest, AnUnreadableFileChosenInTheOpenPanelIsReported)
         ASSERT_NE(buttons, nullptr);
         QPushButton *open = buttons->button(QDialogButtonBox::Open);
         ASSERT_NE(open, nullptr);
-        QTest::mouseClick(open, Qt::LeftButton, {}, open->rect().center());
+        ASSERT_TRUE(clickVisible(open));
         pump();
         ASSERT_EQ(recorder.alerts.size(), 1U);
         EXPECT_TRUE(recorder.alerts[0].messageText.contains(QString::fromUtf8(damaged.fileName)));
