@@ -9,6 +9,7 @@
 #include "application/windows/LMMenuAccessKeys.h"
 
 #include "library/panels/VXWindowDrawer.h"
+#include "support/VisibleClick.h"
 
 #include <QSet>
 
@@ -75,7 +76,7 @@ TEST_F(MenuAccessKeysTest, EveryMenuAndEveryItemOfAMenuHasAnAccessKeyOfItsOwn)
         QMenu *menu = title->menu();
         ASSERT_TRUE(menu);
         // Opened as the person opens it, so that the items carry the titles they show.
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+        ASSERT_TRUE(clickVisible(bar, bar->actionGeometry(title).center()));
         ASSERT_TRUE(testsupport::spinEventLoopUntil([menu] { return menu->isVisible(); }));
         EXPECT_EQ(clashesAndMissing(menu->actions()), QStringList()) << shownTitle(title).toStdString();
         for (QAction *item : menu->actions()) {
