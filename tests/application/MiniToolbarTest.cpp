@@ -7,6 +7,7 @@
 #include "platform/controls/LayoutConstraint.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "support/VisibleClick.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -141,7 +142,7 @@ TEST(MiniToolbarInterfaceTest, TheDocumentBarOpensAndClosesByItsButton)
 
     platform::foundation::ManualClock clock(10);
     platform::foundation::Clock::setCurrent(&clock);
-    QTest::mouseClick(toolbar.openCloseButton(), Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(clickVisible(toolbar.openCloseButton(), QPoint(10, 10)));
     QCoreApplication::processEvents();
     EXPECT_TRUE(toolbar.isOpen());
     // The bar opens in half a second.
@@ -153,7 +154,7 @@ TEST(MiniToolbarInterfaceTest, TheDocumentBarOpensAndClosesByItsButton)
     EXPECT_EQ(buttons->width(), int(toolbar.openConstraint()->constant()));
 
     delegate.calls.clear();
-    QTest::mouseClick(window->findChild<VXButton *>(QStringLiteral("addTextButton")), Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(clickVisible(window->findChild<VXButton *>(QStringLiteral("addTextButton")), QPoint(10, 10)));
     EXPECT_EQ(delegate.calls, std::vector<std::string>{"text"});
 }
 
