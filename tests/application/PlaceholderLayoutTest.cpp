@@ -7,6 +7,7 @@
 #include "platform/animation/Layer.h"
 
 #include "Tessarine/views/VXForwardLayer.h"
+#include "support/VisibleClick.h"
 
 #include <QTest>
 
@@ -125,8 +126,7 @@ TEST_F(CanvasTest, APressOnATransparentCornerReachesTheHolderBehind)
     const auto press = [&](QPointF inCanvas) {
         backPresses = 0;
         const QPointF inFront = inCanvas - front->geometry().topLeft();
-        ASSERT_TRUE(front->rect().contains(inFront.toPoint()));
-        QTest::mouseClick(front, Qt::LeftButton, {}, inFront.toPoint());
+        ASSERT_TRUE(clickVisible(front, inFront.toPoint()));
     };
     const QPointF clearCorner = front->imageLayer()->convertPointTo({8, 8}, canvas->layer3D().get());
     const QRectF frontBounds = front->imageLayer()->bounds();
