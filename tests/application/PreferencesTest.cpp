@@ -46,7 +46,7 @@ TEST_F(PreferencesTest, TheAccumulatorIsOffFromLaunchAndFollowsThePreferenceAtTh
     auto *box = window->findChild<QAbstractButton *>(QStringLiteral("accumulatorBugFixBox"));
     ASSERT_NE(box, nullptr);
     window->show();
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+    ASSERT_TRUE(clickVisible(box, QPoint(5, box->height() / 2)));
     EXPECT_TRUE(UserDefaults::standard().boolForKey(LMPreferenceController::accumulatorBugFixKey));
     EXPECT_TRUE(VXEffect::accumulatorFlag());
 }
@@ -68,12 +68,12 @@ TEST_F(PreferencesTest, TheTwoResetsRestoreTheSharpeningAndTheSilencedMessages)
     EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("3.5"));
     EXPECT_EQ(table->horizontalHeaderItem(1)->text(), QStringLiteral("Intensity"));
 
-    QTest::mouseClick(window->findChild<QAbstractButton *>(QStringLiteral("resetSharpenButton")), Qt::LeftButton);
+    ASSERT_TRUE(clickVisible(window->findChild<QAbstractButton *>(QStringLiteral("resetSharpenButton"))));
     EXPECT_DOUBLE_EQ(defaults.doubleForKey(LMPreferenceController::sharpenPixelKey), 1.0);
     EXPECT_DOUBLE_EQ(defaults.doubleForKey(LMPreferenceController::sharpenIntensityKey), 0.2);
     EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("0.2"));
 
-    QTest::mouseClick(window->findChild<QAbstractButton *>(QStringLiteral("resetDontShowButton")), Qt::LeftButton);
+    ASSERT_TRUE(clickVisible(window->findChild<QAbstractButton *>(QStringLiteral("resetDontShowButton"))));
     EXPECT_TRUE(defaults.dictionaryForKey(LMPreferenceController::dontShowAgainKey).isEmpty());
     EXPECT_TRUE(defaults.boolForKey(LMPreferenceController::showTipsAtLaunchKey));
 
