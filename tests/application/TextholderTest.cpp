@@ -15,6 +15,7 @@
 
 #include <QTest>
 #include "library/controls/VXResizeView.h"
+#include "support/VisibleClick.h"
 
 #include <QAction>
 
@@ -291,7 +292,7 @@ TEST_F(TextholderTest, AClickedTextHolderEditsItsTextInTheSharedPanelBelowIt)
     window->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     const QPoint centre = QPointF(1000 * holder->position().x(), 800 * (1 - holder->position().y())).toPoint();
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, centre);
+    ASSERT_TRUE(clickVisible(canvas, centre));
     pump();
     ASSERT_TRUE(holder->isActive());
 
