@@ -24,6 +24,7 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "tests/support/TestData.h"
+#include "tests/support/VisibleClick.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -112,6 +113,7 @@ protected:
     void press(QPoint point, Qt::KeyboardModifiers modifiers = {})
     {
         clock.advance(0.6);
+        ASSERT_TRUE(isClickable(canvas, point));
         QTest::mousePress(canvas, Qt::LeftButton, modifiers, point);
         pump();
     }
