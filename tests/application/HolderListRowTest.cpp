@@ -7,6 +7,7 @@
 #include "library/browsers/VXRowView.h"
 #include "library/controls/VXButton.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "support/VisibleClick.h"
 
 #include <QTest>
 
@@ -78,8 +79,10 @@ TEST_F(HolderListRowTest, TheMarkShowsOnlyWhenTheThemeAnswers)
         LMThemeController::shouldMarkEntryNotification, &theme,
         [&asked](const Notification &note) { asked = note.userInfo().value(LMThemeController::markedHolderKey); });
     list->setSelectedEntry(row);
+    // The row laid out in its list, as the window's list lays it out, so that its mark is shown.
+    list->updateListLayout(VXListView::immediate);
     pump(1);
-    QTest::mouseClick(row->rowView()->markButton(), Qt::LeftButton, {}, QPoint(9, 14));
+    ASSERT_TRUE(clickVisible(row->rowView()->markButton(), QPoint(9, 14)));
     NotificationCenter::defaultCenter().removeObserver(token);
     EXPECT_EQ(asked.value<LMHolder *>(), static_cast<LMHolder *>(holder.get()));
     EXPECT_FALSE(row->rowView()->isMarked()) << "the click alone changes nothing";
