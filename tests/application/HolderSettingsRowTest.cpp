@@ -140,6 +140,9 @@ TEST_F(HolderSettingsRowTest, AnOpenRowShowsTheHoldersPanelWhosePickerPreviewsAn
     EXPECT_EQ(panel.effectList()->entries().size(), 2U) << "a row per effect of the chain";
     EXPECT_EQ(panel.photoTypeButton()->indexOfSelectedItem(), soft->imageType());
     EXPECT_GT(row->height(), 58 + 100);
+    // The panel's list scrolled down to the button, before the picker's watcher starts.
+    platform::controls::Button *add = panel.addEffectButton();
+    ASSERT_TRUE(wheelIntoSight(add, add ? add->rect().center() : QPoint()));
 
     // "Add Effect" opens the picker: resting on an item previews it on the canvas, choosing it
     // adds it to the chain, its list and the canvas.
@@ -171,9 +174,7 @@ TEST_F(HolderSettingsRowTest, AnOpenRowShowsTheHoldersPanelWhosePickerPreviewsAn
         EXPECT_EQ(soft->effectsChain().size(), 2U) << "a preview is no choice";
         EXPECT_TRUE(clickVisible(menu, centre));
     });
-    platform::controls::Button *add = panel.addEffectButton();
-    ASSERT_TRUE(add && add->isVisible());
-    QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+    ASSERT_TRUE(clickVisible(add));
     ASSERT_TRUE(pickerShown);
     settleEvents();
     EXPECT_FALSE(previewed.isNull());
