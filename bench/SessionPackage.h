@@ -1,9 +1,7 @@
 #pragma once
 
-#include "application/holders/LMBasicImageholderView.h"
 #include "application/windows/LMDocument.h"
-#include "application/scene/LMTextureRenderer.h"
-#include "application/windows/LMThemeController.h"
+#include "tests/application/EveryPhotoShown.h"
 
 #include "platform/foundation/PropertyList.h"
 
@@ -40,25 +38,15 @@ inline QString writeSessionPackage(const QString &folder)
     return package;
 }
 
-inline bool everyPhotoShown(LMDocument &document)
-{
-    for (const auto &holder : document.theme()->holders()) {
-        auto *image = dynamic_cast<LMBasicImageholderView *>(holder.get());
-        if (image && (image->isLoadingImage() || !image->showsFinalPicture() || image->renderer().isBusy()))
-            return false;
-    }
-    return true;
-}
-
 // Waits (five minutes at most) until every holder shows its final picture.
 inline bool settleUntilShown(LMDocument &document)
 {
     QElapsedTimer waited;
     waited.start();
-    while (!everyPhotoShown(document) && waited.elapsed() < 300000)
+    while (!applicationtest::everyPhotoShown(document) && waited.elapsed() < 300000)
         settle(20);
     settle(200);
-    return everyPhotoShown(document);
+    return applicationtest::everyPhotoShown(document);
 }
 
 }  // namespace benchsession
