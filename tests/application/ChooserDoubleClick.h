@@ -10,6 +10,7 @@
 #include "support/VisibleClick.h"
 #include "support/WheelIntoSight.h"
 
+#include "platform/controls/Animator.h"
 #include "platform/foundation/EventLoopSpinning.h"
 
 #include <QFileInfo>
@@ -32,10 +33,24 @@ inline QString shippedTemplate(const QString &name)
 inline bool doubleClickInChooser(LMDocumentController &controller, const QString &templatePath)
 {
     LMTemplateWindowController *chooser = controller.templateWindowController();
-    VXGridItem *item = chooser->gridViewController()->gridItemForContext(templatePath);
+    VXGridViewController *grid = chooser->gridViewController();
+    VXGridItem *item = grid->gridItemForContext(templatePath);
     if (!item)
         return false;
     settleEvents();
+    // The grid moves its items to their places in an animation of its own, a moment after it is
+    // shown: a person aims at an item once it stands still.
+    const auto itemsInPlace = [grid] {
+        if (grid->layoutPending())
+            return false;
+        for (int section = 0; section < grid->sectionCount(); ++section)
+            for (const VXGridItem *each : grid->gridItemsInSection(section))
+                if (platform::controls::Animator::isAnimating(each))
+                    return false;
+        return true;
+    };
+    if (!testsupport::spinEventLoopUntil(itemsInPlace))
+        return false;
     const QPoint centre = item->rect().center();
     // A grid scrolled elsewhere is scrolled to the item first.
     const ::testing::AssertionResult inSight = wheelIntoSight(item, centre);

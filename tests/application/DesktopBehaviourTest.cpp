@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QScreen>
 #include <QSplitter>
 #include <QTest>
@@ -107,11 +108,13 @@ protected:
         EXPECT_EQ(*exitStatus, 0);
         EXPECT_EQ(presenter.saveQuestions.size(), 1);
         EXPECT_TRUE(controller->documents().empty());
-        // Escape puts the help window away, as a person closes it.
+        // Escape puts the help window away, as a person closes it; its controller may let the
+        // window go once it is closed.
+        const QPointer<QWidget> helpWindow(window);
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
-        EXPECT_TRUE(testsupport::spinEventLoopUntil([window] { return !window->isVisible(); }));
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([helpWindow] { return !helpWindow || !helpWindow->isVisible(); }));
     }
 
     std::optional<int> exitStatus;
