@@ -9,7 +9,23 @@
 
 #ifdef QUORVANTA_TEST_GUI
 #include <QApplication>
+#include <QTest>
+#include <QWidget>
 using TestApplication = QApplication;
+
+// QTest's click with a modifier ends on the modifier's release, which reports the modifier still
+// held, so the application goes on believing Shift (or Control) is down: the next test would see
+// slow-motion animations or extended selections it never asked for. Each test starts with no key
+// held, as a person's next key or click tells the application.
+class NoKeyHeldAtStart : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        if (QGuiApplication::keyboardModifiers() == Qt::NoModifier)
+            return;
+        QWidget receiver;
+        QTest::keyRelease(&receiver, Qt::Key_Shift, Qt::NoModifier);
+    }
+};
 #else
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;
@@ -32,5 +48,8 @@ int main(int argc, char **argv)
     TestApplication application(argc, argv);
     if (registerModuleForTests)
         registerModuleForTests();
+#ifdef QUORVANTA_TEST_GUI
+    ::testing::UnitTest::GetInstance()->listeners().Append(new NoKeyHeldAtStart);
+#endif
     return RUN_ALL_TESTS();
 }
