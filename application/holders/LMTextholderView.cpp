@@ -44,7 +44,8 @@ void announceChange(const LMTextholderView *holder)
 
 }  // namespace
 
-LMTextholderView::LMTextholderView(LMHolderOwner *theme) : LMPlaceholderView(theme, std::make_shared<LMTextholderModel>())
+LMTextholderView::LMTextholderView(LMHolderOwner *theme, std::shared_ptr<LMTextholderModel> model)
+    : LMPlaceholderView(theme, model ? std::move(model) : std::make_shared<LMTextholderModel>())
 {
     setHittestThreshold(0.05);
     setForbidImageReplacement(true);
@@ -55,7 +56,9 @@ void LMTextholderView::registerWithFactory()
     static std::once_flag once;
     std::call_once(once, [] { platform::appkit::InterfaceLoader::registerClass<LMTextField>(QStringLiteral("LMTextField")); });
     LMPlaceholderFactory::setTextHolderMaker(
-        [](LMHolderOwner *theme) { return std::make_shared<LMTextholderView>(theme); });
+        [](LMHolderOwner *theme, const std::shared_ptr<LMHolderState> &model) {
+            return std::make_shared<LMTextholderView>(theme, std::dynamic_pointer_cast<LMTextholderModel>(model));
+        });
 }
 
 QString LMTextholderView::alignmentWord(int alignment)

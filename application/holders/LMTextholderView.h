@@ -29,7 +29,8 @@ public:
     // Width of the reference canvas the font size is measured in.
     static constexpr double referenceWidth = 5000.0;
 
-    explicit LMTextholderView(LMHolderOwner *theme = nullptr);
+    // The view shows `model`, or a new text holder's model of its own when none is given.
+    explicit LMTextholderView(LMHolderOwner *theme = nullptr, std::shared_ptr<LMTextholderModel> model = nullptr);
 
     // Makes this class the theme's text holder.
     static void registerWithFactory();
