@@ -105,8 +105,8 @@ QPointF LMThemeController::placeBesideForCopy(QPointF place) const
 
 bool LMThemeController::holderStandsAt(QPointF place) const
 {
-    return std::any_of(m_holders.begin(), m_holders.end(), [place](const std::shared_ptr<LMHolder> &holder) {
-        const auto *placed = dynamic_cast<const LMPlaceholderView *>(holder.get());
+    return std::any_of(m_models.begin(), m_models.end(), [place](const std::shared_ptr<LMHolderState> &model) {
+        const auto *placed = dynamic_cast<const LMPlaceholderModel *>(model.get());
         return placed && !LMHolderGeometry::differs(placed->position().x(), place.x())
                && !LMHolderGeometry::differs(placed->position().y(), place.y());
     });

@@ -2,6 +2,7 @@
 // read, the default holders no row shows, and the holders its views show, with no window.
 #include "ApplicationFixtures.h"
 
+#include "application/holders/LMImageholderModel.h"
 #include "application/holders/LMPlaceholderView.h"
 #include "application/holders/LMTextholderModel.h"
 #include "application/holders/LMTextholderView.h"
@@ -100,4 +101,31 @@ TEST_F(HolderModelsTest, TheViewsOfAReadPackageShowTheModelsTheThemeKeepsOfTheir
     // A holder the theme does not have has no model there.
     LMPlaceholderView stranger;
     EXPECT_FALSE(theme.modelOf(&stranger));
+}
+
+TEST(HolderModelNaming, AModelWithoutAPictureNameIsGivenOneLikeItsPictureAndANamedOneKeepsItsName)
+{
+    struct Case {
+        const char *what;
+        QString name;
+        bool transparent;
+        std::optional<QString> had;
+        QString named;
+    } cases[] = {{"no name, opaque", QString(), false, QString(), QStringLiteral("given x.jpg")},
+                 {"no name, with transparency", QString(), true, QString(), QStringLiteral("given x.png")},
+                 {"an empty name", QStringLiteral(""), false, QStringLiteral(""), QStringLiteral("given x.jpg")},
+                 {"a name", QStringLiteral("Own.jpg"), false, std::nullopt, QStringLiteral("Own.jpg")}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        LMImageholderModel model;
+        model.setImageName(c.name);
+        model.transform().inside = c.transparent;
+        const std::optional<QString> had =
+            model.giveMissingName([](const QString &like) { return QStringLiteral("given ") + like; });
+        EXPECT_EQ(had, c.had);
+        if (had) {
+            EXPECT_EQ(had->isNull(), c.name.isNull());
+        }
+        EXPECT_EQ(model.imageName(), c.named);
+    }
 }
