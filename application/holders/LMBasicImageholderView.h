@@ -81,6 +81,7 @@ public:
 
     // The holder's state that this view shows and edits; it outlives the view while it is kept.
     std::shared_ptr<LMImageholderModel> model() const { return m_model; }
+    std::shared_ptr<LMHolderState> holderState() const override { return m_model; }
 
     // The shared empty image ("NoImage").
     static VXCachedImage::Pointer emptyImage();

@@ -119,7 +119,9 @@ QVariantMap LMBasicImageholderView::describe(QVariantMap *resources, bool suppre
 
 void LMBasicImageholderView::prepareDescription()
 {
-    if (m_model->imageName().isEmpty())
-        setImageName(newImageName(m_model->transform().inside ? QStringLiteral("x.png") : QStringLiteral("x.jpg")));
+    // The model names its picture; the view keeps the step for undo, as setImageName does.
+    const std::optional<QString> had = m_model->giveMissingName([this](const QString &like) { return newImageName(like); });
+    if (had && !had->isNull())
+        registerUndo(QStringLiteral("imageName"), *had);
     finishLoad();
 }

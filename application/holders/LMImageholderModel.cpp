@@ -106,6 +106,15 @@ QVariantMap LMImageholderModel::describe(QVariantMap *resources, bool suppressIm
     return description;
 }
 
+std::optional<QString> LMImageholderModel::giveMissingName(const std::function<QString(const QString &like)> &nameFor)
+{
+    if (!m_imageName.isEmpty())
+        return std::nullopt;
+    const QString had = m_imageName;
+    m_imageName = nameFor(m_transform.inside ? QStringLiteral("x.png") : QStringLiteral("x.jpg"));
+    return had;
+}
+
 QString LMImageholderModel::uniqueName(const std::optional<QString> &name, const QStringList &names)
 {
     if (!name || name->isEmpty()) {

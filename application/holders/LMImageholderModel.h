@@ -2,6 +2,7 @@
 
 #include "application/editing/LMHolderGeometry.h"
 #include "application/holders/LMHolderOverlay.h"
+#include "application/package/LMHolderState.h"
 #include "application/package/LMImageLoad.h"
 
 #include "library/effects/VXEffect.h"
@@ -22,7 +23,7 @@
 // this state alone, so a holder can be saved, copied and rendered without a window. The keys of a
 // read description that no image holder reads are kept and written back unchanged.
 // Main thread only.
-class LMImageholderModel {
+class LMImageholderModel : public LMHolderState {
 public:
     static inline const QString keyName = QStringLiteral("image.name");
     static inline const QString keyLocation = QStringLiteral("image.location");
@@ -89,7 +90,7 @@ public:
     // objects and the location included. With them, the picture of a file from outside and the
     // overlay of the person's own file go into `resources` (unless `suppressImages`), and the
     // effects' files are listed under "Resources".
-    virtual QVariantMap describe(QVariantMap *resources, bool suppressImages) const;
+    QVariantMap describe(QVariantMap *resources, bool suppressImages) const override;
     // The picture being read for the holder in the background, which describing it waits for.
     void setPendingLoad(std::unique_ptr<LMImageLoad> load) { m_load = std::move(load); }
     bool isLoading() const { return m_load != nullptr; }
@@ -102,7 +103,11 @@ public:
     // it while it lives. Without it, the model takes a picture being read in itself.
     void setBeforeDescribing(std::function<void()> work) { m_beforeDescribing = std::move(work); }
     // The description once that work is done: what saving and copying write.
-    QVariantMap completeDescription(QVariantMap *resources, bool suppressImages);
+    QVariantMap completeDescription(QVariantMap *resources, bool suppressImages) override;
+    // Names the picture when it has no name, by `nameFor` asked for a name like "x.png" (a
+    // picture with transparency) or "x.jpg"; answers the name it had, for the undo step, or
+    // nothing when it had one.
+    std::optional<QString> giveMissingName(const std::function<QString(const QString &like)> &nameFor);
     // A name not among `names`: no name gives 8 random characters; a missing extension is "png".
     static QString uniqueName(const std::optional<QString> &name, const QStringList &names);
 

@@ -112,7 +112,9 @@ LMPlaceholderView::~LMPlaceholderView()
 void LMPlaceholderView::registerWithFactory()
 {
     LMPlaceholderFactory::setImageHolderMaker(
-        [](LMHolderOwner *theme) { return std::make_shared<LMPlaceholderView>(theme); });
+        [](LMHolderOwner *theme, const std::shared_ptr<LMHolderState> &model) {
+            return std::make_shared<LMPlaceholderView>(theme, std::dynamic_pointer_cast<LMPlaceholderModel>(model));
+        });
 }
 
 LMCanvasView *LMPlaceholderView::canvas() const

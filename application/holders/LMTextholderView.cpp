@@ -1,6 +1,7 @@
 #include "application/holders/LMTextholderView.h"
 
 #include "application/holders/LMCanvasView.h"
+#include "application/holders/LMTextPicture.h"
 #include "application/package/LMDescriptionValues.h"
 #include "application/package/LMHolderOwner.h"
 #include "application/package/LMImageLocator.h"
@@ -24,9 +25,6 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QFontInfo>
-#include <QFontMetricsF>
-#include <QPainter>
-#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
@@ -37,21 +35,6 @@ using platform::imaging::Image;
 
 namespace {
 
-
-Qt::Alignment horizontalAlignment(int alignment)
-{
-    switch (alignment) {
-    case VXTextPanelDelegate::centerAlignment:
-        return Qt::AlignHCenter;
-    case VXTextPanelDelegate::rightAlignment:
-        return Qt::AlignRight;
-    case VXTextPanelDelegate::justifiedAlignment:
-        return Qt::AlignJustify;
-    default:
-        return Qt::AlignLeft;
-    }
-}
-
 // The holder's row shows the text, its font and its alignment: it measures them again.
 void announceChange(const LMTextholderView *holder)
 {
@@ -59,14 +42,10 @@ void announceChange(const LMTextholderView *holder)
                                                                   static_cast<const QObject *>(holder));
 }
 
-QColor qColor(const Color &color)
-{
-    return QColor::fromRgbF(float(color.red()), float(color.green()), float(color.blue()), float(color.alpha()));
-}
-
 }  // namespace
 
-LMTextholderView::LMTextholderView(LMHolderOwner *theme) : LMPlaceholderView(theme, std::make_shared<LMTextholderModel>())
+LMTextholderView::LMTextholderView(LMHolderOwner *theme, std::shared_ptr<LMTextholderModel> model)
+    : LMPlaceholderView(theme, model ? std::move(model) : std::make_shared<LMTextholderModel>())
 {
     setHittestThreshold(0.05);
     setForbidImageReplacement(true);
@@ -77,7 +56,9 @@ void LMTextholderView::registerWithFactory()
     static std::once_flag once;
     std::call_once(once, [] { platform::appkit::InterfaceLoader::registerClass<LMTextField>(QStringLiteral("LMTextField")); });
     LMPlaceholderFactory::setTextHolderMaker(
-        [](LMHolderOwner *theme) { return std::make_shared<LMTextholderView>(theme); });
+        [](LMHolderOwner *theme, const std::shared_ptr<LMHolderState> &model) {
+            return std::make_shared<LMTextholderView>(theme, std::dynamic_pointer_cast<LMTextholderModel>(model));
+        });
 }
 
 QString LMTextholderView::alignmentWord(int alignment)
@@ -160,73 +141,14 @@ void LMTextholderView::setValue(const QString &key, const QVariant &value)
 
 // --- Fonts and sizes ---
 
-namespace {
-
-// Families drawn with the same metrics as the classic printer fonts that templates name; the
-// desktop's font configuration maps those names onto whichever of them is installed.
-QStringList metricCompatibleFamilies(const QString &name)
-{
-    static const QHash<QString, QStringList> families = {
-        {QStringLiteral("helvetica"), {QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans")}},
-        {QStringLiteral("arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans")}},
-        {QStringLiteral("times"), {QStringLiteral("Nimbus Roman"), QStringLiteral("Liberation Serif")}},
-        {QStringLiteral("times new roman"), {QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman")}},
-        {QStringLiteral("courier"), {QStringLiteral("Nimbus Mono PS"), QStringLiteral("Liberation Mono")}},
-        {QStringLiteral("courier new"), {QStringLiteral("Liberation Mono"), QStringLiteral("Nimbus Mono PS")}},
-    };
-    return families.value(name.toLower());
-}
-
-}  // namespace
-
 bool LMTextholderView::fontExists(const QString &name)
 {
-    QStringList candidates{name};
-    candidates += QFont::substitutes(name);
-    candidates += metricCompatibleFamilies(name);
-    return std::any_of(candidates.begin(), candidates.end(),
-                       [](const QString &family) { return QFontDatabase::hasFamily(family); });
+    return LMTextPicture::fontExists(name);
 }
 
 QFont LMTextholderView::drawingFont(double pointSize) const
 {
-    QFont font = fontExists(textState().fontName()) ? QFont(textState().fontName()) : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSizeF(pointSize);
-    return font;
-}
-
-QSizeF LMTextholderView::measuredText(const QFont &font, double wrapWidth) const
-{
-    const QString text = textState().text().isEmpty() ? QStringLiteral(" ") : textState().text();
-    const QFontMetricsF metrics(font);
-    const int flags = int(horizontalAlignment(textState().alignment())) | (wrapWidth > 0 ? int(Qt::TextWordWrap) : 0);
-    return metrics.boundingRect(QRectF(0, 0, wrapWidth > 0 ? wrapWidth : 1e7, 1e9), flags, text).size();
-}
-
-LMTextholderView::Fit LMTextholderView::fittedFontSize(QSizeF box) const
-{
-    // Measured once at 100 points; sizes scale with the font.
-    const QFont font = drawingFont(100);
-    const QSizeF single = measuredText(font);
-    if (single.width() <= 0 || single.height() <= 0 || box.width() <= 0 || box.height() <= 0)
-        return {};
-    const double byWidth = box.width() / single.width() * 100;
-    const double byHeight = box.height() / single.height() * 100;
-    if (!textState().autoAdjust() || byHeight <= 2 * byWidth)
-        return {std::min(byWidth, byHeight), false};
-    // Wrapped at the box's width, the text fits at the size when its lines fit the box.
-    const auto fits = [&](double size) {
-        const double wrapWidth = box.width() * 100 / size;
-        const QSizeF wrapped = measuredText(font, wrapWidth);
-        return wrapped.width() <= wrapWidth + 0.5 && wrapped.height() * size / 100 <= box.height();
-    };
-    double low = byWidth, high = byHeight;
-    // Halving the range a fixed number of times: the size is found to a thousandth of the range.
-    for (int step = 0; step < 10; ++step) {
-        const double middle = (low + high) / 2;
-        (fits(middle) ? low : high) = middle;
-    }
-    return {low, low > byWidth};
+    return LMTextPicture(textState()).font(pointSize);
 }
 
 void LMTextholderView::calcFontSize()
@@ -238,7 +160,7 @@ void LMTextholderView::calcFontSize()
         return;
     const double width = holderSize().width() * referenceWidth;
     const double height = canvas.height() * (referenceWidth / canvas.width()) * holderSize().height();
-    const Fit fit = fittedFontSize({width, height});
+    const LMTextPicture::Fit fit = LMTextPicture(textState()).fit({width, height});
     if (fit.fontSize > 0)
         m_lastFontSize = fit.fontSize;
 }
@@ -256,12 +178,13 @@ void LMTextholderView::adaptToFontSize()
         return;
     m_adaptingSize = true;
     const double a = canvas.width() / canvas.height();
-    const QFont font = drawingFont(m_lastFontSize);
-    QSizeF measured = measuredText(font);
+    const LMTextPicture picture(textState());
+    const QFont font = picture.font(m_lastFontSize);
+    QSizeF measured = picture.measured(font);
     // Wider than the canvas, the text goes on in lines as wide as the canvas, its letters kept.
     const bool wraps = measured.width() > referenceWidth;
     if (wraps)
-        measured = measuredText(font, referenceWidth);
+        measured = picture.measured(font, referenceWidth);
     const double newWidth = std::min(measured.width() / referenceWidth, 1.0);
     const double newHeight = std::min(measured.height() * a / referenceWidth, 1.0);
     const QSizeF old = holderSize();
@@ -306,46 +229,11 @@ void LMTextholderView::setCanvasSize(QSizeF size)
 
 QImage LMTextholderView::textBitmap(QSizeF size) const
 {
+    // Drawn for a holder that is shown on a canvas of its own.
     const QSizeF canvas = canvasSize();
-    if (textState().text().isNull() || !textState().color().isValid() || std::min(canvas.width(), canvas.height()) <= 1 ||
-        std::min(imageArea().width(), imageArea().height()) <= 1)
+    if (std::min(canvas.width(), canvas.height()) <= 1 || std::min(imageArea().width(), imageArea().height()) <= 1)
         return {};
-    double width = std::max(size.width(), 1.0), height = std::max(size.height(), 1.0);
-    const Fit fit = fittedFontSize({width, height});
-    if (fit.fontSize <= 0)
-        return {};
-    QFont font = drawingFont(100);
-    font.setPointSizeF(fit.fontSize);
-    const int flags = int(horizontalAlignment(textState().alignment())) | (fit.wrapped ? int(Qt::TextWordWrap) : 0);
-    const QString text = textState().text().isEmpty() ? QStringLiteral(" ") : textState().text();
-    QRectF bounds = QFontMetricsF(font).boundingRect(QRectF(0, 0, width, height), flags, text);
-    if (bounds.height() > height) {
-        width = std::ceil(width / height * bounds.height());
-        height = std::ceil(bounds.height());
-    } else if (bounds.bottom() < height) {
-        // The bitmap's origin is at the top: automatic adjustment keeps the text at the top,
-        // otherwise it stands in the middle.
-        if (!textState().autoAdjust())
-            bounds.moveTop((height - bounds.height()) / 2);
-        else
-            bounds.moveTop(0);
-    }
-    double left = bounds.left();
-    if (textState().alignment() == rightAlignment)
-        left = width - bounds.width();
-    else if (textState().alignment() == centerAlignment)
-        left = (width - bounds.width()) / 2;
-    QImage bitmap(int(std::ceil(width)), int(std::ceil(height)), QImage::Format_ARGB32_Premultiplied);
-    bitmap.fill(Qt::transparent);
-    QPainter painter(&bitmap);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(font);
-    painter.setPen(qColor(textState().color()));
-    // Wrapped lines are laid out again at the width they were wrapped at, each aligned there.
-    const QRectF drawn = fit.wrapped ? QRectF(0, bounds.top(), width, bounds.height())
-                                     : QRectF(left, bounds.top(), bounds.width(), bounds.height());
-    painter.drawText(drawn, flags, text);
-    return bitmap;
+    return LMTextPicture(textState()).bitmap(size);
 }
 
 Image LMTextholderView::inputImageForSize(QSizeF size)

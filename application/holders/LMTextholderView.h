@@ -29,7 +29,8 @@ public:
     // Width of the reference canvas the font size is measured in.
     static constexpr double referenceWidth = 5000.0;
 
-    explicit LMTextholderView(LMHolderOwner *theme = nullptr);
+    // The view shows `model`, or a new text holder's model of its own when none is given.
+    explicit LMTextholderView(LMHolderOwner *theme = nullptr, std::shared_ptr<LMTextholderModel> model = nullptr);
 
     // Makes this class the theme's text holder.
     static void registerWithFactory();
@@ -101,17 +102,6 @@ protected:
 
 private:
     void closeTextPanel();
-    // The size of the text (a blank when empty) drawn with the font, unwrapped, or wrapped into
-    // lines no wider than `wrapWidth` when that is given.
-    QSizeF measuredText(const QFont &font, double wrapWidth = 0) const;
-    // The font size at which the text fills the box, and whether it is wrapped into lines then.
-    // A text the box's width squeezes to less than half its height is wrapped, with automatic
-    // adjustment, into the lines that let its letters be largest.
-    struct Fit {
-        double fontSize = 0;
-        bool wrapped = false;
-    };
-    Fit fittedFontSize(QSizeF box) const;
     void changed(const QString &key, const QVariant &old);
     // True the first time the theme being loaded names this missing font.
     bool firstNoticeOfMissingFont() const;

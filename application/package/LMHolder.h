@@ -5,6 +5,10 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
+
+class LMHolderState;
+
 // What a theme needs of one holder (image or text) of its list: set up from its description,
 // describe itself again with the resources it needs stored, and take its place in the order.
 // A holder describes itself from its own state only, so a description saved and read back gives
@@ -21,6 +25,10 @@ public:
     // The holder's description; the images it stores in the package are added to `resources`
     // under their names unless `suppressImages`.
     virtual QVariantMap saveDictionaryWithResources(QVariantMap &resources, bool suppressImages) = 0;
+
+    // The holder's state apart from any view, which the theme keeps and describes the holder
+    // from; none for a holder that only describes itself.
+    virtual std::shared_ptr<LMHolderState> holderState() const { return nullptr; }
 
     virtual bool isTextHolder() const = 0;
     virtual bool isEditable() const { return true; }

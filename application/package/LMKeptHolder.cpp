@@ -1,41 +1,11 @@
 #include "application/package/LMKeptHolder.h"
 
-#include <QFileInfo>
-
-namespace {
-
-const QStringList imageKeys = {QStringLiteral("image.name"), QStringLiteral("overlay.image")};
-
-}  // namespace
-
 void LMKeptHolder::setupWithDictionary(const QVariantMap &description)
 {
-    m_description = description;
-    m_images.clear();
-    for (const QString &key : imageKeys) {
-        const QVariant name = description.value(key);
-        if (name.typeId() != QMetaType::QString)
-            continue;
-        // Only files at the package's top level are the holder's own; other names are resources
-        // of the program and stay references. They are copied now, so that a save elsewhere has
-        // them even when the package changes meanwhile.
-        const QString fileName = name.toString();
-        const QFileInfo file(bundle() + QLatin1Char('/') + fileName);
-        if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName.startsWith(QLatin1Char('.'))
-            || bundle().isEmpty() || !file.isFile() || file.isSymLink())
-            continue;
-        // Kept only to be written again on save: no memory copy between uses.
-        if (VXCachedImage::Pointer image =
-                VXCachedImage::cachedImageURL(file.filePath(), VXCachedImage::CacheStrategy::DropAfterUse))
-            m_images.insert(fileName, image);
-    }
+    m_state->keep(description, bundle());
 }
 
 QVariantMap LMKeptHolder::saveDictionaryWithResources(QVariantMap &resources, bool suppressImages)
 {
-    if (!suppressImages) {
-        for (auto image = m_images.constBegin(); image != m_images.constEnd(); ++image)
-            resources.insert(image.key(), QVariant::fromValue(image.value()));
-    }
-    return m_description;
+    return m_state->describe(&resources, suppressImages);
 }

@@ -29,10 +29,11 @@ void LMPlaceholderFactory::setTextHolderMaker(Maker maker)
 }
 
 std::shared_ptr<LMHolder> LMPlaceholderFactory::placeholderWithSettings(const QVariantMap &settings, const QString &bundle,
-                                                                        LMHolderOwner *theme)
+                                                                        LMHolderOwner *theme,
+                                                                        const std::shared_ptr<LMHolderState> &state)
 {
-    const Maker &maker = settings.contains(QStringLiteral("text")) ? textMaker() : imageMaker();
-    std::shared_ptr<LMHolder> holder = maker ? maker(theme) : nullptr;
+    const Maker &maker = describesText(settings) ? textMaker() : imageMaker();
+    std::shared_ptr<LMHolder> holder = maker ? maker(theme, state) : nullptr;
     if (!holder)
         holder = std::make_shared<LMKeptHolder>();
     holder->setBundle(bundle);

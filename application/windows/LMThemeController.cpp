@@ -10,6 +10,7 @@
 #include "application/package/LMKeptHolder.h"
 #include "application/package/LMPlaceholderFactory.h"
 #include "application/holders/LMPlaceholderView.h"
+#include "application/holders/LMTextholderModel.h"
 #include "application/scene/LMShadowView.h"
 #include "application/windows/LMWindowController.h"
 
@@ -223,7 +224,17 @@ void LMThemeController::applyDefaultHolder(const QVariantMap &description, const
 
 std::shared_ptr<LMHolder> LMThemeController::detachedHolder(const QVariantMap &description)
 {
-    return LMPlaceholderFactory::placeholderWithSettings(description, m_loadBundle, this);
+    return makeHolder(description, m_loadBundle);
+}
+
+std::shared_ptr<LMHolder> LMThemeController::makeHolder(const QVariantMap &description, const QString &bundle)
+{
+    std::shared_ptr<LMHolderState> model;
+    if (LMPlaceholderFactory::describesText(description))
+        model = std::make_shared<LMTextholderModel>();
+    else
+        model = std::make_shared<LMPlaceholderModel>();
+    return LMPlaceholderFactory::placeholderWithSettings(description, bundle, this, model);
 }
 
 QString LMThemeController::fileBaseName() const
@@ -266,7 +277,7 @@ LMHolder *LMThemeController::addHolder(const QVariantMap &description, bool sele
 {
     if (!roomForAnotherHolder())
         return nullptr;
-    std::shared_ptr<LMHolder> holder = LMPlaceholderFactory::placeholderWithSettings(description, m_loadBundle, this);
+    std::shared_ptr<LMHolder> holder = makeHolder(description, m_loadBundle);
     holder->setUndoEnabled(false);
     start(*holder);
     holder->setIsProtected(false);
@@ -347,7 +358,7 @@ LMHolder *LMThemeController::addWatermarkForToolbar()
 
 LMHolder *LMThemeController::addPlaceHolderWithSettings(const QVariantMap &settings, const QString &bundle)
 {
-    std::shared_ptr<LMHolder> holder = LMPlaceholderFactory::placeholderWithSettings(settings, bundle, this);
+    std::shared_ptr<LMHolder> holder = makeHolder(settings, bundle);
     insertHolder(holder, fixed + static_cast<qsizetype>(m_holders.size()));
     return holder.get();
 }
@@ -356,8 +367,7 @@ void LMThemeController::insertHolder(const std::shared_ptr<LMHolder> &holder, qs
 {
     const qsizetype position = std::clamp<qsizetype>(row - fixed, 0, static_cast<qsizetype>(m_holders.size()));
     m_holders.insert(m_holders.begin() + position, holder);
-    auto *view = dynamic_cast<LMBasicImageholderView *>(holder.get());
-    m_models.insert(m_models.begin() + position, view ? view->model() : nullptr);
+    m_models.insert(m_models.begin() + position, holder->holderState());
     reorderPlaceholders();
 }
 
@@ -371,7 +381,7 @@ void LMThemeController::moveHolder(qsizetype fromRow, qsizetype toRow)
     std::shared_ptr<LMHolder> holder = m_holders.at(static_cast<size_t>(from));
     m_holders.erase(m_holders.begin() + from);
     m_holders.insert(m_holders.begin() + to, holder);
-    std::shared_ptr<LMImageholderModel> model = m_models.at(static_cast<size_t>(from));
+    std::shared_ptr<LMHolderState> model = m_models.at(static_cast<size_t>(from));
     m_models.erase(m_models.begin() + from);
     m_models.insert(m_models.begin() + to, model);
     reorderPlaceholders();
@@ -437,15 +447,19 @@ void LMThemeController::setIsProtected(bool isProtected)
     }
 }
 
-std::shared_ptr<LMImageholderModel> LMThemeController::modelOf(const LMHolder *holder) const
+std::shared_ptr<LMHolderState> LMThemeController::modelOf(const LMHolder *holder) const
 {
     const qsizetype row = indexForPlaceholder(holder);
-    return row == notFound ? nullptr : m_models.at(static_cast<size_t>(row - fixed));
+    if (row != notFound)
+        return m_models.at(static_cast<size_t>(row - fixed));
+    const bool ownHolder = holder && (holder == canvasHolder() || holder == m_canvas.get() || holder == m_markedImageholder.get()
+                                      || holder == m_markedTextholder.get());
+    return ownHolder ? holder->holderState() : nullptr;
 }
 
 QVariantMap LMThemeController::descriptionOf(LMHolder &holder, QVariantMap *resources, bool suppressImages) const
 {
-    if (const std::shared_ptr<LMImageholderModel> model = modelOf(&holder))
+    if (const std::shared_ptr<LMHolderState> model = modelOf(&holder))
         return model->completeDescription(resources, suppressImages);
     QVariantMap scratch;
     return holder.saveDictionaryWithResources(resources ? *resources : scratch, resources ? suppressImages : true);
@@ -509,7 +523,7 @@ void LMThemeController::enrtryUnMarked(LMHolder *holder)
     const auto detachedCopy = [this](LMHolder &original) {
         QVariantMap scratch;
         QVariantMap description = descriptionOf(original, &scratch, true);
-        if (const std::shared_ptr<LMImageholderModel> model = modelOf(&original)) {
+        if (const std::shared_ptr<LMHolderState> model = modelOf(&original)) {
             const QVariantMap inMemory = model->describe(nullptr, false);
             for (const QString &key : {QStringLiteral("image"), QStringLiteral("image.location")}) {
                 if (inMemory.contains(key))
@@ -570,7 +584,7 @@ void LMThemeController::addPlaceholder(const LMHolder *holder, QVariantMap &desc
         description.insert(key, static_cast<qulonglong>(row - fixed));
         return;
     }
-    description.insert(key, const_cast<LMHolder *>(holder)->saveDictionaryWithResources(resources, false));
+    description.insert(key, descriptionOf(*const_cast<LMHolder *>(holder), &resources, false));
 }
 
 QVariantMap LMThemeController::saveDescriptionWithResources(QVariantMap &resources, bool suppressImages)
@@ -584,7 +598,7 @@ QVariantMap LMThemeController::saveDescriptionWithResources(QVariantMap &resourc
     // The canvas on show writes itself as every holder does: its picture, effects, turn and
     // field of view as they are now. Without a view nothing can change it, and the description
     // read is kept.
-    QVariantMap canvas = canvasHolder()->saveDictionaryWithResources(resources, suppressImages);
+    QVariantMap canvas = descriptionOf(*canvasHolder(), &resources, suppressImages);
     canvas.insert(QStringLiteral("aspectRatio"), m_aspectRatio);
     description.insert(QStringLiteral("CanvasSetting"), canvas);
     description.insert(QStringLiteral("ToolbarOpen"), m_toolbarOpen);

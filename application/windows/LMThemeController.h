@@ -26,7 +26,7 @@ class LMBasicImageholderView;
 class LMCanvasView;
 class LMExportController;
 class LMHolder;
-class LMImageholderModel;
+class LMHolderState;
 class LMKeptHolder;
 class LMWindowController;
 class VXListView;
@@ -112,6 +112,10 @@ public:
 
     // Holders, from back to front.
     const std::vector<std::shared_ptr<LMHolder>> &holders() const { return m_holders; }
+    // The state of one of the theme's holders apart from any view: a listed holder's (the list's
+    // models are in the holders' order), the canvas's or a default holder's. None for a holder
+    // the theme does not have, or one that only describes itself.
+    std::shared_ptr<LMHolderState> modelOf(const LMHolder *holder) const;
     LMHolder *addPlaceHolderWithSettings(const QVariantMap &settings, const QString &bundle);
     // Puts the holder at the row and numbers the holders again.
     void insertHolder(const std::shared_ptr<LMHolder> &holder, qsizetype row);
@@ -300,8 +304,6 @@ private:
     void setMarked(std::shared_ptr<LMHolder> &slot, const std::shared_ptr<LMHolder> &holder, const QString &actionName,
                    void (LMThemeController::*setter)(const std::shared_ptr<LMHolder> &));
     std::shared_ptr<LMHolder> sharedHolder(LMHolder *holder) const;
-    // The model of the holder of the list; none for a holder not in it or kept as read.
-    std::shared_ptr<LMImageholderModel> modelOf(const LMHolder *holder) const;
     // The holder's description: its model's when it has one, else the holder's own.
     // Without `resources` it is a copy in memory, the pictures themselves in it.
     QVariantMap descriptionOf(LMHolder &holder, QVariantMap *resources, bool suppressImages) const;
@@ -330,6 +332,8 @@ private:
     void insertHolderUndoably(const std::shared_ptr<LMHolder> &holder, qsizetype row);
     void removeHolderUndoably(LMHolder *holder);
     std::shared_ptr<LMHolder> detachedHolder(const QVariantMap &description);
+    // The holder for the description, showing the model the theme makes for it.
+    std::shared_ptr<LMHolder> makeHolder(const QVariantMap &description, const QString &bundle);
     void applyDefaultHolder(const QVariantMap &description, const QString &key, const QVariantMap &builtIn,
                             void (LMThemeController::*setter)(const std::shared_ptr<LMHolder> &));
     void addPlaceholder(const LMHolder *holder, QVariantMap &description, const QString &key, QVariantMap &resources);
@@ -356,7 +360,7 @@ private:
     std::vector<std::shared_ptr<LMHolder>> m_holders;
     // The holders' state, in the holders' order: what saving, copying and merging read. A holder
     // kept as read (no class shows its kind) has none.
-    std::vector<std::shared_ptr<LMImageholderModel>> m_models;
+    std::vector<std::shared_ptr<LMHolderState>> m_models;
     std::unique_ptr<LMKeptHolder> m_canvas;
     std::shared_ptr<LMHolder> m_markedImageholder;
     std::shared_ptr<LMHolder> m_markedTextholder;

@@ -5,7 +5,6 @@
 #include "application/package/LMDescriptionValues.h"
 #include "application/package/LMKeptHolder.h"
 #include "application/package/LMPasteboardPhoto.h"
-#include "application/package/LMPlaceholderFactory.h"
 #include "application/holders/LMPlaceholderView.h"
 
 #include "library/foundation/VXBundleManager.h"
@@ -45,7 +44,7 @@ void LMThemeController::copyPlaceholder(LMHolder *holder)
     if (!holder || holder == canvasHolder() || holder == m_canvas.get())
         return;
     QVariantMap resources;
-    const QVariantMap description = holder->saveDictionaryWithResources(resources, false);
+    const QVariantMap description = descriptionOf(*holder, &resources, false);
     const QString folder = copyFolder();
     for (auto resource = resources.constBegin(); resource != resources.constEnd(); ++resource) {
         // Names come from descriptions: nothing may leave the copy folder.
@@ -86,8 +85,8 @@ void LMThemeController::duplicatePlaceholder(QObject *)
     if (row == notFound || row < fixed || !roomForAnotherHolder())
         return;
     std::shared_ptr<LMHolder> twin =
-        LMPlaceholderFactory::placeholderWithSettings(descriptionForCopy(selectedHolder()), m_loadBundle, this);
-    const auto *placed = dynamic_cast<const LMPlaceholderView *>(selectedHolder());
+        makeHolder(descriptionForCopy(selectedHolder()), m_loadBundle);
+    const auto *placed = dynamic_cast<const LMPlaceholderModel *>(modelOf(selectedHolder()).get());
     twin->setUndoEnabled(false);
     twin->setPosition(placeBesideForCopy(placed ? placed->position() : QPointF(0.5, 0.5)));
     twin->setUndoEnabled(true);
@@ -106,8 +105,8 @@ QPointF LMThemeController::placeBesideForCopy(QPointF place) const
 
 bool LMThemeController::holderStandsAt(QPointF place) const
 {
-    return std::any_of(m_holders.begin(), m_holders.end(), [place](const std::shared_ptr<LMHolder> &holder) {
-        const auto *placed = dynamic_cast<const LMPlaceholderView *>(holder.get());
+    return std::any_of(m_models.begin(), m_models.end(), [place](const std::shared_ptr<LMHolderState> &model) {
+        const auto *placed = dynamic_cast<const LMPlaceholderModel *>(model.get());
         return placed && !LMHolderGeometry::differs(placed->position().x(), place.x())
                && !LMHolderGeometry::differs(placed->position().y(), place.y());
     });
@@ -197,7 +196,7 @@ LMHolder *LMThemeController::duplicate(LMHolder *holder, QPointF point)
     const qsizetype row = indexForPlaceholder(holder);
     if (row == notFound || !roomForAnotherHolder())
         return nullptr;
-    std::shared_ptr<LMHolder> copy = LMPlaceholderFactory::placeholderWithSettings(descriptionForCopy(holder), m_loadBundle, this);
+    std::shared_ptr<LMHolder> copy = makeHolder(descriptionForCopy(holder), m_loadBundle);
     copy->setPosition(point);
     insertHolderUndoably(copy, row);
     return copy.get();

@@ -4,7 +4,6 @@
 
 #include "application/package/LMKeptHolder.h"
 #include "application/editing/LMMenuCommand.h"
-#include "application/package/LMPlaceholderFactory.h"
 #include "application/holders/LMTextholderView.h"
 #include "application/windows/LMWindowController.h"
 
@@ -382,7 +381,7 @@ void LMThemeController::removeHolderUndoably(LMHolder *holder)
 
 LMHolder *LMThemeController::insertNewHolder(const QVariantMap &description, const QString &bundle, qsizetype row)
 {
-    std::shared_ptr<LMHolder> holder = LMPlaceholderFactory::placeholderWithSettings(description, bundle, this);
+    std::shared_ptr<LMHolder> holder = makeHolder(description, bundle);
     insertHolderUndoably(holder, row);
     return holder.get();
 }

@@ -41,8 +41,11 @@ void LMThemeController::mergePlaceholder(QObject *)
     if (row == notFound || row <= fixed || row >= fixed + static_cast<qsizetype>(m_holders.size()))
         return;
     const size_t topPosition = static_cast<size_t>(row - fixed);
-    auto *top = dynamic_cast<LMPlaceholderView *>(m_holders.at(topPosition).get());
-    auto *bottom = dynamic_cast<LMPlaceholderView *>(m_holders.at(topPosition - 1).get());
+    LMHolder *topHolder = m_holders.at(topPosition).get();
+    LMHolder *bottomHolder = m_holders.at(topPosition - 1).get();
+    // The views only draw the two pictures; everything else is read from the models.
+    auto *top = dynamic_cast<LMPlaceholderView *>(topHolder);
+    auto *bottom = dynamic_cast<LMPlaceholderView *>(bottomHolder);
     const auto *topPlaced = dynamic_cast<const LMPlaceholderModel *>(m_models.at(topPosition).get());
     const auto *bottomPlaced = dynamic_cast<const LMPlaceholderModel *>(m_models.at(topPosition - 1).get());
     if (!top || !bottom || !topPlaced || !bottomPlaced)
@@ -97,8 +100,8 @@ void LMThemeController::mergePlaceholder(QObject *)
     };
     if (m_undoManager)
         m_undoManager->beginUndoGrouping();
-    removeHolderUndoably(top);
-    removeHolderUndoably(bottom);
+    removeHolderUndoably(topHolder);
+    removeHolderUndoably(bottomHolder);
     VXImagePreviewer::showCIImage(result.image, QStringLiteral("Merged Image"));
     selectPlaceholder(insertNewHolder(description, m_loadBundle, row - 1));
     if (m_undoManager) {

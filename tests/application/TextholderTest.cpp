@@ -3,6 +3,7 @@
 
 #include "application/package/LMPlaceholderFactory.h"
 #include "application/editing/LMTextField.h"
+#include "application/holders/LMTextPicture.h"
 #include "application/holders/LMTextholderView.h"
 #include "application/package/LMImageLocator.h"
 
@@ -166,6 +167,36 @@ TEST_F(TextholderTest, BitmapsPlaceTheTextByItsAlignment)
         const double centre = inkCentre(firstLine);
         EXPECT_GT(centre, c.low) << c.alignment;
         EXPECT_LT(centre, c.high) << c.alignment;
+    }
+}
+
+TEST_F(TextholderTest, TheHolderDrawsThePictureItsTextDrawsAlone)
+{
+    struct Case {
+        const char *text;
+        int alignment;
+        bool autoAdjust;
+        QSizeF size;
+    } cases[] = {{"One line", 0, true, {400, 100}},
+                 {"a\nwide line", 2, false, {300, 200}},
+                 {"many words that fill a narrow and tall box", 1, true, {100, 400}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        LMTextholderView *holder = addTextholder({{QStringLiteral("text"), QString::fromUtf8(c.text)},
+                                                  {QStringLiteral("text.font"), QStringLiteral("DejaVu Sans")},
+                                                  {QStringLiteral("text.color"), QStringLiteral("0.2 0.4 0.6 1")},
+                                                  {QStringLiteral("text.align"), c.alignment},
+                                                  {QStringLiteral("text.autoadjust"), c.autoAdjust}});
+        // The same text, set on a model of its own that no view shows.
+        LMTextholderModel alone;
+        alone.setText(holder->textPanelString());
+        alone.setFontName(holder->textPanelFontName());
+        alone.setColor(holder->textPanelColor());
+        alone.setAlignment(holder->textPanelAlignment());
+        alone.setAutoAdjust(holder->autoAdjust());
+        const QImage shown = holder->textBitmap(c.size);
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(LMTextPicture(alone).bitmap(c.size), shown);
     }
 }
 

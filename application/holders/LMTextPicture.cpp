@@ -1,0 +1,143 @@
+#include "application/holders/LMTextPicture.h"
+
+#include "library/panels/VXTextPanelDelegate.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+using platform::foundation::Color;
+
+namespace {
+
+Qt::Alignment horizontalAlignment(int alignment)
+{
+    switch (alignment) {
+    case VXTextPanelDelegate::centerAlignment:
+        return Qt::AlignHCenter;
+    case VXTextPanelDelegate::rightAlignment:
+        return Qt::AlignRight;
+    case VXTextPanelDelegate::justifiedAlignment:
+        return Qt::AlignJustify;
+    default:
+        return Qt::AlignLeft;
+    }
+}
+
+QColor qColor(const Color &color)
+{
+    return QColor::fromRgbF(float(color.red()), float(color.green()), float(color.blue()), float(color.alpha()));
+}
+
+// Families drawn with the same metrics as the classic printer fonts that templates name; the
+// desktop's font configuration maps those names onto whichever of them is installed.
+QStringList metricCompatibleFamilies(const QString &name)
+{
+    static const QHash<QString, QStringList> families = {
+        {QStringLiteral("helvetica"), {QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans")}},
+        {QStringLiteral("arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans")}},
+        {QStringLiteral("times"), {QStringLiteral("Nimbus Roman"), QStringLiteral("Liberation Serif")}},
+        {QStringLiteral("times new roman"), {QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman")}},
+        {QStringLiteral("courier"), {QStringLiteral("Nimbus Mono PS"), QStringLiteral("Liberation Mono")}},
+        {QStringLiteral("courier new"), {QStringLiteral("Liberation Mono"), QStringLiteral("Nimbus Mono PS")}},
+    };
+    return families.value(name.toLower());
+}
+
+}  // namespace
+
+bool LMTextPicture::fontExists(const QString &name)
+{
+    QStringList candidates{name};
+    candidates += QFont::substitutes(name);
+    candidates += metricCompatibleFamilies(name);
+    return std::any_of(candidates.begin(), candidates.end(),
+                       [](const QString &family) { return QFontDatabase::hasFamily(family); });
+}
+
+QFont LMTextPicture::font(double pointSize) const
+{
+    QFont font = fontExists(m_text.fontName()) ? QFont(m_text.fontName()) : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+QSizeF LMTextPicture::measured(const QFont &font, double wrapWidth) const
+{
+    const QString text = m_text.text().isEmpty() ? QStringLiteral(" ") : m_text.text();
+    const QFontMetricsF metrics(font);
+    const int flags = int(horizontalAlignment(m_text.alignment())) | (wrapWidth > 0 ? int(Qt::TextWordWrap) : 0);
+    return metrics.boundingRect(QRectF(0, 0, wrapWidth > 0 ? wrapWidth : 1e7, 1e9), flags, text).size();
+}
+
+LMTextPicture::Fit LMTextPicture::fit(QSizeF box) const
+{
+    // Measured once at 100 points; sizes scale with the font.
+    const QFont drawn = font(100);
+    const QSizeF single = measured(drawn);
+    if (single.width() <= 0 || single.height() <= 0 || box.width() <= 0 || box.height() <= 0)
+        return {};
+    const double byWidth = box.width() / single.width() * 100;
+    const double byHeight = box.height() / single.height() * 100;
+    if (!m_text.autoAdjust() || byHeight <= 2 * byWidth)
+        return {std::min(byWidth, byHeight), false};
+    // Wrapped at the box's width, the text fits at the size when its lines fit the box.
+    const auto fits = [&](double size) {
+        const double wrapWidth = box.width() * 100 / size;
+        const QSizeF wrapped = measured(drawn, wrapWidth);
+        return wrapped.width() <= wrapWidth + 0.5 && wrapped.height() * size / 100 <= box.height();
+    };
+    double low = byWidth, high = byHeight;
+    // Halving the range a fixed number of times: the size is found to a thousandth of the range.
+    for (int step = 0; step < 10; ++step) {
+        const double middle = (low + high) / 2;
+        (fits(middle) ? low : high) = middle;
+    }
+    return {low, low > byWidth};
+}
+
+QImage LMTextPicture::bitmap(QSizeF size) const
+{
+    if (m_text.text().isNull() || !m_text.color().isValid())
+        return {};
+    double width = std::max(size.width(), 1.0), height = std::max(size.height(), 1.0);
+    const Fit fitted = fit({width, height});
+    if (fitted.fontSize <= 0)
+        return {};
+    QFont drawn = font(100);
+    drawn.setPointSizeF(fitted.fontSize);
+    const int flags = int(horizontalAlignment(m_text.alignment())) | (fitted.wrapped ? int(Qt::TextWordWrap) : 0);
+    const QString text = m_text.text().isEmpty() ? QStringLiteral(" ") : m_text.text();
+    QRectF bounds = QFontMetricsF(drawn).boundingRect(QRectF(0, 0, width, height), flags, text);
+    if (bounds.height() > height) {
+        width = std::ceil(width / height * bounds.height());
+        height = std::ceil(bounds.height());
+    } else if (bounds.bottom() < height) {
+        // The bitmap's origin is at the top: automatic adjustment keeps the text at the top,
+        // otherwise it stands in the middle.
+        if (!m_text.autoAdjust())
+            bounds.moveTop((height - bounds.height()) / 2);
+        else
+            bounds.moveTop(0);
+    }
+    double left = bounds.left();
+    if (m_text.alignment() == VXTextPanelDelegate::rightAlignment)
+        left = width - bounds.width();
+    else if (m_text.alignment() == VXTextPanelDelegate::centerAlignment)
+        left = (width - bounds.width()) / 2;
+    QImage picture(int(std::ceil(width)), int(std::ceil(height)), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(drawn);
+    painter.setPen(qColor(m_text.color()));
+    // Wrapped lines are laid out again at the width they were wrapped at, each aligned there.
+    const QRectF area = fitted.wrapped ? QRectF(0, bounds.top(), width, bounds.height())
+                                       : QRectF(left, bounds.top(), bounds.width(), bounds.height());
+    painter.drawText(area, flags, text);
+    return picture;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "application/holders/LMTextholderModel.h"
+
+#include <QFont>
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+
+// How a text holder's text is drawn, from its model alone: the font it is drawn with, the size at
+// which it fills a box and the bitmap of that box, so that a text holder's picture needs no view.
+// The font size follows the box; a text the box's width squeezes to less than half its height
+// is wrapped, with automatic adjustment, into the lines that let its letters be largest. A font
+// that is not installed is drawn with the system font. Main thread only.
+class LMTextPicture {
+public:
+    // The font size at which the text fills a box, and whether it is wrapped into lines then.
+    struct Fit {
+        double fontSize = 0;
+        bool wrapped = false;
+    };
+
+    explicit LMTextPicture(const LMTextholderModel &text) : m_text(text) {}
+
+    // Whether the font is installed, by family or through the font database's substitutes.
+    static bool fontExists(const QString &name);
+    // The font the text is drawn with at the point size: the stored one or the system font.
+    QFont font(double pointSize) const;
+    // The size of the text (a blank when empty) drawn with the font, unwrapped, or wrapped into
+    // lines no wider than `wrapWidth` when that is given.
+    QSizeF measured(const QFont &font, double wrapWidth = 0) const;
+    Fit fit(QSizeF box) const;
+    // The text drawn into a bitmap of the size (taller when wrapped lines need it), or a null
+    // image when there is nothing to draw.
+    QImage bitmap(QSizeF size) const;
+
+private:
+    const LMTextholderModel &m_text;
+};
