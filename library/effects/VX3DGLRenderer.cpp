@@ -10,6 +10,8 @@
 #include "platform/gpu/TexturePool.h"
 #include "platform/imaging/Extent.h"
 #include "platform/imaging/ImageNode.h"
+#include "platform/imaging/PixelChanges.h"
+#include "platform/imaging/ProcessorPixelNode.h"
 #include "platform/imaging/ProcessorPath.h"
 #include "platform/imaging/ProcessorScene.h"
 #include "platform/imaging/RegionPainter.h"
@@ -165,12 +167,13 @@ public:
         return drawn;
     }
 
-    // The scene as the processor draws it, for a background made of one picture (or none) over
-    // white and sprites wholly in front of the eye: the same values blended the same way. A
-    // sprite that is a bitmap at its own size is read from the bitmap's own pixels; any other
-    // from the device's texture of it, made as the device path makes it and read back. None
-    // where the scene is anything else.
-    std::shared_ptr<const ProcessorScene> processorScene(const Image& background) const
+    // The scene as the processor draws it, for a background (or none) over white and sprites
+    // wholly in front of the eye: the same values blended the same way. A background of one
+    // picture is read from the picture, any other as the device draws it encoded and placed,
+    // read back; a sprite that is a bitmap at its own size from the bitmap's own pixels, any
+    // other from the device's texture of it, made as the device path makes it and read back.
+    // None where the scene is anything else.
+    std::shared_ptr<const ProcessorScene> processorScene(const Image& background, const Image& encodedBackground) const
     {
         // The device refuses a frustum whose near plane lies at the eye, and so the render.
         if (!(m_depthFactor > 0))
@@ -183,9 +186,14 @@ public:
         scene->add(white);
         if (!background.isNull()) {
             const std::optional<ProcessorScene> picture = ProcessorScene::of(*background.node());
-            if (!picture || picture->layers().size() != 1 || picture->layers().front().picture.isNull())
-                return nullptr;
-            scene->add(picture->layers().front());
+            if (picture && picture->layers().size() == 1 && !picture->layers().front().picture.isNull()) {
+                scene->add(picture->layers().front());
+            } else {
+                const std::optional<ProcessorScene::Layer> drawn = drawnLayer(encodedBackground);
+                if (!drawn)
+                    return nullptr;
+                scene->add(*drawn);
+            }
         }
         for (size_t index = 0; index < m_sprites.size(); ++index) {
             const std::optional<ProcessorScene::Layer> quad = spriteLayer(index);
@@ -200,6 +208,57 @@ public:
     }
 
 private:
+    // The encoded background as the device draws it within the output, read back as a layer of
+    // the scene's own values; none where it cannot be drawn or read.
+    std::optional<ProcessorScene::Layer> drawnLayer(const Image& encoded) const
+    {
+        const QRect pixels = platform::imaging::extent::integral(
+            platform::imaging::extent::intersected(encoded.extent(), QRectF(0, 0, m_width, m_height)));
+        ProcessorScene::Layer layer;
+        if (pixels.isEmpty())
+            return layer;
+        layer.picture = drawnPicture(encoded, pixels, Renderer::tileSide);
+        if (layer.picture.isNull())
+            return std::nullopt;
+        layer.inSceneValues = true;
+        // Its rows run up, as the texture's do.
+        layer.toPicture = QTransform::fromTranslate(-pixels.x(), -pixels.y());
+        layer.crop = QRectF(pixels);
+        layer.bounds = QRectF(pixels);
+        return layer;
+    }
+
+    // The image as the engine draws it over the pixels, in tiles of the side given, as the half
+    // floats its textures hold, rows from the bottom; null where it cannot be drawn or read. The
+    // changes of colour it ends with (its encoding) are made here as the rows cross, instead of
+    // in passes of their own.
+    static QImage drawnPicture(const Image& image, const QRect& pixels, int side)
+    {
+        Image unchanged;
+        const platform::imaging::PixelChanges changes = platform::imaging::ProcessorPixelNode::changesOf(image, &unchanged);
+        QImage picture(pixels.size(), QImage::Format_RGBA16FPx4_Premultiplied);
+        if (picture.isNull())
+            return {};
+        dropPendingErrors();
+        Renderer renderer;
+        for (int y = pixels.top(); y < pixels.top() + pixels.height(); y += side) {
+            for (int x = pixels.left(); x < pixels.left() + pixels.width(); x += side) {
+                const QRect tile(x, y, std::min(side, pixels.left() + pixels.width() - x),
+                    std::min(side, pixels.top() + pixels.height() - y));
+                const Source drawn = renderedPixels(renderer, unchanged, tile);
+                if (!drawn.texture) {
+                    Log::error(QStringLiteral("a picture of the scene could not be rendered"));
+                    return {};
+                }
+                if (!readInto(*drawn.texture, tile.size(), picture, tile.topLeft() - pixels.topLeft()))
+                    return {};
+            }
+        }
+        if (!changes.isEmpty())
+            changes.applyToHalves(reinterpret_cast<quint16*>(picture.bits()), pixels);
+        return picture;
+    }
+
     // A sprite's picture as a layer read through its quad's perspective; a layer without a
     // picture for a sprite that draws nothing, and none for one the processor cannot draw.
     std::optional<ProcessorScene::Layer> spriteLayer(size_t index) const
@@ -228,12 +287,10 @@ private:
         ProcessorScene::Layer layer;
         layer.picture = plainBitmap(sprite, size);
         if (layer.picture.isNull()) {
-            // The device's texture of the picture, read back: the same values the device's quad
-            // reads, already the scene's, with its rows from the bottom up.
+            // The picture the device's texture holds, with its rows from the bottom up: the same
+            // values the device's quad reads, already the scene's.
             SpriteTexture texture;
-            if (!renderTexture(sprite, texture))
-                return std::nullopt;
-            layer.picture = readBack(*texture.texture, texturePixels(sprite).size());
+            layer.picture = encodedPicture(sprite, texture);
             if (layer.picture.isNull())
                 return std::nullopt;
             layer.inSceneValues = true;
@@ -267,6 +324,33 @@ private:
     {
         const QRectF extent = sprite.image.extent();
         return sprite.scale < 1 ? platform::imaging::extent::integral(extent) : wholePixels(extent);
+    }
+
+    // The picture of a sprite's texture for the processor, drawn whole as the device draws the
+    // texture; null where it cannot be drawn or read.
+    static QImage encodedPicture(const Sprite& sprite, SpriteTexture& texture)
+    {
+        const QRect pixels = texturePixels(sprite);
+        place(sprite, pixels, texture);
+        return drawnPicture(sprite.image, pixels, std::max(pixels.width(), pixels.height()));
+    }
+
+    // The image over the pixels as a texture of exactly them.
+    static Source renderedPixels(Renderer& renderer, const Image& image, const QRect& pixels)
+    {
+        Source rendered = renderer.render(image.node(), pixels);
+        // The render keeps what it made of a shared image; let go, so that a plain pass output
+        // is taken as it is instead of copied.
+        renderer.forgetRegions();
+        return renderer.writable(std::move(rendered), pixels);
+    }
+
+    // Where the quad reads a sprite's texture of the pixels.
+    static void place(const Sprite& sprite, const QRect& pixels, SpriteTexture& texture)
+    {
+        texture.scale = sprite.scale;
+        texture.left = sprite.corner.x() * sprite.scale - pixels.x();
+        texture.top = sprite.corner.y() * sprite.scale - pixels.y();
     }
 
     // The textures of every sprite with an image, made on the first region and kept for the
@@ -315,36 +399,33 @@ private:
         dropPendingErrors();
         const QRect pixels = texturePixels(sprite);
         Renderer renderer;
-        Source rendered = renderer.render(sprite.image.node(), pixels);
-        // The render keeps what it made of a shared image; let go, so that a plain pass output
-        // is taken as it is instead of copied.
-        renderer.forgetRegions();
-        rendered = renderer.writable(std::move(rendered), pixels);
+        const Source rendered = renderedPixels(renderer, sprite.image, pixels);
         if (!rendered.texture) {
             Log::error(QStringLiteral("the picture of a sprite could not be rendered"));
             return false;
         }
         texture.texture = rendered.texture;
-        texture.scale = sprite.scale;
-        texture.left = sprite.corner.x() * sprite.scale - pixels.x();
-        texture.top = sprite.corner.y() * sprite.scale - pixels.y();
+        place(sprite, pixels, texture);
         repeatEdges(*texture.texture, pixels.size());
         return stepSucceeded("filling texture");
     }
 
-    // The texture's texels from the corner on, as the half floats it holds, bottom row first;
-    // null where they cannot be read.
-    static QImage readBack(const platform::gpu::Texture& texture, const QSize& size)
+    // The texture's texels of the size from the corner on into the half floats of the picture
+    // (rows counted as the texture's) from the place given; false where they cannot be read.
+    static bool readInto(const platform::gpu::Texture& texture, const QSize& size, QImage& picture, const QPoint& at)
     {
-        QImage texels(size, QImage::Format_RGBA16FPx4_Premultiplied);
         platform::gpu::FramebufferPool& framebuffers = platform::gpu::Device::shared()->framebufferPool();
-        const GLuint framebuffer = texels.isNull() ? 0 : framebuffers.bindTarget(texture.id);
+        const GLuint framebuffer = framebuffers.bindTarget(texture.id);
         if (!framebuffer)
-            return {};
+            return false;
+        constexpr int pixelBytes = 8;
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_HALF_FLOAT, texels.bits());
+        glPixelStorei(GL_PACK_ROW_LENGTH, GLint(picture.bytesPerLine() / pixelBytes));
+        glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_HALF_FLOAT,
+            picture.scanLine(at.y()) + qsizetype(at.x()) * pixelBytes);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
         framebuffers.release(framebuffer);
-        return stepSucceeded("reading a sprite's picture") ? texels : QImage();
+        return stepSucceeded("reading a picture back");
     }
 
     // Copies the picture's last column and row (and its corner) into the texels beyond them.
@@ -548,8 +629,9 @@ Image VX3DGLRenderer::imageWithSize(const QSizeF& size, const Image& background,
     // The background's quad lies where one unit is one output pixel: scaled to the output width
     // and centred, over the white the framebuffer is cleared to.
     Image placedBackground = Image::fromColour(Qt::white).cropped(QRectF(0, 0, width, height));
-    // The background picture alone where it is placed, for the processor's scene.
-    Image placedPicture;
+    // The background picture alone where it is placed, as given and encoded, for the
+    // processor's scene.
+    Image placedPicture, placedEncoded;
     const Image convertedBackground = converted(background, false);
     const QRectF extent = convertedBackground.extent();
     if (!convertedBackground.isNull() && extent.width() > 0 && !platform::imaging::extent::isInfinite(extent)) {
@@ -558,6 +640,11 @@ Image VX3DGLRenderer::imageWithSize(const QSizeF& size, const Image& background,
             * QTransform::fromScale(scale, scale) * QTransform::fromTranslate(width / 2.0, height / 2.0);
         placedBackground = convertedBackground.transformed(placement).composited(placedBackground);
         placedPicture = background.transformed(placement);
+        // Moved by whole pixels, the picture is encoded as well after it is placed: the encoding
+        // is then the last step, which the processor makes as it reads the picture back.
+        const bool movedByWholePixels = placement.type() <= QTransform::TxTranslate && placement.dx() == std::round(placement.dx())
+            && placement.dy() == std::round(placement.dy());
+        placedEncoded = movedByWholePixels ? converted(placedPicture, false) : convertedBackground.transformed(placement);
     }
     const auto toEncoded = [this](const Image& image) { return converted(image, false); };
     auto painter = std::make_shared<ScenePainter>(
@@ -566,7 +653,7 @@ Image VX3DGLRenderer::imageWithSize(const QSizeF& size, const Image& background,
     // processor straight from their pixels into the output.
     std::shared_ptr<const ProcessorScene> scene;
     if (platform::imaging::ProcessorPath::inUse())
-        scene = painter->processorScene(placedPicture);
+        scene = painter->processorScene(placedPicture, placedEncoded);
     const Image drawn = converted(Image::fromRegionPainter(QRectF(0, 0, width, height), std::move(painter)), true);
     return drawn.withProcessorScene(std::move(scene));
 }

@@ -264,9 +264,8 @@ public:
                             && renderer.passesOver(region, layers) == 1;
             for (const Renderer::Layer &layer : layers)
                 eightBit = eightBit && Renderer::isEightBit(layer.source);
-            target = renderer.writable(std::move(target), region, eightBit ? GLenum(GL_SRGB8_ALPHA8) : GLenum(GL_RGBA16F));
+            target = renderer.drawnOver(std::move(target), region, layers, eightBit ? GLenum(GL_SRGB8_ALPHA8) : GLenum(GL_RGBA16F));
             started = true;
-            renderer.drawOver(target, region, layers);
             layers.clear();
         };
         for (auto node = run.rbegin(); node != run.rend(); ++node) {

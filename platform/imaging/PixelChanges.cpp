@@ -1,9 +1,11 @@
 #include "platform/imaging/PixelChanges.h"
 
 #include "platform/imaging/Extent.h"
+#include "platform/imaging/HalfFloats.h"
 #include "platform/imaging/RowBands.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace platform::imaging {
 
@@ -56,6 +58,21 @@ void PixelChanges::apply(float *pixels, const QRect &rect) const
                 work(line + left * 4, right - left);
         }
     });
+}
+
+void PixelChanges::applyToHalves(quint16 *halves, const QRect &rect) const
+{
+    // Bands of a few megabytes: apply() spreads each over every core.
+    constexpr int bandRows = 256;
+    const std::ptrdiff_t rowValues = std::ptrdiff_t(rect.width()) * 4;
+    std::vector<float> band(size_t(rowValues) * size_t(std::min(bandRows, std::max(rect.height(), 0))));
+    for (int first = 0; first < rect.height(); first += bandRows) {
+        const int rows = std::min(bandRows, rect.height() - first);
+        quint16 *bandHalves = halves + first * rowValues;
+        HalfFloats::widen(bandHalves, band.data(), rows * rowValues);
+        apply(band.data(), QRect(rect.left(), rect.top() + first, rect.width(), rows));
+        HalfFloats::narrow(band.data(), bandHalves, rows * rowValues);
+    }
 }
 
 }  // namespace platform::imaging

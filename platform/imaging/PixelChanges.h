@@ -28,6 +28,9 @@ public:
     // Changes the pixels of the rectangle (working space), rows from the bottom, in bands over
     // every core.
     void apply(float *pixels, const QRect &rect) const;
+    // As apply(), for pixels held as the device's half floats: each band of rows is widened,
+    // changed and narrowed again, so that no float copy of them all is made.
+    void applyToHalves(quint16 *halves, const QRect &rect) const;
 
 private:
     // Whether a pixel's column or row (counted in working space) is drawn.

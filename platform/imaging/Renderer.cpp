@@ -619,6 +619,27 @@ int Renderer::passesOver(const QRect &rect, const std::vector<Layer> &layers) co
 
 void Renderer::drawOver(const Source &target, const QRect &rect, const std::vector<Layer> &layers)
 {
+    drawPasses(target, rect, layers, false);
+}
+
+Source Renderer::drawnOver(Source below, const QRect &rect, const std::vector<Layer> &layers, GLenum format)
+{
+    const bool inPlace = below.texture.use_count() == 1 && isPlainOutput(below, rect, format);
+    if (inPlace || format != GL_RGBA16F || !below.texture) {
+        Source target = writable(std::move(below), rect, format);
+        drawOver(target, rect, layers);
+        return target;
+    }
+    // The source below covers the whole rectangle, and so the first pass.
+    std::vector<Layer> all{Layer{std::move(below), rect}};
+    all.insert(all.end(), layers.begin(), layers.end());
+    Source target = placeholder(rect, format);
+    drawPasses(target, rect, all, true);
+    return target;
+}
+
+void Renderer::drawPasses(const Source &target, const QRect &rect, const std::vector<Layer> &layers, bool firstReplaces)
+{
     if (m_planning || !target.texture)
         return;
     std::vector<size_t> passEnds;
@@ -635,7 +656,7 @@ void Renderer::drawOver(const Source &target, const QRect &rect, const std::vect
                                              float(area.top() + area.height())));
         }
         draw(layersProgram(int(end - first)), arguments, *target.texture, rect, bounds, Target{0, false, everywhere},
-             true);
+             !(firstReplaces && first == 0));
         first = end;
     }
 }

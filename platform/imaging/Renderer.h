@@ -127,6 +127,11 @@ public:
     // Draws the layers over the target in order, bottom first, as many in one pass as the
     // device has texture units for.
     void drawOver(const Source &target, const QRect &rect, const std::vector<Layer> &layers);
+    // The layers over the source below, as a texture of the rectangle in the format: drawn in
+    // place where the source is writable (see writable()); otherwise the first pass reads the
+    // source as its bottom layer into a new texture, instead of a copy of it being made first.
+    // An 8-bit format always takes the copy, so that its pixels are rounded as drawOver() rounds them.
+    Source drawnOver(Source below, const QRect &rect, const std::vector<Layer> &layers, GLenum format = GL_RGBA16F);
     // The passes drawOver() takes for the layers.
     int passesOver(const QRect &rect, const std::vector<Layer> &layers) const;
     // Layers drawn in one pass at most.
@@ -165,6 +170,9 @@ private:
               const QRect &rect, const QRect &viewport, const Target &target, bool blend);
     // The layers' parts within the rectangle, and where each pass's layers end.
     std::vector<Layer> passLayers(const QRect &rect, const std::vector<Layer> &layers, std::vector<size_t> *passEnds) const;
+    // Draws the layers' passes into the target; the first pass replaces what the target holds
+    // instead of blending over it where asked.
+    void drawPasses(const Source &target, const QRect &rect, const std::vector<Layer> &layers, bool firstReplaces);
     Source placeholder(const QRect &rect, GLenum format, GLenum layout = GL_RGBA);
     // Whether the source reads its texture's texels as they are, the texture covering the rectangle.
     static bool isPlainOutput(const Source &source, const QRect &rect, GLenum format);

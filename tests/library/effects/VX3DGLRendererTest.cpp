@@ -22,6 +22,7 @@
 #include <QTransform>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 using platform::animation::Transform3D;
@@ -440,6 +441,31 @@ Image sceneOf(const std::vector<QVariantMap>& sprites, const Image& background)
     return scene.imageWithSize(QSizeF(600, 400), background, false);
 }
 
+// The 600 x 400 image `make` makes drawn by the device path and by the processor path: the
+// processor's takes no device pass and comes out as the device's.
+void expectDrawnWithoutDeviceAsTheDeviceDraws(const char* name, const std::function<Image()>& make)
+{
+    QImage drawn[2];
+    int passes[2] = {};
+    for (int processor = 0; processor < 2; ++processor) {
+        const imagingtest::PathChosen path(processor);
+        const Image image = make();
+        platform::imaging::Renderer renderer;
+        drawn[processor] = QImage(600, 400, QImage::Format_ARGB32_Premultiplied);
+        if (!renderer.renderInto(image.node(), QRect(0, 0, 600, 400), drawn[processor]))
+            drawn[processor] = QImage();
+        passes[processor] = renderer.passCount();
+    }
+    ASSERT_FALSE(drawn[0].isNull() || drawn[1].isNull()) << name;
+    // A pixel whose centre lies on a quad's edge may fall either way, as the device's
+    // rasteriser and the processor's bounds of the picture decide it; and sharpening pushes
+    // the dark pixels beside a bright edge apart where a level is a small step of light.
+    EXPECT_LE(imagingtest::pixelsApart(drawn[1], drawn[0], 1), 600 * 400 / 10000) << name;
+    EXPECT_LE(imagingtest::pixelsApart(drawn[1], drawn[0], 2), 600 * 400 / 100000) << name;
+    EXPECT_GT(passes[0], 0) << name;
+    EXPECT_EQ(passes[1], 0) << name;
+}
+
 }  // namespace
 
 // Where the processor path is in use a scene of plain pictures is drawn on the processor, as the
@@ -514,10 +540,7 @@ TEST_F(GLRendererTest, TheProcessorDrawsSpritesOfAnyRecipeAndSharpensThemAsTheDe
     };
     const Image photoBackground = Image::fromBitmap(grainy(600, 400, false));
     for (const auto& test : cases) {
-        QImage drawn[2];
-        int passes[2] = {};
-        for (int processor = 0; processor < 2; ++processor) {
-            const imagingtest::PathChosen path(processor);
+        expectDrawnWithoutDeviceAsTheDeviceDraws(test.name, [&] {
             Image image = sceneOf(test.sprites, photoBackground);
             if (test.sharpened) {
                 const auto sharpen = platform::imaging::Filter::make(QStringLiteral("CIUnsharpMask"));
@@ -526,19 +549,40 @@ TEST_F(GLRendererTest, TheProcessorDrawsSpritesOfAnyRecipeAndSharpensThemAsTheDe
                 sharpen->setValue(QStringLiteral("inputIntensity"), 0.2);
                 image = sharpen->outputImage();
             }
-            platform::imaging::Renderer renderer;
-            drawn[processor] = QImage(600, 400, QImage::Format_ARGB32_Premultiplied);
-            if (!renderer.renderInto(image.node(), QRect(0, 0, 600, 400), drawn[processor]))
-                drawn[processor] = QImage();
-            passes[processor] = renderer.passCount();
-        }
-        ASSERT_FALSE(drawn[0].isNull() || drawn[1].isNull()) << test.name;
-        // A pixel whose centre lies on a quad's edge may fall either way, as the device's
-        // rasteriser and the processor's bounds of the picture decide it; and sharpening pushes
-        // the dark pixels beside a bright edge apart where a level is a small step of light.
-        EXPECT_LE(imagingtest::pixelsApart(drawn[1], drawn[0], 1), 600 * 400 / 10000) << test.name;
-        EXPECT_LE(imagingtest::pixelsApart(drawn[1], drawn[0], 2), 600 * 400 / 100000) << test.name;
-        EXPECT_GT(passes[0], 0) << test.name;
-        EXPECT_EQ(passes[1], 0) << test.name;
+            return image;
+        });
     }
+}
+
+// Where the processor path is in use, a scene over a background of more than one picture (a photo
+// on a mount, or with its drop shadow) is drawn on the processor too: the background as the device
+// draws it, encoded, read back once. The output takes no device pass, and comes out as the
+// device's, for a background as wide as the output (read pixel for pixel) and for narrower ones
+// (scaled to the output's width).
+TEST_F(GLRendererTest, TheProcessorDrawsScenesOverBackgroundsOfSeveralPicturesAsTheDeviceDoes)
+{
+    const auto mounted = [](const QImage& bitmap, int border) {
+        return Image::fromBitmap(bitmap)
+            .transformed(QTransform::fromTranslate(border, border))
+            .composited(Image::fromColour(QColor(240, 230, 200))
+                    .cropped(QRectF(0, 0, bitmap.width() + 2 * border, bitmap.height() + 2 * border)));
+    };
+    VXSimpleShadowFilter shadow;
+    shadow.setDefaults();
+    shadow.setValue(QStringLiteral("inputImage"), QVariant::fromValue(Image::fromBitmap(grainy(240, 160, false))));
+    const Image shadowed = shadow.outputImage();
+    // As large as its picture: 300 output pixels a unit of size at the output width of 600.
+    const QVariantMap sprite{{"location.x", 0.1}, {"location.y", 0.05}, {"location.z", 0.0},
+        {"size.width", shadowed.extent().width() / 300}, {"size.height", shadowed.extent().height() / 300},
+        {"rotation.x", 15.0}, {"rotation.y", 30.0}, {"image", QVariant::fromValue(shadowed)}};
+    const struct {
+        const char* name;
+        Image background;
+    } cases[] = {
+        {"a translucent photo on a mount as wide as the output", mounted(grainy(560, 360, true), 20)},
+        {"a photo on a narrower mount", mounted(grainy(240, 160, false), 12)},
+        {"a shadowed photo", shadowed},
+    };
+    for (const auto& test : cases)
+        expectDrawnWithoutDeviceAsTheDeviceDraws(test.name, [&] { return sceneOf({sprite}, test.background); });
 }

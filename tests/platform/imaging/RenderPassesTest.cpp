@@ -116,6 +116,39 @@ TEST(RenderPasses, CompositesOfEightBitInputsStayEightBit)
     EXPECT_EQ(renderer.render(blur->outputImage().node(), rect).texture->format, GLenum(GL_RGBA16F));
 }
 
+// A layer over a background that cannot be drawn on in place (a picture scaled up) is drawn by
+// the pass that reads the background, instead of over a copy made of it first: the background's
+// pixels with the layer over them, and no copy.
+TEST(RenderPasses, ALayerOverAScaledBackgroundIsDrawnWithoutACopyOfIt)
+{
+    ASSERT_TRUE(deviceReady());
+    const imagingtest::PathChosen device(false);
+    const QRect rect(0, 0, 200, 150);
+    // Floats: a composite of 8-bit pictures is drawn over an 8-bit copy (see above).
+    const Image picture = Image::fromBitmap(imagingtest::gradientBitmap(100, 75));
+    const Image background = Image::fromBitmap(Context().renderFloat(picture, QRectF(0, 0, 100, 75)))
+                                 .transformed(QTransform::fromScale(2, 2));
+    const Image layer = Image::fromBitmap(translucentLayer(190, 140)).transformed(QTransform::fromTranslate(5, 4));
+    Renderer renderer;
+    const QImage drawn = rendered(renderer, layer.composited(background), rect);
+    EXPECT_EQ(renderer.copyCount(), 0);
+
+    // Source over, worked out here from what the device draws of each alone.
+    QImage expected = Context().renderFloat(background, rect);
+    const QImage above = Context().renderFloat(layer, rect);
+    ASSERT_EQ(expected.format(), QImage::Format_RGBA32FPx4_Premultiplied);
+    ASSERT_EQ(above.format(), expected.format());
+    for (int row = 0; row < rect.height(); ++row) {
+        auto *below = reinterpret_cast<float *>(expected.scanLine(row));
+        const auto *over = reinterpret_cast<const float *>(above.constScanLine(row));
+        for (int value = 0; value < rect.width() * 4; value += 4) {
+            for (int channel = 0; channel < 4; ++channel)
+                below[value + channel] = over[value + channel] + below[value + channel] * (1 - over[value + 3]);
+        }
+    }
+    EXPECT_LE(largestDifference(drawn, Context().render(Image::fromBitmap(expected), rect)), 1);
+}
+
 // The render is sized before it draws: tiles of every size find their textures in the pool, and
 // each tile gives what a render of that tile alone gives.
 TEST(RenderPasses, ARenderSizedUpFrontMakesNoTextureWhileDrawing)
