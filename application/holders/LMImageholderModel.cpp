@@ -44,13 +44,35 @@ VXCachedImage::Pointer LMImageholderModel::waitForPicture()
 
 QVariantMap LMImageholderModel::completeDescription(QVariantMap *resources, bool suppressImages)
 {
-    if (m_beforeDescribing) {
+    if (m_beforeDescribing)
         m_beforeDescribing();
+    else
+        finishLoading();
+    return describe(resources, suppressImages);
+}
+
+void LMImageholderModel::finishLoading()
+{
+    if (!isLoading())
+        return;
+    if (m_finishingLoad) {
+        m_finishingLoad();
     } else if (VXCachedImage::Pointer picture = waitForPicture()) {
         m_transform.inside = picture->hasTransparency();
         m_image = std::move(picture);
     }
-    return describe(resources, suppressImages);
+}
+
+QVariantMap LMImageholderModel::effectGlobals(QSizeF size, double scale) const
+{
+    return {{QStringLiteral("portion"), size.width() * scale}, {QStringLiteral("keepInside"), false}};
+}
+
+platform::imaging::Image LMImageholderModel::sourcePicture(QSizeF area) const
+{
+    if (m_drawing)
+        return m_drawing(area);
+    return m_image ? m_image->ciImage() : platform::imaging::Image();
 }
 
 QVariantMap LMImageholderModel::describe(QVariantMap *resources, bool suppressImages) const

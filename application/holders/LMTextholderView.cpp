@@ -70,6 +70,8 @@ LMTextholderView::LMTextholderView(LMHolderOwner *theme) : LMPlaceholderView(the
 {
     setHittestThreshold(0.05);
     setForbidImageReplacement(true);
+    // The text's picture is drawn from the text, never read: rendering the model draws it here.
+    model()->setPictureDrawing([this](QSizeF size) { return inputImageForSize(size); });
 }
 
 void LMTextholderView::registerWithFactory()
