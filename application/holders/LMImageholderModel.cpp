@@ -63,6 +63,13 @@ void LMImageholderModel::finishLoading()
     }
 }
 
+double LMImageholderModel::maxCanvasWidth(double canvasRatio)
+{
+    finishLoading();
+    const QSizeF pixels = m_image ? QSizeF(m_image->pixelSize()) : QSizeF();
+    return LMHolderGeometry::maxCanvasWidth(pixels, QSizeF(canvasRatio, 1), m_holderSize, m_transform.scale, m_transform.inside);
+}
+
 QVariantMap LMImageholderModel::effectGlobals(QSizeF size, double scale) const
 {
     return {{QStringLiteral("portion"), size.width() * scale}, {QStringLiteral("keepInside"), false}};

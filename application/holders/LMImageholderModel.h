@@ -123,6 +123,9 @@ public:
     // that work), or else by itself; nothing when nothing is being read.
     void setFinishingLoad(std::function<void()> work) { m_finishingLoad = std::move(work); }
     void finishLoading();
+    // The width of a canvas of `canvasRatio` (width to height) at which the holder's picture
+    // shows at full resolution, once a picture being read is in.
+    virtual double maxCanvasWidth(double canvasRatio);
 
 private:
     VXCachedImage::Pointer m_image;

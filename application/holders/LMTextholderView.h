@@ -61,7 +61,7 @@ public:
     platform::imaging::Image inputImageForSize(QSizeF size) override;
     // The text bitmap of the size, or a null image when there is nothing to draw.
     QImage textBitmap(QSizeF size) const;
-    double maxCanvasWidth() const override { return 4800.0; }
+    double maxCanvasWidth() const override { return textState().maxCanvasWidth(0); }
     QString settingsTitle() const override { return textState().text(); }
     QString settingsSubtitle() const override;
     QImage settingsIcon() const override;

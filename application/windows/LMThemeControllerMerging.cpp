@@ -63,7 +63,7 @@ void LMThemeController::mergePlaceholder(QObject *)
     if (!(m_confirmMerge ? m_confirmMerge(message) : askToMerge(message)))
         return;
 
-    const double width = (top->maxCanvasWidth() + bottom->maxCanvasWidth()) / 2;
+    const double width = (topModel.maxCanvasWidth(m_aspectRatio) + bottomModel.maxCanvasWidth(m_aspectRatio)) / 2;
     const QSizeF canvas(width, width / m_aspectRatio);
     const LMHolderMerge::Result result =
         LMHolderMerge::merged(LMHolderRenderer(topModel).pictureForCanvas(canvas, false), placementOf(topModel),

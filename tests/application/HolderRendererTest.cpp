@@ -15,7 +15,7 @@ namespace {
 // A photo of 80 × 40 pixels, red on the left half and blue on the right.
 QString writeHalves(const QString &path)
 {
-    QImage image(80, 40, QImage::Format_ARGB32);
+    QImage image(80, 40, QImage::Format_RGB32);
     image.fill(Qt::red);
     QPainter(&image).fillRect(40, 0, 40, 40, Qt::blue);
     image.save(path);
@@ -84,10 +84,13 @@ TEST_F(HolderRendererTest, AModelAloneRendersItsPhotoLaidInMirroredAndThroughIts
     // The holder's own effect is left as it was: the render ran a copy of the chain.
     EXPECT_TRUE(model.effects().front()->inputImage().isNull());
 
-    // A view showing the same description gives the same picture.
+    // A view showing the same description gives the same picture, and the model the same
+    // canvas width at which the photo shows at full resolution (what a merge is made at).
     LMPlaceholderView view;
     view.setupWithDictionary(model.describe(nullptr, false));
     EXPECT_EQ(rendered(view.ciImageForSize(canvas, LMBasicImageholderView::Scaling::highQuality)), pixels);
+    view.setCanvasSize(canvas);
+    EXPECT_DOUBLE_EQ(model.maxCanvasWidth(canvas.width() / canvas.height()), view.maxCanvasWidth());
 }
 
 TEST_F(HolderRendererTest, APlacedModelsSpriteStandsWhereItsPlacementSays)
