@@ -1,11 +1,10 @@
 // The export panel's desktop picture and sharing rows.
 #include "application/export/LMExportController.h"
 
-// The canvas view needs the placed holder's class complete.
-#include "application/holders/LMPlaceholderView.h"
 
-#include "application/holders/LMCanvasView.h"
 #include "application/export/LMDesktopServices.h"
+#include "application/holders/LMHolderRenderer.h"
+#include "application/holders/LMImageholderModel.h"
 #include "application/windows/LMThemeController.h"
 
 #include "library/compositing/VXArtisticExtend.h"
@@ -157,11 +156,12 @@ void LMExportController::saveWallpaper()
         const LMThemeController::Render render = m_theme->imageWithSize(plan.pictureSize, false, [] {});
         platform::imaging::Image image = render ? render() : platform::imaging::Image();
         QSize written = plan.pictureSize;
-        if (plan.extend && !image.isNull() && m_theme->canvasView()) {
+        const std::shared_ptr<LMImageholderModel> canvas = m_theme->canvasModel();
+        if (plan.extend && !image.isNull() && canvas) {
             VXArtisticExtend extend;
             extend.setValue(VXFilter::imageKey, QVariant::fromValue(image));
             extend.setValue(VXFilter::backgroundKey,
-                            QVariant::fromValue(m_theme->canvasView()->ciImageForSize(QSizeF(screenSize))));
+                            QVariant::fromValue(LMHolderRenderer(*canvas).pictureForCanvas(QSizeF(screenSize), false)));
             image = extend.outputImage();
             written = screenSize;
         }

@@ -4,6 +4,7 @@
 
 #include "application/scene/LMDropView.h"
 #include "application/package/LMHolderOwner.h"
+#include "application/holders/LMHolderRenderer.h"
 #include "application/holders/LMHolderSettingsPanel.h"
 #include "application/package/LMImageFileCheck.h"
 #include "application/package/LMImageLoad.h"
@@ -64,6 +65,7 @@ LMBasicImageholderView::LMBasicImageholderView(LMHolderOwner *theme, std::shared
         m_canvasSize = QSizeF(0, 0);
     }
     m_model->setBeforeDescribing([this] { prepareDescription(); });
+    m_model->setFinishingLoad([this] { finishLoad(); });
     generalSetup();
     m_screenScale = 1.0;
     installImageKeyCommands();
@@ -75,6 +77,8 @@ LMBasicImageholderView::~LMBasicImageholderView()
 {
     // The theme keeps the model after its view is gone.
     m_model->setBeforeDescribing({});
+    m_model->setFinishingLoad({});
+    m_model->setPictureDrawing({});
     // The effect rows show the effects' settings: they go while the effects still stand.
     delete m_settingsPanel;
     m_settingsPanel = nullptr;
@@ -124,7 +128,7 @@ void LMBasicImageholderView::generalSetup()
     m_model->transform().inside = true;
     m_renderer = std::make_unique<LMTextureRenderer>(
         [this](const Image &rendered, const QImage &texture) {
-            setEffectExtent(relativeExtent(rendered.extent(), m_cropExtent));
+            setEffectExtent(LMHolderRenderer::relativeExtent(rendered.extent(), m_cropExtent));
             setTexture(texture);
         });
 }

@@ -255,9 +255,8 @@ public:
     // resampling that keeps detail, as the final render asks.
     enum class Scaling { asSet, highQuality };
     platform::imaging::Image cropToSize(QSizeF area, QSizeF global, double scale, Scaling scaling = Scaling::asSet);
+    // The picture a crop starts from: the model's (its photo, or the drawing of its own picture).
     virtual platform::imaging::Image inputImageForSize(QSizeF size);
-    // Whether the crop starts from the holder's photo (not from a picture of its own).
-    virtual bool cropsOwnPhoto() const { return true; }
     // When the crop is made anew: at once; on the next pass of the event loop, however often it
     // is asked for before; or once the changes have paused for cropDelay.
     enum class CropUpdate { now, nextPass, afterPause };
@@ -271,16 +270,16 @@ public:
     QRectF imageArea() const { return m_imageArea; }
     platform::imaging::Image croppedImage();
     QRectF cropExtent() const { return m_cropExtent; }
-    virtual QVariantMap globalsForSize(QSizeF size, double scale) const;
-    virtual QSizeF sizeForGlobalSize(QSizeF global) const { return m_model->holderSize(); }
+    QVariantMap globalsForSize(QSizeF size, double scale) const;
+    QSizeF sizeForGlobalSize(QSizeF global) const { return m_model->sizeOnCanvas(global); }
     // Pixels per point of the holder's window's screen, at least 1.
     double screenScale() const { return m_screenScale; }
     void setScreenScale(double scale);
     // Takes the scale of the screen the holder's window is on now.
     void updateScreenScale();
-    // What the picture is drawn for: the screen at a reduced scale while renders are slow, the
-    // screen at its full scale, or the final render at the size asked.
-    enum class DrawMode { reducedScreen, fullScreen, finalRender };
+    // What the picture is drawn for: the screen at a reduced scale while renders are slow, or the
+    // screen at its full scale.
+    enum class DrawMode { reducedScreen, fullScreen };
     DrawMode drawMode() const { return m_drawMode; }
     // Whether the picture shown is the final one: drawn at the screen's full scale (a slow render
     // draws smaller first) with no crop or effect update waiting on its timer.
@@ -330,6 +329,8 @@ public:
     virtual void setTexture(const QImage &texture) { m_texture = texture; }
     QRectF effectExtent() const { return m_effectExtent; }
     virtual void setEffectExtent(const QRectF &extent) { m_effectExtent = extent; }
+    // The finished picture for a canvas of `global` pixels, made from the model alone
+    // (LMHolderRenderer), and where it lies relative to the holder.
     platform::imaging::Image ciImageForSize(QSizeF global, Scaling scaling = Scaling::asSet);
     QImage imageForSize(QSizeF global);
     QRectF printExtent() const { return m_printExtent; }
@@ -457,12 +458,6 @@ private:
     void startUpdateTimer();
     void observe(VXEffect &effect);
     void effectChainChanged();
-    // For a crop that shrinks the holder's JPEG photo, on screen or in high quality: the photo
-    // decoded at the smallest scale that covers its drawn size, with the plan in its pixels;
-    // none when there is nothing to gain.
-    platform::imaging::Image reducedPhoto(QSizeF area, double scale, bool highQuality, LMHolderGeometry::CropPlan &plan);
-    // Where an output lies relative to the crop it was made from, in crop widths and heights.
-    static QRectF relativeExtent(const QRectF &output, const QRectF &crop);
     QString newImageName(const QString &forName);
     QString fallbackDisplayName() const;
 
@@ -539,6 +534,5 @@ private:
     std::unique_ptr<LMTextureRenderer> m_renderer;
     QImage m_texture;
     QRectF m_effectExtent{0, 0, 1, 1};
-    platform::imaging::Image m_printImage;
     QRectF m_printExtent;
 };

@@ -2,12 +2,9 @@
 // and the rendering of the cropped picture through the effect chain into its texture.
 #include "application/holders/LMBasicImageholderView.h"
 
+#include "application/holders/LMHolderRenderer.h"
 #include "application/scene/LMEnvironment.h"
 #include "application/scene/LMTextureRenderer.h"
-
-#include "library/effects/VXEffectsCatalog.h"
-#include "library/filters/VXAffineTransformFilter.h"
-#include "platform/imaging/ImageFile.h"
 
 #include <QPointer>
 
@@ -16,122 +13,24 @@
 using platform::foundation::Timer;
 using platform::imaging::Image;
 
-namespace {
-
-VXAffineTransformFilter &sharedAffineFilter()
-{
-    static VXAffineTransformFilter *filter = [] {
-        VXAffineTransformFilter::registerClassOnce();
-        return new VXAffineTransformFilter();
-    }();
-    return *filter;
-}
-
-// The stand-in for a crop that gave nothing, so the chain always has an input.
-Image minimalCropImage()
-{
-    static const Image image = [] {
-        const std::optional<QString> path =
-            platform::foundation::Bundle::main().pathForResource(QStringLiteral("MiniEmpty"), QStringLiteral("png"));
-        QImage bitmap = path ? platform::imaging::ImageFile::decode(*path) : QImage();
-        if (bitmap.isNull()) {
-            bitmap = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
-            bitmap.fill(Qt::transparent);
-        }
-        return Image::fromBitmap(bitmap);
-    }();
-    return image;
-}
-
-}  // namespace
-
 Image LMBasicImageholderView::emptyCropImage()
 {
-    return minimalCropImage();
+    return LMHolderRenderer::emptyCrop();
 }
 
-Image LMBasicImageholderView::inputImageForSize(QSizeF)
+Image LMBasicImageholderView::inputImageForSize(QSizeF size)
 {
-    return m_model->image() ? m_model->image()->ciImage() : Image();
-}
-
-namespace {
-
-// How much the plan shrinks the photo in all, by the affine step and the high-quality one.
-double planShrink(const LMHolderGeometry::CropPlan &plan)
-{
-    return std::sqrt(std::abs(plan.transform.determinant())) * plan.lanczosScale;
-}
-
-}  // namespace
-
-Image LMBasicImageholderView::reducedPhoto(QSizeF area, double scale, bool highQuality, LMHolderGeometry::CropPlan &plan)
-{
-    // Only the holder's own photo has a file to decode at a reduced scale.
-    if (!m_model->image() || !cropsOwnPhoto())
-        return {};
-    const QRectF whole(QPointF(), m_model->image()->pixelSize());
-    if (whole.isEmpty())
-        return {};
-    LMHolderGeometry::CropPlan reducedPlan =
-        LMHolderGeometry::cropPlan(whole, area, scale, m_model->transform(), highQuality);
-    const double shrink = planShrink(reducedPlan);
-    if (!(shrink < 1.0))
-        return {};
-    const Image reduced =
-        m_model->image()->reducedCIImage(QSize(int(std::ceil(whole.width() * shrink)), int(std::ceil(whole.height() * shrink))));
-    const QRectF extent = reduced.isNull() ? QRectF() : reduced.extent();
-    const double k = extent.width() / whole.width();
-    if (reduced.isNull() || !(k < 1.0) || std::abs(extent.height() - whole.height() * k) > 1.0)
-        return {};
-    // The reduced picture's pixels enter the plan grown back by 1/k. A high-quality crop keeps
-    // its affine step in those pixels (crop and scaling shrink by k) and leaves the rest of the
-    // shrinking to the resampling.
-    reducedPlan.transform = QTransform::fromScale(1 / k, 1 / k) * reducedPlan.transform;
-    if (reducedPlan.lanczosScale < 1.0) {
-        reducedPlan.transform *= QTransform::fromScale(k, k);
-        reducedPlan.cropSize *= k;
-        reducedPlan.lanczosScale /= k;
-    }
-    m_imageExtent = whole;
-    plan = reducedPlan;
-    return reduced;
+    return m_model->sourcePicture(size);
 }
 
 Image LMBasicImageholderView::cropToSize(QSizeF area, QSizeF, double scale, Scaling scaling)
 {
-    const bool highQuality = scaling == Scaling::highQuality || m_highQualityScaling;
-    // A photo the crop shrinks is read at a reduced scale, without its whole decode.
-    LMHolderGeometry::CropPlan plan;
-    Image source = reducedPhoto(area, scale, highQuality, plan);
-    if (source.isNull()) {
-        source = inputImageForSize(area);
-        if (source.isNull())
-            return {};
-        m_imageExtent = source.extent();
-        plan = LMHolderGeometry::cropPlan(m_imageExtent, area, scale, m_model->transform(), highQuality);
-    }
-    VXAffineTransformFilter &filter = sharedAffineFilter();
-    filter.setValue(VXFilter::imageKey, QVariant::fromValue(source));
-    filter.setValue(QStringLiteral("inputTransform"), QVariant::fromValue(plan.transform));
-    filter.setValue(QStringLiteral("inputKeepExtent"), false);
-    filter.setValue(QStringLiteral("inputCropRect"), QRectF(QPointF(), plan.cropSize));
-    Image output = filter.outputImage();
-    // The recipe keeps what it needs; the shared filter holds no holder's picture.
-    filter.setValue(VXFilter::imageKey, QVariant());
-    if (output.isNull() || plan.lanczosScale == 1.0)
-        return output;
-    const std::shared_ptr<platform::imaging::Filter> lanczos =
-        platform::imaging::Filter::make(QStringLiteral("CILanczosScaleTransform"));
-    if (!lanczos)
-        return output;
-    lanczos->setValue(QStringLiteral("inputScale"), plan.lanczosScale);
-    lanczos->setValue(QStringLiteral("inputImage"), QVariant::fromValue(output));
-    const QRectF scaled = lanczos->outputImage().extent();
-    // The filter reads past the picture's edges: as their own pixels, so that its outermost rows
-    // and columns stay opaque instead of fading into the transparent beyond.
-    lanczos->setValue(QStringLiteral("inputImage"), QVariant::fromValue(output.clampedToExtent()));
-    return lanczos->outputImage().cropped(scaled);
+    LMHolderRenderer::Crop crop =
+        LMHolderRenderer(*m_model).crop(area, scale, scaling == Scaling::highQuality || m_highQualityScaling);
+    // The picture's extent, once there is one, is what snapping and the zoom limits measure.
+    if (!crop.sourceExtent.isNull())
+        m_imageExtent = crop.sourceExtent;
+    return crop.image;
 }
 
 void LMBasicImageholderView::updateCrop(CropUpdate when)
@@ -169,7 +68,7 @@ void LMBasicImageholderView::updateCropTimed()
     m_updatingCrop = true;
     m_croppedImage = cropToSize(m_imageArea.size(), m_canvasSize, scale);
     if (m_croppedImage.isNull())
-        m_croppedImage = minimalCropImage();
+        m_croppedImage = emptyCropImage();
     m_cropExtent = m_croppedImage.extent();
     setGlobalEffectSettings(globalsForSize(m_canvasSize, scale));
     updateEffectsInstantly(true);
@@ -243,7 +142,7 @@ Image LMBasicImageholderView::croppedImage()
 
 QVariantMap LMBasicImageholderView::globalsForSize(QSizeF size, double scale) const
 {
-    return {{QStringLiteral("portion"), size.width() * scale}, {QStringLiteral("keepInside"), false}};
+    return m_model->effectGlobals(size, scale);
 }
 
 void LMBasicImageholderView::setCanvasSize(QSizeF size)
@@ -336,10 +235,6 @@ double LMBasicImageholderView::maxCanvasWidth() const
 
 void LMBasicImageholderView::setInputImage(const Image &image)
 {
-    if (m_drawMode == DrawMode::finalRender) {
-        m_printImage = image;
-        return;
-    }
     if (m_cropExtent.width() > 0 && m_cropExtent.height() > 0)
         renderImage(m_model->overlay().composedOver(image, m_cropExtent));
 }
@@ -358,46 +253,12 @@ void LMBasicImageholderView::waitForRender()
     m_renderer->waitForJob();
 }
 
-QRectF LMBasicImageholderView::relativeExtent(const QRectF &output, const QRectF &crop)
-{
-    if (crop.width() <= 0 || crop.height() <= 0)
-        return QRectF(0, 0, 1, 1);
-    return QRectF((crop.x() - output.x()) / crop.width(), (crop.y() - output.y()) / crop.height(),
-                  output.width() / crop.width(), output.height() / crop.height());
-}
-
 Image LMBasicImageholderView::ciImageForSize(QSizeF global, Scaling scaling)
 {
-    finishLoad();
-    const QSizeF relative = sizeForGlobalSize(global);
-    const QSizeF pixels(relative.width() * global.width(), relative.height() * global.height());
-    const DrawMode keptMode = m_drawMode;
-    m_drawMode = DrawMode::finalRender;
-    const Image crop = cropToSize(pixels, global, 1.0, scaling);
-    m_printImage = {};
-    if (m_model->effects().empty()) {
-        setInputImage(crop);
-    } else {
-        std::vector<std::unique_ptr<VXEffect>> chain;
-        VXEffectSuccessor *next = this;
-        const QVariantList settings = effectsSettings();
-        for (auto entry = settings.crbegin(); entry != settings.crend(); ++entry) {
-            std::unique_ptr<VXEffect> effect = VXEffectsCatalog::effectForSettings(entry->toMap());
-            if (!effect)
-                continue;
-            effect->setSuccessor(next);
-            next = effect.get();
-            chain.push_back(std::move(effect));
-        }
-        next->setGlobalSettings(globalsForSize(global, 1.0));
-        next->setInputImage(crop);
-    }
-    const QRectF cropExtent = crop.isNull() ? QRectF() : crop.extent();
-    Image result = m_model->overlay().composedOver(m_printImage, cropExtent);
+    LMHolderRenderer renderer(*m_model);
+    Image result = renderer.pictureForCanvas(global, scaling == Scaling::highQuality || m_highQualityScaling);
     if (!result.isNull())
-        m_printExtent = relativeExtent(result.extent(), cropExtent);
-    m_printImage = {};
-    m_drawMode = keptMode;
+        m_printExtent = renderer.pictureExtent();
     return result;
 }
 

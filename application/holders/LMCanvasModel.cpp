@@ -14,3 +14,10 @@ QVariantMap LMCanvasModel::describe(QVariantMap *resources, bool suppressImages)
     description.insert(keyDepthFactor, depthFactor());
     return description;
 }
+
+QVariantMap LMCanvasModel::effectGlobals(QSizeF size, double scale) const
+{
+    QVariantMap globals = LMImageholderModel::effectGlobals(size, scale);
+    globals.insert(QStringLiteral("keepInside"), true);
+    return globals;
+}

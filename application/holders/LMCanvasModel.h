@@ -17,6 +17,8 @@ public:
     double depthFactor() const;
 
     QVariantMap describe(QVariantMap *resources, bool suppressImages) const override;
+    // The canvas's effects keep its picture inside the canvas.
+    QVariantMap effectGlobals(QSizeF size, double scale) const override;
 
 private:
     double m_fov = 60;

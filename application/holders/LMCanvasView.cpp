@@ -211,13 +211,6 @@ void LMCanvasView::setEnvironment(LMEnvironment *environment)
     environment->scene()->setBackgroundContents(texture());
 }
 
-QVariantMap LMCanvasView::globalsForSize(QSizeF size, double scale) const
-{
-    QVariantMap globals = LMBasicImageholderView::globalsForSize(size, scale);
-    globals.insert(QStringLiteral("keepInside"), true);
-    return globals;
-}
-
 // --- Perspective ---
 
 void LMCanvasView::setFov(double degreesValue)

@@ -88,7 +88,6 @@ public:
 
     // --- Picture ---
     void setImage(VXCachedImage::Pointer image) override;
-    QVariantMap globalsForSize(QSizeF size, double scale) const override;
     void setTexture(const QImage &texture) override;
     void loadImage(VXCachedImage::Pointer image, const QString &name) override;
     // The dimmed and blurred picture shown behind the canvas; null without a picture.

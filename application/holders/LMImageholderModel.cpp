@@ -44,13 +44,42 @@ VXCachedImage::Pointer LMImageholderModel::waitForPicture()
 
 QVariantMap LMImageholderModel::completeDescription(QVariantMap *resources, bool suppressImages)
 {
-    if (m_beforeDescribing) {
+    if (m_beforeDescribing)
         m_beforeDescribing();
+    else
+        finishLoading();
+    return describe(resources, suppressImages);
+}
+
+void LMImageholderModel::finishLoading()
+{
+    if (!isLoading())
+        return;
+    if (m_finishingLoad) {
+        m_finishingLoad();
     } else if (VXCachedImage::Pointer picture = waitForPicture()) {
         m_transform.inside = picture->hasTransparency();
         m_image = std::move(picture);
     }
-    return describe(resources, suppressImages);
+}
+
+double LMImageholderModel::maxCanvasWidth(double canvasRatio)
+{
+    finishLoading();
+    const QSizeF pixels = m_image ? QSizeF(m_image->pixelSize()) : QSizeF();
+    return LMHolderGeometry::maxCanvasWidth(pixels, QSizeF(canvasRatio, 1), m_holderSize, m_transform.scale, m_transform.inside);
+}
+
+QVariantMap LMImageholderModel::effectGlobals(QSizeF size, double scale) const
+{
+    return {{QStringLiteral("portion"), size.width() * scale}, {QStringLiteral("keepInside"), false}};
+}
+
+platform::imaging::Image LMImageholderModel::sourcePicture(QSizeF area) const
+{
+    if (m_drawing)
+        return m_drawing(area);
+    return m_image ? m_image->ciImage() : platform::imaging::Image();
 }
 
 QVariantMap LMImageholderModel::describe(QVariantMap *resources, bool suppressImages) const

@@ -7,6 +7,7 @@
 
 #include "library/effects/VXEffect.h"
 #include "library/foundation/VXCachedImage.h"
+#include "platform/imaging/Image.h"
 
 #include <QSizeF>
 #include <QString>
@@ -111,6 +112,26 @@ public:
     // A name not among `names`: no name gives 8 random characters; a missing extension is "png".
     static QString uniqueName(const std::optional<QString> &name, const QStringList &names);
 
+    // --- What rendering asks (LMHolderRenderer) ---
+    // The holder's size on a canvas of `canvas` pixels, in canvas fractions.
+    virtual QSizeF sizeOnCanvas(QSizeF) const { return m_holderSize; }
+    // The settings every effect of the chain shares for a drawing at `size` and `scale`: the
+    // width drawn in pixels, and whether the effects keep the picture inside its bounds.
+    virtual QVariantMap effectGlobals(QSizeF size, double scale) const;
+    // A holder whose picture is drawn from its own state rather than read (a text) gives the
+    // drawing for an area in pixels; the view that knows how sets it while it lives.
+    void setPictureDrawing(std::function<platform::imaging::Image(QSizeF)> drawing) { m_drawing = std::move(drawing); }
+    bool drawsOwnPicture() const { return bool(m_drawing); }
+    // The picture a crop for `area` pixels starts from: the drawing, or else the photo.
+    platform::imaging::Image sourcePicture(QSizeF area) const;
+    // Takes in the picture being read, as the view showing the holder does when it lives (it sets
+    // that work), or else by itself; nothing when nothing is being read.
+    void setFinishingLoad(std::function<void()> work) { m_finishingLoad = std::move(work); }
+    void finishLoading();
+    // The width of a canvas of `canvasRatio` (width to height) at which the holder's picture
+    // shows at full resolution, once a picture being read is in.
+    virtual double maxCanvasWidth(double canvasRatio);
+
 private:
     VXCachedImage::Pointer m_image;
     QString m_imageName;
@@ -127,4 +148,6 @@ private:
     QVariantMap m_otherKeys;
     std::unique_ptr<LMImageLoad> m_load;
     std::function<void()> m_beforeDescribing;
+    std::function<void()> m_finishingLoad;
+    std::function<platform::imaging::Image(QSizeF)> m_drawing;
 };

@@ -3,6 +3,7 @@
 #include "application/holders/LMImageholderModel.h"
 
 #include <QPointF>
+#include <QRectF>
 
 #include <array>
 
@@ -21,6 +22,8 @@ public:
     static inline const QString keyRotationZ = QStringLiteral("rotation.z");
     static inline const QString keyProportional = QStringLiteral("proportional");
     static inline const QString keyAspectRatio = QStringLiteral("aspectRatio");
+    // The smallest side a holder keeps, in canvas fractions.
+    static constexpr double minimalSize = 0.02;
 
     // The centre in canvas fractions, y up.
     QPointF position() const { return m_position; }
@@ -34,6 +37,12 @@ public:
     void setProportional(bool proportional) { m_proportional = proportional; }
 
     QVariantMap describe(QVariantMap *resources, bool suppressImages) const override;
+    // A proportional holder's height follows its width, its aspect ratio and the canvas's shape.
+    QSizeF sizeOnCanvas(QSizeF canvas) const override;
+    // Where the holder's picture stands for the final render of a canvas of `canvas` pixels: its
+    // size, location, depth, turns and anchor, the picture lying at `extent` relative to the
+    // holder (in holder widths and heights; none for the holder itself).
+    QVariantMap placementOnCanvas(QSizeF canvas, QRectF extent) const;
 
 private:
     QPointF m_position{0.5, 0.5};

@@ -1,5 +1,7 @@
 #include "application/holders/LMPlaceholderView.h"
 
+#include "application/holders/LMHolderRenderer.h"
+
 #include "application/holders/LMCanvasView.h"
 #include "application/package/LMDescriptionValues.h"
 #include "application/editing/LMHolderGeometry.h"
@@ -153,16 +155,6 @@ void LMPlaceholderView::setRotation(int axis, double degrees)
     placement().rotation()[axis] = LMHolderGeometry::normalisedRotation(degrees);
     updateLayoutInstantly(mousePressed());
     emit valueChanged(rotationKeys[axis]);
-}
-
-QSizeF LMPlaceholderView::sizeForGlobalSize(QSizeF global) const
-{
-    const QSizeF size = holderSize();
-    if (!placement().proportional())
-        return size;
-    const double ratio = aspectRatio() > 0 ? aspectRatio() : 1.0;
-    const double height = global.height() > 0 ? global.width() * size.width() / ratio / global.height() : size.height();
-    return {size.width(), std::max(height, minimalSize)};
 }
 
 void LMPlaceholderView::setSize(QSizeF size)
@@ -342,14 +334,10 @@ void LMPlaceholderView::setupWithDictionary(const QVariantMap &description)
 
 QVariantMap LMPlaceholderView::infoForCanvasSize(QSizeF canvas, Scaling scaling)
 {
-    const platform::imaging::Image image = ciImageForSize(canvas, scaling);
-    QVariantMap info = placementForCanvasSize(canvas, printExtent());
-    if (!image.isNull())
-        info.insert(QStringLiteral("image"), QVariant::fromValue(image));
-    return info;
+    return LMHolderRenderer::spriteForCanvas(placement(), canvas, scaling == Scaling::highQuality || highQualityScaling());
 }
 
-QVariantMap LMPlaceholderView::previewInfoForCanvasSize(QSizeF canvas)
+QVariantMap LMPlaceholderView::shownSpriteForCanvasSize(QSizeF canvas)
 {
     const QRectF extent = effectExtent();
     const QSizeF s = sizeForGlobalSize(canvas);
@@ -357,36 +345,14 @@ QVariantMap LMPlaceholderView::previewInfoForCanvasSize(QSizeF canvas)
     const QSizeF drawn(s.width() * extent.width() * canvas.width(), s.height() * extent.height() * canvas.height());
     const QImage shown = shownPictureFor(drawn);
     if (shown.isNull() || extent.width() <= 0 || extent.height() <= 0)
-        return infoForCanvasSize(canvas);
-    QVariantMap info = placementForCanvasSize(canvas, extent);
+        return {};
+    QVariantMap info = placement().placementOnCanvas(canvas, extent);
     info.insert(QStringLiteral("picture"), shown);
     // The same picture for the export renderer, at the quad's size in pixels.
     const platform::imaging::Image picture = platform::imaging::Image::fromBitmap(shown).transformed(
         QTransform::fromScale(drawn.width() / shown.width(), drawn.height() / shown.height()));
     info.insert(QStringLiteral("image"), QVariant::fromValue(picture));
     return info;
-}
-
-QVariantMap LMPlaceholderView::placementForCanvasSize(QSizeF canvas, QRectF pe) const
-{
-    const double r = canvas.height() > 0 ? canvas.width() / canvas.height() : 1.0;
-    const QSizeF s = sizeForGlobalSize(canvas);
-    if (pe.width() <= 0 || pe.height() <= 0)
-        pe = QRectF(0, 0, 1, 1);
-    const double ew = s.width() * pe.width();
-    const double eh = s.height() * pe.height();
-    return {
-        {LMPlaceholderModel::keySizeWidth, 2 * ew},
-        {LMPlaceholderModel::keySizeHeight, 2 * eh / r},
-        {LMPlaceholderModel::keyLocationX, 2 * placement().position().x() - 1 + ew - s.width() - 2 * s.width() * pe.x()},
-        {LMPlaceholderModel::keyLocationY, (2 * placement().position().y() - 1 + eh - s.height() - 2 * s.height() * pe.y()) / r},
-        {LMPlaceholderModel::keyLocationZ, placement().positionZ()},
-        {LMPlaceholderModel::keyRotationX, placement().rotation()[0]},
-        {LMPlaceholderModel::keyRotationY, placement().rotation()[1]},
-        {LMPlaceholderModel::keyRotationZ, placement().rotation()[2]},
-        {QStringLiteral("anchorPoint.x"), 2 * ((pe.x() + 0.5) / pe.width() - 0.5)},
-        {QStringLiteral("anchorPoint.y"), 2 * ((pe.y() + 0.5) / pe.height() - 0.5)},
-    };
 }
 
 // --- Snapping ---

@@ -47,7 +47,7 @@ class LMPlaceholderView : public LMBasicImageholderView, public VXResizeViewDele
     Q_OBJECT
 
 public:
-    static constexpr double minimalSize = 0.02;
+    static constexpr double minimalSize = LMPlaceholderModel::minimalSize;
     static constexpr double resizeMargin = 5.0;
 
     // The view shows `model`, or a new placed holder's model of its own when none is given.
@@ -95,7 +95,6 @@ public:
     bool keepsAspectRatio() const override { return placement().proportional(); }
     void setProportional(bool proportional) override;
     void setAspectRatio(double ratio) override;
-    QSizeF sizeForGlobalSize(QSizeF global) const override;
     // The settings groups of the proportional and the free mode; only the current one shows.
     void setProportionalSettings(QWidget *group);
     void setNonProportionalSettings(QWidget *group);
@@ -113,18 +112,14 @@ public:
 
     // --- Description ---
     void setupWithDictionary(const QVariantMap &description) override;
-    // The sprite the export renderer draws for an output of that many pixels.
+    // The sprite the export renderer draws for an output of that many pixels, made from the
+    // model (LMHolderRenderer::spriteForCanvas).
     QVariantMap infoForCanvasSize(QSizeF canvasSize, Scaling scaling = Scaling::asSet);
-    // The sprite of a preview of that many pixels: the picture the holder shows on screen (under
-    // "picture", with its recipe under "image") when it serves (shownPictureFor()); otherwise
-    // infoForCanvasSize().
-    QVariantMap previewInfoForCanvasSize(QSizeF canvasSize);
+    // The sprite of a preview of that many pixels drawn from the picture the holder shows on
+    // screen (under "picture", with its recipe under "image"); empty when that picture does not
+    // serve (shownPictureFor()), and the preview renders the model instead.
+    QVariantMap shownSpriteForCanvasSize(QSizeF canvasSize);
 
-private:
-    // The placement of a sprite whose picture covers the extent (relative to the holder).
-    QVariantMap placementForCanvasSize(QSizeF canvasSize, QRectF extent) const;
-
-public:
     // --- Snapping ---
     // The centre and the four corners, in canvas fractions, the holder would show at the centre.
     std::array<QPointF, 5> snapPointsForCenter(QPointF center) const;

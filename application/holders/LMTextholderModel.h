@@ -30,6 +30,8 @@ public:
     void setAutoAdjust(bool on) { m_autoAdjust = on; }
 
     QVariantMap describe(QVariantMap *resources, bool suppressImages) const override;
+    // A text is drawn anew at any size: merged, it is made for a canvas of this width.
+    double maxCanvasWidth(double) override { return 4800.0; }
 
 private:
     QString m_text = QStringLiteral("Text");

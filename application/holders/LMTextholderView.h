@@ -60,10 +60,9 @@ public:
     void setSize(QSizeF size) override;
     void setCanvasSize(QSizeF size) override;
     platform::imaging::Image inputImageForSize(QSizeF size) override;
-    bool cropsOwnPhoto() const override { return false; }
     // The text bitmap of the size, or a null image when there is nothing to draw.
     QImage textBitmap(QSizeF size) const;
-    double maxCanvasWidth() const override { return 4800.0; }
+    double maxCanvasWidth() const override { return textState().maxCanvasWidth(0); }
     QString settingsTitle() const override { return textState().text(); }
     QString settingsSubtitle() const override;
     QImage settingsIcon() const override;

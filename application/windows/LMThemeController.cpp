@@ -5,6 +5,7 @@
 
 #include "application/scene/LMAspectRatioView.h"
 #include "application/holders/LMCanvasView.h"
+#include "application/holders/LMHolderRenderer.h"
 #include "application/package/LMDescriptionValues.h"
 #include "application/package/LMExtraResources.h"
 #include "application/package/LMKeptHolder.h"
@@ -738,6 +739,11 @@ LMCanvasView *LMThemeController::canvasView() const
     return m_canvasView;
 }
 
+std::shared_ptr<LMImageholderModel> LMThemeController::canvasModel() const
+{
+    return m_canvasView ? m_canvasView->model() : nullptr;
+}
+
 VXListView *LMThemeController::placeholderList() const
 {
     return m_list;
@@ -855,17 +861,22 @@ LMThemeController::Render LMThemeController::imageWithSize(const QSizeF &size, b
     // the canvas's does, half the height times the canvas's depth factor away.
     renderer->setDepthFactor(canvasDepthFactor() / m_aspectRatio);
     // The final render shrinks every picture by the resampling that keeps detail; a preview
-    // drawn anew scales as the screen does.
-    const auto scaling = isPreview ? LMBasicImageholderView::Scaling::asSet : LMBasicImageholderView::Scaling::highQuality;
-    for (const std::shared_ptr<LMHolder> &holder : m_holders) {
-        if (auto *placed = dynamic_cast<LMPlaceholderView *>(holder.get()))
-            renderer->addSprite(isPreview ? placed->previewInfoForCanvasSize(size) : placed->infoForCanvasSize(size, scaling));
+    // drawn anew scales as the screen does. Each picture is made from the holder's model; a
+    // preview takes the picture a holder shows on screen instead when that serves.
+    const bool highQuality = !isPreview;
+    for (size_t index = 0; index < m_models.size(); ++index) {
+        auto *placed = dynamic_cast<LMPlaceholderModel *>(m_models[index].get());
+        if (!placed)
+            continue;
+        auto *shown = isPreview && index < m_holders.size() ? dynamic_cast<LMPlaceholderView *>(m_holders[index].get()) : nullptr;
+        const QVariantMap sprite = shown ? shown->shownSpriteForCanvasSize(size) : QVariantMap();
+        renderer->addSprite(sprite.isEmpty() ? LMHolderRenderer::spriteForCanvas(*placed, size, highQuality) : sprite);
     }
     platform::imaging::Image background;
-    if (m_canvasView) {
+    if (const std::shared_ptr<LMImageholderModel> canvas = canvasModel()) {
         const QImage shown = pictures ? m_canvasView->shownPictureFor(size) : QImage();
         if (shown.isNull()) {
-            background = m_canvasView->ciImageForSize(size, scaling);
+            background = LMHolderRenderer(*canvas).pictureForCanvas(size, highQuality);
         } else {
             pictures->setBackgroundPicture(shown);
             background = platform::imaging::Image::fromBitmap(shown).transformed(

@@ -282,6 +282,9 @@ public:
     QWidget *view();
     // The canvas shown in the view; none before view().
     LMCanvasView *canvasView() const;
+    // The state of that canvas, which the final render and the export draw the background from;
+    // none before view().
+    std::shared_ptr<LMImageholderModel> canvasModel() const;
     LMWindowController *windowController() const;
     // The export drawer, made on first use.
     LMExportController *exportController();

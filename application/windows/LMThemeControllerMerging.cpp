@@ -2,6 +2,7 @@
 #include "application/windows/LMThemeController.h"
 
 #include "application/editing/LMHolderMerge.h"
+#include "application/holders/LMHolderRenderer.h"
 #include "application/holders/LMPlaceholderView.h"
 
 #include "library/foundation/ImageRecipeBitmaps.h"
@@ -43,16 +44,16 @@ void LMThemeController::mergePlaceholder(QObject *)
     const size_t topPosition = static_cast<size_t>(row - fixed);
     LMHolder *topHolder = m_holders.at(topPosition).get();
     LMHolder *bottomHolder = m_holders.at(topPosition - 1).get();
-    // The views only draw the two pictures; everything else is read from the models.
+    // Only placed holders merge; their pictures and places are made from the models.
     auto *top = dynamic_cast<LMPlaceholderView *>(topHolder);
     auto *bottom = dynamic_cast<LMPlaceholderView *>(bottomHolder);
-    const auto *topPlaced = dynamic_cast<const LMPlaceholderModel *>(m_models.at(topPosition).get());
-    const auto *bottomPlaced = dynamic_cast<const LMPlaceholderModel *>(m_models.at(topPosition - 1).get());
+    auto *topPlaced = dynamic_cast<LMPlaceholderModel *>(m_models.at(topPosition).get());
+    auto *bottomPlaced = dynamic_cast<LMPlaceholderModel *>(m_models.at(topPosition - 1).get());
     if (!top || !bottom || !topPlaced || !bottomPlaced)
         return;
 
-    const LMPlaceholderModel &topModel = *topPlaced;
-    const LMPlaceholderModel &bottomModel = *bottomPlaced;
+    LMPlaceholderModel &topModel = *topPlaced;
+    LMPlaceholderModel &bottomModel = *bottomPlaced;
     QString message = QStringLiteral("%1\n'%2'\n'%3'\n(%4)")
                           .arg(QVXExtension::localized(QStringLiteral("The following placeholder will be merged:")),
                                topModel.holderName(), bottomModel.holderName(),
@@ -65,11 +66,11 @@ void LMThemeController::mergePlaceholder(QObject *)
     if (!(m_confirmMerge ? m_confirmMerge(message) : askToMerge(message)))
         return;
 
-    const double width = (top->maxCanvasWidth() + bottom->maxCanvasWidth()) / 2;
+    const double width = (topModel.maxCanvasWidth(m_aspectRatio) + bottomModel.maxCanvasWidth(m_aspectRatio)) / 2;
     const QSizeF canvas(width, width / m_aspectRatio);
     const LMHolderMerge::Result result =
-        LMHolderMerge::merged(top->ciImageForSize(canvas), placementOf(topModel), bottom->ciImageForSize(canvas),
-                              placementOf(bottomModel), canvas);
+        LMHolderMerge::merged(LMHolderRenderer(topModel).pictureForCanvas(canvas, false), placementOf(topModel),
+                              LMHolderRenderer(bottomModel).pictureForCanvas(canvas, false), placementOf(bottomModel), canvas);
     if (result.image.isNull()) {
         Log::warning(QStringLiteral("Merge gave no image"));
         return;

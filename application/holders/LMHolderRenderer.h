@@ -1,0 +1,60 @@
+#pragma once
+
+#include "application/editing/LMHolderGeometry.h"
+
+#include "library/effects/VXEffectSuccessor.h"
+#include "platform/imaging/Image.h"
+
+#include <QRectF>
+#include <QSizeF>
+
+class LMImageholderModel;
+class LMPlaceholderModel;
+
+// Makes a holder's pictures from its model alone, with no view: the crop of its picture for a
+// drawing (moved, turned, mirrored and scaled as the holder says, a large JPEG photo decoded only
+// as far as the drawing needs), and the finished picture for a canvas, the crop passed through a
+// fresh copy of the holder's effect chain and the overlay composed over it. A holder's view crops
+// for the screen through it; the final render, the merge and the export render the theme's
+// models through it. Main thread only; the pictures it answers are recipes any thread may render.
+class LMHolderRenderer : public VXEffectSuccessor {
+public:
+    explicit LMHolderRenderer(LMImageholderModel &model);
+
+    // A crop and the extent, in pixels, of the picture it was cut from.
+    struct Crop {
+        platform::imaging::Image image;
+        QRectF sourceExtent;
+    };
+    // The holder's picture laid into `area` pixels drawn at `scale` pixels per point; a high
+    // quality crop shrinks by the slower resampling that keeps detail. None without a picture.
+    Crop crop(QSizeF area, double scale, bool highQuality) const;
+    // The finished picture for a canvas of `canvas` pixels; none without a picture.
+    platform::imaging::Image pictureForCanvas(QSizeF canvas, bool highQuality);
+    // Where the last finished picture lies relative to its crop, in crop widths and heights (it
+    // may reach past the crop, as a shadow does).
+    QRectF pictureExtent() const { return m_pictureExtent; }
+    // A placed holder's sprite for the final render of a canvas: its placement and its finished
+    // picture under "image".
+    static QVariantMap spriteForCanvas(LMPlaceholderModel &model, QSizeF canvas, bool highQuality);
+    // Where an output lies relative to the crop it was made from, in crop widths and heights.
+    static QRectF relativeExtent(const QRectF &output, const QRectF &crop);
+    // The stand-in for a crop that has nothing to show, so that a chain always has an input.
+    static platform::imaging::Image emptyCrop();
+
+    // The end of the effect chain: the chain's output arrives here.
+    void setInputImage(const platform::imaging::Image &image) override { m_chainOutput = image; }
+    void setGlobalSettings(const QVariantMap &) override {}
+    void removeImageInput() override {}
+    void addResourcesToArray(QStringList &) override {}
+
+private:
+    // For a crop that shrinks the holder's JPEG photo: the photo decoded at the smallest scale
+    // that covers its drawn size (its extent that of the whole photo), with the plan in its
+    // pixels; none when there is nothing to gain.
+    Crop reducedPhoto(QSizeF area, double scale, bool highQuality, LMHolderGeometry::CropPlan &plan) const;
+
+    LMImageholderModel &m_model;
+    platform::imaging::Image m_chainOutput;
+    QRectF m_pictureExtent;
+};
