@@ -78,7 +78,6 @@ LMBasicImageholderView::~LMBasicImageholderView()
     // The theme keeps the model after its view is gone.
     m_model->setBeforeDescribing({});
     m_model->setFinishingLoad({});
-    m_model->setPictureDrawing({});
     // The effect rows show the effects' settings: they go while the effects still stand.
     delete m_settingsPanel;
     m_settingsPanel = nullptr;

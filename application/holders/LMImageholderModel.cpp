@@ -77,8 +77,8 @@ QVariantMap LMImageholderModel::effectGlobals(QSizeF size, double scale) const
 
 platform::imaging::Image LMImageholderModel::sourcePicture(QSizeF area) const
 {
-    if (m_drawing)
-        return m_drawing(area);
+    if (drawsOwnPicture())
+        return drawnPicture(area);
     return m_image ? m_image->ciImage() : platform::imaging::Image();
 }
 

@@ -118,10 +118,10 @@ public:
     // The settings every effect of the chain shares for a drawing at `size` and `scale`: the
     // width drawn in pixels, and whether the effects keep the picture inside its bounds.
     virtual QVariantMap effectGlobals(QSizeF size, double scale) const;
-    // A holder whose picture is drawn from its own state rather than read (a text) gives the
-    // drawing for an area in pixels; the view that knows how sets it while it lives.
-    void setPictureDrawing(std::function<platform::imaging::Image(QSizeF)> drawing) { m_drawing = std::move(drawing); }
-    bool drawsOwnPicture() const { return bool(m_drawing); }
+    // A holder whose picture is drawn from its own state rather than read (a text) draws it for
+    // an area in pixels.
+    virtual bool drawsOwnPicture() const { return false; }
+    virtual platform::imaging::Image drawnPicture(QSizeF) const { return {}; }
     // The picture a crop for `area` pixels starts from: the drawing, or else the photo.
     platform::imaging::Image sourcePicture(QSizeF area) const;
     // Takes in the picture being read, as the view showing the holder does when it lives (it sets
@@ -149,5 +149,4 @@ private:
     std::unique_ptr<LMImageLoad> m_load;
     std::function<void()> m_beforeDescribing;
     std::function<void()> m_finishingLoad;
-    std::function<platform::imaging::Image(QSizeF)> m_drawing;
 };

@@ -1,5 +1,7 @@
 #include "application/holders/LMTextholderModel.h"
 
+#include "application/holders/LMTextPicture.h"
+
 #include "library/resources/VXColor.h"
 
 QVariantMap LMTextholderModel::describe(QVariantMap *resources, bool suppressImages) const
@@ -21,4 +23,10 @@ QVariantMap LMTextholderModel::describe(QVariantMap *resources, bool suppressIma
     description.insert(keyAlign, qint64(m_alignment));
     description.insert(keyAutoAdjust, m_autoAdjust);
     return description;
+}
+
+platform::imaging::Image LMTextholderModel::drawnPicture(QSizeF area) const
+{
+    const QImage bitmap = LMTextPicture(*this).bitmap(area);
+    return bitmap.isNull() ? platform::imaging::Image() : platform::imaging::Image::fromBitmap(bitmap);
 }

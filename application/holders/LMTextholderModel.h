@@ -32,6 +32,9 @@ public:
     QVariantMap describe(QVariantMap *resources, bool suppressImages) const override;
     // A text is drawn anew at any size: merged, it is made for a canvas of this width.
     double maxCanvasWidth(double) override { return 4800.0; }
+    // The text's picture is drawn from the text, never read.
+    bool drawsOwnPicture() const override { return true; }
+    platform::imaging::Image drawnPicture(QSizeF area) const override;
 
 private:
     QString m_text = QStringLiteral("Text");

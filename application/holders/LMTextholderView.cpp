@@ -49,8 +49,6 @@ LMTextholderView::LMTextholderView(LMHolderOwner *theme, std::shared_ptr<LMTexth
 {
     setHittestThreshold(0.05);
     setForbidImageReplacement(true);
-    // The text's picture is drawn from the text, never read: rendering the model draws it here.
-    model()->setPictureDrawing([this](QSizeF size) { return inputImageForSize(size); });
 }
 
 void LMTextholderView::registerWithFactory()

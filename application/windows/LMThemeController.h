@@ -27,6 +27,7 @@ class LMCanvasView;
 class LMExportController;
 class LMHolder;
 class LMHolderState;
+class LMImageholderModel;
 class LMKeptHolder;
 class LMWindowController;
 class VXListView;

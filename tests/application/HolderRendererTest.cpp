@@ -3,6 +3,7 @@
 #include "application/holders/LMHolderRenderer.h"
 #include "application/holders/LMPlaceholderModel.h"
 #include "application/holders/LMPlaceholderView.h"
+#include "application/holders/LMTextholderModel.h"
 #include "application/package/LMImageLoad.h"
 
 #include <QPainter>
@@ -125,4 +126,20 @@ TEST_F(HolderRendererTest, APhotoStillBeingReadIsWaitedForWithoutAView)
     const QImage pixels = rendered(picture);
     EXPECT_TRUE(near(pixels.pixel(50, 50), Qt::red)) << std::hex << pixels.pixel(50, 50);
     EXPECT_TRUE(near(pixels.pixel(150, 50), Qt::blue)) << std::hex << pixels.pixel(150, 50);
+}
+
+TEST_F(HolderRendererTest, ATextModelIsDrawnFromItsTextWithoutAView)
+{
+    LMTextholderModel model;
+    model.setHolderSize({0.5, 0.5});
+    model.setText(QStringLiteral("Harbour"));
+    model.setFontName(QStringLiteral("DejaVu Sans"));
+    model.setColor(platform::foundation::Color::deviceRGB(1, 0, 0, 1));
+    const QImage pixels = rendered(LMHolderRenderer(model).pictureForCanvas(canvas, false));
+    ASSERT_FALSE(pixels.isNull());
+    int red = 0;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            red += near(pixels.pixel(x, y), Qt::red) ? 1 : 0;
+    EXPECT_GT(red, 100) << "the text's letters are drawn in its colour";
 }
