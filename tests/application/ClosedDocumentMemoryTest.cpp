@@ -40,6 +40,21 @@ protected:
         LMPlaceholderFactory::setImageHolderMaker({});
     }
 
+    // Closes the document by Ctrl+W in its window and lets the close's events settle; from then
+    // on the returns of freed memory after the close wait on the test's clock.
+    bool closeByKeys(LMDocument &document)
+    {
+        platform::foundation::Clock::setCurrent(&clock);
+        document.window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(document.window()))
+            return false;
+        QTest::keyClick(document.window(), Qt::Key_W, Qt::ControlModifier);
+        if (!testsupport::spinEventLoopUntil([this] { return controller->documents().empty(); }))
+            return false;
+        settleEvents();
+        return true;
+    }
+
     // Installed by the test, restored before it goes.
     platform::foundation::ManualClock clock{1000.0};
 };
@@ -57,13 +72,7 @@ TEST_F(ClosedDocumentMemoryTest, ClosingADocumentOfPhotosLetsGoOfTheMainDrawingC
     ASSERT_TRUE(platform::gpu::Device::shared() && platform::gpu::Device::shared()->makeCurrent());
     ASSERT_NE(eglGetCurrentContext(), EGL_NO_CONTEXT);
 
-    // The returns of freed memory after the close wait on the program's clock.
-    platform::foundation::Clock::setCurrent(&clock);
-    document->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(document->window()));
-    QTest::keyClick(document->window(), Qt::Key_W, Qt::ControlModifier);
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->documents().empty(); }));
-    settleEvents();
+    ASSERT_TRUE(closeByKeys(*document));
     clock.advance(2.0 + platform::foundation::WorkerThreads::idleLifetimeMilliseconds() / 1000.0);
     QCoreApplication::processEvents();
 
@@ -93,12 +102,7 @@ TEST_F(ClosedDocumentMemoryTest, ClosingADocumentLetsGoOfTheMissingPhotosPicture
     ASSERT_TRUE(testsupport::spinEventLoopUntil([empty] { return empty->holdsMemoryForms(); }))
         << "the holder shows it in place of its photo";
 
-    platform::foundation::Clock::setCurrent(&clock);
-    document->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(document->window()));
-    QTest::keyClick(document->window(), Qt::Key_W, Qt::ControlModifier);
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->documents().empty(); }));
-    settleEvents();
+    ASSERT_TRUE(closeByKeys(*document));
     clock.advance(2.0);
     QCoreApplication::processEvents();
 
