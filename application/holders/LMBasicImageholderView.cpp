@@ -19,6 +19,7 @@
 #include "library/resources/ResourceIdentifier.h"
 #include "platform/appkit/EventMonitor.h"
 #include "platform/appkit/OpenSavePanel.h"
+#include "platform/foundation/FreedMemory.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/imaging/ImageFile.h"
@@ -110,6 +111,12 @@ VXCachedImage::Pointer LMBasicImageholderView::emptyImage()
             grey.fill(QColor(128, 128, 128));
             cached = VXCachedImage::cachedNSImage(grey, imageStrategy);
         }
+        // Shared by every document: once one closes, its pixels go with the closed document's
+        // rather than when the drop timer ends.
+        platform::foundation::letGoBeforeReturningMemory([weakImage = std::weak_ptr(cached)] {
+            if (const VXCachedImage::Pointer kept = weakImage.lock())
+                kept->dropMemoryForms();
+        });
         return cached;
     }();
     return image;

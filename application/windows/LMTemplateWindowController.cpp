@@ -46,6 +46,19 @@ QImage packagePreview(const QString &path, const QSize &bounds)
     return VXBundleManager::previewForBundle(&package, bounds);
 }
 
+// What a recent document shows until its preview is read: one picture fitted to the bounds for
+// every recent document, not a copy each. Main thread only.
+QImage recentStandIn(const QSize &bounds)
+{
+    static QSize fittedTo;
+    static QImage fitted;
+    if (fitted.isNull() || fittedTo != bounds) {
+        fitted = QVXExtension::fittedWithin(QVXExtension::applicationImageNamed(QStringLiteral("NoPreview.jpg")), bounds);
+        fittedTo = bounds;
+    }
+    return fitted;
+}
+
 LMTemplateWindowController::PreviewReader &recentPreviewReader()
 {
     static LMTemplateWindowController::PreviewReader reader = packagePreview;
@@ -212,10 +225,7 @@ void LMTemplateWindowController::addRecentURL(const QString &path)
 {
     if (!m_grid || !m_stackView)
         return;
-    VXGridItem *item = makeItem(QVXExtension::fittedWithin(QVXExtension::applicationImageNamed(QStringLiteral("NoPreview.jpg")),
-                                                           itemPreviewPixels()),
-                                path,
-                                nextRecentSortTag(), QFileInfo(path).completeBaseName());
+    VXGridItem *item = makeItem(recentStandIn(itemPreviewPixels()), path, nextRecentSortTag(), QFileInfo(path).completeBaseName());
     if (m_templatesAreVisible) {
         m_stackView->addGridItem(item, false);
         updateStackTitle();

@@ -262,6 +262,12 @@ bool VXCachedImage::isCached() const
     return !m_storedImage.isNull();
 }
 
+bool VXCachedImage::holdsMemoryForms() const
+{
+    std::lock_guard guard(m_lock);
+    return !m_storedImage.isNull() || !m_cachedCIImage.isNull() || !m_reducedCIImage.isNull();
+}
+
 QImage VXCachedImage::loadedImage()
 {
     std::lock_guard guard(m_lock);
@@ -542,6 +548,14 @@ void VXCachedImage::cacheTimed()
 {
     std::lock_guard guard(m_lock);
     m_cacheTimer.reset();
+    dropMemoryForms();
+}
+
+void VXCachedImage::dropMemoryForms()
+{
+    std::lock_guard guard(m_lock);
+    if (!m_imageURL)
+        return;
     m_storedImage = QImage();
     m_cachedCIImage = platform::imaging::Image();
     m_reducedCIImage = platform::imaging::Image();

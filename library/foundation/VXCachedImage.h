@@ -76,6 +76,11 @@ public:
     bool hasTransparency();
     bool isVectorial();
     bool isCached() const;
+    // Whether any memory form is held: the bitmap, the engine's form or the reduced one.
+    bool holdsMemoryForms() const;
+    // Lets go of the memory forms now, as the drop timer would; the next use decodes the disk
+    // copy again. An image held only in memory keeps them.
+    void dropMemoryForms();
 
     // Entries of the disk copy's properties, read once; none while the file cannot be read.
     std::optional<QVariant> metaDataForKey(const QString &key);

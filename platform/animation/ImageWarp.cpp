@@ -7,6 +7,12 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+// Four pixels at a time where the processor has AVX2, chosen when the program runs.
+#define WARP_FOUR_AT_A_TIME 1
+#define WARP_AVX2 __attribute__((target("avx2")))
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +62,8 @@ struct Job {
     // Drawn at scale 1 and a whole-pixel offset: each pixel is one texel, copied or blended.
     bool shiftedOnly = false;
     QPoint shift;
+    // The source's points and texel offsets fit in 32 bits, and the processor reads four at a time.
+    bool fourAtATime = false;
 };
 
 // A run of pixels [first, last] of one row.
@@ -230,12 +238,116 @@ inline void blendPair(quint32 *destination, __m128i pixels, quint32 opacity)
 }
 #endif
 
+#ifdef WARP_FOUR_AT_A_TIME
+const bool processorHasAvx2 = __builtin_cpu_supports("avx2");
+
+// The texel pairs from a, b, c and d interleaved as [a left, b left, a right, b right | c left,
+// d left, c right, d right].
+WARP_AVX2 inline __m256i texelPairs(const uchar *a, const uchar *b, const uchar *c, const uchar *d)
+{
+    const __m128i low = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(a)),
+                                           _mm_loadl_epi64(reinterpret_cast<const __m128i *>(b)));
+    const __m128i high = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(c)),
+                                            _mm_loadl_epi64(reinterpret_cast<const __m128i *>(d)));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+}
+
+// Four bilinear samples at the points u + i * stepU, v + i * stepV (i = 0...3) in the shifted
+// fixed point of drawSpan(), each texel pair read as bilinearPair() reads it, with its arithmetic:
+// the first two samples' channels in the low half's 16-bit lanes, the others in the high half's.
+WARP_AVX2 inline __m256i bilinearFour(const uchar *bits, qsizetype stride, __m128i u, __m128i v)
+{
+    const __m128i two = _mm_set1_epi32(2);
+    const __m128i offsets = _mm_add_epi32(_mm_mullo_epi32(_mm_sub_epi32(_mm_srai_epi32(v, 16), two), _mm_set1_epi32(int(stride))),
+                                          _mm_slli_epi32(_mm_sub_epi32(_mm_srai_epi32(u, 16), two), 2));
+    const uchar *a = bits + _mm_cvtsi128_si32(offsets), *b = bits + _mm_extract_epi32(offsets, 1);
+    const uchar *c = bits + _mm_extract_epi32(offsets, 2), *d = bits + _mm_extract_epi32(offsets, 3);
+    const __m256i upper = texelPairs(a, b, c, d), lower = texelPairs(a + stride, b + stride, c + stride, d + stride);
+    // Each sample's fraction is the second byte of its point, spread over the lanes of its channels.
+    const __m256i spread = _mm256_setr_epi8(1, -1, 1, -1, 1, -1, 1, -1, 5, -1, 5, -1, 5, -1, 5, -1,
+                                            9, -1, 9, -1, 9, -1, 9, -1, 13, -1, 13, -1, 13, -1, 13, -1);
+    const __m256i dx = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(u), spread);
+    const __m256i dy = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(v), spread);
+    const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(256), keepY = _mm256_sub_epi16(full, dy);
+    const __m256i left = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(upper, zero), keepY),
+                                                            _mm256_mullo_epi16(_mm256_unpacklo_epi8(lower, zero), dy)), 8);
+    const __m256i right = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(upper, zero), keepY),
+                                                             _mm256_mullo_epi16(_mm256_unpackhi_epi8(lower, zero), dy)), 8);
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(left, _mm256_sub_epi16(full, dx)), _mm256_mullo_epi16(right, dx)), 8);
+}
+
+// Four pixels in 16-bit lanes, as bilinearFour() gives them, packed into bytes in their order.
+WARP_AVX2 inline __m128i packFour(__m256i pixels)
+{
+    return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(pixels, pixels), 0x08));
+}
+
+// laneMultiply() on lanes twice as many.
+WARP_AVX2 inline __m256i laneMultiplyFour(__m256i x, __m256i a)
+{
+    const __m256i t = _mm256_mullo_epi16(x, a);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(0x80)), 8);
+}
+
+// Four pixels as bilinearFour() gives them over four target pixels, as blendPair() draws two.
+WARP_AVX2 inline void blendFour(quint32 *destination, __m256i pixels, quint32 opacity)
+{
+    if (opacity < 255)
+        pixels = laneMultiplyFour(pixels, _mm256_set1_epi16(short(opacity)));
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(pixels, 0xff), 0xff);
+    const __m256i below = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(destination)));
+    const __m256i result = _mm256_add_epi16(pixels, laneMultiplyFour(below, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha)));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(destination), packFour(result));
+}
+
+// The points of four pixels from (u, v) on, a step apart, in 32-bit lanes.
+WARP_AVX2 inline void fourPoints(qint64 u, qint64 v, qint64 stepU, qint64 stepV, __m128i &us, __m128i &vs)
+{
+    us = _mm_add_epi32(_mm_set1_epi32(int(u)), _mm_mullo_epi32(_mm_set1_epi32(int(stepU)), _mm_setr_epi32(0, 1, 2, 3)));
+    vs = _mm_add_epi32(_mm_set1_epi32(int(v)), _mm_mullo_epi32(_mm_set1_epi32(int(stepV)), _mm_setr_epi32(0, 1, 2, 3)));
+}
+
+// The opaque run of drawOpaqueRun() four pixels at a time; answers the first pixel it left.
+WARP_AVX2 int drawOpaqueFours(quint32 *row, int first, int last, qint64 u, qint64 v, qint64 stepU, qint64 stepV,
+                              const uchar *bits, qsizetype stride)
+{
+    __m128i us, vs;
+    fourPoints(u, v, stepU, stepV, us, vs);
+    const __m128i stepsU = _mm_set1_epi32(int(4 * stepU)), stepsV = _mm_set1_epi32(int(4 * stepV));
+    for (; first + 3 <= last; first += 4, us = _mm_add_epi32(us, stepsU), vs = _mm_add_epi32(vs, stepsV))
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(row + first), packFour(bilinearFour(bits, stride, us, vs)));
+    return first;
+}
+#endif
+
+#ifdef WARP_FOUR_AT_A_TIME
+// Four pixels from (u, v) on, a step apart, sampled and blended over the target.
+WARP_AVX2 void blendFourSamples(const Job &job, quint32 *destination, qint64 u, qint64 v, qint64 stepU, qint64 stepV,
+                                quint32 opacity)
+{
+    __m128i us, vs;
+    fourPoints(u, v, stepU, stepV, us, vs);
+    blendFour(destination, bilinearFour(job.sourceBits, job.sourceStride, us, vs), opacity);
+}
+#endif
+
 // Pixels of a straight stretch inside a picture's opaque outline: every sample is opaque and its
 // texels lie within the source, so they are written without a test. Kept to local values, which
 // lets the compiler hold everything in registers.
 void drawOpaqueRun(quint32 *row, int first, int last, qint64 u, qint64 v, qint64 stepU, qint64 stepV,
-                   const uchar *bits, qsizetype stride)
+                   const uchar *bits, qsizetype stride, bool fourAtATime)
 {
+#ifdef WARP_FOUR_AT_A_TIME
+    if (fourAtATime && last - first >= 3) {
+        const int done = drawOpaqueFours(row, first, last, u, v, stepU, stepV, bits, stride) - first;
+        first += done;
+        u += done * stepU;
+        v += done * stepV;
+    }
+#else
+    Q_UNUSED(fourAtATime);
+#endif
 #ifdef __SSE2__
     for (; first < last; first += 2, u += 2 * stepU, v += 2 * stepV) {
         const __m128i pair = bilinearPair(bits, stride, u, v, u + stepU, v + stepV);
@@ -301,7 +413,7 @@ void drawSpan(const Job &job, quint32 *row, int y, int spanFirst, int spanLast, 
     const quint32 opacity = blendOpacity(job);
     const auto drawPixel = [&](int x, qint64 u, qint64 v) {
         if (insideOpaque) {
-            drawOpaqueRun(row, x, x, u, v, 0, 0, job.sourceBits, job.sourceStride);
+            drawOpaqueRun(row, x, x, u, v, 0, 0, job.sourceBits, job.sourceStride, false);
             return;
         }
         if (u <= minU || u >= maxU || v <= minV || v >= maxV)
@@ -345,7 +457,7 @@ void drawSpan(const Job &job, quint32 *row, int y, int spanFirst, int spanLast, 
             const qint64 stepU = (u1 - u0) / stretch, stepV = (v1 - v0) / stretch;
             qint64 u = u0 + (first - start) * stepU, v = v0 + (first - start) * stepV;
             if (insideOpaque) {
-                drawOpaqueRun(row, first, last, u, v, stepU, stepV, job.sourceBits, job.sourceStride);
+                drawOpaqueRun(row, first, last, u, v, stepU, stepV, job.sourceBits, job.sourceStride, job.fourAtATime);
                 continue;
             }
             int x = first;
@@ -355,6 +467,12 @@ void drawSpan(const Job &job, quint32 *row, int y, int spanFirst, int spanLast, 
             const auto inside = [&pixels](qint64 u, qint64 v) {
                 return fourTexelsInside(pixels, int(u >> 16) - 2, int(v >> 16) - 2);
             };
+#ifdef WARP_FOUR_AT_A_TIME
+            // Four at a time where the first and last of them lie inside, and so all between.
+            for (; job.fourAtATime && x + 3 <= last && inside(u, v) && inside(u + 3 * stepU, v + 3 * stepV);
+                 x += 4, u += 4 * stepU, v += 4 * stepV)
+                blendFourSamples(job, row + x, u, v, stepU, stepV, opacity);
+#endif
             for (; x < last; x += 2, u += 2 * stepU, v += 2 * stepV) {
                 if (inside(u, v) && inside(u + stepU, v + stepV)) {
                     blendPair(row + x, bilinearPair(job.sourceBits, job.sourceStride, u, v, u + stepU, v + stepV), opacity);
@@ -524,6 +642,13 @@ std::optional<Job> prepare(const Picture &picture, const QRect &clip, const QRec
                       && std::abs(shiftX) < 1e6 && std::abs(shiftY) < 1e6;
     if (job.shiftedOnly)
         job.shift = QPoint(int(shiftX), int(shiftY));
+#ifdef WARP_FOUR_AT_A_TIME
+    // Points are 16.16 fixed point two texels off; offsets reach a row below the last.
+    constexpr qint64 thirtyTwoBits = qint64(1) << 31;
+    job.fourAtATime = processorHasAvx2 && (qint64(source.width()) + 4) << 16 < thirtyTwoBits
+                      && (qint64(source.height()) + 4) << 16 < thirtyTwoBits
+                      && (qint64(source.height()) + 2) * job.sourceStride < thirtyTwoBits;
+#endif
     if (job.area.isEmpty() || job.sourcePixels.isEmpty() || job.opacity == 0) {
         job.area = QRect();
         return job;

@@ -269,7 +269,8 @@ public:
         const bool hasShadow = layer.shadowOpacity() > 0 && layer.shadowColor().isValid() && layer.shadowColor().alpha() > 0;
         const bool hasBackground = layer.backgroundColor().isValid() && layer.backgroundColor().alpha() > 0;
         const bool hasBorder = layer.borderWidth() > 0 && layer.borderColor().isValid();
-        if (layer.mask() || hasShadow || hasBackground || hasBorder || layer.masksToBounds() || layer.drawsDirectly())
+        if (layer.mask() || hasShadow || hasBackground || hasBorder || layer.blurRadius() > 0 || layer.masksToBounds()
+            || layer.drawsDirectly())
             return false;
         std::optional<ContentsPlacement> placement = contentsPlacement(layer, *shown.model);
         if (!placement)

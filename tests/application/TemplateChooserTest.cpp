@@ -212,6 +212,18 @@ TEST_F(TemplateChooserTest, RecentDocumentsSwapWithTemplatesNewestFirstAndCleari
     EXPECT_EQ(chooser->stackTitle(), QString());
 }
 
+// Recent documents whose previews cannot be read (moved, or saved without one) all show the one
+// stand-in picture, not a copy each.
+TEST_F(TemplateChooserTest, RecentDocumentsWithoutPreviewsShareOneStandIn)
+{
+    chooser->addRecentURL(recent(QStringLiteral("First")));
+    chooser->addRecentURL(recent(QStringLiteral("Second")));
+    const QList<VXGridItem *> items = chooser->stackView()->gridItems();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_FALSE(items[0]->image().isNull());
+    EXPECT_EQ(items[0]->image().cacheKey(), items[1]->image().cacheKey());
+}
+
 TEST(TemplateChooserOrderTest, RecentSortTagsKeepTheirOrderPastAThousandAdditions)
 {
     QVariant previous = QVariant::fromValue(LMTemplateWindowController::nextRecentSortTag());

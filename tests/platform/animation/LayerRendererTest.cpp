@@ -396,3 +396,19 @@ TEST_F(LayerRendering, ContentsShownSmallAreDrawnFromAKeptSmallerPicture)
     EXPECT_TRUE(colourNear(render(), {45, 45}, Qt::green));
     EXPECT_NE(layer->shownPicture().keptPicture().cacheKey(), kept.cacheKey());
 }
+
+// A blurred layer that shows only a picture is blurred as any other layer is, not drawn sharp
+// with the pictures beside it.
+TEST_F(LayerRendering, BlurSoftensAPictureLayerAmongPictures)
+{
+    auto beside = addLayer({150, 10, 40, 40}, Qt::transparent);
+    beside->setContents(solidImage({40, 40}, Qt::red));
+    auto layer = addLayer({50, 50, 100, 100}, Qt::transparent);
+    layer->setContents(solidImage({100, 100}, Qt::black));
+    layer->setBlurRadius(4);
+    const QImage blurred = render();
+    EXPECT_LT(qGray(blurred.pixel(47, 100)), 250) << "the edge spreads out";
+    EXPECT_GT(qGray(blurred.pixel(52, 100)), 5) << "and lightens within";
+    EXPECT_TRUE(colourNear(blurred, {100, 100}, Qt::black));
+    EXPECT_TRUE(colourNear(blurred, {170, 30}, Qt::red));
+}
