@@ -331,7 +331,7 @@ void VXListRowView::updateOpenState()
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         for (StackView *stack : stacks)
-            stack->layoutViews(StackView::Change::Animated);
+            stack->layoutChangedViews(StackView::Change::Animated);
     });
     // The report comes when the group's time is over, also when nothing had to move.
     platform::foundation::Timer::schedule(openDuration, false, [this](platform::foundation::Timer &) {
