@@ -198,6 +198,16 @@ std::unique_ptr<FormLayout> readLayout(QXmlStreamReader &reader)
     return reader.hasError() ? nullptr : std::move(layout);
 }
 
+bool givesEveryMargin(const FormLayout &layout)
+{
+    int sides = 0;
+    for (const Property &property : layout.properties) {
+        for (const char *side : {"leftMargin", "topMargin", "rightMargin", "bottomMargin"})
+            sides += property.name == side;
+    }
+    return sides == 4;
+}
+
 std::unique_ptr<FormWidget> readWidget(QXmlStreamReader &reader)
 {
     auto widget = std::make_unique<FormWidget>();
@@ -213,8 +223,10 @@ std::unique_ptr<FormWidget> readWidget(QXmlStreamReader &reader)
                 return nullptr;
             widget->children.push_back(std::move(*child));
         } else if (reader.name() == u"layout" && !widget->layout) {
+            // Qt's loader gives the sides of a widget's own layout that the file leaves out
+            // margins of its own choosing: only layouts that give all four are built here.
             widget->layout = readLayout(reader);
-            if (!widget->layout)
+            if (!widget->layout || !givesEveryMargin(*widget->layout))
                 return nullptr;
         } else {
             return nullptr;
@@ -286,7 +298,7 @@ bool applyProperties(QObject *object, const std::vector<Property> &properties, b
 }
 
 // A layout's margins are given one side at a time; Qt's loader also leaves each side given as a
-// property of that name.
+// property of that name. A layout nested in another has none on the sides not given.
 bool applyLayoutProperties(QLayout *layout, const std::vector<Property> &properties)
 {
     QMargins margins = layout->contentsMargins();

@@ -13,6 +13,7 @@
 #include <QLayout>
 #include <QMetaProperty>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QWidget>
 
 #include <memory>
@@ -105,6 +106,23 @@ void collectDifferences(const QObject *built, const QObject *loaded, const QStri
         collectDifferences(builtChildren[i], loadedChildren[i], here, differences);
 }
 
+// Layouts' margins of another size than the program's style gives them.
+class MarginStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        switch (metric) {
+        case PM_LayoutLeftMargin:
+        case PM_LayoutTopMargin:
+        case PM_LayoutRightMargin:
+        case PM_LayoutBottomMargin:
+            return 3;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+};
+
 class InterfaceFormTest : public ::testing::TestWithParam<FormFile> {
 protected:
     static void SetUpTestSuite()
@@ -132,6 +150,10 @@ TEST_P(InterfaceFormTest, BuildsWhatQtsLoaderMakes)
     buffer.open(QIODevice::ReadOnly);
     std::unique_ptr<QWidget> loaded(maker.load(&buffer, &host));
     ASSERT_NE(loaded, nullptr) << qPrintable(maker.errorString());
+    // Margins the file leaves out follow the style, also one set later.
+    MarginStyle style;
+    built->setStyle(&style);
+    loaded->setStyle(&style);
     QStringList differences;
     collectDifferences(built.get(), loaded.get(), QString(), differences);
     EXPECT_TRUE(differences.isEmpty()) << qPrintable(differences.join(QLatin1Char('\n')));
@@ -141,10 +163,11 @@ INSTANTIATE_TEST_SUITE_P(Forms, InterfaceFormTest,
                          ::testing::Values(FormFile{true, "VXListClickableHeader.ui"},
                                            FormFile{false, "forms/NestedPanel.ui"}, FormFile{false, "WindowViews.ui"}));
 
-// Layouts with places, spacers and connections are Qt's loader's to read.
+// Layouts with places, spacers, connections and widgets' layouts with margins left to Qt's
+// loader are Qt's loader's to read.
 TEST(InterfaceFormParseTest, LeavesWhatItDoesNotBuildToQtsLoader)
 {
-    for (const char *name : {"forms/GridPanel.ui", "forms/SpacedPanel.ui", "forms/ConnectedPanel.ui"}) {
+    for (const char *name : {"forms/GridPanel.ui", "forms/SpacedPanel.ui", "forms/ConnectedPanel.ui", "forms/PlainPanel.ui"}) {
         const QByteArray text = readText(testsupport::testDataPath(QString::fromLatin1(name)));
         ASSERT_FALSE(text.isEmpty()) << name;
         EXPECT_EQ(InterfaceForm::parse(text), nullptr) << name;
