@@ -171,6 +171,15 @@ QWidget *InterfaceLoader::loadInterface(const QString &className, QWidget *paren
     const std::optional<InterfaceFile> file = readInterfaceFile(className, classBundle);
     if (!file)
         return nullptr;
+    return loadFrom(file->form, file->path, parent);
+}
+
+QWidget *InterfaceLoader::loadRepeatedInterface(const QString &className, QWidget *parent,
+                                                const foundation::Bundle *classBundle)
+{
+    const std::optional<InterfaceFile> file = readInterfaceFile(className, classBundle);
+    if (!file)
+        return nullptr;
     if (file->parsed) {
         if (QWidget *root = withLoader([&](RegisteredClassLoader &loader) { return file->parsed->build(loader, parent); })) {
             connectDeclarations(root);
