@@ -40,9 +40,9 @@ const QString removeCommand = QStringLiteral("removeWithSender:");
 VXListHeaderView *loadHeader(const QString &name, QWidget *owner)
 {
     platform::appkit::InterfaceLoader loader;
-    QWidget *root = loader.loadInterface(name, owner, &platform::foundation::Bundle::framework());
+    QWidget *root = loader.loadRepeatedInterface(name, owner, &platform::foundation::Bundle::framework());
     if (!root)
-        root = loader.loadInterface(name, owner, nullptr);
+        root = loader.loadRepeatedInterface(name, owner, nullptr);
     auto *loaded = qobject_cast<VXListHeaderView *>(root);
     if (!loaded)
         delete root;
@@ -331,7 +331,7 @@ void VXListRowView::updateOpenState()
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         for (StackView *stack : stacks)
-            stack->layoutViews(StackView::Change::Animated);
+            stack->layoutChangedViews(StackView::Change::Animated);
     });
     // The report comes when the group's time is over, also when nothing had to move.
     platform::foundation::Timer::schedule(openDuration, false, [this](platform::foundation::Timer &) {

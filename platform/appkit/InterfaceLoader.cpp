@@ -1,5 +1,6 @@
 #include "platform/appkit/InterfaceLoader.h"
 
+#include "platform/appkit/InterfaceForm.h"
 #include "platform/appkit/RegisteredClassLoader.h"
 #include "platform/appkit/ResponderChain.h"
 #include "platform/appkit/ValueBinding.h"
@@ -85,10 +86,12 @@ std::optional<QByteArray> readForm(const QString &path)
 struct InterfaceFile {
     QString path;
     QByteArray form;
+    // The tree the file's widgets are built from; null when Qt's loader reads the text.
+    std::shared_ptr<const InterfaceForm> parsed;
 };
 
 // A bundle's interface files are the program's own and do not change while it runs: each is
-// read once.
+// read and parsed once.
 std::optional<InterfaceFile> readInterfaceFile(const QString &className, const foundation::Bundle *classBundle)
 {
     static QMutex mutex;
@@ -112,7 +115,7 @@ std::optional<InterfaceFile> readInterfaceFile(const QString &className, const f
     const std::optional<QByteArray> form = readForm(*path);
     if (!form)
         return std::nullopt;
-    const InterfaceFile read{*path, *form};
+    const InterfaceFile read{*path, *form, InterfaceForm::parse(*form)};
     QMutexLocker locker(&mutex);
     known.insert(key, read);
     return read;
@@ -127,6 +130,16 @@ RegisteredClassLoader &loaderForDepth(size_t depth)
     while (loaders.size() <= depth)
         loaders.push_back(new RegisteredClassLoader);
     return *loaders[depth];
+}
+
+size_t loadsUnderWay = 0;
+
+// Runs one load with the loader of its depth.
+template <typename Load> QWidget *withLoader(Load load)
+{
+    RegisteredClassLoader &loader = loaderForDepth(loadsUnderWay);
+    const QScopedValueRollback<size_t> loading(loadsUnderWay, loadsUnderWay + 1);
+    return load(loader);
 }
 
 }  // namespace
@@ -161,6 +174,21 @@ QWidget *InterfaceLoader::loadInterface(const QString &className, QWidget *paren
     return loadFrom(file->form, file->path, parent);
 }
 
+QWidget *InterfaceLoader::loadRepeatedInterface(const QString &className, QWidget *parent,
+                                                const foundation::Bundle *classBundle)
+{
+    const std::optional<InterfaceFile> file = readInterfaceFile(className, classBundle);
+    if (!file)
+        return nullptr;
+    if (file->parsed) {
+        if (QWidget *root = withLoader([&](RegisteredClassLoader &loader) { return file->parsed->build(loader, parent); })) {
+            connectDeclarations(root);
+            return root;
+        }
+    }
+    return loadFrom(file->form, file->path, parent);
+}
+
 QWidget *InterfaceLoader::loadFile(const QString &path, QWidget *parent)
 {
     const std::optional<QByteArray> form = readForm(path);
@@ -169,18 +197,17 @@ QWidget *InterfaceLoader::loadFile(const QString &path, QWidget *parent)
 
 QWidget *InterfaceLoader::loadFrom(const QByteArray &form, const QString &path, QWidget *parent)
 {
-    static size_t loadsUnderWay = 0;
-    RegisteredClassLoader &loader = loaderForDepth(loadsUnderWay);
-    QWidget *root = nullptr;
-    {
-        const QScopedValueRollback<size_t> loading(loadsUnderWay, loadsUnderWay + 1);
+    QString error;
+    QWidget *root = withLoader([&](RegisteredClassLoader &loader) {
         QBuffer text;
         text.setData(form);
         text.open(QIODevice::ReadOnly);
-        root = loader.load(&text, parent);
-    }
+        QWidget *loaded = loader.load(&text, parent);
+        error = loader.errorString();
+        return loaded;
+    });
     if (!root) {
-        const QString why = loader.errorString().isEmpty() ? QStringLiteral("no widget in it") : loader.errorString();
+        const QString why = error.isEmpty() ? QStringLiteral("no widget in it") : error;
         Log::warning(QStringLiteral("cannot load interface file %1: %2").arg(path, why));
         return nullptr;
     }

@@ -40,6 +40,11 @@ public:
     // list, share the program's loaders: one for each load under way.
     QWidget *loadInterface(const QString &className, QWidget *parent = nullptr,
                            const foundation::Bundle *classBundle = nullptr);
+    // The same, for views made by the thousand (the headers of a long list's rows): a plain file
+    // is parsed once and each view is built from what was parsed, as Qt's loader would make it
+    // (see InterfaceForm); any other file is loaded as above.
+    QWidget *loadRepeatedInterface(const QString &className, QWidget *parent = nullptr,
+                                   const foundation::Bundle *classBundle = nullptr);
     QWidget *loadFile(const QString &path, QWidget *parent = nullptr);
 
     template <typename T> static T *outlet(const QWidget *root, const QString &name)

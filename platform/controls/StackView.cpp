@@ -229,7 +229,7 @@ void StackView::release(QWidget *view)
     m_detached.remove(view);
     // Its entry in the last layout's frames stays until the next layout; placing views in sight
     // passes over views no longer in the stack.
-    m_laidOutLengths.remove(view);
+    m_laidOutPlaces.remove(view);
     if (view->parentWidget() == this)
         view->setParent(nullptr);
 }
@@ -274,6 +274,7 @@ QHash<QWidget *, QRectF> StackView::arrangedFrames() const
 
     struct Group {
         QList<QWidget *> views;
+        std::vector<double> lengths;
         double length = 0;
     };
     Group groups[3];
@@ -284,7 +285,8 @@ QHash<QWidget *, QRectF> StackView::arrangedFrames() const
             if (!groups[g].views.isEmpty())
                 groups[g].length += m_spacing;
             groups[g].views.append(view);
-            groups[g].length += preferredLength(view);
+            groups[g].lengths.push_back(preferredLength(view));
+            groups[g].length += groups[g].lengths.back();
         }
     }
     const auto gap = [&](const Group &a) { return a.views.isEmpty() ? 0.0 : a.length + m_spacing; };
@@ -298,8 +300,9 @@ QHash<QWidget *, QRectF> StackView::arrangedFrames() const
     QHash<QWidget *, QRectF> frames;
     for (int g = 0; g < 3; ++g) {
         double position = positions[g];
-        for (QWidget *view : groups[g].views) {
-            const double length = preferredLength(view);
+        for (qsizetype i = 0; i < groups[g].views.size(); ++i) {
+            QWidget *view = groups[g].views[i];
+            const double length = groups[g].lengths[i];
             frames.insert(view, vertical ? QRectF(crossStart, position, crossLength, length)
                                          : QRectF(position, crossStart, length, crossLength));
             position += length + m_spacing;
@@ -312,47 +315,135 @@ void StackView::layoutViews(Change change)
 {
     prune();
     const QHash<QWidget *, QRectF> frames = arrangedFrames();
-    const bool vertical = m_orientation == Qt::Vertical;
+    m_changedViews.clear();
+    m_onlyViewsChanged = m_detachesOutOfSight;
     if (m_detachesOutOfSight) {
         m_laidOutFrames = placedFrames(frames);
-        m_laidOutLengths.clear();
-        for (auto it = frames.cbegin(); it != frames.cend(); ++it)
-            m_laidOutLengths.insert(it.key(), vertical ? it.value().height() : it.value().width());
+        m_laidOutPlaces.clear();
+        for (std::size_t place = 0; place < m_laidOutFrames.size(); ++place)
+            m_laidOutPlaces.insert(m_laidOutFrames[place].view.data(), place);
         placeInSight(m_laidOutFrames, Pass::Whole);
     }
-    for (auto it = frames.cbegin(); it != frames.cend(); ++it) {
-        QWidget *view = it.key();
-        const QRectF &frame = it.value();
-        if (m_detached.contains(view)) {
-            // Out of sight: no animation to watch, and its place is ready when it comes back.
-            m_unplaced.remove(view);
-            view->setGeometry(frame.toRect());
-            continue;
-        }
-        if (change == Change::Immediate) {
-            if (Animator::isAnimating(view)) {
-                // Ends the running move here, or it would carry the view back to its old target.
-                AnimationContext::runAnimationGroup([&](AnimationContext &group) {
-                    group.setDuration(0);
-                    Animator(view).setFrame(frame);
-                });
-            } else {
-                view->setGeometry(frame.toRect());
-            }
-            continue;
-        }
-        if (m_unplaced.contains(view)) {
-            // Grows from nothing at its own place.
-            view->setGeometry(vertical ? QRectF(frame.x(), frame.y(), frame.width(), 0).toRect()
-                                       : QRectF(frame.x(), frame.y(), 0, frame.height()).toRect());
-        }
-        Animator(view).setFrame(frame);
-    }
+    for (auto it = frames.cbegin(); it != frames.cend(); ++it)
+        placeView(it.key(), it.value(), change);
     m_unplaced.clear();
 }
 
-void StackView::changed(Change change)
+void StackView::placeView(QWidget *view, const QRectF &frame, Change change)
 {
+    // Out of sight there is no animation to watch, and its place is ready when it comes back.
+    if (m_detached.contains(view)) {
+        m_unplaced.remove(view);
+        change = Change::Immediate;
+    }
+    if (change == Change::Immediate) {
+        if (Animator::isAnimating(view)) {
+            // Ends the running move here, or it would carry the view back to its old target.
+            AnimationContext::runAnimationGroup([&](AnimationContext &group) {
+                group.setDuration(0);
+                Animator(view).setFrame(frame);
+            });
+        } else {
+            view->setGeometry(frame.toRect());
+        }
+        return;
+    }
+    if (m_unplaced.contains(view)) {
+        // Grows from nothing at its own place.
+        const bool vertical = m_orientation == Qt::Vertical;
+        view->setGeometry(vertical ? QRectF(frame.x(), frame.y(), frame.width(), 0).toRect()
+                                   : QRectF(frame.x(), frame.y(), 0, frame.height()).toRect());
+    }
+    Animator(view).setFrame(frame);
+}
+
+void StackView::layoutChangedViews(Change change)
+{
+    if (!layoutFromChangedViews(change))
+        layoutViews(change);
+}
+
+bool StackView::layoutFromChangedViews(Change change)
+{
+    // One group of views, all placed, and nothing else changed: its frames follow its views' order.
+    const Gravity gravity = viewCount(Gravity::Center) > 0 ? Gravity::Center : Gravity::Top;
+    if (!m_onlyViewsChanged || !defersLayout() || !m_unplaced.isEmpty() || viewCount(Gravity::Bottom) > 0
+        || (gravity == Gravity::Center && viewCount(Gravity::Top) > 0) || group(gravity).holes > 0)
+        return false;
+    const std::vector<QPointer<QWidget>> &views = group(gravity).views;
+    const QSet<const QWidget *> changedViews = std::exchange(m_changedViews, {});
+    std::size_t first = 0;
+    while (first < views.size() && !changedViews.contains(views[first].data()))
+        ++first;
+    if (first == views.size())
+        return true;
+
+    const bool vertical = m_orientation == Qt::Vertical;
+    const auto startOf = [vertical](const QRectF &frame) { return vertical ? frame.top() : frame.left(); };
+    const auto lengthOf = [vertical](const QRectF &frame) { return vertical ? frame.height() : frame.width(); };
+    const double start = vertical ? m_insets.top() : m_insets.left();
+    const double end = vertical ? height() - m_insets.bottom() : width() - m_insets.right();
+    // The frames up to the last view before the first changed one stay.
+    std::size_t kept = 0;
+    double position = start;
+    for (std::size_t i = first; i-- > 0;) {
+        if (const auto place = m_laidOutPlaces.constFind(views[i].data()); place != m_laidOutPlaces.constEnd()) {
+            kept = *place + 1;
+            const QRectF &frame = m_laidOutFrames[*place].frame;
+            position = startOf(frame) + lengthOf(frame) + m_spacing;
+            break;
+        }
+    }
+    const double crossStart = vertical ? m_insets.left() : m_insets.top();
+    const double crossLength = std::max(0.0, (vertical ? width() - m_insets.right() : height() - m_insets.bottom()) - crossStart);
+    double reach = kept > 0 ? m_laidOutFrames[kept - 1].reach : -std::numeric_limits<double>::infinity();
+    std::vector<PlacedFrame> after;
+    std::vector<std::pair<QWidget *, QRectF>> moved;
+    for (std::size_t i = first; i < views.size(); ++i) {
+        QWidget *view = views[i].data();
+        if (isHiddenByOwner(view))
+            continue;
+        // Views after the changed ones keep their lengths; a view the last layout left out (hidden
+        // then) or one that changed is asked.
+        const auto place = m_laidOutPlaces.constFind(view);
+        const QRectF *old = place != m_laidOutPlaces.constEnd() ? &m_laidOutFrames[*place].frame : nullptr;
+        const double length = !old || changedViews.contains(view) ? preferredLength(view) : lengthOf(*old);
+        const QRectF frame = vertical ? QRectF(crossStart, position, crossLength, length)
+                                      : QRectF(position, crossStart, length, crossLength);
+        position += length + m_spacing;
+        reach = std::max(reach, startOf(frame) + length);
+        after.push_back({view, frame, reach});
+        if (!old || *old != frame)
+            moved.emplace_back(view, frame);
+    }
+    // A centred group keeps its start only while it fills the stack, before and after.
+    if (gravity == Gravity::Center) {
+        const double groupStart = m_laidOutFrames.empty() ? start : startOf(m_laidOutFrames.front().frame);
+        const double groupEnd = after.empty() ? position - m_spacing : startOf(after.back().frame) + lengthOf(after.back().frame);
+        const double lastEnd = m_laidOutFrames.empty() ? start : m_laidOutFrames.back().reach;
+        if (!qFuzzyCompare(groupStart + 1, start + 1) || groupEnd < end || lastEnd < end)
+            return false;
+    }
+
+    for (std::size_t place = kept; place < m_laidOutFrames.size(); ++place)
+        m_laidOutPlaces.remove(m_laidOutFrames[place].view.data());
+    m_laidOutFrames.resize(kept);
+    for (PlacedFrame &placed : after) {
+        m_laidOutPlaces.insert(placed.view.data(), m_laidOutFrames.size());
+        m_laidOutFrames.push_back(std::move(placed));
+    }
+    placeInSight(m_laidOutFrames, Pass::Scroll);
+    for (const auto &[view, frame] : moved)
+        placeView(view, frame, change);
+    return true;
+}
+
+void StackView::changed(Change change, QWidget *changedView)
+{
+    if (changedView)
+        m_changedViews.insert(changedView);
+    else
+        m_onlyViewsChanged = false;
     if (!defersLayout()) {
         layoutViews(change);
         updateGeometry();
@@ -371,7 +462,7 @@ void StackView::changed(Change change)
         const bool animated = std::exchange(m_pendingAnimated, false);
         AnimationContext::runAnimationGroup([&](AnimationContext &group) {
             group.setDuration(m_pendingDuration);
-            layoutViews(animated ? Change::Animated : Change::Immediate);
+            layoutChangedViews(animated ? Change::Animated : Change::Immediate);
         });
         updateGeometry();
     }, Qt::QueuedConnection);
@@ -465,7 +556,7 @@ void StackView::placeInSight(const std::vector<PlacedFrame> &frames, Pass pass)
     }
     QSet<const QWidget *> inSight;
     std::vector<QPointer<QWidget>> placedInSight;
-    bool lengthChangedAway = false;
+    std::vector<QWidget *> changedAway;
     for (auto placed = first; placed != last; ++placed) {
         QWidget *view = placed->view.data();
         if (!view || !m_gravities.contains(view))  // gone since the layout
@@ -474,7 +565,7 @@ void StackView::placeInSight(const std::vector<PlacedFrame> &frames, Pass pass)
             // A view that grew or shrank while out of sight (a row opened or closed there) told
             // no one: a hidden widget asks its parent for no layout.
             if (m_detached.contains(view) && !keepsItsLength(view))
-                lengthChangedAway = true;
+                changedAway.push_back(view);
             attach(view);
             inSight.insert(view);
             placedInSight.push_back(view);
@@ -486,14 +577,17 @@ void StackView::placeInSight(const std::vector<PlacedFrame> &frames, Pass pass)
         if (view && m_gravities.contains(view.data()) && !inSight.contains(view.data()))
             detach(view);
     }
-    if (lengthChangedAway)
-        changed(Change::Immediate);
+    for (QWidget *view : changedAway)
+        changed(Change::Immediate, view);
 }
 
 bool StackView::keepsItsLength(const QWidget *view) const
 {
-    const auto laidOut = m_laidOutLengths.constFind(view);
-    return laidOut != m_laidOutLengths.constEnd() && qFuzzyCompare(*laidOut, preferredLength(view));
+    const auto place = m_laidOutPlaces.constFind(view);
+    if (place == m_laidOutPlaces.constEnd())
+        return false;
+    const QRectF &frame = m_laidOutFrames[*place].frame;
+    return qFuzzyCompare(m_orientation == Qt::Vertical ? frame.height() : frame.width(), preferredLength(view));
 }
 
 void StackView::moveEvent(QMoveEvent *event)
@@ -565,7 +659,7 @@ bool StackView::eventFilter(QObject *watched, QEvent *event)
          || event->type() == QEvent::LayoutRequest)
         && !m_arranging && gravityOf(view)
         && !(m_detachesOutOfSight && event->type() == QEvent::LayoutRequest && keepsItsLength(view)))
-        changed(Change::Immediate);
+        changed(Change::Immediate, view);
     return View::eventFilter(watched, event);
 }
 

@@ -64,6 +64,11 @@ public:
     // The frame each arranged view is given now (hidden views are left out).
     QHash<QWidget *, QRectF> arrangedFrames() const;
     void layoutViews(Change change = Change::Immediate);
+    // Lays out what changed since the last layout. In a long list (see below) whose views only
+    // grew, shrank, showed or hid since, that is the views from the first of those onward: the
+    // ones before keep their frames, and only the changed ones are asked their length. Otherwise
+    // it lays out every view.
+    void layoutChangedViews(Change change = Change::Immediate);
 
     // For long lists inside a scroll view: only views in or near the visible part of the clip
     // view are shown in the widget tree (as children of the stack); the others stay arranged,
@@ -109,7 +114,12 @@ private:
     void takeOut(QWidget *view, Gravity gravity);
     void prune(Group &group);
     void prune();
-    void changed(Change change);
+    // Something changed that needs a layout; with a view, only that view's length may have.
+    void changed(Change change, QWidget *changedView = nullptr);
+    // The view takes its frame: at once, over the animation, or, out of sight, kept for its return.
+    void placeView(QWidget *view, const QRectF &frame, Change change);
+    // Lays out the views from the first that changed onward; false when it cannot.
+    bool layoutFromChangedViews(Change change);
     // Hidden by its owner, not because the stack took it out of the tree.
     bool isHiddenByOwner(const QWidget *view) const;
     // The part of the stack worth having in the tree, or none when every view belongs there.
@@ -146,7 +156,12 @@ private:
     QSet<const QObject *> m_detached;  // views of the stack it hid, or keeps out of the tree until first in sight
     std::vector<PlacedFrame> m_laidOutFrames;  // the last layout's, for scrolling
     std::vector<QPointer<QWidget>> m_placedInSight;  // put in the tree by the last pass
-    QHash<const QWidget *, double> m_laidOutLengths;  // arranged views the stack took out of the tree
+    // Where each view of the last layout has its frame in m_laidOutFrames.
+    QHash<const QWidget *, std::size_t> m_laidOutPlaces;
+    // Views that grew, shrank, showed or hid since the last layout; anything else changed since
+    // (views added, removed or moved, the stack's size or settings) makes it lay out every view.
+    QSet<const QWidget *> m_changedViews;
+    bool m_onlyViewsChanged = false;
     bool m_arranging = false;  // adopting or releasing a view: its show and hide are ours
 };
 
