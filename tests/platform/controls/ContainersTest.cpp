@@ -451,8 +451,6 @@ TEST_F(ContainersTest, DeclinedPressReachesTheViewBelow)
     EXPECT_EQ(clicks, 2);
 }
 
-#include "ContainersTest.moc"
-
 TEST_F(ContainersTest, ScrollersOwnOnlyTheirKnobColourAndFollowTheirParentsPalette)
 {
     QWidget parent;
