@@ -55,8 +55,8 @@ struct PendingAnswer {
 }
 
 // The next open or save panel is answered as the person answers it: it opens in the folder of the
-// path, used last, and the path's name is typed into its name field, then Return. Keep the answer
-// while the command that opens the panel runs.
+// path, used last, a click into its name field where it is shown, and the path's name typed there,
+// then Return. Keep the answer while the command that opens the panel runs.
 [[nodiscard]] inline std::shared_ptr<PendingAnswer> typeIntoNextPanel(const QString &path)
 {
     const QFileInfo file(path);
@@ -64,11 +64,12 @@ struct PendingAnswer {
     return whenShown([] { return qobject_cast<platform::appkit::OpenSavePanel *>(QApplication::activeModalWidget()); },
                      [name = file.fileName()](QWidget *panel) {
                          auto *field = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-                         if (!field) {
+                         const ::testing::AssertionResult clicked = clickVisible(field);
+                         EXPECT_TRUE(clicked) << "the panel's name field";
+                         if (!clicked) {
                              static_cast<platform::appkit::OpenSavePanel *>(panel)->reject();
                              return;
                          }
-                         field->setFocus();
                          QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
                          QTest::keyClicks(field, name);
                          QTest::keyClick(field, Qt::Key_Return);
