@@ -61,7 +61,11 @@ struct PendingAnswer {
 {
     const QFileInfo file(path);
     platform::foundation::UserDefaults::standard().setObject(file.absolutePath(), platform::appkit::OpenSavePanel::lastFolderKey);
-    return whenShown([] { return qobject_cast<platform::appkit::OpenSavePanel *>(QApplication::activeModalWidget()); },
+    // Answered once the panel is the window in front, which a click reaches.
+    return whenShown([]() -> QWidget * {
+                         auto *panel = qobject_cast<platform::appkit::OpenSavePanel *>(QApplication::activeModalWidget());
+                         return panel && panel->isActiveWindow() ? panel : nullptr;
+                     },
                      [name = file.fileName()](QWidget *panel) {
                          auto *field = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
                          const ::testing::AssertionResult clicked = clickVisible(field);
