@@ -401,14 +401,22 @@ void View::wheelEvent(QWheelEvent *qtEvent)
     m_scrollPassedOn = false;
     scrollWheel(event);
     qtEvent->setAccepted(!m_scrollPassedOn);
-    // Qt carries only the desktop's own wheel events up to the parent; one made by the program
-    // is carried here, so that it reaches the enclosing scroll view the same way.
-    if (m_scrollPassedOn && !qtEvent->spontaneous() && parentWidget() && !isWindow()) {
-        const QPointF inParent = mapToParent(qtEvent->position());
-        QWheelEvent passed(inParent, qtEvent->globalPosition(), qtEvent->pixelDelta(), qtEvent->angleDelta(),
-                           qtEvent->buttons(), qtEvent->modifiers(), qtEvent->phase(), qtEvent->inverted(),
-                           qtEvent->source(), qtEvent->pointingDevice());
-        QCoreApplication::sendEvent(parentWidget(), &passed);
+    // Qt carries only the desktop's own wheel events up to the parent, and what it hands the
+    // parents on the way is no longer the desktop's: such an event, and one made by the program,
+    // is carried here, past the parents that let it through as Qt would, so that it reaches the
+    // enclosing scroll view the same way.
+    if (m_scrollPassedOn && !qtEvent->spontaneous()) {
+        QPointF at = qtEvent->position();
+        for (QWidget *child = this; !child->isWindow() && !child->testAttribute(Qt::WA_NoMousePropagation)
+                                    && child->parentWidget();
+             child = child->parentWidget()) {
+            at = child->mapToParent(at);
+            QWheelEvent passed(at, qtEvent->globalPosition(), qtEvent->pixelDelta(), qtEvent->angleDelta(),
+                               qtEvent->buttons(), qtEvent->modifiers(), qtEvent->phase(), qtEvent->inverted(),
+                               qtEvent->source(), qtEvent->pointingDevice());
+            if (QCoreApplication::sendEvent(child->parentWidget(), &passed) && passed.isAccepted())
+                break;
+        }
         qtEvent->accept();
     }
 }

@@ -65,8 +65,9 @@ protected:
 
 }  // namespace
 
-// Run by the test below in a process of its own: a new document, a text holder added from the
-// Insert menu, the autosave it brings, and a crash.
+// Run by the test below in a process of its own: the program started, a new document opened by a
+// double click in its chooser, a text holder added from the Insert menu, the autosave it brings,
+// and a crash.
 TEST(CrashRecoveryChild, EditsAnUntitledDocumentAndCrashes)
 {
     const QByteArray state = qgetenv(stateVariable);
@@ -78,10 +79,13 @@ TEST(CrashRecoveryChild, EditsAnUntitledDocumentAndCrashes)
     LMPlaceholderView::registerWithFactory();
     LMTextholderView::registerWithFactory();
     LMDocumentController controller;
+    controller.awakeFromNib();
     controller.setUnsavedDocumentsFolder(unsavedFolder());
     controller.setAutosavingDelay(0.05);
-    ASSERT_TRUE(controller.openTemplate(QStringLiteral("Blank - Classical")));
-    auto *window = qobject_cast<QMainWindow *>(controller.documents().front()->window());
+    controller.finishLaunching({});
+    LMDocument *document = openFromChooser(controller, QStringLiteral("Blank - Classical"));
+    ASSERT_TRUE(document);
+    auto *window = qobject_cast<QMainWindow *>(document->window());
     ASSERT_TRUE(window);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));

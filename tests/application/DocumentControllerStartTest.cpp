@@ -1,5 +1,8 @@
+#include "ChooserDoubleClick.h"
 #include "DocumentControllerFixture.h"
 #include "MenuChoice.h"
+#include "NextModalDialog.h"
+#include "PanelAnswers.h"
 
 #include "application/windows/LMDocument.h"
 #include "application/windows/LMDocumentController.h"
@@ -14,6 +17,7 @@
 #include "library/effects/VXEffectsCatalog.h"
 #include "library/foundation/VXAlert.h"
 
+#include "platform/appkit/Alert.h"
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -102,13 +106,33 @@ TEST_F(DocumentControllerStartTest, EachBlankTemplateCommandOpensAnEditedDocumen
 
 TEST_F(DocumentControllerStartTest, ClosingTheLastDocumentBringsTheChooserBack)
 {
-    ASSERT_TRUE(controller->openTemplate(QStringLiteral("Blank - iPad")));
-    ASSERT_TRUE(controller->openTemplate(QStringLiteral("Blank - Desktop")));
+    // Two documents opened by double clicks in the chooser, the second once Ctrl+N has brought
+    // it back.
+    controller->finishLaunching({});
+    ASSERT_TRUE(openFromChooser(*controller, QStringLiteral("Blank - iPad")));
+    const auto pressInWindow = [](QWidget *window, Qt::Key key) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->windowHandle(), key, Qt::ControlModifier);
+    };
+    pressInWindow(controller->documents()[0]->window(), Qt::Key_N);
+    ASSERT_TRUE(openFromChooser(*controller, QStringLiteral("Blank - Desktop")));
     EXPECT_FALSE(chooser()->isVisible());
-    controller->documents()[0]->close();
+    // Each closed by Ctrl+W, its unsaved template let go in the question.
+    presenter.asksOnScreen = true;
+    const auto closeFirst = [this, &pressInWindow] {
+        const size_t before = controller->documents().size();
+        NextModalDialog<platform::appkit::Alert> question(
+            [](platform::appkit::Alert *alert) { EXPECT_TRUE(clickAlertButton(alert, QStringLiteral("Don't Save"))); });
+        pressInWindow(controller->documents()[0]->window(), Qt::Key_W);
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this, before] { return controller->documents().size() == before - 1; }));
+        EXPECT_TRUE(question.shown());
+        settleEvents();
+    };
+    closeFirst();
     EXPECT_FALSE(chooser()->isVisible());
-    controller->documents()[0]->close();
-    EXPECT_TRUE(chooser()->isVisible());
+    closeFirst();
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([this] { return chooser()->isVisible(); }));
 }
 
 TEST_F(DocumentControllerStartTest, RecentDocumentsThatAreGoneOrBrokenLeaveTheChooserOpen)

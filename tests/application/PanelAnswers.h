@@ -55,20 +55,25 @@ struct PendingAnswer {
 }
 
 // The next open or save panel is answered as the person answers it: it opens in the folder of the
-// path, used last, and the path's name is typed into its name field, then Return. Keep the answer
-// while the command that opens the panel runs.
+// path, used last, a click into its name field where it is shown, and the path's name typed there,
+// then Return. Keep the answer while the command that opens the panel runs.
 [[nodiscard]] inline std::shared_ptr<PendingAnswer> typeIntoNextPanel(const QString &path)
 {
     const QFileInfo file(path);
     platform::foundation::UserDefaults::standard().setObject(file.absolutePath(), platform::appkit::OpenSavePanel::lastFolderKey);
-    return whenShown([] { return qobject_cast<platform::appkit::OpenSavePanel *>(QApplication::activeModalWidget()); },
+    // Answered once the panel is the window in front, which a click reaches.
+    return whenShown([]() -> QWidget * {
+                         auto *panel = qobject_cast<platform::appkit::OpenSavePanel *>(QApplication::activeModalWidget());
+                         return panel && panel->isActiveWindow() ? panel : nullptr;
+                     },
                      [name = file.fileName()](QWidget *panel) {
                          auto *field = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-                         if (!field) {
+                         const ::testing::AssertionResult clicked = clickVisible(field);
+                         EXPECT_TRUE(clicked) << "the panel's name field";
+                         if (!clicked) {
                              static_cast<platform::appkit::OpenSavePanel *>(panel)->reject();
                              return;
                          }
-                         field->setFocus();
                          QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
                          QTest::keyClicks(field, name);
                          QTest::keyClick(field, Qt::Key_Return);

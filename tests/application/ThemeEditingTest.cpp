@@ -2,6 +2,7 @@
 #include "HolderFixtures.h"
 #include "MenuChoice.h"
 #include "NextModalDialog.h"
+#include "PanelAnswers.h"
 #include "support/VisibleClick.h"
 #include "support/WheelIntoSight.h"
 
@@ -98,14 +99,9 @@ protected:
         LMPlaceholderView::registerWithFactory();
         LMTextholderView::registerWithFactory();
         package = folder.filePath(QStringLiteral("Three.Quorvanta"));
-        QVariantMap front = placedImage(userImage, QStringLiteral("Front"), {0.6, 0.5}, {0.3, 0.3});
-        front.insert(QStringLiteral("effects"), QVariantList{QVariantMap{{QStringLiteral("name"), QStringLiteral("Invert")}}});
-        const QVariantList holders{placedImage(QStringLiteral("Back.png"), QStringLiteral("Back"), {0.4, 0.5}, {0.3, 0.3}),
-                                   front, textHolder(QStringLiteral("Words"))};
-        writePackage(package, QVariantMap{{QStringLiteral("CanvasSetting"), QVariantMap{{QStringLiteral("aspectRatio"), 1.5}}},
-                                          {QStringLiteral("Placeholders"), holders}});
-        holdertest::writePicture(package + QStringLiteral("/Back.png"), QSize(300, 200), Qt::red);
-        holdertest::writePicture(package + QLatin1Char('/') + userImage, QSize(300, 200), Qt::blue);
+        writeThreeHolders(package);
+        // The program as it starts, with its chooser, from which the package is opened.
+        controller->finishLaunching({});
         document = open();
         ASSERT_TRUE(document);
         theme = document->theme();
@@ -123,29 +119,57 @@ protected:
         LMPlaceholderFactory::setTextHolderMaker({});
     }
 
-    // A new document of the package, made by the program's document controller, so that its
-    // window's menus reach it.
-    std::shared_ptr<LMDocument> open()
+    // The package of the fixture, or one like it at another place.
+    static void writeThreeHolders(const QString &location)
     {
-        platform::appkit::DocumentError error;
-        controller->setSelectedTemplateURL(package);
-        std::shared_ptr<LMDocument> opened =
-            std::dynamic_pointer_cast<LMDocument>(controller->openUntitledDocumentAndDisplay(true, &error));
-        if (!opened)
+        QVariantMap front = placedImage(userImage, QStringLiteral("Front"), {0.6, 0.5}, {0.3, 0.3});
+        front.insert(QStringLiteral("effects"), QVariantList{QVariantMap{{QStringLiteral("name"), QStringLiteral("Invert")}}});
+        const QVariantList holders{placedImage(QStringLiteral("Back.png"), QStringLiteral("Back"), {0.4, 0.5}, {0.3, 0.3}),
+                                   front, textHolder(QStringLiteral("Words"))};
+        writePackage(location, QVariantMap{{QStringLiteral("CanvasSetting"), QVariantMap{{QStringLiteral("aspectRatio"), 1.5}}},
+                                           {QStringLiteral("Placeholders"), holders}});
+        holdertest::writePicture(location + QStringLiteral("/Back.png"), QSize(300, 200), Qt::red);
+        holdertest::writePicture(location + QLatin1Char('/') + userImage, QSize(300, 200), Qt::blue);
+    }
+
+    // The package opened as the person opens it: Ctrl+O in the window in front (the chooser, or
+    // the document already open) and its name typed into the open panel.
+    std::shared_ptr<LMDocument> open(const QString &location)
+    {
+        const size_t before = controller->documents().size();
+        if (before == 0)
+            testsupport::spinEventLoopUntil([this] { return chooserWindow() != nullptr; });
+        QWidget *front = before == 0 ? chooserWindow() : controller->documents().back()->window();
+        EXPECT_TRUE(front) << "no window to open the package from";
+        if (!front)
             return nullptr;
+        {
+            const auto answer = typeIntoNextPanel(location);
+            front->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(front));
+            QTest::keyClick(front->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+            EXPECT_TRUE(testsupport::spinEventLoopUntil([&answer] { return answer->answered; })) << "no open panel";
+        }
+        if (!testsupport::spinEventLoopUntil([this, before] { return controller->documents().size() == before + 1; }))
+            return nullptr;
+        auto opened = std::dynamic_pointer_cast<LMDocument>(controller->documents().back());
+        // The size a person would have dragged the window to.
         opened->window()->resize(900, 700);
-        opened->window()->show();
         pump();
         return opened;
     }
+    std::shared_ptr<LMDocument> open() { return open(package); }
 
-    // Closes the fixture's document, to open the package again.
+    // Closes the fixture's document by Ctrl+W, to open the package again from the chooser that
+    // comes back.
     void closeDocument()
     {
-        if (document)
-            document->close();
+        QWidget *window = document->window();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->windowHandle(), Qt::Key_W, Qt::ControlModifier);
         document.reset();
-        pump();
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->documents().empty() && chooserWindow(); }));
     }
     LMHolder *row(qsizetype index) const
     {
@@ -495,7 +519,9 @@ TEST_F(ThemeEditingTest, PasteIsOfferedOnlyWithACopiedHolder)
 
 TEST_F(ThemeEditingTest, AHolderCopiedInOneDocumentIsPastedOnTopOfAnotherWithItsImageAndEffects)
 {
-    std::shared_ptr<LMDocument> other = open();
+    const QString otherPackage = folder.filePath(QStringLiteral("Other.Quorvanta"));
+    writeThreeHolders(otherPackage);
+    std::shared_ptr<LMDocument> other = open(otherPackage);
     ASSERT_TRUE(other);
     LMThemeController *target = other->theme();
     theme->copyPlaceholder(row(2));

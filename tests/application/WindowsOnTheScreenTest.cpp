@@ -11,6 +11,7 @@
 
 #include "platform/appkit/WindowPlacement.h"
 
+#include <QPointer>
 #include <QScreen>
 #include <QWindow>
 
@@ -48,6 +49,17 @@ protected:
                << available.width() << " x " << available.height() << " (least size " << shown->minimumWidth() << " x "
                << shown->minimumHeight() << ")";
     }
+    // Puts the window away as the person does: Escape once it is in front.
+    static void closeByEscape(QWidget *shown)
+    {
+        shown->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+        // A window that goes away on closing may be gone by the time it is looked at.
+        const QPointer<QWidget> watched(shown);
+        QTest::keyClick(shown->windowHandle(), Qt::Key_Escape);
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([watched] { return !watched || !watched->isVisible(); }));
+        settleEvents(3);
+    }
 };
 
 }  // namespace
@@ -72,8 +84,7 @@ TEST_F(WindowsOnTheScreenTest, EveryWindowOpensWholeOnTheScreenAndThePreferences
     chooseFromMenu(window, QStringLiteral("menuHelp"), menuItem(QStringLiteral("actionShowHelp")));
     QWidget *tips = VXInformationCatalog::sharedInformationCatalog().window();
     EXPECT_TRUE(liesWholeOnItsScreen(tips)) << "the tips";
-    tips->close();
-    settleEvents(3);
+    closeByEscape(tips);
 
     // The preferences by their key, over the document.
     QApplication::setActiveWindow(window);
@@ -84,8 +95,7 @@ TEST_F(WindowsOnTheScreenTest, EveryWindowOpensWholeOnTheScreenAndThePreferences
     EXPECT_TRUE(liesWholeOnItsScreen(preferences)) << "the preferences";
     EXPECT_TRUE(window->frameGeometry().contains(preferences->frameGeometry().center()))
         << "the preferences do not open over their document";
-    preferences->close();
-    settleEvents(3);
+    closeByEscape(preferences);
 
     // The chooser again from the File menu.
     chooseFromMenu(window, QStringLiteral("menuFile"), menuItem(QStringLiteral("actionNew")));
