@@ -70,6 +70,12 @@ int boundAllocatorArenas()
 {
     const int arenas = std::max(1, QThread::idealThreadCount());
     mallopt(M_ARENA_MAX, arenas);
+    // Left alone, the allocator raises both thresholds as large blocks are freed (up to 32 MB
+    // for mapping a block apart and twice that for giving an arena's free top back), so after
+    // an export the pictures' blocks come from the arenas and stay there once freed. Fixed, a
+    // block of 32 MB or more is mapped apart and more than 8 MB free at an arena's top goes back.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
     return arenas;
 }
 

@@ -14,7 +14,8 @@ void returnFreedMemorySoon();
 // Bounds the allocator to one arena per processor. Left alone it opens up to eight per processor
 // as threads contend, and each keeps what its threads freed (a picture decoded on one worker and
 // freed on another) where a return of freed memory reaches it only in part. Call once at start,
-// before other threads run; returns the bound.
+// before other threads run; returns the bound. It also keeps the allocator from keeping large
+// freed blocks for reuse: an export's pictures would otherwise stay resident after the close.
 int boundAllocatorArenas();
 
 // Registers what a part of the program keeps for reuse and can let go before freed memory is

@@ -104,3 +104,23 @@ TEST(FreedMemory, ThreadsShareNoMoreArenasThanTheBound)
         },
         testing::ExitedWithCode(0), "");
 }
+
+// A picture's block freed after an earlier one is given back, not kept for reuse: the allocator
+// left alone would have raised its thresholds at the first free and kept the second block.
+TEST(FreedMemory, LargeBlocksFreedOneAfterAnotherAreGivenBack)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            platform::foundation::boundAllocatorArenas();
+            constexpr std::size_t pictureBytes = 20 * 1024 * 1024;
+            for (int picture = 0; picture < 2; ++picture) {
+                auto *block = static_cast<volatile char *>(std::malloc(pictureBytes));
+                for (std::size_t at = 0; at < pictureBytes; at += 4096)
+                    block[at] = 1;
+                std::free(const_cast<char *>(block));
+            }
+            std::exit(mallinfo2().fordblks < 10 * 1024 * 1024 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
