@@ -16,13 +16,10 @@
 #include "library/foundation/GestureUndoRegistration.h"
 #include "library/resources/BundleImageLookup.h"
 #include "library/resources/LocalizedText.h"
-#include "library/resources/ResourceIdentifier.h"
 #include "platform/appkit/EventMonitor.h"
 #include "platform/appkit/OpenSavePanel.h"
-#include "platform/foundation/FreedMemory.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/imaging/ImageFile.h"
 
 #include <QFileInfo>
 #include <QImageReader>
