@@ -16,13 +16,10 @@
 #include "library/foundation/GestureUndoRegistration.h"
 #include "library/resources/BundleImageLookup.h"
 #include "library/resources/LocalizedText.h"
-#include "library/resources/ResourceIdentifier.h"
 #include "platform/appkit/EventMonitor.h"
 #include "platform/appkit/OpenSavePanel.h"
-#include "platform/foundation/FreedMemory.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/imaging/ImageFile.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -36,20 +33,7 @@ using platform::imaging::Image;
 
 namespace {
 
-const QString noImageName = QStringLiteral("NoImage");
-const QString noImageFile = QStringLiteral("NoImage.jpg");
-constexpr auto imageStrategy = VXCachedImage::CacheStrategy::DropAfterFiveMinutes;
-
-QString photoTitle(const QString &options)
-{
-    return QVXExtension::localized(QStringLiteral("Photo ")) + options;
-}
-
-// The title of an image by its resource name; the shared empty image is named as a person sees it.
-QString imageTitle(const QString &resourceName)
-{
-    return resourceName == noImageName ? QVXExtension::localized(QStringLiteral("Empty Image")) : resourceName;
-}
+constexpr auto imageStrategy = LMImageholderModel::pictureStrategy;
 
 }  // namespace
 
@@ -67,6 +51,7 @@ LMBasicImageholderView::LMBasicImageholderView(LMHolderOwner *theme, std::shared
     }
     m_model->setBeforeDescribing([this] { prepareDescription(); });
     m_model->setFinishingLoad([this] { finishLoad(); });
+    m_model->setPhotoTaken([this](const LMImageholderModel::Replaced &replaced) { followPhoto(replaced); });
     generalSetup();
     m_screenScale = 1.0;
     installImageKeyCommands();
@@ -79,6 +64,7 @@ LMBasicImageholderView::~LMBasicImageholderView()
     // The theme keeps the model after its view is gone.
     m_model->setBeforeDescribing({});
     m_model->setFinishingLoad({});
+    m_model->setPhotoTaken({});
     // The effect rows show the effects' settings: they go while the effects still stand.
     delete m_settingsPanel;
     m_settingsPanel = nullptr;
@@ -102,24 +88,13 @@ void LMBasicImageholderView::registerWithFactory()
 
 VXCachedImage::Pointer LMBasicImageholderView::emptyImage()
 {
-    static const VXCachedImage::Pointer image = [] {
-        const std::optional<QString> path =
-            platform::foundation::Bundle::main().pathForResource(noImageName, QStringLiteral("jpg"));
-        VXCachedImage::Pointer cached = VXCachedImage::cachedImageFile(path, imageStrategy);
-        if (!cached) {
-            QImage grey(64, 64, QImage::Format_RGB32);
-            grey.fill(QColor(128, 128, 128));
-            cached = VXCachedImage::cachedNSImage(grey, imageStrategy);
-        }
-        // Shared by every document: once one closes, its pixels go with the closed document's
-        // rather than when the drop timer ends.
-        platform::foundation::letGoBeforeReturningMemory([weakImage = std::weak_ptr(cached)] {
-            if (const VXCachedImage::Pointer kept = weakImage.lock())
-                kept->dropMemoryForms();
-        });
-        return cached;
-    }();
-    return image;
+    return LMImageholderModel::emptyImage();
+}
+
+void LMBasicImageholderView::setBundle(const QString &packagePath)
+{
+    LMHolder::setBundle(packagePath);
+    m_model->setBundle(packagePath);
 }
 
 void LMBasicImageholderView::generalSetup()
@@ -226,6 +201,11 @@ void LMBasicImageholderView::setImage(VXCachedImage::Pointer image)
         registerUndo(QStringLiteral("image"), QVariant::fromValue(m_model->image()));
     m_model->setImage(image ? std::move(image) : emptyImage());
     m_model->transform().inside = m_model->image() && m_model->image()->hasTransparency();
+    showImageTaken();
+}
+
+void LMBasicImageholderView::showImageTaken()
+{
     // The size only: a photo drawn smaller is never decoded whole.
     m_imageExtent = m_model->image() ? QRectF(QPointF(), m_model->image()->pixelSize()) : QRectF();
     updateCrop(CropUpdate::nextPass);
@@ -282,26 +262,12 @@ void LMBasicImageholderView::removeImage()
         manager->endUndoGrouping();
 }
 
-QString LMBasicImageholderView::fallbackDisplayName() const
-{
-    const QString unnamed = QVXExtension::localized(QStringLiteral("Unnamed Image"));
-    if (m_model->imageLocation() == LMImageLocator::outside)
-        return unnamed;
-    const VXResourceInfo info = QVXExtension::resourceInfo(m_model->imageName());
-    if (!info.name.isEmpty())
-        return imageTitle(info.name);
-    if (info.options)
-        return photoTitle(*info.options);
-    return unnamed;
-}
-
 void LMBasicImageholderView::setDisplayName(const QString &name)
 {
     if (!name.isEmpty() && name == m_model->displayName())
         return;
     registerUndo(QStringLiteral("displayName"), m_model->displayName().isNull() ? QString(QLatin1String("")) : m_model->displayName());
-    // Documents of earlier versions kept the empty image's resource name as the holder's name.
-    m_model->setDisplayName(name.isEmpty() || name == noImageName ? fallbackDisplayName() : name);
+    m_model->setDisplayName(m_model->displayNameFor(name));
     NotificationCenter::defaultCenter().post(imageViewChangedNotification, static_cast<const QObject *>(this));
 }
 
@@ -346,77 +312,29 @@ QString LMBasicImageholderView::newImageName(const QString &forName)
 
 void LMBasicImageholderView::loadImage(VXCachedImage::Pointer image, const QString &requested)
 {
+    m_model->takePhoto(std::move(image), requested, theme());
+}
+
+void LMBasicImageholderView::followPhoto(const LMImageholderModel::Replaced &replaced)
+{
     platform::foundation::UndoManager *manager = undoManager();
     if (manager)
         manager->beginUndoGrouping();
-    const QString name = requested.isEmpty() ? noImageName : requested;
-    const VXResourceInfo info = QVXExtension::resourceInfo(QFileInfo(name).fileName());
-    // The person's own files come as paths; stored names only resolve inside the allowed folders.
-    std::optional<QString> path = QFileInfo(name).isAbsolute() ? LMImageLocator::chosenFile(name)
-                                                               : pathForImageName(name);
-    if (!path && QFileInfo(name).isAbsolute()) {
-        if (auto stored = LMImageLocator::nameBehindResourceFolder(name); !stored.isEmpty())
-            path = pathForImageName(stored);
+    if (replaced.imageType)
+        registerUndo(QStringLiteral("imageType"), *replaced.imageType);
+    if (replaced.displayName) {
+        registerUndo(QStringLiteral("displayName"), replaced.displayName->isNull() ? QString(QLatin1String("")) : *replaced.displayName);
+        NotificationCenter::defaultCenter().post(imageViewChangedNotification, static_cast<const QObject *>(this));
     }
-    int location = LMImageLocator::resource;
-    QString newName;
-    bool inside = false;
-    bool loaded = true;
-    if (!image) {
-        image = VXCachedImage::cachedImageFile(path, imageStrategy);
-        if (!image) {
-            Log::warning(QStringLiteral("Could not load the image %1 through VXCachedImage")
-                             .arg(path.value_or(QString())));
-            const QImage bitmap = path ? platform::imaging::ImageFile::decode(*path) : QImage();
-            image = bitmap.isNull() ? nullptr : VXCachedImage::cachedNSImage(bitmap, imageStrategy);
-            if (image)
-                inside = bitmap.hasAlphaChannel();
-            else
-                loaded = false;
-        } else {
-            inside = image->hasTransparency();
-        }
-    } else {
-        inside = image->hasTransparency();
-    }
-    if (!loaded) {
-        image = emptyImage();
-        location = LMImageLocator::resource;
-        inside = false;
-        newName = noImageFile;
-    } else {
-        location = imageLocationForPath(path);
-        if (location != LMImageLocator::outside) {
-            newName = LMImageLocator::nameBehindResourceFolder(*path);
-            if (newName.isEmpty()) {
-                Log::warning(QStringLiteral("No Name for: %1 %2 %3")
-                                 .arg(name, path.value_or(QString()), objectName()));
-                newName = QFileInfo(*path).fileName();
-            }
-        } else {
-            newName = newImageName(QFileInfo(name).fileName());
-        }
-        if (newName.isEmpty())
-            newName = newImageName(inside ? QStringLiteral("X.png") : QStringLiteral("X.jpg"));
-    }
-    m_model->transform().inside = inside;
-    m_model->setImageLocation(location);
-    QString display;
-    if (!info.name.isEmpty()) {
-        display = imageTitle(info.name);
-    } else {
-        const VXResourceInfo stored = QVXExtension::resourceInfo(QFileInfo(newName).fileName());
-        if (stored.options)
-            display = photoTitle(*stored.options);
-    }
-    const int impliedType = imageTypeForImageLocation(location);
-    if (!(impliedType == 0 && m_model->imageType() >= 3))
-        setImageType(impliedType);
-    setDisplayName(display);
-    setImageName(newName);
-    setImage(image);
+    if (!replaced.imageName.isNull())
+        registerUndo(QStringLiteral("imageName"), replaced.imageName);
+    if (replaced.image && manager)
+        registerUndo(QStringLiteral("image"), QVariant::fromValue(replaced.image));
     if (manager)
         manager->endUndoGrouping();
+    // A picture still being read was dropped for this one.
+    ++m_loadGeneration;
+    showImageTaken();
 }
 
 // --- Overlay ---

@@ -85,6 +85,8 @@ public:
 
     // The shared empty image ("NoImage").
     static VXCachedImage::Pointer emptyImage();
+    // The model finds its named pictures in the same package folder.
+    void setBundle(const QString &packagePath) override;
 
     // --- Content ---
     // Waits for an image still being read from the package.
@@ -129,8 +131,9 @@ public:
     QSizeF canvasSize() const { return m_canvasSize; }
     void setCanvasSize(QSizeF size);
 
-    // Makes the image (or the file found for the name) the holder's image, in one undo group.
-    virtual void loadImage(VXCachedImage::Pointer image, const QString &name);
+    // Makes the image (or the file found for the name) the holder's image, through the model,
+    // in one undo group.
+    void loadImage(VXCachedImage::Pointer image, const QString &name);
     std::optional<QString> pathForImageName(const QString &name) const;
     static int imageLocationForPath(const std::optional<QString> &path);
     static int imageTypeForImageLocation(int location);
@@ -392,6 +395,8 @@ signals:
     void valueChanged(const QString &key);
 
 protected:
+    // Follows a photo the model took: one undo group of what it replaced, and the picture shown.
+    virtual void followPhoto(const LMImageholderModel::Replaced &replaced);
     bool event(QEvent *event) override;
     void mouseDown(const platform::appkit::Event &event) override;
     void mouseDragged(const platform::appkit::Event &event) override;
@@ -459,7 +464,8 @@ private:
     void observe(VXEffect &effect);
     void effectChainChanged();
     QString newImageName(const QString &forName);
-    QString fallbackDisplayName() const;
+    // Shows the model's picture anew: its extent and crop.
+    void showImageTaken();
 
     // The theme may end before a holder its rows still keep: its owner is asked only while the
     // theme's object lives.

@@ -342,6 +342,11 @@ Image backdropSource(VXCachedImage &image)
 void LMCanvasView::setImage(VXCachedImage::Pointer image)
 {
     LMBasicImageholderView::setImage(image);
+    showBackdropOf(image);
+}
+
+void LMCanvasView::showBackdropOf(const VXCachedImage::Pointer &image)
+{
     m_backdrop = image ? backdropForImage(backdropSource(*image)) : QImage();
     if (m_backgroundView)
         m_backgroundView->setImage(m_backdrop);
@@ -401,9 +406,10 @@ void LMCanvasView::drawRect(QPainter &painter, const QRectF &)
         painter.drawImage(bounds(), texture());
 }
 
-void LMCanvasView::loadImage(VXCachedImage::Pointer image, const QString &name)
+void LMCanvasView::followPhoto(const LMImageholderModel::Replaced &replaced)
 {
-    LMBasicImageholderView::loadImage(std::move(image), name);
+    LMBasicImageholderView::followPhoto(replaced);
+    showBackdropOf(model()->image());
     if (const VXCachedImage::Pointer loaded = this->image())
         applyFocalLengthOf(*loaded);
 }

@@ -89,7 +89,8 @@ public:
     // --- Picture ---
     void setImage(VXCachedImage::Pointer image) override;
     void setTexture(const QImage &texture) override;
-    void loadImage(VXCachedImage::Pointer image, const QString &name) override;
+    // A photo taken shows behind the canvas, and its lens sets the field of view.
+    void followPhoto(const LMImageholderModel::Replaced &replaced) override;
     // The dimmed and blurred picture shown behind the canvas; null without a picture.
     QImage backdrop() const { return m_backdrop; }
     static QImage backdropForImage(const platform::imaging::Image &image);
@@ -149,6 +150,8 @@ protected:
     void mouseExited(const platform::appkit::Event &event) override;
 
 private:
+    // The dimmed picture behind the canvas and the scene's background, from the picture shown.
+    void showBackdropOf(const VXCachedImage::Pointer &image);
     void setup3D();
     void loadControls();
     void updateContainer();

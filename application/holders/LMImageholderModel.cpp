@@ -1,15 +1,163 @@
 #include "application/holders/LMImageholderModel.h"
 
+#include "application/package/LMHolderOwner.h"
 #include "application/package/LMImageLocator.h"
 
+#include "library/resources/LocalizedText.h"
+#include "library/resources/ResourceIdentifier.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/FreedMemory.h"
+#include "platform/foundation/Log.h"
+#include "platform/imaging/ImageFile.h"
+
+#include <QColor>
 #include <QFileInfo>
+#include <QImage>
 #include <QRandomGenerator>
+
+using platform::foundation::Log;
 
 namespace {
 
 const QString resourcesKey = QStringLiteral("Resources");
+const QString noImageFile = QStringLiteral("NoImage.jpg");
+
+QString photoTitle(const QString &options)
+{
+    return QVXExtension::localized(QStringLiteral("Photo ")) + options;
+}
+
+// The title of an image by its resource name; the shared empty image is named as a person sees it.
+QString imageTitle(const QString &resourceName)
+{
+    return resourceName == LMImageholderModel::noImageName ? QVXExtension::localized(QStringLiteral("Empty Image"))
+                                                           : resourceName;
+}
 
 }  // namespace
+
+VXCachedImage::Pointer LMImageholderModel::emptyImage()
+{
+    static const VXCachedImage::Pointer image = [] {
+        const std::optional<QString> path =
+            platform::foundation::Bundle::main().pathForResource(noImageName, QStringLiteral("jpg"));
+        VXCachedImage::Pointer cached = VXCachedImage::cachedImageFile(path, pictureStrategy);
+        if (!cached) {
+            QImage grey(64, 64, QImage::Format_RGB32);
+            grey.fill(QColor(128, 128, 128));
+            cached = VXCachedImage::cachedNSImage(grey, pictureStrategy);
+        }
+        // Shared by every document: once one closes, its pixels go with the closed document's
+        // rather than when the drop timer ends.
+        platform::foundation::letGoBeforeReturningMemory([weakImage = std::weak_ptr(cached)] {
+            if (const VXCachedImage::Pointer kept = weakImage.lock())
+                kept->dropMemoryForms();
+        });
+        return cached;
+    }();
+    return image;
+}
+
+QString LMImageholderModel::fallbackDisplayName() const
+{
+    const QString unnamed = QVXExtension::localized(QStringLiteral("Unnamed Image"));
+    if (m_imageLocation == LMImageLocator::outside)
+        return unnamed;
+    const VXResourceInfo info = QVXExtension::resourceInfo(m_imageName);
+    if (!info.name.isEmpty())
+        return imageTitle(info.name);
+    if (info.options)
+        return photoTitle(*info.options);
+    return unnamed;
+}
+
+QString LMImageholderModel::displayNameFor(const QString &name) const
+{
+    return name.isEmpty() || name == noImageName ? fallbackDisplayName() : name;
+}
+
+void LMImageholderModel::takePhoto(VXCachedImage::Pointer image, const QString &requested, LMHolderOwner *owner)
+{
+    const auto newImageName = [owner](const QString &forName) { return owner ? owner->imageNameFor(forName) : QString(); };
+    const QString name = requested.isEmpty() ? noImageName : requested;
+    const VXResourceInfo info = QVXExtension::resourceInfo(QFileInfo(name).fileName());
+    // The person's own files come as paths; stored names only resolve inside the allowed folders.
+    const LMImageLocator locator(m_bundle);
+    std::optional<QString> path = QFileInfo(name).isAbsolute() ? LMImageLocator::chosenFile(name)
+                                                               : locator.pathForImageName(name);
+    if (!path && QFileInfo(name).isAbsolute()) {
+        if (auto stored = LMImageLocator::nameBehindResourceFolder(name); !stored.isEmpty())
+            path = locator.pathForImageName(stored);
+    }
+    int location = LMImageLocator::resource;
+    QString newName;
+    bool inside = false;
+    bool loaded = true;
+    if (!image) {
+        image = VXCachedImage::cachedImageFile(path, pictureStrategy);
+        if (!image) {
+            Log::warning(QStringLiteral("Could not load the image %1 through VXCachedImage")
+                             .arg(path.value_or(QString())));
+            const QImage bitmap = path ? platform::imaging::ImageFile::decode(*path) : QImage();
+            image = bitmap.isNull() ? nullptr : VXCachedImage::cachedNSImage(bitmap, pictureStrategy);
+            if (image)
+                inside = bitmap.hasAlphaChannel();
+            else
+                loaded = false;
+        } else {
+            inside = image->hasTransparency();
+        }
+    } else {
+        inside = image->hasTransparency();
+    }
+    if (!loaded) {
+        image = emptyImage();
+        newName = noImageFile;
+    } else {
+        location = LMImageLocator::imageLocationForPath(path);
+        if (location != LMImageLocator::outside) {
+            newName = LMImageLocator::nameBehindResourceFolder(*path);
+            if (newName.isEmpty()) {
+                Log::warning(QStringLiteral("No Name for: %1 %2").arg(name, path.value_or(QString())));
+                newName = QFileInfo(*path).fileName();
+            }
+        } else {
+            newName = newImageName(QFileInfo(name).fileName());
+        }
+        if (newName.isEmpty())
+            newName = newImageName(inside ? QStringLiteral("X.png") : QStringLiteral("X.jpg"));
+    }
+    m_imageLocation = location;
+    QString display;
+    if (!info.name.isEmpty()) {
+        display = imageTitle(info.name);
+    } else {
+        const VXResourceInfo stored = QVXExtension::resourceInfo(QFileInfo(newName).fileName());
+        if (stored.options)
+            display = photoTitle(*stored.options);
+    }
+
+    Replaced replaced;
+    const int impliedType = LMImageLocator::imageTypeForImageLocation(location);
+    if (!(impliedType == 0 && m_imageType >= 3)) {
+        replaced.imageType = m_imageType;
+        m_imageType = impliedType;
+    }
+    // The fallback is made from the name the picture had until now, as it always was.
+    if (display.isEmpty() || display != m_displayName) {
+        replaced.displayName = m_displayName;
+        m_displayName = displayNameFor(display);
+    }
+    replaced.imageName = m_imageName;
+    m_imageName = newName;
+    replaced.image = m_image;
+    // A newer picture replaces one still being read.
+    dropPendingLoad();
+    m_image = std::move(image);
+    m_transform.inside = m_image->hasTransparency();
+    if (m_photoTaken)
+        m_photoTaken(replaced);
+}
 
 QVariantList LMImageholderModel::effectsSettings() const
 {

@@ -16,7 +16,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
+
+class LMHolderOwner;
 
 // What one image holder is, apart from any view that shows it: which picture under which name,
 // where that picture comes from, how it lies, turns and is mirrored inside the holder, its
@@ -45,6 +48,11 @@ public:
     static inline const QString keyOverlayName = QStringLiteral("overlay.name");
     static inline const QString keyOverlayImage = QStringLiteral("overlay.image");
 
+    // The resource name of the shared picture of a holder without a photo, and how long the
+    // holders' pictures stay decoded.
+    static inline const QString noImageName = QStringLiteral("NoImage");
+    static constexpr auto pictureStrategy = VXCachedImage::CacheStrategy::DropAfterFiveMinutes;
+
     LMImageholderModel() = default;
     virtual ~LMImageholderModel() = default;
     LMImageholderModel(const LMImageholderModel &) = delete;
@@ -56,6 +64,9 @@ public:
     void setImageName(const QString &name) { m_imageName = name; }
     QString displayName() const { return m_displayName; }
     void setDisplayName(const QString &name) { m_displayName = name; }
+    // The display name given for `name`: none, or the empty image's name that documents of earlier
+    // versions kept, gives one made from the picture's name and where it lies.
+    QString displayNameFor(const QString &name) const;
     // The name the holder goes by in the holder list and in messages: its display name.
     virtual QString holderName() const { return m_displayName; }
     QString cloudIdentifier() const { return m_cloudIdentifier; }
@@ -66,6 +77,9 @@ public:
     void setImageLocation(int location) { m_imageLocation = location; }
     int imageType() const { return m_imageType; }
     void setImageType(int type) { m_imageType = type; }
+    // The package folder the holder's named pictures are found in.
+    QString bundle() const { return m_bundle; }
+    void setBundle(const QString &folder) { m_bundle = folder; }
     bool isProtected() const { return m_isProtected; }
     void setIsProtected(bool isProtected) { m_isProtected = isProtected; }
     // The holder's size, in canvas fractions for a placed holder, and the width-to-height ratio
@@ -83,6 +97,25 @@ public:
     std::vector<std::unique_ptr<VXEffect>> &effects() { return m_effects; }
     // The settings of the chain's effects, in order.
     QVariantList effectsSettings() const;
+
+    // The shared picture of a holder without a photo.
+    static VXCachedImage::Pointer emptyImage();
+    // What taking a photo replaced: the type and display name only where they changed, the
+    // picture's name (null when it had none) and the picture.
+    struct Replaced {
+        std::optional<int> imageType;
+        std::optional<QString> displayName;
+        QString imageName;
+        VXCachedImage::Pointer image;
+    };
+    // Takes `image` as the holder's picture, or when there is none the picture `requested` names
+    // (a path, or a name in the package or the resources), the empty picture when it cannot be
+    // read. The picture gets its name (a new one from `owner` for the person's own file), where
+    // it lies, a display name and the type of picture that place implies (a free holder's kind
+    // is kept for a photo from outside). Whoever follows the holder is told what it replaced.
+    void takePhoto(VXCachedImage::Pointer image, const QString &requested, LMHolderOwner *owner);
+    // The view showing the holder follows each photo taken; it sets this while it lives.
+    void setPhotoTaken(std::function<void(const Replaced &)> follow) { m_photoTaken = std::move(follow); }
 
     // Keeps the keys of `description` that are not the image holder's own.
     void keepOtherKeys(const QVariantMap &description);
@@ -137,6 +170,7 @@ private:
     QString m_imageName;
     QString m_displayName;
     QString m_cloudIdentifier;
+    QString m_bundle;
     int m_imageLocation = 0;
     int m_imageType = 0;
     bool m_isProtected = false;
@@ -149,4 +183,6 @@ private:
     std::unique_ptr<LMImageLoad> m_load;
     std::function<void()> m_beforeDescribing;
     std::function<void()> m_finishingLoad;
+    std::function<void(const Replaced &)> m_photoTaken;
+    QString fallbackDisplayName() const;
 };

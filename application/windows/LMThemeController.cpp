@@ -301,10 +301,10 @@ LMHolder *LMThemeController::addHolder(const QVariantMap &description, bool sele
 
 LMHolder *LMThemeController::addImageForToolbar()
 {
-    return addHolder(m_markedImageholder ? descriptionForCopy(m_markedImageholder.get()) : builtInImageHolder(), true, [](LMHolder &holder) {
-        if (auto *imageHolder = dynamic_cast<LMBasicImageholderView *>(&holder)) {
-            imageHolder->loadImage(nullptr, QStringLiteral("NoImage.jpg"));
-            imageHolder->setImageType(0);
+    return addHolder(m_markedImageholder ? descriptionForCopy(m_markedImageholder.get()) : builtInImageHolder(), true, [this](LMHolder &holder) {
+        if (const std::shared_ptr<LMImageholderModel> model = imageModelOf(holder)) {
+            model->takePhoto(nullptr, QStringLiteral("NoImage.jpg"), this);
+            model->setImageType(0);
         }
         holder.setPosition({0.5, 0.5});
     });
@@ -320,8 +320,8 @@ LMHolder *LMThemeController::addObjectForToolbar()
 {
     LMHolder *added = addHolder(builtInObjectHolder(), false, [](LMHolder &holder) {
         holder.setPosition({0.5, 0.5});
-        if (auto *imageHolder = dynamic_cast<LMBasicImageholderView *>(&holder))
-            imageHolder->setImageType(2);
+        if (const std::shared_ptr<LMImageholderModel> model = imageModelOf(holder))
+            model->setImageType(2);
     });
     if (!added)
         return nullptr;
@@ -341,7 +341,7 @@ LMHolder *LMThemeController::addWatermarkForToolbar()
     LMHolder *added = addHolder(builtInWatermark(), false, [ratio](LMHolder &holder) {
         QSizeF image(1, 1);
         if (auto *imageHolder = dynamic_cast<LMBasicImageholderView *>(&holder)) {
-            imageHolder->setImageType(2);
+            imageHolder->model()->setImageType(2);
             image = imageHolder->imageExtent().size();
         }
         const LMHolderGeometry::Watermark mark = LMHolderGeometry::watermark(ratio, image);
@@ -456,6 +456,11 @@ std::shared_ptr<LMHolderState> LMThemeController::modelOf(const LMHolder *holder
     const bool ownHolder = holder && (holder == canvasHolder() || holder == m_canvas.get() || holder == m_markedImageholder.get()
                                       || holder == m_markedTextholder.get());
     return ownHolder ? holder->holderState() : nullptr;
+}
+
+std::shared_ptr<LMImageholderModel> LMThemeController::imageModelOf(const LMHolder &holder)
+{
+    return std::dynamic_pointer_cast<LMImageholderModel>(holder.holderState());
 }
 
 QVariantMap LMThemeController::descriptionOf(LMHolder &holder, QVariantMap *resources, bool suppressImages) const

@@ -311,6 +311,8 @@ private:
     // The holder's description: its model's when it has one, else the holder's own.
     // Without `resources` it is a copy in memory, the pictures themselves in it.
     QVariantMap descriptionOf(LMHolder &holder, QVariantMap *resources, bool suppressImages) const;
+    // The picture model a holder shows (a text holder's too), also while it is being added.
+    static std::shared_ptr<LMImageholderModel> imageModelOf(const LMHolder &holder);
     LMSnapping snapping() const;
     // The canvas's shape for a render of another shape, on the theme and the canvas shown.
     void changeCanvasAspectRatio(double ratio);

@@ -134,10 +134,11 @@ void LMThemeController::pastePhoto()
     LMBasicImageholderView *target = selectedPictureHolder();
     if (!target || !target->isEditable())
         target = dynamic_cast<LMBasicImageholderView *>(addImageForToolbar());
-    if (target) {
-        if (!target->cloudIdentifier().isEmpty())
+    if (const std::shared_ptr<LMImageholderModel> model = target ? imageModelOf(*target) : nullptr) {
+        // Clearing the cloud photo is the view's undoable edit; the photo is the model's.
+        if (!model->cloudIdentifier().isEmpty())
             target->setCloudIdentifier(QString());
-        target->loadImage(photo->image, photo->name);
+        model->takePhoto(photo->image, photo->name, this);
     }
     if (m_undoManager) {
         m_undoManager->endUndoGrouping();

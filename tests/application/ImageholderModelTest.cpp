@@ -2,6 +2,7 @@
 #include "application/holders/LMCanvasModel.h"
 #include "application/holders/LMTextholderModel.h"
 #include "application/package/LMImageLocator.h"
+#include "application/windows/LMThemeController.h"
 
 #include "library/effects/LibraryFilters.h"
 #include "library/effects/VXEffectsCatalog.h"
@@ -173,4 +174,68 @@ TEST(ImageholderModel, DescribedForKeepingItWaitsForAPictureStillBeingReadWithNo
     EXPECT_EQ(picture->pixelSize(), QSizeF(60, 40));
     EXPECT_EQ(description.value(LMImageholderModel::keyName).toString(), QStringLiteral("Glass.png"));
     EXPECT_TRUE(description.value(LMImageholderModel::keyInside).toBool());
+}
+
+// A photo taken into a model alone, as pasting and adding a holder take it: the theme names the
+// person's picture, the place it comes from gives the kind, and whoever follows the holder
+// learns what was replaced, for the undo step.
+TEST(ImageholderModel, APhotoTakenWithNoViewIsNamedAndKindedAndReportsWhatItReplaced)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    LMThemeController theme;
+    theme.setLoadBundle(folder.path());
+    struct Case {
+        int typeBefore;
+        int typeAfter;
+        std::optional<int> typeReplaced;
+    } cases[] = {{2, 0, 2}, {0, 0, 0}, {3, 3, std::nullopt}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.typeBefore);
+        LMImageholderModel model;
+        model.setImage(redPicture());
+        model.setImageName(QStringLiteral("QRX-I#007#UserImage.jpg"));
+        model.setDisplayName(QStringLiteral("Beach"));
+        model.setImageLocation(LMImageLocator::resource);
+        model.setImageType(c.typeBefore);
+        const VXCachedImage::Pointer before = model.image();
+        std::optional<LMImageholderModel::Replaced> told;
+        model.setPhotoTaken([&told](const LMImageholderModel::Replaced &replaced) { told = replaced; });
+
+        QImage glass(30, 20, QImage::Format_ARGB32);
+        glass.fill(QColor(0, 0, 255, 128));
+        const VXCachedImage::Pointer photo = VXCachedImage::cachedNSImage(glass, LMImageholderModel::pictureStrategy);
+        model.takePhoto(photo, QStringLiteral("Pasted Image.png"), &theme);
+
+        EXPECT_EQ(model.image(), photo);
+        EXPECT_TRUE(model.transform().inside);
+        EXPECT_EQ(model.imageLocation(), LMImageLocator::outside);
+        EXPECT_EQ(model.imageType(), c.typeAfter);
+        EXPECT_EQ(model.displayName(), QStringLiteral("Pasted Image"));
+        const QString name = model.imageName();
+        EXPECT_TRUE(name.startsWith(QStringLiteral("QRX-I#")) && name.endsWith(QStringLiteral("#UserImage.png"))) << name.toStdString();
+        // Saved, the picture goes into the package under that name.
+        QVariantMap resources;
+        EXPECT_EQ(model.describe(&resources, false).value(LMImageholderModel::keyName).toString(), name);
+        EXPECT_EQ(resources.value(name).value<VXCachedImage::Pointer>(), photo);
+
+        ASSERT_TRUE(told);
+        EXPECT_EQ(told->imageType, c.typeReplaced);
+        EXPECT_EQ(told->displayName, QStringLiteral("Beach"));
+        EXPECT_EQ(told->imageName, QStringLiteral("QRX-I#007#UserImage.jpg"));
+        EXPECT_EQ(told->image, before);
+    }
+}
+
+// A name that finds no readable picture leaves the holder the shared empty picture, as adding an
+// empty holder asks; with no owner the model still takes it.
+TEST(ImageholderModel, ANameWithNoReadablePictureTakesTheEmptyPicture)
+{
+    LMImageholderModel model;
+    model.setImage(redPicture());
+    model.takePhoto(nullptr, QStringLiteral("Missing.jpg"), nullptr);
+    EXPECT_EQ(model.image(), LMImageholderModel::emptyImage());
+    EXPECT_EQ(model.imageName(), QStringLiteral("NoImage.jpg"));
+    EXPECT_EQ(model.imageLocation(), LMImageLocator::resource);
+    EXPECT_FALSE(model.transform().inside);
 }
