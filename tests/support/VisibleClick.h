@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -24,9 +26,53 @@ inline QString describedWidget(const QWidget *widget)
     return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(widget->metaObject()->className()), name);
 }
 
+// How high a top-level window stands: pop-ups and tool tips over windows kept on top, those over
+// tool windows, and tool windows over the normal ones.
+inline int windowLayer(const QWindow *window)
+{
+    if (window->type() == Qt::Popup || window->type() == Qt::ToolTip)
+        return 3;
+    if (window->flags().testFlag(Qt::WindowStaysOnTopHint))
+        return 2;
+    return window->type() == Qt::Tool ? 1 : 0;
+}
+
+inline bool ownsWindow(const QWindow *owner, const QWindow *window)
+{
+    for (const QWindow *parent = window->transientParent(); parent; parent = parent->transientParent())
+        if (parent == owner)
+            return true;
+    return false;
+}
+
+// Whether the one window stands in front of the other: a window in front of the one that owns it,
+// a higher layer in front of a lower one, within a layer the active window in front and otherwise
+// the window made later.
+inline bool standsInFront(const QWindow *over, const QWindow *under)
+{
+    if (ownsWindow(over, under))
+        return false;
+    if (ownsWindow(under, over))
+        return true;
+    if (windowLayer(over) != windowLayer(under))
+        return windowLayer(over) > windowLayer(under);
+    if (over->isActive() != under->isActive())
+        return over->isActive();
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return windows.indexOf(over) > windows.indexOf(under);
+}
+
+inline QString describedWindow(const QWindow *window)
+{
+    for (const QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->windowHandle() == window)
+            return describedWidget(widget);
+    return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(window->metaObject()->className()), window->objectName());
+}
+
 // Why a click at the global point cannot reach the window, or an empty text when it can: an open
-// pop-up takes every click, a modal dialog blocks the windows it is modal to, and the active
-// window, in front, covers the others where it lies over them.
+// pop-up takes every click, a modal dialog blocks the windows it is modal to, and any shown window
+// in front of it covers it where it lies over it, active or not.
 inline QString whyWindowNotReached(const QWidget *window, QPoint global)
 {
     const QWidget *popup = QApplication::activePopupWidget();
@@ -38,15 +84,17 @@ inline QString whyWindowNotReached(const QWidget *window, QPoint global)
         if (modal->windowModality() == Qt::ApplicationModal || owner == window)
             return QStringLiteral(" is blocked by the modal dialog %1").arg(describedWidget(modal));
     }
-    // A pop-up, and a window the front one owns, stand above it.
-    if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
+    const QWindow *target = window->windowHandle();
+    if (!target)
         return {};
-    const QWidget *front = QApplication::activeWindow();
-    for (const QWidget *owner = window->parentWidget(); owner && front; owner = owner->parentWidget())
-        if (owner->window() == front)
-            return {};
-    if (front && front != window && front->isVisible() && front->frameGeometry().contains(global))
-        return QStringLiteral(" lies under the window %1 in front").arg(describedWidget(front));
+    for (const QWindow *other : QGuiApplication::topLevelWindows()) {
+        if (other == target || !other->isVisible() || other->type() == Qt::Desktop
+            || other->flags().testFlag(Qt::WindowTransparentForInput) || other->opacity() <= 0
+            || !other->frameGeometry().contains(global))
+            continue;
+        if (standsInFront(other, target))
+            return QStringLiteral(" lies under the window %1 in front").arg(describedWindow(other));
+    }
     return {};
 }
 
