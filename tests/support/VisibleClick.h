@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 // Clicks and drags only where a person could make them: on a point of a widget that is shown and
 // not drawn fully transparent, inside the visible area of every parent up to its window (not
@@ -199,26 +200,50 @@ inline ::testing::AssertionResult doubleClickVisible(QWidget *widget)
     return doubleClickVisible(widget, widget ? widget->rect().center() : QPoint());
 }
 
-// A press at from, a move through a few steps and a release at to, both points in the widget's
-// coordinates; the press must land where a person could make it. The moves go to the widget that
-// holds the press, as the window system sends them while the button is down. A test that looks
-// at what happens while the button is still down passes a function called after each move.
+// A press of the left button on a point of the widget, made only where a person could make it,
+// for a test that moves or releases by hand.
+inline ::testing::AssertionResult pressVisible(QWidget *widget, QPoint point, Qt::KeyboardModifiers modifiers = {})
+{
+    ::testing::AssertionResult clickable = isClickable(widget, point);
+    if (clickable)
+        QTest::mousePress(widget, Qt::LeftButton, modifiers, point);
+    return clickable;
+}
+
+// A press at the path's first point, a move to each of its further points and a release at the
+// last, all in the widget's coordinates; the press must land where a person could make it. The
+// moves go to the widget that holds the press, as the window system sends them while the button is
+// down, and the events they cause are handled before the next. A test that looks at what happens
+// while the button is still down passes a function called after each move.
+inline ::testing::AssertionResult dragVisibleAlong(QWidget *widget, const std::vector<QPoint> &path,
+                                                   Qt::KeyboardModifiers modifiers = {},
+                                                   const std::function<void(int step)> &afterEachMove = {})
+{
+    if (path.size() < 2)
+        return ::testing::AssertionFailure() << "a drag needs a point to start from and one to go to";
+    ::testing::AssertionResult clickable = pressVisible(widget, path.front(), modifiers);
+    if (!clickable)
+        return clickable;
+    for (std::size_t step = 1; step < path.size(); ++step) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(path[step]), QPointF(widget->mapToGlobal(path[step])),
+                         Qt::NoButton, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(widget, &move);
+        QCoreApplication::processEvents();
+        if (afterEachMove)
+            afterEachMove(int(step));
+    }
+    QTest::mouseRelease(widget, Qt::LeftButton, modifiers, path.back());
+    return clickable;
+}
+
+// A press at from, a move through a few even steps and a release at to, both points in the
+// widget's coordinates.
 inline ::testing::AssertionResult dragVisible(QWidget *widget, QPoint from, QPoint to, int steps = 4,
                                               Qt::KeyboardModifiers modifiers = {},
                                               const std::function<void(int step)> &afterEachMove = {})
 {
-    ::testing::AssertionResult clickable = isClickable(widget, from);
-    if (!clickable)
-        return clickable;
-    QTest::mousePress(widget, Qt::LeftButton, modifiers, from);
-    for (int step = 1; step <= steps; ++step) {
-        const QPoint at = from + (to - from) * step / steps;
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton,
-                         Qt::LeftButton, modifiers);
-        QApplication::sendEvent(widget, &move);
-        if (afterEachMove)
-            afterEachMove(step);
-    }
-    QTest::mouseRelease(widget, Qt::LeftButton, modifiers, to);
-    return clickable;
+    std::vector<QPoint> path{from};
+    for (int step = 1; step <= steps; ++step)
+        path.push_back(from + (to - from) * step / steps);
+    return dragVisibleAlong(widget, path, modifiers, afterEachMove);
 }
