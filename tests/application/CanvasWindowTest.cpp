@@ -167,14 +167,7 @@ protected:
     // A press, a drag through the points and a release on the canvas, the left button held.
     void dragOnCanvas(const std::vector<QPoint> &path, Qt::KeyboardModifiers modifiers = {})
     {
-        LMCanvasView *shown = canvas();
-        QTest::mousePress(shown, Qt::LeftButton, modifiers, path.front());
-        for (const QPoint &point : path) {
-            QMouseEvent moved(QEvent::MouseMove, point, shown->mapToGlobal(point), Qt::NoButton, Qt::LeftButton, modifiers);
-            QApplication::sendEvent(shown, &moved);
-            QCoreApplication::processEvents();
-        }
-        QTest::mouseRelease(shown, Qt::LeftButton, modifiers, path.back());
+        ASSERT_TRUE(dragVisibleAlong(canvas(), path, modifiers));
         settleEvents();
     }
 

@@ -1,10 +1,11 @@
 // Every window, panel, popover and drawer of the program opened as a person opens it, by its menu
 // item or key, and put away again by Escape pressed where the keyboard is, and by the other keys
-// and controls that close them.
+// and controls that close them; the keyboard walks each by Tab and Shift+Tab.
 
 #include "ActiveWoodTableFixture.h"
 #include "MenuChoice.h"
 #include "NextModalDialog.h"
+#include "TabWalk.h"
 
 #include "application/export/LMExportController.h"
 #include "application/windows/LMDocumentController.h"
@@ -280,4 +281,36 @@ TEST_F(ExportDrawerClosingTest, TheExportKeyWorksWhileATextFieldHasTheKeyboard)
     ASSERT_TRUE(focused && (focused == turn || turn->isAncestorOf(focused)));
     pressExportKey(focused);
     ASSERT_TRUE(waitOpen()) << "Ctrl+E in the Turn field opens the drawer";
+}
+
+// From the drawer just opened Tab goes through its controls in reading order, and Shift+Tab
+// comes back through them.
+TEST_F(ExportDrawerClosingTest, TabAndShiftTabWalkTheDrawerInReadingOrder)
+{
+    pressExportKey(window);
+    ASSERT_TRUE(waitOpen());
+    const QStringList forward = walkByTab(4);
+    EXPECT_EQ(forward, (QStringList{QStringLiteral("closeButton"), QStringLiteral("diskWidth"),
+                                    QStringLiteral("diskHeight"), QStringLiteral("diskButton")}))
+        << forward.join(QLatin1Char(' ')).toStdString();
+    const QStringList backward = walkByTab(3, Qt::ShiftModifier);
+    EXPECT_EQ(backward, (QStringList{QStringLiteral("diskHeight"), QStringLiteral("diskWidth"), QStringLiteral("closeButton")}))
+        << backward.join(QLatin1Char(' ')).toStdString();
+}
+
+// Every control of the preferences in reading order, round and back; the sharpening table passes
+// Tab on instead of keeping it for its cells.
+TEST_F(ClosingByKeysTest, TabAndShiftTabWalkThePreferencesInReadingOrder)
+{
+    QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([] { return shownAndActive(topLevelNamed(QStringLiteral("preferencesWindow"))); }));
+    settleEvents(2);
+    const QStringList round{QStringLiteral("autoOpenSharingBox"),  QStringLiteral("accumulatorBugFixBox"),
+                            QStringLiteral("sharpenTable"),        QStringLiteral("resetSharpenButton"),
+                            QStringLiteral("resetDontShowButton"), QStringLiteral("autoTransparencyBox")};
+    ASSERT_EQ(focusedControlName(), round.last());
+    const QStringList forward = walkByTab(2 * round.size());
+    EXPECT_EQ(forward, round + round) << forward.join(QLatin1Char(' ')).toStdString();
+    const QStringList backward = walkByTab(round.size(), Qt::ShiftModifier);
+    EXPECT_EQ(backward, reversedRound(round)) << backward.join(QLatin1Char(' ')).toStdString();
 }

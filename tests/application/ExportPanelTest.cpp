@@ -45,7 +45,6 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
@@ -705,11 +704,8 @@ TEST_F(ExportPanelTest, ARowOpensByAClickAnywhereOnItsHeaderAndTheListKeepsItsTo
     };
     for (const auto &click : clicks) {
         Tessarine::VXListHeaderView *header = click.row->header();
-        QWindow *window = header->window()->windowHandle();
-        ASSERT_NE(window, nullptr);
         const QPoint onHeader(int(header->width() * click.across), header->height() / 2);
-        ASSERT_TRUE(isClickable(header, onHeader));
-        QTest::mouseClick(window, Qt::LeftButton, {}, header->mapTo(header->window(), onHeader));
+        ASSERT_TRUE(clickVisible(header, onHeader));
         int furthestMove = 0;
         ASSERT_TRUE(testsupport::spinEventLoopUntil([&] {
             furthestMove = std::max(furthestMove, std::abs(topOf(rows.first()) - listTop));

@@ -248,13 +248,7 @@ protected:
     static void dragOnCanvas(QWidget *canvas, const std::vector<QPoint> &path)
     {
         QTest::qWait(QApplication::doubleClickInterval() + 50);
-        QTest::mousePress(canvas, Qt::LeftButton, {}, path.front());
-        for (const QPoint &point : path) {
-            QMouseEvent moved(QEvent::MouseMove, point, canvas->mapToGlobal(point), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(canvas, &moved);
-            QCoreApplication::processEvents();
-        }
-        QTest::mouseRelease(canvas, Qt::LeftButton, {}, path.back());
+        ASSERT_TRUE(dragVisibleAlong(canvas, path));
         settleEvents(3);
     }
     // A point of a control in the active holder's container, where the canvas shows it.
@@ -354,16 +348,8 @@ TEST_F(HolderEditingRoadTest, DraggingARowChangesTheDrawingOrderOnTheCanvas)
     clickRow(entry);
     QWidget *handle = entry->rowView()->dragButton();
     const QPoint start = handle ? handle->rect().center() : QPoint();
-    ASSERT_TRUE(isClickable(handle, start));
-    QTest::mousePress(handle, Qt::LeftButton, {}, start);
     const int distance = theme.placeholderList()->height();
-    for (int step = 1; step <= 12; ++step) {
-        const QPoint point = start - QPoint(0, distance * step / 12);
-        QMouseEvent moved(QEvent::MouseMove, point, handle->mapToGlobal(point), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(handle, &moved);
-        QCoreApplication::processEvents();
-    }
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, start - QPoint(0, distance));
+    ASSERT_TRUE(dragVisible(handle, start, start - QPoint(0, distance), 12));
     settleEvents(20);
     const std::vector<LMHolder *> dragged{before[1], before[2], before[0]};
     EXPECT_EQ(order(theme), dragged);
@@ -705,17 +691,13 @@ TEST_F(HolderEditingRoadTest, DraggingATextHoldersHandleHidesItsPanelUntilTheDra
     const QPoint side = onControl(text, frame, QPointF(frame->width() - 3, frame->height() / 2.0));
     const double width = text->size().width();
     QTest::qWait(QApplication::doubleClickInterval() + 50);
-    ASSERT_TRUE(isClickable(canvas, side));
-    QTest::mousePress(canvas, Qt::LeftButton, {}, side);
-    for (const int step : {10, 20, 30}) {
-        const QPoint point = side + QPoint(step, 0);
-        QMouseEvent moved(QEvent::MouseMove, point, canvas->mapToGlobal(point), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(canvas, &moved);
-        QCoreApplication::processEvents();
-    }
-    EXPECT_TRUE(panel.isHidden()) << "the panel stays opaque during the drag";
-    EXPECT_TRUE(panel.isVisible());
-    QTest::mouseRelease(canvas, Qt::LeftButton, {}, side + QPoint(30, 0));
+    const int steps = 3;
+    ASSERT_TRUE(dragVisible(canvas, side, side + QPoint(30, 0), steps, {}, [&panel](int step) {
+        if (step < steps)
+            return;
+        EXPECT_TRUE(panel.isHidden()) << "the panel stays opaque during the drag";
+        EXPECT_TRUE(panel.isVisible());
+    }));
     settleEvents(3);
     EXPECT_GT(text->size().width(), width) << "the handle did not take the drag";
     EXPECT_FALSE(panel.isHidden());

@@ -176,14 +176,7 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
     const QPoint grab = holder->mapTo(canvas, holder->rect().center() - QPoint(holder->width() / 3, 0));
     ASSERT_TRUE(clickVisible(canvas, grab));
     QTest::qWait(QApplication::doubleClickInterval() + 100);
-    QTest::mousePress(canvas, Qt::LeftButton, {}, grab);
-    for (int step = 1; step <= 5; ++step) {
-        const QPoint point = grab + QPoint(12 * step, 0);
-        QMouseEvent dragged(QEvent::MouseMove, point, canvas->mapToGlobal(point), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(canvas, &dragged);
-        QCoreApplication::processEvents();
-    }
-    QTest::mouseRelease(canvas, Qt::LeftButton, {}, grab + QPoint(60, 0));
+    ASSERT_TRUE(dragVisible(canvas, grab, grab + QPoint(60, 0), 5));
     settleEvents();
     EXPECT_GT(holder->positionX(), x);
     // The drag's copy of the holder is gone again: the scene holds the same layers as before.

@@ -113,8 +113,12 @@ protected:
     void press(QPoint point, Qt::KeyboardModifiers modifiers = {})
     {
         clock.advance(0.6);
-        ASSERT_TRUE(isClickable(canvas, point));
-        QTest::mousePress(canvas, Qt::LeftButton, modifiers, point);
+        pressAgain(point, modifiers);
+    }
+    // A press within the double-click interval of the last one.
+    void pressAgain(QPoint point, Qt::KeyboardModifiers modifiers = {})
+    {
+        ASSERT_TRUE(pressVisible(canvas, point, modifiers));
         pump();
     }
     void drag(QPoint point, Qt::KeyboardModifiers modifiers = {})
@@ -529,8 +533,7 @@ TEST_F(PlaceholderInteractionTest, ADoubleClickAsksForANewPictureWhereItsKindCom
     const auto doubleClick = [&] {
         press(point);
         release(point);
-        QTest::mousePress(canvas, Qt::LeftButton, {}, point);
-        pump();
+        pressAgain(point);
         release(point);
     };
     const auto openPanels = [&] { return window->findChildren<platform::appkit::OpenSavePanel *>().size(); };
@@ -584,8 +587,7 @@ TEST_F(PlaceholderInteractionTest, TheCatalogueSlidesOutOnADoubleClickAndItsChoi
     const QPoint point = at(holder->position()) + QPoint(60, 70);
     press(point);
     release(point);
-    QTest::mousePress(canvas, Qt::LeftButton, {}, point);
-    pump();
+    pressAgain(point);
     release(point);
 
     VXImageCatalog &catalog = VXImageCatalog::sharedImageCatalog();

@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 // Clicks and drags only where a person could make them: on a point of a widget that is shown and
 // not drawn fully transparent, inside the visible area of every parent up to its window (not
@@ -24,9 +27,53 @@ inline QString describedWidget(const QWidget *widget)
     return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(widget->metaObject()->className()), name);
 }
 
+// How high a top-level window stands: pop-ups and tool tips over windows kept on top, those over
+// tool windows, and tool windows over the normal ones.
+inline int windowLayer(const QWindow *window)
+{
+    if (window->type() == Qt::Popup || window->type() == Qt::ToolTip)
+        return 3;
+    if (window->flags().testFlag(Qt::WindowStaysOnTopHint))
+        return 2;
+    return window->type() == Qt::Tool ? 1 : 0;
+}
+
+inline bool ownsWindow(const QWindow *owner, const QWindow *window)
+{
+    for (const QWindow *parent = window->transientParent(); parent; parent = parent->transientParent())
+        if (parent == owner)
+            return true;
+    return false;
+}
+
+// Whether the one window stands in front of the other: a window in front of the one that owns it,
+// a higher layer in front of a lower one, within a layer the active window in front and otherwise
+// the window made later.
+inline bool standsInFront(const QWindow *over, const QWindow *under)
+{
+    if (ownsWindow(over, under))
+        return false;
+    if (ownsWindow(under, over))
+        return true;
+    if (windowLayer(over) != windowLayer(under))
+        return windowLayer(over) > windowLayer(under);
+    if (over->isActive() != under->isActive())
+        return over->isActive();
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return windows.indexOf(over) > windows.indexOf(under);
+}
+
+inline QString describedWindow(const QWindow *window)
+{
+    for (const QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->windowHandle() == window)
+            return describedWidget(widget);
+    return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(window->metaObject()->className()), window->objectName());
+}
+
 // Why a click at the global point cannot reach the window, or an empty text when it can: an open
-// pop-up takes every click, a modal dialog blocks the windows it is modal to, and the active
-// window, in front, covers the others where it lies over them.
+// pop-up takes every click, a modal dialog blocks the windows it is modal to, and any shown window
+// in front of it covers it where it lies over it, active or not.
 inline QString whyWindowNotReached(const QWidget *window, QPoint global)
 {
     const QWidget *popup = QApplication::activePopupWidget();
@@ -38,15 +85,17 @@ inline QString whyWindowNotReached(const QWidget *window, QPoint global)
         if (modal->windowModality() == Qt::ApplicationModal || owner == window)
             return QStringLiteral(" is blocked by the modal dialog %1").arg(describedWidget(modal));
     }
-    // A pop-up, and a window the front one owns, stand above it.
-    if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
+    const QWindow *target = window->windowHandle();
+    if (!target)
         return {};
-    const QWidget *front = QApplication::activeWindow();
-    for (const QWidget *owner = window->parentWidget(); owner && front; owner = owner->parentWidget())
-        if (owner->window() == front)
-            return {};
-    if (front && front != window && front->isVisible() && front->frameGeometry().contains(global))
-        return QStringLiteral(" lies under the window %1 in front").arg(describedWidget(front));
+    for (const QWindow *other : QGuiApplication::topLevelWindows()) {
+        if (other == target || !other->isVisible() || other->type() == Qt::Desktop
+            || other->flags().testFlag(Qt::WindowTransparentForInput) || other->opacity() <= 0
+            || !other->frameGeometry().contains(global))
+            continue;
+        if (standsInFront(other, target))
+            return QStringLiteral(" lies under the window %1 in front").arg(describedWindow(other));
+    }
     return {};
 }
 
@@ -151,26 +200,50 @@ inline ::testing::AssertionResult doubleClickVisible(QWidget *widget)
     return doubleClickVisible(widget, widget ? widget->rect().center() : QPoint());
 }
 
-// A press at from, a move through a few steps and a release at to, both points in the widget's
-// coordinates; the press must land where a person could make it. The moves go to the widget that
-// holds the press, as the window system sends them while the button is down. A test that looks
-// at what happens while the button is still down passes a function called after each move.
+// A press of the left button on a point of the widget, made only where a person could make it,
+// for a test that moves or releases by hand.
+inline ::testing::AssertionResult pressVisible(QWidget *widget, QPoint point, Qt::KeyboardModifiers modifiers = {})
+{
+    ::testing::AssertionResult clickable = isClickable(widget, point);
+    if (clickable)
+        QTest::mousePress(widget, Qt::LeftButton, modifiers, point);
+    return clickable;
+}
+
+// A press at the path's first point, a move to each of its further points and a release at the
+// last, all in the widget's coordinates; the press must land where a person could make it. The
+// moves go to the widget that holds the press, as the window system sends them while the button is
+// down, and the events they cause are handled before the next. A test that looks at what happens
+// while the button is still down passes a function called after each move.
+inline ::testing::AssertionResult dragVisibleAlong(QWidget *widget, const std::vector<QPoint> &path,
+                                                   Qt::KeyboardModifiers modifiers = {},
+                                                   const std::function<void(int step)> &afterEachMove = {})
+{
+    if (path.size() < 2)
+        return ::testing::AssertionFailure() << "a drag needs a point to start from and one to go to";
+    ::testing::AssertionResult clickable = pressVisible(widget, path.front(), modifiers);
+    if (!clickable)
+        return clickable;
+    for (std::size_t step = 1; step < path.size(); ++step) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(path[step]), QPointF(widget->mapToGlobal(path[step])),
+                         Qt::NoButton, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(widget, &move);
+        QCoreApplication::processEvents();
+        if (afterEachMove)
+            afterEachMove(int(step));
+    }
+    QTest::mouseRelease(widget, Qt::LeftButton, modifiers, path.back());
+    return clickable;
+}
+
+// A press at from, a move through a few even steps and a release at to, both points in the
+// widget's coordinates.
 inline ::testing::AssertionResult dragVisible(QWidget *widget, QPoint from, QPoint to, int steps = 4,
                                               Qt::KeyboardModifiers modifiers = {},
                                               const std::function<void(int step)> &afterEachMove = {})
 {
-    ::testing::AssertionResult clickable = isClickable(widget, from);
-    if (!clickable)
-        return clickable;
-    QTest::mousePress(widget, Qt::LeftButton, modifiers, from);
-    for (int step = 1; step <= steps; ++step) {
-        const QPoint at = from + (to - from) * step / steps;
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton,
-                         Qt::LeftButton, modifiers);
-        QApplication::sendEvent(widget, &move);
-        if (afterEachMove)
-            afterEachMove(step);
-    }
-    QTest::mouseRelease(widget, Qt::LeftButton, modifiers, to);
-    return clickable;
+    std::vector<QPoint> path{from};
+    for (int step = 1; step <= steps; ++step)
+        path.push_back(from + (to - from) * step / steps);
+    return dragVisibleAlong(widget, path, modifiers, afterEachMove);
 }

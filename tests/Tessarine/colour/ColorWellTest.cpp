@@ -152,6 +152,8 @@ TEST(ProfileColorWellTest, ClicksOpenThePopoverAboveTheWellAndClosingDeactivates
 // once the popover has closed; choosing no special colour again shows the plain colour there.
 TEST(ProfileColorWellTest, TheChosenSpecialColourIsDrawnAsASwatchOverTheWell)
 {
+    // The shared colour panel an earlier test opened would lie over the well.
+    platform::appkit::ColourPanel::shared().hide();
     const std::unique_ptr<QWidget> window = shownInterface(QStringLiteral("ProfileWell.ui"));
     ASSERT_TRUE(window);
     auto *well = window->findChild<VXColorWell *>(QStringLiteral("profileWell"));

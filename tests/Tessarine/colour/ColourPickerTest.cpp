@@ -1,6 +1,8 @@
 #include "ColourPickerFixtures.h"
 #include "support/VisibleClick.h"
 
+#include "platform/appkit/ColourPanel.h"
+
 #include "Tessarine/colour/ColourClasses.h"
 #include "Tessarine/colour/NSColor+Additions.h"
 #include "Tessarine/colour/PickerColorTable.h"
@@ -414,6 +416,8 @@ TEST_F(ColourPickerControllerTest, FortySwatchesScrollAndCanBeAddedAndDeleted)
     const QString profile = profiles.freshCopyOf(QStringLiteral("NTSC-RGB"));
     VXColorPickerController &picker = controller(profile);
     ASSERT_TRUE(picker.view());
+    // The shared colour panel an earlier test opened would lie over the grid.
+    platform::appkit::ColourPanel::shared().hide();
     picker.view()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(picker.view()));
     VXColorCollectionViewController *swatches = picker.colorCollectionController();

@@ -1,5 +1,5 @@
 // The test helper that clicks only where a person could: it refuses a control that another
-// window, an open pop-up or a modal dialog keeps from the pointer, or that is drawn transparent.
+// window (active or not), an open pop-up or a modal dialog keeps from the pointer, or that is drawn transparent.
 
 #include "platform/foundation/EventLoopSpinning.h"
 #include "support/VisibleClick.h"
@@ -29,7 +29,19 @@ void activate(QWidget *window)
 {
     window->show();
     window->activateWindow();
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([window] { return window->isActiveWindow(); }));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([window] { return QApplication::activeWindow() == window; }));
+}
+
+// A window of the given kind shown over the window's top left corner, moved by the offset, the
+// window itself left active.
+QWidget *shownBeside(QWidget *window, Qt::WindowFlags flags, QPoint offset)
+{
+    auto *other = new QWidget(nullptr, flags);
+    other->setGeometry(QRect(window->geometry().topLeft() + offset, QSize(200, 120)));
+    other->setAttribute(Qt::WA_ShowWithoutActivating);
+    other->show();
+    activate(window);
+    return other;
 }
 
 }  // namespace
@@ -46,6 +58,17 @@ TEST(VisibleClickTest, RefusesAButtonThatAnotherWindowAPopUpOrAModalDialogHidesO
              return front;
          },
          "in front"},
+        {"an inactive tool window over it",
+         [](QWidget *window, QPushButton *) -> QWidget * { return shownBeside(window, Qt::Tool, QPoint()); },
+         "in front"},
+        {"an inactive window kept on top over it",
+         [](QWidget *window, QPushButton *) -> QWidget * {
+             return shownBeside(window, Qt::Window | Qt::WindowStaysOnTopHint, QPoint());
+         },
+         "in front"},
+        {"a tool window moved aside",
+         [](QWidget *window, QPushButton *) -> QWidget * { return shownBeside(window, Qt::Tool, QPoint(400, 0)); },
+         nullptr},
         {"a modal dialog",
          [](QWidget *window, QPushButton *) -> QWidget * {
              auto *dialog = new QDialog(window);
