@@ -1,5 +1,7 @@
 #include "platform/appkit/ReadingOrderFocus.h"
 
+#include "platform/appkit/Overlay.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
@@ -57,12 +59,29 @@ QList<QWidget *> childrenInReadingOrder(const QWidget *parent)
     return children;
 }
 
-void appendControlsInReadingOrder(const QWidget *parent, QList<QWidget *> &controls)
+// Whether a shown child window (a drawer, a panel) stands over the middle of the control: a
+// person can neither see nor click it there, so Tab passes it by.
+bool underChildWindow(const QWidget *control, const QWidget *window)
+{
+    const QWidget *branch = control;
+    while (branch->parentWidget() && branch->parentWidget() != window)
+        branch = branch->parentWidget();
+    const QObjectList &stacked = window->children();
+    const QPoint middle = control->mapTo(window, control->rect().center());
+    for (qsizetype above = stacked.indexOf(branch) + 1; above < stacked.size(); ++above) {
+        const auto *childWindow = qobject_cast<const Overlay *>(stacked.at(above));
+        if (childWindow && childWindow->isVisible() && childWindow->geometry().contains(middle))
+            return true;
+    }
+    return false;
+}
+
+void appendControlsInReadingOrder(const QWidget *parent, const QWidget *window, QList<QWidget *> &controls)
 {
     for (QWidget *child : childrenInReadingOrder(parent)) {
-        if (takesTabFocus(child))
+        if (takesTabFocus(child) && !underChildWindow(child, window))
             controls.append(child);
-        appendControlsInReadingOrder(child, controls);
+        appendControlsInReadingOrder(child, window, controls);
     }
 }
 
@@ -101,7 +120,7 @@ bool ReadingOrderFocus::eventFilter(QObject *watched, QEvent *event)
 bool ReadingOrderFocus::moveFocus(QWidget *from, bool forward)
 {
     QList<QWidget *> controls;
-    appendControlsInReadingOrder(m_window, controls);
+    appendControlsInReadingOrder(m_window, m_window, controls);
     if (controls.isEmpty())
         return false;
     // The focus may sit in a part of a control (a field's editor): the control counts.

@@ -296,6 +296,11 @@ TEST_F(ExportDrawerClosingTest, TabAndShiftTabWalkTheDrawerInReadingOrder)
     const QStringList backward = walkByTab(3, Qt::ShiftModifier);
     EXPECT_EQ(backward, (QStringList{QStringLiteral("diskHeight"), QStringLiteral("diskWidth"), QStringLiteral("closeButton")}))
         << backward.join(QLatin1Char(' ')).toStdString();
+    // On from the drawer's last control, the round passes over what the drawer covers (each
+    // control Tab reaches must be one a person can click) and comes back to the drawer.
+    walkByTab(3);
+    const QStringList round = walkByTab(40);
+    EXPECT_TRUE(round.contains(QStringLiteral("closeButton"))) << round.join(QLatin1Char(' ')).toStdString();
 }
 
 // Every control of the preferences in reading order, round and back; the sharpening table passes
