@@ -259,7 +259,7 @@ public:
     enum class Scaling { asSet, highQuality };
     platform::imaging::Image cropToSize(QSizeF area, QSizeF global, double scale, Scaling scaling = Scaling::asSet);
     // The picture a crop starts from: the model's (its photo, or the drawing of its own picture).
-    virtual platform::imaging::Image inputImageForSize(QSizeF size);
+    platform::imaging::Image inputImageForSize(QSizeF size);
     // When the crop is made anew: at once; on the next pass of the event loop, however often it
     // is asked for before; or once the changes have paused for cropDelay.
     enum class CropUpdate { now, nextPass, afterPause };

@@ -31,7 +31,6 @@
 #include <mutex>
 
 using platform::foundation::Color;
-using platform::imaging::Image;
 
 namespace {
 
@@ -234,12 +233,6 @@ QImage LMTextholderView::textBitmap(QSizeF size) const
     if (std::min(canvas.width(), canvas.height()) <= 1 || std::min(imageArea().width(), imageArea().height()) <= 1)
         return {};
     return LMTextPicture(textState()).bitmap(size);
-}
-
-Image LMTextholderView::inputImageForSize(QSizeF size)
-{
-    const QImage bitmap = textBitmap(size);
-    return bitmap.isNull() ? emptyCropImage() : Image::fromBitmap(bitmap);
 }
 
 QString LMTextholderView::settingsSubtitle() const

@@ -59,7 +59,6 @@ public:
 
     void setSize(QSizeF size) override;
     void setCanvasSize(QSizeF size) override;
-    platform::imaging::Image inputImageForSize(QSizeF size) override;
     // The text bitmap of the size, or a null image when there is nothing to draw.
     QImage textBitmap(QSizeF size) const;
     double maxCanvasWidth() const override { return textState().maxCanvasWidth(0); }
