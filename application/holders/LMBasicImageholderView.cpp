@@ -9,7 +9,6 @@
 #include "application/package/LMImageFileCheck.h"
 #include "application/package/LMImageLoad.h"
 #include "application/package/LMImageLocator.h"
-#include "application/package/LMPlaceholderFactory.h"
 #include "application/package/LMTemplateCategories.h"
 #include "application/scene/LMTextureRenderer.h"
 
@@ -78,12 +77,6 @@ LMBasicImageholderView::~LMBasicImageholderView()
         effect->setSuccessor(nullptr);
     if (platform::foundation::UndoManager *manager = theme() ? theme()->undoManager() : nullptr)
         manager->removeAllActionsWithTarget(this);
-}
-
-void LMBasicImageholderView::registerWithFactory()
-{
-    LMPlaceholderFactory::setImageHolderMaker(
-        [](LMHolderOwner *theme) { return std::make_shared<LMBasicImageholderView>(theme); });
 }
 
 VXCachedImage::Pointer LMBasicImageholderView::emptyImage()

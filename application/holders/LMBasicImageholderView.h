@@ -76,9 +76,6 @@ public:
     explicit LMBasicImageholderView(LMHolderOwner *theme = nullptr, std::shared_ptr<LMImageholderModel> model = nullptr);
     ~LMBasicImageholderView() override;
 
-    // Makes this class the theme's image holder.
-    static void registerWithFactory();
-
     // The holder's state that this view shows and edits; it outlives the view while it is kept.
     std::shared_ptr<LMImageholderModel> model() const { return m_model; }
     std::shared_ptr<LMHolderState> holderState() const override { return m_model; }

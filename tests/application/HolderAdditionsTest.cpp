@@ -1,5 +1,6 @@
 #include "HolderFixtures.h"
 
+#include "application/holders/LMPlaceholderView.h"
 #include "application/package/LMPlaceholderFactory.h"
 #include "application/package/LMTemplateCategories.h"
 
@@ -15,7 +16,7 @@ protected:
     void SetUp() override
     {
         HolderTest::SetUp();
-        LMBasicImageholderView::registerWithFactory();
+        LMPlaceholderView::registerWithFactory();
     }
     void TearDown() override
     {
