@@ -74,8 +74,8 @@ struct NoActions {
 
 }  // namespace
 
-LMCanvasView::LMCanvasView(QWidget *parent)
-    : LMBasicImageholderView(nullptr, std::make_shared<LMCanvasModel>())
+LMCanvasView::LMCanvasView(QWidget *parent, std::shared_ptr<LMCanvasModel> model)
+    : LMBasicImageholderView(nullptr, model ? std::move(model) : std::make_shared<LMCanvasModel>())
     , m_layer3D(std::make_shared<VX3DLayer>())
     , m_layer3DControls(std::make_shared<VX3DLayer>())
     , m_controlsLayer(std::make_shared<Layer>())

@@ -45,7 +45,9 @@ public:
     // Marks a holder another owner keeps alive: the canvas shows it but lets it go when it closes.
     static constexpr const char *sharedOwnerProperty = "LMSharedOwner";
 
-    explicit LMCanvasView(QWidget *parent = nullptr);
+    // The canvas shows `model`, the theme's; a canvas made alone (an interface file's, a test's)
+    // has a model of its own.
+    explicit LMCanvasView(QWidget *parent = nullptr, std::shared_ptr<LMCanvasModel> model = nullptr);
     ~LMCanvasView() override;
 
     // Makes the class known to interface files, once.
@@ -162,7 +164,7 @@ private:
 
     QColor m_backgroundColor = Qt::white;
     QSizeF m_margin{20, 20};
-    // The canvas's state; the view's model, of the kind this view makes.
+    // The canvas's state: the view's model, of the kind this view shows.
     LMCanvasModel &canvasState() const { return static_cast<LMCanvasModel &>(*model()); }
     std::shared_ptr<VX3DLayer> m_layer3D;
     std::shared_ptr<VX3DLayer> m_layer3DControls;

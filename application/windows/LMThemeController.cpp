@@ -746,7 +746,7 @@ LMCanvasView *LMThemeController::canvasView() const
 
 std::shared_ptr<LMImageholderModel> LMThemeController::canvasModel() const
 {
-    return m_canvasView ? m_canvasView->model() : nullptr;
+    return m_canvasView ? m_canvasModel : nullptr;
 }
 
 VXListView *LMThemeController::placeholderList() const
@@ -768,7 +768,9 @@ void LMThemeController::buildCanvasView()
     // The canvas row must not outlive the canvas it shows.
     clearHolderList();
     delete m_canvasView.data();
-    auto *canvas = new LMCanvasView(aspect);
+    // A new model too: what the canvas read before must not stay in it either.
+    m_canvasModel = std::make_shared<LMCanvasModel>();
+    auto *canvas = new LMCanvasView(aspect, m_canvasModel);
     canvas->setObjectName(QStringLiteral("canvasView"));
     canvas->setUndoEnabled(false);
     // The aspect container keeps the margin; the canvas fills it.

@@ -23,6 +23,7 @@
 #include <vector>
 
 class LMBasicImageholderView;
+class LMCanvasModel;
 class LMCanvasView;
 class LMExportController;
 class LMHolder;
@@ -283,8 +284,8 @@ public:
     QWidget *view();
     // The canvas shown in the view; none before view().
     LMCanvasView *canvasView() const;
-    // The state of that canvas, which the final render and the export draw the background from;
-    // none before view().
+    // The state of that canvas, which the theme makes and the canvas shows; the final render and
+    // the export draw the background from it. None before view().
     std::shared_ptr<LMImageholderModel> canvasModel() const;
     LMWindowController *windowController() const;
     // The export drawer, made on first use.
@@ -368,6 +369,7 @@ private:
     // kept as read (no class shows its kind) has none.
     std::vector<std::shared_ptr<LMHolderState>> m_models;
     std::unique_ptr<LMKeptHolder> m_canvas;
+    std::shared_ptr<LMCanvasModel> m_canvasModel;
     std::shared_ptr<LMHolder> m_markedImageholder;
     std::shared_ptr<LMHolder> m_markedTextholder;
     LMHolder *m_selectedHolder = nullptr;
