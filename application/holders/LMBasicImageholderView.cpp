@@ -155,21 +155,14 @@ VXCachedImage::Pointer LMBasicImageholderView::image()
 
 void LMBasicImageholderView::startLoad(const QString &path)
 {
-    const std::optional<LMImageLoad::Header> header = LMImageLoad::readHeader(path);
+    // The model takes the picture in through finishLoad() once it is read.
+    const std::optional<LMImageLoad::Header> header = m_model->startLoading(path, this);
     if (!header) {
-        setImage(VXCachedImage::cachedImageFile(path, imageStrategy));
+        setImage(m_model->image());
         return;
     }
-    m_model->dropPendingLoad();
-    m_model->setImage(nullptr);
     m_imageExtent = QRectF(QPointF(), header->size);
-    m_model->transform().inside = header->hasAlpha;
     m_colorSpace = QColorSpace(QColorSpace::SRgb);
-    const int generation = ++m_loadGeneration;
-    m_model->setPendingLoad(std::make_unique<LMImageLoad>(path, [this, generation] {
-        if (generation == m_loadGeneration)
-            finishLoad();
-    }, this));
 }
 
 void LMBasicImageholderView::finishLoad()
@@ -186,10 +179,7 @@ void LMBasicImageholderView::finishLoad()
 void LMBasicImageholderView::setImage(VXCachedImage::Pointer image)
 {
     // A newer image replaces one still being read.
-    if (m_model->isLoading()) {
-        m_model->dropPendingLoad();
-        ++m_loadGeneration;
-    }
+    m_model->dropPendingLoad();
     if (m_model->image() && undoManager())
         registerUndo(QStringLiteral("image"), QVariant::fromValue(m_model->image()));
     m_model->setImage(image ? std::move(image) : emptyImage());
@@ -325,8 +315,6 @@ void LMBasicImageholderView::followPhoto(const LMImageholderModel::Replaced &rep
         registerUndo(QStringLiteral("image"), QVariant::fromValue(replaced.image));
     if (manager)
         manager->endUndoGrouping();
-    // A picture still being read was dropped for this one.
-    ++m_loadGeneration;
     showImageTaken();
 }
 

@@ -46,8 +46,8 @@ class OpenSavePanel;
 // the canvas, the placed holders and the text holders.
 //
 // Its state is its model (LMImageholderModel, or the model of its subclass's kind), which it shows
-// and edits; the description it saves is written by that model alone, and it reads one back so
-// that both give an equal holder.
+// and edits; that model reads the holder's description and writes it back alone, so that both give
+// an equal holder, and the view shows what it read.
 // Names from descriptions are only ever looked up inside the package, the copied resources and
 // the application's resources (LMImageLocator). Every change the person makes is undoable
 // through the theme's undo manager, the edits of one drag forming one step. Crops and chain runs
@@ -506,8 +506,7 @@ private:
     int m_effectRuns = 0;
     bool m_wasInWindow = false;
 
-    // The package's image being read; its header already gave extent and alpha.
-    int m_loadGeneration = 0;
+    // Reads the package's image in the background; its header gives extent and alpha at once.
     void startLoad(const QString &path);
     void finishLoad();
 

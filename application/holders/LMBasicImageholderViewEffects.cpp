@@ -7,7 +7,6 @@
 
 #include "library/browsers/VXListView.h"
 #include "library/effects/VXEffectPicker.h"
-#include "library/effects/VXEffectsCatalog.h"
 #include "library/resources/LocalizedText.h"
 #include "platform/appkit/Pasteboard.h"
 #include "platform/foundation/Log.h"
@@ -35,13 +34,8 @@ void LMBasicImageholderView::setupEffects(const QVariantList &settings)
     while (!m_model->effects().empty())
         removeEffectAtIndex(qsizetype(m_model->effects().size()) - 1);
     for (const QVariant &entry : settings) {
-        const QVariantMap dictionary = entry.toMap();
-        std::unique_ptr<VXEffect> effect =
-            entry.typeId() == QMetaType::QVariantMap ? VXEffectsCatalog::effectForSettings(dictionary) : nullptr;
-        if (effect)
+        if (std::unique_ptr<VXEffect> effect = LMImageholderModel::effectFor(entry))
             addEffect(std::move(effect));
-        else
-            Log::warning(QStringLiteral("No effect for dict: %1").arg(PropertyList::description(dictionary)));
     }
     updateCrop(CropUpdate::afterPause);
     if (manager)

@@ -3,8 +3,8 @@
 #include "application/holders/LMImageholderModel.h"
 
 // The canvas's state apart from any view: the image holder's (its background picture), and the
-// vertical field of view the placed holders are seen through. It writes the canvas's proportion
-// and the depth factor of that view into the description with the rest.
+// vertical field of view the placed holders are seen through. It reads and writes the canvas's
+// proportion and the depth factor of that view in the description with the rest.
 class LMCanvasModel : public LMImageholderModel {
 public:
     static inline const QString keyCanvasAspectRatio = QStringLiteral("aspectRatio");
@@ -16,6 +16,9 @@ public:
     // The eye's distance from the canvas in half canvas heights.
     double depthFactor() const;
 
+    // A stored depth factor is read in single precision, as it always was: the angle it gives
+    // must not move between a save and the next opening.
+    std::optional<QString> read(const QVariantMap &description, LMHolderOwner *owner) override;
     QVariantMap describe(QVariantMap *resources, bool suppressImages) const override;
     // The canvas's effects keep its picture inside the canvas.
     QVariantMap effectGlobals(QSizeF size, double scale) const override;

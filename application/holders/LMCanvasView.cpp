@@ -1,7 +1,6 @@
 #include "application/holders/LMCanvasView.h"
 
 #include "application/holders/LMCanvasDrop.h"
-#include "application/package/LMDescriptionValues.h"
 #include "application/scene/LMDropView.h"
 #include "application/scene/LMEnvironment.h"
 #include "application/editing/LMHolderGeometry.h"
@@ -193,6 +192,11 @@ void LMCanvasView::setAspectRatio(double ratio)
     if (!std::isfinite(ratio))
         return;
     LMBasicImageholderView::setAspectRatio(ratio);
+    showAspectRatio();
+}
+
+void LMCanvasView::showAspectRatio()
+{
     if (environment())
         environment()->setRatio(aspectRatio());
     placeInSuperview();
@@ -219,6 +223,11 @@ void LMCanvasView::setFov(double degreesValue)
         return;
     registerUndo(QStringLiteral("fov"), canvasState().fov());
     canvasState().setFov(degreesValue);
+    showFieldOfView();
+}
+
+void LMCanvasView::showFieldOfView()
+{
     NoActions noActions;
     m_layer3DControls->setFov(canvasState().fov());
     m_layer3D->setFov(canvasState().fov());
@@ -247,22 +256,10 @@ void LMCanvasView::setFocalLength(double millimetres)
 
 void LMCanvasView::setupWithDictionary(const QVariantMap &description)
 {
+    // The model reads the canvas's proportion and field of view with the rest.
     LMBasicImageholderView::setupWithDictionary(description);
-    const bool undo = undoEnabled();
-    setUndoEnabled(false);
-    if (const std::optional<double> ratio = LMDescriptionValues::number(description, LMCanvasModel::keyCanvasAspectRatio))
-        setAspectRatio(*ratio);
-    // Stored factors are read in single precision, as they always were: the angle they give
-    // must not move between a save and the next opening.
-    if (const std::optional<double> stored = LMDescriptionValues::number(description, LMCanvasModel::keyDepthFactor)) {
-        const float d = float(*stored);
-        if (d > 0 && std::isfinite(d * d + 1.0f)) {
-            const float root = std::sqrt(d * d + 1.0f);
-            const float angle = std::asin(d / root);
-            setFov(2 * (90 - double(angle) * 180 / std::numbers::pi));
-        }
-    }
-    setUndoEnabled(undo);
+    showAspectRatio();
+    showFieldOfView();
     if (parentWidget())
         updateCrop(CropUpdate::now);
 }

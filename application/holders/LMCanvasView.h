@@ -154,6 +154,9 @@ protected:
 private:
     // The dimmed picture behind the canvas and the scene's background, from the picture shown.
     void showBackdropOf(const VXCachedImage::Pointer &image);
+    // The model's proportion and field of view on the scene and the perspective layers.
+    void showAspectRatio();
+    void showFieldOfView();
     void setup3D();
     void loadControls();
     void updateContainer();

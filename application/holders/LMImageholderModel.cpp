@@ -1,13 +1,16 @@
 #include "application/holders/LMImageholderModel.h"
 
+#include "application/package/LMDescriptionValues.h"
 #include "application/package/LMHolderOwner.h"
 #include "application/package/LMImageLocator.h"
 
+#include "library/effects/VXEffectsCatalog.h"
 #include "library/resources/LocalizedText.h"
 #include "library/resources/ResourceIdentifier.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FreedMemory.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/imaging/ImageFile.h"
 
 #include <QColor>
@@ -15,12 +18,16 @@
 #include <QImage>
 #include <QRandomGenerator>
 
+#include <cmath>
+
 using platform::foundation::Log;
 
 namespace {
 
 const QString resourcesKey = QStringLiteral("Resources");
 const QString noImageFile = QStringLiteral("NoImage.jpg");
+// How many kinds of picture a holder may ask for.
+constexpr int typeCount = 9;
 
 QString photoTitle(const QString &options)
 {
@@ -179,6 +186,145 @@ void LMImageholderModel::keepOtherKeys(const QVariantMap &description)
     m_otherKeys = description;
     for (const QString &key : ownKeys)
         m_otherKeys.remove(key);
+}
+
+std::optional<QString> LMImageholderModel::read(const QVariantMap &description, LMHolderOwner *owner)
+{
+    namespace Values = LMDescriptionValues;
+    keepOtherKeys(description);
+
+    m_imageName = Values::text(description, keyName).value_or(QString());
+    if (m_imageName.isEmpty())
+        m_imageName = owner ? owner->imageNameFor(QStringLiteral("x.jpg")) : QString();
+
+    const LMImageLocator locator(m_bundle);
+    const std::optional<QString> path = locator.pathForImageName(m_imageName);
+    // A package's picture that is a named pipe, a socket or a device is never read: the holder
+    // stays empty, and the log says why.
+    if (!path) {
+        if (const std::optional<QString> kind = locator.notRegularInPackage(m_imageName)) {
+            Log::warning(QStringLiteral("The picture %1 of the document %2 cannot be read: it is %3. Its holder stays empty.")
+                             .arg(m_imageName, m_bundle, *kind));
+        }
+    }
+    const std::optional<double> storedLocation = Values::number(description, keyLocation);
+    if (storedLocation && *storedLocation >= 0 && *storedLocation <= 3 && std::floor(*storedLocation) == *storedLocation)
+        m_imageLocation = int(*storedLocation);
+    else
+        m_imageLocation = path ? LMImageLocator::imageLocationForPath(path) : int(LMImageLocator::resource);
+
+    if (const std::optional<bool> inside = Values::flag(description, keyInside))
+        m_transform.inside = *inside;
+
+    std::optional<QString> file;
+    const VXCachedImage::Pointer image = description.value(keyImage).value<VXCachedImage::Pointer>();
+    if (image || !path) {
+        takePicture(image);
+    } else {
+        m_imageName = m_imageLocation == LMImageLocator::resource ? LMImageLocator::nameBehindResourceFolder(*path)
+                                                                  : QFileInfo(*path).fileName();
+        file = path;
+    }
+
+    m_displayName = displayNameFor(Values::text(description, keyDisplayName).value_or(QString()));
+
+    const std::optional<double> type = Values::number(description, keyType);
+    if (type && *type >= 0 && *type < typeCount && std::floor(*type) == *type)
+        m_imageType = int(*type);
+    else
+        m_imageType = LMImageLocator::imageTypeForImageLocation(m_imageLocation);
+
+    if (const std::optional<QString> cloud = Values::text(description, keyCloud))
+        m_cloudIdentifier = *cloud;
+    if (const std::optional<bool> flipped = Values::flag(description, keyFlipped))
+        m_transform.flipped = *flipped;
+    if (const std::optional<double> scale = Values::number(description, keyScale);
+        scale && LMHolderGeometry::differs(m_transform.scale, *scale))
+        m_transform.scale = LMHolderGeometry::clampedScale(*scale);
+    if (const std::optional<double> rotation = Values::number(description, keyRotation);
+        rotation && LMHolderGeometry::differs(m_transform.rotation, *rotation))
+        m_transform.rotation = LMHolderGeometry::normalisedRotation(*rotation);
+    const QPointF position(Values::number(description, keyX).value_or(m_transform.position.x()),
+                           Values::number(description, keyY).value_or(m_transform.position.y()));
+    if (LMHolderGeometry::differs(m_transform.position.x(), position.x())
+        || LMHolderGeometry::differs(m_transform.position.y(), position.y()))
+        m_transform.position = position;
+    m_isProtected = Values::flag(description, keyProtected).value_or(m_imageType == 1 || m_imageType == 2);
+
+    m_overlay = LMHolderOverlay();
+    m_overlay.setBlendName(Values::text(description, keyOverlayBlend).value_or(QString()));
+    m_overlay.setIntensity(Values::number(description, keyOverlayIntensity));
+    const QString overlayName = Values::text(description, keyOverlayName).value_or(QString());
+    if (VXCachedImage::Pointer overlay = description.value(keyOverlayImage).value<VXCachedImage::Pointer>())
+        m_overlay.setStoredImage(std::move(overlay), overlayName);
+    else if (!overlayName.isEmpty())
+        m_overlay.take(LMHolderOverlay::find(overlayName, m_bundle, false));
+    return file;
+}
+
+void LMImageholderModel::readAlone(const QVariantMap &description, LMHolderOwner *owner, const QObject *context)
+{
+    if (const std::optional<QString> file = read(description, owner))
+        startLoading(*file, context);
+    m_effects.clear();
+    for (const QVariant &settings : effectChainSettings(description)) {
+        if (std::unique_ptr<VXEffect> effect = effectFor(settings))
+            m_effects.push_back(std::move(effect));
+    }
+}
+
+QVariantList LMImageholderModel::effectChainSettings(const QVariantMap &description)
+{
+    QVariantList settings;
+    for (const QVariantMap &entry : LMDescriptionValues::dictionaries(description, keyEffects))
+        settings.append(entry);
+    return settings;
+}
+
+std::unique_ptr<VXEffect> LMImageholderModel::effectFor(const QVariant &entry)
+{
+    const QVariantMap dictionary = entry.toMap();
+    std::unique_ptr<VXEffect> effect =
+        entry.typeId() == QMetaType::QVariantMap ? VXEffectsCatalog::effectForSettings(dictionary) : nullptr;
+    if (!effect)
+        Log::warning(QStringLiteral("No effect for dict: %1").arg(platform::foundation::PropertyList::description(dictionary)));
+    return effect;
+}
+
+void LMImageholderModel::takePicture(VXCachedImage::Pointer image)
+{
+    dropPendingLoad();
+    m_image = image ? std::move(image) : emptyImage();
+    m_transform.inside = m_image->hasTransparency();
+}
+
+std::optional<LMImageLoad::Header> LMImageholderModel::startLoading(const QString &path, const QObject *context)
+{
+    const std::optional<LMImageLoad::Header> header = LMImageLoad::readHeader(path);
+    if (!header) {
+        takePicture(VXCachedImage::cachedImageFile(path, pictureStrategy));
+        return std::nullopt;
+    }
+    m_image = nullptr;
+    m_transform.inside = header->hasAlpha;
+    if (m_load && m_loadPath == path)
+        return header;
+    auto ticket = std::make_shared<int>();
+    auto load = std::make_unique<LMImageLoad>(path, [this, held = std::weak_ptr<int>(ticket)] {
+        if (!held.expired())
+            finishLoading();
+    }, context);
+    setPendingLoad(std::move(load));
+    m_loadPath = path;
+    m_loadTicket = std::move(ticket);
+    return header;
+}
+
+void LMImageholderModel::setPendingLoad(std::unique_ptr<LMImageLoad> load)
+{
+    m_load = std::move(load);
+    m_loadPath.clear();
+    m_loadTicket.reset();
 }
 
 VXCachedImage::Pointer LMImageholderModel::waitForPicture()

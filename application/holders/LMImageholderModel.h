@@ -20,6 +20,7 @@
 #include <vector>
 
 class LMHolderOwner;
+class QObject;
 
 // What one image holder is, apart from any view that shows it: which picture under which name,
 // where that picture comes from, how it lies, turns and is mirrored inside the holder, its
@@ -120,15 +121,35 @@ public:
     // Keeps the keys of `description` that are not the image holder's own.
     void keepOtherKeys(const QVariantMap &description);
 
+    // Reads the holder's keys of a description, each value's kind checked; the keys it does not
+    // read are kept. A picture without a name is named by `owner` (without one it stays unnamed).
+    // The picture the description brings, or the empty picture when it names none that can be
+    // read, is taken at once; a file's picture is not: its path is answered, for the caller to
+    // read it (startLoading). Neither is the effect chain made here (effectChainSettings).
+    virtual std::optional<QString> read(const QVariantMap &description, LMHolderOwner *owner);
+    // The whole description read with no view: the picture of a file read in the background (see
+    // startLoading), the effect chain made.
+    void readAlone(const QVariantMap &description, LMHolderOwner *owner, const QObject *context);
+    // The settings of the effects a description chains, in order.
+    static QVariantList effectChainSettings(const QVariantMap &description);
+    // The effect for one entry of a chain's settings; none, with a warning, for an entry no
+    // effect reads.
+    static std::unique_ptr<VXEffect> effectFor(const QVariant &entry);
+    // Reads the picture file: in the background when its header gives the size and alpha at once
+    // (answered), else at once, the empty picture when it cannot be read. The same file already
+    // being read goes on being read. Once read in the background, the picture is taken in as
+    // finishLoading() does, on the main queue, unless `context` is gone.
+    std::optional<LMImageLoad::Header> startLoading(const QString &path, const QObject *context);
+
     // The holder's description. Without `resources` it is a copy in memory: the pictures as
     // objects and the location included. With them, the picture of a file from outside and the
     // overlay of the person's own file go into `resources` (unless `suppressImages`), and the
     // effects' files are listed under "Resources".
     QVariantMap describe(QVariantMap *resources, bool suppressImages) const override;
     // The picture being read for the holder in the background, which describing it waits for.
-    void setPendingLoad(std::unique_ptr<LMImageLoad> load) { m_load = std::move(load); }
+    void setPendingLoad(std::unique_ptr<LMImageLoad> load);
     bool isLoading() const { return m_load != nullptr; }
-    void dropPendingLoad() { m_load.reset(); }
+    void dropPendingLoad() { setPendingLoad(nullptr); }
     // Waits for the picture being read and answers it, the load done; none when nothing was
     // being read or the file could not be read.
     VXCachedImage::Pointer waitForPicture();
@@ -181,6 +202,13 @@ private:
     std::vector<std::unique_ptr<VXEffect>> m_effects;
     QVariantMap m_otherKeys;
     std::unique_ptr<LMImageLoad> m_load;
+    // The file being read, and what the end of that read holds on to: a read dropped or replaced
+    // lets it go, and its end then takes nothing in.
+    QString m_loadPath;
+    std::shared_ptr<int> m_loadTicket;
+    // The picture taken as the holder's: the empty one for none; whether it is drawn inside
+    // follows its transparency.
+    void takePicture(VXCachedImage::Pointer image);
     std::function<void()> m_beforeDescribing;
     std::function<void()> m_finishingLoad;
     std::function<void(const Replaced &)> m_photoTaken;

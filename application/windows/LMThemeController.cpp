@@ -79,6 +79,7 @@ bool isInsideApplication(const QString &packagePath)
 LMThemeController::LMThemeController()
     : m_loadBundle(blankWidescreenTemplate())
     , m_canvas(std::make_unique<LMKeptHolder>())
+    , m_canvasModel(std::make_shared<LMCanvasModel>())
 {
     // The fonts the templates name come with the program (once per process).
     VXFontLoader::loadFontsBundle();
@@ -191,8 +192,11 @@ void LMThemeController::loadThemeDescription(const QVariantMap &description)
     if (isInsideApplication(m_loadBundle) && m_descriptionString.endsWith(QStringLiteral(".Description")))
         m_descriptionString = stored;
 
-    m_canvas->setBundle(m_loadBundle);
-    m_canvas->setupWithDictionary(canvasSetting);
+    // The canvas's model, read here with no view: a canvas shown reads the description into it
+    // again, as every holder does. The stored picture keeps its name and takes none from the theme.
+    m_canvasModel = std::make_shared<LMCanvasModel>();
+    m_canvasModel->setBundle(m_loadBundle);
+    m_canvasModel->readAlone(canvasSetting, nullptr, this);
     m_canvasSetting = canvasSetting;
     buildCanvasView();
     m_isProtected = Values::flag(description, QStringLiteral("ThemeProtected")).value_or(true);
@@ -453,8 +457,9 @@ std::shared_ptr<LMHolderState> LMThemeController::modelOf(const LMHolder *holder
     const qsizetype row = indexForPlaceholder(holder);
     if (row != notFound)
         return m_models.at(static_cast<size_t>(row - fixed));
-    const bool ownHolder = holder && (holder == canvasHolder() || holder == m_canvas.get() || holder == m_markedImageholder.get()
-                                      || holder == m_markedTextholder.get());
+    if (holder && (holder == canvasHolder() || holder == m_canvas.get()))
+        return m_canvasModel;
+    const bool ownHolder = holder && (holder == m_markedImageholder.get() || holder == m_markedTextholder.get());
     return ownHolder ? holder->holderState() : nullptr;
 }
 
@@ -601,9 +606,8 @@ QVariantMap LMThemeController::saveDescriptionWithResources(QVariantMap &resourc
         placeholders.append(descriptionOf(*holder, &resources, suppressImages));
     description.insert(QStringLiteral("Placeholders"), placeholders);
     description.insert(QStringLiteral("ThemeProtected"), m_isProtected);
-    // The canvas on show writes itself as every holder does: its picture, effects, turn and
-    // field of view as they are now. Without a view nothing can change it, and the description
-    // read is kept.
+    // The canvas's model writes it as every holder's does: its picture, effects, turn and field
+    // of view as they are now.
     QVariantMap canvas = descriptionOf(*canvasHolder(), &resources, suppressImages);
     canvas.insert(QStringLiteral("aspectRatio"), m_aspectRatio);
     description.insert(QStringLiteral("CanvasSetting"), canvas);
@@ -746,7 +750,7 @@ LMCanvasView *LMThemeController::canvasView() const
 
 std::shared_ptr<LMImageholderModel> LMThemeController::canvasModel() const
 {
-    return m_canvasView ? m_canvasModel : nullptr;
+    return m_canvasModel;
 }
 
 VXListView *LMThemeController::placeholderList() const
@@ -768,8 +772,6 @@ void LMThemeController::buildCanvasView()
     // The canvas row must not outlive the canvas it shows.
     clearHolderList();
     delete m_canvasView.data();
-    // A new model too: what the canvas read before must not stay in it either.
-    m_canvasModel = std::make_shared<LMCanvasModel>();
     auto *canvas = new LMCanvasView(aspect, m_canvasModel);
     canvas->setObjectName(QStringLiteral("canvasView"));
     canvas->setUndoEnabled(false);
@@ -848,8 +850,7 @@ void LMThemeController::changeCanvasAspectRatio(double ratio)
 
 double LMThemeController::canvasDepthFactor() const
 {
-    // A canvas not shown yet has the scene's default field of view of 60 degrees.
-    return m_canvasView ? m_canvasView->depthFactor() : std::sqrt(3.0);
+    return m_canvasModel->depthFactor();
 }
 
 LMThemeController::Render LMThemeController::imageWithSize(const QSizeF &size, bool isPreview,
@@ -881,7 +882,7 @@ LMThemeController::Render LMThemeController::imageWithSize(const QSizeF &size, b
     }
     platform::imaging::Image background;
     if (const std::shared_ptr<LMImageholderModel> canvas = canvasModel()) {
-        const QImage shown = pictures ? m_canvasView->shownPictureFor(size) : QImage();
+        const QImage shown = pictures && m_canvasView ? m_canvasView->shownPictureFor(size) : QImage();
         if (shown.isNull()) {
             background = LMHolderRenderer(*canvas).pictureForCanvas(size, highQuality);
         } else {

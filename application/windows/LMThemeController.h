@@ -53,9 +53,9 @@ class UndoManager;
 // description saved and read again gives the same theme. Main thread only.
 //
 // The holder list is row 0 for the canvas and rows 1… for the holders (`fixed` is 1), each shown
-// by its LMListEntry; selecting a row selects its holder in the window. The canvas is saved from its stored
-// description; the view shows a canvas built from that description, with the placed holders as
-// its subviews. The holder list owns the holders (shared): the canvas only shows them and lets
+// by its LMListEntry; selecting a row selects its holder in the window. The canvas's model is read
+// from the description and saves the canvas, with or without a view; the view shows a canvas on
+// that model, with the placed holders as its subviews. The holder list owns the holders (shared): the canvas only shows them and lets
 // them go when it closes, never deleting them.
 class VXHintController;
 
@@ -130,7 +130,7 @@ public:
     static int featuresForHolder(const LMHolder &holder);
     // The selected holder while it is the canvas or in the list; none otherwise.
     LMHolder *selectedHolder() const;
-    // The canvas as a holder: the one shown, else the one read from the description.
+    // The canvas as a holder: the one shown, else one that only stands for the canvas's row.
     LMHolder *canvasHolder() const;
     // The selected row: 0 for the canvas, notFound without a selection.
     qsizetype selectedRow() const;
@@ -284,8 +284,9 @@ public:
     QWidget *view();
     // The canvas shown in the view; none before view().
     LMCanvasView *canvasView() const;
-    // The state of that canvas, which the theme makes and the canvas shows; the final render and
-    // the export draw the background from it. None before view().
+    // The state of the canvas, which the theme makes from the description it reads and the canvas
+    // view shows; the final render and the export draw the background from it, with or without
+    // a view.
     std::shared_ptr<LMImageholderModel> canvasModel() const;
     LMWindowController *windowController() const;
     // The export drawer, made on first use.

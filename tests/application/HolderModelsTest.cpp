@@ -1,7 +1,9 @@
 // Every holder of a package the theme reads has its model in the theme: the holders it keeps as
-// read, the default holders no row shows, and the holders its views show, with no window.
+// read, the default holders no row shows, the holders its views show and the canvas, with no
+// window.
 #include "ApplicationFixtures.h"
 
+#include "application/holders/LMCanvasModel.h"
 #include "application/holders/LMImageholderModel.h"
 #include "application/holders/LMPlaceholderView.h"
 #include "application/holders/LMTextholderModel.h"
@@ -10,6 +12,7 @@
 #include "application/package/LMPlaceholderFactory.h"
 #include "application/windows/LMThemeController.h"
 
+#include "library/effects/LibraryFilters.h"
 #include "platform/foundation/UndoManager.h"
 
 #include <QTemporaryDir>
@@ -101,6 +104,48 @@ TEST_F(HolderModelsTest, TheViewsOfAReadPackageShowTheModelsTheThemeKeepsOfTheir
     // A holder the theme does not have has no model there.
     LMPlaceholderView stranger;
     EXPECT_FALSE(theme.modelOf(&stranger));
+}
+
+// The canvas's model is the theme's, read from the package before any view exists: it holds the
+// canvas's picture, turn, effects and field of view, and writes the canvas back as it was read.
+TEST_F(HolderModelsTest, TheCanvasOfAReadPackageHasItsModelBeforeAnyViewAndIsSavedUnchanged)
+{
+    registerLibraryFilters();
+    const QVariantMap invert{{QStringLiteral("name"), QStringLiteral("Invert")},
+                             {QStringLiteral("isEnabled"), true},
+                             {QStringLiteral("resource"), QVariantMap()}};
+    const QVariantMap canvas{{LMImageholderModel::keyName, QStringLiteral("NoImage.jpg")},
+                             {LMImageholderModel::keyDisplayName, QStringLiteral("Evening sky")},
+                             {LMImageholderModel::keyType, 1},
+                             {LMImageholderModel::keyProtected, false},
+                             {LMImageholderModel::keyInside, false},
+                             {LMImageholderModel::keyFlipped, true},
+                             {LMImageholderModel::keyScale, 1.5},
+                             {LMImageholderModel::keyRotation, 90.0},
+                             {LMImageholderModel::keyX, 0.25},
+                             {LMImageholderModel::keyY, 0.75},
+                             {LMImageholderModel::keyEffects, QVariantList{invert}},
+                             {LMCanvasModel::keyCanvasAspectRatio, 1.5},
+                             {LMCanvasModel::keyDepthFactor, LMCanvasModel().depthFactor()},
+                             {QStringLiteral("madeBy"), QStringLiteral("a later version")}};
+    const QVariantMap description{{QStringLiteral("CanvasSetting"), canvas}};
+    theme.showPackage(writePackage(folder.filePath(QStringLiteral("Canvas.Quorvanta")), description), description);
+
+    ASSERT_FALSE(theme.canvasView());
+    const auto model = std::dynamic_pointer_cast<LMCanvasModel>(theme.canvasModel());
+    ASSERT_TRUE(model);
+    EXPECT_EQ(theme.modelOf(theme.canvasHolder()), model);
+    EXPECT_EQ(model->displayName(), QStringLiteral("Evening sky"));
+    EXPECT_DOUBLE_EQ(model->transform().rotation, 90);
+    ASSERT_EQ(model->effects().size(), 1U);
+    EXPECT_EQ(model->effects().front()->name(), QStringLiteral("Invert"));
+    EXPECT_DOUBLE_EQ(model->fov(), 60);
+
+    QVariantMap resources;
+    const QVariantMap saved = theme.saveDescriptionWithResources(resources, false).value(QStringLiteral("CanvasSetting")).toMap();
+    for (const QString &key : canvas.keys())
+        EXPECT_EQ(saved.value(key), canvas.value(key)) << key.toStdString();
+    EXPECT_EQ(saved, canvas);
 }
 
 TEST(HolderModelNaming, AModelWithoutAPictureNameIsGivenOneLikeItsPictureAndANamedOneKeepsItsName)
