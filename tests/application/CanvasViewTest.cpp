@@ -52,6 +52,17 @@ TEST_F(CanvasTest, StoredDepthFactorsGiveTheFieldOfViewInSinglePrecision)
     }
 }
 
+// The shape and the field of view a canvas reads are the ones it is drawn in: its frame in the
+// window, and the perspective its holders and their controls are seen through.
+TEST_F(CanvasTest, ACanvasIsDrawnInTheShapeAndFieldOfViewItReads)
+{
+    canvas->setupWithDictionary({{QStringLiteral("aspectRatio"), 2.0}, {QStringLiteral("depthFactor"), 1.0}});
+    EXPECT_NEAR(canvas->fov(), 90, 1e-4);
+    EXPECT_EQ(canvas->size(), QSize(1000, 500));
+    for (const std::shared_ptr<VX3DLayer> &perspective : {canvas->layer3D(), canvas->layer3DControls()})
+        EXPECT_NEAR(perspective->fov(), 90, 1e-4);
+}
+
 TEST_F(CanvasTest, ANewCanvasSavesItsRatioAndDepthFactor)
 {
     LMCanvasView fresh;
