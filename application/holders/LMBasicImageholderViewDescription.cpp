@@ -31,7 +31,9 @@ void LMBasicImageholderView::setupWithDictionary(const QVariantMap &description)
     m_model->keepOtherKeys(description);
 
     m_model->setImageName(LMDescriptionValues::text(description, Keys::keyName).value_or(QString()));
-    if (m_model->imageName().isEmpty())
+    // A holder that draws its own picture (a text) never stores one: a name would be a file the
+    // package lacks.
+    if (m_model->imageName().isEmpty() && !m_model->drawsOwnPicture())
         m_model->setImageName(newImageName(QStringLiteral("x.jpg")));
 
     const std::optional<QString> path = pathForImageName(m_model->imageName());
