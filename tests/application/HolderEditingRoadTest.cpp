@@ -1167,7 +1167,9 @@ TEST_F(HolderEditingRoadTest, ASavedPackageNamesOnlyPicturesItHoldsAndTheCanvasP
     EXPECT_TRUE(QFileInfo::exists(saved + QLatin1Char('/') + canvasName));
 
     // Closed by File › Close and opened again by File › Open…: the canvas shows the photo.
-    choose(document, QStringLiteral("menuFile"), QStringLiteral("actionClose"));
+    // Not by choose(): the closed document is gone once the menu has done its work.
+    chooseFromMenu(windowOf(document), QStringLiteral("menuFile"), item(document, QStringLiteral("actionClose")));
+    document = nullptr;
     ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->documents().empty(); }));
     settleEvents();
     LMDocument *reopened = open(saved);
