@@ -173,7 +173,9 @@ double maxCanvasWidth(QSizeF image, QSizeF canvas, QSizeF holderSize, double ima
     const double iw = image.width();
     const double ih = image.height();
     const double A = canvas.width() / canvas.height();
-    const double k = (canvas.width() * holderSize.width()) / (canvas.height() * holderSize.height() / A);
+    // The holder's own width to height in pixels: its sizes are fractions of the canvas's width
+    // and height, so the canvas ratio counts once.
+    const double k = (canvas.width() * holderSize.width()) / (canvas.height() * holderSize.height());
     const double w1 = std::min(iw, ih * k);
     const double h1 = std::min(ih, iw / k);
     double m = imageScale;

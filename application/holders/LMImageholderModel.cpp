@@ -194,7 +194,9 @@ std::optional<QString> LMImageholderModel::read(const QVariantMap &description, 
     keepOtherKeys(description);
 
     m_imageName = Values::text(description, keyName).value_or(QString());
-    if (m_imageName.isEmpty())
+    // A holder that draws its own picture (a text) never stores one: a name would be a file the
+    // package lacks.
+    if (m_imageName.isEmpty() && !drawsOwnPicture())
         m_imageName = owner ? owner->imageNameFor(QStringLiteral("x.jpg")) : QString();
 
     const LMImageLocator locator(m_bundle);
@@ -421,9 +423,12 @@ QVariantMap LMImageholderModel::describe(QVariantMap *resources, bool suppressIm
     if (m_image) {
         if (!resources)
             description.insert(keyImage, QVariant::fromValue(m_image));
-        else if (m_imageLocation == LMImageLocator::outside && !suppressImages)
+        else if (m_imageLocation == LMImageLocator::outside && !suppressImages && !m_imageName.isEmpty())
             resources->insert(m_imageName, QVariant::fromValue(m_image));
-        description.insert(keyName, m_imageName);
+        // A holder showing no picture of its own under no name (a canvas without a background)
+        // names none, as it was read.
+        if (!m_imageName.isEmpty())
+            description.insert(keyName, m_imageName);
     }
     description.insert(keyEffects, effectsSettings());
     return description;
@@ -431,7 +436,7 @@ QVariantMap LMImageholderModel::describe(QVariantMap *resources, bool suppressIm
 
 std::optional<QString> LMImageholderModel::giveMissingName(const std::function<QString(const QString &like)> &nameFor)
 {
-    if (!m_imageName.isEmpty())
+    if (!m_imageName.isEmpty() || m_imageLocation != LMImageLocator::outside)
         return std::nullopt;
     const QString had = m_imageName;
     m_imageName = nameFor(m_transform.inside ? QStringLiteral("x.png") : QStringLiteral("x.jpg"));

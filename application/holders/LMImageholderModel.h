@@ -159,9 +159,10 @@ public:
     void setBeforeDescribing(std::function<void()> work) { m_beforeDescribing = std::move(work); }
     // The description once that work is done: what saving and copying write.
     QVariantMap completeDescription(QVariantMap *resources, bool suppressImages) override;
-    // Names the picture when it has no name, by `nameFor` asked for a name like "x.png" (a
-    // picture with transparency) or "x.jpg"; answers the name it had, for the undo step, or
-    // nothing when it had one.
+    // Names the person's own picture when it has no name, by `nameFor` asked for a name like
+    // "x.png" (a picture with transparency) or "x.jpg"; answers the name it had, for the undo
+    // step, or nothing when it had one. A picture from anywhere else is never written into the
+    // package, so it takes no name there: the package would name a file it does not hold.
     std::optional<QString> giveMissingName(const std::function<QString(const QString &like)> &nameFor);
     // A name not among `names`: no name gives 8 random characters; a missing extension is "png".
     static QString uniqueName(const std::optional<QString> &name, const QStringList &names);

@@ -108,9 +108,10 @@ TEST_F(DocumentPackageTest, ADocumentFromATemplateIsEditedAndSavesExactlyItsPack
                            QStringLiteral("QuickLook/Preview.jpg"), QStringLiteral("QuickLook/Thumbnail.jpg")}));
     EXPECT_EQ(inode(package + QStringLiteral("/QuickLook/Preview.jpg")), inode(package + QStringLiteral("/QuickLook/Thumbnail.jpg")));
     const QVariantMap description = readPackageDescription(package);
-    // No name given is given again: the counter lies past both photos' (the canvas on show may
-    // take the next one for its picture as it is first described).
-    EXPECT_GE(description.value("MaxImageNumber").toInt(), 3);
+    // No name given is given again: the counter lies just past both photos'. The canvas on show,
+    // which has no picture, takes no number and names no file the package lacks.
+    EXPECT_EQ(description.value("MaxImageNumber").toInt(), 3);
+    EXPECT_FALSE(description.value("CanvasSetting").toMap().contains(QStringLiteral("image.name")));
     EXPECT_EQ(description.value("Placeholders").toList().size(), 2);
 
     // A photo no holder shows any more leaves the package with the next save; the other file

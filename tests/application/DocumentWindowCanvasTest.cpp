@@ -94,8 +94,7 @@ TEST_F(DocumentWindowCanvasTest, TheWindowShowsTheCanvasWithItsHoldersAndSavesTh
     controller->setSelectedView(nullptr);
 
     // Showing the theme changes nothing of what it saves but the canvas, now written by the
-    // canvas shown, which keeps every value the template gave it. (A canvas without a picture
-    // is given a user image name on its first save, as every holder is.)
+    // canvas shown, which keeps every value the template gave it.
     QVariantMap shownDescription = description(*shown->theme());
     QVariantMap unshownDescription = description(*unshown->theme());
     const QVariantMap shownCanvas = shownDescription.take(QStringLiteral("CanvasSetting")).toMap();

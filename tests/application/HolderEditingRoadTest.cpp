@@ -1103,3 +1103,79 @@ TEST_F(HolderEditingRoadTest, APhotoPastedBesideATemplatesTextHolderIsSavedWithT
     };
     EXPECT_EQ(bytes(saved + QLatin1Char('/') + name), bytes(cameraPhoto()));
 }
+
+// Saved by File › Save, the package names only pictures it holds: the canvas of a blank
+// template, which shows no photo, names none and takes no user image number; a photo dropped
+// onto the canvas is written with the package and is the canvas's again when it is reopened.
+TEST_F(HolderEditingRoadTest, ASavedPackageNamesOnlyPicturesItHoldsAndTheCanvasPhotoComesBack)
+{
+    LMDocument *document = openTemplate(QStringLiteral("Blank - Widescreen"));
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(addPhotoHolder(document));
+    const QString saved = folder.filePath(QStringLiteral("Named.Quorvanta"));
+    {
+        const auto answer = typeIntoNextPanel(saved);
+        choose(document, QStringLiteral("menuFile"), QStringLiteral("actionSave"));
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return answer->answered; })) << "no save panel";
+    }
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&] {
+        return QFileInfo::exists(saved + QStringLiteral("/Description.plist")) && !document->isDocumentEdited();
+    }));
+    // The user images the description names and the package lacks, one after the other.
+    const auto namedButMissing = [&saved] {
+        const QVariantMap description = readPackageDescription(saved);
+        QVariantList holders = description.value(QStringLiteral("Placeholders")).toList();
+        holders.append(description.value(QStringLiteral("CanvasSetting")));
+        for (const QString &key : {QStringLiteral("DefaultImageholder"), QStringLiteral("DefaultTextholder")})
+            holders.append(description.value(key));
+        QStringList missing;
+        for (const QVariant &holder : std::as_const(holders)) {
+            const QString name = holder.toMap().value(QStringLiteral("image.name")).toString();
+            if (name.startsWith(QStringLiteral("QRX-I#")) && !QFileInfo::exists(saved + QLatin1Char('/') + name))
+                missing.append(name);
+        }
+        return missing.join(QLatin1Char(' ')).toStdString();
+    };
+    EXPECT_EQ(namedButMissing(), "");
+    EXPECT_FALSE(readPackageDescription(saved).value(QStringLiteral("CanvasSetting")).toMap().contains(QStringLiteral("image.name")));
+    // The one photo took the first number; the next is 2.
+    EXPECT_EQ(readPackageDescription(saved).value(QStringLiteral("MaxImageNumber")).toInt(), 2);
+
+    // A photo dropped onto the canvas where no holder stands, saved again by File › Save.
+    LMCanvasView *canvas = document->theme()->canvasView();
+    QPoint free;
+    for (int y = 10; y < canvas->height() && free.isNull(); y += 10)
+        for (int x = 10; x < canvas->width() && free.isNull(); x += 10)
+            if (canvas->hitTestInCanvas(QPointF(x, y)) == canvas)
+                free = {x, y};
+    ASSERT_FALSE(free.isNull());
+    const QString background = folder.filePath(QStringLiteral("beach.jpg"));
+    QImage beach(90, 50, QImage::Format_RGB32);
+    beach.fill(Qt::darkCyan);
+    ASSERT_TRUE(beach.save(background));
+    ASSERT_TRUE(dropFile(canvas, free, background));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([canvas] { return canvas->imageExtent().size() == QSizeF(90, 50); }));
+    const QString canvasName = canvas->imageName();
+    EXPECT_TRUE(canvasName.startsWith(QStringLiteral("QRX-I#"))) << canvasName.toStdString();
+    // The drop's undo step closes with the event: then the window counts the change.
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([document] { return document->isDocumentEdited(); }));
+    choose(document, QStringLiteral("menuFile"), QStringLiteral("actionSave"));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([document] { return !document->isDocumentEdited(); }));
+    EXPECT_EQ(namedButMissing(), "");
+    EXPECT_EQ(readPackageDescription(saved).value(QStringLiteral("CanvasSetting")).toMap().value(QStringLiteral("image.name")).toString(),
+              canvasName);
+    EXPECT_TRUE(QFileInfo::exists(saved + QLatin1Char('/') + canvasName));
+
+    // Closed by File › Close and opened again by File › Open…: the canvas shows the photo.
+    // Not by choose(): the closed document is gone once the menu has done its work.
+    chooseFromMenu(windowOf(document), QStringLiteral("menuFile"), item(document, QStringLiteral("actionClose")));
+    document = nullptr;
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->documents().empty(); }));
+    settleEvents();
+    LMDocument *reopened = open(saved);
+    ASSERT_TRUE(reopened);
+    LMCanvasView *shown = reopened->theme()->canvasView();
+    EXPECT_EQ(shown->imageName(), canvasName);
+    ASSERT_TRUE(shown->image());
+    EXPECT_EQ(shown->image()->pixelSize(), QSizeF(90, 50));
+}

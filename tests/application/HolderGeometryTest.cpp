@@ -138,6 +138,39 @@ TEST(HolderGeometry, TheLargestCanvasWidthShowsTheImageAtItsOwnSize)
     EXPECT_NEAR(maxCanvasWidth({1000, 1000}, {400, 400}, {0.5, 0.5}, 1.0, true), 2000, 1e-9);
 }
 
+// On a canvas that is not square the holder's sizes are fractions of two different lengths: at
+// the width found, the crop of the holder on that canvas draws the image at its own size.
+TEST(HolderGeometry, OnAWideOrTallCanvasTheLargestWidthDrawsTheImageAtItsOwnSize)
+{
+    struct Case {
+        const char *name;
+        QSizeF image;
+        QSizeF canvas;
+        QSizeF holder;
+        double scale;
+        bool inside;
+        double width;
+    } cases[] = {
+        {"3:2 photo filling a 3:2 holder on a 3:2 canvas", {300, 200}, {600, 400}, {0.3, 0.3}, 1.0, false, 1000},
+        {"square photo filling a square holder on a 2:1 canvas", {1000, 1000}, {800, 400}, {0.5, 1}, 1.0, false, 2000},
+        {"square photo filling a square holder on a 1:2 canvas", {1000, 1000}, {400, 800}, {1, 0.5}, 1.0, false, 1000},
+        {"2:1 photo inside a square holder on a 2:1 canvas", {2000, 1000}, {800, 400}, {0.5, 1}, 1.0, true, 4000},
+        {"square photo zoomed twice in half a 16:9 canvas", {900, 900}, {1600, 900}, {0.5, 1}, 2.0, false, 800},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const double width = maxCanvasWidth(c.image, c.canvas, c.holder, c.scale, c.inside);
+        EXPECT_NEAR(width, c.width, 1e-9);
+        const double height = width * c.canvas.height() / c.canvas.width();
+        ImageTransform transform;
+        transform.scale = c.scale;
+        transform.inside = c.inside;
+        const CropPlan plan = cropPlan(QRectF(QPointF(), c.image),
+                                       {c.holder.width() * width, c.holder.height() * height}, 1.0, transform, true);
+        EXPECT_NEAR(plan.lanczosScale, 1.0, 1e-9);
+    }
+}
+
 TEST(HolderGeometry, TheWatermarkNarrowsOnWideCanvases)
 {
     struct Case {

@@ -9,6 +9,7 @@
 #include "application/holders/LMTextholderModel.h"
 #include "application/holders/LMTextholderView.h"
 #include "application/package/LMHolderState.h"
+#include "application/package/LMImageLocator.h"
 #include "application/package/LMPlaceholderFactory.h"
 #include "application/windows/LMThemeController.h"
 
@@ -156,14 +157,19 @@ TEST(HolderModelNaming, AModelWithoutAPictureNameIsGivenOneLikeItsPictureAndANam
         bool transparent;
         std::optional<QString> had;
         QString named;
+        int location = LMImageLocator::outside;
     } cases[] = {{"no name, opaque", QString(), false, QString(), QStringLiteral("given x.jpg")},
                  {"no name, with transparency", QString(), true, QString(), QStringLiteral("given x.png")},
                  {"an empty name", QStringLiteral(""), false, QStringLiteral(""), QStringLiteral("given x.jpg")},
-                 {"a name", QStringLiteral("Own.jpg"), false, std::nullopt, QStringLiteral("Own.jpg")}};
+                 {"a name", QStringLiteral("Own.jpg"), false, std::nullopt, QStringLiteral("Own.jpg")},
+                 // A picture the package never holds (the empty one of a canvas without a
+                 // background) is not named after a file of the package.
+                 {"no name, not the person's", QString(), false, std::nullopt, QString(), LMImageLocator::resource}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         LMImageholderModel model;
         model.setImageName(c.name);
+        model.setImageLocation(c.location);
         model.transform().inside = c.transparent;
         const std::optional<QString> had =
             model.giveMissingName([](const QString &like) { return QStringLiteral("given ") + like; });

@@ -232,6 +232,26 @@ protected:
         QApplication::setActiveWindow(window);
         pump();
     }
+    // Arrange › Merge for the selected holder, and Continue clicked in the alert it brings: the
+    // alert's message, once the merged holder has taken the two holders' place (empty when no
+    // alert came or the merge did not happen).
+    QString mergeThroughMenu()
+    {
+        QString asked;
+        NextModalDialog<platform::appkit::Alert> alert([&asked](platform::appkit::Alert *shown) {
+            QPushButton *proceed = shown->buttons().value(0);
+            ASSERT_TRUE(proceed);
+            ASSERT_EQ(proceed->text(), QStringLiteral("Continue"));
+            asked = shown->informativeText();
+            ASSERT_TRUE(clickVisible(proceed, proceed->rect().center()));
+        });
+        const size_t before = theme->holders().size();
+        auto *window = qobject_cast<QMainWindow *>(document->window());
+        applicationtest::chooseFromMenu(window, QStringLiteral("menuArrange"), menuItemFor(QStringLiteral("mergePlaceholder:")));
+        if (!testsupport::spinEventLoopUntil([this, before] { return theme->holders().size() == before - 1; }) || !alert.shown())
+            return {};
+        return asked;
+    }
     // Selects as the person does: a click on the row's title (a row already selected stays so),
     // or for nothing (-1) a click on the empty backdrop around the canvas.
     void select(qsizetype index)
@@ -675,18 +695,8 @@ TEST_F(ThemeEditingTest, ATextHolderMergedThroughTheMenuIsNamedByItsTextAndMadeA
     select(3);
     EXPECT_EQ(seen("mergePlaceholder:").text, QStringLiteral("Merge 'Words' onto 'Front'"));
 
-    QString asked;
-    NextModalDialog<platform::appkit::Alert> alert([&asked](platform::appkit::Alert *shown) {
-        asked = shown->informativeText();
-        QPushButton *proceed = shown->buttons().value(0);
-        ASSERT_TRUE(proceed);
-        ASSERT_EQ(proceed->text(), QStringLiteral("Continue"));
-        ASSERT_TRUE(clickVisible(proceed, proceed->rect().center()));
-    });
-    auto *window = qobject_cast<QMainWindow *>(document->window());
-    applicationtest::chooseFromMenu(window, QStringLiteral("menuArrange"), menuItemFor(QStringLiteral("mergePlaceholder:")));
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return theme->holders().size() == 2u; }));
-    EXPECT_TRUE(alert.shown());
+    const QString asked = mergeThroughMenu();
+    ASSERT_EQ(theme->holders().size(), 2u);
     EXPECT_TRUE(asked.contains(QStringLiteral("'Words'\n'Front'"))) << asked.toStdString();
 
     auto *merged = placed(2);
@@ -720,6 +730,41 @@ TEST_F(ThemeEditingTest, ATurnedHolderMergesTurnedIntoAnUnturnedHolder)
     EXPECT_NEAR(placed(1)->size().width(), 0.7 + 0.2357 / 2 - 0.2, 0.01);
     EXPECT_NEAR(placed(1)->size().height(), 0.3536, 0.01);
     EXPECT_EQ(placed(1)->rotationZ(), 0);
+}
+
+// Two photos side by side on the 3:2 canvas, each filling a holder of its own shape, merged
+// through the Arrange menu and its alert: the merged picture keeps every pixel of both photos,
+// neither is shrunk.
+TEST_F(ThemeEditingTest, PhotosMergedOnAWideCanvasKeepTheirFullResolution)
+{
+    closeDocument();
+    writePackage(package, QVariantMap{{QStringLiteral("CanvasSetting"), QVariantMap{{QStringLiteral("aspectRatio"), 1.5}}},
+                                      {QStringLiteral("Placeholders"),
+                                       QVariantList{placedImage(QStringLiteral("Left.jpg"), QStringLiteral("Left"), {0.35, 0.5}, {0.3, 0.3}),
+                                                    placedImage(QStringLiteral("Right.jpg"), QStringLiteral("Right"), {0.65, 0.5}, {0.3, 0.3})}}});
+    // 300 × 200 photos without transparency, so they fill their holders, 0.3 of a 3:2 canvas
+    // each way: shown whole at their own size on a canvas 1000 pixels wide.
+    holdertest::writePicture(package + QStringLiteral("/Left.jpg"), QSize(300, 200), Qt::red);
+    holdertest::writePicture(package + QStringLiteral("/Right.jpg"), QSize(300, 200), Qt::blue);
+    document = open();
+    ASSERT_TRUE(document);
+    theme = document->theme();
+    ASSERT_EQ(theme->holders().size(), 2u);
+    select(2);
+
+    EXPECT_FALSE(mergeThroughMenu().isEmpty());
+    ASSERT_EQ(theme->holders().size(), 1u);
+
+    auto *merged = placed(1);
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(merged->displayName(), QStringLiteral("Left + Right"));
+    EXPECT_NEAR(merged->size().width(), 0.6, 0.01);
+    EXPECT_NEAR(merged->size().height(), 0.3, 0.01);
+    const VXCachedImage::Pointer picture = merged->image();
+    ASSERT_TRUE(picture);
+    const QSizeF pixels = picture->pixelSize();
+    EXPECT_NEAR(pixels.width(), 600, 2);
+    EXPECT_NEAR(pixels.height(), 200, 2);
 }
 
 TEST_F(ThemeEditingTest, AHolderBroughtToTheFrontByTheMenuIsSavedAndMergedAsTheFrontOne)
