@@ -7,6 +7,7 @@
 #include "application/holders/LMHolderRenderer.h"
 #include "application/holders/LMPlaceholderModel.h"
 #include "application/holders/LMPlaceholderView.h"
+#include "application/holders/LMTextholderModel.h"
 #include "application/package/LMPlaceholderFactory.h"
 #include "application/windows/LMThemeController.h"
 #include "library/foundation/ImageRecipeBitmaps.h"
@@ -124,4 +125,27 @@ TEST_F(KeptPicturePreviewTest, AKeptPictureTooSmallOrOfAnotherCanvasShapeIsNotDr
     EXPECT_FALSE(model->shownPictureForCanvas(previewSize * 2.5));
     EXPECT_FALSE(model->shownPictureForCanvas(QSizeF(200, 200)));
     EXPECT_TRUE(near(previewMiddle(), Qt::green));
+}
+
+TEST(KeptTextPicture, ANewTextFontColourOrAlignmentDropsTheKeptPictureOfATextHolder)
+{
+    const struct Case {
+        const char *what;
+        std::function<void(LMTextholderModel &)> change;
+    } cases[] = {
+        {"another text", [](LMTextholderModel &m) { m.setText(QStringLiteral("Other")); }},
+        {"another font", [](LMTextholderModel &m) { m.setFontName(QStringLiteral("Courier")); }},
+        {"another colour", [](LMTextholderModel &m) { m.setColor(platform::foundation::Color::calibratedWhite(1, 1)); }},
+        {"another alignment", [](LMTextholderModel &m) { m.setAlignment(2); }},
+    };
+    QImage picture(160, 120, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::green);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        LMTextholderModel model;
+        model.keepShownPicture({picture, QRectF(0, 0, 1, 1), previewSize.width() / previewSize.height(), model.pictureSource()});
+        ASSERT_TRUE(model.shownPictureForCanvas(previewSize));
+        c.change(model);
+        EXPECT_FALSE(model.shownPictureForCanvas(previewSize)) << "the kept picture outlived the change";
+    }
 }
