@@ -17,7 +17,7 @@ class LMPlaceholderModel;
 // as far as the drawing needs), and the finished picture for a canvas, the crop passed through a
 // fresh copy of the holder's effect chain and the overlay composed over it. A holder's view crops
 // for the screen through it; the final render, the merge and the export render the theme's
-// models through it. Main thread only; the pictures it answers are recipes any thread may render.
+// models through it, and a preview draws the picture a model keeps of its view's through it. Main thread only; the pictures it answers are recipes any thread may render.
 class LMHolderRenderer : public VXEffectSuccessor {
 public:
     explicit LMHolderRenderer(LMImageholderModel &model);

@@ -4,7 +4,6 @@
 #include "ApplicationFixtures.h"
 #include "HolderFixtures.h"
 
-#include "application/holders/LMHolderRenderer.h"
 #include "application/holders/LMPlaceholderModel.h"
 #include "application/holders/LMPlaceholderView.h"
 #include "application/holders/LMTextholderModel.h"
