@@ -104,6 +104,7 @@ void LMBasicImageholderView::generalSetup()
         [this](const Image &rendered, const QImage &texture) {
             setEffectExtent(LMHolderRenderer::relativeExtent(rendered.extent(), m_cropExtent));
             setTexture(texture);
+            keepFinalPicture();
         });
 }
 

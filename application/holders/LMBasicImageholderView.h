@@ -284,10 +284,6 @@ public:
     // Whether the picture shown is the final one: drawn at the screen's full scale (a slow render
     // draws smaller first) with no crop or effect update waiting on its timer.
     bool showsFinalPicture() const;
-    // The final picture shown on screen, for a drawing of it that covers `pixels`: none while it
-    // is loading or not final, or when it has less than half those pixels along either side (a
-    // preview drawn from it would be blurred). Drawn from it, a picture needs no effect run again.
-    QImage shownPictureFor(QSizeF pixels) const;
     double renderTimeFactor() const { return m_renderTimeFactor; }
     void setRenderTimeFactor(double factor) { m_renderTimeFactor = factor; }
     bool highQualityScaling() const { return m_highQualityScaling; }
@@ -463,6 +459,8 @@ private:
     QString newImageName(const QString &forName);
     // Shows the model's picture anew: its extent and crop.
     void showImageTaken();
+    // Gives the model the picture just shown when it is final, for previews drawn from it.
+    void keepFinalPicture();
 
     // The theme may end before a holder its rows still keep: its owner is asked only while the
     // theme's object lives.

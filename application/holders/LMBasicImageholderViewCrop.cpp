@@ -86,12 +86,14 @@ void LMBasicImageholderView::updateScreenCropTimed()
     updateCropTimed();
 }
 
-QImage LMBasicImageholderView::shownPictureFor(QSizeF pixels) const
+void LMBasicImageholderView::keepFinalPicture()
 {
-    if (m_texture.isNull() || isLoadingImage() || !showsFinalPicture() || 2 * m_texture.width() < pixels.width()
-        || 2 * m_texture.height() < pixels.height())
-        return {};
-    return m_texture;
+    // Only a final picture of the model as it stands: none while a newer one is on its way or
+    // the effect picker shows an effect the chain does not hold.
+    if (m_texture.isNull() || isLoadingImage() || !showsFinalPicture() || !m_renderer->waitingImage().isNull()
+        || !m_preNewEffect.isNull() || !(m_canvasSize.height() > 0))
+        return;
+    m_model->keepShownPicture({m_texture, m_effectExtent, m_canvasSize.width() / m_canvasSize.height(), m_model->pictureSource()});
 }
 
 bool LMBasicImageholderView::showsFinalPicture() const

@@ -167,3 +167,24 @@ QVariantMap LMHolderRenderer::spriteForCanvas(LMPlaceholderModel &model, QSizeF 
         sprite.insert(QStringLiteral("image"), QVariant::fromValue(picture));
     return sprite;
 }
+
+QVariantMap LMHolderRenderer::previewSpriteForCanvas(LMPlaceholderModel &model, QSizeF canvas)
+{
+    const LMImageholderModel::ShownPicture *shown = model.shownPictureForCanvas(canvas);
+    if (!shown)
+        return spriteForCanvas(model, canvas, false);
+    const QSizeF relative = model.sizeOnCanvas(canvas);
+    // The pixels the picture covers in the preview.
+    const QSizeF drawn(relative.width() * shown->extent.width() * canvas.width(),
+                       relative.height() * shown->extent.height() * canvas.height());
+    QVariantMap sprite = model.placementOnCanvas(canvas, shown->extent);
+    sprite.insert(QStringLiteral("picture"), shown->picture);
+    sprite.insert(QStringLiteral("image"), QVariant::fromValue(pictureOfSize(shown->picture, drawn)));
+    return sprite;
+}
+
+Image LMHolderRenderer::pictureOfSize(const QImage &bitmap, QSizeF size)
+{
+    return Image::fromBitmap(bitmap).transformed(
+        QTransform::fromScale(size.width() / bitmap.width(), size.height() / bitmap.height()));
+}

@@ -5,6 +5,7 @@
 #include "library/effects/VXEffectSuccessor.h"
 #include "platform/imaging/Image.h"
 
+#include <QImage>
 #include <QRectF>
 #include <QSizeF>
 
@@ -16,7 +17,7 @@ class LMPlaceholderModel;
 // as far as the drawing needs), and the finished picture for a canvas, the crop passed through a
 // fresh copy of the holder's effect chain and the overlay composed over it. A holder's view crops
 // for the screen through it; the final render, the merge and the export render the theme's
-// models through it. Main thread only; the pictures it answers are recipes any thread may render.
+// models through it, and a preview draws the picture a model keeps of its view's through it. Main thread only; the pictures it answers are recipes any thread may render.
 class LMHolderRenderer : public VXEffectSuccessor {
 public:
     explicit LMHolderRenderer(LMImageholderModel &model);
@@ -37,6 +38,13 @@ public:
     // A placed holder's sprite for the final render of a canvas: its placement and its finished
     // picture under "image".
     static QVariantMap spriteForCanvas(LMPlaceholderModel &model, QSizeF canvas, bool highQuality);
+    // A placed holder's sprite for a preview of a canvas: drawn from the picture its view last
+    // showed, which the model keeps (LMImageholderModel::shownPictureForCanvas()), when that
+    // serves, under "picture" with its recipe under "image", so that no effect runs again; else
+    // made from the model as spriteForCanvas() makes it.
+    static QVariantMap previewSpriteForCanvas(LMPlaceholderModel &model, QSizeF canvas);
+    // A bitmap as a picture recipe drawn at `size` pixels.
+    static platform::imaging::Image pictureOfSize(const QImage &bitmap, QSizeF size);
     // Where an output lies relative to the crop it was made from, in crop widths and heights.
     static QRectF relativeExtent(const QRectF &output, const QRectF &crop);
     // The stand-in for a crop that has nothing to show, so that a chain always has an input.

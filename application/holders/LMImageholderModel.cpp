@@ -378,6 +378,63 @@ platform::imaging::Image LMImageholderModel::sourcePicture(QSizeF area) const
     return m_image ? m_image->ciImage() : platform::imaging::Image();
 }
 
+void LMImageholderModel::insertPictureTransform(QVariantMap &map) const
+{
+    map.insert(keyInside, m_transform.inside);
+    map.insert(keyFlipped, m_transform.flipped);
+    map.insert(keyScale, m_transform.scale);
+    map.insert(keyRotation, m_transform.rotation);
+    map.insert(keyX, m_transform.position.x());
+    map.insert(keyY, m_transform.position.y());
+}
+
+void LMImageholderModel::insertOverlaySettings(QVariantMap &map) const
+{
+    if (!m_overlay.blendName().isEmpty())
+        map.insert(keyOverlayBlend, m_overlay.blendName());
+    if (m_overlay.intensity())
+        map.insert(keyOverlayIntensity, *m_overlay.intensity());
+    if (!m_overlay.name().isEmpty())
+        map.insert(keyOverlayName, m_overlay.name());
+}
+
+LMPictureSource LMImageholderModel::pictureSource() const
+{
+    LMPictureSource source;
+    source.addObject(m_image);
+    source.addObject(m_overlay.image());
+    QVariantMap settings;
+    insertPictureTransform(settings);
+    insertOverlaySettings(settings);
+    settings.insert(keyEffects, effectsSettings());
+    settings.insert(QStringLiteral("holderSize"), m_holderSize);
+    settings.insert(QStringLiteral("aspectRatio"), m_aspectRatio);
+    source.insert(settings);
+    return source;
+}
+
+const LMImageholderModel::ShownPicture *LMImageholderModel::shownPictureForCanvas(QSizeF canvas)
+{
+    if (!m_shownPicture || isLoading())
+        return nullptr;
+    if (!(m_shownPicture->source == pictureSource())) {
+        m_shownPicture.reset();
+        return nullptr;
+    }
+    // Canvases shown on a screen and drawn for a file are rounded to whole pixels apart.
+    constexpr double shapeTolerance = 0.02;
+    const double ratio = canvas.height() > 0 ? canvas.width() / canvas.height() : 0;
+    const QRectF &extent = m_shownPicture->extent;
+    if (!(std::abs(ratio / m_shownPicture->canvasRatio - 1) <= shapeTolerance) || extent.isEmpty())
+        return nullptr;
+    const QSizeF relative = sizeOnCanvas(canvas);
+    const QImage &picture = m_shownPicture->picture;
+    if (2 * picture.width() < relative.width() * extent.width() * canvas.width()
+        || 2 * picture.height() < relative.height() * extent.height() * canvas.height())
+        return nullptr;
+    return &*m_shownPicture;
+}
+
 QVariantMap LMImageholderModel::describe(QVariantMap *resources, bool suppressImages) const
 {
     if (resources) {
@@ -391,24 +448,14 @@ QVariantMap LMImageholderModel::describe(QVariantMap *resources, bool suppressIm
     if (!m_cloudIdentifier.isEmpty())
         description.insert(keyCloud, m_cloudIdentifier);
     description.insert(keyProtected, m_isProtected);
-    description.insert(keyInside, m_transform.inside);
-    description.insert(keyFlipped, m_transform.flipped);
-    description.insert(keyScale, m_transform.scale);
-    description.insert(keyRotation, m_transform.rotation);
-    description.insert(keyX, m_transform.position.x());
-    description.insert(keyY, m_transform.position.y());
+    insertPictureTransform(description);
     if (!m_displayName.isEmpty())
         description.insert(keyDisplayName, m_displayName);
     description.insert(keyType, m_imageType);
     if (!resources)
         description.insert(keyLocation, m_imageLocation);
 
-    if (!m_overlay.blendName().isEmpty())
-        description.insert(keyOverlayBlend, m_overlay.blendName());
-    if (m_overlay.intensity())
-        description.insert(keyOverlayIntensity, *m_overlay.intensity());
-    if (!m_overlay.name().isEmpty())
-        description.insert(keyOverlayName, m_overlay.name());
+    insertOverlaySettings(description);
     if (m_overlay.hasImage() && !m_overlay.isBundleOverlay()) {
         const QVariant picture = QVariant::fromValue(m_overlay.image());
         if (!resources || suppressImages) {

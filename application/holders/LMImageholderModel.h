@@ -2,6 +2,7 @@
 
 #include "application/editing/LMHolderGeometry.h"
 #include "application/holders/LMHolderOverlay.h"
+#include "application/holders/LMPictureSource.h"
 #include "application/package/LMHolderState.h"
 #include "application/package/LMImageLoad.h"
 
@@ -9,6 +10,8 @@
 #include "library/foundation/VXCachedImage.h"
 #include "platform/imaging/Image.h"
 
+#include <QImage>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -187,6 +190,27 @@ public:
     // shows at full resolution, once a picture being read is in.
     virtual double maxCanvasWidth(double canvasRatio);
 
+    // --- The picture the screen shows ---
+    // What the holder's finished picture is made from as the holder stands now.
+    virtual LMPictureSource pictureSource() const;
+    // A finished picture a view made of the holder for the screen: where it lies relative to its
+    // crop (in crop widths and heights, as LMHolderRenderer::pictureExtent()), the width to height
+    // of the canvas it was made for, and what it was made from.
+    struct ShownPicture {
+        QImage picture;
+        QRectF extent;
+        double canvasRatio = 0;
+        LMPictureSource source;
+    };
+    // The view showing the holder keeps each final picture it shows here, so that a preview can
+    // be drawn from it without running the effects again.
+    void keepShownPicture(ShownPicture shown) { m_shownPicture = std::move(shown); }
+    // The kept picture for a drawing on a canvas of `canvas` pixels. None while a picture is being
+    // read; none once the holder is no longer what it was made from (it is then dropped); none
+    // when it was made for a canvas of another shape, or has less than half the pixels the
+    // drawing covers along either side (a preview drawn from it would be blurred).
+    const ShownPicture *shownPictureForCanvas(QSizeF canvas);
+
 private:
     VXCachedImage::Pointer m_image;
     QString m_imageName;
@@ -213,5 +237,10 @@ private:
     std::function<void()> m_beforeDescribing;
     std::function<void()> m_finishingLoad;
     std::function<void(const Replaced &)> m_photoTaken;
+    std::optional<ShownPicture> m_shownPicture;
     QString fallbackDisplayName() const;
+    // How the picture lies in the holder, and the overlay's blend, intensity and name, under the
+    // description's keys.
+    void insertPictureTransform(QVariantMap &map) const;
+    void insertOverlaySettings(QVariantMap &map) const;
 };

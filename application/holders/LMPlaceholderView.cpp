@@ -337,24 +337,6 @@ QVariantMap LMPlaceholderView::infoForCanvasSize(QSizeF canvas, Scaling scaling)
     return LMHolderRenderer::spriteForCanvas(placement(), canvas, scaling == Scaling::highQuality || highQualityScaling());
 }
 
-QVariantMap LMPlaceholderView::shownSpriteForCanvasSize(QSizeF canvas)
-{
-    const QRectF extent = effectExtent();
-    const QSizeF s = sizeForGlobalSize(canvas);
-    // The pixels the picture covers in the preview.
-    const QSizeF drawn(s.width() * extent.width() * canvas.width(), s.height() * extent.height() * canvas.height());
-    const QImage shown = shownPictureFor(drawn);
-    if (shown.isNull() || extent.width() <= 0 || extent.height() <= 0)
-        return {};
-    QVariantMap info = placement().placementOnCanvas(canvas, extent);
-    info.insert(QStringLiteral("picture"), shown);
-    // The same picture for the export renderer, at the quad's size in pixels.
-    const platform::imaging::Image picture = platform::imaging::Image::fromBitmap(shown).transformed(
-        QTransform::fromScale(drawn.width() / shown.width(), drawn.height() / shown.height()));
-    info.insert(QStringLiteral("image"), QVariant::fromValue(picture));
-    return info;
-}
-
 // --- Snapping ---
 
 // The perspective layer puts the eye half a canvas height times the depth factor away and the

@@ -115,10 +115,6 @@ public:
     // The sprite the export renderer draws for an output of that many pixels, made from the
     // model (LMHolderRenderer::spriteForCanvas).
     QVariantMap infoForCanvasSize(QSizeF canvasSize, Scaling scaling = Scaling::asSet);
-    // The sprite of a preview of that many pixels drawn from the picture the holder shows on
-    // screen (under "picture", with its recipe under "image"); empty when that picture does not
-    // serve (shownPictureFor()), and the preview renders the model instead.
-    QVariantMap shownSpriteForCanvasSize(QSizeF canvasSize);
 
     // --- Snapping ---
     // The centre and the four corners, in canvas fractions, the holder would show at the centre.

@@ -17,12 +17,26 @@ QVariantMap LMTextholderModel::describe(QVariantMap *resources, bool suppressIma
         own.remove(imageName());
         resources->insert(own);
     }
-    description.insert(keyText, m_text);
-    description.insert(keyFont, m_fontName);
-    description.insert(keyColor, VXColor::descriptionForNSColor(m_color));
-    description.insert(keyAlign, qint64(m_alignment));
-    description.insert(keyAutoAdjust, m_autoAdjust);
+    insertTextSettings(description);
     return description;
+}
+
+void LMTextholderModel::insertTextSettings(QVariantMap &map) const
+{
+    map.insert(keyText, m_text);
+    map.insert(keyFont, m_fontName);
+    map.insert(keyColor, VXColor::descriptionForNSColor(m_color));
+    map.insert(keyAlign, qint64(m_alignment));
+    map.insert(keyAutoAdjust, m_autoAdjust);
+}
+
+LMPictureSource LMTextholderModel::pictureSource() const
+{
+    LMPictureSource source = LMPlaceholderModel::pictureSource();
+    QVariantMap text;
+    insertTextSettings(text);
+    source.insert(text);
+    return source;
 }
 
 platform::imaging::Image LMTextholderModel::drawnPicture(QSizeF area) const

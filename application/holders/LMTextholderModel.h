@@ -35,6 +35,8 @@ public:
     // The text's picture is drawn from the text, never read.
     bool drawsOwnPicture() const override { return true; }
     platform::imaging::Image drawnPicture(QSizeF area) const override;
+    // The text's settings make its picture too.
+    LMPictureSource pictureSource() const override;
 
 private:
     QString m_text = QStringLiteral("Text");
@@ -42,4 +44,6 @@ private:
     platform::foundation::Color m_color = platform::foundation::Color::calibratedWhite(0, 1);
     int m_alignment = 0;
     bool m_autoAdjust = true;
+    // The text, font, colour, alignment and box under the description's keys.
+    void insertTextSettings(QVariantMap &map) const;
 };

@@ -870,25 +870,23 @@ LMThemeController::Render LMThemeController::imageWithSize(const QSizeF &size, b
     renderer->setDepthFactor(canvasDepthFactor() / m_aspectRatio);
     // The final render shrinks every picture by the resampling that keeps detail; a preview
     // drawn anew scales as the screen does. Each picture is made from the holder's model; a
-    // preview takes the picture a holder shows on screen instead when that serves.
+    // preview takes the picture the model keeps of what its view showed instead when that serves.
     const bool highQuality = !isPreview;
-    for (size_t index = 0; index < m_models.size(); ++index) {
-        auto *placed = dynamic_cast<LMPlaceholderModel *>(m_models[index].get());
+    for (const std::shared_ptr<LMHolderState> &model : m_models) {
+        auto *placed = dynamic_cast<LMPlaceholderModel *>(model.get());
         if (!placed)
             continue;
-        auto *shown = isPreview && index < m_holders.size() ? dynamic_cast<LMPlaceholderView *>(m_holders[index].get()) : nullptr;
-        const QVariantMap sprite = shown ? shown->shownSpriteForCanvasSize(size) : QVariantMap();
-        renderer->addSprite(sprite.isEmpty() ? LMHolderRenderer::spriteForCanvas(*placed, size, highQuality) : sprite);
+        renderer->addSprite(isPreview ? LMHolderRenderer::previewSpriteForCanvas(*placed, size)
+                                      : LMHolderRenderer::spriteForCanvas(*placed, size, highQuality));
     }
     platform::imaging::Image background;
     if (const std::shared_ptr<LMImageholderModel> canvas = canvasModel()) {
-        const QImage shown = pictures && m_canvasView ? m_canvasView->shownPictureFor(size) : QImage();
-        if (shown.isNull()) {
+        const LMImageholderModel::ShownPicture *shown = pictures ? canvas->shownPictureForCanvas(size) : nullptr;
+        if (!shown) {
             background = LMHolderRenderer(*canvas).pictureForCanvas(size, highQuality);
         } else {
-            pictures->setBackgroundPicture(shown);
-            background = platform::imaging::Image::fromBitmap(shown).transformed(
-                QTransform::fromScale(size.width() / shown.width(), size.height() / shown.height()));
+            pictures->setBackgroundPicture(shown->picture);
+            background = LMHolderRenderer::pictureOfSize(shown->picture, size);
         }
     }
     if (background.isNull())

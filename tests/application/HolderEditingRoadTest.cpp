@@ -280,6 +280,13 @@ protected:
         return holder;
     }
 
+    // The package opened and a photo holder added to it by addPhotoHolder(); none when a step failed.
+    LMPlaceholderView *openWithPhotoHolder(LMDocument *&document)
+    {
+        document = open(package);
+        return document ? addPhotoHolder(document) : nullptr;
+    }
+
     // Where addPhotoHolder() drops the photo from.
     QString cameraPhoto() const { return folder.filePath(QStringLiteral("camera.jpg")); }
 
@@ -621,6 +628,40 @@ TEST_F(HolderEditingRoadTest, TheHoldersEditButtonLetsThePictureBeMovedAndTheCro
     // The button again ends content editing: a drag there moves the holder once more.
     click(canvas, onControl(holder, button, QRectF(button->rect()).center()));
     EXPECT_FALSE(holder->contentEditing());
+}
+
+// The holder's model keeps the final picture the holder and the canvas show, which a document's
+// preview is drawn from: the picture on screen, and after the picture is moved inside the holder
+// by the keys, the moved one.
+TEST_F(HolderEditingRoadTest, TheModelsKeepTheFinalPicturesShownAndAMovedPictureReplacesItsHoldersOwn)
+{
+    LMDocument *document = nullptr;
+    LMPlaceholderView *holder = openWithPhotoHolder(document);
+    ASSERT_TRUE(holder);
+    LMCanvasView *canvas = document->theme()->canvasView();
+    const QSizeF preview(canvas->width(), canvas->height());
+    const auto shownFinal = [](LMBasicImageholderView *view) {
+        return testsupport::spinEventLoopUntil([view] { return view->showsFinalPicture() && !view->renderer().isBusy(); });
+    };
+    ASSERT_TRUE(shownFinal(holder) && shownFinal(canvas));
+    for (LMBasicImageholderView *view : {static_cast<LMBasicImageholderView *>(holder), static_cast<LMBasicImageholderView *>(canvas)}) {
+        const LMImageholderModel::ShownPicture *kept = view->model()->shownPictureForCanvas(preview);
+        ASSERT_TRUE(kept) << "the final picture shown is not kept";
+        EXPECT_EQ(kept->picture.cacheKey(), view->texture().cacheKey());
+    }
+    const qint64 before = holder->texture().cacheKey();
+
+    // Return puts the new holder into content editing, where Shift and an arrow move its picture.
+    key(document, Qt::Key_Return);
+    ASSERT_TRUE(holder->contentEditing());
+    const QPointF picture = holder->imagePosition();
+    key(document, Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_NE(holder->imagePosition(), picture);
+    ASSERT_TRUE(shownFinal(holder));
+    const LMImageholderModel::ShownPicture *kept = holder->model()->shownPictureForCanvas(preview);
+    ASSERT_TRUE(kept) << "the moved picture is not kept";
+    EXPECT_NE(kept->picture.cacheKey(), before);
+    EXPECT_EQ(kept->picture.cacheKey(), holder->texture().cacheKey());
 }
 
 // In content editing the picture's own ring zooms the picture when dragged out from one of its
