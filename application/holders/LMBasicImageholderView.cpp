@@ -151,7 +151,7 @@ void LMBasicImageholderView::registerUndo(const QString &key, const QVariant &va
 
 bool LMBasicImageholderView::isEditable() const
 {
-    return !(theme() && !theme()->isEditable() && m_model->isProtected());
+    return m_model->isEditableIn(theme());
 }
 
 VXCachedImage::Pointer LMBasicImageholderView::image()
@@ -221,9 +221,7 @@ void LMBasicImageholderView::setImageName(const QString &name)
 
 void LMBasicImageholderView::setCloudIdentifier(const QString &identifier)
 {
-    if (!m_model->cloudIdentifier().isNull())
-        registerUndo(QStringLiteral("cloudIdentifier"), m_model->cloudIdentifier());
-    m_model->setCloudIdentifier(identifier);
+    m_model->changeCloudIdentifier(identifier, undoManager());
 }
 
 void LMBasicImageholderView::setImageLocation(int location)

@@ -3,11 +3,13 @@
 #include "application/package/LMHolderOwner.h"
 #include "application/package/LMImageLocator.h"
 
+#include "library/foundation/GestureUndoRegistration.h"
 #include "library/resources/LocalizedText.h"
 #include "library/resources/ResourceIdentifier.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FreedMemory.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/UndoManager.h"
 #include "platform/imaging/ImageFile.h"
 
 #include <QColor>
@@ -35,6 +37,13 @@ QString imageTitle(const QString &resourceName)
 }
 
 }  // namespace
+
+LMImageholderModel::~LMImageholderModel()
+{
+    // A step left on the stack must never call back a model that is gone.
+    if (m_undoSteps)
+        m_undoSteps->removeAllActionsWithTarget(this);
+}
 
 VXCachedImage::Pointer LMImageholderModel::emptyImage()
 {
@@ -157,6 +166,31 @@ void LMImageholderModel::takePhoto(VXCachedImage::Pointer image, const QString &
     m_transform.inside = m_image->hasTransparency();
     if (m_photoTaken)
         m_photoTaken(replaced);
+}
+
+bool LMImageholderModel::isEditableIn(const LMHolderOwner *owner) const
+{
+    return !(owner && !owner->isEditable() && m_isProtected);
+}
+
+void LMImageholderModel::changeCloudIdentifier(const QString &identifier, platform::foundation::UndoManager *undo)
+{
+    if (undo && !m_cloudIdentifier.isNull()) {
+        m_undoSteps = undo;
+        QVXExtension::registerKeyUndoWithTarget(*undo, this, QStringLiteral("cloudIdentifier"),
+                                                [this, previous = m_cloudIdentifier, undo] {
+                                                    changeCloudIdentifier(previous, undo);
+                                                });
+    }
+    m_cloudIdentifier = identifier;
+}
+
+void LMImageholderModel::takeBroughtPhoto(VXCachedImage::Pointer image, const QString &requested, LMHolderOwner *owner)
+{
+    // Let go as empty rather than as none, so that undoing it records the step that redoes it.
+    if (!m_cloudIdentifier.isEmpty())
+        changeCloudIdentifier(QString(QLatin1String("")), owner ? owner->undoManager() : nullptr);
+    takePhoto(std::move(image), requested, owner);
 }
 
 QVariantList LMImageholderModel::effectsSettings() const

@@ -9,6 +9,7 @@
 #include "library/foundation/VXCachedImage.h"
 #include "platform/imaging/Image.h"
 
+#include <QPointer>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,10 @@
 #include <vector>
 
 class LMHolderOwner;
+
+namespace platform::foundation {
+class UndoManager;
+}
 
 // What one image holder is, apart from any view that shows it: which picture under which name,
 // where that picture comes from, how it lies, turns and is mirrored inside the holder, its
@@ -54,7 +59,7 @@ public:
     static constexpr auto pictureStrategy = VXCachedImage::CacheStrategy::DropAfterFiveMinutes;
 
     LMImageholderModel() = default;
-    virtual ~LMImageholderModel() = default;
+    virtual ~LMImageholderModel();
     LMImageholderModel(const LMImageholderModel &) = delete;
     LMImageholderModel &operator=(const LMImageholderModel &) = delete;
 
@@ -71,6 +76,9 @@ public:
     virtual QString holderName() const { return m_displayName; }
     QString cloudIdentifier() const { return m_cloudIdentifier; }
     void setCloudIdentifier(const QString &identifier) { m_cloudIdentifier = identifier; }
+    // Changes the cloud photo the holder stands for as a person does: undoable in `undo` (none:
+    // not recorded) when the holder had an identifier before, even an empty one.
+    void changeCloudIdentifier(const QString &identifier, platform::foundation::UndoManager *undo);
     // Where the picture's file lies (LMImageLocator's locations) and the kind of picture the
     // holder asks for.
     int imageLocation() const { return m_imageLocation; }
@@ -82,6 +90,8 @@ public:
     void setBundle(const QString &folder) { m_bundle = folder; }
     bool isProtected() const { return m_isProtected; }
     void setIsProtected(bool isProtected) { m_isProtected = isProtected; }
+    // A person may change the holder unless it is protected in a theme that may not be edited.
+    bool isEditableIn(const LMHolderOwner *owner) const;
     // The holder's size, in canvas fractions for a placed holder, and the width-to-height ratio
     // its shape keeps (0 for none).
     QSizeF holderSize() const { return m_holderSize; }
@@ -114,6 +124,9 @@ public:
     // it lies, a display name and the type of picture that place implies (a free holder's kind
     // is kept for a photo from outside). Whoever follows the holder is told what it replaced.
     void takePhoto(VXCachedImage::Pointer image, const QString &requested, LMHolderOwner *owner);
+    // Takes a photo a person brings, pasted or dropped: the cloud photo the holder stood for is
+    // let go, undoably in the owner's undo manager, and the photo is taken as takePhoto takes it.
+    void takeBroughtPhoto(VXCachedImage::Pointer image, const QString &requested, LMHolderOwner *owner);
     // The view showing the holder follows each photo taken; it sets this while it lives.
     void setPhotoTaken(std::function<void(const Replaced &)> follow) { m_photoTaken = std::move(follow); }
 
@@ -184,5 +197,7 @@ private:
     std::function<void()> m_beforeDescribing;
     std::function<void()> m_finishingLoad;
     std::function<void(const Replaced &)> m_photoTaken;
+    // Where the model's own undo steps went, which it takes back when it goes.
+    QPointer<platform::foundation::UndoManager> m_undoSteps;
     QString fallbackDisplayName() const;
 };

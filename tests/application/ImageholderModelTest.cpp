@@ -6,6 +6,7 @@
 
 #include "library/effects/LibraryFilters.h"
 #include "library/effects/VXEffectsCatalog.h"
+#include "platform/foundation/UndoManager.h"
 
 #include <gtest/gtest.h>
 
@@ -238,4 +239,68 @@ TEST(ImageholderModel, ANameWithNoReadablePictureTakesTheEmptyPicture)
     EXPECT_EQ(model.imageName(), QStringLiteral("NoImage.jpg"));
     EXPECT_EQ(model.imageLocation(), LMImageLocator::resource);
     EXPECT_FALSE(model.transform().inside);
+}
+
+// A photo pasted or dropped into a model alone lets go of the cloud photo the holder stood for,
+// in a step of the theme's undo manager that brings it back, and redo lets it go again. A holder
+// that stood for none records nothing.
+TEST(ImageholderModel, APhotoBroughtWithNoViewLetsTheCloudPhotoGoAndUndoBringsItBack)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    platform::foundation::UndoManager undo;
+    LMThemeController theme;
+    theme.setLoadBundle(folder.path());
+    theme.setUndoManager(&undo);
+    for (const QString &cloud : {QStringLiteral("cloud-7"), QString()}) {
+        SCOPED_TRACE(cloud.toStdString());
+        undo.removeAllActions();
+        LMImageholderModel model;
+        model.setImage(redPicture());
+        if (!cloud.isNull())
+            model.setCloudIdentifier(cloud);
+
+        const VXCachedImage::Pointer photo = redPicture();
+        model.takeBroughtPhoto(photo, QStringLiteral("Pasted Image.png"), &theme);
+        EXPECT_EQ(model.image(), photo);
+        EXPECT_TRUE(model.cloudIdentifier().isEmpty());
+        EXPECT_FALSE(model.describe(nullptr, false).contains(LMImageholderModel::keyCloud));
+        ASSERT_EQ(undo.canUndo(), !cloud.isNull());
+        if (cloud.isNull())
+            continue;
+
+        undo.undo();
+        EXPECT_EQ(model.cloudIdentifier(), cloud);
+        EXPECT_EQ(model.describe(nullptr, false).value(LMImageholderModel::keyCloud).toString(), cloud);
+        ASSERT_TRUE(undo.canRedo());
+        undo.redo();
+        EXPECT_TRUE(model.cloudIdentifier().isEmpty());
+        EXPECT_TRUE(undo.canUndo());
+    }
+}
+
+// A cloud photo dropped on a model alone: undo brings back the one it stood for before, and a
+// holder that stood for none keeps the new one, as loading a document never records a step.
+TEST(ImageholderModel, ACloudPhotoChangedWithNoViewIsUndoneToTheOneBefore)
+{
+    platform::foundation::UndoManager undo;
+    struct Case {
+        QString before;
+        bool undoable;
+        QString afterUndo;
+    } cases[] = {{QStringLiteral("cloud-1"), true, QStringLiteral("cloud-1")},
+                 {QString(), false, QStringLiteral("cloud-42")}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.before.toStdString());
+        undo.removeAllActions();
+        LMImageholderModel model;
+        if (!c.before.isNull())
+            model.setCloudIdentifier(c.before);
+        model.changeCloudIdentifier(QStringLiteral("cloud-42"), &undo);
+        EXPECT_EQ(model.cloudIdentifier(), QStringLiteral("cloud-42"));
+        ASSERT_EQ(undo.canUndo(), c.undoable);
+        if (c.undoable)
+            undo.undo();
+        EXPECT_EQ(model.cloudIdentifier(), c.afterUndo);
+    }
 }
