@@ -7,7 +7,6 @@
 #include "application/holders/LMHolderRenderer.h"
 #include "application/holders/LMHolderSettingsPanel.h"
 #include "application/package/LMImageFileCheck.h"
-#include "application/package/LMImageLoad.h"
 #include "application/package/LMImageLocator.h"
 #include "application/package/LMPlaceholderFactory.h"
 #include "application/package/LMTemplateCategories.h"
@@ -162,21 +161,18 @@ VXCachedImage::Pointer LMBasicImageholderView::image()
 
 void LMBasicImageholderView::startLoad(const QString &path)
 {
-    const std::optional<LMImageLoad::Header> header = LMImageLoad::readHeader(path);
-    if (!header) {
+    const int generation = m_loadGeneration + 1;
+    const bool reading = m_model->startReading(path, [this, generation] {
+        if (generation == m_loadGeneration)
+            finishLoad();
+    }, this);
+    if (!reading) {
         setImage(VXCachedImage::cachedImageFile(path, imageStrategy));
         return;
     }
-    m_model->dropPendingLoad();
-    m_model->setImage(nullptr);
-    m_imageExtent = QRectF(QPointF(), header->size);
-    m_model->transform().inside = header->hasAlpha;
+    m_loadGeneration = generation;
+    m_imageExtent = QRectF(QPointF(), m_model->pictureSize());
     m_colorSpace = QColorSpace(QColorSpace::SRgb);
-    const int generation = ++m_loadGeneration;
-    m_model->setPendingLoad(std::make_unique<LMImageLoad>(path, [this, generation] {
-        if (generation == m_loadGeneration)
-            finishLoad();
-    }, this));
 }
 
 void LMBasicImageholderView::finishLoad()
@@ -207,7 +203,7 @@ void LMBasicImageholderView::setImage(VXCachedImage::Pointer image)
 void LMBasicImageholderView::showImageTaken()
 {
     // The size only: a photo drawn smaller is never decoded whole.
-    m_imageExtent = m_model->image() ? QRectF(QPointF(), m_model->image()->pixelSize()) : QRectF();
+    m_imageExtent = QRectF(QPointF(), m_model->pictureSize());
     updateCrop(CropUpdate::nextPass);
     m_colorSpace = QColorSpace(QColorSpace::SRgb);
 }

@@ -215,6 +215,26 @@ void LMImageholderModel::keepOtherKeys(const QVariantMap &description)
         m_otherKeys.remove(key);
 }
 
+bool LMImageholderModel::startReading(const QString &path, std::function<void()> finished, const QObject *context)
+{
+    const std::optional<LMImageLoad::Header> header = LMImageLoad::readHeader(path);
+    if (!header)
+        return false;
+    dropPendingLoad();
+    m_image = nullptr;
+    m_readingSize = header->size;
+    m_transform.inside = header->hasAlpha;
+    m_load = std::make_unique<LMImageLoad>(path, std::move(finished), context);
+    return true;
+}
+
+QSizeF LMImageholderModel::pictureSize() const
+{
+    if (m_image)
+        return m_image->pixelSize();
+    return m_load ? m_readingSize : QSizeF(0, 0);
+}
+
 VXCachedImage::Pointer LMImageholderModel::waitForPicture()
 {
     if (!m_load)

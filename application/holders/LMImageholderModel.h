@@ -140,6 +140,14 @@ public:
     QVariantMap describe(QVariantMap *resources, bool suppressImages) const override;
     // The picture being read for the holder in the background, which describing it waits for.
     void setPendingLoad(std::unique_ptr<LMImageLoad> load) { m_load = std::move(load); }
+    // Starts reading the picture at `path` in the background in place of the holder's, its size
+    // and transparency taken from the file's header at once; `finished` runs on the main queue
+    // once it is read, unless `context` is gone. False, and nothing started, when the header
+    // cannot be read cheaply.
+    bool startReading(const QString &path, std::function<void()> finished, const QObject *context);
+    // The picture's size in pixels, upright; while it is being read, the size its header gave;
+    // 0 × 0 without a picture.
+    QSizeF pictureSize() const;
     bool isLoading() const { return m_load != nullptr; }
     void dropPendingLoad() { m_load.reset(); }
     // Waits for the picture being read and answers it, the load done; none when nothing was
@@ -194,6 +202,7 @@ private:
     std::vector<std::unique_ptr<VXEffect>> m_effects;
     QVariantMap m_otherKeys;
     std::unique_ptr<LMImageLoad> m_load;
+    QSizeF m_readingSize{0, 0};
     std::function<void()> m_beforeDescribing;
     std::function<void()> m_finishingLoad;
     std::function<void(const Replaced &)> m_photoTaken;

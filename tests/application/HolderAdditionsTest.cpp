@@ -1,9 +1,13 @@
 #include "HolderFixtures.h"
 
+#include "application/holders/LMPlaceholderModel.h"
+#include "application/holders/LMPlaceholderView.h"
 #include "application/package/LMPlaceholderFactory.h"
 #include "application/package/LMTemplateCategories.h"
 
 #include "ApplicationFixtures.h"
+
+#include <QImageReader>
 
 using namespace holdertest;
 
@@ -83,6 +87,36 @@ TEST_F(AdditionsTest, ObjectsAndTheWatermarkAreObjectsSelectedOnTheNextPass)
         EXPECT_EQ(holder->imageName(), c.image);
         EXPECT_EQ(holder->effectsChain().empty(), c.effect.isEmpty());
     }
+}
+
+// The watermark takes the shape of its picture, which the holder's model knows from the file's
+// header while the pixels are still being read, and stands at the canvas's lower right.
+TEST_F(AdditionsTest, TheWatermarkIsShapedByItsPictureAsTheModelKnowsIt)
+{
+    LMPlaceholderView::registerWithFactory();
+    const double ratio = 16.0 / 9.0;
+    theme.setAspectRatio(ratio);
+    const std::optional<QString> file = platform::foundation::Bundle::main().pathForResource(
+        QStringLiteral("QVX-O#141#Tech - Logo Watermark"), QStringLiteral("png"), QStringLiteral("Objects"));
+    ASSERT_TRUE(file);
+    const QSizeF picture = QImageReader(*file).size();
+    ASSERT_GT(picture.height(), 0);
+    ASSERT_NE(picture.width(), picture.height());
+
+    LMHolder *added = theme.addWatermarkForToolbar();
+    ASSERT_TRUE(added);
+    const auto model = std::dynamic_pointer_cast<LMPlaceholderModel>(theme.modelOf(added));
+    ASSERT_TRUE(model);
+    EXPECT_TRUE(model->isLoading());
+    EXPECT_EQ(model->pictureSize(), picture);
+    const LMHolderGeometry::Watermark mark = LMHolderGeometry::watermark(ratio, picture);
+    EXPECT_DOUBLE_EQ(model->holderSize().width(), mark.size.width());
+    EXPECT_DOUBLE_EQ(model->holderSize().height(), mark.size.height());
+    EXPECT_NEAR(model->holderSize().height() / model->holderSize().width(), ratio * picture.height() / picture.width(), 1e-9);
+    const QPointF place = LMHolderGeometry::watermarkPosition(mark, ratio, mark.size.height());
+    EXPECT_DOUBLE_EQ(model->position().x(), place.x());
+    EXPECT_DOUBLE_EQ(model->position().y(), place.y());
+    EXPECT_TRUE(model->proportional());
 }
 
 TEST_F(AdditionsTest, ImageHoldersOfAPackageKeepThePlacementTheyDoNotReadYet)

@@ -304,3 +304,38 @@ TEST(ImageholderModel, ACloudPhotoChangedWithNoViewIsUndoneToTheOneBefore)
         EXPECT_EQ(model.cloudIdentifier(), c.afterUndo);
     }
 }
+
+// A picture read in the background has its size from the file's header before its pixels are in,
+// so that what is sized by the picture needs no view; a file without a header cheap to read
+// starts nothing.
+TEST(ImageholderModel, APictureBeingReadIsSizedFromItsHeaderWithNoView)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("Wide.png"));
+    QImage bitmap(60, 40, QImage::Format_ARGB32);
+    bitmap.fill(QColor(0, 0, 255, 128));
+    ASSERT_TRUE(bitmap.save(path));
+    const QString notes = folder.filePath(QStringLiteral("notes.png"));
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+
+    LMImageholderModel model;
+    EXPECT_EQ(model.pictureSize(), QSizeF(0, 0));
+    const QObject context;
+    EXPECT_FALSE(model.startReading(notes, [] {}, &context));
+    EXPECT_FALSE(model.isLoading());
+
+    model.setImage(redPicture());
+    ASSERT_TRUE(model.startReading(path, [] {}, &context));
+    EXPECT_TRUE(model.isLoading());
+    EXPECT_EQ(model.image(), nullptr);
+    EXPECT_EQ(model.pictureSize(), QSizeF(60, 40));
+    EXPECT_TRUE(model.transform().inside);
+    model.finishLoading();
+    EXPECT_FALSE(model.isLoading());
+    ASSERT_TRUE(model.image());
+    EXPECT_EQ(model.pictureSize(), QSizeF(60, 40));
+}
