@@ -37,6 +37,14 @@ void fill(LMImageholderModel &model, int location)
         model.effects().push_back(VXEffectsCatalog::effectForSettings({{QStringLiteral("name"), name}}));
 }
 
+// A half-transparent picture of 60 × 40 pixels saved as a PNG file; answers whether it was.
+bool writeGlass(const QString &path)
+{
+    QImage bitmap(60, 40, QImage::Format_ARGB32);
+    bitmap.fill(QColor(0, 0, 255, 128));
+    return bitmap.save(path);
+}
+
 QStringList effectNames(const QVariantMap &description)
 {
     QStringList names;
@@ -157,9 +165,7 @@ TEST(ImageholderModel, DescribedForKeepingItWaitsForAPictureStillBeingReadWithNo
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("Glass.png"));
-    QImage bitmap(60, 40, QImage::Format_ARGB32);
-    bitmap.fill(QColor(0, 0, 255, 128));
-    ASSERT_TRUE(bitmap.save(path));
+    ASSERT_TRUE(writeGlass(path));
 
     LMImageholderModel model;
     model.setImageName(QStringLiteral("Glass.png"));
@@ -313,9 +319,7 @@ TEST(ImageholderModel, APictureBeingReadIsSizedFromItsHeaderWithNoView)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("Wide.png"));
-    QImage bitmap(60, 40, QImage::Format_ARGB32);
-    bitmap.fill(QColor(0, 0, 255, 128));
-    ASSERT_TRUE(bitmap.save(path));
+    ASSERT_TRUE(writeGlass(path));
     const QString notes = folder.filePath(QStringLiteral("notes.png"));
     QFile file(notes);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
