@@ -6,8 +6,7 @@
 #include "application/package/LMTemplateCategories.h"
 
 #include "ApplicationFixtures.h"
-
-#include <QImageReader>
+#include "WatermarkShape.h"
 
 using namespace holdertest;
 
@@ -96,10 +95,7 @@ TEST_F(AdditionsTest, TheWatermarkIsShapedByItsPictureAsTheModelKnowsIt)
     LMPlaceholderView::registerWithFactory();
     const double ratio = 16.0 / 9.0;
     theme.setAspectRatio(ratio);
-    const std::optional<QString> file = platform::foundation::Bundle::main().pathForResource(
-        QStringLiteral("QVX-O#141#Tech - Logo Watermark"), QStringLiteral("png"), QStringLiteral("Objects"));
-    ASSERT_TRUE(file);
-    const QSizeF picture = QImageReader(*file).size();
+    const QSizeF picture = applicationtest::watermarkPictureSize();
     ASSERT_GT(picture.height(), 0);
     ASSERT_NE(picture.width(), picture.height());
 
@@ -108,15 +104,7 @@ TEST_F(AdditionsTest, TheWatermarkIsShapedByItsPictureAsTheModelKnowsIt)
     const auto model = std::dynamic_pointer_cast<LMPlaceholderModel>(theme.modelOf(added));
     ASSERT_TRUE(model);
     EXPECT_TRUE(model->isLoading());
-    EXPECT_EQ(model->pictureSize(), picture);
-    const LMHolderGeometry::Watermark mark = LMHolderGeometry::watermark(ratio, picture);
-    EXPECT_DOUBLE_EQ(model->holderSize().width(), mark.size.width());
-    EXPECT_DOUBLE_EQ(model->holderSize().height(), mark.size.height());
-    EXPECT_NEAR(model->holderSize().height() / model->holderSize().width(), ratio * picture.height() / picture.width(), 1e-9);
-    const QPointF place = LMHolderGeometry::watermarkPosition(mark, ratio, mark.size.height());
-    EXPECT_DOUBLE_EQ(model->position().x(), place.x());
-    EXPECT_DOUBLE_EQ(model->position().y(), place.y());
-    EXPECT_TRUE(model->proportional());
+    applicationtest::expectWatermarkShapedByItsPicture(*model, ratio, picture);
 }
 
 TEST_F(AdditionsTest, ImageHoldersOfAPackageKeepThePlacementTheyDoNotReadYet)
