@@ -51,6 +51,9 @@ LMBasicImageholderView::LMBasicImageholderView(LMHolderOwner *theme, std::shared
     m_model->setBeforeDescribing([this] { prepareDescription(); });
     m_model->setFinishingLoad([this] { finishLoad(); });
     m_model->setPhotoTaken([this](const LMImageholderModel::Replaced &replaced) { followPhoto(replaced); });
+    m_model->setDisplayNameChanged([this] {
+        NotificationCenter::defaultCenter().post(imageViewChangedNotification, static_cast<const QObject *>(this));
+    });
     generalSetup();
     m_screenScale = 1.0;
     installImageKeyCommands();
@@ -64,6 +67,7 @@ LMBasicImageholderView::~LMBasicImageholderView()
     m_model->setBeforeDescribing({});
     m_model->setFinishingLoad({});
     m_model->setPhotoTaken({});
+    m_model->setDisplayNameChanged({});
     // The effect rows show the effects' settings: they go while the effects still stand.
     delete m_settingsPanel;
     m_settingsPanel = nullptr;
@@ -258,11 +262,7 @@ void LMBasicImageholderView::removeImage()
 
 void LMBasicImageholderView::setDisplayName(const QString &name)
 {
-    if (!name.isEmpty() && name == m_model->displayName())
-        return;
-    registerUndo(QStringLiteral("displayName"), m_model->displayName().isNull() ? QString(QLatin1String("")) : m_model->displayName());
-    m_model->setDisplayName(m_model->displayNameFor(name));
-    NotificationCenter::defaultCenter().post(imageViewChangedNotification, static_cast<const QObject *>(this));
+    m_model->changeDisplayName(name, undoManager());
 }
 
 QString LMBasicImageholderView::settingsSubtitle() const

@@ -147,7 +147,7 @@ bool LMCanvasDrop::performDragOperation(const Pasteboard &data, Qt::KeyboardModi
         const QString displayName = model->holderName();
         model->changeCloudIdentifier(*cloud, manager);
         if (keepName)
-            target->setDisplayName(displayName);
+            model->changeDisplayName(displayName, manager);
     } else {
         loadInto(*target, image, name, keepName);
     }
@@ -164,7 +164,7 @@ void LMCanvasDrop::loadInto(LMBasicImageholderView &holder, const VXCachedImage:
     const QString displayName = model->holderName();
     model->takeBroughtPhoto(image, name, holder.theme());
     if (keepName)
-        holder.setDisplayName(displayName);
+        model->changeDisplayName(displayName, holder.undoManager());
 }
 
 std::vector<LMBasicImageholderView *> LMCanvasDrop::emptyHolders(const LMBasicImageholderView *target) const

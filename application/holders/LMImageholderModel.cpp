@@ -185,6 +185,21 @@ void LMImageholderModel::changeCloudIdentifier(const QString &identifier, platfo
     m_cloudIdentifier = identifier;
 }
 
+void LMImageholderModel::changeDisplayName(const QString &name, platform::foundation::UndoManager *undo)
+{
+    if (!name.isEmpty() && name == m_displayName)
+        return;
+    if (undo) {
+        m_undoSteps = undo;
+        QVXExtension::registerKeyUndoWithTarget(*undo, this, keyDisplayName, [this, previous = m_displayName, undo] {
+            changeDisplayName(previous, undo);
+        });
+    }
+    m_displayName = displayNameFor(name);
+    if (m_displayNameChanged)
+        m_displayNameChanged();
+}
+
 void LMImageholderModel::takeBroughtPhoto(VXCachedImage::Pointer image, const QString &requested, LMHolderOwner *owner)
 {
     // Let go as empty rather than as none, so that undoing it records the step that redoes it.

@@ -72,6 +72,13 @@ public:
     // The display name given for `name`: none, or the empty image's name that documents of earlier
     // versions kept, gives one made from the picture's name and where it lies.
     QString displayNameFor(const QString &name) const;
+    // Renames the holder as a person does: undoable in `undo` (none: not recorded) as one step
+    // named for renaming. A name it already has changes nothing; no name gives the one made from
+    // the picture. Whoever follows the holder is told.
+    void changeDisplayName(const QString &name, platform::foundation::UndoManager *undo);
+    // The view showing the holder follows each change of its display name; it sets this while it
+    // lives.
+    void setDisplayNameChanged(std::function<void()> follow) { m_displayNameChanged = std::move(follow); }
     // The name the holder goes by in the holder list and in messages: its display name.
     virtual QString holderName() const { return m_displayName; }
     QString cloudIdentifier() const { return m_cloudIdentifier; }
@@ -206,6 +213,7 @@ private:
     std::function<void()> m_beforeDescribing;
     std::function<void()> m_finishingLoad;
     std::function<void(const Replaced &)> m_photoTaken;
+    std::function<void()> m_displayNameChanged;
     // Where the model's own undo steps went, which it takes back when it goes.
     QPointer<platform::foundation::UndoManager> m_undoSteps;
     QString fallbackDisplayName() const;

@@ -643,6 +643,52 @@ TEST_F(HolderEditingRoadTest, TheToolBarsAddButtonsAddHoldersAndEditUndoTakesThe
     }
 }
 
+// A photo dropped with Ctrl held keeps the holder's name, which its row in the holder list goes
+// on showing through Edit › Undo and Redo; dropped without, the photo names the holder and its row.
+TEST_F(HolderEditingRoadTest, APhotoDroppedWithCtrlKeepsTheHoldersNameInItsRow)
+{
+    LMDocument *document = open(package);
+    ASSERT_TRUE(document);
+    LMThemeController &theme = *document->theme();
+    LMPlaceholderView *holder = placed(theme, 1);
+    ASSERT_TRUE(holder);
+    LMListEntry *entry = nullptr;
+    for (VXListEntryView *each : theme.placeholderList()->entries())
+        if (auto *listed = dynamic_cast<LMListEntry *>(each); listed && listed->imageView() == holder)
+            entry = listed;
+    ASSERT_TRUE(entry);
+    const QString name = holder->displayName();
+    ASSERT_EQ(entry->rowView()->title(), name);
+    const QString picture = holder->imageName();
+    const QString photo = cameraPhoto();
+    ASSERT_TRUE(QFile::copy(testsupport::testDataPath(QStringLiteral("turned6.jpg")), photo));
+    const auto dropped = [&](Qt::KeyboardModifiers modifiers) {
+        const bool taken = dropFile(theme.canvasView(), overHolder(holder), photo, modifiers);
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([holder] { return !holder->renderer().isBusy(); }));
+        settleEvents();
+        QApplication::setActiveWindow(document->window());
+        settleEvents(3);
+        return taken;
+    };
+
+    ASSERT_TRUE(dropped(Qt::ControlModifier));
+    EXPECT_NE(holder->imageName(), picture);
+    EXPECT_EQ(holder->displayName(), name);
+    EXPECT_EQ(entry->rowView()->title(), name);
+    choose(document, QStringLiteral("menuEdit"), QStringLiteral("actionUndo"));
+    EXPECT_EQ(holder->imageName(), picture);
+    EXPECT_EQ(holder->displayName(), name);
+    EXPECT_EQ(entry->rowView()->title(), name);
+    choose(document, QStringLiteral("menuEdit"), QStringLiteral("actionRedo"));
+    EXPECT_NE(holder->imageName(), picture);
+    EXPECT_EQ(holder->displayName(), name);
+    EXPECT_EQ(entry->rowView()->title(), name);
+
+    ASSERT_TRUE(dropped({}));
+    EXPECT_EQ(holder->displayName(), QStringLiteral("camera"));
+    EXPECT_EQ(entry->rowView()->title(), QStringLiteral("camera"));
+}
+
 TEST_F(HolderEditingRoadTest, TheHoldersEditButtonLetsThePictureBeMovedAndTheCropIsSavedAndReopened)
 {
     LMDocument *document = open(package);

@@ -311,6 +311,36 @@ TEST(ImageholderModel, ACloudPhotoChangedWithNoViewIsUndoneToTheOneBefore)
     }
 }
 
+// A holder renamed with no view: one step named for renaming, which undo and redo play back,
+// each change told to whoever follows; the name it has already records nothing, and no name
+// gives the one made from the picture.
+TEST(ImageholderModel, ARenameWithNoViewIsOneFollowedUndoStep)
+{
+    platform::foundation::UndoManager undo;
+    LMImageholderModel model;
+    model.setDisplayName(QStringLiteral("Beach"));
+    QStringList told;
+    model.setDisplayNameChanged([&] { told << model.displayName(); });
+
+    model.changeDisplayName(QStringLiteral("Beach"), &undo);
+    EXPECT_FALSE(undo.canUndo());
+    EXPECT_TRUE(told.isEmpty());
+    model.changeDisplayName(QStringLiteral("Harbour"), &undo);
+    EXPECT_EQ(model.displayName(), QStringLiteral("Harbour"));
+    ASSERT_TRUE(undo.canUndo());
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Rename Image"));
+    undo.undo();
+    EXPECT_EQ(model.displayName(), QStringLiteral("Beach"));
+    ASSERT_TRUE(undo.canRedo());
+    EXPECT_EQ(undo.redoActionName(), QStringLiteral("Rename Image"));
+    undo.redo();
+    EXPECT_EQ(model.displayName(), QStringLiteral("Harbour"));
+    EXPECT_EQ(told, (QStringList{QStringLiteral("Harbour"), QStringLiteral("Beach"), QStringLiteral("Harbour")}));
+
+    model.changeDisplayName(QString(), nullptr);
+    EXPECT_EQ(model.displayName(), QStringLiteral("Unnamed Image"));
+}
+
 // A picture read in the background has its size from the file's header before its pixels are in,
 // so that what is sized by the picture needs no view; a file without a header cheap to read
 // starts nothing.
