@@ -7,7 +7,6 @@
 #include "application/holders/LMHolderRenderer.h"
 #include "application/holders/LMHolderSettingsPanel.h"
 #include "application/package/LMImageFileCheck.h"
-#include "application/package/LMImageLoad.h"
 #include "application/package/LMImageLocator.h"
 #include "application/package/LMTemplateCategories.h"
 #include "application/scene/LMTextureRenderer.h"
@@ -51,6 +50,9 @@ LMBasicImageholderView::LMBasicImageholderView(LMHolderOwner *theme, std::shared
     m_model->setBeforeDescribing([this] { prepareDescription(); });
     m_model->setFinishingLoad([this] { finishLoad(); });
     m_model->setPhotoTaken([this](const LMImageholderModel::Replaced &replaced) { followPhoto(replaced); });
+    m_model->setDisplayNameChanged([this] {
+        NotificationCenter::defaultCenter().post(imageViewChangedNotification, static_cast<const QObject *>(this));
+    });
     generalSetup();
     m_screenScale = 1.0;
     installImageKeyCommands();
@@ -64,6 +66,7 @@ LMBasicImageholderView::~LMBasicImageholderView()
     m_model->setBeforeDescribing({});
     m_model->setFinishingLoad({});
     m_model->setPhotoTaken({});
+    m_model->setDisplayNameChanged({});
     // The effect rows show the effects' settings: they go while the effects still stand.
     delete m_settingsPanel;
     m_settingsPanel = nullptr;
@@ -145,7 +148,7 @@ void LMBasicImageholderView::registerUndo(const QString &key, const QVariant &va
 
 bool LMBasicImageholderView::isEditable() const
 {
-    return !(theme() && !theme()->isEditable() && m_model->isProtected());
+    return m_model->isEditableIn(theme());
 }
 
 VXCachedImage::Pointer LMBasicImageholderView::image()
@@ -162,7 +165,7 @@ void LMBasicImageholderView::startLoad(const QString &path)
         setImage(m_model->image());
         return;
     }
-    m_imageExtent = QRectF(QPointF(), header->size);
+    m_imageExtent = QRectF(QPointF(), m_model->pictureSize());
     m_colorSpace = QColorSpace(QColorSpace::SRgb);
 }
 
@@ -191,7 +194,7 @@ void LMBasicImageholderView::setImage(VXCachedImage::Pointer image)
 void LMBasicImageholderView::showImageTaken()
 {
     // The size only: a photo drawn smaller is never decoded whole.
-    m_imageExtent = m_model->image() ? QRectF(QPointF(), m_model->image()->pixelSize()) : QRectF();
+    m_imageExtent = QRectF(QPointF(), m_model->pictureSize());
     updateCrop(CropUpdate::nextPass);
     m_colorSpace = QColorSpace(QColorSpace::SRgb);
 }
@@ -205,9 +208,7 @@ void LMBasicImageholderView::setImageName(const QString &name)
 
 void LMBasicImageholderView::setCloudIdentifier(const QString &identifier)
 {
-    if (!m_model->cloudIdentifier().isNull())
-        registerUndo(QStringLiteral("cloudIdentifier"), m_model->cloudIdentifier());
-    m_model->setCloudIdentifier(identifier);
+    m_model->changeCloudIdentifier(identifier, undoManager());
 }
 
 void LMBasicImageholderView::setImageLocation(int location)
@@ -248,11 +249,7 @@ void LMBasicImageholderView::removeImage()
 
 void LMBasicImageholderView::setDisplayName(const QString &name)
 {
-    if (!name.isEmpty() && name == m_model->displayName())
-        return;
-    registerUndo(QStringLiteral("displayName"), m_model->displayName().isNull() ? QString(QLatin1String("")) : m_model->displayName());
-    m_model->setDisplayName(m_model->displayNameFor(name));
-    NotificationCenter::defaultCenter().post(imageViewChangedNotification, static_cast<const QObject *>(this));
+    m_model->changeDisplayName(name, undoManager());
 }
 
 QString LMBasicImageholderView::settingsSubtitle() const

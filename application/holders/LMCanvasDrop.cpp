@@ -143,10 +143,11 @@ bool LMCanvasDrop::performDragOperation(const Pasteboard &data, Qt::KeyboardModi
     if (manager)
         manager->beginUndoGrouping();
     if (cloud) {
-        const QString displayName = target->displayName();
-        target->setCloudIdentifier(*cloud);
+        const std::shared_ptr<LMImageholderModel> model = target->model();
+        const QString displayName = model->holderName();
+        model->changeCloudIdentifier(*cloud, manager);
         if (keepName)
-            target->setDisplayName(displayName);
+            model->changeDisplayName(displayName, manager);
     } else {
         loadInto(*target, image, name, keepName);
     }
@@ -159,12 +160,11 @@ bool LMCanvasDrop::performDragOperation(const Pasteboard &data, Qt::KeyboardModi
 void LMCanvasDrop::loadInto(LMBasicImageholderView &holder, const VXCachedImage::Pointer &image, const QString &name,
                             bool keepName)
 {
-    const QString displayName = holder.displayName();
-    if (!holder.cloudIdentifier().isEmpty())
-        holder.setCloudIdentifier(QString());
-    holder.loadImage(image, name);
+    const std::shared_ptr<LMImageholderModel> model = holder.model();
+    const QString displayName = model->holderName();
+    model->takeBroughtPhoto(image, name, holder.theme());
     if (keepName)
-        holder.setDisplayName(displayName);
+        model->changeDisplayName(displayName, holder.undoManager());
 }
 
 std::vector<LMBasicImageholderView *> LMCanvasDrop::emptyHolders(const LMBasicImageholderView *target) const

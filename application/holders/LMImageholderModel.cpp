@@ -5,12 +5,14 @@
 #include "application/package/LMImageLocator.h"
 
 #include "library/effects/VXEffectsCatalog.h"
+#include "library/foundation/GestureUndoRegistration.h"
 #include "library/resources/LocalizedText.h"
 #include "library/resources/ResourceIdentifier.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FreedMemory.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UndoManager.h"
 #include "platform/imaging/ImageFile.h"
 
 #include <QColor>
@@ -42,6 +44,13 @@ QString imageTitle(const QString &resourceName)
 }
 
 }  // namespace
+
+LMImageholderModel::~LMImageholderModel()
+{
+    // A step left on the stack must never call back a model that is gone.
+    if (m_undoSteps)
+        m_undoSteps->removeAllActionsWithTarget(this);
+}
 
 VXCachedImage::Pointer LMImageholderModel::emptyImage()
 {
@@ -164,6 +173,46 @@ void LMImageholderModel::takePhoto(VXCachedImage::Pointer image, const QString &
     m_transform.inside = m_image->hasTransparency();
     if (m_photoTaken)
         m_photoTaken(replaced);
+}
+
+bool LMImageholderModel::isEditableIn(const LMHolderOwner *owner) const
+{
+    return !(owner && !owner->isEditable() && m_isProtected);
+}
+
+void LMImageholderModel::changeCloudIdentifier(const QString &identifier, platform::foundation::UndoManager *undo)
+{
+    if (undo && !m_cloudIdentifier.isNull()) {
+        m_undoSteps = undo;
+        QVXExtension::registerKeyUndoWithTarget(*undo, this, QStringLiteral("cloudIdentifier"),
+                                                [this, previous = m_cloudIdentifier, undo] {
+                                                    changeCloudIdentifier(previous, undo);
+                                                });
+    }
+    m_cloudIdentifier = identifier;
+}
+
+void LMImageholderModel::changeDisplayName(const QString &name, platform::foundation::UndoManager *undo)
+{
+    if (!name.isEmpty() && name == m_displayName)
+        return;
+    if (undo) {
+        m_undoSteps = undo;
+        QVXExtension::registerKeyUndoWithTarget(*undo, this, keyDisplayName, [this, previous = m_displayName, undo] {
+            changeDisplayName(previous, undo);
+        });
+    }
+    m_displayName = displayNameFor(name);
+    if (m_displayNameChanged)
+        m_displayNameChanged();
+}
+
+void LMImageholderModel::takeBroughtPhoto(VXCachedImage::Pointer image, const QString &requested, LMHolderOwner *owner)
+{
+    // Let go as empty rather than as none, so that undoing it records the step that redoes it.
+    if (!m_cloudIdentifier.isEmpty())
+        changeCloudIdentifier(QString(QLatin1String("")), owner ? owner->undoManager() : nullptr);
+    takePhoto(std::move(image), requested, owner);
 }
 
 QVariantList LMImageholderModel::effectsSettings() const
@@ -308,6 +357,7 @@ std::optional<LMImageLoad::Header> LMImageholderModel::startLoading(const QStrin
         return std::nullopt;
     }
     m_image = nullptr;
+    m_readingSize = header->size;
     m_transform.inside = header->hasAlpha;
     if (m_load && m_loadPath == path)
         return header;
@@ -327,6 +377,13 @@ void LMImageholderModel::setPendingLoad(std::unique_ptr<LMImageLoad> load)
     m_load = std::move(load);
     m_loadPath.clear();
     m_loadTicket.reset();
+}
+
+QSizeF LMImageholderModel::pictureSize() const
+{
+    if (m_image)
+        return m_image->pixelSize();
+    return m_load ? m_readingSize : QSizeF(0, 0);
 }
 
 VXCachedImage::Pointer LMImageholderModel::waitForPicture()

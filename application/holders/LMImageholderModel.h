@@ -11,6 +11,7 @@
 #include "platform/imaging/Image.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -24,6 +25,10 @@
 
 class LMHolderOwner;
 class QObject;
+
+namespace platform::foundation {
+class UndoManager;
+}
 
 // What one image holder is, apart from any view that shows it: which picture under which name,
 // where that picture comes from, how it lies, turns and is mirrored inside the holder, its
@@ -58,7 +63,7 @@ public:
     static constexpr auto pictureStrategy = VXCachedImage::CacheStrategy::DropAfterFiveMinutes;
 
     LMImageholderModel() = default;
-    virtual ~LMImageholderModel() = default;
+    virtual ~LMImageholderModel();
     LMImageholderModel(const LMImageholderModel &) = delete;
     LMImageholderModel &operator=(const LMImageholderModel &) = delete;
 
@@ -71,10 +76,20 @@ public:
     // The display name given for `name`: none, or the empty image's name that documents of earlier
     // versions kept, gives one made from the picture's name and where it lies.
     QString displayNameFor(const QString &name) const;
+    // Renames the holder as a person does: undoable in `undo` (none: not recorded) as one step
+    // named for renaming. A name it already has changes nothing; no name gives the one made from
+    // the picture. Whoever follows the holder is told.
+    void changeDisplayName(const QString &name, platform::foundation::UndoManager *undo);
+    // The view showing the holder follows each change of its display name; it sets this while it
+    // lives.
+    void setDisplayNameChanged(std::function<void()> follow) { m_displayNameChanged = std::move(follow); }
     // The name the holder goes by in the holder list and in messages: its display name.
     virtual QString holderName() const { return m_displayName; }
     QString cloudIdentifier() const { return m_cloudIdentifier; }
     void setCloudIdentifier(const QString &identifier) { m_cloudIdentifier = identifier; }
+    // Changes the cloud photo the holder stands for as a person does: undoable in `undo` (none:
+    // not recorded) when the holder had an identifier before, even an empty one.
+    void changeCloudIdentifier(const QString &identifier, platform::foundation::UndoManager *undo);
     // Where the picture's file lies (LMImageLocator's locations) and the kind of picture the
     // holder asks for.
     int imageLocation() const { return m_imageLocation; }
@@ -86,6 +101,8 @@ public:
     void setBundle(const QString &folder) { m_bundle = folder; }
     bool isProtected() const { return m_isProtected; }
     void setIsProtected(bool isProtected) { m_isProtected = isProtected; }
+    // A person may change the holder unless it is protected in a theme that may not be edited.
+    bool isEditableIn(const LMHolderOwner *owner) const;
     // The holder's size, in canvas fractions for a placed holder, and the width-to-height ratio
     // its shape keeps (0 for none).
     QSizeF holderSize() const { return m_holderSize; }
@@ -118,6 +135,9 @@ public:
     // it lies, a display name and the type of picture that place implies (a free holder's kind
     // is kept for a photo from outside). Whoever follows the holder is told what it replaced.
     void takePhoto(VXCachedImage::Pointer image, const QString &requested, LMHolderOwner *owner);
+    // Takes a photo a person brings, pasted or dropped: the cloud photo the holder stood for is
+    // let go, undoably in the owner's undo manager, and the photo is taken as takePhoto takes it.
+    void takeBroughtPhoto(VXCachedImage::Pointer image, const QString &requested, LMHolderOwner *owner);
     // The view showing the holder follows each photo taken; it sets this while it lives.
     void setPhotoTaken(std::function<void(const Replaced &)> follow) { m_photoTaken = std::move(follow); }
 
@@ -151,6 +171,9 @@ public:
     QVariantMap describe(QVariantMap *resources, bool suppressImages) const override;
     // The picture being read for the holder in the background, which describing it waits for.
     void setPendingLoad(std::unique_ptr<LMImageLoad> load);
+    // The picture's size in pixels, upright; while it is being read, the size its header gave;
+    // 0 × 0 without a picture.
+    QSizeF pictureSize() const;
     bool isLoading() const { return m_load != nullptr; }
     void dropPendingLoad() { setPendingLoad(nullptr); }
     // Waits for the picture being read and answers it, the load done; none when nothing was
@@ -238,6 +261,10 @@ private:
     std::function<void()> m_finishingLoad;
     std::function<void(const Replaced &)> m_photoTaken;
     std::optional<ShownPicture> m_shownPicture;
+    QSizeF m_readingSize{0, 0};
+    std::function<void()> m_displayNameChanged;
+    // Where the model's own undo steps went, which it takes back when it goes.
+    QPointer<platform::foundation::UndoManager> m_undoSteps;
     QString fallbackDisplayName() const;
     // How the picture lies in the holder, and the overlay's blend, intensity and name, under the
     // description's keys.

@@ -344,9 +344,9 @@ LMHolder *LMThemeController::addWatermarkForToolbar()
     const double ratio = m_aspectRatio;
     LMHolder *added = addHolder(builtInWatermark(), false, [ratio](LMHolder &holder) {
         QSizeF image(1, 1);
-        if (auto *imageHolder = dynamic_cast<LMBasicImageholderView *>(&holder)) {
-            imageHolder->model()->setImageType(2);
-            image = imageHolder->imageExtent().size();
+        if (const std::shared_ptr<LMImageholderModel> model = imageModelOf(holder)) {
+            model->setImageType(2);
+            image = model->pictureSize();
         }
         const LMHolderGeometry::Watermark mark = LMHolderGeometry::watermark(ratio, image);
         holder.setPlacementSize(mark.size);

@@ -324,6 +324,8 @@ private:
     void openToolbar(bool open);
     // The selected holder when it shows a replaceable picture (no text holder).
     LMBasicImageholderView *selectedPictureHolder() const;
+    // The model of the selected holder when it shows a replaceable picture (no text holder).
+    std::shared_ptr<LMImageholderModel> selectedPictureModel() const;
     // The clipboard's photo into the selected picture holder, else into a new image holder.
     void pastePhoto();
     void moveSelected(const std::function<bool(qsizetype row, qsizetype count)> &allowed,

@@ -6,6 +6,7 @@
 #include "application/package/LMKeptHolder.h"
 #include "application/package/LMPasteboardPhoto.h"
 #include "application/holders/LMPlaceholderView.h"
+#include "application/holders/LMTextholderModel.h"
 
 #include "library/foundation/VXBundleManager.h"
 #include "library/foundation/VXTempCleaner.h"
@@ -123,6 +124,14 @@ bool LMThemeController::clipboardHoldsPhoto()
     return LMPasteboardPhoto::mayHold(platform::appkit::Pasteboard::general());
 }
 
+std::shared_ptr<LMImageholderModel> LMThemeController::selectedPictureModel() const
+{
+    if (selectedRow() == notFound)
+        return nullptr;
+    std::shared_ptr<LMImageholderModel> model = std::dynamic_pointer_cast<LMImageholderModel>(modelOf(selectedHolder()));
+    return model && !dynamic_cast<LMTextholderModel *>(model.get()) ? model : nullptr;
+}
+
 void LMThemeController::pastePhoto()
 {
     const std::optional<LMPasteboardPhoto> photo = LMPasteboardPhoto::read(
@@ -131,15 +140,13 @@ void LMThemeController::pastePhoto()
         return;
     if (m_undoManager)
         m_undoManager->beginUndoGrouping();
-    LMBasicImageholderView *target = selectedPictureHolder();
-    if (!target || !target->isEditable())
-        target = dynamic_cast<LMBasicImageholderView *>(addImageForToolbar());
-    if (const std::shared_ptr<LMImageholderModel> model = target ? imageModelOf(*target) : nullptr) {
-        // Clearing the cloud photo is the view's undoable edit; the photo is the model's.
-        if (!model->cloudIdentifier().isEmpty())
-            target->setCloudIdentifier(QString());
-        model->takePhoto(photo->image, photo->name, this);
+    std::shared_ptr<LMImageholderModel> target = selectedPictureModel();
+    if (!target || !target->isEditableIn(this)) {
+        LMHolder *added = addImageForToolbar();
+        target = added ? std::dynamic_pointer_cast<LMImageholderModel>(modelOf(added)) : nullptr;
     }
+    if (target)
+        target->takeBroughtPhoto(photo->image, photo->name, this);
     if (m_undoManager) {
         m_undoManager->endUndoGrouping();
         m_undoManager->setActionName(QVXExtension::localized(QStringLiteral("Paste")));

@@ -86,12 +86,8 @@ bool isLeftButtonDown()
 void registerStep(UndoManager &undoManager, QObject *target, const QVariant &value, const QString &key)
 {
     VXUndoForwarder::Record record{target, value, key};
-    undoManager.registerUndo(target, [record] { VXUndoForwarder::sharedForwarder().performKeyValueUndo(record); });
-    // Named after registering: the step opens the event's group, and naming first would rename
-    // the previous step instead.
-    const QString current = undoManager.isUndoing() ? undoManager.redoActionName() : undoManager.undoActionName();
-    if (current.isEmpty())
-        undoManager.setActionName(QVXExtension::localized(key));
+    QVXExtension::registerKeyUndoWithTarget(undoManager, target, key,
+                                            [record] { VXUndoForwarder::sharedForwarder().performKeyValueUndo(record); });
 }
 
 }  // namespace
@@ -126,6 +122,16 @@ void gestureEndedFor(const QObject *object)
     Gesture &current = Gesture::shared();
     if (object && current.isRunningFor(object))
         current.end();
+}
+
+void registerKeyUndoWithTarget(UndoManager &undoManager, const void *target, const QString &key, std::function<void()> action)
+{
+    undoManager.registerUndo(target, std::move(action));
+    // Named after registering: the step opens the event's group, and naming first would rename
+    // the previous step instead.
+    const QString current = undoManager.isUndoing() ? undoManager.redoActionName() : undoManager.undoActionName();
+    if (current.isEmpty())
+        undoManager.setActionName(localized(key));
 }
 
 void registerUndoWithTarget(UndoManager &undoManager, const void *target, const QString &selectorName,

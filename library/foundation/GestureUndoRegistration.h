@@ -31,6 +31,11 @@ bool registerMouseAwareUndoWithTarget(platform::foundation::UndoManager &undoMan
                                       const QVariant &value, const QString &key, bool gesture);
 // Ends the running gesture when it belongs to the object.
 void gestureEndedFor(const QObject *object);
+// A plain step for the value under `key`, for a target that is no VXKeyValueCoding (its action
+// restores the value itself); never absorbed. Named after the localised key unless its group
+// already has a name, as the steps above are.
+void registerKeyUndoWithTarget(platform::foundation::UndoManager &undoManager, const void *target, const QString &key,
+                               std::function<void()> action);
 // A plain step, named after the localised selector name ("undoRemoveShade:"); never absorbed.
 void registerUndoWithTarget(platform::foundation::UndoManager &undoManager, const void *target,
                             const QString &selectorName, std::function<void()> action);

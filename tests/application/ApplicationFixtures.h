@@ -130,23 +130,23 @@ inline QStringList packageContents(const QString &path)
 }
 
 // The files dropped onto the widget at the point as a file manager drops them: the drag enters,
-// moves and drops there. Answers whether the drop was taken.
-inline bool dropFiles(QWidget *target, QPoint at, const QStringList &paths)
+// moves and drops there, with the keys given held. Answers whether the drop was taken.
+inline bool dropFiles(QWidget *target, QPoint at, const QStringList &paths, Qt::KeyboardModifiers modifiers = {})
 {
     const std::unique_ptr<QMimeData> files = filesData(paths);
     QMimeData &data = *files;
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, modifiers);
     QCoreApplication::sendEvent(target, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, modifiers);
     QCoreApplication::sendEvent(target, &move);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, modifiers);
     QCoreApplication::sendEvent(target, &drop);
     return drop.isAccepted();
 }
 
-inline bool dropFile(QWidget *target, QPoint at, const QString &path)
+inline bool dropFile(QWidget *target, QPoint at, const QString &path, Qt::KeyboardModifiers modifiers = {})
 {
-    return dropFiles(target, at, {path});
+    return dropFiles(target, at, {path}, modifiers);
 }
 
 }  // namespace applicationtest

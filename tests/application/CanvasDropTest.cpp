@@ -222,6 +222,33 @@ TEST_F(CanvasDropTest, ACloudIdentifierWinsOverTheFilesBesideIt)
     EXPECT_EQ(left->imageName(), before);
 }
 
+// A photo dropped on a holder that stands for a cloud photo lets that go with its own picture,
+// and one undo step brings back both; redo lets the cloud photo go again.
+TEST_F(CanvasDropTest, APhotoDroppedOnACloudPhotoLetsItGoAndOneUndoBringsItBack)
+{
+    QMimeData cloud;
+    Pasteboard cloudData(&cloud);
+    ASSERT_TRUE(cloudData.setPropertyList(QStringLiteral("cloud-42"), LMCanvasDrop::cloudIdentifierType));
+    ASSERT_TRUE(drag(cloud, {overLeft}));
+    ASSERT_EQ(left->cloudIdentifier(), QStringLiteral("cloud-42"));
+    pump();
+    undo.removeAllActions();
+
+    std::unique_ptr<QMimeData> data(withFile(photo()));
+    EXPECT_TRUE(drag(*data, {overLeft}));
+    EXPECT_TRUE(left->cloudIdentifier().isEmpty());
+    EXPECT_EQ(left->displayName(), QStringLiteral("camera photo"));
+    pump();
+
+    undo.undo();
+    EXPECT_EQ(left->cloudIdentifier(), QStringLiteral("cloud-42"));
+    EXPECT_EQ(left->displayName(), QStringLiteral("Left"));
+    EXPECT_FALSE(undo.canUndo());
+    undo.redo();
+    EXPECT_TRUE(left->cloudIdentifier().isEmpty());
+    EXPECT_EQ(left->displayName(), QStringLiteral("camera photo"));
+}
+
 TEST_F(CanvasDropTest, LeavingTheCanvasHidesTheBadge)
 {
     std::unique_ptr<QMimeData> data(withFile(photo()));

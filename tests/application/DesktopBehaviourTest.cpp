@@ -4,6 +4,7 @@
 #include "NextModalDialog.h"
 #include "PanelAnswers.h"
 
+#include "application/holders/LMCanvasDrop.h"
 #include "application/holders/LMCanvasView.h"
 #include "application/windows/LMDocument.h"
 #include "application/windows/LMDocumentController.h"
@@ -17,9 +18,11 @@
 #include "library/help/VXInformationCatalog.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/OpenSavePanel.h"
+#include "platform/appkit/Pasteboard.h"
 #include "platform/appkit/WindowPlacement.h"
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/DropEvents.h"
 #include "support/TestData.h"
 #include "support/VisibleClick.h"
 
@@ -70,6 +73,31 @@ protected:
         LMPlaceholderFactory::setImageHolderMaker({});
         LMPlaceholderFactory::setTextHolderMaker({});
         QApplication::clipboard()->clear();
+    }
+    // A green picture of 40 × 30 pixels on the clipboard as image data, as a browser or an image
+    // editor copies it.
+    static void copyPictureData()
+    {
+        QImage green(40, 30, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        green.save(&buffer, "PNG");
+        auto *data = new QMimeData;
+        data->setData(QStringLiteral("image/png"), png);
+        QApplication::clipboard()->setMimeData(data);
+    }
+    // A camera photo, holiday.jpg, on the clipboard as a copied file; answers whether it could be.
+    bool copyPhotoFile()
+    {
+        const QString photo = folder.filePath(QStringLiteral("holiday.jpg"));
+        if (!QFile::exists(photo) && !QFile::copy(testsupport::testDataPath(QStringLiteral("camera-focal-and-model.jpg")), photo))
+            return false;
+        auto *files = new QMimeData;
+        files->setUrls({QUrl::fromLocalFile(photo)});
+        QApplication::clipboard()->setMimeData(files);
+        return true;
     }
     // "Blank - Classical" as the person opens it: a double click on it in the chooser, which the
     // program starts with and shows again once its last document has closed.
@@ -205,16 +233,7 @@ TEST_F(DesktopBehaviourTest, APhotoOnTheClipboardIsPastedIntoTheSelectedHolderOr
     const auto pasteOffered = [window, paste] { return seenInMenu(window, QStringLiteral("menuEdit"), paste).enabled; };
     EXPECT_FALSE(pasteOffered()) << "nothing to paste yet";
 
-    // Image data, as a browser or an image editor copies it.
-    QImage green(40, 30, QImage::Format_RGB32);
-    green.fill(Qt::green);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    green.save(&buffer, "PNG");
-    auto *data = new QMimeData;
-    data->setData(QStringLiteral("image/png"), png);
-    QApplication::clipboard()->setMimeData(data);
+    copyPictureData();
     EXPECT_TRUE(pasteOffered());
 
     // With no picture holder selected, the photo comes as a new holder on top.
@@ -229,11 +248,7 @@ TEST_F(DesktopBehaviourTest, APhotoOnTheClipboardIsPastedIntoTheSelectedHolderOr
     EXPECT_EQ(added->displayName(), QStringLiteral("Pasted Image"));
 
     // A copied file goes into the selected holder: the new one is.
-    const QString photo = folder.filePath(QStringLiteral("holiday.jpg"));
-    ASSERT_TRUE(QFile::copy(testsupport::testDataPath(QStringLiteral("camera-focal-and-model.jpg")), photo));
-    auto *files = new QMimeData;
-    files->setUrls({QUrl::fromLocalFile(photo)});
-    QApplication::clipboard()->setMimeData(files);
+    ASSERT_TRUE(copyPhotoFile());
     ASSERT_EQ(theme->selectedHolder(), theme->holders().back().get());
     // A click on it keeps it selected.
     LMCanvasView *canvas = theme->canvasView();
@@ -253,6 +268,50 @@ TEST_F(DesktopBehaviourTest, APhotoOnTheClipboardIsPastedIntoTheSelectedHolderOr
     chooseFromMenu(window, QStringLiteral("menuEdit"), menuItem(window, "actionUndo"));
     settleEvents();
     EXPECT_EQ(added->displayName(), QStringLiteral("Pasted Image"));
+}
+
+// A photo pasted into a holder that stands for a cloud photo lets that go with the picture, and
+// Edit › Undo brings both back in one step.
+TEST_F(DesktopBehaviourTest, APhotoPastedOverACloudPhotoLetsItGoAndEditUndoBringsItBack)
+{
+    QMainWindow *window = openClassical();
+    ASSERT_TRUE(window);
+    LMThemeController *theme = onlyDocument()->theme();
+    QAction *paste = menuItem(window, "actionPaste");
+    ASSERT_TRUE(paste);
+
+    // A holder of its own, on top in the middle of the canvas: a photo pasted with none selected.
+    copyPictureData();
+    chooseFromMenu(window, QStringLiteral("menuEdit"), paste);
+    settleEvents();
+    auto *added = dynamic_cast<LMBasicImageholderView *>(theme->holders().back().get());
+    ASSERT_TRUE(added);
+    ASSERT_EQ(theme->selectedHolder(), added);
+
+    // A cloud photo dropped on it.
+    QMimeData cloud;
+    platform::appkit::Pasteboard cloudData(&cloud);
+    ASSERT_TRUE(cloudData.setPropertyList(QStringLiteral("cloud-9"), LMCanvasDrop::cloudIdentifierType));
+    ASSERT_TRUE(dragAndDrop(*theme->canvasView(), cloud));
+    settleEvents();
+    const auto model = std::dynamic_pointer_cast<LMImageholderModel>(theme->modelOf(added));
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->cloudIdentifier(), QStringLiteral("cloud-9"));
+
+    // A copied file pasted into it, still selected.
+    ASSERT_TRUE(copyPhotoFile());
+    ASSERT_EQ(theme->selectedHolder(), added);
+    chooseFromMenu(window, QStringLiteral("menuEdit"), paste);
+    settleEvents();
+    EXPECT_EQ(added->displayName(), QStringLiteral("holiday"));
+    EXPECT_TRUE(model->cloudIdentifier().isEmpty());
+
+    QApplication::setActiveWindow(window);
+    settleEvents();
+    chooseFromMenu(window, QStringLiteral("menuEdit"), menuItem(window, "actionUndo"));
+    settleEvents();
+    EXPECT_EQ(added->displayName(), QStringLiteral("Pasted Image"));
+    EXPECT_EQ(model->cloudIdentifier(), QStringLiteral("cloud-9"));
 }
 
 TEST_F(DesktopBehaviourTest, TheCanvasTakesTheRoomAndTheListKeepsItsRememberedWidth)

@@ -1,10 +1,12 @@
 #include "HolderFixtures.h"
 
+#include "application/holders/LMPlaceholderModel.h"
 #include "application/holders/LMPlaceholderView.h"
 #include "application/package/LMPlaceholderFactory.h"
 #include "application/package/LMTemplateCategories.h"
 
 #include "ApplicationFixtures.h"
+#include "WatermarkShape.h"
 
 using namespace holdertest;
 
@@ -84,6 +86,25 @@ TEST_F(AdditionsTest, ObjectsAndTheWatermarkAreObjectsSelectedOnTheNextPass)
         EXPECT_EQ(holder->imageName(), c.image);
         EXPECT_EQ(holder->effectsChain().empty(), c.effect.isEmpty());
     }
+}
+
+// The watermark takes the shape of its picture, which the holder's model knows from the file's
+// header while the pixels are still being read, and stands at the canvas's lower right.
+TEST_F(AdditionsTest, TheWatermarkIsShapedByItsPictureAsTheModelKnowsIt)
+{
+    LMPlaceholderView::registerWithFactory();
+    const double ratio = 16.0 / 9.0;
+    theme.setAspectRatio(ratio);
+    const QSizeF picture = applicationtest::watermarkPictureSize();
+    ASSERT_GT(picture.height(), 0);
+    ASSERT_NE(picture.width(), picture.height());
+
+    LMHolder *added = theme.addWatermarkForToolbar();
+    ASSERT_TRUE(added);
+    const auto model = std::dynamic_pointer_cast<LMPlaceholderModel>(theme.modelOf(added));
+    ASSERT_TRUE(model);
+    EXPECT_TRUE(model->isLoading());
+    applicationtest::expectWatermarkShapedByItsPicture(*model, ratio, picture);
 }
 
 TEST_F(AdditionsTest, ImageHoldersOfAPackageKeepThePlacementTheyDoNotReadYet)

@@ -6,6 +6,7 @@
 #include "HolderControlPoint.h"
 #include "MenuChoice.h"
 #include "PanelAnswers.h"
+#include "WatermarkShape.h"
 
 #include "application/holders/LMCanvasView.h"
 #include "application/windows/LMDocument.h"
@@ -584,6 +585,115 @@ TEST_F(HolderEditingRoadTest, InsertMenuAddsHoldersAndANewObjectOpensTheCatalogu
     // The catalogue serves the new object, on its "Objects" category.
     EXPECT_EQ(LMBasicImageholderView::imageCatalogDelegate(), object);
     EXPECT_EQ(LMBasicImageholderView::imageCatalogShownCategory(), 1);
+}
+
+// The add buttons of the window's tool bar, clicked where the person sees them in a template
+// opened from the chooser: each puts its holder on top and selected, and Edit › Undo takes it off
+// again. The watermark takes the shape of its picture and stands at the canvas's lower right.
+TEST_F(HolderEditingRoadTest, TheToolBarsAddButtonsAddHoldersAndEditUndoTakesThemOff)
+{
+    LMDocument *document = openTemplate(QStringLiteral("Blank - Widescreen"));
+    ASSERT_TRUE(document);
+    LMThemeController &theme = *document->theme();
+    ASSERT_TRUE(theme.isToolbarOpen());
+    const QSizeF picture = watermarkPictureSize();
+    ASSERT_GT(picture.height(), 0);
+    ASSERT_NE(picture.width(), picture.height());
+
+    struct Case {
+        const char *button;
+        bool text;
+        int imageType;
+    };
+    // The object last: the catalogue it opens for itself stays open beside the canvas.
+    for (const Case &c : {Case{"addWatermarkButton", false, LMTemplateCategories::object},
+                          Case{"addImageButton", false, LMTemplateCategories::any}, Case{"addTextButton", true, -1},
+                          Case{"addObjectButton", false, LMTemplateCategories::object}}) {
+        SCOPED_TRACE(c.button);
+        auto *button = document->window()->findChild<QWidget *>(QString::fromLatin1(c.button));
+        ASSERT_TRUE(button);
+        const std::vector<LMHolder *> before = order(theme);
+        ASSERT_TRUE(clickVisible(button));
+        settleEvents(3);
+        ASSERT_EQ(theme.holders().size(), before.size() + 1);
+        LMHolder *added = theme.holders().back().get();
+        EXPECT_EQ(theme.selectedHolder(), added);
+        EXPECT_EQ(added->isTextHolder(), c.text);
+        auto *shown = dynamic_cast<LMPlaceholderView *>(added);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(canvasOrder(theme).back(), shown);
+        if (!c.text) {
+            EXPECT_EQ(shown->imageType(), c.imageType);
+        }
+
+        if (c.button == std::string_view("addWatermarkButton")) {
+            const double ratio = theme.aspectRatio();
+            const auto model = std::dynamic_pointer_cast<LMPlaceholderModel>(theme.modelOf(added));
+            ASSERT_TRUE(model);
+            expectWatermarkShapedByItsPicture(*model, ratio, picture);
+            const LMHolderGeometry::Watermark mark = LMHolderGeometry::watermark(ratio, picture);
+            // On the canvas (the view reaches past the holder by its resize margin): the picture's
+            // proportions, a margin of the same pixels from the right and the bottom edge.
+            LMCanvasView *canvas = theme.canvasView();
+            const double inset = LMPlaceholderView::resizeMargin;
+            const QRectF area = QRectF(shown->geometry()).adjusted(inset, inset, -inset, -inset);
+            const double gap = mark.margin * canvas->width();
+            EXPECT_NEAR(area.width(), mark.size.width() * canvas->width(), 1.5);
+            EXPECT_NEAR(area.height(), area.width() * picture.height() / picture.width(), 1.5);
+            EXPECT_NEAR(canvas->width() - (area.x() + area.width()), gap, 1.5);
+            EXPECT_NEAR(canvas->height() - (area.y() + area.height()), gap, 1.5);
+        }
+
+        choose(document, QStringLiteral("menuEdit"), QStringLiteral("actionUndo"));
+        EXPECT_EQ(order(theme), before);
+        EXPECT_EQ(canvasOrder(theme).size(), before.size());
+    }
+}
+
+// A photo dropped with Ctrl held keeps the holder's name, which its row in the holder list goes
+// on showing through Edit › Undo and Redo; dropped without, the photo names the holder and its row.
+TEST_F(HolderEditingRoadTest, APhotoDroppedWithCtrlKeepsTheHoldersNameInItsRow)
+{
+    LMDocument *document = open(package);
+    ASSERT_TRUE(document);
+    LMThemeController &theme = *document->theme();
+    LMPlaceholderView *holder = placed(theme, 1);
+    ASSERT_TRUE(holder);
+    LMListEntry *entry = nullptr;
+    for (VXListEntryView *each : theme.placeholderList()->entries())
+        if (auto *listed = dynamic_cast<LMListEntry *>(each); listed && listed->imageView() == holder)
+            entry = listed;
+    ASSERT_TRUE(entry);
+    const QString name = holder->displayName();
+    ASSERT_EQ(entry->rowView()->title(), name);
+    const QString picture = holder->imageName();
+    const QString photo = cameraPhoto();
+    ASSERT_TRUE(QFile::copy(testsupport::testDataPath(QStringLiteral("turned6.jpg")), photo));
+    const auto dropped = [&](Qt::KeyboardModifiers modifiers) {
+        const bool taken = dropFile(theme.canvasView(), overHolder(holder), photo, modifiers);
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([holder] { return !holder->renderer().isBusy(); }));
+        settleEvents();
+        QApplication::setActiveWindow(document->window());
+        settleEvents(3);
+        return taken;
+    };
+
+    ASSERT_TRUE(dropped(Qt::ControlModifier));
+    EXPECT_NE(holder->imageName(), picture);
+    EXPECT_EQ(holder->displayName(), name);
+    EXPECT_EQ(entry->rowView()->title(), name);
+    choose(document, QStringLiteral("menuEdit"), QStringLiteral("actionUndo"));
+    EXPECT_EQ(holder->imageName(), picture);
+    EXPECT_EQ(holder->displayName(), name);
+    EXPECT_EQ(entry->rowView()->title(), name);
+    choose(document, QStringLiteral("menuEdit"), QStringLiteral("actionRedo"));
+    EXPECT_NE(holder->imageName(), picture);
+    EXPECT_EQ(holder->displayName(), name);
+    EXPECT_EQ(entry->rowView()->title(), name);
+
+    ASSERT_TRUE(dropped({}));
+    EXPECT_EQ(holder->displayName(), QStringLiteral("camera"));
+    EXPECT_EQ(entry->rowView()->title(), QStringLiteral("camera"));
 }
 
 TEST_F(HolderEditingRoadTest, TheHoldersEditButtonLetsThePictureBeMovedAndTheCropIsSavedAndReopened)

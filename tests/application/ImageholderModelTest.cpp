@@ -6,6 +6,7 @@
 
 #include "library/effects/LibraryFilters.h"
 #include "library/effects/VXEffectsCatalog.h"
+#include "platform/foundation/UndoManager.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,14 @@ void fill(LMImageholderModel &model, int location)
     model.transform() = {QPointF(0.25, 0.75), 1.5, 30.0, true, false};
     for (const QString &name : {QStringLiteral("Invert"), QStringLiteral("Blur")})
         model.effects().push_back(VXEffectsCatalog::effectForSettings({{QStringLiteral("name"), name}}));
+}
+
+// A half-transparent picture of 60 × 40 pixels saved as a PNG file; answers whether it was.
+bool writeGlass(const QString &path)
+{
+    QImage bitmap(60, 40, QImage::Format_ARGB32);
+    bitmap.fill(QColor(0, 0, 255, 128));
+    return bitmap.save(path);
 }
 
 QStringList effectNames(const QVariantMap &description)
@@ -156,9 +165,7 @@ TEST(ImageholderModel, DescribedForKeepingItWaitsForAPictureStillBeingReadWithNo
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("Glass.png"));
-    QImage bitmap(60, 40, QImage::Format_ARGB32);
-    bitmap.fill(QColor(0, 0, 255, 128));
-    ASSERT_TRUE(bitmap.save(path));
+    ASSERT_TRUE(writeGlass(path));
 
     LMImageholderModel model;
     model.setImageName(QStringLiteral("Glass.png"));
@@ -238,4 +245,131 @@ TEST(ImageholderModel, ANameWithNoReadablePictureTakesTheEmptyPicture)
     EXPECT_EQ(model.imageName(), QStringLiteral("NoImage.jpg"));
     EXPECT_EQ(model.imageLocation(), LMImageLocator::resource);
     EXPECT_FALSE(model.transform().inside);
+}
+
+// A photo pasted or dropped into a model alone lets go of the cloud photo the holder stood for,
+// in a step of the theme's undo manager that brings it back, and redo lets it go again. A holder
+// that stood for none records nothing.
+TEST(ImageholderModel, APhotoBroughtWithNoViewLetsTheCloudPhotoGoAndUndoBringsItBack)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    platform::foundation::UndoManager undo;
+    LMThemeController theme;
+    theme.setLoadBundle(folder.path());
+    theme.setUndoManager(&undo);
+    for (const QString &cloud : {QStringLiteral("cloud-7"), QString()}) {
+        SCOPED_TRACE(cloud.toStdString());
+        undo.removeAllActions();
+        LMImageholderModel model;
+        model.setImage(redPicture());
+        if (!cloud.isNull())
+            model.setCloudIdentifier(cloud);
+
+        const VXCachedImage::Pointer photo = redPicture();
+        model.takeBroughtPhoto(photo, QStringLiteral("Pasted Image.png"), &theme);
+        EXPECT_EQ(model.image(), photo);
+        EXPECT_TRUE(model.cloudIdentifier().isEmpty());
+        EXPECT_FALSE(model.describe(nullptr, false).contains(LMImageholderModel::keyCloud));
+        ASSERT_EQ(undo.canUndo(), !cloud.isNull());
+        if (cloud.isNull())
+            continue;
+
+        undo.undo();
+        EXPECT_EQ(model.cloudIdentifier(), cloud);
+        EXPECT_EQ(model.describe(nullptr, false).value(LMImageholderModel::keyCloud).toString(), cloud);
+        ASSERT_TRUE(undo.canRedo());
+        undo.redo();
+        EXPECT_TRUE(model.cloudIdentifier().isEmpty());
+        EXPECT_TRUE(undo.canUndo());
+    }
+}
+
+// A cloud photo dropped on a model alone: undo brings back the one it stood for before, and a
+// holder that stood for none keeps the new one, as loading a document never records a step.
+TEST(ImageholderModel, ACloudPhotoChangedWithNoViewIsUndoneToTheOneBefore)
+{
+    platform::foundation::UndoManager undo;
+    struct Case {
+        QString before;
+        bool undoable;
+        QString afterUndo;
+    } cases[] = {{QStringLiteral("cloud-1"), true, QStringLiteral("cloud-1")},
+                 {QString(), false, QStringLiteral("cloud-42")}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.before.toStdString());
+        undo.removeAllActions();
+        LMImageholderModel model;
+        if (!c.before.isNull())
+            model.setCloudIdentifier(c.before);
+        model.changeCloudIdentifier(QStringLiteral("cloud-42"), &undo);
+        EXPECT_EQ(model.cloudIdentifier(), QStringLiteral("cloud-42"));
+        ASSERT_EQ(undo.canUndo(), c.undoable);
+        if (c.undoable)
+            undo.undo();
+        EXPECT_EQ(model.cloudIdentifier(), c.afterUndo);
+    }
+}
+
+// A holder renamed with no view: one step named for renaming, which undo and redo play back,
+// each change told to whoever follows; the name it has already records nothing, and no name
+// gives the one made from the picture.
+TEST(ImageholderModel, ARenameWithNoViewIsOneFollowedUndoStep)
+{
+    platform::foundation::UndoManager undo;
+    LMImageholderModel model;
+    model.setDisplayName(QStringLiteral("Beach"));
+    QStringList told;
+    model.setDisplayNameChanged([&] { told << model.displayName(); });
+
+    model.changeDisplayName(QStringLiteral("Beach"), &undo);
+    EXPECT_FALSE(undo.canUndo());
+    EXPECT_TRUE(told.isEmpty());
+    model.changeDisplayName(QStringLiteral("Harbour"), &undo);
+    EXPECT_EQ(model.displayName(), QStringLiteral("Harbour"));
+    ASSERT_TRUE(undo.canUndo());
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Rename Image"));
+    undo.undo();
+    EXPECT_EQ(model.displayName(), QStringLiteral("Beach"));
+    ASSERT_TRUE(undo.canRedo());
+    EXPECT_EQ(undo.redoActionName(), QStringLiteral("Rename Image"));
+    undo.redo();
+    EXPECT_EQ(model.displayName(), QStringLiteral("Harbour"));
+    EXPECT_EQ(told, (QStringList{QStringLiteral("Harbour"), QStringLiteral("Beach"), QStringLiteral("Harbour")}));
+
+    model.changeDisplayName(QString(), nullptr);
+    EXPECT_EQ(model.displayName(), QStringLiteral("Unnamed Image"));
+}
+
+// A picture read in the background has its size from the file's header before its pixels are in,
+// so that what is sized by the picture needs no view; a file without a header cheap to read
+// starts nothing.
+TEST(ImageholderModel, APictureBeingReadIsSizedFromItsHeaderWithNoView)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("Wide.png"));
+    ASSERT_TRUE(writeGlass(path));
+    const QString notes = folder.filePath(QStringLiteral("notes.png"));
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+
+    LMImageholderModel model;
+    EXPECT_EQ(model.pictureSize(), QSizeF(0, 0));
+    const QObject context;
+    EXPECT_FALSE(model.startLoading(notes, &context));
+    EXPECT_FALSE(model.isLoading());
+
+    model.setImage(redPicture());
+    ASSERT_TRUE(model.startLoading(path, &context));
+    EXPECT_TRUE(model.isLoading());
+    EXPECT_EQ(model.image(), nullptr);
+    EXPECT_EQ(model.pictureSize(), QSizeF(60, 40));
+    EXPECT_TRUE(model.transform().inside);
+    model.finishLoading();
+    EXPECT_FALSE(model.isLoading());
+    ASSERT_TRUE(model.image());
+    EXPECT_EQ(model.pictureSize(), QSizeF(60, 40));
 }
