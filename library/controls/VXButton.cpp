@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -571,6 +572,15 @@ void VXButton::mouseUp(const Event &event)
     VXToolTipController::sharedController().hideForView(this);
     if (isEnabled())
         setButtonState(bounds().contains(event.locationInView) ? clickReleasedRequest : normalState);
+}
+
+void VXButton::keyDown(const Event &event, QKeyEvent *qtEvent)
+{
+    if (qtEvent->key() == Qt::Key_Space && qtEvent->modifiers() == Qt::NoModifier && isEnabled()) {
+        sendAction();
+        return;
+    }
+    Control::keyDown(event, qtEvent);
 }
 
 void VXButton::setInsideTimer(std::shared_ptr<Timer> timer)
