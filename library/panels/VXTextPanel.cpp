@@ -28,6 +28,7 @@
 #include "platform/foundation/Log.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -522,6 +523,10 @@ void VXTextPanel::setShowsFontList(bool shows)
 {
     if (shows == m_showsFontList)
         return;
+    // The keyboard in the list folding away stays in the panel, in its text.
+    QWidget *fonts = part("fontContainer");
+    if (!shows && fonts && fonts->isAncestorOf(QApplication::focusWidget()) && inputField())
+        inputField()->setFocus(Qt::OtherFocusReason);
     setShowsAlignment(shows);
     m_showsFontList = shows;
     if (shows && fontTable())

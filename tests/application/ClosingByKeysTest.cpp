@@ -416,7 +416,7 @@ TEST_F(TextPopoverKeysTest, TabAndShiftTabWalkTheTextPopoverInReadingOrder)
     };
     const QString greetingText = greeting->textPanelString();
     openPopover();
-    ASSERT_EQ(focusedControlName(), text) << "the popover opens with the keyboard elsewhere";
+    ASSERT_EQ(focusedControlName().toStdString(), text.toStdString()) << "the popover opens with the keyboard elsewhere";
     for (const Case &each : cases) {
         SCOPED_TRACE(each.what);
         // The button that unfolds the list keeps the keyboard after its click.
@@ -429,6 +429,12 @@ TEST_F(TextPopoverKeysTest, TabAndShiftTabWalkTheTextPopoverInReadingOrder)
         EXPECT_TRUE(popover.isVisible());
         EXPECT_EQ(greeting->textPanelString(), greetingText) << "Tab typed into the text";
     }
+    // Escape from a control of the font list folds the list away and leaves the keyboard in the
+    // popover; the next closes the popover and gives the keyboard back to the holder.
+    ASSERT_TRUE(tabInto(popover.alignmentButton(VXTextPanelDelegate::rightAlignment)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return !popover.showsFontList(); }));
+    EXPECT_EQ(focusedControlName().toStdString(), text.toStdString());
     putPopoverAwayByEscape();
     EXPECT_EQ(QApplication::focusWidget(), greeting) << "the keyboard went to " << focusedControlName().toStdString();
 }
