@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPen>
 
 #include <cmath>
 
@@ -640,6 +641,10 @@ bool VXButton::event(QEvent *event)
         if (parentWidget())
             scheduleTrackingUpdate();
         break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        setNeedsDisplay();
+        break;
     default:
         break;
     }
@@ -852,4 +857,11 @@ void VXButton::drawRect(QPainter &painter, const QRectF &)
         title.draw(painter, flipped(titleRect).adjusted(0, 0, 1, 0));
     if (!subTitle.isEmpty())
         subTitle.draw(painter, flipped(subRect).adjusted(0, 0, 1, 0));
+    // The button that has the keyboard shows it by a ring just inside its edge.
+    if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
+    }
 }

@@ -440,8 +440,8 @@ TEST_F(TextPopoverKeysTest, TabAndShiftTabWalkTheTextPopoverInReadingOrder)
 }
 
 // Space presses the popover's control that Tab has come to: the colour well brings out the colour
-// panel, the corner's button unfolds the font list, an alignment button aligns the text and the
-// cross closes the popover.
+// panel, the corner's button (ringed while it has the keyboard) unfolds the font list, an
+// alignment button aligns the text and the cross closes the popover.
 TEST_F(TextPopoverKeysTest, SpacePressesThePopoversControlTabHasComeTo)
 {
     openPopover();
@@ -463,8 +463,12 @@ TEST_F(TextPopoverKeysTest, SpacePressesThePopoversControlTabHasComeTo)
     ASSERT_TRUE(popover.isVisible());
     ASSERT_EQ(QApplication::focusWidget(), well) << "the keyboard went to " << describedWidget(QApplication::focusWidget()).toStdString();
 
-    ASSERT_TRUE(tabInto(popover.openButton()));
-    QTest::keyClick(popover.openButton(), Qt::Key_Space);
+    // The button that has the keyboard shows it.
+    VXButton *unfold = popover.openButton();
+    const QImage withoutKeyboard = unfold->grab().toImage();
+    ASSERT_TRUE(tabInto(unfold));
+    EXPECT_NE(unfold->grab().toImage(), withoutKeyboard) << "the button with the keyboard looks as without it";
+    QTest::keyClick(unfold, Qt::Key_Space);
     EXPECT_TRUE(testsupport::spinEventLoopUntil([this] { return popover.showsFontList(); }));
     showFontList(true);
     VXButton *right = popover.alignmentButton(VXTextPanelDelegate::rightAlignment);
