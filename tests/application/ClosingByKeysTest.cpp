@@ -12,6 +12,8 @@
 #include "application/export/LMExportController.h"
 #include "application/windows/LMDocumentController.h"
 
+#include "Tessarine/guidance/VXFeedbackController.h"
+
 #include "library/help/VXAboutBoxController.h"
 #include "library/help/VXInformationCatalog.h"
 #include "library/controls/VXButton.h"
@@ -179,6 +181,8 @@ TEST_F(ClosingByKeysTest, EveryWindowOfTheMenusClosesByEscape)
          [] { return shownAndActive(VXInformationCatalog::sharedInformationCatalog().window()); }},
         {"the tutorial", [this] { choose("menuHelp", "actionShowTutorial"); },
          [tutorial] { return shownAndActive(tutorial->window()); }},
+        {"the feedback window", [this] { choose("menuHelp", "actionSendFeedback"); },
+         [this] { return shownAndActive(controller->feedbackController()->formWindow()); }},
         {"the about box", [this] { choose("menuHelp", "actionAbout"); },
          [] { return shownAndActive(VXAboutBoxController::sharedAboutBox()->window()); }},
         {"preferences by its menu item", [this] { choose("menuEdit", "actionPreferences"); },
