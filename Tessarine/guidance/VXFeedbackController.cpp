@@ -7,6 +7,7 @@
 
 #include "platform/appkit/Image.h"
 #include "platform/appkit/Sheets.h"
+#include "platform/controls/CloseKeys.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/PropertyList.h"
 
@@ -59,6 +60,8 @@ void VXFeedbackController::showFeedbackWindow(QObject *)
 void VXFeedbackController::windowDidLoad()
 {
     WindowController::windowDidLoad();
+    // Put away from the keyboard as the program's other windows without a menu bar are.
+    new platform::controls::CloseKeys(window(), [this] { close(); }, {QKeySequence(Qt::CTRL | Qt::Key_W)});
     m_tabView = outlet<platform::controls::TabView>(QStringLiteral("tabView"));
     if (auto *sheet = outlet<QWidget>(QStringLiteral("informationSheet"))) {
         // A window of its own, shown as a sheet while sending.

@@ -314,8 +314,10 @@ void LMBasicImageholderView::mouseUp(const Event &event)
         if (m_justSwitchedToFirstResponder) {
             m_justSwitchedToFirstResponder = false;
         } else if (!m_isActive) {
-            setIsActive(true);
+            // The keyboard first, so that a panel the holder opens for its editing (a text's) takes
+            // it on from the holder.
             setFocus(Qt::MouseFocusReason);
+            setIsActive(true);
         } else {
             setIsActive(false);
         }

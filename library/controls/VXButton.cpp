@@ -18,7 +18,9 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPen>
 
 #include <cmath>
 
@@ -573,6 +575,15 @@ void VXButton::mouseUp(const Event &event)
         setButtonState(bounds().contains(event.locationInView) ? clickReleasedRequest : normalState);
 }
 
+void VXButton::keyDown(const Event &event, QKeyEvent *qtEvent)
+{
+    if (qtEvent->key() == Qt::Key_Space && qtEvent->modifiers() == Qt::NoModifier && isEnabled()) {
+        sendAction();
+        return;
+    }
+    Control::keyDown(event, qtEvent);
+}
+
 void VXButton::setInsideTimer(std::shared_ptr<Timer> timer)
 {
     if (m_insideTimer)
@@ -629,6 +640,10 @@ bool VXButton::event(QEvent *event)
     case QEvent::Resize:
         if (parentWidget())
             scheduleTrackingUpdate();
+        break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        setNeedsDisplay();
         break;
     default:
         break;
@@ -842,4 +857,11 @@ void VXButton::drawRect(QPainter &painter, const QRectF &)
         title.draw(painter, flipped(titleRect).adjusted(0, 0, 1, 0));
     if (!subTitle.isEmpty())
         subTitle.draw(painter, flipped(subRect).adjusted(0, 0, 1, 0));
+    // The button that has the keyboard shows it by a ring just inside its edge.
+    if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
+    }
 }

@@ -160,6 +160,8 @@ public:
     void mouseDragged(const platform::appkit::Event &event) override;
     void mouseUp(const platform::appkit::Event &event) override;
     void mouseMoved(const platform::appkit::Event &) override {}
+    // Space presses the button that has the keyboard, as a click does.
+    void keyDown(const platform::appkit::Event &event, QKeyEvent *qtEvent) override;
     void updateTrackingAreas() override;
 
     // Drops the eight composed backgrounds.

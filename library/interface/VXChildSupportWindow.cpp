@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QMouseEvent>
 
 using platform::controls::WindowNotifier;
@@ -13,10 +14,16 @@ using platform::controls::WindowNotifier;
 VXChildSupportWindow::VXChildSupportWindow(QWidget *parent)
     : Overlay(parent)
 {
-    setFocusPolicy(Qt::StrongFocus);
+    // It holds the keyboard for its controls when none of them has it, yet it is no control that
+    // Tab should stop at.
+    setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_TranslucentBackground);
     WindowNotifier::watch(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusChanged(now); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *before, QWidget *now) {
+        if (contains(now) && before && !contains(before))
+            m_focusBefore = before;
+        focusChanged(now);
+    });
 }
 
 VXChildSupportWindow::~VXChildSupportWindow()
@@ -135,6 +142,16 @@ void VXChildSupportWindow::closeEvent(QCloseEvent *event)
     Overlay::closeEvent(event);
     if (event->isAccepted())
         removeFromParentWindow();
+}
+
+void VXChildSupportWindow::hideEvent(QHideEvent *event)
+{
+    Overlay::hideEvent(event);
+    // Put away with the keyboard, it gives the keyboard back to the control it came from, rather
+    // than to whatever control follows it.
+    if (!event->spontaneous() && contains(QApplication::focusWidget()) && m_focusBefore && m_focusBefore->isVisible()
+        && m_focusBefore->isEnabled())
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
 }
 
 bool VXChildSupportWindow::contains(const QWidget *widget) const

@@ -11,7 +11,8 @@
 // active; it then posts the window notifier's did-resign-key notice (object: this window).
 // Closing it posts will-close as any window does and detaches it. Windows attached to it are
 // its child windows: while one of them is key, it counts as key too. With isChildWindow set,
-// close requests go to the parent window instead.
+// close requests go to the parent window instead. Hidden with the keyboard, it gives the keyboard
+// back to the control that had it before.
 class VXChildSupportWindow : public platform::appkit::Overlay {
     Q_OBJECT
     Q_PROPERTY(bool isChildWindow READ isChildWindow WRITE setIsChildWindow)
@@ -45,6 +46,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void focusChanged(QWidget *now);
@@ -53,4 +55,6 @@ private:
     bool m_isChildWindow = false;
     bool m_key = false;
     QPointer<QWidget> m_parentWindow;
+    // The control that had the keyboard before this window took it.
+    QPointer<QWidget> m_focusBefore;
 };

@@ -12,6 +12,7 @@
 #include "platform/animation/Layer.h"
 #include "platform/appkit/AttributedString.h"
 #include "platform/appkit/InterfaceLoader.h"
+#include "platform/appkit/ReadingOrderFocus.h"
 #include "platform/appkit/ValueBinding.h"
 #include "platform/controls/AnimationContext.h"
 #include "platform/controls/Animator.h"
@@ -27,6 +28,7 @@
 #include "platform/foundation/Log.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -165,6 +167,8 @@ void VXTextPanel::loadView()
     m_window->setAttribute(Qt::WA_TranslucentBackground);
     loaded->setParent(m_window);
     loaded->move(0, 0);
+    // Tab goes round the panel's own controls, as long as it is open.
+    platform::appkit::ReadingOrderFocus::keepTabWithin(m_window);
     // Escape folds the font list away first, then closes the panel.
     m_closeKeys = new platform::controls::CloseKeys(m_window, [this] {
         if (m_showsFontList)
@@ -519,6 +523,10 @@ void VXTextPanel::setShowsFontList(bool shows)
 {
     if (shows == m_showsFontList)
         return;
+    // The keyboard in the list folding away stays in the panel, in its text.
+    QWidget *fonts = part("fontContainer");
+    if (!shows && fonts && fonts->isAncestorOf(QApplication::focusWidget()) && inputField())
+        inputField()->setFocus(Qt::OtherFocusReason);
     setShowsAlignment(shows);
     m_showsFontList = shows;
     if (shows && fontTable())

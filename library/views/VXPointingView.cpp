@@ -22,6 +22,15 @@ void arcAbout(QPainterPath &path, QPointF centre, double fromDegrees, double toD
     path.arcTo(box, -fromDegrees, -(toDegrees - fromDegrees));
 }
 
+// Moves the view under its new parent, shown unless its owner had hidden it: the owner of a
+// callout may hide a part (a list folded away) before the callout takes the part in.
+void moveInto(QWidget *view, QWidget *parent)
+{
+    const bool hiddenByOwner = view->isHidden() && view->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    view->setParent(parent);
+    view->setVisible(!hiddenByOwner);
+}
+
 }  // namespace
 
 VXPointingView::VXPointingView(QWidget *parent)
@@ -37,10 +46,8 @@ void VXPointingView::createContainerView()
     container->setParent(this);
     container->setFrame(bounds());
     m_container = container;
-    for (QWidget *child : current) {
-        child->setParent(container);
-        child->show();
-    }
+    for (QWidget *child : current)
+        moveInto(child, container);
     container->show();
     updateContainerFrame();
 }
@@ -62,13 +69,12 @@ void VXPointingView::addSubview(QWidget *view)
     if (!view)
         return;
     if (view == m_container) {
-        view->setParent(this);
+        moveInto(view, this);
     } else {
         if (!m_container)
             createContainerView();
-        view->setParent(m_container);
+        moveInto(view, m_container);
     }
-    view->show();
 }
 
 void VXPointingView::addSubview(QWidget *view, bool above, QWidget *relativeTo)
@@ -85,6 +91,10 @@ void VXPointingView::updateContainerFrame()
 {
     if (!m_container)
         createContainerView();
+    // Views given to the callout wait for the next pass to go into the container; laid out, they
+    // go now, before any of them takes the keyboard, which the move would take away again.
+    if (m_adoptionQueued)
+        adoptStrayChildren();
     QRectF frame = VXCGRectOutset(bounds(), -1);
     if (m_pointingSide == Left)
         frame.moveLeft(arrowLength);

@@ -16,6 +16,8 @@ namespace platform::appkit {
 
 namespace {
 
+const char *const keepsTabWithinProperty = "readingOrderKeepsTabWithin";
+
 bool takesTabFocus(const QWidget *widget)
 {
     return widget->isVisible() && widget->isEnabled() && !widget->focusProxy()
@@ -85,7 +87,22 @@ void appendControlsInReadingOrder(const QWidget *parent, const QWidget *window, 
     }
 }
 
+// The panel whose controls Tab goes round from the widget: the innermost that keeps Tab within
+// it, else the whole window.
+QWidget *tabRound(QWidget *from, QWidget *window)
+{
+    for (QWidget *widget = from; widget && widget != window; widget = widget->parentWidget())
+        if (widget->property(keepsTabWithinProperty).toBool())
+            return widget;
+    return window;
+}
+
 }  // namespace
+
+void ReadingOrderFocus::keepTabWithin(QWidget *panel)
+{
+    panel->setProperty(keepsTabWithinProperty, true);
+}
 
 ReadingOrderFocus::ReadingOrderFocus(QWidget *window)
     : QObject(window)
@@ -120,7 +137,7 @@ bool ReadingOrderFocus::eventFilter(QObject *watched, QEvent *event)
 bool ReadingOrderFocus::moveFocus(QWidget *from, bool forward)
 {
     QList<QWidget *> controls;
-    appendControlsInReadingOrder(m_window, m_window, controls);
+    appendControlsInReadingOrder(tabRound(from, m_window), m_window, controls);
     if (controls.isEmpty())
         return false;
     // The focus may sit in a part of a control (a field's editor): the control counts.

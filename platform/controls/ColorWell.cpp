@@ -2,6 +2,7 @@
 
 #include "platform/appkit/ColourPanel.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
@@ -149,8 +150,21 @@ void ColorWell::mouseUp(const appkit::Event &event)
 {
     const bool inside = isHighlighted() && bounds().contains(event.locationInView);
     setHighlighted(false);
-    if (!inside)
+    if (inside)
+        toggleActive();
+}
+
+void ColorWell::keyDown(const appkit::Event &event, QKeyEvent *qtEvent)
+{
+    if (qtEvent->key() == Qt::Key_Space && qtEvent->modifiers() == Qt::NoModifier) {
+        toggleActive();
         return;
+    }
+    Control::keyDown(event, qtEvent);
+}
+
+void ColorWell::toggleActive()
+{
     if (isActive())
         deactivate();
     else

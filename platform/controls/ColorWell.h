@@ -44,6 +44,8 @@ protected:
     void drawRect(QPainter &painter, const QRectF &dirtyRect) override;
     void mouseDown(const appkit::Event &event) override;
     void mouseUp(const appkit::Event &event) override;
+    // Space opens or puts away the panel for the well that has the keyboard, as a click does.
+    void keyDown(const appkit::Event &event, QKeyEvent *qtEvent) override;
     // A colour picked in the panel while this well is active; the well takes it and tells its
     // target. Subclasses that show the panel something else take it their own way.
     virtual void changeColor(const QColor &colour);
@@ -53,6 +55,7 @@ private slots:
     void panelChanged(const QColor &colour);
 
 private:
+    void toggleActive();
 
     bool m_supportsAlpha = false;
     bool m_changedWhileActive = false;

@@ -3,26 +3,37 @@
 // and controls that close them; the keyboard walks each by Tab and Shift+Tab.
 
 #include "ActiveWoodTableFixture.h"
+#include "DrawnLetter.h"
 #include "MenuChoice.h"
 #include "NextModalDialog.h"
+#include "PanelAnswers.h"
 #include "TabWalk.h"
 
 #include "application/export/LMExportController.h"
 #include "application/windows/LMDocumentController.h"
 
+#include "Tessarine/guidance/VXFeedbackController.h"
+
 #include "library/help/VXAboutBoxController.h"
 #include "library/help/VXInformationCatalog.h"
+#include "library/controls/VXButton.h"
+#include "library/effects/VXEffectPicker.h"
 #include "library/help/VXTutorialController.h"
 #include "library/panels/VXImageCatalog.h"
 #include "library/panels/VXTextPanel.h"
 #include "library/panels/VXWindowDrawer.h"
 #include "platform/appkit/Alert.h"
+#include "platform/appkit/ColourPanel.h"
 #include "platform/appkit/DocumentPresenter.h"
+#include "platform/controls/ColorWell.h"
 #include "support/VisibleClick.h"
 
+#include <QColorDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 #include <functional>
 
@@ -92,6 +103,67 @@ protected:
     void pressExportKey(QWidget *focused) { QTest::keyClick(focused, Qt::Key_E, Qt::ControlModifier); }
 };
 
+// The Postcard, whose greeting is a text holder, in its window made the active one.
+class TextPopoverKeysTest : public TemplateWindowFixture {
+protected:
+    void SetUp() override
+    {
+        TemplateWindowFixture::SetUp();
+        openTemplate(QStringLiteral("Postcard"));
+        if (HasFatalFailure())
+            return;
+        for (const auto &each : theme->holders())
+            if (auto *text = dynamic_cast<LMTextholderView *>(each.get()); text && !greeting)
+                greeting = text;
+        ASSERT_TRUE(greeting);
+        makeDocumentWindowActive();
+    }
+    void TearDown() override
+    {
+        platform::appkit::ColourPanel::shared().hide();
+        TemplateWindowFixture::TearDown();
+    }
+    // A click on the greeting's letters, as a person takes a text to edit it: its popover opens
+    // below it.
+    void openPopover()
+    {
+        const std::optional<QPoint> onLetters = drawnLetterNearestTheMiddle(greeting);
+        ASSERT_TRUE(onLetters) << "the greeting draws no letters";
+        // Not taken for the second click of a double click.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        ASSERT_TRUE(clickVisible(theme->canvasView(), *onLetters));
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return popover.isVisible() && popover.delegate() == greeting; }));
+        settleEvents(2);
+    }
+    // The font list unfolded or folded by a click on the button in the popover's corner, its
+    // alignment buttons faded in when it unfolds.
+    void showFontList(bool shown)
+    {
+        if (popover.showsFontList() != shown) {
+            ASSERT_TRUE(clickVisible(popover.openButton()));
+        }
+        VXButton *right = popover.alignmentButton(VXTextPanelDelegate::rightAlignment);
+        auto *alignments = qobject_cast<platform::appkit::View *>(right->parentWidget());
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this, shown, right, alignments] {
+            return popover.showsFontList() == shown && (!shown || (isClickable(right) && alignments->alphaValue() == 1.0));
+        }));
+        settleEvents(2);
+    }
+    // Escape where the keyboard is, as often as it takes: the font list folds away, then the
+    // popover closes.
+    void putPopoverAwayByEscape()
+    {
+        for (int press = 0; press < 2 && popover.isVisible(); ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            settleEvents(2);
+        }
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return !popover.isVisible(); }));
+    }
+
+    VXTextPanel &popover = VXTextPanel::sharedTextPanel();
+    LMTextholderView *greeting = nullptr;
+};
+
 // A save that cannot write where the person chose: the message about it is the real one.
 class UnwritableSaving : public platform::appkit::DocumentPresenter {
 public:
@@ -109,6 +181,8 @@ TEST_F(ClosingByKeysTest, EveryWindowOfTheMenusClosesByEscape)
          [] { return shownAndActive(VXInformationCatalog::sharedInformationCatalog().window()); }},
         {"the tutorial", [this] { choose("menuHelp", "actionShowTutorial"); },
          [tutorial] { return shownAndActive(tutorial->window()); }},
+        {"the feedback window", [this] { choose("menuHelp", "actionSendFeedback"); },
+         [this] { return shownAndActive(controller->feedbackController()->formWindow()); }},
         {"the about box", [this] { choose("menuHelp", "actionAbout"); },
          [] { return shownAndActive(VXAboutBoxController::sharedAboutBox()->window()); }},
         {"preferences by its menu item", [this] { choose("menuEdit", "actionPreferences"); },
@@ -318,4 +392,149 @@ TEST_F(ClosingByKeysTest, TabAndShiftTabWalkThePreferencesInReadingOrder)
     EXPECT_EQ(forward, round + round) << forward.join(QLatin1Char(' ')).toStdString();
     const QStringList backward = walkByTab(round.size(), Qt::ShiftModifier);
     EXPECT_EQ(backward, reversedRound(round)) << backward.join(QLatin1Char(' ')).toStdString();
+}
+
+// A text holder taken by a click opens its popover with the keyboard in its text; Tab and
+// Shift+Tab go round the popover's controls in reading order, with the font list folded and
+// unfolded, and never out to the window behind, and Tab in the text moves on rather than typing.
+// Put away by Escape, the popover gives the keyboard back to the holder.
+TEST_F(TextPopoverKeysTest, TabAndShiftTabWalkTheTextPopoverInReadingOrder)
+{
+    struct Case {
+        const char *what;
+        bool fontList;
+        QStringList order;
+    };
+    const QString text = QStringLiteral("inputField");
+    const QStringList firstLine{text, QStringLiteral("colorWell"), QStringLiteral("openButton"), QStringLiteral("closeButton")};
+    const Case cases[] = {
+        {"font list folded", false, firstLine},
+        {"font list unfolded", true,
+         firstLine + QStringList{QStringLiteral("left"), QStringLiteral("center"), QStringLiteral("right"), QStringLiteral("fontTable")}},
+    };
+    // The controls in reading order, from the one after the control with the keyboard round to it.
+    const auto roundEndingAtTheKeyboard = [](const QStringList &order) {
+        const qsizetype at = order.indexOf(focusedControlName());
+        EXPECT_GE(at, 0) << "the keyboard is out of the popover, at " << focusedControlName().toStdString();
+        return order.mid(at + 1) + order.first(at + 1);
+    };
+    const QString greetingText = greeting->textPanelString();
+    openPopover();
+    ASSERT_EQ(focusedControlName().toStdString(), text.toStdString()) << "the popover opens with the keyboard elsewhere";
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.what);
+        // The button that unfolds the list keeps the keyboard after its click.
+        showFontList(each.fontList);
+        const QStringList round = roundEndingAtTheKeyboard(each.order);
+        const QStringList forward = walkByTab(int(2 * round.size()));
+        EXPECT_EQ(forward, round + round) << forward.join(QLatin1Char(' ')).toStdString();
+        const QStringList backward = walkByTab(int(round.size()), Qt::ShiftModifier);
+        EXPECT_EQ(backward, reversedRound(round)) << backward.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(popover.isVisible());
+        EXPECT_EQ(greeting->textPanelString(), greetingText) << "Tab typed into the text";
+    }
+    // Escape from a control of the font list folds the list away and leaves the keyboard in the
+    // popover; the next closes the popover and gives the keyboard back to the holder.
+    ASSERT_TRUE(tabInto(popover.alignmentButton(VXTextPanelDelegate::rightAlignment)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return !popover.showsFontList(); }));
+    EXPECT_EQ(focusedControlName().toStdString(), text.toStdString());
+    putPopoverAwayByEscape();
+    EXPECT_EQ(QApplication::focusWidget(), greeting) << "the keyboard went to " << focusedControlName().toStdString();
+}
+
+// Space presses the popover's control that Tab has come to: the colour well brings out the colour
+// panel, the corner's button (ringed while it has the keyboard) unfolds the font list, an
+// alignment button aligns the text and the cross closes the popover.
+TEST_F(TextPopoverKeysTest, SpacePressesThePopoversControlTabHasComeTo)
+{
+    openPopover();
+    showFontList(false);
+    platform::controls::ColorWell *well = popover.colorWell();
+    ASSERT_TRUE(tabInto(well));
+    QTest::keyClick(well, Qt::Key_Space);
+    EXPECT_TRUE(well->isActive());
+    QColorDialog &colours = platform::appkit::ColourPanel::shared();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&colours] { return colours.isVisible(); }));
+    // Put away by Escape in it, the colour panel leaves the popover as it was.
+    QWidget *inColours = colours.isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : &colours;
+    QTest::keyClick(inColours, Qt::Key_Escape);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&colours] { return !colours.isVisible(); }));
+    // As the window system gives the document window back its keyboard.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    settleEvents(2);
+    ASSERT_TRUE(popover.isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), well) << "the keyboard went to " << describedWidget(QApplication::focusWidget()).toStdString();
+
+    // The button that has the keyboard shows it.
+    VXButton *unfold = popover.openButton();
+    const QImage withoutKeyboard = unfold->grab().toImage();
+    ASSERT_TRUE(tabInto(unfold));
+    EXPECT_NE(unfold->grab().toImage(), withoutKeyboard) << "the button with the keyboard looks as without it";
+    QTest::keyClick(unfold, Qt::Key_Space);
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([this] { return popover.showsFontList(); }));
+    showFontList(true);
+    VXButton *right = popover.alignmentButton(VXTextPanelDelegate::rightAlignment);
+    ASSERT_TRUE(tabInto(right));
+    QTest::keyClick(right, Qt::Key_Space);
+    EXPECT_EQ(greeting->textPanelAlignment(), VXTextPanelDelegate::rightAlignment);
+
+    ASSERT_TRUE(tabInto(popover.closeButton()));
+    QTest::keyClick(popover.closeButton(), Qt::Key_Space);
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([this] { return !popover.isVisible(); }));
+}
+
+// Add Effect's picker walked by Tab and Shift+Tab as a person walks a menu: every effect in the
+// menu's order, each in sight as it is reached, round and back; Escape then puts the picker away
+// with nothing added.
+TEST_F(ClosingByKeysTest, TabAndShiftTabWalkTheEffectPickerAndEscapeClosesIt)
+{
+    LMHolderSettingsPanel &panel = openRow(soft);
+    platform::controls::Button *add = panel.addEffectButton();
+    ASSERT_TRUE(add);
+    ASSERT_TRUE(wheelIntoSight(add, add->rect().center()));
+    const QStringList names = VXEffectPicker::sharedEffectPicker().effectDisplayNames();
+    ASSERT_GT(names.size(), 2);
+    const size_t effects = soft->effectsChain().size();
+
+    QStringList forward;
+    QStringList backward;
+    bool shown = false;
+    bool leftOpen = false;
+    // The picker is a menu that runs until it closes: it is walked while it runs.
+    QTimer::singleShot(0, [&] {
+        QMenu *picker = nullptr;
+        shown = testsupport::spinEventLoopUntil([&picker] {
+            picker = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            return picker != nullptr;
+        });
+        if (!shown)
+            return;
+        settleEvents(2);
+        const auto walk = [picker](qsizetype presses, Qt::Key key, QStringList &reached) {
+            for (qsizetype press = 0; press < presses; ++press) {
+                QTest::keyClick(picker, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+                QAction *item = picker->activeAction();
+                reached.append(item ? item->text().replace(QStringLiteral("&&"), QStringLiteral("&")) : QString());
+                EXPECT_TRUE(item && isClickable(picker, picker->actionGeometry(item).center()))
+                    << "Tab reached " << reached.last().toStdString();
+            }
+        };
+        walk(names.size() + 1, Qt::Key_Tab, forward);
+        walk(names.size(), Qt::Key_Backtab, backward);
+        QTest::keyClick(picker, Qt::Key_Escape);
+        // Put away all the same, so that a failing test does not wait for ever.
+        leftOpen = picker->isVisible();
+        if (leftOpen)
+            picker->close();
+    });
+    ASSERT_TRUE(clickVisible(add));
+    ASSERT_TRUE(shown) << "Add Effect shows no picker";
+    EXPECT_EQ(forward, names + QStringList{names.first()}) << forward.join(QLatin1Char(' ')).toStdString();
+    const QStringList reversed(names.rbegin(), names.rend());
+    EXPECT_EQ(backward, reversed) << backward.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(leftOpen) << "Escape leaves the picker open";
+    settleEvents(3);
+    EXPECT_EQ(soft->effectsChain().size(), effects) << "the picker put away adds an effect";
 }

@@ -19,19 +19,32 @@ inline QString focusedControlName()
     return focus ? focus->objectName() : QString();
 }
 
-// Tab (or Shift+Tab) pressed where the keyboard is, as many times as asked: the controls it comes
-// to, in turn, each of which must be one a person sees.
+// Whether a person sees the control and can click it, in the middle of the part of it in sight (a
+// long list scrolled in its view shows only a part).
+inline ::testing::AssertionResult isClickableInSight(const QWidget *control)
+{
+    if (!control)
+        return ::testing::AssertionFailure() << "no control";
+    const QRect inSight = control->visibleRegion().boundingRect();
+    if (inSight.isEmpty())
+        return ::testing::AssertionFailure() << describedWidget(control).toStdString() << " is out of sight";
+    return isClickable(control, inSight.center());
+}
+
+// Tab (or Shift+Tab, which the window system sends as Backtab) pressed where the keyboard is, as
+// many times as asked: the controls it comes to, in turn, each of which must be one a person sees.
 inline QStringList walkByTab(int presses, Qt::KeyboardModifiers modifiers = {})
 {
+    const Qt::Key key = modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab;
     QStringList reached;
     for (int press = 0; press < presses; ++press) {
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
         if (!target)
             break;
-        QTest::keyClick(target, Qt::Key_Tab, modifiers);
+        QTest::keyClick(target, key, modifiers);
         QCoreApplication::processEvents();
         reached.append(focusedControlName());
-        EXPECT_TRUE(isClickable(QApplication::focusWidget())) << "Tab reached " << reached.last().toStdString();
+        EXPECT_TRUE(isClickableInSight(QApplication::focusWidget())) << "Tab reached " << reached.last().toStdString();
     }
     return reached;
 }

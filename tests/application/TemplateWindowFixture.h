@@ -81,6 +81,14 @@ protected:
             << "the holders' pictures did not arrive";
         settleEvents(2);
     }
+    // The window the person works in made the active one, so that its keys and first clicks
+    // reach it.
+    void makeDocumentWindowActive()
+    {
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return window->isActiveWindow(); }));
+        settleEvents(2);
+    }
     bool everyPictureShown() const
     {
         for (const auto &each : theme->holders()) {

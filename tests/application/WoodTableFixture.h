@@ -18,15 +18,6 @@ protected:
         negative = placed(1);
         ASSERT_TRUE(soft && negative);
     }
-    // The window the person works in made the active one, so that its keys and first clicks
-    // reach it.
-    void makeDocumentWindowActive()
-    {
-        QApplication::setActiveWindow(window);
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return window->isActiveWindow(); }));
-        settleEvents(2);
-    }
-
     LMPlaceholderView *soft = nullptr;
     LMPlaceholderView *negative = nullptr;
 };

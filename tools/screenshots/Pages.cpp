@@ -59,6 +59,7 @@ QWidget *holderCatalogue();
 QWidget *settingsPanels();
 QWidget *textPanelClosed();
 QWidget *textPanelFonts();
+QWidget *textPanelKeyboard();
 QWidget *imageCatalogDrawer();
 QWidget *cropSheet();
 QWidget *layerButtonsGallery();
@@ -125,6 +126,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("panels"), &panelsGallery},
         {QStringLiteral("text-panel"), &textPanelClosed},
         {QStringLiteral("text-panel-fonts"), &textPanelFonts},
+        {QStringLiteral("text-panel-keyboard"), &textPanelKeyboard},
         {QStringLiteral("image-catalog"), &imageCatalogDrawer},
         {QStringLiteral("crop-sheet"), &cropSheet},
         {QStringLiteral("handles"), &handlesGallery},

@@ -1,8 +1,9 @@
 // The text panel hanging below a text on a document-like window, with its font list closed and
-// open.
+// open, and with the keyboard on the button that unfolds the list.
 #include "EventLoopWait.h"
 #include "SamplePhoto.h"
 
+#include "library/controls/VXButton.h"
 #include "library/panels/VXTextPanel.h"
 #include "library/panels/VXTextPanelDelegate.h"
 
@@ -56,7 +57,7 @@ protected:
     }
 };
 
-QWidget *textPanelPage(bool fontList)
+QWidget *textPanelPage(bool fontList, bool keyboardOnFontButton = false)
 {
     auto *window = new PhotoCanvas;
     window->resize(760, fontList ? 460 : 300);
@@ -70,6 +71,11 @@ QWidget *textPanelPage(bool fontList)
     panel->setShowsFontList(fontList);
     // The panel slides to its new size.
     runEventLoopFor(0.3);
+    // As Tab from the text brings the keyboard there.
+    if (keyboardOnFontButton) {
+        panel->openButton()->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
     return window;
 }
 
@@ -83,6 +89,11 @@ QWidget *textPanelClosed()
 QWidget *textPanelFonts()
 {
     return textPanelPage(true);
+}
+
+QWidget *textPanelKeyboard()
+{
+    return textPanelPage(false, true);
 }
 
 #include "TextPanel.moc"
