@@ -219,6 +219,26 @@ protected:
         const QString toolTip = item->toolTip() == title ? QString() : item->toolTip();
         return {shown.enabled, shown.text, Menu::state(item), toolTip};
     }
+    // The item of the window's menu bar chosen as the person chooses it: a click on the menu's
+    // title, then on the item.
+    void choose(const QString &menu, const QString &item)
+    {
+        auto *window = qobject_cast<QMainWindow *>(document->window());
+        ASSERT_NE(window, nullptr);
+        QApplication::setActiveWindow(window);
+        pump();
+        applicationtest::chooseFromMenu(window, menu, window->menuBar()->findChild<QAction *>(item));
+        pump();
+    }
+    // The key pressed in the document's window, where its keyboard focus is.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget *window = document->window();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->windowHandle(), key, modifiers);
+        pump();
+    }
     // The Edit menu's "Edit Description", chosen as the person chooses it.
     void chooseEditDescription()
     {
@@ -374,13 +394,38 @@ TEST_F(ThemeEditingTest, CommandsOnTheSelectedRowMoveItAndUndo)
 {
     LMHolder *back = row(1);
     select(1);
-    EXPECT_TRUE(document->performCommand(QStringLiteral("moveHolderToFront:"), nullptr));
+    choose(QStringLiteral("menuArrange"), QStringLiteral("actionMoveToFront"));
     EXPECT_EQ(theme->indexForPlaceholder(back), 3);
-    pump();
-    document->undoManager()->undo();
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(theme->indexForPlaceholder(back), 1);
+    // Arrange › Bring Forward by its key, and Ctrl+Z.
+    press(Qt::Key_BracketRight, Qt::ControlModifier);
+    EXPECT_EQ(theme->indexForPlaceholder(back), 2);
+    press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(theme->indexForPlaceholder(back), 1);
 
-    // Without a selection, or on the canvas, the commands change nothing.
+    // Without a selection, or on the canvas, the keys of the commands change nothing.
+    const struct {
+        qsizetype row;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{-1, Qt::Key_Delete, {}},
+                {-1, Qt::Key_BracketRight, Qt::ControlModifier | Qt::ShiftModifier},
+                {0, Qt::Key_Delete, {}},
+                {0, Qt::Key_BracketRight, Qt::ControlModifier}};
+    for (const auto &each : keys) {
+        select(each.row);
+        press(each.key, each.modifiers);
+        EXPECT_EQ(theme->holders().size(), 3u) << each.key << " with row " << each.row;
+        EXPECT_EQ(theme->indexForPlaceholder(back), 1) << each.key << " with row " << each.row;
+    }
+}
+
+// Whatever sends them, the commands themselves refuse to work without a holder selected or on
+// the canvas.
+TEST_F(ThemeEditingTest, TheCommandsThemselvesChangeNothingWithoutAHolder)
+{
+    LMHolder *back = row(1);
     select(-1);
     QAction effect;
     effect.setProperty("tag", 0);
@@ -397,28 +442,47 @@ TEST_F(ThemeEditingTest, CommandsOnTheSelectedRowMoveItAndUndo)
 TEST_F(ThemeEditingTest, PictureSourcesAndContentEditingReachOnlyASelectedPictureHolder)
 {
     const auto panels = [this] { return document->window()->findChildren<platform::appkit::OpenSavePanel *>().size(); };
+    // A text holder has no picture to choose.
     select(3);
-    EXPECT_TRUE(document->performCommand(QStringLiteral("showImageCatalog:"), nullptr));
-    EXPECT_TRUE(document->performCommand(QStringLiteral("showImageLoadDialog:"), nullptr));
+    EXPECT_FALSE(seen("showImageCatalog:").enabled);
+    EXPECT_FALSE(seen("showImageLoadDialog:").enabled);
     EXPECT_EQ(LMBasicImageholderView::imageCatalogDelegate(), nullptr);
     EXPECT_EQ(panels(), 0);
 
+    // Insert › Picture Catalogue opens the catalogue for the picture holder, and closes it again.
     select(1);
-    document->performCommand(QStringLiteral("showImageCatalog:"), nullptr);
+    choose(QStringLiteral("menuInsert"), QStringLiteral("actionImageCatalog"));
     EXPECT_EQ(LMBasicImageholderView::imageCatalogDelegate(), row(1));
-    document->performCommand(QStringLiteral("showImageCatalog:"), nullptr);
+    choose(QStringLiteral("menuInsert"), QStringLiteral("actionImageCatalog"));
     EXPECT_EQ(LMBasicImageholderView::imageCatalogDelegate(), nullptr);
-    document->performCommand(QStringLiteral("showImageLoadDialog:"), nullptr);
-    ASSERT_EQ(panels(), 1);
-    document->window()->findChild<platform::appkit::OpenSavePanel *>()->reject();
+
+    // Insert › Choose Picture… opens the open panel over the window, put away by Escape.
+    {
+        qsizetype panelsShown = 0;
+        const auto answer = whenShown(
+            []() -> QWidget * {
+                auto *panel = qobject_cast<platform::appkit::OpenSavePanel *>(QApplication::activeModalWidget());
+                return panel && panel->isActiveWindow() ? panel : nullptr;
+            },
+            [&panelsShown, &panels](QWidget *panel) {
+                panelsShown = panels();
+                QTest::keyClick(panel, Qt::Key_Escape);
+            });
+        choose(QStringLiteral("menuInsert"), QStringLiteral("actionLoadImage"));
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([&answer] { return answer->answered; })) << "no open panel";
+        EXPECT_EQ(panelsShown, 1);
+    }
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([] { return QApplication::activeModalWidget() == nullptr; }));
     pump();
 
+    // Insert › Edit Picture in Holder turns the holder's content editing on and off, checked in
+    // the menu while on.
     const struct {
         bool editing;
         Menu::State state;
     } steps[] = {{true, Menu::State::On}, {false, Menu::State::Off}};
     for (const auto &step : steps) {
-        document->performCommand(QStringLiteral("toggleContentEditing:"), nullptr);
+        choose(QStringLiteral("menuInsert"), QStringLiteral("actionContentEditing"));
         EXPECT_EQ(placed(1)->contentEditing(), step.editing);
         const Seen editing = seen("toggleContentEditing:");
         EXPECT_TRUE(editing.enabled);
@@ -429,8 +493,8 @@ TEST_F(ThemeEditingTest, PictureSourcesAndContentEditingReachOnlyASelectedPictur
     EXPECT_FALSE(onCanvas.enabled);
     EXPECT_EQ(onCanvas.state, Menu::State::Off);
     select(-1);
-    document->performCommand(QStringLiteral("showImageCatalog:"), nullptr);
-    document->performCommand(QStringLiteral("toggleContentEditing:"), nullptr);
+    EXPECT_FALSE(seen("showImageCatalog:").enabled);
+    EXPECT_FALSE(seen("toggleContentEditing:").enabled);
     EXPECT_EQ(LMBasicImageholderView::imageCatalogDelegate(), nullptr);
 }
 
@@ -438,19 +502,17 @@ TEST_F(ThemeEditingTest, EditingTheDescriptionOpensTheToolBarAndFocusesTheCanvas
 {
     LMMiniToolbar *bar = theme->windowController()->toolbar();
     ASSERT_NE(bar, nullptr);
-    document->performCommand(QStringLiteral("toggleToolbar:"), nullptr);
+    ASSERT_TRUE(bar->isOpen());
+    // Arrange › Edit Bar closes the tool bar.
+    choose(QStringLiteral("menuArrange"), QStringLiteral("actionToolbar"));
     EXPECT_FALSE(bar->isOpen());
     EXPECT_FALSE(theme->isToolbarOpen());
 
     auto *canvas = dynamic_cast<LMCanvasView *>(theme->canvasHolder());
     ASSERT_NE(canvas, nullptr);
-    auto *field = new platform::controls::TextView(document->window());
-    // Below the menu bar, which the person clicks.
-    field->setGeometry(10, document->window()->height() - 50, 200, 30);
-    canvas->setDescriptionView(field);
-    field->show();
-    document->window()->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(document->window()));
+    auto *field = document->window()->findChild<platform::controls::TextView *>(QStringLiteral("descriptionView"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(canvas->descriptionView(), field);
     select(1);
     chooseEditDescription();
     pump();
