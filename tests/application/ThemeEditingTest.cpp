@@ -230,10 +230,11 @@ protected:
         applicationtest::chooseFromMenu(window, menu, window->menuBar()->findChild<QAction *>(item));
         pump();
     }
-    // The key pressed in the document's window, where its keyboard focus is.
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    // The key pressed in the document's window (the fixture's by default), where its keyboard
+    // focus is.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}, LMDocument *in = nullptr)
     {
-        QWidget *window = document->window();
+        QWidget *window = (in ? in : document.get())->window();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         QTest::keyClick(window->windowHandle(), key, modifiers);
@@ -379,9 +380,9 @@ TEST_F(ThemeEditingTest, AutoTransparencyFlipsTheDefaultAndTellsTheWindows)
             heard.push_back(note.userInfo().value(LMWindowController::autoTransparencyKey).toBool());
         },
         &observer);
-    theme->toggleAutoTransparency(nullptr);
+    choose(QStringLiteral("menuArrange"), QStringLiteral("actionAutoTransparency"));
     EXPECT_EQ(defaults.boolForKey(LMWindowController::autoTransparencyKey), !before);
-    theme->toggleAutoTransparency(nullptr);
+    choose(QStringLiteral("menuArrange"), QStringLiteral("actionAutoTransparency"));
     EXPECT_EQ(defaults.boolForKey(LMWindowController::autoTransparencyKey), before);
     EXPECT_EQ(heard, (std::vector<bool>{!before, before}));
 
@@ -556,13 +557,14 @@ TEST_F(ThemeEditingTest, TheWindowsDescriptionFieldShowsAndEditsTheThemesDescrip
     EXPECT_EQ(theme->saveDescriptionWithResources(resources, true).value(QStringLiteral("Description")),
               QStringLiteral("Lakeside at dawn\nMist"));
 
-    // Leaving the field ends the step: one undo takes back the whole typing, redo brings it again.
-    field->clearFocus();
-    pump();
-    document->undoManager()->undo();
+    // Leaving the field by Tab ends the step: one Ctrl+Z takes back the whole typing, Ctrl+Shift+Z
+    // brings it again.
+    press(Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), field);
+    press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(theme->descriptionString(), QStringLiteral("Lakeside"));
     EXPECT_EQ(field->string(), QStringLiteral("Lakeside"));
-    document->undoManager()->redo();
+    press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(field->string(), QStringLiteral("Lakeside at dawn\nMist"));
 }
 
@@ -570,11 +572,16 @@ TEST_F(ThemeEditingTest, PasteIsOfferedOnlyWithACopiedHolder)
 {
     Pasteboard::general().clearContents();
     EXPECT_FALSE(seen("paste:").enabled);
-    theme->copyPlaceholder(row(2));
+    select(2);
+    press(Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(seen("paste:").enabled);
+    // Another program's clipboard content under the holders' type, but not a holder.
     Pasteboard::general().clearContents();
     Pasteboard::general().setPropertyList(QVariantList{1}, LMThemeController::placeholderPasteboardType);
     EXPECT_FALSE(seen("paste:").enabled);
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(theme->holders().size(), 3u);
+    // Nor does the command itself paste it, whoever sends it.
     theme->paste(nullptr);
     EXPECT_EQ(theme->holders().size(), 3u);
 }
@@ -586,7 +593,11 @@ TEST_F(ThemeEditingTest, AHolderCopiedInOneDocumentIsPastedOnTopOfAnotherWithIts
     std::shared_ptr<LMDocument> other = open(otherPackage);
     ASSERT_TRUE(other);
     LMThemeController *target = other->theme();
-    theme->copyPlaceholder(row(2));
+    // Ctrl+C on the selected holder of the first window, brought back to the front.
+    document->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(document->window()));
+    select(2);
+    press(Qt::Key_C, Qt::ControlModifier);
 
     // The image files wait in the program's private copy folder until the program quits.
     const QString copied = LMThemeController::copyFolder() + QLatin1Char('/') + userImage;
@@ -594,8 +605,9 @@ TEST_F(ThemeEditingTest, AHolderCopiedInOneDocumentIsPastedOnTopOfAnotherWithIts
     EXPECT_TRUE(QFileInfo::exists(copied));
     EXPECT_TRUE(VXTempCleaner::sharedTempCleaner().registeredPaths().contains(copied));
 
-    target->paste(nullptr);
-    target->paste(nullptr);
+    // Ctrl+V twice in the other window.
+    press(Qt::Key_V, Qt::ControlModifier, other.get());
+    press(Qt::Key_V, Qt::ControlModifier, other.get());
     ASSERT_EQ(target->holders().size(), 5u);
     QStringList names;
     for (size_t index : {3u, 4u}) {
@@ -632,7 +644,7 @@ TEST_F(ThemeEditingTest, APastedDescriptionIsReadWithItsKindsCheckedLikeAPackage
                                                       {QStringLiteral("location.x"), QStringLiteral("far")},
                                                       {QStringLiteral("image.name"), QVariantList{1}}},
                                           LMThemeController::placeholderPasteboardType);
-    theme->paste(nullptr);
+    press(Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(theme->holders().size(), 4u);
     auto *pasted = placed(4);
     ASSERT_TRUE(pasted);
