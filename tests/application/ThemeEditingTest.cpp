@@ -329,40 +329,54 @@ TEST_F(ThemeEditingTest, TheMergeItemNamesTheTwoHoldersOnlyWhenItCanMerge)
 
 TEST_F(ThemeEditingTest, TogglesShowTheirStateAndToolTips)
 {
+    // Arrange › Fit Box to Text on the text holder, which fits its box at first: checked, off,
+    // then on again.
     select(3);
     auto *text = dynamic_cast<LMTextholderView *>(row(3));
     ASSERT_TRUE(text);
-    text->setAutoAdjust(true);
-    Seen adapt = seen("toggleTextAutoAdapt:");
-    EXPECT_TRUE(adapt.enabled);
-    EXPECT_EQ(adapt.state, Menu::State::On);
-    EXPECT_EQ(adapt.toolTip, QVXExtension::localized(QStringLiteral("TextAudoAdaptToolTip")));
+    const bool steps[] = {true, false, true};
+    for (std::size_t step = 0; step < std::size(steps); ++step) {
+        const bool fits = steps[step];
+        if (step > 0)
+            choose(QStringLiteral("menuArrange"), QStringLiteral("actionTextAutoAdapt"));
+        ASSERT_EQ(text->autoAdjust(), fits) << "step " << step;
+        const Seen adapt = seen("toggleTextAutoAdapt:");
+        EXPECT_TRUE(adapt.enabled);
+        EXPECT_EQ(adapt.state, fits ? Menu::State::On : Menu::State::Off);
+        EXPECT_EQ(adapt.toolTip, QVXExtension::localized(QStringLiteral("TextAudoAdaptToolTip")));
+    }
     select(1);
-    adapt = seen("toggleTextAutoAdapt:");
+    const Seen adapt = seen("toggleTextAutoAdapt:");
     EXPECT_FALSE(adapt.enabled);
     EXPECT_EQ(adapt.state, Menu::State::Off);
     EXPECT_TRUE(adapt.toolTip.isEmpty());
 
-    placed(1)->setImageFlipped(true);
+    // Arrange › Flip Image on the picture holder.
+    choose(QStringLiteral("menuArrange"), QStringLiteral("actionFlipImage"));
+    ASSERT_TRUE(placed(1)->imageFlipped());
     const Seen flip = seen("toggleImageholderFlip:");
     EXPECT_TRUE(flip.enabled);
     EXPECT_EQ(flip.state, Menu::State::On);
 
     // The menus show the tool bar item as the document does, checked while the bar is closed,
     // and let single holders be protected only in a protected theme with the tool bar closed.
-    theme->setToolbarOpen(true);
-    theme->setIsProtected(true);
+    // The template is protected as it opens, with the bar open; the bar is closed and then the
+    // protection lifted by the Arrange menu.
+    ASSERT_TRUE(theme->isToolbarOpen());
+    ASSERT_TRUE(theme->isProtected());
     const Seen toolbar = seen("toggleToolbar:");
     EXPECT_TRUE(toolbar.enabled);
     EXPECT_EQ(toolbar.state, Menu::State::Off);
     Seen protection = seen("togglePlaceholderProtection:");
     EXPECT_FALSE(protection.enabled);
     EXPECT_EQ(protection.toolTip, QVXExtension::localized(QStringLiteral("ThemeIsUnprotectedByEditingToolTip")));
-    theme->setToolbarOpen(false);
+    choose(QStringLiteral("menuArrange"), QStringLiteral("actionToolbar"));
+    ASSERT_FALSE(theme->isToolbarOpen());
     protection = seen("togglePlaceholderProtection:");
     EXPECT_TRUE(protection.enabled);
     EXPECT_TRUE(protection.toolTip.isEmpty());
-    theme->setIsProtected(false);
+    choose(QStringLiteral("menuArrange"), QStringLiteral("actionProtectTemplate"));
+    ASSERT_FALSE(theme->isProtected());
     protection = seen("togglePlaceholderProtection:");
     EXPECT_FALSE(protection.enabled);
     EXPECT_EQ(protection.toolTip, QVXExtension::localized(QStringLiteral("ThemeIsUnprotectedToolTip")));
