@@ -64,8 +64,7 @@ protected:
         ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return chooser()->isVisible(); }));
         settleEvents();
         ASSERT_TRUE(chooser()->templatesAreVisible());
-        QWidget *stack = chooser()->stackView();
-        ASSERT_TRUE(clickVisible(stack, stack->rect().center() + QPoint(0, stack->height() / 4)));
+        ASSERT_TRUE(clickThePile(*chooser()));
         ASSERT_TRUE(testsupport::spinEventLoopUntil(
             [this] { return !chooser()->templatesAreVisible() && !chooser()->runningAnimation(); }));
         settleEvents();
