@@ -240,6 +240,23 @@ protected:
         QTest::keyClick(window->windowHandle(), key, modifiers);
         pump();
     }
+    // Arrange › Merge chosen on the selected holder and its question answered by the button of
+    // that title ("Continue" or "Cancel"); the question asked, empty when none was.
+    QString mergeByTheMenu(const QString &answer)
+    {
+        QString asked;
+        bool answered = false;
+        NextModalDialog<platform::appkit::Alert> question([&](platform::appkit::Alert *shown) {
+            asked = shown->informativeText();
+            EXPECT_TRUE(clickAlertButton(shown, answer));
+            answered = true;
+        });
+        choose(QStringLiteral("menuArrange"), QStringLiteral("actionMerge"));
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([&answered] { return answered; })) << "no question to merge";
+        testsupport::spinEventLoopUntil([] { return QApplication::activeModalWidget() == nullptr; });
+        pump();
+        return asked;
+    }
     // The Edit menu's "Edit Description", chosen as the person chooses it.
     void chooseEditDescription()
     {
@@ -723,13 +740,8 @@ TEST_F(ThemeEditingTest, TwoSideBySideHoldersMergeIntoOneCoveringTheirUnionInOne
     LMHolder *front = row(2);
     placed(2)->setPosition({0.7, 0.5});
     document->undoManager()->removeAllActions();
-    QString asked;
-    theme->setMergeConfirmation([&asked](const QString &message) {
-        asked = message;
-        return true;
-    });
     select(2);
-    theme->mergePlaceholder(nullptr);
+    const QString asked = mergeByTheMenu(QStringLiteral("Continue"));
     EXPECT_TRUE(asked.contains(QStringLiteral("'Front'\n'Back'")));
     EXPECT_FALSE(asked.contains(QVXExtension::localized(QStringLiteral("Depth Position"))));
     ASSERT_EQ(theme->holders().size(), 2u);
@@ -743,8 +755,7 @@ TEST_F(ThemeEditingTest, TwoSideBySideHoldersMergeIntoOneCoveringTheirUnionInOne
     EXPECT_EQ(merged->rotationZ(), 0);
     EXPECT_NE(merged->imageName(), userImage);
 
-    pump();
-    document->undoManager()->undo();
+    press(Qt::Key_Z, Qt::ControlModifier);
     ASSERT_EQ(theme->holders().size(), 3u);
     EXPECT_EQ(row(1), back);
     EXPECT_EQ(row(2), front);
@@ -800,9 +811,8 @@ TEST_F(ThemeEditingTest, ATurnedHolderMergesTurnedIntoAnUnturnedHolder)
     ASSERT_TRUE(document);
     theme = document->theme();
     ASSERT_EQ(placed(2)->rotationZ(), 45);
-    theme->setMergeConfirmation([](const QString &) { return true; });
     select(2);
-    theme->mergePlaceholder(nullptr);
+    mergeByTheMenu(QStringLiteral("Continue"));
     ASSERT_EQ(theme->holders().size(), 2u);
     // 0.2 x 0.2 of a 3:2 canvas turned by 45 degrees is 0.2357 wide and 0.3536 high.
     EXPECT_NEAR(placed(1)->size().width(), 0.7 + 0.2357 / 2 - 0.2, 0.01);
@@ -827,12 +837,7 @@ TEST_F(ThemeEditingTest, AHolderBroughtToTheFrontByTheMenuIsSavedAndMergedAsTheF
     EXPECT_EQ(order.first(), QStringLiteral("Front"));
     EXPECT_EQ(order.last(), QStringLiteral("Back"));
 
-    QString asked;
-    theme->setMergeConfirmation([&asked](const QString &message) {
-        asked = message;
-        return false;
-    });
-    applicationtest::chooseFromMenu(window, QStringLiteral("menuArrange"), menuItemFor(QStringLiteral("mergePlaceholder:")));
+    const QString asked = mergeByTheMenu(QStringLiteral("Cancel"));
     EXPECT_TRUE(asked.contains(QStringLiteral("'Back'\n'Words'"))) << asked.toStdString();
     EXPECT_EQ(theme->holders().size(), 3u);
 }
@@ -840,12 +845,11 @@ TEST_F(ThemeEditingTest, AHolderBroughtToTheFrontByTheMenuIsSavedAndMergedAsTheF
 TEST_F(ThemeEditingTest, ACancelledOrImpossibleMergeChangesNothing)
 {
     document->undoManager()->removeAllActions();
-    theme->setMergeConfirmation([](const QString &) { return false; });
     select(2);
-    theme->mergePlaceholder(nullptr);
-    theme->setMergeConfirmation([](const QString &) { return true; });
+    EXPECT_FALSE(mergeByTheMenu(QStringLiteral("Cancel")).isEmpty());
+    // The back holder has none behind it to merge onto.
     select(1);
-    theme->mergePlaceholder(nullptr);
+    EXPECT_FALSE(seen("mergePlaceholder:").enabled);
     EXPECT_EQ(theme->holders().size(), 3u);
     EXPECT_FALSE(document->undoManager()->canUndo());
 }
@@ -857,15 +861,13 @@ TEST_F(ThemeEditingTest, TheMergeShowsBothPlacedImagesAndTheMergedOneInThePrevie
     previewer.clearHistory();
     placed(2)->setPosition({0.7, 0.5});
     document->undoManager()->removeAllActions();
-    theme->setMergeConfirmation([](const QString &) { return false; });
     select(2);
-    theme->mergePlaceholder(nullptr);
+    mergeByTheMenu(QStringLiteral("Cancel"));
     EXPECT_EQ(previewer.count(), 0);
     EXPECT_EQ(theme->holders().size(), 3u);
     EXPECT_FALSE(document->undoManager()->canUndo());
 
-    theme->setMergeConfirmation([](const QString &) { return true; });
-    theme->mergePlaceholder(nullptr);
+    mergeByTheMenu(QStringLiteral("Continue"));
     ASSERT_EQ(previewer.count(), 4);
     const QStringList names{QStringLiteral("Merge"), QStringLiteral("Target"), QStringLiteral("Result"), QStringLiteral("Merged Image")};
     for (int index = 0; index < 4; ++index) {
