@@ -28,6 +28,9 @@ void VXDragButton::mouseDown(const platform::appkit::Event &event)
 
 void VXDragButton::mouseDragged(const platform::appkit::Event &event)
 {
+    // A move with the button held starts nothing unless the press was this handle's own.
+    if (m_dragState == released)
+        return;
     m_dragState = dragging;
     const QSizeF full(std::round(event.locationInWindow.x() - m_startPoint.x()),
                       std::round(m_startPoint.y() - event.locationInWindow.y()));
@@ -38,6 +41,8 @@ void VXDragButton::mouseDragged(const platform::appkit::Event &event)
 
 void VXDragButton::mouseUp(const platform::appkit::Event &)
 {
+    if (m_dragState == released)
+        return;
     m_lastDragDistance = QSizeF(0, 0);
     m_dragState = released;
     Control::sendAction();

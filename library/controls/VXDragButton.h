@@ -3,7 +3,8 @@
 #include "library/controls/VXButton.h"
 
 // A drag handle ("Grab"): it sends its action at the press, at every drag step and at the
-// release, with whole-point distances that add up to the full movement.
+// release, with whole-point distances that add up to the full movement. Only a drag that began
+// with a press on the handle itself is reported.
 class VXDragButton : public VXButton {
     Q_OBJECT
 public:

@@ -27,16 +27,15 @@ inline QString shippedTemplate(const QString &name)
     return {};
 }
 
-// Double-clicks the chooser's grid item of the template as the window system delivers a double
-// click: a click, then a second press and release, only where a person could click it. False
-// when the chooser has no such item or it cannot be clicked.
-inline bool doubleClickInChooser(LMDocumentController &controller, const QString &templatePath)
+// The chooser's grid item of the package once the grid stands still, scrolled into sight and
+// with the pointer over its centre; none when the chooser has no such item or it cannot be
+// brought into sight.
+inline VXGridItem *itemInSightInChooser(LMTemplateWindowController &chooser, const QString &packagePath)
 {
-    LMTemplateWindowController *chooser = controller.templateWindowController();
-    VXGridViewController *grid = chooser->gridViewController();
-    VXGridItem *item = grid->gridItemForContext(templatePath);
+    VXGridViewController *grid = chooser.gridViewController();
+    VXGridItem *item = grid->gridItemForContext(packagePath);
     if (!item)
-        return false;
+        return nullptr;
     settleEvents();
     // The grid moves its items to their places in an animation of its own, a moment after it is
     // shown: a person aims at an item once it stands still.
@@ -50,14 +49,43 @@ inline bool doubleClickInChooser(LMDocumentController &controller, const QString
         return true;
     };
     if (!testsupport::spinEventLoopUntil(itemsInPlace))
-        return false;
+        return nullptr;
     const QPoint centre = item->rect().center();
     // A grid scrolled elsewhere is scrolled to the item first.
     const ::testing::AssertionResult inSight = wheelIntoSight(item, centre);
     EXPECT_TRUE(inSight);
     if (!inSight)
-        return false;
+        return nullptr;
     QTest::mouseMove(item, centre);
+    return item;
+}
+
+// A click on the chooser's grid item of the package, only where a person could click it.
+inline ::testing::AssertionResult clickInChooser(LMTemplateWindowController &chooser, const QString &packagePath)
+{
+    VXGridItem *item = itemInSightInChooser(chooser, packagePath);
+    if (!item)
+        return ::testing::AssertionFailure() << "the chooser shows no item for " << packagePath.toStdString();
+    return clickVisible(item, item->rect().center());
+}
+
+// A click on the chooser's pile beside the grid, which swaps the templates and the recent
+// documents.
+inline ::testing::AssertionResult clickThePile(LMTemplateWindowController &chooser)
+{
+    QWidget *stack = chooser.stackView();
+    return clickVisible(stack, stack->rect().center() + QPoint(0, stack->height() / 4));
+}
+
+// Double-clicks the chooser's grid item of the template as the window system delivers a double
+// click: a click, then a second press and release, only where a person could click it. False
+// when the chooser has no such item or it cannot be clicked.
+inline bool doubleClickInChooser(LMDocumentController &controller, const QString &templatePath)
+{
+    VXGridItem *item = itemInSightInChooser(*controller.templateWindowController(), templatePath);
+    if (!item)
+        return false;
+    const QPoint centre = item->rect().center();
     const ::testing::AssertionResult clicked = clickVisible(item, centre);
     EXPECT_TRUE(clicked);
     if (!clicked)

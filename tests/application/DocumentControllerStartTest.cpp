@@ -36,6 +36,39 @@ namespace {
 class DocumentControllerStartTest : public DocumentControllerFixture {
 protected:
     LMTemplateWindowController *chooser() { return controller->templateWindowController(); }
+
+    // The key pressed with Ctrl in the window, once it is the active one.
+    static void pressWithControl(QWidget *window, Qt::Key key)
+    {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->windowHandle(), key, Qt::ControlModifier);
+    }
+    // The first document closed by Ctrl+W, its changes let go by "Don't Save" in the question
+    // when it asks one.
+    void closeFirstByKey()
+    {
+        presenter.asksOnScreen = true;
+        const size_t before = controller->documents().size();
+        const bool edited = controller->documents()[0]->isDocumentEdited();
+        NextModalDialog<platform::appkit::Alert> question(
+            [](platform::appkit::Alert *alert) { EXPECT_TRUE(clickAlertButton(alert, QStringLiteral("Don't Save"))); });
+        pressWithControl(controller->documents()[0]->window(), Qt::Key_W);
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this, before] { return controller->documents().size() == before - 1; }));
+        EXPECT_EQ(question.shown(), edited);
+        settleEvents();
+    }
+    // Shows the recent documents in the chooser as the person does, by a click on their pile.
+    void showRecentDocuments()
+    {
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return chooser()->isVisible(); }));
+        settleEvents();
+        ASSERT_TRUE(chooser()->templatesAreVisible());
+        ASSERT_TRUE(clickThePile(*chooser()));
+        ASSERT_TRUE(testsupport::spinEventLoopUntil(
+            [this] { return !chooser()->templatesAreVisible() && !chooser()->runningAnimation(); }));
+        settleEvents();
+    }
 };
 
 }  // namespace
@@ -65,8 +98,9 @@ TEST_F(DocumentControllerStartTest, ALaunchOpeningADocumentShowsItsWindowAndNotT
         EXPECT_EQ(onlyDocument()->fileLocation(), package);
         EXPECT_TRUE(onlyDocument()->window()->isVisible());
         EXPECT_FALSE(chooser()->isVisible());
-        onlyDocument()->close();
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->documents().empty(); }));
+        closeFirstByKey();
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([this] { return chooser()->isVisible(); }));
+        // The next launch starts as the program does, with no window shown.
         chooser()->closeForHandOver();
     }
 }
@@ -80,9 +114,10 @@ TEST_F(DocumentControllerStartTest, EachBlankTemplateCommandOpensAnEditedDocumen
     const std::vector<Case> cases = {{"actionNewBlankIPhone", 0.5625}, {"actionNewBlankIPad", 0.75},
                                      {"actionNewBlankClassic", 1.5},   {"actionNewBlankDesktop", 1.6},
                                      {"actionNewBlankWidescreen", 16.0 / 9.0}};
+    // The program starts with the chooser; closing each document brings it back.
+    controller->finishLaunching({});
     for (const Case &entry : cases) {
-        controller->newDocument();
-        ASSERT_TRUE(chooser()->isVisible());
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return chooser()->isVisible(); })) << entry.item;
         auto *chooserWindow = qobject_cast<QMainWindow *>(chooser()->window());
         ASSERT_TRUE(chooserWindow);
         chooseFromMenu(chooserWindow, QStringLiteral("menuFile"),
@@ -99,8 +134,7 @@ TEST_F(DocumentControllerStartTest, EachBlankTemplateCommandOpensAnEditedDocumen
         EXPECT_EQ(window->objectName(), QStringLiteral("documentWindow"));
         EXPECT_TRUE(window->menuBar()->findChild<QAction *>(QStringLiteral("actionSave")));
         EXPECT_TRUE(window->findChild<VXListView *>(QStringLiteral("placeholdersList")));
-        document->close();
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->documents().empty(); }));
+        ASSERT_NO_FATAL_FAILURE(closeFirstByKey());
     }
 }
 
@@ -110,63 +144,70 @@ TEST_F(DocumentControllerStartTest, ClosingTheLastDocumentBringsTheChooserBack)
     // it back.
     controller->finishLaunching({});
     ASSERT_TRUE(openFromChooser(*controller, QStringLiteral("Blank - iPad")));
-    const auto pressInWindow = [](QWidget *window, Qt::Key key) {
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        QTest::keyClick(window->windowHandle(), key, Qt::ControlModifier);
-    };
-    pressInWindow(controller->documents()[0]->window(), Qt::Key_N);
+    pressWithControl(controller->documents()[0]->window(), Qt::Key_N);
     ASSERT_TRUE(openFromChooser(*controller, QStringLiteral("Blank - Desktop")));
     EXPECT_FALSE(chooser()->isVisible());
     // Each closed by Ctrl+W, its unsaved template let go in the question.
-    presenter.asksOnScreen = true;
-    const auto closeFirst = [this, &pressInWindow] {
-        const size_t before = controller->documents().size();
-        NextModalDialog<platform::appkit::Alert> question(
-            [](platform::appkit::Alert *alert) { EXPECT_TRUE(clickAlertButton(alert, QStringLiteral("Don't Save"))); });
-        pressInWindow(controller->documents()[0]->window(), Qt::Key_W);
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([this, before] { return controller->documents().size() == before - 1; }));
-        EXPECT_TRUE(question.shown());
-        settleEvents();
-    };
-    closeFirst();
+    closeFirstByKey();
     EXPECT_FALSE(chooser()->isVisible());
-    closeFirst();
+    closeFirstByKey();
     EXPECT_TRUE(testsupport::spinEventLoopUntil([this] { return chooser()->isVisible(); }));
 }
 
+// The chooser shows its recent documents by a click on their pile; a double click on one that is
+// gone, then on one that is broken, each tells so in an alert answered by its button or by
+// Return, and leaves the chooser open; the saved one then opens.
 TEST_F(DocumentControllerStartTest, RecentDocumentsThatAreGoneOrBrokenLeaveTheChooserOpen)
 {
     const QString saved = writePackage(folder.filePath(QStringLiteral("Saved.Quorvanta")), QVariantMap{});
     const QString broken = folder.filePath(QStringLiteral("Broken.Quorvanta"));
     QDir().mkpath(broken);
     const QString gone = folder.filePath(QStringLiteral("Gone.Quorvanta"));
+    // Opened and noted earlier; the alerts are shown on the screen.
     for (const QString &recent : {gone, broken, saved})
         controller->noteNewRecentDocumentLocation(recent);
-    controller->newDocument();
-    chooser()->setTemplatesAreVisible(false);
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return !chooser()->runningAnimation(); }));
+    VXSetAlertPresenter({});
+    controller->finishLaunching({});
+    ASSERT_NO_FATAL_FAILURE(showRecentDocuments());
 
-    ASSERT_TRUE(chooser()->selectURL(gone));
-    controller->openTemplateOrRecent(nullptr);
-    ASSERT_TRUE(chooser()->selectURL(broken));
-    controller->openTemplateOrRecent(nullptr);
-    ASSERT_EQ(alerts.size(), 2);
-    EXPECT_TRUE(alerts[0].contains(QStringLiteral("does not exist")));
-    EXPECT_TRUE(alerts[1].contains(QStringLiteral("is broken")));
-    EXPECT_TRUE(chooser()->isVisible());
-    EXPECT_TRUE(controller->documents().empty());
+    struct Failing {
+        QString path;
+        bool byReturn;
+        const char *told;
+    };
+    const Failing failing[] = {{gone, false, "does not exist"}, {broken, true, "is broken"}};
+    for (const Failing &each : failing) {
+        QString told;
+        bool answered = false;
+        NextModalDialog<platform::appkit::Alert> alert([&](platform::appkit::Alert *shown) {
+            told = shown->informativeText();
+            if (each.byReturn)
+                QTest::keyClick(shown, Qt::Key_Return);
+            else
+                EXPECT_TRUE(clickAlertButton(shown, QStringLiteral("OK")));
+            answered = true;
+        });
+        ASSERT_TRUE(doubleClickInChooser(*controller, each.path)) << each.told;
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([&answered] { return answered; })) << "no alert that it " << each.told;
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([] { return QApplication::activeModalWidget() == nullptr; }));
+        EXPECT_TRUE(told.contains(QString::fromLatin1(each.told))) << told.toStdString();
+        EXPECT_TRUE(chooser()->isVisible());
+        EXPECT_FALSE(chooser()->templatesAreVisible());
+        EXPECT_TRUE(controller->documents().empty());
+        settleEvents();
+    }
 
-    ASSERT_TRUE(chooser()->selectURL(saved));
-    controller->openTemplateOrRecent(nullptr);
-    ASSERT_TRUE(onlyDocument());
+    ASSERT_TRUE(doubleClickInChooser(*controller, saved));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return onlyDocument() != nullptr; }));
+    EXPECT_EQ(onlyDocument()->fileLocation(), saved);
     EXPECT_FALSE(chooser()->isVisible());
     EXPECT_TRUE(chooser()->selectedURL().isEmpty());
 }
 
 TEST_F(DocumentControllerStartTest, TheEffectsMenuListsTheCatalogueInOrderWithTags)
 {
-    ASSERT_TRUE(controller->openTemplate(QStringLiteral("Blank - Classical")));
+    controller->finishLaunching({});
+    ASSERT_TRUE(openFromChooser(*controller, QStringLiteral("Blank - Classical")));
     auto *window = qobject_cast<QMainWindow *>(onlyDocument()->window());
     auto *effects = window->menuBar()->findChild<QMenu *>(QStringLiteral("effectMenu"));
     ASSERT_TRUE(effects);

@@ -337,8 +337,7 @@ TEST_F(DocumentSaveInterruptionTest, ADocumentLeftAsideByAKilledSaveOpensFromThe
 
     LMTemplateWindowController *chooser = controller->templateWindowController();
     settleEvents();
-    QWidget *stack = chooser->stackView();
-    ASSERT_TRUE(clickVisible(stack, stack->rect().center() + QPoint(0, stack->height() / 4)));
+    ASSERT_TRUE(clickThePile(*chooser));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([chooser] { return !chooser->templatesAreVisible() && !chooser->runningAnimation(); }));
     settleEvents();
     ASSERT_TRUE(doubleClickInChooser(*controller, QFileInfo(package).absoluteFilePath()));

@@ -245,8 +245,7 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
     ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->documents().empty(); }));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([chooser] { return chooser->isVisible(); }));
     settleEvents();
-    QWidget *stack = chooser->stackView();
-    ASSERT_TRUE(clickVisible(stack, stack->rect().center() + QPoint(0, stack->height() / 4)));
+    ASSERT_TRUE(clickThePile(*chooser));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([chooser] { return !chooser->templatesAreVisible() && !chooser->runningAnimation(); }));
     settleEvents();
     photograph(chooser->window(), QStringLiteral("06-recent-documents"));

@@ -1,4 +1,5 @@
 #include "ApplicationFixtures.h"
+#include "ChooserDoubleClick.h"
 
 #include "application/windows/LMDocumentController.h"
 #include "application/windows/LMTemplatePreviewController.h"
@@ -66,7 +67,7 @@ protected:
     }
     void swapAndWait()
     {
-        chooser->didSelectStackView(chooser->stackView());
+        ASSERT_TRUE(clickThePile(*chooser));
         ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return !chooser->runningAnimation(); }));
     }
     QString recent(const QString &name)
@@ -134,7 +135,8 @@ TEST_F(TemplateChooserTest, TheGridListsTheTemplatesAndTheSelectionShowsItsPrevi
     auto *open = chooser->window()->findChild<QPushButton *>(QStringLiteral("openButton"));
     EXPECT_FALSE(open->isEnabled());
 
-    ASSERT_TRUE(chooser->selectURL(classical));
+    // A click on the template selects it.
+    ASSERT_TRUE(clickInChooser(*chooser, classical));
     EXPECT_TRUE(open->isEnabled());
     EXPECT_EQ(chooser->selectedURL(), classical);
     LMTemplatePreviewController *preview = chooser->selectedPreview();
@@ -188,11 +190,12 @@ TEST_F(TemplateChooserTest, RecentDocumentsSwapWithTemplatesNewestFirstAndCleari
     EXPECT_EQ(chooser->stackTitle(), QStringLiteral("Recent Documents"));
     EXPECT_EQ(chooser->stackView()->gridItems().size(), 2);
 
-    ASSERT_TRUE(chooser->selectURL(templatePath(QStringLiteral("Blank - iPad"))));
-    chooser->didSelectStackView(chooser->stackView());
+    ASSERT_TRUE(clickInChooser(*chooser, templatePath(QStringLiteral("Blank - iPad"))));
+    ASSERT_TRUE(chooser->hasSelection());
+    ASSERT_TRUE(clickThePile(*chooser));
     EXPECT_TRUE(chooser->runningAnimation());
     // A click while the swap runs does nothing.
-    chooser->didSelectStackView(chooser->stackView());
+    ASSERT_TRUE(clickThePile(*chooser));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return !chooser->runningAnimation(); }));
     EXPECT_FALSE(chooser->templatesAreVisible());
     EXPECT_FALSE(chooser->hasSelection());

@@ -219,6 +219,44 @@ protected:
         const QString toolTip = item->toolTip() == title ? QString() : item->toolTip();
         return {shown.enabled, shown.text, Menu::state(item), toolTip};
     }
+    // The item of the window's menu bar chosen as the person chooses it: a click on the menu's
+    // title, then on the item.
+    void choose(const QString &menu, const QString &item)
+    {
+        auto *window = qobject_cast<QMainWindow *>(document->window());
+        ASSERT_NE(window, nullptr);
+        QApplication::setActiveWindow(window);
+        pump();
+        applicationtest::chooseFromMenu(window, menu, window->menuBar()->findChild<QAction *>(item));
+        pump();
+    }
+    // The key pressed in the document's window (the fixture's by default), where its keyboard
+    // focus is.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}, LMDocument *in = nullptr)
+    {
+        QWidget *window = (in ? in : document.get())->window();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->windowHandle(), key, modifiers);
+        pump();
+    }
+    // Arrange › Merge chosen on the selected holder and its question answered by the button of
+    // that title ("Continue" or "Cancel"); the question asked, empty when none was.
+    QString mergeByTheMenu(const QString &answer)
+    {
+        QString asked;
+        bool answered = false;
+        NextModalDialog<platform::appkit::Alert> question([&](platform::appkit::Alert *shown) {
+            asked = shown->informativeText();
+            EXPECT_TRUE(clickAlertButton(shown, answer));
+            answered = true;
+        });
+        choose(QStringLiteral("menuArrange"), QStringLiteral("actionMerge"));
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([&answered] { return answered; })) << "no question to merge";
+        testsupport::spinEventLoopUntil([] { return QApplication::activeModalWidget() == nullptr; });
+        pump();
+        return asked;
+    }
     // The Edit menu's "Edit Description", chosen as the person chooses it.
     void chooseEditDescription()
     {
@@ -328,40 +366,54 @@ TEST_F(ThemeEditingTest, TheMergeItemNamesTheTwoHoldersOnlyWhenItCanMerge)
 
 TEST_F(ThemeEditingTest, TogglesShowTheirStateAndToolTips)
 {
+    // Arrange › Fit Box to Text on the text holder, which fits its box at first: checked, off,
+    // then on again.
     select(3);
     auto *text = dynamic_cast<LMTextholderView *>(row(3));
     ASSERT_TRUE(text);
-    text->setAutoAdjust(true);
-    Seen adapt = seen("toggleTextAutoAdapt:");
-    EXPECT_TRUE(adapt.enabled);
-    EXPECT_EQ(adapt.state, Menu::State::On);
-    EXPECT_EQ(adapt.toolTip, QVXExtension::localized(QStringLiteral("TextAudoAdaptToolTip")));
+    const bool steps[] = {true, false, true};
+    for (std::size_t step = 0; step < std::size(steps); ++step) {
+        const bool fits = steps[step];
+        if (step > 0)
+            choose(QStringLiteral("menuArrange"), QStringLiteral("actionTextAutoAdapt"));
+        ASSERT_EQ(text->autoAdjust(), fits) << "step " << step;
+        const Seen adapt = seen("toggleTextAutoAdapt:");
+        EXPECT_TRUE(adapt.enabled);
+        EXPECT_EQ(adapt.state, fits ? Menu::State::On : Menu::State::Off);
+        EXPECT_EQ(adapt.toolTip, QVXExtension::localized(QStringLiteral("TextAudoAdaptToolTip")));
+    }
     select(1);
-    adapt = seen("toggleTextAutoAdapt:");
+    const Seen adapt = seen("toggleTextAutoAdapt:");
     EXPECT_FALSE(adapt.enabled);
     EXPECT_EQ(adapt.state, Menu::State::Off);
     EXPECT_TRUE(adapt.toolTip.isEmpty());
 
-    placed(1)->setImageFlipped(true);
+    // Arrange › Flip Image on the picture holder.
+    choose(QStringLiteral("menuArrange"), QStringLiteral("actionFlipImage"));
+    ASSERT_TRUE(placed(1)->imageFlipped());
     const Seen flip = seen("toggleImageholderFlip:");
     EXPECT_TRUE(flip.enabled);
     EXPECT_EQ(flip.state, Menu::State::On);
 
     // The menus show the tool bar item as the document does, checked while the bar is closed,
     // and let single holders be protected only in a protected theme with the tool bar closed.
-    theme->setToolbarOpen(true);
-    theme->setIsProtected(true);
+    // The template is protected as it opens, with the bar open; the bar is closed and then the
+    // protection lifted by the Arrange menu.
+    ASSERT_TRUE(theme->isToolbarOpen());
+    ASSERT_TRUE(theme->isProtected());
     const Seen toolbar = seen("toggleToolbar:");
     EXPECT_TRUE(toolbar.enabled);
     EXPECT_EQ(toolbar.state, Menu::State::Off);
     Seen protection = seen("togglePlaceholderProtection:");
     EXPECT_FALSE(protection.enabled);
     EXPECT_EQ(protection.toolTip, QVXExtension::localized(QStringLiteral("ThemeIsUnprotectedByEditingToolTip")));
-    theme->setToolbarOpen(false);
+    choose(QStringLiteral("menuArrange"), QStringLiteral("actionToolbar"));
+    ASSERT_FALSE(theme->isToolbarOpen());
     protection = seen("togglePlaceholderProtection:");
     EXPECT_TRUE(protection.enabled);
     EXPECT_TRUE(protection.toolTip.isEmpty());
-    theme->setIsProtected(false);
+    choose(QStringLiteral("menuArrange"), QStringLiteral("actionProtectTemplate"));
+    ASSERT_FALSE(theme->isProtected());
     protection = seen("togglePlaceholderProtection:");
     EXPECT_FALSE(protection.enabled);
     EXPECT_EQ(protection.toolTip, QVXExtension::localized(QStringLiteral("ThemeIsUnprotectedToolTip")));
@@ -379,9 +431,9 @@ TEST_F(ThemeEditingTest, AutoTransparencyFlipsTheDefaultAndTellsTheWindows)
             heard.push_back(note.userInfo().value(LMWindowController::autoTransparencyKey).toBool());
         },
         &observer);
-    theme->toggleAutoTransparency(nullptr);
+    choose(QStringLiteral("menuArrange"), QStringLiteral("actionAutoTransparency"));
     EXPECT_EQ(defaults.boolForKey(LMWindowController::autoTransparencyKey), !before);
-    theme->toggleAutoTransparency(nullptr);
+    choose(QStringLiteral("menuArrange"), QStringLiteral("actionAutoTransparency"));
     EXPECT_EQ(defaults.boolForKey(LMWindowController::autoTransparencyKey), before);
     EXPECT_EQ(heard, (std::vector<bool>{!before, before}));
 
@@ -394,13 +446,38 @@ TEST_F(ThemeEditingTest, CommandsOnTheSelectedRowMoveItAndUndo)
 {
     LMHolder *back = row(1);
     select(1);
-    EXPECT_TRUE(document->performCommand(QStringLiteral("moveHolderToFront:"), nullptr));
+    choose(QStringLiteral("menuArrange"), QStringLiteral("actionMoveToFront"));
     EXPECT_EQ(theme->indexForPlaceholder(back), 3);
-    pump();
-    document->undoManager()->undo();
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(theme->indexForPlaceholder(back), 1);
+    // Arrange › Bring Forward by its key, and Ctrl+Z.
+    press(Qt::Key_BracketRight, Qt::ControlModifier);
+    EXPECT_EQ(theme->indexForPlaceholder(back), 2);
+    press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(theme->indexForPlaceholder(back), 1);
 
-    // Without a selection, or on the canvas, the commands change nothing.
+    // Without a selection, or on the canvas, the keys of the commands change nothing.
+    const struct {
+        qsizetype row;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{-1, Qt::Key_Delete, {}},
+                {-1, Qt::Key_BracketRight, Qt::ControlModifier | Qt::ShiftModifier},
+                {0, Qt::Key_Delete, {}},
+                {0, Qt::Key_BracketRight, Qt::ControlModifier}};
+    for (const auto &each : keys) {
+        select(each.row);
+        press(each.key, each.modifiers);
+        EXPECT_EQ(theme->holders().size(), 3u) << each.key << " with row " << each.row;
+        EXPECT_EQ(theme->indexForPlaceholder(back), 1) << each.key << " with row " << each.row;
+    }
+}
+
+// Whatever sends them, the commands themselves refuse to work without a holder selected or on
+// the canvas.
+TEST_F(ThemeEditingTest, TheCommandsThemselvesChangeNothingWithoutAHolder)
+{
+    LMHolder *back = row(1);
     select(-1);
     QAction effect;
     effect.setProperty("tag", 0);
@@ -417,28 +494,47 @@ TEST_F(ThemeEditingTest, CommandsOnTheSelectedRowMoveItAndUndo)
 TEST_F(ThemeEditingTest, PictureSourcesAndContentEditingReachOnlyASelectedPictureHolder)
 {
     const auto panels = [this] { return document->window()->findChildren<platform::appkit::OpenSavePanel *>().size(); };
+    // A text holder has no picture to choose.
     select(3);
-    EXPECT_TRUE(document->performCommand(QStringLiteral("showImageCatalog:"), nullptr));
-    EXPECT_TRUE(document->performCommand(QStringLiteral("showImageLoadDialog:"), nullptr));
+    EXPECT_FALSE(seen("showImageCatalog:").enabled);
+    EXPECT_FALSE(seen("showImageLoadDialog:").enabled);
     EXPECT_EQ(LMBasicImageholderView::imageCatalogDelegate(), nullptr);
     EXPECT_EQ(panels(), 0);
 
+    // Insert › Picture Catalogue opens the catalogue for the picture holder, and closes it again.
     select(1);
-    document->performCommand(QStringLiteral("showImageCatalog:"), nullptr);
+    choose(QStringLiteral("menuInsert"), QStringLiteral("actionImageCatalog"));
     EXPECT_EQ(LMBasicImageholderView::imageCatalogDelegate(), row(1));
-    document->performCommand(QStringLiteral("showImageCatalog:"), nullptr);
+    choose(QStringLiteral("menuInsert"), QStringLiteral("actionImageCatalog"));
     EXPECT_EQ(LMBasicImageholderView::imageCatalogDelegate(), nullptr);
-    document->performCommand(QStringLiteral("showImageLoadDialog:"), nullptr);
-    ASSERT_EQ(panels(), 1);
-    document->window()->findChild<platform::appkit::OpenSavePanel *>()->reject();
+
+    // Insert › Choose Picture… opens the open panel over the window, put away by Escape.
+    {
+        qsizetype panelsShown = 0;
+        const auto answer = whenShown(
+            []() -> QWidget * {
+                auto *panel = qobject_cast<platform::appkit::OpenSavePanel *>(QApplication::activeModalWidget());
+                return panel && panel->isActiveWindow() ? panel : nullptr;
+            },
+            [&panelsShown, &panels](QWidget *panel) {
+                panelsShown = panels();
+                QTest::keyClick(panel, Qt::Key_Escape);
+            });
+        choose(QStringLiteral("menuInsert"), QStringLiteral("actionLoadImage"));
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([&answer] { return answer->answered; })) << "no open panel";
+        EXPECT_EQ(panelsShown, 1);
+    }
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([] { return QApplication::activeModalWidget() == nullptr; }));
     pump();
 
+    // Insert › Edit Picture in Holder turns the holder's content editing on and off, checked in
+    // the menu while on.
     const struct {
         bool editing;
         Menu::State state;
     } steps[] = {{true, Menu::State::On}, {false, Menu::State::Off}};
     for (const auto &step : steps) {
-        document->performCommand(QStringLiteral("toggleContentEditing:"), nullptr);
+        choose(QStringLiteral("menuInsert"), QStringLiteral("actionContentEditing"));
         EXPECT_EQ(placed(1)->contentEditing(), step.editing);
         const Seen editing = seen("toggleContentEditing:");
         EXPECT_TRUE(editing.enabled);
@@ -449,8 +545,8 @@ TEST_F(ThemeEditingTest, PictureSourcesAndContentEditingReachOnlyASelectedPictur
     EXPECT_FALSE(onCanvas.enabled);
     EXPECT_EQ(onCanvas.state, Menu::State::Off);
     select(-1);
-    document->performCommand(QStringLiteral("showImageCatalog:"), nullptr);
-    document->performCommand(QStringLiteral("toggleContentEditing:"), nullptr);
+    EXPECT_FALSE(seen("showImageCatalog:").enabled);
+    EXPECT_FALSE(seen("toggleContentEditing:").enabled);
     EXPECT_EQ(LMBasicImageholderView::imageCatalogDelegate(), nullptr);
 }
 
@@ -458,19 +554,17 @@ TEST_F(ThemeEditingTest, EditingTheDescriptionOpensTheToolBarAndFocusesTheCanvas
 {
     LMMiniToolbar *bar = theme->windowController()->toolbar();
     ASSERT_NE(bar, nullptr);
-    document->performCommand(QStringLiteral("toggleToolbar:"), nullptr);
+    ASSERT_TRUE(bar->isOpen());
+    // Arrange › Edit Bar closes the tool bar.
+    choose(QStringLiteral("menuArrange"), QStringLiteral("actionToolbar"));
     EXPECT_FALSE(bar->isOpen());
     EXPECT_FALSE(theme->isToolbarOpen());
 
     auto *canvas = dynamic_cast<LMCanvasView *>(theme->canvasHolder());
     ASSERT_NE(canvas, nullptr);
-    auto *field = new platform::controls::TextView(document->window());
-    // Below the menu bar, which the person clicks.
-    field->setGeometry(10, document->window()->height() - 50, 200, 30);
-    canvas->setDescriptionView(field);
-    field->show();
-    document->window()->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(document->window()));
+    auto *field = document->window()->findChild<platform::controls::TextView *>(QStringLiteral("descriptionView"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(canvas->descriptionView(), field);
     select(1);
     chooseEditDescription();
     pump();
@@ -514,13 +608,14 @@ TEST_F(ThemeEditingTest, TheWindowsDescriptionFieldShowsAndEditsTheThemesDescrip
     EXPECT_EQ(theme->saveDescriptionWithResources(resources, true).value(QStringLiteral("Description")),
               QStringLiteral("Lakeside at dawn\nMist"));
 
-    // Leaving the field ends the step: one undo takes back the whole typing, redo brings it again.
-    field->clearFocus();
-    pump();
-    document->undoManager()->undo();
+    // Leaving the field by Tab ends the step: one Ctrl+Z takes back the whole typing, Ctrl+Shift+Z
+    // brings it again.
+    press(Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), field);
+    press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(theme->descriptionString(), QStringLiteral("Lakeside"));
     EXPECT_EQ(field->string(), QStringLiteral("Lakeside"));
-    document->undoManager()->redo();
+    press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(field->string(), QStringLiteral("Lakeside at dawn\nMist"));
 }
 
@@ -528,11 +623,16 @@ TEST_F(ThemeEditingTest, PasteIsOfferedOnlyWithACopiedHolder)
 {
     Pasteboard::general().clearContents();
     EXPECT_FALSE(seen("paste:").enabled);
-    theme->copyPlaceholder(row(2));
+    select(2);
+    press(Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(seen("paste:").enabled);
+    // Another program's clipboard content under the holders' type, but not a holder.
     Pasteboard::general().clearContents();
     Pasteboard::general().setPropertyList(QVariantList{1}, LMThemeController::placeholderPasteboardType);
     EXPECT_FALSE(seen("paste:").enabled);
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(theme->holders().size(), 3u);
+    // Nor does the command itself paste it, whoever sends it.
     theme->paste(nullptr);
     EXPECT_EQ(theme->holders().size(), 3u);
 }
@@ -544,7 +644,11 @@ TEST_F(ThemeEditingTest, AHolderCopiedInOneDocumentIsPastedOnTopOfAnotherWithIts
     std::shared_ptr<LMDocument> other = open(otherPackage);
     ASSERT_TRUE(other);
     LMThemeController *target = other->theme();
-    theme->copyPlaceholder(row(2));
+    // Ctrl+C on the selected holder of the first window, brought back to the front.
+    document->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(document->window()));
+    select(2);
+    press(Qt::Key_C, Qt::ControlModifier);
 
     // The image files wait in the program's private copy folder until the program quits.
     const QString copied = LMThemeController::copyFolder() + QLatin1Char('/') + userImage;
@@ -552,8 +656,9 @@ TEST_F(ThemeEditingTest, AHolderCopiedInOneDocumentIsPastedOnTopOfAnotherWithIts
     EXPECT_TRUE(QFileInfo::exists(copied));
     EXPECT_TRUE(VXTempCleaner::sharedTempCleaner().registeredPaths().contains(copied));
 
-    target->paste(nullptr);
-    target->paste(nullptr);
+    // Ctrl+V twice in the other window.
+    press(Qt::Key_V, Qt::ControlModifier, other.get());
+    press(Qt::Key_V, Qt::ControlModifier, other.get());
     ASSERT_EQ(target->holders().size(), 5u);
     QStringList names;
     for (size_t index : {3u, 4u}) {
@@ -590,7 +695,7 @@ TEST_F(ThemeEditingTest, APastedDescriptionIsReadWithItsKindsCheckedLikeAPackage
                                                       {QStringLiteral("location.x"), QStringLiteral("far")},
                                                       {QStringLiteral("image.name"), QVariantList{1}}},
                                           LMThemeController::placeholderPasteboardType);
-    theme->paste(nullptr);
+    press(Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(theme->holders().size(), 4u);
     auto *pasted = placed(4);
     ASSERT_TRUE(pasted);
@@ -655,13 +760,8 @@ TEST_F(ThemeEditingTest, TwoSideBySideHoldersMergeIntoOneCoveringTheirUnionInOne
     LMHolder *front = row(2);
     placed(2)->setPosition({0.7, 0.5});
     document->undoManager()->removeAllActions();
-    QString asked;
-    theme->setMergeConfirmation([&asked](const QString &message) {
-        asked = message;
-        return true;
-    });
     select(2);
-    theme->mergePlaceholder(nullptr);
+    const QString asked = mergeByTheMenu(QStringLiteral("Continue"));
     EXPECT_TRUE(asked.contains(QStringLiteral("'Front'\n'Back'")));
     EXPECT_FALSE(asked.contains(QVXExtension::localized(QStringLiteral("Depth Position"))));
     ASSERT_EQ(theme->holders().size(), 2u);
@@ -675,8 +775,7 @@ TEST_F(ThemeEditingTest, TwoSideBySideHoldersMergeIntoOneCoveringTheirUnionInOne
     EXPECT_EQ(merged->rotationZ(), 0);
     EXPECT_NE(merged->imageName(), userImage);
 
-    pump();
-    document->undoManager()->undo();
+    press(Qt::Key_Z, Qt::ControlModifier);
     ASSERT_EQ(theme->holders().size(), 3u);
     EXPECT_EQ(row(1), back);
     EXPECT_EQ(row(2), front);
@@ -722,9 +821,8 @@ TEST_F(ThemeEditingTest, ATurnedHolderMergesTurnedIntoAnUnturnedHolder)
     ASSERT_TRUE(document);
     theme = document->theme();
     ASSERT_EQ(placed(2)->rotationZ(), 45);
-    theme->setMergeConfirmation([](const QString &) { return true; });
     select(2);
-    theme->mergePlaceholder(nullptr);
+    mergeByTheMenu(QStringLiteral("Continue"));
     ASSERT_EQ(theme->holders().size(), 2u);
     // 0.2 x 0.2 of a 3:2 canvas turned by 45 degrees is 0.2357 wide and 0.3536 high.
     EXPECT_NEAR(placed(1)->size().width(), 0.7 + 0.2357 / 2 - 0.2, 0.01);
@@ -784,12 +882,7 @@ TEST_F(ThemeEditingTest, AHolderBroughtToTheFrontByTheMenuIsSavedAndMergedAsTheF
     EXPECT_EQ(order.first(), QStringLiteral("Front"));
     EXPECT_EQ(order.last(), QStringLiteral("Back"));
 
-    QString asked;
-    theme->setMergeConfirmation([&asked](const QString &message) {
-        asked = message;
-        return false;
-    });
-    applicationtest::chooseFromMenu(window, QStringLiteral("menuArrange"), menuItemFor(QStringLiteral("mergePlaceholder:")));
+    const QString asked = mergeByTheMenu(QStringLiteral("Cancel"));
     EXPECT_TRUE(asked.contains(QStringLiteral("'Back'\n'Words'"))) << asked.toStdString();
     EXPECT_EQ(theme->holders().size(), 3u);
 }
@@ -797,12 +890,11 @@ TEST_F(ThemeEditingTest, AHolderBroughtToTheFrontByTheMenuIsSavedAndMergedAsTheF
 TEST_F(ThemeEditingTest, ACancelledOrImpossibleMergeChangesNothing)
 {
     document->undoManager()->removeAllActions();
-    theme->setMergeConfirmation([](const QString &) { return false; });
     select(2);
-    theme->mergePlaceholder(nullptr);
-    theme->setMergeConfirmation([](const QString &) { return true; });
+    EXPECT_FALSE(mergeByTheMenu(QStringLiteral("Cancel")).isEmpty());
+    // The back holder has none behind it to merge onto.
     select(1);
-    theme->mergePlaceholder(nullptr);
+    EXPECT_FALSE(seen("mergePlaceholder:").enabled);
     EXPECT_EQ(theme->holders().size(), 3u);
     EXPECT_FALSE(document->undoManager()->canUndo());
 }
@@ -814,15 +906,13 @@ TEST_F(ThemeEditingTest, TheMergeShowsBothPlacedImagesAndTheMergedOneInThePrevie
     previewer.clearHistory();
     placed(2)->setPosition({0.7, 0.5});
     document->undoManager()->removeAllActions();
-    theme->setMergeConfirmation([](const QString &) { return false; });
     select(2);
-    theme->mergePlaceholder(nullptr);
+    mergeByTheMenu(QStringLiteral("Cancel"));
     EXPECT_EQ(previewer.count(), 0);
     EXPECT_EQ(theme->holders().size(), 3u);
     EXPECT_FALSE(document->undoManager()->canUndo());
 
-    theme->setMergeConfirmation([](const QString &) { return true; });
-    theme->mergePlaceholder(nullptr);
+    mergeByTheMenu(QStringLiteral("Continue"));
     ASSERT_EQ(previewer.count(), 4);
     const QStringList names{QStringLiteral("Merge"), QStringLiteral("Target"), QStringLiteral("Result"), QStringLiteral("Merged Image")};
     for (int index = 0; index < 4; ++index) {

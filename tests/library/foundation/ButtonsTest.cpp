@@ -15,9 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -362,6 +364,35 @@ TEST(DragButton, DistancesAreWholePointsThatAddUpAndTheReleaseMovesNothing)
     EXPECT_EQ(recorder.lastDistances, (QList<QSizeF>{QSizeF(0, 0), QSizeF(3, 0), QSizeF(4, 0), QSizeF(0, 0)}));
     EXPECT_EQ(recorder.fullDistances, (QList<QSizeF>{QSizeF(0, 0), QSizeF(3, 0), QSizeF(7, 0), QSizeF(7, 0)}));
     EXPECT_EQ(handle.buttonState(), VXButton::normalState) << "the handle never shows its press images";
+}
+
+// The window system sends moves with the button held to the widget that took the press: moves
+// that reach the handle without a press of its own (the press went elsewhere) start no drag.
+TEST(DragButton, OnlyADragThatBeganWithItsOwnPressIsReported)
+{
+    QWidget window;
+    window.resize(100, 100);
+    auto *handle = new VXDragButton(&window);
+    handle->setFrame(QRectF(10, 10, 20, 20));
+    Recorder recorder;
+    handle->setTarget(&recorder);
+    handle->setAction(QStringLiteral("press:"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto moveHeld = [handle](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(handle->mapToGlobal(at)), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(handle, &move);
+    };
+    moveHeld({8, 5});
+    moveHeld({8, 0});
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, {8, 0});
+    EXPECT_TRUE(recorder.dragStates.isEmpty());
+
+    QTest::mousePress(handle, Qt::LeftButton, {}, {10, 10});
+    moveHeld({10, 4});
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, {10, 4});
+    EXPECT_EQ(recorder.dragStates, (QList<int>{0, 1, 2}));
+    EXPECT_EQ(recorder.fullDistances.value(1), QSizeF(0, 6));
 }
 
 class PopupButtonTest : public ::testing::Test {
