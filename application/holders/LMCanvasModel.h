@@ -15,6 +15,10 @@ public:
     void setFov(double degrees) { m_fov = degrees; }
     // The eye's distance from the canvas in half canvas heights.
     double depthFactor() const;
+    // The document's description, which the canvas's settings show and edit; the theme writes it
+    // beside the canvas's own keys.
+    QString descriptionText() const { return m_descriptionText; }
+    void setDescriptionText(const QString &text) { m_descriptionText = text; }
 
     // A stored depth factor is read in single precision, as it always was: the angle it gives
     // must not move between a save and the next opening.
@@ -25,4 +29,5 @@ public:
 
 private:
     double m_fov = 60;
+    QString m_descriptionText;
 };

@@ -266,12 +266,12 @@ void LMCanvasView::setupWithDictionary(const QVariantMap &description)
 
 void LMCanvasView::setDescriptionString(const QString &text)
 {
-    if (text == m_descriptionString)
+    if (text == descriptionString())
         return;
     // Typing is one step until the field lets the focus go.
     if (platform::foundation::UndoManager *manager = undoManager())
-        QVXExtension::registerMouseAwareUndoWithTarget(*manager, this, m_descriptionString, keyDescriptionString, true);
-    m_descriptionString = text;
+        QVXExtension::registerMouseAwareUndoWithTarget(*manager, this, descriptionString(), keyDescriptionString, true);
+    canvasState().setDescriptionText(text);
     if (m_descriptionView && m_descriptionView->string() != text)
         m_descriptionView->setString(text);
 }
@@ -286,8 +286,8 @@ void LMCanvasView::setDescriptionView(platform::controls::TextView *view)
     if (!view)
         return;
     // A field that showed another theme must not carry its text into this one.
-    if (view->string() != m_descriptionString)
-        view->setString(m_descriptionString);
+    if (view->string() != descriptionString())
+        view->setString(descriptionString());
     view->installEventFilter(this);
     connect(view, &QTextEdit::textChanged, this, [this] {
         if (m_descriptionView)

@@ -78,7 +78,7 @@ public:
     // --- Description ---
     void setupWithDictionary(const QVariantMap &description) override;
     // The theme's description text; the description view shows it and edits it.
-    QString descriptionString() const { return m_descriptionString; }
+    QString descriptionString() const { return canvasState().descriptionText(); }
     void setDescriptionString(const QString &text);
     platform::controls::TextView *descriptionView() const { return m_descriptionView; }
     void setDescriptionView(platform::controls::TextView *view);
@@ -176,7 +176,6 @@ private:
     std::shared_ptr<platform::scene::SceneLayer> m_sceneLayer;
     QPointer<LMPlaceholderView> m_selectedPlaceholder;
     std::shared_ptr<platform::foundation::Timer> m_layerOrderTimer;
-    QString m_descriptionString;
     QPointer<platform::controls::TextView> m_descriptionView;
     QImage m_backdrop;
     QPointer<VXImageView> m_backgroundView;

@@ -184,19 +184,20 @@ void LMThemeController::loadThemeDescription(const QVariantMap &description)
         setAspectRatio(*ratio);
 
     const QString stored = Values::text(description, QStringLiteral("Description")).value_or(QString());
-    m_descriptionString = isInsideApplication(m_loadBundle)
-                              ? QVXExtension::localizedForBundle(QFileInfo(m_loadBundle).completeBaseName()
-                                                                     + QStringLiteral(".Description"),
-                                                                 nullptr, QStringLiteral("Themes"))
-                              : stored;
-    if (isInsideApplication(m_loadBundle) && m_descriptionString.endsWith(QStringLiteral(".Description")))
-        m_descriptionString = stored;
+    QString descriptionText = isInsideApplication(m_loadBundle)
+                                  ? QVXExtension::localizedForBundle(QFileInfo(m_loadBundle).completeBaseName()
+                                                                         + QStringLiteral(".Description"),
+                                                                     nullptr, QStringLiteral("Themes"))
+                                  : stored;
+    if (isInsideApplication(m_loadBundle) && descriptionText.endsWith(QStringLiteral(".Description")))
+        descriptionText = stored;
 
     // The canvas's model, read here with no view: a canvas shown reads the description into it
     // again, as every holder does. The stored picture keeps its name and takes none from the theme.
     m_canvasModel = std::make_shared<LMCanvasModel>();
     m_canvasModel->setBundle(m_loadBundle);
     m_canvasModel->readAlone(canvasSetting, nullptr, this);
+    m_canvasModel->setDescriptionText(descriptionText);
     m_canvasSetting = canvasSetting;
     buildCanvasView();
     m_isProtected = Values::flag(description, QStringLiteral("ThemeProtected")).value_or(true);
@@ -740,7 +741,7 @@ bool LMThemeController::eventFilter(QObject *watched, QEvent *event)
 
 QString LMThemeController::descriptionString() const
 {
-    return m_canvasView ? m_canvasView->descriptionString() : m_descriptionString;
+    return m_canvasModel->descriptionText();
 }
 
 LMCanvasView *LMThemeController::canvasView() const
@@ -780,7 +781,6 @@ void LMThemeController::buildCanvasView()
     canvas->setBundle(m_loadBundle);
     canvas->setupWithDictionary(m_canvasSetting);
     canvas->setAspectRatio(m_aspectRatio);
-    canvas->setDescriptionString(m_descriptionString);
     canvas->setDescriptionView(m_descriptionView);
     canvas->setBackgroundView(m_view->findChild<VXImageView *>(QStringLiteral("backgroundView")));
     canvas->setUndoEnabled(true);

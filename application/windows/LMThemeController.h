@@ -379,7 +379,6 @@ private:
     platform::foundation::UndoManager *m_undoManager = nullptr;
     LMNameProvider *m_nameProvider = nullptr;
     double m_aspectRatio = 16.0 / 9.0;
-    QString m_descriptionString;
     // The extra resource files the package brought, as paths in the private temporary folder.
     QStringList m_extraResources;
     quint64 m_maxImageNumber = 1;

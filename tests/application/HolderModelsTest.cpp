@@ -129,7 +129,8 @@ TEST_F(HolderModelsTest, TheCanvasOfAReadPackageHasItsModelBeforeAnyViewAndIsSav
                              {LMCanvasModel::keyCanvasAspectRatio, 1.5},
                              {LMCanvasModel::keyDepthFactor, LMCanvasModel().depthFactor()},
                              {QStringLiteral("madeBy"), QStringLiteral("a later version")}};
-    const QVariantMap description{{QStringLiteral("CanvasSetting"), canvas}};
+    const QString told = QStringLiteral("A card for the sea");
+    const QVariantMap description{{QStringLiteral("CanvasSetting"), canvas}, {QStringLiteral("Description"), told}};
     theme.showPackage(writePackage(folder.filePath(QStringLiteral("Canvas.Quorvanta")), description), description);
 
     ASSERT_FALSE(theme.canvasView());
@@ -141,9 +142,12 @@ TEST_F(HolderModelsTest, TheCanvasOfAReadPackageHasItsModelBeforeAnyViewAndIsSav
     ASSERT_EQ(model->effects().size(), 1U);
     EXPECT_EQ(model->effects().front()->name(), QStringLiteral("Invert"));
     EXPECT_DOUBLE_EQ(model->fov(), 60);
+    EXPECT_EQ(model->descriptionText(), told);
 
     QVariantMap resources;
-    const QVariantMap saved = theme.saveDescriptionWithResources(resources, false).value(QStringLiteral("CanvasSetting")).toMap();
+    const QVariantMap document = theme.saveDescriptionWithResources(resources, false);
+    EXPECT_EQ(document.value(QStringLiteral("Description")).toString(), told);
+    const QVariantMap saved = document.value(QStringLiteral("CanvasSetting")).toMap();
     for (const QString &key : canvas.keys())
         EXPECT_EQ(saved.value(key), canvas.value(key)) << key.toStdString();
     EXPECT_EQ(saved, canvas);
