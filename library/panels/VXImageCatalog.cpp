@@ -55,7 +55,9 @@ int VXImageCatalog::addCategory(const QString &title, const QString &directory)
     button->setGeometry(0, 0, 100, 30);
     button->setName(QStringLiteral("NotExistingButton"));
     button->setTitle(title);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setObjectName(title + QStringLiteral("Category"));
+    // Tab reaches each category, Space presses it.
+    button->setFocusPolicy(Qt::StrongFocus);
     QFont font = button->titleFont();
     font.setPointSizeF(14);
     button->setTitleFont(font);
@@ -119,6 +121,7 @@ void VXImageCatalog::viewDidLoad()
             button->setTarget(this);
             button->setAction(button == closeButton() ? QStringLiteral("close:") : QStringLiteral("changeGridSize:"));
             button->setTextColor(QColor(225, 225, 225));
+            button->setFocusPolicy(Qt::StrongFocus);
         }
     m_windowDrawer = new VXWindowDrawer;
     m_windowDrawer->setContentView(view());

@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -537,4 +538,51 @@ TEST_F(ClosingByKeysTest, TabAndShiftTabWalkTheEffectPickerAndEscapeClosesIt)
     EXPECT_FALSE(leftOpen) << "Escape leaves the picker open";
     settleEvents(3);
     EXPECT_EQ(soft->effectsChain().size(), effects) << "the picker put away adds an effect";
+}
+
+// From the picture catalogue opened by its menu item, Tab goes round its category buttons, its
+// grid, its size buttons and Close in reading order, twice, without leaving for the window behind,
+// and Shift+Tab comes back; Space presses the category Tab has come to, and Escape closes it.
+TEST_F(ClosingByKeysTest, TabAndShiftTabWalkThePictureCatalogueInReadingOrder)
+{
+    VXImageCatalog &catalogue = VXImageCatalog::sharedImageCatalog();
+    clickOnCanvas(negative);
+    // The menu settled before its item is chosen, so that its own coming and going is over before
+    // the drawer takes the keyboard.
+    QMenuBar *bar = window->menuBar();
+    auto *insert = bar->findChild<QMenu *>(QStringLiteral("menuInsert"));
+    ASSERT_TRUE(insert && clickVisible(bar, bar->actionGeometry(insert->menuAction()).center()));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([insert] { return insert->isVisible(); }));
+    settleEvents(2);
+    ASSERT_TRUE(clickVisible(insert, insert->actionGeometry(menuItem(QStringLiteral("actionImageCatalog"))).center()));
+    const auto isOpen = [&catalogue] {
+        VXWindowDrawer *drawer = catalogue.windowDrawer();
+        return drawer && drawer->isOpen() && drawer->drawerWindow()->isVisible();
+    };
+    ASSERT_TRUE(testsupport::spinEventLoopUntil(isOpen));
+    settleEvents(2);
+    const QStringList order{QStringLiteral("BackgroundsCategory"), QStringLiteral("ObjectsCategory"),
+                            QStringLiteral("scrollView"),          QStringLiteral("oneRow"),
+                            QStringLiteral("twoRows"),             QStringLiteral("threeRows"),
+                            QStringLiteral("closeButton")};
+    const QStringList forward = walkByTab(int(2 * order.size()));
+    // Wherever the keyboard starts in the catalogue, the round from there.
+    const qsizetype first = order.indexOf(forward.value(0));
+    ASSERT_GE(first, 0) << forward.join(QLatin1Char(' ')).toStdString();
+    const QStringList round = order.mid(first) + order.first(first);
+    EXPECT_EQ(forward, round + round) << forward.join(QLatin1Char(' ')).toStdString();
+    const QStringList backward = walkByTab(int(order.size()), Qt::ShiftModifier);
+    EXPECT_EQ(backward, reversedRound(round)) << backward.join(QLatin1Char(' ')).toStdString();
+
+    // The shared catalogue may show either category still: Space presses the other one.
+    const int other = catalogue.activeCategory() == 1 ? 0 : 1;
+    const QString otherButton = order.at(other);
+    for (qsizetype press = 0; press < order.size() && focusedControlName() != otherButton; ++press)
+        walkByTab(1);
+    ASSERT_EQ(focusedControlName(), otherButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(catalogue.activeCategory(), other) << "Space leaves the catalogue on " << catalogue.activeCategory();
+
+    pressEscape();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&isOpen] { return !isOpen(); })) << "Escape leaves the catalogue open";
 }
