@@ -1,23 +1,50 @@
 #include "support/LocalHttpServer.h"
 
+#include <QMutexLocker>
+#include <QTcpServer>
 #include <QTcpSocket>
 
 namespace testsupport {
 
 LocalHttpServer::LocalHttpServer()
 {
-    m_server.listen(QHostAddress::LocalHost);
-    connect(&m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        }
-    });
+    m_server = new QTcpServer;
+    m_server->moveToThread(&m_thread);
+    m_thread.start();
+    QMetaObject::invokeMethod(m_server, [this] {
+        m_server->listen(QHostAddress::LocalHost);
+        m_port = m_server->serverPort();
+        QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] {
+            while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }, Qt::BlockingQueuedConnection);
+}
+
+LocalHttpServer::~LocalHttpServer()
+{
+    QMetaObject::invokeMethod(m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void LocalHttpServer::serve(const QString &path, const Response &response)
+{
+    const QMutexLocker locked(&m_lock);
+    m_responses.insert(path, response);
 }
 
 QUrl LocalHttpServer::url(const QString &path) const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path));
+}
+
+QStringList LocalHttpServer::requestedPaths() const
+{
+    const QMutexLocker locked(&m_lock);
+    return m_requested;
 }
 
 void LocalHttpServer::answer(QTcpSocket *socket)
@@ -29,8 +56,12 @@ void LocalHttpServer::answer(QTcpSocket *socket)
     socket->setProperty("answered", true);
     const QList<QByteArray> requestLine = request.left(request.indexOf("\r\n")).split(' ');
     const QString path = requestLine.size() > 1 ? QUrl(QString::fromLatin1(requestLine.at(1))).path() : QString();
-    m_requested << path;
-    const Response response = m_responses.value(path, Response{404, {{"Content-Type", "text/plain"}}, "not found"});
+    Response response{404, {{"Content-Type", "text/plain"}}, "not found"};
+    {
+        const QMutexLocker locked(&m_lock);
+        m_requested << path;
+        response = m_responses.value(path, response);
+    }
     QByteArray head = "HTTP/1.0 " + QByteArray::number(response.status) + (response.status == 200 ? " OK" : " Error") + "\r\n";
     for (const auto &[name, value] : response.headers)
         head += name + ": " + value + "\r\n";

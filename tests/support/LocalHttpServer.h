@@ -3,18 +3,23 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QPair>
 #include <QString>
-#include <QTcpServer>
+#include <QThread>
 #include <QUrl>
+
+class QTcpServer;
+class QTcpSocket;
 
 namespace testsupport {
 
 // A small HTTP/1.0 server on the loopback address for the tests: each path answers with the
 // status, headers and body it was given; unknown paths give 404. A response may be cut off after
 // some bytes of its body, the connection then closing early or staying open without finishing.
-class LocalHttpServer : public QObject {
-    Q_OBJECT
+// It answers on a thread of its own, so a test's main thread may wait on a client (a media
+// player torn down mid-stream waits for its reader) while the server goes on sending.
+class LocalHttpServer {
 public:
     struct Response {
         int status = 200;
@@ -26,15 +31,22 @@ public:
     };
 
     LocalHttpServer();
+    ~LocalHttpServer();
+    LocalHttpServer(const LocalHttpServer &) = delete;
+    LocalHttpServer &operator=(const LocalHttpServer &) = delete;
 
-    void serve(const QString &path, const Response &response) { m_responses.insert(path, response); }
+    void serve(const QString &path, const Response &response);
     QUrl url(const QString &path) const;
-    QStringList requestedPaths() const { return m_requested; }
+    QStringList requestedPaths() const;
 
 private:
-    void answer(class QTcpSocket *socket);
+    // Runs on the server's thread.
+    void answer(QTcpSocket *socket);
 
-    QTcpServer m_server;
+    QThread m_thread;
+    QTcpServer *m_server = nullptr;  // lives on m_thread
+    quint16 m_port = 0;
+    mutable QMutex m_lock;  // guards the responses and the requests
     QHash<QString, Response> m_responses;
     QStringList m_requested;
 };
