@@ -81,7 +81,7 @@ void VXIteratorValue::setSkipFirst(bool skipFirst)
 
 VXIteratorWalk VXIteratorValue::makeIterator()
 {
-    return VXIteratorWalk(*this, m_skipFirst ? 1 : 0, steps(), m_range.first->value(), stepSize());
+    return VXIteratorWalk(shared_from_this(), m_skipFirst ? 1 : 0, steps(), m_range.first->value(), stepSize());
 }
 
 QString VXIteratorValue::stringDescription() const

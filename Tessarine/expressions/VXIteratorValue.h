@@ -4,6 +4,7 @@
 #include "Tessarine/expressions/VXIteratorWalk.h"
 #include "platform/foundation/NotificationCenter.h"
 
+#include <memory>
 #include <utility>
 
 namespace Tessarine {
@@ -15,7 +16,7 @@ inline const QString kVXIteratorHasChangedNotification = QStringLiteral("VXItera
 // A node whose value is stepped through a range, start to end, by a count or a step size; start,
 // end and stride are themselves expressions. Each walk writes every step's value into the node,
 // so the trees built on it recompute at each step. The node's value is the stored current value.
-class VXIteratorValue : public VXExpression {
+class VXIteratorValue : public VXExpression, public std::enable_shared_from_this<VXIteratorValue> {
 public:
     using Range = std::pair<VXExpressionPointer, VXExpressionPointer>;
 
@@ -37,7 +38,8 @@ public:
     bool skipFirst() const { return m_skipFirst; }
     void setSkipFirst(bool skipFirst);
 
-    // A walk fixed now: later changes of range or stride do not affect it.
+    // A walk fixed now: later changes of range or stride do not affect it. The iterator must be
+    // held by a shared pointer, which the walk shares (std::bad_weak_ptr otherwise).
     VXIteratorWalk makeIterator();
 
     // The current value; a tree holding the iterator prints it, not the range.

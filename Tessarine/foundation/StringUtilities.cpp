@@ -86,24 +86,15 @@ QString withFirstCharacter(const QString& text, QString (QString::*change)() con
 
 } // namespace
 
-QHash<QString, QRegularExpression>& regularExpressionCache()
+RegularExpressionCache& regularExpressionCache()
 {
-    static QHash<QString, QRegularExpression> cache;
+    static RegularExpressionCache cache;
     return cache;
 }
 
 std::optional<QRegularExpression> anchoredRegularExpression(const QString& pattern)
 {
-    auto& cache = regularExpressionCache();
-    const auto found = cache.constFind(pattern);
-    if (found != cache.constEnd())
-        return found.value();
-    // The group keeps every alternative of the pattern at the start, not only the first one.
-    QRegularExpression expression(QStringLiteral("^(?:") + pattern + QLatin1Char(')'));
-    if (!expression.isValid())
-        return std::nullopt;
-    cache.insert(pattern, expression);
-    return expression;
+    return regularExpressionCache().anchored(pattern);
 }
 
 std::optional<QString> match(const QString& text, const QString& pattern)

@@ -3,6 +3,7 @@
 // Text operations of the framework as free functions on QString. The receiving text is the first
 // argument. Positions and ranges are in UTF-16 units, as QString counts them.
 
+#include "Tessarine/foundation/RegularExpressionCache.h"
 #include "Tessarine/foundation/TextAttributes.h"
 
 #include <QHash>
@@ -19,11 +20,8 @@ class QPainter;
 
 namespace Tessarine {
 
-// Compiled expressions shared by match() and the expression tokenizer: the key is the pattern as
-// given, the value is the pattern anchored at the start ("^(?:pattern)", so that every
-// alternative is anchored), compiled with no options. Entries live for the
-// whole process. Not locked: its users must stay on one thread.
-QHash<QString, QRegularExpression>& regularExpressionCache();
+// Compiled expressions shared by match() and the expression tokenizer, for the whole process.
+RegularExpressionCache& regularExpressionCache();
 
 // The cached, start-anchored expression for a pattern, compiled on first use; none when the
 // pattern does not compile (nothing is cached then, and nothing is logged).

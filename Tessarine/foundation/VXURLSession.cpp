@@ -12,13 +12,13 @@ VXURLSession::VXURLSession(QNetworkAccessManager *session, QUrl postErrorURL, QS
 {
 }
 
-void VXURLSession::addDelegate(QNetworkReply *task, VXJSONClientUploadDelegate *delegate)
+void VXURLSession::addDelegate(QNetworkReply *task, std::shared_ptr<VXJSONClientUploadDelegate> delegate)
 {
     if (!task || !delegate)
         return;
     const bool followed = std::any_of(m_delegates.begin(), m_delegates.end(),
                                       [task](const Delegate &pair) { return pair.task == task; });
-    m_delegates.push_back({task, delegate});
+    m_delegates.push_back({task, std::move(delegate)});
     if (followed)
         return;
     connect(task, &QNetworkReply::uploadProgress, this,
@@ -37,7 +37,9 @@ void VXURLSession::didSendBodyData(const QNetworkReply *task, qint64 totalBytesS
     const double progress = totalBytesExpectedToSend == 0
                                 ? 1.0
                                 : double(totalBytesSent) / double(totalBytesExpectedToSend);
-    pair->delegate->uploadProgress(*this, progress);
+    // Held for the call: the receiver may end its own upload while it hears.
+    const std::shared_ptr<VXJSONClientUploadDelegate> receiver = pair->delegate;
+    receiver->uploadProgress(*this, progress);
 }
 
 void VXURLSession::didComplete(const QNetworkReply *task)

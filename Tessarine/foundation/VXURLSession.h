@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
 #include <vector>
 
 class QNetworkReply;
@@ -16,13 +17,14 @@ namespace Tessarine {
 
 // Follows the uploads of one network session: each running upload (its reply) is paired with the
 // object that wants to hear its progress; progress goes to the first pair of the upload as a
-// fraction, and a finished upload's pairs are forgotten. Main thread only.
+// fraction, and a finished upload's pairs are forgotten. A pair holds its receiver until the
+// upload ends, so a receiver let go by its owner still hears the rest. Main thread only.
 class VXURLSession : public QObject {
     Q_OBJECT
 public:
     struct Delegate {
         QNetworkReply *task;
-        VXJSONClientUploadDelegate *delegate;  // not owned; must outlive the pair
+        std::shared_ptr<VXJSONClientUploadDelegate> delegate;
     };
 
     // The session is not owned; the address and boundary are kept for the session's users.
@@ -35,7 +37,7 @@ public:
 
     // Pairs an upload with its receiver and follows the reply's progress and end. Pair each
     // upload before it sends anything.
-    void addDelegate(QNetworkReply *task, VXJSONClientUploadDelegate *delegate);
+    void addDelegate(QNetworkReply *task, std::shared_ptr<VXJSONClientUploadDelegate> delegate);
 
     // The reply sent part of its body: the first pair of that very reply hears sent / expected.
     // An upload that expects nothing is complete (1.0); an unknown total (negative) tells nothing.

@@ -35,6 +35,9 @@ VXFeedbackController::VXFeedbackController(QObject *parent)
     : WindowController(QStringLiteral("VXFeedbackController"), &kQVXBundle(), parent)
 {
     registerGuidanceClasses();
+    m_replyTimer.setSingleShot(true);
+    m_replyTimer.setInterval(std::chrono::minutes(1));
+    connect(&m_replyTimer, &QTimer::timeout, this, &VXFeedbackController::failSending);
 }
 
 VXFeedbackController::~VXFeedbackController()
@@ -154,6 +157,11 @@ void VXFeedbackController::startSending(const QNetworkRequest &request, const QB
     QNetworkReply *reply = m_network.post(request, body);
     m_reply = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finishSending(reply); });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+        if (reply == m_reply && reply->bytesAvailable() > longestReply)
+            failSending();
+    });
+    m_replyTimer.start();
     if (m_informationSheet && isWindowLoaded())
         platform::appkit::Sheets::begin(window(), m_informationSheet);
 }
@@ -163,16 +171,29 @@ void VXFeedbackController::finishSending(QNetworkReply *reply)
     if (reply != m_reply)
         return;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray text = reply->readAll();
+    // One byte more than the longest answer tells a longer one, which is not read on.
+    const QByteArray text = reply->read(longestReply + 1);
     // A page that says "sent" under an error status did not take the feedback.
     const bool confirmed = status >= 200 && status < 300 && isAscii(text) && text.contains("sent");
-    m_state = confirmed ? VXFeedbackState::done : VXFeedbackState::failed;
+    if (!confirmed || text.size() > longestReply) {
+        failSending();
+        return;
+    }
+    m_state = VXFeedbackState::done;
+    releaseConnection();
+    updateStateDisplay();
+}
+
+void VXFeedbackController::failSending()
+{
+    m_state = VXFeedbackState::failed;
     releaseConnection();
     updateStateDisplay();
 }
 
 void VXFeedbackController::releaseConnection()
 {
+    m_replyTimer.stop();
     if (!m_reply)
         return;
     QNetworkReply *reply = m_reply;

@@ -11,8 +11,10 @@
 
 #include <QNetworkAccessManager>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -22,7 +24,8 @@ namespace Tessarine {
 
 // The feedback window: a header, one tab per form of the forms file "VXFeedbackController.plist",
 // and a sheet telling how sending goes. A form's request is posted here; the reply confirms the
-// feedback when its status is a success and its text says "sent".
+// feedback when its status is a success and its text says "sent". A site that does not answer
+// within the reply time-out, or answers with more than a short page, has not taken the feedback.
 class VXFeedbackController : public platform::controls::WindowController, public VXFeedbackFormControllerDelegate {
     Q_OBJECT
 public:
@@ -42,6 +45,11 @@ public:
     platform::controls::TextField *informationTextField() const { return m_informationTextField; }
     platform::controls::Button *cancelDoneButton() const { return m_cancelDoneButton; }
     bool isSending() const { return !m_reply.isNull(); }
+    // How long a sent feedback waits for the site's whole answer; a minute unless set.
+    std::chrono::milliseconds replyTimeout() const { return m_replyTimer.intervalAsDuration(); }
+    void setReplyTimeout(std::chrono::milliseconds timeout) { m_replyTimer.setInterval(timeout); }
+    // The longest answer read; a longer one fails the sending.
+    static constexpr qint64 longestReply = 64 * 1024;
 
     // Replaces the forms with those of the property list and rebuilds the tabs.
     void loadForms(const QString &path);
@@ -61,6 +69,7 @@ protected:
 private:
     void startSending(const QNetworkRequest &request, const QByteArray &body);
     void finishSending(QNetworkReply *reply);
+    void failSending();
     void releaseConnection();
     void updateStateDisplay();
     void showHeader();
@@ -74,6 +83,7 @@ private:
     QPointer<platform::controls::Button> m_cancelDoneButton;
     QNetworkAccessManager m_network;
     QPointer<QNetworkReply> m_reply;
+    QTimer m_replyTimer;
 };
 
 }  // namespace Tessarine

@@ -16,6 +16,7 @@
 #include "platform/foundation/NotificationCenter.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Tessarine {
 
@@ -42,7 +43,12 @@ bool rowBefore(const std::unique_ptr<VXWarningViewController> &a, const std::uni
 {
     const VXWarning &left = *a->warning();
     const VXWarning &right = *b->warning();
-    if (left.level() != right.level())
+    // A level that is not a number goes below every level, so that the sort stays an ordering.
+    const bool leftNumber = !std::isnan(left.level());
+    const bool rightNumber = !std::isnan(right.level());
+    if (leftNumber != rightNumber)
+        return rightNumber;
+    if (leftNumber && left.level() != right.level())
         return left.level() < right.level();
     return titleBefore(left.title(), right.title());
 }

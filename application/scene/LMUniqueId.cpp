@@ -1,10 +1,15 @@
 #include "application/scene/LMUniqueId.h"
 
-#include <atomic>
-#include <cstdint>
+#include "Tessarine/foundation/RunningIdentifiers.h"
+
+#include <QMutex>
+#include <QMutexLocker>
 
 QString LMUniqueId::nextIdName()
 {
-    static std::atomic<std::int64_t> counter{1};
-    return QString::number(++counter);
+    // The framework's running identifier counts; the counter is ours, so we serialise its use.
+    static QMutex lock;
+    static qint64 counter = 1;
+    const QMutexLocker locker(&lock);
+    return QString::number(Tessarine::nextID(counter));
 }

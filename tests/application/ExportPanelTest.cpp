@@ -347,6 +347,23 @@ TEST_F(ExportPanelTest, ASavedJpegCarriesOrientationOneAndTheSoftwareText)
     EXPECT_TRUE(alerts.isEmpty());
 }
 
+// A width typed and left without Return, then Save... clicked: the picture is saved at the typed
+// width, not at the one the field showed before.
+TEST_F(ExportPanelTest, AWidthTypedWithoutReturnIsTheOneSaved)
+{
+    const QString path = folder.filePath(QStringLiteral("Typed.jpg"));
+    openDrawer();
+    ASSERT_TRUE(typeIntoField(control("diskWidth"), QStringLiteral("900"), false));
+    {
+        const auto answer = typeIntoNextPanel(path);
+        ASSERT_TRUE(pressAndWait("diskButton"));
+        ASSERT_TRUE(answer->answered) << "no save panel";
+    }
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(QImageReader(path).size(), QSize(900, 600));
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
 // Another program watching the folder (inotify, on a thread of its own) reads the export each
 // time its name appears or changes: it finds the whole picture every time, never an empty or a
 // half-written file, and nothing else is left in the folder.

@@ -6,12 +6,14 @@
 #include "library/effects/VXEffectsCatalog.h"
 #include "platform/foundation/LogCapture.h"
 #include "platform/imaging/Context.h"
+#include "support/CameraPhoto.h"
 
 #include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QFileInfo>
 
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
@@ -83,6 +85,22 @@ protected:
         holder.reset();
         HolderTest::TearDown();
     }
+    // The photo loaded into the holder, which stands 60 by 40 showing it whole: the texture it
+    // renders, or an empty one when the photo does not load as a 60 by 40 picture.
+    QImage textureOfUprightPhoto(const QString &photo)
+    {
+        holder->loadImage(nullptr, photo);
+        EXPECT_NE(holder->image(), LMBasicImageholderView::emptyImage());
+        EXPECT_EQ(holder->imageExtent().size(), QSizeF(60, 40));
+        holder->setImageInside(false);
+        holder->resize(60, 40);
+        pump(1.0);
+        finishRenders();
+        const QImage texture = holder->texture();
+        EXPECT_EQ(texture.size(), QSize(60, 40));
+        return texture.size() == QSize(60, 40) ? texture : QImage();
+    }
+
     RecordingEnvironment environment;
 };
 
@@ -149,17 +167,62 @@ TEST_F(RenderTest, RealPicturesShowUpright)
 {
     for (const QString &name : {QStringLiteral("turned6.jpg"), QStringLiteral("turned8.jpg")}) {
         SCOPED_TRACE(name.toStdString());
-        holder->loadImage(nullptr, testsupport::testDataPath(name));
-        ASSERT_NE(holder->image(), LMBasicImageholderView::emptyImage());
-        EXPECT_EQ(holder->imageExtent().size(), QSizeF(60, 40));
-        holder->setImageInside(false);
-        holder->resize(60, 40);
-        pump(1.0);
-        finishRenders();
-        const QImage texture = holder->texture();
-        ASSERT_EQ(texture.size(), QSize(60, 40));
+        const QImage texture = textureOfUprightPhoto(testsupport::testDataPath(name));
+        ASSERT_FALSE(texture.isNull());
         EXPECT_GT(qRed(texture.pixel(30, 5)), 180);  // red on top
         EXPECT_GT(qBlue(texture.pixel(30, 35)), 180);
+    }
+}
+
+// Each of the eight EXIF orientations, written by Exiv2 into a photo stored as the orientation
+// says: the holder shows it upright, red top left, green top right, blue bottom left and yellow
+// bottom right. The corners name where each upright corner lies in the stored pixels.
+TEST_F(RenderTest, PhotosOfEveryExifOrientationStandUpright)
+{
+    enum Corner { topLeft, topRight, bottomLeft, bottomRight };
+    const struct {
+        int orientation;
+        bool storedAcross;   // stored 40 by 60 rather than 60 by 40
+        Corner stored[4];    // where upright top left, top right, bottom left, bottom right lie
+    } cases[] = {
+        {1, false, {topLeft, topRight, bottomLeft, bottomRight}},
+        {2, false, {topRight, topLeft, bottomRight, bottomLeft}},
+        {3, false, {bottomRight, bottomLeft, topRight, topLeft}},
+        {4, false, {bottomLeft, bottomRight, topLeft, topRight}},
+        {5, true, {topLeft, bottomLeft, topRight, bottomRight}},
+        {6, true, {bottomLeft, topLeft, bottomRight, topRight}},
+        {7, true, {bottomRight, topRight, bottomLeft, topLeft}},
+        {8, true, {topRight, bottomRight, topLeft, bottomLeft}},
+    };
+    const QColor upright[4] = {QColor(230, 0, 0), QColor(0, 200, 0), QColor(0, 0, 230), QColor(230, 230, 0)};
+    const QPoint probes[4] = {{12, 8}, {48, 8}, {12, 32}, {48, 32}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.orientation);
+        const QSize size = c.storedAcross ? QSize(40, 60) : QSize(60, 40);
+        QImage stored(size, QImage::Format_RGB32);
+        QPainter painter(&stored);
+        const int halfWidth = size.width() / 2;
+        const int halfHeight = size.height() / 2;
+        const QRect quarters[4] = {{0, 0, halfWidth, halfHeight}, {halfWidth, 0, halfWidth, halfHeight},
+                                   {0, halfHeight, halfWidth, halfHeight}, {halfWidth, halfHeight, halfWidth, halfHeight}};
+        for (int corner = 0; corner < 4; ++corner)
+            painter.fillRect(quarters[c.stored[corner]], upright[corner]);
+        painter.end();
+        const QString plain = inPackage(QStringLiteral("plain%1.jpg").arg(c.orientation));
+        const QString photo = inPackage(QStringLiteral("turned%1.jpg").arg(c.orientation));
+        ASSERT_TRUE(stored.save(plain, "JPEG", 100));
+        testsupport::CameraEntries entries;
+        entries.orientation = c.orientation;
+        ASSERT_TRUE(testsupport::writeCameraPhoto(plain, photo, entries));
+
+        const QImage texture = textureOfUprightPhoto(photo);
+        ASSERT_FALSE(texture.isNull());
+        for (int corner = 0; corner < 4; ++corner) {
+            const QColor seen = texture.pixelColor(probes[corner]);
+            EXPECT_TRUE(std::abs(seen.red() - upright[corner].red()) < 50 && std::abs(seen.green() - upright[corner].green()) < 50
+                        && std::abs(seen.blue() - upright[corner].blue()) < 50)
+                << "corner " << corner << " shows " << seen.name().toStdString();
+        }
     }
 }
 

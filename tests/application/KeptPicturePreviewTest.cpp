@@ -101,6 +101,7 @@ TEST_F(KeptPicturePreviewTest, AChangeToTheCropTheEffectsOrThePhotoDropsTheKeptP
         {"an effect added", [](LMPlaceholderModel &m) { m.effects().push_back(holdertest::effectNamed(QStringLiteral("Invert"))); }},
         {"an effect switched off", [](LMPlaceholderModel &m) { m.effects().back()->setValue(QStringLiteral("enabled"), false); }},
         {"the effects removed", [](LMPlaceholderModel &m) { m.effects().clear(); }},
+        {"the holder resized", [](LMPlaceholderModel &m) { m.setHolderSize({0.6, 0.4}); }},
         {"another photo", [this](LMPlaceholderModel &m) {
              m.setImage(VXCachedImage::cachedImageFile(
                  holdertest::writePicture(folder.filePath(QStringLiteral("Red again.png")), QSize(120, 80), Qt::red),

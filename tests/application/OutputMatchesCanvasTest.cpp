@@ -10,6 +10,7 @@
 #include "application/holders/LMTextholderView.h"
 
 #include "library/effects/LibraryFilters.h"
+#include "platform/appkit/Alert.h"
 #include "platform/appkit/OpenSavePanel.h"
 #include "platform/appkit/PrintProgressWindow.h"
 #include "platform/foundation/EventLoopSpinning.h"
@@ -128,14 +129,27 @@ protected:
         QTest::keyClick(width, Qt::Key_Return);
         QDir().mkpath(folder.filePath(QStringLiteral("Exports")));
         const QString saved = folder.filePath(QStringLiteral("Exports/") + name);
+        // The name leads through "/" into a folder that exists, where the panel saves it. Were it
+        // refused, the refusal is answered and the panel put away, so that the test fails here
+        // rather than wait on the alert.
+        QString refused;
+        NextModalDialog<platform::appkit::Alert> refusal([&refused](platform::appkit::Alert *alert) {
+            refused = alert->messageText() + QLatin1Char('\n') + alert->informativeText();
+            QTest::keyClick(alert, Qt::Key_Return);
+        });
         NextModalDialog<platform::appkit::OpenSavePanel> savePanel([&saved](platform::appkit::OpenSavePanel *panel) {
             auto *field = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             ASSERT_TRUE(field);
             QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(field, saved);
             QTest::keyClick(field, Qt::Key_Return);
+            if (panel->isVisible())
+                QTest::keyClick(field, Qt::Key_Escape);
         });
         if (!clickVisible(save) || !savePanel.shown())
+            return {};
+        EXPECT_FALSE(refusal.shown()) << refused.toStdString();
+        if (refusal.shown())
             return {};
         EXPECT_TRUE(testsupport::spinEventLoopUntil([&] { return QFileInfo::exists(saved) && save->isEnabled(); }));
         EXPECT_EQ(QImageReader(saved).size(), QSize(1200, 800));

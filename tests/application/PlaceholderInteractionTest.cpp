@@ -208,6 +208,13 @@ TEST_F(PlaceholderInteractionTest, DraggingMovesTheHolderInOneUndoStepAndSnapsUn
     EXPECT_GT(snapping.done, 0);
     undo.undo();
     EXPECT_EQ(holder->position(), start);
+    // Redo moves it there again, and Undo back once more.
+    ASSERT_TRUE(undo.canRedo());
+    undo.redo();
+    EXPECT_NEAR(holder->position().x(), 0.6, 1e-9);
+    EXPECT_NEAR(holder->position().y(), 0.55, 1e-9);
+    undo.undo();
+    EXPECT_EQ(holder->position(), start);
 
     // Without Ctrl the left corners come to lie exactly on the line they came near.
     const double leftNow = holder->snapPoints()[1].x();

@@ -17,6 +17,8 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include <cstdlib>
+
 using platform::animation::Layer;
 
 namespace {
@@ -75,6 +77,18 @@ TEST(SceneEnvironment, UniqueNamesCountUp)
     const qint64 first = LMUniqueId::nextIdName().toLongLong();
     EXPECT_GE(first, 2);
     EXPECT_EQ(LMUniqueId::nextIdName().toLongLong(), first + 1);
+}
+
+// In a fresh process, where no name was handed out yet, the first is "2" and the next "3".
+TEST(SceneEnvironment, TheFirstUniqueNameIsTwo)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const QString firstName = LMUniqueId::nextIdName();
+            std::exit(firstName == QStringLiteral("2") && LMUniqueId::nextIdName() == QStringLiteral("3") ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(SceneEnvironment, HelperLayersAndViewsGoBackIntoTheirContainer)

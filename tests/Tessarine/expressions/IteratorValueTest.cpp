@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <optional>
 
 using namespace Tessarine;
 using expressiontest::ChangeCounter;
@@ -68,9 +70,10 @@ TEST(IteratorValue, WalksByCountAndBySize)
         {"start not a number", std::nan(""), 1, bySize(0.5), false, {}},
     };
     for (const auto& test : cases) {
-        VXIteratorValue iterator({constant(test.start), constant(test.end)}, test.stride);
-        iterator.setSkipFirst(test.skipFirst);
-        expectNear(walk(iterator), test.values, test.label);
+        auto iterator = std::make_shared<VXIteratorValue>(VXIteratorValue::Range{constant(test.start), constant(test.end)},
+                                                          test.stride);
+        iterator->setSkipFirst(test.skipFirst);
+        expectNear(walk(*iterator), test.values, test.label);
     }
 }
 
@@ -88,7 +91,8 @@ TEST(IteratorValue, DerivedStepsAndSize)
 TEST(IteratorValue, AWalkIsFixedWhenItStartsAndLeavesTheLastValue)
 {
     auto end = std::make_shared<VXVariableValue>(1, 0, 10);
-    VXIteratorValue iterator({constant(0), end}, byCount(2));
+    const auto shared = std::make_shared<VXIteratorValue>(VXIteratorValue::Range{constant(0), end}, byCount(2));
+    VXIteratorValue& iterator = *shared;
     int hasChanged = 0;
     const auto token = platform::foundation::NotificationCenter::defaultCenter().addObserver(
         kVXIteratorHasChangedNotification, expressionIdentity(&iterator),
@@ -105,6 +109,22 @@ TEST(IteratorValue, AWalkIsFixedWhenItStartsAndLeavesTheLastValue)
     EXPECT_EQ(iterator.value(), 1.0);
     expectNear(walk(iterator), {0, 5, 10}, "new walk");
     platform::foundation::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST(IteratorValue, AWalkKeepsItsIteratorWhenEveryoneElseLetsItGo)
+{
+    auto iterator = std::make_shared<VXIteratorValue>(VXIteratorValue::Range{constant(0), constant(1)}, byCount(2));
+    const std::weak_ptr<VXIteratorValue> watched = iterator;
+    std::optional<VXIteratorWalk> steps = iterator->makeIterator();
+    iterator.reset();
+    ASSERT_FALSE(watched.expired());
+    EXPECT_EQ(steps->next(), 0.0);
+    EXPECT_EQ(steps->next(), 0.5);
+    EXPECT_EQ(watched.lock()->value(), 0.5);
+    EXPECT_EQ(steps->next(), 1.0);
+    EXPECT_EQ(steps->next(), std::nullopt);
+    steps.reset();
+    EXPECT_TRUE(watched.expired());
 }
 
 TEST(IteratorValue, TreesOnTheIteratorFollowEachStep)

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using namespace Tessarine;
 
 TEST(StringMatch, MatchesOnlyAtTheStartOfTheText)
@@ -44,6 +48,42 @@ TEST(StringMatch, CachesEachPatternOnceUnderItsUnanchoredText)
     const int sizeBefore = regularExpressionCache().size();
     EXPECT_EQ(match("x", "[unclosed"), std::nullopt);
     EXPECT_EQ(regularExpressionCache().size(), sizeBefore);  // a failed pattern is not stored
+}
+
+TEST(StringMatch, TheCacheKeepsABoundedNumberOfPatternsAndLetsTheOldestGo)
+{
+    RegularExpressionCache cache;
+    const qsizetype overflow = RegularExpressionCache::capacity + 100;
+    for (qsizetype index = 0; index < overflow; ++index)
+        ASSERT_TRUE(cache.anchored(QStringLiteral("bounded%1").arg(index)).has_value());
+    EXPECT_EQ(cache.size(), RegularExpressionCache::capacity);
+    EXPECT_FALSE(cache.contains(QStringLiteral("bounded0")));
+    EXPECT_TRUE(cache.contains(QStringLiteral("bounded%1").arg(overflow - 1)));
+    // A pattern let go is compiled again when asked for.
+    EXPECT_EQ(cache.anchored(QStringLiteral("bounded0"))->pattern(), QStringLiteral("^(?:bounded0)"));
+    EXPECT_EQ(cache.size(), RegularExpressionCache::capacity);
+}
+
+TEST(StringMatch, ThreadsMatchThroughTheSharedCacheAtOnce)
+{
+    // Every thread fills the shared cache with patterns of its own and some all threads share.
+    constexpr int threadCount = 8;
+    constexpr int patternsPerThread = 3000;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < threadCount; ++thread) {
+        threads.emplace_back([thread, &wrong] {
+            for (int index = 0; index < patternsPerThread; ++index) {
+                const QString word = QStringLiteral("t%1p%2").arg(index % 2 ? thread : 0).arg(index);
+                if (match(word + QStringLiteral("!"), word) != word)
+                    ++wrong;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_LE(regularExpressionCache().size(), RegularExpressionCache::capacity);
 }
 
 TEST(StringFirstGroups, GivesOneTextPerGroupOfTheFirstMatch)

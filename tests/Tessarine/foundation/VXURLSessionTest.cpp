@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 using namespace Tessarine;
@@ -39,15 +40,15 @@ TEST(VXURLSessionTest, ProgressIsTheFractionSentAndAnUploadOfNothingIsComplete)
         SCOPED_TRACE(c.total);
         VXURLSession session(nullptr, QUrl(), QStringLiteral("boundary"));
         PlayedReply reply;
-        Listener listener;
-        session.addDelegate(&reply, &listener);
+        const auto listener = std::make_shared<Listener>();
+        session.addDelegate(&reply, listener);
         reply.play(c.sent, c.total);
         if (c.heard) {
-            ASSERT_EQ(listener.heard.size(), 1u);
-            EXPECT_TRUE(std::isfinite(listener.heard[0]));
-            EXPECT_EQ(listener.heard[0], *c.heard);
+            ASSERT_EQ(listener->heard.size(), 1u);
+            EXPECT_TRUE(std::isfinite(listener->heard[0]));
+            EXPECT_EQ(listener->heard[0], *c.heard);
         } else {
-            EXPECT_TRUE(listener.heard.empty());
+            EXPECT_TRUE(listener->heard.empty());
         }
     }
 }
@@ -57,26 +58,41 @@ TEST(VXURLSessionTest, TheFirstPairHearsAndTheEndForgetsAllPairsOfTheUpload)
     VXURLSession session(nullptr, QUrl(QStringLiteral("https://example.invalid/error")), QStringLiteral("b"));
     PlayedReply reply;
     PlayedReply unpaired;
-    Listener first;
-    Listener second;
-    session.addDelegate(&reply, &first);
-    session.addDelegate(&reply, &second);
+    const auto first = std::make_shared<Listener>();
+    const auto second = std::make_shared<Listener>();
+    session.addDelegate(&reply, first);
+    session.addDelegate(&reply, second);
 
     session.didSendBodyData(&unpaired, 1, 2);
     reply.play(1, 4);
-    EXPECT_EQ(first.heard, std::vector<double>{0.25});
-    EXPECT_TRUE(second.heard.empty());
+    EXPECT_EQ(first->heard, std::vector<double>{0.25});
+    EXPECT_TRUE(second->heard.empty());
 
     reply.end();
     EXPECT_TRUE(session.delegates().empty());
     reply.play(2, 4);
-    EXPECT_EQ(first.heard.size(), 1u);
+    EXPECT_EQ(first->heard.size(), 1u);
 
     // A reply deleted before it finished leaves no pair behind.
     auto dropped = std::make_unique<PlayedReply>();
-    session.addDelegate(dropped.get(), &first);
+    session.addDelegate(dropped.get(), first);
     dropped.reset();
     EXPECT_TRUE(session.delegates().empty());
+}
+
+TEST(VXURLSessionTest, AReceiverLetGoByItsOwnerHearsUntilItsUploadEnds)
+{
+    VXURLSession session(nullptr, QUrl(), QStringLiteral("b"));
+    PlayedReply reply;
+    auto listener = std::make_shared<Listener>();
+    const std::weak_ptr<Listener> watched = listener;
+    session.addDelegate(&reply, std::move(listener));
+
+    reply.play(1, 2);
+    ASSERT_FALSE(watched.expired());
+    EXPECT_EQ(watched.lock()->heard, std::vector<double>{0.5});
+    reply.end();
+    EXPECT_TRUE(watched.expired());
 }
 
 }  // namespace

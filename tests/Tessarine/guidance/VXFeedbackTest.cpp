@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+
 using namespace Tessarine;
 using platform::foundation::UserDefaults;
 
@@ -88,6 +90,8 @@ TEST_F(VXFeedbackTest, TheReplyDecidesBetweenDoneAndFailed)
         {"not ASCII", LocalFeedbackSite::Answer::Reply, 200, "sent \xc3\xa9", VXFeedbackState::failed},
         {"error status", LocalFeedbackSite::Answer::Reply, 500, "sent", VXFeedbackState::failed},
         {"dropped", LocalFeedbackSite::Answer::Drop, 0, "", VXFeedbackState::failed},
+        {"longer than a short page", LocalFeedbackSite::Answer::Reply, 200,
+         "sent" + QByteArray(VXFeedbackController::longestReply, ' '), VXFeedbackState::failed},
     };
     for (const auto &c : cases) {
         c.answer == LocalFeedbackSite::Answer::Reply ? site.answerWith(c.status, c.body) : site.answer(c.answer);
@@ -96,7 +100,7 @@ TEST_F(VXFeedbackTest, TheReplyDecidesBetweenDoneAndFailed)
         EXPECT_FALSE(feedback.isSending()) << c.what;
     }
     // A dropped connection may be tried again by the network layer.
-    ASSERT_GE(site.requests().size(), 6);
+    ASSERT_GE(site.requests().size(), 7);
     EXPECT_EQ(site.requests().front().method, "POST");
     EXPECT_EQ(site.requests().front().path, "/PHP/inAppFormFeedback.php");
 }
@@ -128,6 +132,23 @@ TEST_F(VXFeedbackTest, TheSheetTellsTheStateAndItsButtonActsOnIt)
     EXPECT_EQ(feedback.informationTextField()->stringValue(), QStringLiteral("Thank you! Your feedback has arrived."));
     feedback.cancelDoneWith_sender();
     EXPECT_TRUE(QTest::qWaitFor([this] { return !feedback.formWindow()->isVisible(); }, 2000));
+}
+
+TEST_F(VXFeedbackTest, ASiteThatDoesNotAnswerInTimeLeavesTheSheetSayingItFailed)
+{
+    feedback.setReplyTimeout(std::chrono::milliseconds(50));
+    site.answer(LocalFeedbackSite::Answer::Hold);
+    feedback.showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(feedback.formWindow()));
+    QTest::keyClicks(form->messageTextView(), QStringLiteral("Hello?"));
+    QTest::mouseClick(form->sendButton(), Qt::LeftButton, {}, form->sendButton()->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return feedback.state() != VXFeedbackState::sending; }, 10000));
+    EXPECT_EQ(feedback.state(), VXFeedbackState::failed);
+    EXPECT_FALSE(feedback.isSending());
+    EXPECT_EQ(platform::appkit::Sheets::attached(feedback.formWindow()), feedback.informationSheet());
+    EXPECT_EQ(feedback.informationTextField()->stringValue(),
+              QStringLiteral("Your feedback could not be sent. Please try again later."));
+    EXPECT_EQ(feedback.cancelDoneButton()->title(), QStringLiteral("OK :-("));
 }
 
 TEST_F(VXFeedbackTest, TheBodyCarriesTheFormInItsOrderWithThePictureInBase64)

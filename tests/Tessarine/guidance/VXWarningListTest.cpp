@@ -13,6 +13,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 using namespace Tessarine;
 
 namespace {
@@ -114,18 +116,22 @@ TEST(VXWarningListTest, RowsSortByLevelThenTitleAndKeepTheOrderOfEquals)
         QString title;
     } warnings[] = {
         {"late", 0.5, QStringLiteral("Same")},
+        {"unknown beta", std::nan(""), QStringLiteral("Beta")},
         {"early", 0.5, QStringLiteral("Same")},
         {"composed", 0.5, QStringLiteral("\u00c9")},
         {"decomposed", 0.5, QStringLiteral("E\u0301")},
         {"alpha", 0.5, QStringLiteral("Alpha")},
         {"low", 0.1, QStringLiteral("Zulu")},
+        {"unknown alpha", std::nan(""), QStringLiteral("Alpha")},
     };
     for (const auto &w : warnings) {
         auto warning = std::make_shared<VXWarning>(QString::fromLatin1(w.name), w.level);
         warning->setTitle(w.title);
         list->addWarning(warning);
     }
-    EXPECT_EQ(rowNames(*list), (QStringList{QStringLiteral("low"), QStringLiteral("alpha"), QStringLiteral("late"),
+    // A level that is not a number sorts below every level.
+    EXPECT_EQ(rowNames(*list), (QStringList{QStringLiteral("unknown alpha"), QStringLiteral("unknown beta"),
+                                            QStringLiteral("low"), QStringLiteral("alpha"), QStringLiteral("late"),
                                             QStringLiteral("early"), QStringLiteral("composed"),
                                             QStringLiteral("decomposed")}));
     EXPECT_EQ(list->highestVisibleController()->warning()->name(), QStringLiteral("decomposed"));

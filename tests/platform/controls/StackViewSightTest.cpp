@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -366,4 +367,37 @@ TEST_F(StackViewSightTest, AViewRemovedWhileOutOfSightShowsInItsNextStack)
     other.show();
     QApplication::processEvents();
     EXPECT_TRUE(views[1]->isVisible());
+}
+
+// Two views of a long stack that grow in one pass (a part inside each asking for more room) are
+// both asked their height: each takes its new height and the views after them move down by both.
+TEST_F(StackViewSightTest, TwoViewsGrownInOnePassAreBothAskedTheirHeight)
+{
+    std::vector<QWidget *> views;
+    std::vector<QWidget *> parts;
+    for (int i = 0; i < 100; ++i) {
+        auto *view = new QWidget;
+        auto *layout = new QVBoxLayout(view);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *part = new QWidget;
+        part->setFixedHeight(20);
+        layout->addWidget(part);
+        stack->addView(view, StackView::Gravity::Top, StackView::Change::Immediate);
+        views.push_back(view);
+        parts.push_back(part);
+    }
+    stack->resize(200, 2000);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_EQ(views[4]->geometry(), QRect(0, 80, 200, 20));
+
+    parts[1]->setFixedHeight(50);
+    parts[3]->setFixedHeight(50);
+    // The layout follows a few passes of the event loop later.
+    for (int pass = 0; pass < 1000 && views[4]->y() != 140; ++pass)
+        QApplication::processEvents();
+    EXPECT_EQ(views[1]->geometry(), QRect(0, 20, 200, 50));
+    EXPECT_EQ(views[3]->geometry(), QRect(0, 90, 200, 50));
+    EXPECT_EQ(views[4]->geometry(), QRect(0, 140, 200, 20));
+    EXPECT_EQ(views[50]->geometry(), QRect(0, 1060, 200, 20));
 }

@@ -44,6 +44,17 @@ QWidget *shownBeside(QWidget *window, Qt::WindowFlags flags, QPoint offset)
     return other;
 }
 
+// A dialog of the given modality owned by the window, shown aside from it and active.
+QDialog *shownModalDialog(QWidget *owner, Qt::WindowModality modality)
+{
+    auto *dialog = new QDialog(owner);
+    dialog->setWindowModality(modality);
+    dialog->move(owner->geometry().bottomRight() + QPoint(50, 50));
+    dialog->show();
+    testsupport::spinEventLoopUntil([dialog] { return QApplication::activeModalWidget() == dialog; });
+    return dialog;
+}
+
 }  // namespace
 
 TEST(VisibleClickTest, RefusesAButtonThatAnotherWindowAPopUpOrAModalDialogHidesOrThatIsTransparent)
@@ -70,15 +81,20 @@ TEST(VisibleClickTest, RefusesAButtonThatAnotherWindowAPopUpOrAModalDialogHidesO
          [](QWidget *window, QPushButton *) -> QWidget * { return shownBeside(window, Qt::Tool, QPoint(400, 0)); },
          nullptr},
         {"a modal dialog",
-         [](QWidget *window, QPushButton *) -> QWidget * {
-             auto *dialog = new QDialog(window);
-             dialog->setModal(true);
-             dialog->move(window->geometry().bottomRight() + QPoint(50, 50));
-             dialog->show();
-             testsupport::spinEventLoopUntil([dialog] { return QApplication::activeModalWidget() == dialog; });
-             return dialog;
-         },
+         [](QWidget *window, QPushButton *) -> QWidget * { return shownModalDialog(window, Qt::ApplicationModal); },
          "modal dialog"},
+        {"a dialog modal to its window",
+         [](QWidget *window, QPushButton *) -> QWidget * { return shownModalDialog(window, Qt::WindowModal); },
+         "modal dialog"},
+        {"a dialog modal to another window",
+         [](QWidget *window, QPushButton *) -> QWidget * {
+             auto *other = new QWidget;
+             other->setGeometry(QRect(window->geometry().topRight() + QPoint(100, 0), QSize(200, 120)));
+             other->show();
+             shownModalDialog(other, Qt::WindowModal);
+             return other;
+         },
+         nullptr},
         {"an open pop-up",
          [](QWidget *window, QPushButton *) -> QWidget * {
              auto *menu = new QMenu;

@@ -38,6 +38,18 @@ void callPromisingNoException() noexcept
     throwOutOfRange();
 }
 
+// Calls itself with a page-sized frame until the stack runs out. The depth is read through a
+// volatile, so the compiler neither sees an endless call nor turns the calls into a loop.
+volatile int deepestCall = -1;
+int overflowTheStack(int depth)
+{
+    volatile char frame[4096];
+    frame[0] = static_cast<char>(depth);
+    if (depth == deepestCall)
+        return frame[0];
+    return overflowTheStack(depth + 1) + frame[0];
+}
+
 // The file's text; empty when it cannot be read.
 QString textOf(const QString &path)
 {
@@ -63,6 +75,8 @@ TEST(CrashReportChild, EndsUnexpectedly)
         callPromisingNoException();
     else if (ending == "abort")
         std::abort();
+    else if (ending == "overflow")
+        overflowTheStack(0);
 }
 
 TEST(CrashReport, EachUnexpectedEndLeavesAReport)
@@ -75,6 +89,8 @@ TEST(CrashReport, EachUnexpectedEndLeavesAReport)
         {"segv", "Reason: segmentation fault (SIGSEGV)"},
         {"terminate", "Reason: std::terminate on an uncaught exception: the album index is out of range"},
         {"abort", "Reason: abort (SIGABRT)"},
+        // The handler runs on a stack of its own, since the program's own has none left.
+        {"overflow", "Reason: segmentation fault (SIGSEGV)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.ending);

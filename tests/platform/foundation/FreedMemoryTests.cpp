@@ -124,3 +124,31 @@ TEST(FreedMemory, LargeBlocksFreedOneAfterAnotherAreGivenBack)
         },
         testing::ExitedWithCode(0), "");
 }
+
+// A block of 32 MB or more is mapped apart and goes back whole when freed; a smaller one comes
+// from an arena. Left alone, the allocator would map every block above 128 KB at first and then
+// raise the threshold as blocks are freed. Each size in a fresh process of its own.
+TEST(FreedMemory, BlocksOfThirtyTwoMegabytesOrMoreAreMappedApart)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        std::size_t megabytes;
+        bool mapped;
+    } cases[] = {{1, false}, {24, false}, {31, false}, {32, true}, {48, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.megabytes);
+        EXPECT_EXIT(
+            {
+                platform::foundation::boundAllocatorArenas();
+                const std::size_t bytes = c.megabytes * 1024 * 1024;
+                const std::size_t mappedBefore = mallinfo2().hblkhd;
+                auto *block = static_cast<volatile char *>(std::malloc(bytes));
+                block[0] = 1;
+                block[bytes - 1] = 1;
+                const bool mapped = mallinfo2().hblkhd >= mappedBefore + bytes;
+                std::free(const_cast<char *>(block));
+                std::exit(mapped == c.mapped ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "");
+    }
+}
