@@ -245,9 +245,14 @@ TEST(SubtitleFileLoading, AGivenEncodingIsTriedFirstUnlessItIsOnlyAHint)
     const VXSubtitleList asLatin1 = VXSubtitle::subtitlesFromFileAtURL(russian, 0, 0, StringEncoding::isoLatin1, false);
     ASSERT_EQ(asLatin1.size(), 2);
     EXPECT_EQ(asLatin1[0]->string(), QString::fromLatin1("\xCF\xF0\xE8\xE2\xE5\xF2, \xEA\xE0\xEA \xE4\xE5\xEB\xE0?"));
-    // As a hint it comes after detection, but before the statistical guess.
+    // As a hint it comes after detection, which tells Windows Cyrillic; and before the statistical
+    // guess, which would take the Russian letters for Western ones.
     EXPECT_EQ(VXSubtitle::subtitlesFromFileAtURL(russian, 0, 0, StringEncoding::isoLatin1, true)[0]->string(),
-              asLatin1[0]->string());
+              QStringLiteral("Привет, как дела?"));
+    // Western letters are left to the guess: the hint comes first and reads them as told.
+    const QUrl french = helptest::urlOf(testsupport::testDataPath(QStringLiteral("latin1.srt")));
+    EXPECT_EQ(VXSubtitle::subtitlesFromFileAtURL(french, 0, 0, StringEncoding::macOSRoman, true)[0]->string(),
+              QStringLiteral("«a va trËs bien, merci."));
     EXPECT_EQ(VXSubtitle::subtitlesFromFileAtURL(russian, 0, 0, StringEncoding::windowsCP1251, false)[0]->string(),
               QStringLiteral("Привет, как дела?"));
 }
