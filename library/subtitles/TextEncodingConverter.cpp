@@ -277,8 +277,12 @@ std::optional<TextEncodingConverter::Detected> TextEncodingConverter::decodeDete
         return tryEncoding(*utf32);
     if (const std::optional<quint64> utf16 = TextByteSniffer::unmarkedUTF16(bytes))
         return tryEncoding(*utf16);
-    if (bytes.contains('\0'))
-        return decodeDetecting(TextByteSniffer::withoutNulBytes(bytes));
+    // NUL bytes outside the Unicode patterns pad a text written in UTF-8 or ASCII. Only such a
+    // reading is taken: other bytes beside them may be Unicode the patterns missed.
+    if (bytes.contains('\0')) {
+        std::optional<Detected> padded = decodeDetecting(TextByteSniffer::withoutNulBytes(bytes));
+        return padded && padded->encoding == StringEncoding::utf8 ? padded : std::nullopt;
+    }
     // Seven-bit, so it would pass for UTF-8 with its escape bytes left in the text.
     if (const std::optional<quint64> iso2022 = TextByteSniffer::iso2022Encoding(bytes)) {
         if (auto detected = tryEncoding(*iso2022))

@@ -155,6 +155,9 @@ TEST(EncodingDetection, ReadsDamagedAndUnmarkedUnicodeAndISO2022)
         {"Latin 1 letters", QByteArray(10, char(0xE9)), std::nullopt, {}},
         // NUL bytes outside a Unicode pattern pad the text; they are not read as characters.
         {"NUL padding", QByteArray("ab\0\0cd", 6), StringEncoding::utf8, QStringLiteral("abcd")},
+        // Beside 8-bit letters NUL bytes are no padding the detection can trust.
+        {"NUL bytes beside Windows Cyrillic", QByteArray(8, '\0') + *TextEncodingConverter::encode(russian + russian, StringEncoding::windowsCP1251),
+         std::nullopt, {}},
     };
     for (const auto &entry : cases) {
         const auto detected = TextEncodingConverter::decodeDetecting(entry.bytes);

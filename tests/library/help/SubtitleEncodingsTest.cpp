@@ -87,11 +87,14 @@ const EncodedLanguages encodedLanguages[] = {
     {fromCoreFoundation(0x0207), "el", Reader::detection},                      // ISO 8859-7
     {fromCoreFoundation(0x0505), "he", Reader::detection},                      // Windows Hebrew
     {fromCoreFoundation(0x0208), "he", Reader::detection},                      // ISO 8859-8
+    {fromCoreFoundation(0x0005), "he", Reader::detection},                      // Mac Hebrew
     {StringEncoding::windowsCP1250, "pl cs sk hu sl hr", Reader::detection},
     {StringEncoding::isoLatin2, "pl cs sk hu sl hr", Reader::detection},
     {StringEncoding::japaneseEUC, "ja", Reader::detection},
     {StringEncoding::shiftJIS, "ja", Reader::detection},
     {StringEncoding::iso2022JP, "ja", Reader::detection},
+    {fromCoreFoundation(0x0001), "ja", Reader::detection},                      // Mac Japanese
+    {fromCoreFoundation(0x0B02), "ja", Reader::detection},                      // NeXTSTEP Japanese
     {fromCoreFoundation(0x0632), "zh", Reader::detection},                      // GB 18030
     {fromCoreFoundation(0x0421), "zh", Reader::detection},                      // DOS Chinese Simplified
     {fromCoreFoundation(0x0019), "zh", Reader::detection},                      // Mac Chinese Simplified
@@ -108,6 +111,7 @@ const EncodedLanguages encodedLanguages[] = {
     {StringEncoding::isoLatin1, "fr de", Reader::chooserOrPerson},
     {StringEncoding::macOSRoman, "fr de es", Reader::chooserOrPerson},
     {StringEncoding::windowsCP1254, "tr", Reader::chooserOrPerson},
+    {fromCoreFoundation(0x0209), "tr", Reader::chooserOrPerson},                // ISO Latin 5
     {fromCoreFoundation(0x0203), "mt eo", Reader::chooserOrPerson},             // ISO Latin 3
     {fromCoreFoundation(0x0204), "et lv lt", Reader::chooserOrPerson},          // ISO Latin 4
 };
@@ -148,7 +152,7 @@ TEST(SubtitleEncodings, EachLanguageComesBackFromEveryEncodingOfItsScript)
             }
         }
     }
-    EXPECT_EQ(files, 74);
+    EXPECT_EQ(files, 78);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " of " << files << ":\n" << faults.join(u'\n').toStdString();
 }
 
