@@ -44,6 +44,19 @@ int main(int argc, char **argv)
         {"XMLDocumentFuzzer", "many-attributes.svg", crafted::manyAttributesXml("svg", "rect", 100000)},
         {"XMLDocumentFuzzer", "many-full-elements.svg", crafted::manyElementsWithAttributesXml("svg", "rect", 40, 500)},
         {"SVGPathDataFuzzer", "overflowing-sum.txt", "M1e308,0l1e308,0"},
+        // The colour and expression tests write their texts in the code: one seed for each form.
+        {"ColorTextFuzzer", "components.txt", "0.5 0.5 0.5 0.25"},
+        {"ColorTextFuzzer", "grey-alpha.txt", "0.5/0.25"},
+        {"ColorTextFuzzer", "exponents.txt", "1e-05 0.0001 0.00012 9.5e-05"},
+        {"ColorTextFuzzer", "pattern.txt", "NoiseFull"},
+        {"ColorTextFuzzer", "web.txt", "#ff8000"},
+        {"ColorTextFuzzer", "rgb.txt", "rgb(255, 128, 0)"},
+        {"ColorTextFuzzer", "percent.txt", "rgb(100%,0%,0%)"},
+        {"ColorTextFuzzer", "svg-name.txt", "cornflowerblue"},
+        {"ExpressionFuzzer", "arithmetic.txt", "a * 2 + 1 - b / 3"},
+        {"ExpressionFuzzer", "functions.txt", "interpolate(a, b, sin(x)) + cos(random(1)) % 2"},
+        {"ExpressionFuzzer", "nested.txt", "switch((a + 1) * (b - 2), 1, x)"},
+        {"ExpressionFuzzer", "numbers.txt", "-1.5e3 + .25 - 7"},
     };
     for (const Seed &seed : seeds) {
         if (!writeSeed(folder, QString::fromLatin1(seed.target), QString::fromLatin1(seed.name), seed.bytes)) {

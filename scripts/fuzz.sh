@@ -3,7 +3,8 @@
 # each for a short time on its seeds: the crafted inputs, and the test files and shipped files the
 # fuzz README names. The first argument is the time a target, in seconds (60 unless given).
 # A target's findings and log are left in build-fuzz/fuzz/runs/<target>/; the script ends with
-# status 1 when any target found one. Slower than test.sh and never the same twice: kept out of CI.
+# status 1 when any target found one, has no seeds, added nothing to its corpus or never grew its
+# coverage. Slower than test.sh and never the same twice: kept out of CI.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUORVANTA_FUZZ_BUILD_DIR:-$root/build-fuzz}"
@@ -21,11 +22,31 @@ export ASAN_OPTIONS=leak_check_at_exit=0
 export LSAN_OPTIONS="suppressions=$root/cmake/sanitizer-suppressions.txt"
 rm -rf seeds
 ./CraftedSeeds seeds > /dev/null
-mkdir -p seeds/XMLDocumentFuzzer seeds/SubtitleFuzzer seeds/DescriptionFuzzer
-cp "$root"/tests/Tessarine/vector/data/*.svg seeds/XMLDocumentFuzzer/
-cp "$root"/tests/library/help/data/*.{srt,sub,ssa} "$root"/resources/Informations/*.srt seeds/SubtitleFuzzer/
+# Copies files into a target's seeds, each named after its folder too (test bundles repeat names).
+seed() {
+    local target="$1" file
+    shift
+    mkdir -p "seeds/$target"
+    for file in "$@"; do
+        cp "$file" "seeds/$target/$(basename "$(dirname "$file")")-$(basename "$file")"
+    done
+}
+tests="$root/tests"
+seed XMLDocumentFuzzer "$tests"/Tessarine/vector/data/*.svg
+seed SubtitleFuzzer "$tests"/library/help/data/*.{srt,sub,ssa} "$root"/resources/Informations/*.srt
+seed PropertyListFuzzer "$tests"/platform/foundation/data/*.plist "$tests"/platform/foundation/data/plist-fuzz-found/*.plist \
+    "$tests"/Tessarine/guidance/data/Forms.plist
+mapfile -t tables < <(find "$tests/platform/foundation/data/TestBundle" -name '*.strings')
+seed StringsTableFuzzer "${tables[@]}"
+seed VCardFuzzer "$tests"/platform/foundation/data/vcards/*.vcf
+seed ZipUnpackerFuzzer "$tests"/library/help/data/archives/*.zip
+# The path data of the vector tests' drawings, one path a seed.
+for drawing in "$tests"/Tessarine/vector/data/*.svg; do
+    { grep -o ' d="[^"]*"' "$drawing" || true; } | sed -e 's/^ d="//' -e 's/"$//' |
+        split -l 1 - "seeds/SVGPathDataFuzzer/$(basename "$drawing" .svg)-"
+done
 for template in "$root"/resources/Templates/*.Quorvanta; do
-    cp "$template/Description.plist" "seeds/DescriptionFuzzer/$(basename "$template" .Quorvanta).plist"
+    seed DescriptionFuzzer "$template/Description.plist"
 done
 
 status=0
@@ -36,10 +57,25 @@ for source in "$root"/fuzz/*Fuzzer.cpp; do
     [ "$target" = DescriptionFuzzer ] && memory=4096 timeout=30
     run="runs/$target"
     rm -rf "$run" && mkdir -p "$run/corpus" "seeds/$target"
+    if [ -z "$(ls -A "seeds/$target")" ]; then
+        echo "$target has no seeds: give it files of its format above" >&2
+        status=1
+    fi
     echo "$target: $seconds seconds"
     if ! (cd "$run" && "../../$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb="$memory" \
             -timeout="$timeout" corpus "../../seeds/$target" > log.txt 2>&1); then
         echo "$target found a failure: $build/fuzz/$run/log.txt" >&2
+        status=1
+    fi
+    # A run that never reaches code beyond its seeds tests nothing new: its seeds are missing or
+    # not of its format, or the target stops short of the reader.
+    started="$(grep -m1 -o 'INITED cov: [0-9]*' "$run/log.txt" | grep -o '[0-9]*$' || true)"
+    reached="$(grep -o 'cov: [0-9]*' "$run/log.txt" | grep -o '[0-9]*$' | sort -n | tail -1 || true)"
+    if [ -z "$(ls -A "$run/corpus")" ]; then
+        echo "$target added nothing to its corpus: $build/fuzz/$run/log.txt" >&2
+        status=1
+    elif [ -z "$started" ] || [ "${reached:-0}" -le "$started" ]; then
+        echo "$target never grew its coverage beyond ${started:-nothing}: $build/fuzz/$run/log.txt" >&2
         status=1
     fi
 done

@@ -30,6 +30,11 @@ inline constexpr quint64 utf16LittleEndian = 0x94000100;
 inline constexpr quint64 utf32 = 0x8C000100;
 inline constexpr quint64 utf32BigEndian = 0x98000100;
 inline constexpr quint64 utf32LittleEndian = 0x9C000100;
+// Encodings the detection reads that no platform number names: the Core Foundation number with
+// the high bit set (see fromCoreFoundation).
+inline constexpr quint64 iso2022KR = 0x80000840;
+inline constexpr quint64 dosRussian = 0x8000041B;  // IBM866
+inline constexpr quint64 koi8R = 0x80000A02;
 
 // The platform number of a Core Foundation encoding number.
 constexpr quint64 fromCoreFoundation(quint32 encoding)

@@ -6,11 +6,12 @@ namespace TextByteSniffer {
 
 namespace {
 
-// Control characters that text files do not hold; tab, line ends, form feed and escape (ISO
-// 2022) are text.
+// Control characters that text files do not hold; tab, line ends, form feed, and the escape and
+// shifts of ISO 2022 are text.
 bool isForeignControl(unsigned char byte)
 {
-    return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f' && byte != 0x1B;
+    return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f' && byte != 0x1B && byte != 0x0E
+        && byte != 0x0F;
 }
 
 struct UTF8Census {
@@ -88,16 +89,44 @@ UTF8Census takeUTF8Census(const QByteArray &bytes)
 bool looksLikeText(const QByteArray &bytes)
 {
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArray("\0\0\xFE\xFF", 4))
-        || unmarkedUTF16(bytes))
+        || unmarkedUTF32(bytes) || unmarkedUTF16(bytes))
         return true;
+    qsizetype nulBytes = 0;
     qsizetype controls = 0;
     for (const char byte : bytes) {
         if (byte == 0)
-            return false;
-        if (isForeignControl(static_cast<unsigned char>(byte)))
+            ++nulBytes;
+        else if (isForeignControl(static_cast<unsigned char>(byte)))
             ++controls;
     }
-    return controls * 100 <= bytes.size();
+    const qsizetype others = bytes.size() - nulBytes;
+    if (others == 0)
+        return nulBytes == 0;
+    return controls * 100 <= others;
+}
+
+std::optional<quint64> unmarkedUTF32(const QByteArray &bytes)
+{
+    const qsizetype units = bytes.size() / 4;
+    if (units < 2)
+        return std::nullopt;
+    const auto at = [&bytes](qsizetype position) { return static_cast<unsigned char>(bytes[position]); };
+    // The bytes of each unit from the most significant one: a character up to U+10FFFF, not NUL.
+    const auto isCharacter = [](unsigned char top, unsigned char plane, unsigned char high, unsigned char low) {
+        return top == 0 && plane <= 0x10 && (plane | high | low) != 0;
+    };
+    bool little = true;
+    bool big = true;
+    for (qsizetype unit = 0; unit < units && (little || big); ++unit) {
+        const qsizetype first = 4 * unit;
+        little = little && isCharacter(at(first + 3), at(first + 2), at(first + 1), at(first));
+        big = big && isCharacter(at(first), at(first + 1), at(first + 2), at(first + 3));
+    }
+    if (little)
+        return StringEncoding::utf32LittleEndian;
+    if (big)
+        return StringEncoding::utf32BigEndian;
+    return std::nullopt;
 }
 
 std::optional<quint64> unmarkedUTF16(const QByteArray &bytes)
@@ -122,21 +151,35 @@ std::optional<quint64> unmarkedUTF16(const QByteArray &bytes)
     return std::nullopt;
 }
 
-bool hasISO2022Escapes(const QByteArray &bytes)
+std::optional<quint64> iso2022Encoding(const QByteArray &bytes)
 {
-    bool escaped = false;
+    bool japanese = false;
+    bool korean = false;
     for (qsizetype index = 0; index < bytes.size(); ++index) {
         const auto byte = static_cast<unsigned char>(bytes[index]);
         if (byte >= 0x80)
-            return false;
+            return std::nullopt;
         if (byte == 0x1B && index + 2 < bytes.size()) {
             const char first = bytes[index + 1];
             const char second = bytes[index + 2];
-            escaped = escaped || (first == '$' && (second == '@' || second == 'B' || second == '('))
+            japanese = japanese || (first == '$' && (second == '@' || second == 'B' || second == '('))
                 || (first == '(' && (second == 'B' || second == 'J' || second == 'I'));
+            // ESC $ ) C puts KS X 1001 into G1, which SO and SI then shift to and from.
+            korean = korean || (first == '$' && second == ')' && index + 3 < bytes.size() && bytes[index + 3] == 'C');
         }
     }
-    return escaped;
+    if (korean)
+        return StringEncoding::iso2022KR;
+    if (japanese)
+        return StringEncoding::iso2022JP;
+    return std::nullopt;
+}
+
+QByteArray withoutNulBytes(const QByteArray &bytes)
+{
+    QByteArray text = bytes;
+    text.removeIf([](char byte) { return byte == 0; });
+    return text;
 }
 
 bool isMostlyUTF8(const QByteArray &bytes)

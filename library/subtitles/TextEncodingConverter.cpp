@@ -1,5 +1,6 @@
 #include "library/subtitles/TextEncodingConverter.h"
 
+#include "library/subtitles/LegacyEncodingDetector.h"
 #include "library/subtitles/StringEncoding.h"
 #include "library/subtitles/TextByteSniffer.h"
 #include "platform/foundation/HexDigit.h"
@@ -50,6 +51,7 @@ const char *converterName(quint64 encoding)
     case 0x0423: return "windows-950";
     case 0x0002: return "Big5";          // Mac Chinese Traditional
     case 0x0413: return "ibm-855";
+    case 0x041B: return "ibm-866";       // DOS Russian
     case 0x0205: return "ISO-8859-5";
     case 0x0007: return "x-mac-cyrillic";
     case 0x0A02: return "KOI8-R";
@@ -64,6 +66,7 @@ const char *converterName(quint64 encoding)
     case 0x0001: return "Shift_JIS";     // Mac Japanese
     case 0x0B02: return "EUC-JP";        // NeXTSTEP Japanese
     case 0x0003: return "EUC-KR";        // Mac Korean
+    case 0x0840: return "ISO-2022-KR";
     case 0x0510: return "windows-949";   // Johab has no converter; the Windows Korean form
     default: return nullptr;
     }
@@ -270,12 +273,24 @@ std::optional<TextEncodingConverter::Detected> TextEncodingConverter::decodeDete
     }
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
         return tryEncoding(StringEncoding::unicode);
+    if (const std::optional<quint64> utf32 = TextByteSniffer::unmarkedUTF32(bytes))
+        return tryEncoding(*utf32);
     if (const std::optional<quint64> utf16 = TextByteSniffer::unmarkedUTF16(bytes))
         return tryEncoding(*utf16);
+    // NUL bytes outside the Unicode patterns pad a text written in UTF-8 or ASCII. Only such a
+    // reading is taken: other bytes beside them may be Unicode the patterns missed.
+    if (bytes.contains('\0')) {
+        std::optional<Detected> padded = decodeDetecting(TextByteSniffer::withoutNulBytes(bytes));
+        return padded && padded->encoding == StringEncoding::utf8 ? padded : std::nullopt;
+    }
     // Seven-bit, so it would pass for UTF-8 with its escape bytes left in the text.
-    if (TextByteSniffer::hasISO2022Escapes(bytes)) {
-        if (auto detected = tryEncoding(StringEncoding::iso2022JP))
+    if (const std::optional<quint64> iso2022 = TextByteSniffer::iso2022Encoding(bytes)) {
+        if (auto detected = tryEncoding(*iso2022))
             return detected;
     }
-    return readUTF8();
+    if (auto detected = readUTF8())
+        return detected;
+    if (std::optional<LegacyEncodingDetector::Reading> legacy = LegacyEncodingDetector::read(bytes))
+        return Detected{std::move(legacy->text), legacy->encoding};
+    return std::nullopt;
 }

@@ -21,9 +21,10 @@ public:
     static std::optional<QString> decode(const QByteArray &bytes, quint64 encoding);
     static std::optional<QByteArray> encode(const QString &text, quint64 encoding);
 
-    // Recognises the Unicode forms and ISO 2022: a byte-order mark (UTF-8, UTF-16, UTF-32), UTF-16
-    // by its zero bytes, ISO-2022-JP by its escape sequences, or else UTF-8, also when a few of its
-    // sequences are damaged (they are replaced). A text holding NUL characters is never a reading.
-    // Legacy 8-bit encodings are left to the statistical chooser.
+    // Recognises the Unicode forms and ISO 2022: a byte-order mark (UTF-8, UTF-16, UTF-32), UTF-32
+    // and UTF-16 by their zero bytes, ISO-2022-JP and -KR by their escape sequences, or else UTF-8,
+    // also when a few of its sequences are damaged (they are replaced); other NUL bytes are padding
+    // and left out. Then the legacy encodings LegacyEncodingDetector is sure of; the others are
+    // left to the statistical chooser. A text holding NUL characters is never a reading.
     static std::optional<Detected> decodeDetecting(const QByteArray &bytes);
 };

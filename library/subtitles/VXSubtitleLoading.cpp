@@ -41,14 +41,18 @@ bool isLineEnd(QChar character)
     return (unit >= u'\n' && unit <= u'\r') || unit == 0x85 || unit == 0x2028 || unit == 0x2029;
 }
 
-// Matches of "Dialogue\s*:\s*([^,]*),…(nine commas)…,(.*)\n" in a text with "\n" line ends (the
-// last line may have none), found by hand: with a regular
-// expression, a file of many Dialogue lines short of commas costs time quadratic in its length.
+// Matches of "Dialogue\s*:\s*([^,]*),…,(.*)\n" with as many fields as the Format line names (the
+// last one takes the rest of the line, commas included) in a text with "\n" line ends (the last
+// line may have none), found by hand: with a regular expression, a file of many Dialogue lines
+// short of commas costs time quadratic in its length.
 class DialogueLines {
 public:
-    static constexpr int fieldCount = 10;
+    // SubStation Alpha names ten fields at most; a few more leave room for other writers while
+    // the work per Dialogue line stays small.
+    static constexpr qsizetype maximumFieldCount = 32;
 
-    explicit DialogueLines(const QString &text) : m_text(text), m_nextComma(text.size() + 1), m_nextLineEnd(text.size() + 1)
+    DialogueLines(const QString &text, qsizetype fieldCount)
+        : m_text(text), m_fieldCount(fieldCount), m_nextComma(text.size() + 1), m_nextLineEnd(text.size() + 1)
     {
         const qsizetype size = text.size();
         m_nextComma[size] = size;
@@ -84,7 +88,7 @@ private:
             return std::nullopt;
         position = skipSpace(position + 1);
         QList<QStringView> fields;
-        for (int field = 0; field < fieldCount - 1; ++field) {
+        for (qsizetype field = 0; field < m_fieldCount - 1; ++field) {
             const qsizetype comma = m_nextComma[position];
             if (comma >= size)
                 return std::nullopt;
@@ -111,6 +115,7 @@ private:
     }
 
     const QString &m_text;
+    const qsizetype m_fieldCount;
     std::vector<qsizetype> m_nextComma;
     std::vector<qsizetype> m_nextLineEnd;
 };
@@ -270,14 +275,12 @@ VXSubtitleList VXSubtitle::subtitlesFromSubStationAlphaString(const QString &any
         else if (name == QLatin1String("text"))
             textField = index;
     }
-    if (startField < 0 || endField < 0 || textField < 0)
-        return {};
-    // A Dialogue line has ten fields; a Format line that places one beyond them is not read.
-    if (std::max({startField, endField, textField}) >= DialogueLines::fieldCount)
+    if (startField < 0 || endField < 0 || textField < 0 || fields.size() > DialogueLines::maximumFieldCount)
         return {};
 
+    // Dialogue lines have the fields their Format line names, in its order.
     VXSubtitleList subtitles;
-    const DialogueLines dialogues(text);
+    const DialogueLines dialogues(text, fields.size());
     qsizetype from = format.capturedEnd(0);
     while (std::optional<QList<QStringView>> dialogue = dialogues.next(from)) {
         subtitles.append(std::make_shared<VXSubtitle>((*dialogue)[textField].toString(),

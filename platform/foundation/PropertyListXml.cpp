@@ -161,15 +161,28 @@ private:
         return QVariant(map);
     }
 
+    // Decimal, or hexadecimal after "0x" as other writers put it ("0x1F", "-0x1F").
     std::optional<QVariant> parseInteger(const QString &text)
     {
+        QStringView digits(text);
+        const bool negative = digits.startsWith(u'-');
+        if (negative || digits.startsWith(u'+'))
+            digits = digits.sliced(1);
+        const bool hexadecimal = digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
+        if (hexadecimal)
+            digits = digits.sliced(2);
+        // Qt's conversion takes its own sign and prefix, which would pass "0x-1" or "0x0x1".
+        const bool bare = !digits.isEmpty() && digits.front() != u'-' && digits.front() != u'+'
+            && !digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
+        const int base = hexadecimal ? 16 : 10;
         bool ok = false;
-        const qint64 value = text.toLongLong(&ok, 10);
-        if (ok)
-            return QVariant(value);
-        const quint64 large = text.toULongLong(&ok, 10);
-        if (ok)
-            return QVariant::fromValue(large);
+        const quint64 magnitude = bare ? digits.toULongLong(&ok, base) : 0;
+        if (ok && !negative && magnitude <= quint64(std::numeric_limits<qint64>::max()))
+            return QVariant(qint64(magnitude));
+        if (ok && !negative)
+            return QVariant::fromValue(magnitude);
+        if (ok && magnitude <= quint64(std::numeric_limits<qint64>::max()) + 1)
+            return QVariant(qint64(0 - magnitude));
         fail(QStringLiteral("\"%1\" is not an integer").arg(text));
         return std::nullopt;
     }

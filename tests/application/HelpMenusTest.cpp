@@ -4,6 +4,7 @@
 #include "ChooserDoubleClick.h"
 #include "DocumentControllerFixture.h"
 #include "MenuChoice.h"
+#include "TipsWindowClosing.h"
 
 #include "application/holders/LMCanvasView.h"
 #include "application/windows/LMDocument.h"
@@ -197,13 +198,7 @@ protected:
     }
     void TearDown() override
     {
-        VXInformationCatalog &catalog = VXInformationCatalog::sharedInformationCatalog();
-        if (catalog.isWindowLoaded()) {
-            catalog.forceCloseWindow();
-            // Its close is told on a later pass to whichever controller is its delegate then:
-            // here this test's, and the window goes with its tip's movie before the next test.
-            EXPECT_TRUE(testsupport::spinEventLoopUntil([&catalog] { return !catalog.isWindowLoaded(); }));
-        }
+        closeTipsWindow();
         for (QWidget *window : QApplication::topLevelWidgets())
             if (window->isVisible() && window != controller->templateWindowController()->window())
                 window->hide();

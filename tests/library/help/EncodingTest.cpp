@@ -153,7 +153,11 @@ TEST(EncodingDetection, ReadsDamagedAndUnmarkedUnicodeAndISO2022)
         {"UTF-8 with one damaged byte in sixty letters", manyLetters + QByteArray(1, char(0xE9)) + manyLetters, StringEncoding::utf8,
          QString(60, QChar(0xE9)) + QChar(0xFFFD) + QString(60, QChar(0xE9))},
         {"Latin 1 letters", QByteArray(10, char(0xE9)), std::nullopt, {}},
-        {"NUL characters", QByteArray("ab\0\0cd", 6), std::nullopt, {}},
+        // NUL bytes outside a Unicode pattern pad the text; they are not read as characters.
+        {"NUL padding", QByteArray("ab\0\0cd", 6), StringEncoding::utf8, QStringLiteral("abcd")},
+        // Beside 8-bit letters NUL bytes are no padding the detection can trust.
+        {"NUL bytes beside Windows Cyrillic", QByteArray(8, '\0') + *TextEncodingConverter::encode(russian + russian, StringEncoding::windowsCP1251),
+         std::nullopt, {}},
     };
     for (const auto &entry : cases) {
         const auto detected = TextEncodingConverter::decodeDetecting(entry.bytes);
@@ -316,12 +320,8 @@ TEST(EncodingDescriptions, LabelledSamplesAreReadInTheirOwnEncoding)
         {StringEncoding::fromCoreFoundation(0x0203), "mt eo"},
         {StringEncoding::fromCoreFoundation(0x0204), "et lv lt"},
     };
-    QHash<QString, QString> samples;
-    for (const QString &line : QString::fromUtf8(helptest::readFile(testsupport::testDataPath(QStringLiteral("language-samples.txt")))).split(u'\n')) {
-        if (!line.isEmpty() && !line.startsWith(u'#'))
-            samples.insert(line.section(u'\t', 0, 0), line.section(u'\t', 1));
-    }
-    ASSERT_EQ(samples.size(), 31);
+    const QHash<QString, QString> samples = helptest::languageSamples();
+    ASSERT_EQ(samples.size(), 35);
     QTemporaryDir folder;
     const VXEncodingChooser &chooser = VXEncodingChooser::sharedEncodingChooser();
     int tried = 0;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "support/TestData.h"
+
 #include <QByteArray>
 #include <QFile>
+#include <QHash>
 #include <QString>
 #include <QUrl>
 
@@ -29,6 +32,18 @@ inline QUrl urlOf(const QString &path) { return QUrl::fromLocalFile(path); }
 inline QString dataFile(const QString &relativePath)
 {
     return QString::fromLocal8Bit(qgetenv("QUORVANTA_TEST_DATA")) + QLatin1Char('/') + relativePath;
+}
+
+// The dialogue of language-samples.txt by language code.
+inline QHash<QString, QString> languageSamples()
+{
+    QHash<QString, QString> samples;
+    const QByteArray file = readFile(testsupport::testDataPath(QStringLiteral("language-samples.txt")));
+    for (const QString &line : QString::fromUtf8(file).split(u'\n')) {
+        if (!line.isEmpty() && !line.startsWith(u'#'))
+            samples.insert(line.section(u'\t', 0, 0), line.section(u'\t', 1));
+    }
+    return samples;
 }
 
 // A fixture archive of the tests' data.

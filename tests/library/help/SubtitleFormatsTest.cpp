@@ -120,6 +120,35 @@ TEST(SubStationAlphaReading, FieldsAreFoundThroughTheFormatLine)
                     {{1.5, 4.0, "{\\i1}Hello{\\i0}, world"}, {62.25, 65.0, "Line one\\NLine two"}});
 }
 
+// Renderers' test files name only the fields they use; each Dialogue line has those fields, the
+// last one taking the rest of the line.
+TEST(SubStationAlphaReading, DialogueLinesHaveTheFieldsTheirFormatLineNames)
+{
+    const struct {
+        const char *format;
+        const char *dialogue;
+        ExpectedCue cue;
+    } cases[] = {
+        {"Layer, Start, End, Style, Text", "0,0:00:01.00,0:00:02.50,Default,Hello, world", {1, 2.5, "Hello, world"}},
+        {"Start, End, Text", "0:00:03.00,0:00:04.00,Hi", {3, 4, "Hi"}},
+        {"Start,End,Style,Text", "0:00:05.00,0:00:06.00,Default,{\\b1}Bold{\\b0}, then not", {5, 6, "{\\b1}Bold{\\b0}, then not"}},
+        {"Text, Start, End", "First,0:00:07.00,0:00:08.00", {7, 8, "First"}},
+        {"Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text", "0,0:00:09.00,0:00:10.00,Default,,0,0,0,,Ten",
+         {9, 10, "Ten"}},
+        {"Marked, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Extra, Text",
+         "0,0:00:11.00,0:00:12.00,Default,,0,0,0,,x,Eleven", {11, 12, "Eleven"}},
+    };
+    QTemporaryDir folder;
+    int index = 0;
+    for (const auto &entry : cases) {
+        const QString text = QStringLiteral("[Script Info]\r\nTitle: x\r\n\r\n[Events]\r\nFormat: %1\r\nDialogue: %2\r\n")
+                                 .arg(QString::fromUtf8(entry.format), QString::fromUtf8(entry.dialogue));
+        const QString path = helptest::writeFile(folder.path(), QStringLiteral("%1.ssa").arg(index++), text.toUtf8());
+        SCOPED_TRACE(entry.format);
+        expectSubtitles(VXSubtitle::subtitlesFromFileAtURL(helptest::urlOf(path)), {entry.cue});
+    }
+}
+
 TEST(SubStationAlphaReading, TextsWithoutUsableFieldsGiveNothing)
 {
     const QString dialogue = QStringLiteral("Dialogue: 0,0:00:01.50,0:00:04.00,Default,,0,0,0,,Hi\n");
@@ -131,6 +160,9 @@ TEST(SubStationAlphaReading, TextsWithoutUsableFieldsGiveNothing)
         // Text as eleventh field: a Dialogue line has only ten.
         QStringLiteral("[Events]\nFormat: A, Start, End, B, C, D, E, F, G, H, Text\n") + dialogue,
         QStringLiteral("[Events]\nFormat: A, Start, End, B, C, D, E, F, G, Text\n") + QStringLiteral("Dialogue: 1,2,3\n"),
+        // A Format line of more fields than any writer uses is not read.
+        QStringLiteral("[Events]\nFormat: Start, End, Text") + QStringLiteral(", x").repeated(30) + QStringLiteral("\n")
+            + QStringLiteral("Dialogue: 0:00:01.00,0:00:02.00,Hi") + QStringLiteral(",x").repeated(30) + QStringLiteral("\n"),
     };
     for (const QString &text : texts)
         EXPECT_TRUE(VXSubtitle::subtitlesFromSubStationAlphaString(text).isEmpty()) << text.toStdString();
@@ -213,9 +245,14 @@ TEST(SubtitleFileLoading, AGivenEncodingIsTriedFirstUnlessItIsOnlyAHint)
     const VXSubtitleList asLatin1 = VXSubtitle::subtitlesFromFileAtURL(russian, 0, 0, StringEncoding::isoLatin1, false);
     ASSERT_EQ(asLatin1.size(), 2);
     EXPECT_EQ(asLatin1[0]->string(), QString::fromLatin1("\xCF\xF0\xE8\xE2\xE5\xF2, \xEA\xE0\xEA \xE4\xE5\xEB\xE0?"));
-    // As a hint it comes after detection, but before the statistical guess.
+    // As a hint it comes after detection, which tells Windows Cyrillic; and before the statistical
+    // guess, which would take the Russian letters for Western ones.
     EXPECT_EQ(VXSubtitle::subtitlesFromFileAtURL(russian, 0, 0, StringEncoding::isoLatin1, true)[0]->string(),
-              asLatin1[0]->string());
+              QStringLiteral("Привет, как дела?"));
+    // Western letters are left to the guess: the hint comes first and reads them as told.
+    const QUrl french = helptest::urlOf(testsupport::testDataPath(QStringLiteral("latin1.srt")));
+    EXPECT_EQ(VXSubtitle::subtitlesFromFileAtURL(french, 0, 0, StringEncoding::macOSRoman, true)[0]->string(),
+              QStringLiteral("«a va trËs bien, merci."));
     EXPECT_EQ(VXSubtitle::subtitlesFromFileAtURL(russian, 0, 0, StringEncoding::windowsCP1251, false)[0]->string(),
               QStringLiteral("Привет, как дела?"));
 }
