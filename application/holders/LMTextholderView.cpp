@@ -17,6 +17,7 @@
 #include "library/panels/VXTextPanel.h"
 #include "platform/animation/Layer.h"
 #include "platform/appkit/InterfaceLoader.h"
+#include "platform/controls/TextView.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/NotificationCenter.h"
 
@@ -342,10 +343,25 @@ void LMTextholderView::updateTextPanel(bool hide)
     const QPointF below(area.center().x(), area.bottom() + resizeMargin);
     m_textPanelAnchor = stage->mapTo(stage->window(), layer->convertPointTo(below, layer->superlayer()));
     panel.showAtPoint(m_textPanelAnchor, stage->window(), this);
+    if (m_typesWhenShown)
+        typeIntoText();
+}
+
+void LMTextholderView::typeIntoText()
+{
+    VXTextPanel &panel = VXTextPanel::sharedTextPanel();
+    m_typesWhenShown = !(isActive() && textPanelShown() && panel.delegate() == this && panel.isVisible() && panel.inputField());
+    if (m_typesWhenShown)
+        return;
+    // The new holder's text stands only for the person's: what is typed replaces it.
+    platform::controls::TextView *field = panel.inputField();
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
 }
 
 void LMTextholderView::closeTextPanel()
 {
+    m_typesWhenShown = false;
     m_textPanelOpen = false;
     m_textPanelHidden = true;
     VXTextPanel::sharedTextPanel().closeForDelegate(this);
