@@ -893,7 +893,7 @@ LMThemeController::Render LMThemeController::imageWithSize(const QSizeF &size, b
     if (const std::shared_ptr<LMImageholderModel> canvas = canvasModel()) {
         const LMImageholderModel::ShownPicture *shown = pictures ? canvas->shownPictureForCanvas(size) : nullptr;
         if (!shown) {
-            background = LMHolderRenderer(*canvas).pictureForCanvas(size, highQuality);
+            background = LMHolderRenderer::finalBackground(*canvas, size, highQuality);
         } else {
             pictures->setBackgroundPicture(shown->picture);
             background = LMHolderRenderer::pictureOfSize(shown->picture, size);
