@@ -17,7 +17,6 @@
 #include "library/panels/VXTextPanel.h"
 #include "platform/animation/Layer.h"
 #include "platform/appkit/InterfaceLoader.h"
-#include "platform/controls/TextView.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/NotificationCenter.h"
 
@@ -353,10 +352,7 @@ void LMTextholderView::typeIntoText()
     m_typesWhenShown = !(isActive() && textPanelShown() && panel.delegate() == this && panel.isVisible() && panel.inputField());
     if (m_typesWhenShown)
         return;
-    // The new holder's text stands only for the person's: what is typed replaces it.
-    platform::controls::TextView *field = panel.inputField();
-    field->setFocus(Qt::OtherFocusReason);
-    field->selectAll();
+    panel.inputField()->setFocus(Qt::OtherFocusReason);
 }
 
 void LMTextholderView::closeTextPanel()

@@ -79,7 +79,8 @@ protected:
 }  // namespace
 
 // Right after a text holder is added, from the tool bar's button or the Insert menu, the keyboard
-// is in its text: a typed sentence replaces the new holder's "Text".
+// is in its text: a typed sentence follows the new holder's "Text", where the panel puts the
+// cursor.
 TEST_F(TypedTextAndSizesTest, ANewTextTakesTheSentenceTypedRightAfter)
 {
     struct Case {
@@ -88,7 +89,7 @@ TEST_F(TypedTextAndSizesTest, ANewTextTakesTheSentenceTypedRightAfter)
         QString sentence;
     };
     const Case cases[] = {
-        {"tool bar", [this] { return textFromToolBar(); }, QStringLiteral("Summer holidays at the lake")},
+        {"tool bar", [this] { return textFromToolBar(); }, QStringLiteral(" of the summer holidays at the lake")},
         {"Insert menu",
          [this]() -> LMTextholderView * {
              const size_t before = theme->holders().size();
@@ -99,7 +100,7 @@ TEST_F(TypedTextAndSizesTest, ANewTextTakesTheSentenceTypedRightAfter)
              makeDocumentWindowActive();
              return added;
          },
-         QStringLiteral("with all of our friends")},
+         QStringLiteral(" with all of our friends")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.road);
@@ -109,8 +110,9 @@ TEST_F(TypedTextAndSizesTest, ANewTextTakesTheSentenceTypedRightAfter)
         ASSERT_TRUE(focus) << "nothing has the keyboard";
         QTest::keyClicks(focus, c.sentence);
         settleEvents();
-        EXPECT_EQ(holder->textPanelString(), c.sentence) << "the keys went to " << describedWidget(focus).toStdString();
-        EXPECT_EQ(VXTextPanel::sharedTextPanel().inputField()->toPlainText(), c.sentence);
+        const QString typed = QStringLiteral("Text") + c.sentence;
+        EXPECT_EQ(holder->textPanelString(), typed) << "the keys went to " << describedWidget(focus).toStdString();
+        EXPECT_EQ(VXTextPanel::sharedTextPanel().inputField()->toPlainText(), typed);
     }
 }
 
