@@ -161,7 +161,7 @@ void LMExportController::saveWallpaper()
             VXArtisticExtend extend;
             extend.setValue(VXFilter::imageKey, QVariant::fromValue(image));
             extend.setValue(VXFilter::backgroundKey,
-                            QVariant::fromValue(LMHolderRenderer(*canvas).pictureForCanvas(QSizeF(screenSize), false)));
+                            QVariant::fromValue(LMHolderRenderer::finalBackground(*canvas, QSizeF(screenSize), false)));
             image = extend.outputImage();
             written = screenSize;
         }

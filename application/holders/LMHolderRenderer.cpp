@@ -125,6 +125,13 @@ LMHolderRenderer::Crop LMHolderRenderer::crop(QSizeF area, double scale, bool hi
     return {lanczos->outputImage().cropped(scaled), source.sourceExtent};
 }
 
+Image LMHolderRenderer::finalBackground(LMImageholderModel &canvasModel, QSizeF canvas, bool highQuality)
+{
+    if (canvasModel.marksEmptyPlace())
+        return Image::fromColour(Qt::white).cropped(QRectF(QPointF(0, 0), canvas));
+    return LMHolderRenderer(canvasModel).pictureForCanvas(canvas, highQuality);
+}
+
 Image LMHolderRenderer::pictureForCanvas(QSizeF canvas, bool highQuality)
 {
     m_model.finishLoading();
@@ -161,7 +168,8 @@ Image LMHolderRenderer::pictureForCanvas(QSizeF canvas, bool highQuality)
 QVariantMap LMHolderRenderer::spriteForCanvas(LMPlaceholderModel &model, QSizeF canvas, bool highQuality)
 {
     LMHolderRenderer renderer(model);
-    const Image picture = renderer.pictureForCanvas(canvas, highQuality);
+    // A holder still waiting for its photo is an empty place: the final picture leaves it out.
+    const Image picture = model.marksEmptyPlace() ? Image() : renderer.pictureForCanvas(canvas, highQuality);
     QVariantMap sprite = model.placementOnCanvas(canvas, renderer.pictureExtent());
     if (!picture.isNull())
         sprite.insert(QStringLiteral("image"), QVariant::fromValue(picture));

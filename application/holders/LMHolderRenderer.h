@@ -35,8 +35,11 @@ public:
     // Where the last finished picture lies relative to its crop, in crop widths and heights (it
     // may reach past the crop, as a shadow does).
     QRectF pictureExtent() const { return m_pictureExtent; }
+    // The canvas's finished picture for the final render; plain white while it only marks an
+    // empty background.
+    static platform::imaging::Image finalBackground(LMImageholderModel &canvasModel, QSizeF canvas, bool highQuality);
     // A placed holder's sprite for the final render of a canvas: its placement and its finished
-    // picture under "image".
+    // picture under "image", none for a holder that only marks an empty place.
     static QVariantMap spriteForCanvas(LMPlaceholderModel &model, QSizeF canvas, bool highQuality);
     // A placed holder's sprite for a preview of a canvas: drawn from the picture its view last
     // showed, which the model keeps (LMImageholderModel::shownPictureForCanvas()), when that

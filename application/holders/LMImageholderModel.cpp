@@ -74,6 +74,14 @@ VXCachedImage::Pointer LMImageholderModel::emptyImage()
     return image;
 }
 
+bool LMImageholderModel::marksEmptyPlace() const
+{
+    if (drawsOwnPicture())
+        return false;
+    return (m_image && m_image == emptyImage())
+           || (m_imageLocation != LMImageLocator::outside && QFileInfo(m_imageName).completeBaseName() == noImageName);
+}
+
 QString LMImageholderModel::fallbackDisplayName() const
 {
     const QString unnamed = QVXExtension::localized(QStringLiteral("Unnamed Image"));

@@ -121,6 +121,9 @@ public:
 
     // The shared picture of a holder without a photo.
     static VXCachedImage::Pointer emptyImage();
+    // Whether the holder shows the picture that only marks an empty place on the canvas (the
+    // shared empty picture, by itself or by its resource name): no finished picture shows it.
+    bool marksEmptyPlace() const;
     // What taking a photo replaced: the type and display name only where they changed, the
     // picture's name (null when it had none) and the picture.
     struct Replaced {

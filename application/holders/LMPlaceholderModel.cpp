@@ -1,6 +1,27 @@
 #include "application/holders/LMPlaceholderModel.h"
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+double bounded(double value, double least, double most, double otherwise)
+{
+    return std::isnan(value) ? otherwise : std::clamp(value, least, most);
+}
+
+}  // namespace
+
+QSizeF LMPlaceholderModel::boundedSize(QSizeF size, double least)
+{
+    return {bounded(size.width(), least, maximalSize, least), bounded(size.height(), least, maximalSize, least)};
+}
+
+QPointF LMPlaceholderModel::boundedPosition(QPointF position)
+{
+    const double outside = maximalSize / 2;
+    return {bounded(position.x(), -outside, 1 + outside, 0.5), bounded(position.y(), -outside, 1 + outside, 0.5)};
+}
 
 QVariantMap LMPlaceholderModel::describe(QVariantMap *resources, bool suppressImages) const
 {
@@ -24,8 +45,14 @@ QSizeF LMPlaceholderModel::sizeOnCanvas(QSizeF canvas) const
     if (!m_proportional)
         return size;
     const double ratio = aspectRatio() > 0 ? aspectRatio() : 1.0;
-    const double height = canvas.height() > 0 ? canvas.width() * size.width() / ratio / canvas.height() : size.height();
-    return {size.width(), std::max(height, minimalSize)};
+    double width = size.width();
+    double height = canvas.height() > 0 ? canvas.width() * width / ratio / canvas.height() : size.height();
+    // A narrow ratio would carry the height past the largest side: the width gives way instead.
+    if (height > maximalSize) {
+        width *= maximalSize / height;
+        height = maximalSize;
+    }
+    return {width, std::max(height, minimalSize)};
 }
 
 QVariantMap LMPlaceholderModel::placementOnCanvas(QSizeF canvas, QRectF pe) const

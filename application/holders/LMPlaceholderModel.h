@@ -24,10 +24,18 @@ public:
     static inline const QString keyAspectRatio = QStringLiteral("aspectRatio");
     // The smallest side a holder keeps, in canvas fractions.
     static constexpr double minimalSize = 0.02;
+    // The largest side a holder takes, in canvas fractions: four canvases cover the canvas
+    // however the holder is turned or sent back, and its picture stays within what memory holds.
+    static constexpr double maximalSize = 4.0;
+    // Each side held between `least` and the largest; a side that is no number takes `least`.
+    static QSizeF boundedSize(QSizeF size, double least = minimalSize);
+    // The centre held where the largest holder still reaches the canvas; a coordinate that is no
+    // number stays at the canvas's middle.
+    static QPointF boundedPosition(QPointF position);
 
     // The centre in canvas fractions, y up.
     QPointF position() const { return m_position; }
-    void setPosition(QPointF position) { m_position = position; }
+    void setPosition(QPointF position) { m_position = boundedPosition(position); }
     double positionZ() const { return m_positionZ; }
     void setPositionZ(double z) { m_positionZ = z; }
     // Degrees about the x, y and z axes.

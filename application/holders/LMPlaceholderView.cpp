@@ -126,8 +126,9 @@ LMCanvasView *LMPlaceholderView::canvas() const
 
 // --- Placement ---
 
-void LMPlaceholderView::setPosition(QPointF position)
+void LMPlaceholderView::setPosition(QPointF asked)
 {
+    const QPointF position = LMPlaceholderModel::boundedPosition(asked);
     if (!LMHolderGeometry::differs(placement().position().x(), position.x()) && !LMHolderGeometry::differs(placement().position().y(), position.y()))
         return;
     registerUndo(QStringLiteral("position"), placement().position());
@@ -164,11 +165,13 @@ void LMPlaceholderView::setSize(QSizeF size)
         return;
     registerUndo(QStringLiteral("size"), old);
     if (undoEnabled()) {
-        setHolderSize({std::max(size.width(), minimalSize), std::max(size.height(), minimalSize)});
+        setHolderSize(LMPlaceholderModel::boundedSize(size));
         if (placement().proportional() && m_canvas && !replaying(undoManager()))
             setHolderSize(sizeForGlobalSize(canvasSize()));
     } else {
-        setHolderSize(size);
+        // Read as it stands, but no larger than a holder may grow: a damaged or edited
+        // description must not ask for a picture beyond memory.
+        setHolderSize(LMPlaceholderModel::boundedSize(size, 0));
     }
     // Bound fields show the corrected value once the change that asked for another has passed.
     const QSizeF stored = holderSize();
@@ -646,6 +649,10 @@ void LMPlaceholderView::enterCanvas(LMCanvasView *canvas)
 {
     m_canvas = canvas;
     setCanvasSize(canvas->bounds().size());
+    // A depth read from a description where the camera cannot show the holder (past the eye,
+    // or shrunk to a point) is brought to the nearest the Depth field allows.
+    if (const double z = placement().positionZ(); z > nearestDepthShown() || z < farthestDepthShown())
+        placement().setPositionZ(depthShown(z));
     updateCrop(CropUpdate::now);
     m_verifyLayerOrder = true;
     Transaction::begin();

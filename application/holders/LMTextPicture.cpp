@@ -1,6 +1,8 @@
 #include "application/holders/LMTextPicture.h"
 
 #include "library/panels/VXTextPanelDelegate.h"
+#include "platform/foundation/Log.h"
+#include "platform/imaging/Context.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -129,6 +131,11 @@ QImage LMTextPicture::bitmap(QSizeF size) const
         left = width - bounds.width();
     else if (m_text.alignment() == VXTextPanelDelegate::centerAlignment)
         left = (width - bounds.width()) / 2;
+    if (!platform::imaging::Context::withinBitmapBound({width, height}, 4)) {
+        platform::foundation::Log::warning(QStringLiteral("refused to draw a text of %1 x %2 pixels, more than memory may hold")
+                                               .arg(std::ceil(width)).arg(std::ceil(height)));
+        return {};
+    }
     QImage picture(int(std::ceil(width)), int(std::ceil(height)), QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);

@@ -3,6 +3,9 @@
 #include "application/holders/LMTextPicture.h"
 
 #include "library/resources/VXColor.h"
+#include "platform/imaging/Context.h"
+
+#include <cmath>
 
 QVariantMap LMTextholderModel::describe(QVariantMap *resources, bool suppressImages) const
 {
@@ -41,6 +44,14 @@ LMPictureSource LMTextholderModel::pictureSource() const
 
 platform::imaging::Image LMTextholderModel::drawnPicture(QSizeF area) const
 {
-    const QImage bitmap = LMTextPicture(*this).bitmap(area);
-    return bitmap.isNull() ? platform::imaging::Image() : platform::imaging::Image::fromBitmap(bitmap);
+    // A text larger than a bitmap may be is drawn at the largest size that leaves room for its
+    // wrapped lines to grow four times as tall, and enlarged.
+    const double largestPixels = double(platform::imaging::Context::largestBitmapBytes) / 4 / 4;
+    const double pixels = area.width() * area.height();
+    const double scale = pixels > largestPixels ? std::sqrt(largestPixels / pixels) : 1.0;
+    const QImage bitmap = LMTextPicture(*this).bitmap(area * scale);
+    if (bitmap.isNull())
+        return {};
+    const platform::imaging::Image picture = platform::imaging::Image::fromBitmap(bitmap);
+    return scale < 1.0 ? picture.transformed(QTransform::fromScale(1 / scale, 1 / scale)) : picture;
 }

@@ -342,10 +342,22 @@ void LMTextholderView::updateTextPanel(bool hide)
     const QPointF below(area.center().x(), area.bottom() + resizeMargin);
     m_textPanelAnchor = stage->mapTo(stage->window(), layer->convertPointTo(below, layer->superlayer()));
     panel.showAtPoint(m_textPanelAnchor, stage->window(), this);
+    if (m_typesWhenShown)
+        typeIntoText();
+}
+
+void LMTextholderView::typeIntoText()
+{
+    VXTextPanel &panel = VXTextPanel::sharedTextPanel();
+    m_typesWhenShown = !(isActive() && textPanelShown() && panel.delegate() == this && panel.isVisible() && panel.inputField());
+    if (m_typesWhenShown)
+        return;
+    panel.inputField()->setFocus(Qt::OtherFocusReason);
 }
 
 void LMTextholderView::closeTextPanel()
 {
+    m_typesWhenShown = false;
     m_textPanelOpen = false;
     m_textPanelHidden = true;
     VXTextPanel::sharedTextPanel().closeForDelegate(this);

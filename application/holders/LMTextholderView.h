@@ -78,6 +78,9 @@ public:
     // the panel (made by the foundation library) reads the anchor and the state from here.
     void updateTextPanel(bool hide);
     bool textPanelShown() const { return m_textPanelOpen && !m_textPanelHidden; }
+    // Gives the panel's text the keyboard, now when the panel shows for this holder, else as soon
+    // as it does: a holder just added takes what the person types next.
+    void typeIntoText();
     // Below the middle of the holder's lower edge, in window coordinates.
     QPointF textPanelAnchor() const { return m_textPanelAnchor; }
     // The text panel's window became or stopped being the active one.
@@ -110,6 +113,7 @@ private:
     bool m_adaptingSize = false;
     bool m_textPanelOpen = false;
     bool m_textPanelHidden = true;
+    bool m_typesWhenShown = false;
     QPointF m_textPanelAnchor;
     QMetaObject::Connection m_textWindowWatch;
 };

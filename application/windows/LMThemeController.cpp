@@ -12,6 +12,7 @@
 #include "application/package/LMPlaceholderFactory.h"
 #include "application/holders/LMPlaceholderView.h"
 #include "application/holders/LMTextholderModel.h"
+#include "application/holders/LMTextholderView.h"
 #include "application/scene/LMShadowView.h"
 #include "application/windows/LMWindowController.h"
 
@@ -317,8 +318,17 @@ LMHolder *LMThemeController::addImageForToolbar()
 
 LMHolder *LMThemeController::addTextForToolbar()
 {
-    return addHolder(m_markedTextholder ? descriptionForCopy(m_markedTextholder.get()) : builtInTextHolder(), false,
-                     [](LMHolder &holder) { holder.setPosition({0.5, 0.5}); });
+    LMHolder *added = addHolder(m_markedTextholder ? descriptionForCopy(m_markedTextholder.get()) : builtInTextHolder(), false,
+                                [](LMHolder &holder) { holder.setPosition({0.5, 0.5}); });
+    // What the person types next goes into the new text, once it is selected (on the next pass,
+    // as its selection): not into the tool bar's button nor the holder's arrow keys.
+    QPointer<LMTextholderView> text = dynamic_cast<LMTextholderView *>(added);
+    if (text)
+        platform::foundation::MainQueue::async([text] {
+            if (text && text->isActive())
+                text->typeIntoText();
+        }, this);
+    return added;
 }
 
 LMHolder *LMThemeController::addObjectForToolbar()
@@ -883,7 +893,7 @@ LMThemeController::Render LMThemeController::imageWithSize(const QSizeF &size, b
     if (const std::shared_ptr<LMImageholderModel> canvas = canvasModel()) {
         const LMImageholderModel::ShownPicture *shown = pictures ? canvas->shownPictureForCanvas(size) : nullptr;
         if (!shown) {
-            background = LMHolderRenderer(*canvas).pictureForCanvas(size, highQuality);
+            background = LMHolderRenderer::finalBackground(*canvas, size, highQuality);
         } else {
             pictures->setBackgroundPicture(shown->picture);
             background = LMHolderRenderer::pictureOfSize(shown->picture, size);

@@ -8,6 +8,7 @@
 #include "platform/gpu/FramebufferPool.h"
 #include "platform/gpu/OpenGL.h"
 #include "platform/gpu/TexturePool.h"
+#include "platform/imaging/Context.h"
 #include "platform/imaging/Extent.h"
 #include "platform/imaging/ImageNode.h"
 #include "platform/imaging/PixelChanges.h"
@@ -132,7 +133,7 @@ public:
             const QRect pixels = wholePixels(extent);
             sprite.corner = QPointF(pixels.x(), pixels.y() + pixels.height());
             sprite.picture = onWholePixels(sprite.image, pixels);
-            sprite.scale = drawnScale(index);
+            sprite.scale = std::min(drawnScale(index), largestScale(pixels));
             // Scaled with its edges held, so that its outermost pixels stay whole as the quad's
             // edges cut them, as they do at full size.
             if (sprite.scale < 1) {
@@ -438,6 +439,17 @@ private:
         if (width < texture.width)
             glCopyImageSubData(name, GL_TEXTURE_2D, 0, width - 1, 0, 0, name, GL_TEXTURE_2D, 0, width, 0, 0, 1,
                 std::min(height + 1, texture.height), 1);
+    }
+
+    // The scale that keeps a sprite's picture of the pixels within the pixels of the output, or
+    // of one bitmap as large as memory may hold when that is more: a holder far larger than the
+    // canvas is drawn from a picture no larger than one filling the canvas instead of outgrowing
+    // memory.
+    double largestScale(const QRect& pixels) const
+    {
+        const double most = std::max(double(m_width) * m_height, double(platform::imaging::Context::largestBitmapBytes) / 8);
+        const double area = double(pixels.width()) * pixels.height();
+        return area > most ? std::sqrt(most / area) : 1.0;
     }
 
     // The scale at which a sprite's picture is drawn at most: the longest its quad's edges come

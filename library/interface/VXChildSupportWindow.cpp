@@ -93,7 +93,10 @@ void VXChildSupportWindow::makeKeyAndOrderFront()
     show();
     raise();
     m_key = true;
-    if (!contains(QApplication::focusWidget()))
+    // While the window is not the active one (a menu of it still closing) its own focus counts:
+    // a control of the panel that has it keeps it.
+    const QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : window()->focusWidget();
+    if (!contains(focus))
         setFocus(Qt::OtherFocusReason);
 }
 

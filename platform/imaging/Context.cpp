@@ -46,7 +46,13 @@ bool deviceReady()
 QImage renderAs(const Image &image, const QRectF &rect, QImage::Format format)
 {
     const std::optional<QRect> pixels = renderablePixels(image, rect);
-    if (!pixels || !(Renderer::drawsWithoutDevice(*image.node(), format) || deviceReady()))
+    if (!pixels)
+        return {};
+    if (!Context::withinBitmapBound(pixels->size(), QImage::toPixelFormat(format).bitsPerPixel() / 8)) {
+        Log::warning(QStringLiteral("refused to render a %1 x %2 bitmap, more than memory may hold").arg(pixels->width()).arg(pixels->height()));
+        return {};
+    }
+    if (!(Renderer::drawsWithoutDevice(*image.node(), format) || deviceReady()))
         return {};
     QImage bitmap = largeBitmap(pixels->size(), format);
     if (bitmap.isNull()) {
@@ -93,6 +99,12 @@ bool writeInStrips(const Image &image, const QRect &pixels, StripFileWriter &wri
 }
 
 }  // namespace
+
+bool Context::withinBitmapBound(QSizeF size, int bytesPerPixel)
+{
+    // Compared in floating point: the product of two large sides overflows any integer.
+    return size.width() * size.height() * bytesPerPixel <= double(largestBitmapBytes);
+}
 
 QImage Context::render(const Image &image, const QRectF &rect) const
 {

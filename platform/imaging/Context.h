@@ -17,9 +17,16 @@ class Context {
 public:
     Context() = default;
 
+    // The most bytes one bitmap rendered whole may take (an 11585-pixel square of 8-bit pixels):
+    // a larger render is refused, with a warning, instead of being allocated. Files are written
+    // in strips and are not bound by it.
+    static constexpr qint64 largestBitmapBytes = qint64(512) << 20;
+    // Whether a bitmap of the size and bytes per pixel stays within that bound.
+    static bool withinBitmapBound(QSizeF size, int bytesPerPixel);
+
     // 8-bit premultiplied sRGB (ARGB32_Premultiplied, sRGB colour space), the rectangle's top row
-    // first; a null QImage (with a warning) when there is no device or the rectangle is empty
-    // or endless.
+    // first; a null QImage (with a warning) when there is no device or the rectangle is empty,
+    // endless or beyond the bound.
     QImage render(const Image &image, const QRectF &rect) const;
     // Working-space pixels (linear sRGB, premultiplied RGBA float), top row first.
     QImage renderFloat(const Image &image, const QRectF &rect) const;

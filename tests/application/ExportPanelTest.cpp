@@ -364,6 +364,50 @@ TEST_F(ExportPanelTest, AWidthTypedWithoutReturnIsTheOneSaved)
     EXPECT_TRUE(alerts.isEmpty());
 }
 
+// A blank document with a text holder and then an empty image holder added from the tool bar,
+// saved to disk after each: the picture is white wherever the text is not, with no mark of the
+// empty background's or the empty holder's place, which only the canvas shows.
+TEST_F(ExportPanelTest, AnExportShowsNoMarkOfAnEmptyPlace)
+{
+    struct Case {
+        const char *button;
+        QString file;
+    };
+    const Case cases[] = {{"addTextButton", QStringLiteral("Text.jpg")}, {"addImageButton", QStringLiteral("Image.jpg")}};
+    // The holders are added one after the other, the text first, each export after its holder.
+    size_t added = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button);
+        auto *add = document->window()->findChild<QWidget *>(QLatin1String(c.button));
+        ASSERT_TRUE(add);
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([add] { return bool(isClickable(add)); })) << isClickable(add);
+        ASSERT_TRUE(clickVisible(add));
+        ++added;
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this, added] { return document->theme()->holders().size() == added; }));
+        settleEvents();
+        if (!panel->windowDrawer()->isOpen())
+            openDrawer();
+        ASSERT_TRUE(typeIntoField(control("diskWidth"), QStringLiteral("600")));
+        const QString path = folder.filePath(c.file);
+        {
+            const auto answer = typeIntoNextPanel(path);
+            ASSERT_TRUE(pressAndWait("diskButton"));
+            ASSERT_TRUE(answer->answered) << "no save panel";
+        }
+        const QImage picture(path);
+        ASSERT_EQ(picture.size(), QSize(600, 400));
+        // Above and below the middle band, where the new text stands, every pixel is white.
+        int marked = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            if (y > picture.height() * 0.3 && y < picture.height() * 0.7)
+                continue;
+            for (int x = 0; x < picture.width(); ++x)
+                marked += qGray(picture.pixel(x, y)) < 240 ? 1 : 0;
+        }
+        EXPECT_EQ(marked, 0) << "pixels of a mark or a grey background";
+    }
+}
+
 // Another program watching the folder (inotify, on a thread of its own) reads the export each
 // time its name appears or changes: it finds the whole picture every time, never an empty or a
 // half-written file, and nothing else is left in the folder.

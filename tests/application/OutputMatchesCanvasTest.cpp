@@ -77,7 +77,11 @@ protected:
         turned.insert(QStringLiteral("rotation.y"), 335.0);
         QVariantMap flat = holder(photo(QStringLiteral("blue.png"), blue), 0.6, 0.5, 0.4, 0.4);
         flat.insert(QStringLiteral("effects"), flatEffects);
-        writePackage(package, QVariantMap{{QStringLiteral("CanvasSetting"), QVariantMap{{QStringLiteral("aspectRatio"), 1.5}}},
+        // A background of its own: an empty one is shown only on the canvas, and the outputs
+        // would be white around the holders.
+        const QVariantMap canvas{{QStringLiteral("aspectRatio"), 1.5},
+                                 {QStringLiteral("image.name"), photo(QStringLiteral("grey.png"), QColor(110, 110, 120))}};
+        writePackage(package, QVariantMap{{QStringLiteral("CanvasSetting"), canvas},
                                           {QStringLiteral("ThemeProtected"), false},
                                           {QStringLiteral("Placeholders"), QVariantList{nearer, turned, flat}}});
         return package;

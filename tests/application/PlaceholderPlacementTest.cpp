@@ -130,6 +130,46 @@ TEST_F(CanvasTest, DescriptionsRoundTripAndBadNumbersCountAsMissing)
     EXPECT_EQ(saved.value(QStringLiteral("rotation.x")).toDouble(), 330);
 }
 
+// Sizes and centres, edited or read from a description (a damaged one, or a recovery copy made
+// before the bound), stay where the largest holder still reaches the canvas and its picture
+// stays within memory; a proportional holder of a narrow shape gives way in its width.
+TEST_F(CanvasTest, SizesAndCentresStayWithinWhatTheCanvasShows)
+{
+    const double largest = LMPlaceholderModel::maximalSize;
+    LMPlaceholderView read(&theme);
+    read.setupWithDictionary({{QStringLiteral("location.x"), 1e6},
+                              {QStringLiteral("location.y"), -1e6},
+                              {QStringLiteral("size.width"), 999.99},
+                              {QStringLiteral("size.height"), 0.01}});
+    EXPECT_EQ(read.position(), QPointF(1 + largest / 2, -largest / 2));
+    // Read sizes keep no floor, only the ceiling.
+    EXPECT_EQ(read.size(), QSizeF(largest, 0.01));
+    // A depth past the eye or far behind the canvas is brought where the camera shows the holder
+    // once it stands on the canvas.
+    for (const double depth : {1e6, -1e6}) {
+        auto *deep = new LMPlaceholderView(&theme);
+        deep->setupWithDictionary({{QStringLiteral("location.z"), depth}, {QStringLiteral("size.width"), 0.3}});
+        deep->setParent(canvas);
+        EXPECT_LE(deep->positionZ(), deep->nearestDepthShown()) << depth;
+        EXPECT_GE(deep->positionZ(), deep->farthestDepthShown()) << depth;
+        EXPECT_NEAR(deep->positionZ(), deep->depthShown(depth), 1e-12) << depth;
+    }
+
+    LMPlaceholderView *edited = addHolder({0.5, 0.5}, {0.5, 0.5});
+    edited->setSize({999.99, -5});
+    EXPECT_EQ(edited->size(), QSizeF(largest, 0.02));
+    edited->setPosition({notANumber, 99});
+    EXPECT_EQ(edited->position(), QPointF(0.5, 1 + largest / 2));
+
+    // On the 1000 x 800 canvas a holder of ratio 0.05 four canvases wide would be 100 tall.
+    edited->setSize({0.5, 0.5});
+    edited->setProportional(true);
+    edited->setAspectRatio(0.05);
+    edited->setSize({largest, largest});
+    EXPECT_LE(edited->size().height(), largest);
+    EXPECT_NEAR(edited->size().width() * 1000 / (edited->size().height() * 800), 0.05, 1e-9);
+}
+
 TEST_F(CanvasTest, SpriteOfAnEvenExtentSitsAtTheCentre)
 {
     LMPlaceholderView holder(&theme);

@@ -7,6 +7,7 @@
 #include "support/WheelIntoSight.h"
 
 #include "application/holders/LMCanvasView.h"
+#include "application/holders/LMHolderRenderer.h"
 #include "application/windows/LMDocument.h"
 #include "application/editing/LMHolderMerge.h"
 #include "application/windows/LMMiniToolbar.h"
@@ -1019,7 +1020,8 @@ TEST_F(ThemeEditingTest, TheLastRowIsOnTopAndNoIntensityLeavesTheRenderUnsharpen
         auto &placedHolder = dynamic_cast<LMPlaceholderView &>(*holder);
         renderer.addSprite(placedHolder.infoForCanvasSize(size, LMBasicImageholderView::Scaling::highQuality));
     }
-    const Image background = theme->canvasView()->ciImageForSize(size, LMBasicImageholderView::Scaling::highQuality);
+    // The canvas shows the mark of its empty background; the final render leaves it white.
+    const Image background = LMHolderRenderer::finalBackground(*theme->canvasModel(), size, true);
     const QImage reference = QVXExtension::nsImage(renderer.imageWithSize(size, background, false));
     EXPECT_EQ(plain, reference);
 
@@ -1091,7 +1093,8 @@ TEST_F(ThemeEditingTest, AFinalRenderOfPhotosMatchesTheirPicturesMappedOntoThePr
 
     // The reference: the canvas's background, then each holder's finished picture mapped by the
     // homography that takes its rectangle to its projected corners.
-    QImage reference = QVXExtension::nsImage(theme->canvasView()->ciImageForSize(size)).convertToFormat(QImage::Format_RGB32);
+    QImage reference =
+        QVXExtension::nsImage(LMHolderRenderer::finalBackground(*theme->canvasModel(), size, false)).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(reference.size(), rendered.size());
     QPainter painter(&reference);
     painter.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::Antialiasing);
