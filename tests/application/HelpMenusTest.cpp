@@ -90,14 +90,6 @@ QAction *itemNamed(QMainWindow *window, const QString &name)
     return window->menuBar()->findChild<QAction *>(name);
 }
 
-QAction *itemTitled(QMenu *menu, const QString &title)
-{
-    for (QAction *item : menu->actions())
-        if (shownTitle(item) == title)
-            return item;
-    return nullptr;
-}
-
 // Opens the menu by its title in the bar, then the submenu by its item, and clicks the item in
 // it.
 void chooseFromSubmenu(QMainWindow *window, const QString &menuName, const QString &submenuTitle, const QString &title)
@@ -597,6 +589,45 @@ TEST_F(HelpMenusTest, TipsMovieShowsItsFirstPictureAndTemplatesRenderAfterItPlay
             return !picture->renderer().isBusy() && showsSomething(picture->imageLayer()->contents());
         })) << "a picture holder rendered blank";
     EXPECT_FALSE(log.contains(QStringLiteral("OpenGL context"))) << log.lines().join(QLatin1Char('\n')).toStdString();
+}
+
+// F1 from a document brings the tips; Play, then Full Screen shows the tip's movie on the whole
+// screen with the keyboard, and Escape leaves full screen, the tips still open and the keyboard
+// back on the Full Screen button.
+TEST_F(HelpMenusTest, EscapeLeavesTheTipMoviesFullScreen)
+{
+    QMainWindow *window = openBlankDocument();
+    ASSERT_TRUE(window);
+    QTest::keyClick(window, Qt::Key_F1);
+    VXInformationCatalog &catalog = VXInformationCatalog::sharedInformationCatalog();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil(
+        [&catalog] { return catalog.isVisible() && catalog.currentPanel() && catalog.currentPanel()->movieController(); }))
+        << "F1 brings no tip with a movie";
+    QWidget *tips = catalog.window();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([tips] { return tips->isActiveWindow(); }));
+    settleEvents();
+    VXMovieController *movie = catalog.currentPanel()->movieController();
+    auto *play = movie->view()->findChild<QAbstractButton *>(QStringLiteral("playButton"));
+    auto *fullScreen = movie->view()->findChild<QAbstractButton *>(QStringLiteral("fullscreenButton"));
+    ASSERT_TRUE(play && fullScreen);
+    ASSERT_TRUE(clickVisible(play));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([movie] { return movie->isPlaying(); }));
+    ASSERT_TRUE(clickVisible(fullScreen));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([movie] { return movie->isFullScreen(); }));
+    QWidget *screen = movie->view()->window();
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([screen] { return screen->isActiveWindow(); }))
+        << "the full screen movie has not the keyboard, " << describedWidget(QApplication::activeWindow()).toStdString() << " has";
+    settleEvents(2);
+
+    QWidget *keyboard = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    ASSERT_TRUE(keyboard);
+    QTest::keyClick(keyboard, Qt::Key_Escape);
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([movie] { return !movie->isFullScreen(); })) << "Escape leaves the movie full screen";
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([tips, fullScreen] {
+        return tips->isActiveWindow() && QApplication::focusWidget() == fullScreen;
+    })) << "the keyboard went to " << describedWidget(QApplication::focusWidget()).toStdString();
+    EXPECT_TRUE(catalog.isVisible()) << "Escape put the tips away too";
+    EXPECT_FALSE(fullScreen->isChecked());
 }
 
 // The Export tip's button opens the export panel of the document in front.
