@@ -8,6 +8,7 @@
 #include "library/panels/VXTextPanelDelegate.h"
 #include "library/resources/LocalizedText.h"
 #include "library/views/VXPointingView.h"
+#include "Tessarine/controls/VXFocusRing.h"
 
 #include "platform/animation/Layer.h"
 #include "platform/appkit/AttributedString.h"
@@ -199,8 +200,11 @@ void VXTextPanel::loadView()
         connect(field, &QTextEdit::textChanged, this, &VXTextPanel::controlTextDidChange);
     }
     if (platform::controls::TableView *table = fontTable()) {
-        if (auto *scroll = qobject_cast<platform::controls::ScrollView *>(part("fontScrollView")))
+        auto *scroll = qobject_cast<platform::controls::ScrollView *>(part("fontScrollView"));
+        if (scroll)
             scroll->setDocumentView(table);
+        // The list with the keyboard is ringed where its view shows it.
+        Tessarine::VXFocusRing::insideBounds(*table, scroll);
         table->setRowHeight(28);
         // The callout is dark in either appearance.
         QPalette palette = table->palette();
