@@ -251,7 +251,10 @@ void VXTextPanel::integrateIntoMenu(QMenu *menu)
         QAction *action = into->addAction(QVXExtension::localizedForTable(key, menuTable));
         action->setProperty(tagProperty, tag);
         action->setProperty(actionProperty, true);
-        connect(action, &QAction::triggered, this, [this, action, slot] { (this->*slot)(action); });
+        connect(action, &QAction::triggered, this, [this, action, slot] {
+            reopenForSelectedText();
+            (this->*slot)(action);
+        });
         m_menuItems << action;
         return action;
     };
@@ -267,7 +270,10 @@ void VXTextPanel::integrateIntoMenu(QMenu *menu)
     for (int index = 0; index < fonts.size(); ++index) {
         QAction *action = fontMenu->addAction(fonts[index]);
         action->setProperty(tagProperty, index);
-        connect(action, &QAction::triggered, this, [this, action] { selectFont(action); });
+        connect(action, &QAction::triggered, this, [this, action] {
+            reopenForSelectedText();
+            selectFont(action);
+        });
         m_menuItems << action;
     }
     item(menu, QStringLiteral("Pick Text Color"), &VXTextPanel::showColorPicker);
@@ -288,7 +294,15 @@ bool VXTextPanel::validateMenuItem(QAction *item)
     if (item && item->property(settingsItemProperty).toBool())
         item->setText(QVXExtension::localizedForTable(
             m_showsFontList ? QStringLiteral("Hide Text Settings") : QStringLiteral("Show Text Settings"), menuTable));
-    return isVisible();
+    return isVisible() || (m_selectedTextFinder && m_selectedTextFinder());
+}
+
+void VXTextPanel::reopenForSelectedText()
+{
+    if (isVisible() || !m_selectedTextFinder)
+        return;
+    if (VXTextPanelDelegate *text = m_selectedTextFinder())
+        text->reopenTextPanel();
 }
 
 // --- Showing and closing ---

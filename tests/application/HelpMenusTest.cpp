@@ -512,6 +512,41 @@ TEST_F(HelpMenusTest, TextMenuActsOnTheEditedText)
     EXPECT_TRUE(testsupport::spinEventLoopUntil([before] { return VXTextPanel::sharedTextPanel().showsFontList() != before; }));
 }
 
+// A text still selected after Escape put its panel away: the Text menu's entries stay enabled and
+// act on it, its panel coming back.
+TEST_F(HelpMenusTest, TextMenuActsOnTheSelectedTextWithItsPanelPutAway)
+{
+    QMainWindow *window = openBlankDocument();
+    ASSERT_TRUE(window);
+    auto *textMenu = window->menuBar()->findChild<QMenu *>(QStringLiteral("textMenu"));
+    auto *addText = window->findChild<QWidget *>(QStringLiteral("addTextButton"));
+    ASSERT_TRUE(textMenu && addText);
+    EXPECT_TRUE(clickVisible(addText));
+    VXTextPanel &panel = VXTextPanel::sharedTextPanel();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&panel] { return panel.isVisible(); }));
+    settleEvents();
+    LMThemeController *theme = onlyDocument()->theme();
+    auto *text = dynamic_cast<LMTextholderView *>(theme->holders().back().get());
+    ASSERT_TRUE(text);
+    for (int press = 0; press < 2 && panel.isVisible(); ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        settleEvents(2);
+    }
+    ASSERT_FALSE(panel.isVisible());
+    ASSERT_EQ(theme->selectedHolder(), text) << "Escape let the text go";
+    window->activateWindow();
+    settleEvents();
+    for (const QString &title : {QStringLiteral("Alignment"), QStringLiteral("Pick Text Color"), QStringLiteral("Show Text Settings")})
+        EXPECT_TRUE(seenInMenu(window, QStringLiteral("textMenu"), itemTitled(textMenu, title)).enabled) << title.toStdString();
+    const int alignment = text->textPanelAlignment() == VXTextPanelDelegate::rightAlignment ? VXTextPanelDelegate::leftAlignment
+                                                                                          : VXTextPanelDelegate::rightAlignment;
+    chooseFromSubmenu(window, QStringLiteral("textMenu"), QStringLiteral("Alignment"),
+                      alignment == VXTextPanelDelegate::rightAlignment ? QStringLiteral("Right") : QStringLiteral("Left"));
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([text, alignment] { return text->textPanelAlignment() == alignment; }));
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([&panel, text] { return panel.isVisible() && panel.delegate() == text; }))
+        << "the text's panel did not come back";
+}
+
 // A fresh start: the tips first, without the chooser; Get Started brings the chooser and closes
 // the tips. Turned off, the chooser alone.
 TEST_F(HelpMenusTest, TipsAtLaunchComeBeforeTheChooser)
