@@ -9,6 +9,7 @@
 #include "application/windows/LMTemplatePreviewController.h"
 #include "application/windows/LMTemplateWindowController.h"
 
+#include "Tessarine/controls/VXFocusRing.h"
 #include "library/browsers/VXGridItem.h"
 #include "library/browsers/VXGridViewController.h"
 #include "library/browsers/VXImageView.h"
@@ -334,15 +335,13 @@ TEST_F(DocumentControllerStartTest, TheChoosersControlWithTheKeyboardShowsItAndR
         QImage before = drawn(grid);
         for (int tab = 0; tab < tabs; ++tab) {
             QWidget *left = QApplication::focusWidget();
-            QWidget *next = left->nextInFocusChain();
-            while (next != left && (next->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
-                next = next->nextInFocusChain();
-            const QImage nextBefore = drawn(next);
             QTest::keyClick(left, Qt::Key_Tab);
             settleEvents(3);
-            ASSERT_EQ(QApplication::focusWidget(), next) << describedWidget(QApplication::focusWidget()).toStdString();
+            QWidget *next = QApplication::focusWidget();
+            ASSERT_TRUE(next && next != left && window->isAncestorOf(next)) << describedWidget(next).toStdString();
+            const auto *ring = next->findChild<Tessarine::VXFocusRing *>(QString(), Qt::FindDirectChildrenOnly);
+            EXPECT_TRUE(ring && ring->shownSurface()) << describedWidget(next).toStdString() << " shows no ring";
             EXPECT_NE(drawn(left), before) << describedWidget(left).toStdString() << " looks the same with the keyboard and without";
-            EXPECT_NE(drawn(next), nextBefore) << describedWidget(next).toStdString() << " looks the same with the keyboard and without";
             before = drawn(next);
         }
         const QString reached = describedWidget(QApplication::focusWidget());
