@@ -26,11 +26,8 @@ VXControlFrame::~VXControlFrame()
 void VXControlFrame::drawFocusRingAround(VXFocusRing::MaskPainter mask)
 {
     delete m_focusRing;
-    m_focusRing = new VXFocusRing(m_control, std::move(mask), [this] {
-        QColor ring = color(QStringLiteral("controlAccent"));
-        ring.setAlphaF(ring.alphaF() * 0.6);
-        return ring;
-    });
+    m_focusRing = new VXFocusRing(m_control, std::move(mask),
+                                  [this] { return VXFocusRing::ringColour(color(QStringLiteral("controlAccent"))); });
 }
 
 void VXControlFrame::setPalette(QVXPalette *palette)

@@ -1,5 +1,9 @@
 #include "Tessarine/controls/VXFocusRing.h"
 
+#include "Tessarine/foundation/QVXPalette.h"
+
+#include "platform/imaging/QColorBridge.h"
+
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
@@ -8,7 +12,7 @@
 namespace Tessarine {
 
 VXFocusRing::VXFocusRing(QWidget &control, MaskPainter mask, ColourSource colour)
-    : QObject(&control), m_control(&control), m_mask(std::move(mask)), m_colour(std::move(colour))
+    : QObject(&control), m_control(&control), m_place(&control), m_mask(std::move(mask)), m_colour(std::move(colour))
 {
     control.installEventFilter(this);
 }
@@ -16,6 +20,25 @@ VXFocusRing::VXFocusRing(QWidget &control, MaskPainter mask, ColourSource colour
 VXFocusRing::~VXFocusRing()
 {
     delete m_surface;
+}
+
+QColor VXFocusRing::ringColour(QColor accent)
+{
+    accent.setAlphaF(accent.alphaF() * 0.6);
+    return accent;
+}
+
+VXFocusRing *VXFocusRing::insideBounds(QWidget &control, QWidget *shownIn)
+{
+    QWidget *place = shownIn ? shownIn : &control;
+    auto *ring = new VXFocusRing(
+        control, [place](QPainter &painter) { painter.fillRect(place->rect().adjusted(width, width, -width, -width), Qt::black); },
+        [] { return ringColour(platform::imaging::toQColor(QVXPalette::shared().color(QStringLiteral("controlAccent")))); });
+    if (shownIn) {
+        ring->m_place = shownIn;
+        shownIn->installEventFilter(ring);
+    }
+    return ring;
 }
 
 QWidget *VXFocusRing::shownSurface() const
@@ -35,7 +58,7 @@ bool VXFocusRing::eventFilter(QObject *watched, QEvent *event)
         paint();
         return true;
     }
-    if (watched == m_control) {
+    if (watched == m_control || watched == m_place) {
         switch (event->type()) {
         case QEvent::FocusIn:
         case QEvent::FocusOut:
@@ -56,8 +79,9 @@ bool VXFocusRing::eventFilter(QObject *watched, QEvent *event)
 void VXFocusRing::follow()
 {
     QWidget *control = m_control;
-    QWidget *parent = control ? control->parentWidget() : nullptr;
-    if (!parent || !control->isVisible() || !control->hasFocus()) {
+    QWidget *place = m_place;
+    QWidget *parent = control && place ? place->parentWidget() : nullptr;
+    if (!parent || !control->isVisible() || !place->isVisible() || !control->hasFocus()) {
         if (m_surface)
             m_surface->hide();
         return;
@@ -71,7 +95,7 @@ void VXFocusRing::follow()
     } else if (m_surface->parentWidget() != parent) {
         m_surface->setParent(parent);
     }
-    m_surface->setGeometry(control->geometry().adjusted(-width, -width, width, width));
+    m_surface->setGeometry(place->geometry().adjusted(-width, -width, width, width));
     m_surface->raise();
     m_surface->show();
     m_surface->update();
@@ -79,10 +103,10 @@ void VXFocusRing::follow()
 
 void VXFocusRing::paint()
 {
-    if (!m_control || !m_surface)
+    if (!m_control || !m_place || !m_surface)
         return;
     const double ratio = m_surface->devicePixelRatioF();
-    QImage shape(m_control->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    QImage shape(m_place->size() * ratio, QImage::Format_ARGB32_Premultiplied);
     shape.setDevicePixelRatio(ratio);
     shape.fill(Qt::transparent);
     {

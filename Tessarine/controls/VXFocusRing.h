@@ -29,6 +29,13 @@ public:
     VXFocusRing(QWidget &control, MaskPainter mask, ColourSource colour);
     ~VXFocusRing() override;
 
+    // The ring's colour from a palette's accent.
+    static QColor ringColour(QColor accent);
+    // A ring just inside the edge of a plain widget (a list, a grid, a standard button), which
+    // often fills its parent so that no band outside it would show, in the shared palette's accent.
+    // A list scrolled in a view has the keyboard itself but is ringed where the view shows it.
+    static VXFocusRing *insideBounds(QWidget &control, QWidget *shownIn = nullptr);
+
     // The surface while the ring is shown, else null.
     QWidget *shownSurface() const;
     // Draws the ring again (after a change of its colour or shape).
@@ -43,6 +50,8 @@ private:
     void paint();
 
     QPointer<QWidget> m_control;
+    // The widget whose place the ring takes: the control, or the view that shows it.
+    QPointer<QWidget> m_place;
     QPointer<QWidget> m_surface;
     MaskPainter m_mask;
     ColourSource m_colour;

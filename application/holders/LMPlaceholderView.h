@@ -231,6 +231,8 @@ private:
                                    platform::appkit::Event::Type type) const;
     void beginHolderDrag(const platform::appkit::Event &event);
     void dragHolder(const platform::appkit::Event &event);
+    // The centre a drag may give the holder: on the canvas.
+    static QPointF centreOnCanvas(QPointF centre);
     void endHolderDrag(const platform::appkit::Event &event);
     void showCopy(bool shows);
     // The snapping of a side or a corner being resized: the new size in canvas fractions.

@@ -353,7 +353,7 @@ void LMPlaceholderView::dragHolder(const Event &event)
     if (canvas.width() <= 0 || canvas.height() <= 0)
         return;
     const QPointF moved = canvasPoint(event) - startLocation();
-    const QPointF c = orgPoint() + QPointF(moved.x() / canvas.width(), -moved.y() / canvas.height());
+    const QPointF c = centreOnCanvas(orgPoint() + QPointF(moved.x() / canvas.width(), -moved.y() / canvas.height()));
     LMHolderEditingDelegate *snapping = editingDelegate();
     if (LMModifierKeys::snapsOff(event.modifierFlags) || !snapping) {
         setPosition(c);
@@ -378,8 +378,15 @@ void LMPlaceholderView::dragHolder(const Event &event)
         const VXPoint3D p = VXPlanePointTo3D(offsets[snap.verticalIndex], c, placement().positionZ() / 2, a, rotation);
         correction.setY(VXUnprojectPoint(p, {0, 1, 0}, snap.target, d, a).y());
     }
-    setPosition(c + correction);
+    setPosition(centreOnCanvas(c + correction));
     snapping->showSnaps(snapPointsForCenter(placement().position()));
+}
+
+QPointF LMPlaceholderView::centreOnCanvas(QPointF centre)
+{
+    // A drag keeps the holder's centre on the canvas, so that a part of it always stays there to
+    // take it back by.
+    return {std::clamp(centre.x(), 0.0, 1.0), std::clamp(centre.y(), 0.0, 1.0)};
 }
 
 void LMPlaceholderView::mouseUp(const Event &event)

@@ -370,6 +370,16 @@ void LMTextholderView::textPanelDidEndEditing(VXTextPanel *)
     m_textPanelHidden = true;
 }
 
+void LMTextholderView::reopenTextPanel()
+{
+    if (!isActive()) {
+        setIsActive(true);
+        return;
+    }
+    m_textPanelOpen = true;
+    updateTextPanel(false);
+}
+
 std::optional<bool> LMTextholderView::textPanelShouldAutohide(VXTextPanel *)
 {
     // The panel stays while the person works in the document window; deactivation closes it.

@@ -87,6 +87,7 @@ public:
     void textWindowDidBecomeKey();
     void textWindowDidResignKey();
     void textPanelDidEndEditing(VXTextPanel *panel) override;
+    void reopenTextPanel() override;
     std::optional<bool> textPanelShouldAutohide(VXTextPanel *panel) override;
     // Turning and resizing hide the panel until the drag ends.
     void rotationViewDidRotateTo(VXRotationView *ring, double degrees, bool inProgress) override;

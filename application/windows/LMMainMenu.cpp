@@ -1,9 +1,11 @@
 #include "application/windows/LMMainMenu.h"
 
+#include "application/holders/LMTextholderView.h"
 #include "application/windows/LMDocument.h"
 #include "application/windows/LMDocumentController.h"
 #include "application/windows/LMMenuAccessKeys.h"
 #include "application/windows/LMMenuKeysFirst.h"
+#include "application/windows/LMThemeController.h"
 #include "application/editing/LMMenuCommand.h"
 
 #include "library/panels/VXTextPanel.h"
@@ -15,6 +17,7 @@
 #include "platform/foundation/UndoManager.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
@@ -110,8 +113,15 @@ void install(QMainWindow *window)
     if (auto *effects = bar->findChild<QMenu *>(QStringLiteral("effectMenu")))
         LMDocumentController::fillEffectMenu(effects);
     // The text panel's entries validate themselves after the menu's own validation below.
-    if (auto *text = bar->findChild<QMenu *>(QStringLiteral("textMenu")))
-        VXTextPanel::sharedTextPanel().integrateIntoMenu(text);
+    if (auto *text = bar->findChild<QMenu *>(QStringLiteral("textMenu"))) {
+        VXTextPanel &panel = VXTextPanel::sharedTextPanel();
+        panel.integrateIntoMenu(text);
+        panel.setSelectedTextFinder([]() -> VXTextPanelDelegate * {
+            auto *document = dynamic_cast<LMDocument *>(documentOfWindow(QApplication::activeWindow()));
+            LMThemeController *theme = document ? document->theme() : nullptr;
+            return theme ? dynamic_cast<LMTextholderView *>(theme->selectedHolder()) : nullptr;
+        });
+    }
     for (QMenu *menu : bar->findChildren<QMenu *>()) {
         QObject::connect(menu, &QMenu::aboutToShow, window, [menu, window] {
             validate(menu, window);

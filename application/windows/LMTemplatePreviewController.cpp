@@ -7,6 +7,7 @@
 #include "library/foundation/ImageLoading.h"
 #include "library/foundation/VXBundleManager.h"
 #include "library/resources/LocalizedText.h"
+#include "Tessarine/controls/VXFocusRing.h"
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/controls/ContainerClasses.h"
 #include "platform/foundation/Bundle.h"
@@ -159,6 +160,8 @@ void LMTemplatePreviewController::viewDidLoad()
     m_imageListLabel = outlet<QLabel>(QStringLiteral("imageListLabel"));
     m_imageListBackground = outlet<QWidget>(QStringLiteral("imageListBackground"));
     if (m_scrollView) {
+        // A stop of the Tab key: it shows when it has the keyboard.
+        Tessarine::VXFocusRing::insideBounds(*m_scrollView);
         connect(m_scrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { viewDidScroll(); });
         connect(m_scrollView->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { viewDidScroll(); });
         m_scrollView->installEventFilter(this);

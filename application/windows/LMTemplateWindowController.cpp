@@ -12,7 +12,9 @@
 #include "library/resources/BundleImageLookup.h"
 #include "library/resources/LocalizedText.h"
 #include "library/views/VXAnimator.h"
+#include "Tessarine/controls/VXFocusRing.h"
 #include "platform/appkit/DocumentController.h"
+#include "platform/controls/ReturnPresses.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
@@ -145,9 +147,16 @@ void LMTemplateWindowController::windowDidLoad()
     }
     m_grid->refreshLayout(VXGridViewController::LayoutRefresh::AtOnce);
     m_grid->setScrollPosition(0);
-    // The window opens with the keys on the grid: arrows choose, Return opens.
-    if (m_grid->scrollView())
+    // The window opens with the keys on the grid: arrows choose, Return opens. The grid and the
+    // button show when they have the keyboard, and Return presses the button as Space does.
+    if (m_grid->scrollView()) {
+        Tessarine::VXFocusRing::insideBounds(*m_grid->scrollView());
         m_grid->scrollView()->setFocus(Qt::OtherFocusReason);
+    }
+    if (m_openButton) {
+        Tessarine::VXFocusRing::insideBounds(*m_openButton);
+        new platform::controls::ReturnPresses(*m_openButton);
+    }
     if (window) {
         auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
         connect(escape, &QShortcut::activated, this, &LMTemplateWindowController::dismissRequested);

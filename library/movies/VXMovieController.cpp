@@ -8,7 +8,10 @@
 #include "library/views/VXAlphaFade.h"
 #include "library/views/VXHoverSupportView.h"
 
+#include "platform/appkit/KeyboardReturn.h"
+
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAudioOutput>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -18,6 +21,7 @@
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QMenu>
+#include <QShortcut>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -516,6 +520,7 @@ void VXMovieController::toggleFullscreen()
     QWidget *content = view();
     if (!content)
         return;
+    QWidget *keyboard = QApplication::focusWidget();
     // The view moves into a window of its own that fills the screen, and back into its place.
     auto *window = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -524,7 +529,11 @@ void VXMovieController::toggleFullscreen()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);
     m_fullScreenWindow = window;
+    // Escape leaves full screen as the button does, and the keyboard goes back where it was.
+    auto *leave = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    connect(leave, &QShortcut::activated, this, &VXMovieController::cancelFullscreen);
     window->showFullScreen();
+    platform::appkit::KeyboardReturn::takeKeyboard(*window, keyboard);
     if (auto *button = outlet<QAbstractButton>(QStringLiteral("fullscreenButton"))) {
         button->setCheckable(true);
         button->setChecked(true);

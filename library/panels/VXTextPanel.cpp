@@ -8,6 +8,7 @@
 #include "library/panels/VXTextPanelDelegate.h"
 #include "library/resources/LocalizedText.h"
 #include "library/views/VXPointingView.h"
+#include "Tessarine/controls/VXFocusRing.h"
 
 #include "platform/animation/Layer.h"
 #include "platform/appkit/AttributedString.h"
@@ -199,8 +200,11 @@ void VXTextPanel::loadView()
         connect(field, &QTextEdit::textChanged, this, &VXTextPanel::controlTextDidChange);
     }
     if (platform::controls::TableView *table = fontTable()) {
-        if (auto *scroll = qobject_cast<platform::controls::ScrollView *>(part("fontScrollView")))
+        auto *scroll = qobject_cast<platform::controls::ScrollView *>(part("fontScrollView"));
+        if (scroll)
             scroll->setDocumentView(table);
+        // The list with the keyboard is ringed where its view shows it.
+        Tessarine::VXFocusRing::insideBounds(*table, scroll);
         table->setRowHeight(28);
         // The callout is dark in either appearance.
         QPalette palette = table->palette();
@@ -247,7 +251,10 @@ void VXTextPanel::integrateIntoMenu(QMenu *menu)
         QAction *action = into->addAction(QVXExtension::localizedForTable(key, menuTable));
         action->setProperty(tagProperty, tag);
         action->setProperty(actionProperty, true);
-        connect(action, &QAction::triggered, this, [this, action, slot] { (this->*slot)(action); });
+        connect(action, &QAction::triggered, this, [this, action, slot] {
+            reopenForSelectedText();
+            (this->*slot)(action);
+        });
         m_menuItems << action;
         return action;
     };
@@ -263,7 +270,10 @@ void VXTextPanel::integrateIntoMenu(QMenu *menu)
     for (int index = 0; index < fonts.size(); ++index) {
         QAction *action = fontMenu->addAction(fonts[index]);
         action->setProperty(tagProperty, index);
-        connect(action, &QAction::triggered, this, [this, action] { selectFont(action); });
+        connect(action, &QAction::triggered, this, [this, action] {
+            reopenForSelectedText();
+            selectFont(action);
+        });
         m_menuItems << action;
     }
     item(menu, QStringLiteral("Pick Text Color"), &VXTextPanel::showColorPicker);
@@ -284,7 +294,15 @@ bool VXTextPanel::validateMenuItem(QAction *item)
     if (item && item->property(settingsItemProperty).toBool())
         item->setText(QVXExtension::localizedForTable(
             m_showsFontList ? QStringLiteral("Hide Text Settings") : QStringLiteral("Show Text Settings"), menuTable));
-    return isVisible();
+    return isVisible() || (m_selectedTextFinder && m_selectedTextFinder());
+}
+
+void VXTextPanel::reopenForSelectedText()
+{
+    if (isVisible() || !m_selectedTextFinder)
+        return;
+    if (VXTextPanelDelegate *text = m_selectedTextFinder())
+        text->reopenTextPanel();
 }
 
 // --- Showing and closing ---

@@ -14,10 +14,12 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class QAction;
 class QMenu;
+class VXTextPanelDelegate;
 namespace platform::appkit {
 class AttributedString;
 class ValueBinding;
@@ -56,7 +58,10 @@ public:
 
     // Appends the panel's entries (alignment, fonts, colour, settings) to the menu.
     void integrateIntoMenu(QMenu *menu);
-    // Enabled exactly while the panel is visible; retitles the settings entry.
+    // The text the person has selected in the window in front, if any: with the panel closed, the
+    // entries stay enabled for it and open its panel again before they act.
+    void setSelectedTextFinder(std::function<VXTextPanelDelegate *()> finder) { m_selectedTextFinder = std::move(finder); }
+    // Enabled while the panel is visible or a text is selected; retitles the settings entry.
     bool validateMenuItem(QAction *item);
 
     // The point is in the window's own coordinates (top left origin).
@@ -122,6 +127,8 @@ protected:
     void loadView() override;
 
 private:
+    // A menu entry chosen while the panel is closed opens it again for the selected text.
+    void reopenForSelectedText();
     int numberOfRows(const platform::controls::TableView &table) const override;
     QVariant objectValue(const platform::controls::TableView &table, int row) const override;
     void selectionDidChange(platform::controls::TableView &table) override;
@@ -154,6 +161,7 @@ private:
     QPointer<QObject> m_delegate;
     QList<QPointer<platform::appkit::ValueBinding>> m_bindings;
     QList<QPointer<QAction>> m_menuItems;
+    std::function<VXTextPanelDelegate *()> m_selectedTextFinder;
     platform::foundation::ObserverToken m_resignObserver;
     QList<platform::foundation::ObserverToken> m_focusObservers;
     bool m_choosingFont = false;

@@ -25,6 +25,9 @@ public:
     virtual void setTextPanelAlignment(int alignment) = 0;
     // Sent first when the panel closes.
     virtual void textPanelDidEndEditing(VXTextPanel *panel) {}
+    // Asked by an entry of the Text menu chosen while the panel is closed and this text is
+    // selected: opens the panel again for it.
+    virtual void reopenTextPanel() {}
     // Asked when the panel stops being key: false keeps it open; no answer closes it.
     virtual std::optional<bool> textPanelShouldAutohide(VXTextPanel *panel) { return std::nullopt; }
 };

@@ -1,5 +1,6 @@
 #include "platform/appkit/ColourPanel.h"
 
+#include "platform/appkit/KeyboardReturn.h"
 #include "platform/imaging/QColorBridge.h"
 
 namespace platform::appkit::ColourPanel {
@@ -30,7 +31,8 @@ void orderFront(const QColor &colour)
     QColorDialog &panel = shared();
     panel.setCurrentColor(colour);
     panel.show();
-    panel.raise();
+    // A panel of its own, not a child of the window it serves: it asks for the keyboard itself.
+    KeyboardReturn::takeKeyboard(panel);
 }
 
 void orderFront(const foundation::Color &colour)

@@ -486,6 +486,69 @@ TEST_F(TextPopoverKeysTest, SpacePressesThePopoversControlTabHasComeTo)
     EXPECT_TRUE(testsupport::spinEventLoopUntil([this] { return !popover.isVisible(); }));
 }
 
+// The colour panel takes the keyboard as it opens, from the popover's colour well and from
+// Text › Pick Text Color, without a click on it: Escape typed at once puts the panel away, not
+// the popover behind it, and the keyboard goes back to the control it came from.
+TEST_F(TextPopoverKeysTest, TheColourPanelTakesTheKeyboardAndGivesItBack)
+{
+    openPopover();
+    showFontList(false);
+    platform::controls::ColorWell *well = popover.colorWell();
+    auto *textMenu = window->menuBar()->findChild<QMenu *>(QStringLiteral("textMenu"));
+    ASSERT_TRUE(well && textMenu);
+    QColorDialog &colours = platform::appkit::ColourPanel::shared();
+    struct Case {
+        const char *what;
+        std::function<void()> open;
+        // The control the keyboard comes from: the one that has it, unless the opening click
+        // gives it to another first.
+        QWidget *clicked;
+    };
+    const Case cases[] = {
+        {"a click on the colour well", [well] { ASSERT_TRUE(clickVisible(well)); }, well},
+        {"Text › Pick Text Color",
+         [this, textMenu] { chooseFromMenu(window, QStringLiteral("textMenu"), itemTitled(textMenu, QStringLiteral("Pick Text Color"))); },
+         nullptr},
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.what);
+        ASSERT_TRUE(popover.isVisible());
+        QWidget *cameFrom = each.clicked ? each.clicked : QApplication::focusWidget();
+        ASSERT_TRUE(cameFrom && popover.view()->isAncestorOf(cameFrom));
+        each.open();
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([&colours] { return colours.isVisible(); }));
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([&colours] { return colours.isActiveWindow(); }))
+            << "the colour panel opens without the keyboard, which stays in " << describedWidget(QApplication::activeWindow()).toStdString();
+        settleEvents(2);
+        QWidget *keyboard = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        ASSERT_TRUE(keyboard);
+        QTest::keyClick(keyboard, Qt::Key_Escape);
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([&colours] { return !colours.isVisible(); })) << "Escape leaves the colour panel open";
+        settleEvents(2);
+        EXPECT_TRUE(popover.isVisible()) << "Escape reached the popover behind the colour panel";
+        EXPECT_TRUE(testsupport::spinEventLoopUntil(
+            [cameFrom] { return cameFrom->window()->isActiveWindow() && QApplication::focusWidget() == cameFrom; }))
+            << "the keyboard went to " << describedWidget(QApplication::focusWidget()).toStdString();
+    }
+}
+
+// The font list shows by a ring where its view shows it when Tab brings the keyboard to it.
+TEST_F(TextPopoverKeysTest, TheFontListWithTheKeyboardShowsIt)
+{
+    openPopover();
+    showFontList(true);
+    QWidget *fonts = popover.fontTable();
+    auto *shown = popover.view()->findChild<QWidget *>(QStringLiteral("fontScrollView"));
+    ASSERT_TRUE(fonts && shown);
+    QWidget *panel = shown->window();
+    const auto drawn = [panel, shown] { return panel->grab(QRect(shown->mapTo(panel, QPoint()), shown->size())).toImage(); };
+    ASSERT_NE(QApplication::focusWidget(), fonts);
+    const QImage withoutKeyboard = drawn();
+    ASSERT_TRUE(tabInto(fonts));
+    settleEvents(2);
+    EXPECT_NE(drawn(), withoutKeyboard) << "the font list looks the same with the keyboard and without";
+}
+
 // Add Effect's picker walked by Tab and Shift+Tab as a person walks a menu: every effect in the
 // menu's order, each in sight as it is reached, round and back; Escape then puts the picker away
 // with nothing added.

@@ -9,6 +9,7 @@
 #include "application/windows/LMTemplatePreviewController.h"
 #include "application/windows/LMTemplateWindowController.h"
 
+#include "Tessarine/controls/VXFocusRing.h"
 #include "library/browsers/VXGridItem.h"
 #include "library/browsers/VXGridViewController.h"
 #include "library/browsers/VXImageView.h"
@@ -21,6 +22,7 @@
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QMainWindow>
@@ -36,6 +38,22 @@ namespace {
 class DocumentControllerStartTest : public DocumentControllerFixture {
 protected:
     LMTemplateWindowController *chooser() { return controller->templateWindowController(); }
+    // The program started: its chooser shown and the active window, as a person finds it.
+    QWidget *launchedChooser()
+    {
+        controller->finishLaunching({});
+        return activeChooser();
+    }
+    // The chooser, once shown, made the active window.
+    QWidget *activeChooser()
+    {
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([this] { return chooser()->isVisible(); }));
+        QWidget *window = chooser()->window();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        settleEvents();
+        return window;
+    }
 
     // The key pressed with Ctrl in the window, once it is the active one.
     static void pressWithControl(QWidget *window, Qt::Key key)
@@ -228,12 +246,8 @@ TEST_F(DocumentControllerStartTest, TheEffectsMenuListsTheCatalogueInOrderWithTa
 // over an open document, and leaves it when it is the program's only window.
 TEST_F(DocumentControllerStartTest, TheChooserIsUsedByKeysAlone)
 {
-    controller->finishLaunching({});
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return chooser()->isVisible(); }));
-    QWidget *window = chooser()->window();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    settleEvents();
+    QWidget *window = launchedChooser();
+    ASSERT_TRUE(window && window->isActiveWindow());
     VXGridViewController *grid = chooser()->gridViewController();
     ASSERT_TRUE(grid && grid->scrollView());
     EXPECT_EQ(QApplication::focusWidget(), grid->scrollView());
@@ -296,6 +310,48 @@ TEST_F(DocumentControllerStartTest, TheChooserIsUsedByKeysAlone)
     press(Qt::Key_Escape);
     EXPECT_FALSE(chooser()->isVisible());
     EXPECT_EQ(controller->documents().size(), 1U);
+}
+
+// The chooser's controls with the keyboard show it by their ring: the grid as the chooser opens,
+// then each control Tab comes to (the chosen template's description, the Open button); Return
+// there opens the chosen template, as on the grid.
+TEST_F(DocumentControllerStartTest, TheChoosersControlWithTheKeyboardShowsItAndReturnOpensTheChoice)
+{
+    controller->finishLaunching({});
+    for (const int tabs : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << tabs << " Tab");
+        QWidget *window = activeChooser();
+        ASSERT_TRUE(window && window->isActiveWindow());
+        QWidget *grid = chooser()->gridViewController()->scrollView();
+        ASSERT_TRUE(grid);
+        grid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(grid, Qt::Key_Right);
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return chooser()->hasSelection(); }));
+        settleEvents(3);
+        // The control as the window draws it, with what lies over it.
+        const auto drawn = [window](QWidget *control) {
+            return window->grab(QRect(control->mapTo(window, QPoint()), control->size())).toImage();
+        };
+        QImage before = drawn(grid);
+        for (int tab = 0; tab < tabs; ++tab) {
+            QWidget *left = QApplication::focusWidget();
+            QTest::keyClick(left, Qt::Key_Tab);
+            settleEvents(3);
+            QWidget *next = QApplication::focusWidget();
+            ASSERT_TRUE(next && next != left && window->isAncestorOf(next)) << describedWidget(next).toStdString();
+            const auto *ring = next->findChild<Tessarine::VXFocusRing *>(QString(), Qt::FindDirectChildrenOnly);
+            EXPECT_TRUE(ring && ring->shownSurface()) << describedWidget(next).toStdString() << " shows no ring";
+            EXPECT_NE(drawn(left), before) << describedWidget(left).toStdString() << " looks the same with the keyboard and without";
+            before = drawn(next);
+        }
+        const QString reached = describedWidget(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return onlyDocument() != nullptr; }))
+            << "Return on " << reached.toStdString() << " opens nothing";
+        EXPECT_FALSE(chooser()->isVisible());
+        // Closed again, which brings the chooser back for the next round.
+        closeFirstByKey();
+    }
 }
 
 // The chooser holds its pictures no larger than it draws them: each template's and recent

@@ -91,14 +91,6 @@ QAction *itemNamed(QMainWindow *window, const QString &name)
     return window->menuBar()->findChild<QAction *>(name);
 }
 
-QAction *itemTitled(QMenu *menu, const QString &title)
-{
-    for (QAction *item : menu->actions())
-        if (shownTitle(item) == title)
-            return item;
-    return nullptr;
-}
-
 // Opens the menu by its title in the bar, then the submenu by its item, and clicks the item in
 // it.
 void chooseFromSubmenu(QMainWindow *window, const QString &menuName, const QString &submenuTitle, const QString &title)
@@ -515,6 +507,41 @@ TEST_F(HelpMenusTest, TextMenuActsOnTheEditedText)
     EXPECT_TRUE(testsupport::spinEventLoopUntil([before] { return VXTextPanel::sharedTextPanel().showsFontList() != before; }));
 }
 
+// A text still selected after Escape put its panel away: the Text menu's entries stay enabled and
+// act on it, its panel coming back.
+TEST_F(HelpMenusTest, TextMenuActsOnTheSelectedTextWithItsPanelPutAway)
+{
+    QMainWindow *window = openBlankDocument();
+    ASSERT_TRUE(window);
+    auto *textMenu = window->menuBar()->findChild<QMenu *>(QStringLiteral("textMenu"));
+    auto *addText = window->findChild<QWidget *>(QStringLiteral("addTextButton"));
+    ASSERT_TRUE(textMenu && addText);
+    EXPECT_TRUE(clickVisible(addText));
+    VXTextPanel &panel = VXTextPanel::sharedTextPanel();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&panel] { return panel.isVisible(); }));
+    settleEvents();
+    LMThemeController *theme = onlyDocument()->theme();
+    auto *text = dynamic_cast<LMTextholderView *>(theme->holders().back().get());
+    ASSERT_TRUE(text);
+    for (int press = 0; press < 2 && panel.isVisible(); ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        settleEvents(2);
+    }
+    ASSERT_FALSE(panel.isVisible());
+    ASSERT_EQ(theme->selectedHolder(), text) << "Escape let the text go";
+    window->activateWindow();
+    settleEvents();
+    for (const QString &title : {QStringLiteral("Alignment"), QStringLiteral("Pick Text Color"), QStringLiteral("Show Text Settings")})
+        EXPECT_TRUE(seenInMenu(window, QStringLiteral("textMenu"), itemTitled(textMenu, title)).enabled) << title.toStdString();
+    const int alignment = text->textPanelAlignment() == VXTextPanelDelegate::rightAlignment ? VXTextPanelDelegate::leftAlignment
+                                                                                          : VXTextPanelDelegate::rightAlignment;
+    chooseFromSubmenu(window, QStringLiteral("textMenu"), QStringLiteral("Alignment"),
+                      alignment == VXTextPanelDelegate::rightAlignment ? QStringLiteral("Right") : QStringLiteral("Left"));
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([text, alignment] { return text->textPanelAlignment() == alignment; }));
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([&panel, text] { return panel.isVisible() && panel.delegate() == text; }))
+        << "the text's panel did not come back";
+}
+
 // A fresh start: the tips first, without the chooser; Get Started brings the chooser and closes
 // the tips. Turned off, the chooser alone.
 TEST_F(HelpMenusTest, TipsAtLaunchComeBeforeTheChooser)
@@ -592,6 +619,45 @@ TEST_F(HelpMenusTest, TipsMovieShowsItsFirstPictureAndTemplatesRenderAfterItPlay
             return !picture->renderer().isBusy() && showsSomething(picture->imageLayer()->contents());
         })) << "a picture holder rendered blank";
     EXPECT_FALSE(log.contains(QStringLiteral("OpenGL context"))) << log.lines().join(QLatin1Char('\n')).toStdString();
+}
+
+// F1 from a document brings the tips; Play, then Full Screen shows the tip's movie on the whole
+// screen with the keyboard, and Escape leaves full screen, the tips still open and the keyboard
+// back on the Full Screen button.
+TEST_F(HelpMenusTest, EscapeLeavesTheTipMoviesFullScreen)
+{
+    QMainWindow *window = openBlankDocument();
+    ASSERT_TRUE(window);
+    QTest::keyClick(window, Qt::Key_F1);
+    VXInformationCatalog &catalog = VXInformationCatalog::sharedInformationCatalog();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil(
+        [&catalog] { return catalog.isVisible() && catalog.currentPanel() && catalog.currentPanel()->movieController(); }))
+        << "F1 brings no tip with a movie";
+    QWidget *tips = catalog.window();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([tips] { return tips->isActiveWindow(); }));
+    settleEvents();
+    VXMovieController *movie = catalog.currentPanel()->movieController();
+    auto *play = movie->view()->findChild<QAbstractButton *>(QStringLiteral("playButton"));
+    auto *fullScreen = movie->view()->findChild<QAbstractButton *>(QStringLiteral("fullscreenButton"));
+    ASSERT_TRUE(play && fullScreen);
+    ASSERT_TRUE(clickVisible(play));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([movie] { return movie->isPlaying(); }));
+    ASSERT_TRUE(clickVisible(fullScreen));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([movie] { return movie->isFullScreen(); }));
+    QWidget *screen = movie->view()->window();
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([screen] { return screen->isActiveWindow(); }))
+        << "the full screen movie has not the keyboard, " << describedWidget(QApplication::activeWindow()).toStdString() << " has";
+    settleEvents(2);
+
+    QWidget *keyboard = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    ASSERT_TRUE(keyboard);
+    QTest::keyClick(keyboard, Qt::Key_Escape);
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([movie] { return !movie->isFullScreen(); })) << "Escape leaves the movie full screen";
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([tips, fullScreen] {
+        return tips->isActiveWindow() && QApplication::focusWidget() == fullScreen;
+    })) << "the keyboard went to " << describedWidget(QApplication::focusWidget()).toStdString();
+    EXPECT_TRUE(catalog.isVisible()) << "Escape put the tips away too";
+    EXPECT_FALSE(fullScreen->isChecked());
 }
 
 // The Export tip's button opens the export panel of the document in front.

@@ -38,6 +38,50 @@ protected:
 
 }  // namespace
 
+// A holder dragged far past the canvas's edge, with snapping and without (Ctrl), stops with its
+// centre on the canvas: the part left there takes it back by a drag.
+TEST_F(HolderWindowEditingTest, AHolderDraggedFarOffTheCanvasKeepsAPartOnItToTakeItBackBy)
+{
+    LMCanvasView *canvas = theme->canvasView();
+    const QSize size = canvas->size();
+    struct Case {
+        const char *what;
+        QPoint by;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"right and down, snapping", QPoint(3 * size.width(), 3 * size.height()), {}},
+        {"left and up, without snapping", QPoint(-3 * size.width(), -3 * size.height()), Qt::ControlModifier},
+    };
+    clickOnCanvas(holder);
+    ASSERT_TRUE(holder->isActive());
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.what);
+        // Pressed left of the ring in the middle, past the double-click interval after the last click.
+        const QPoint from = holder->mapTo(canvas, holder->rect().center() - QPoint(holder->width() / 4, 0));
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        ASSERT_TRUE(dragVisible(canvas, from, from + each.by, 6, each.modifiers));
+        settleEvents();
+        const QPointF centre = holder->position();
+        EXPECT_TRUE(centre.x() >= 0 && centre.x() <= 1 && centre.y() >= 0 && centre.y() <= 1)
+            << "the holder's centre stopped at " << centre.x() << ", " << centre.y() << " of the canvas";
+        // What is left of it on the canvas, dragged towards the middle, brings it back: pressed
+        // half way from its middle (and its ring) to its corner that lies on the canvas.
+        const QRect onCanvas = QRect(holder->mapTo(canvas, QPoint()), holder->rect().size()).intersected(canvas->rect());
+        ASSERT_FALSE(onCanvas.isEmpty()) << "nothing of the holder is left on the canvas";
+        const QPoint middle = holder->mapTo(canvas, holder->rect().center());
+        const QPoint inwards(middle.x() < canvas->width() / 2 ? 1 : -1, middle.y() < canvas->height() / 2 ? 1 : -1);
+        const QPoint grip = middle + QPoint(inwards.x() * holder->width() / 4, inwards.y() * holder->height() / 4);
+        ASSERT_TRUE(onCanvas.contains(grip));
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        ASSERT_TRUE(dragVisible(canvas, grip, grip + (canvas->rect().center() - grip) / 2, 4, Qt::ControlModifier));
+        settleEvents();
+        EXPECT_LT(std::hypot(holder->position().x() - 0.5, holder->position().y() - 0.5),
+                  std::hypot(centre.x() - 0.5, centre.y() - 0.5))
+            << "the part left on the canvas does not take the holder back";
+    }
+}
+
 TEST_F(HolderWindowEditingTest, WithEditPictureInHolderADragAnywhereButTheCornersMovesThePicture)
 {
     clickOnCanvas(holder);

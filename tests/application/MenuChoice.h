@@ -26,6 +26,15 @@ inline QString shownTitle(const QAction *item)
     return shown;
 }
 
+// The menu's item of that title as the menu shows it, or null.
+inline QAction *itemTitled(QMenu *menu, const QString &title)
+{
+    for (QAction *item : menu->actions())
+        if (shownTitle(item) == title)
+            return item;
+    return nullptr;
+}
+
 // Chooses the item as the person does: a click on the menu's title in the window's menu bar,
 // then a click on the item.
 inline void chooseFromMenu(QMainWindow *window, const QString &menuName, QAction *item)

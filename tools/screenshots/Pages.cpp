@@ -85,6 +85,7 @@ QWidget *focusRingStepper();
 QWidget *colourPickerSwatches();
 QWidget *profileWellPopover();
 QWidget *templateChooser();
+QWidget *templateChooserKeyboardOnOpen();
 QWidget *exportPanelDisk();
 QWidget *exportPanelSharing();
 QWidget *webSearchWindow();
@@ -191,6 +192,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("colour-picker-forty-swatches"), &colourPickerSwatches},
         {QStringLiteral("colour-well-popover"), &profileWellPopover},
         {QStringLiteral("template-chooser"), &templateChooser},
+        {QStringLiteral("template-chooser-keyboard-on-open"), &templateChooserKeyboardOnOpen},
         {QStringLiteral("export-panel"), &exportPanelDisk},
         {QStringLiteral("export-panel-sharing"), &exportPanelSharing},
         {QStringLiteral("framework-views"), &frameworkViews},

@@ -79,28 +79,9 @@ cleanup() {
     remove_work_folder "$work"
 }
 trap cleanup EXIT
-# The window manager up (a loaded machine can take its time) before any window is opened; one
-# that ended without a word is started once more.
-# Only a window id counts: before the manager has set the property, xprop answers "no such atom
-# on any window", which holds the word too.
-window_manager_up() {
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #'
-}
-for attempt in 1 2; do
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    openbox_pid=$!
-    for _ in $(seq 600); do
-        window_manager_up && break
-        kill -0 "$openbox_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    window_manager_up && break
-    echo "the window manager did not start (attempt $attempt, $(kill -0 "$openbox_pid" 2>/dev/null && echo running || echo ended)):"
-    cat "$work/openbox.log"
-    kill "$openbox_pid" 2>/dev/null
-    wait "$openbox_pid" 2>/dev/null
-done
-window_manager_up || exit 1
+# The window manager up before any window is opened.
+. "$(dirname "${BASH_SOURCE[0]}")/../../support/window_manager.sh"
+start_window_manager "$work/openbox.log" || exit 1
 
 # The ids of the visible windows whose title matches PATTERN. xdotool ends at the first X error,
 # which a window closing while it reads the titles gives, so an empty answer is asked again.

@@ -1,6 +1,6 @@
 // The template chooser: the shipped templates in the grid, the blank 3:2 template selected and
 // previewed (picture, title, ratio, description, holder list with its check mark) and two recent
-// documents piled beside it.
+// documents piled beside it; once more with the keyboard on the Open button, which shows its ring.
 #include "application/windows/LMDocumentController.h"
 #include "application/windows/LMTemplatePreviewController.h"
 #include "application/windows/LMTemplateWindowController.h"
@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -64,5 +65,19 @@ QWidget *templateChooser()
         QCoreApplication::processEvents();
         QThread::msleep(10);
     }
+    return window;
+}
+
+QWidget *templateChooserKeyboardOnOpen()
+{
+    QWidget *window = templateChooser();
+    auto *open = window ? window->findChild<QWidget *>(QStringLiteral("openButton")) : nullptr;
+    if (!open)
+        return window;
+    // Once the page is shown, as the Tab key from the grid would.
+    QTimer::singleShot(0, open, [open] {
+        open->window()->activateWindow();
+        open->setFocus(Qt::TabFocusReason);
+    });
     return window;
 }
