@@ -384,7 +384,7 @@ std::optional<QString> Document::askForSaveLocation()
 
 void Document::present(const DocumentError &error)
 {
-    DocumentPresenter::current().presentUnlessCancelled(error, window());
+    DocumentPresenter::current().presentUnlessCancelled(error.ofDocument(displayName()), window());
 }
 
 Document::SaveCompletion Document::presentingErrors()
