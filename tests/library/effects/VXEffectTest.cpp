@@ -353,7 +353,7 @@ TEST(EffectUndo, ASettingChangeIsUndoneAndRedone)
     undo.beginUndoGrouping();
     effect->setValue(QStringLiteral("inputAmount"), 0.3);
     undo.endUndoGrouping();
-    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Offset inputAmount"));
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Offset Amount"));
     EXPECT_EQ(holder.received.extent().x(), 30);
 
     undo.undo();
