@@ -9,6 +9,7 @@
 #include "application/holders/LMTextholderModel.h"
 
 #include "library/foundation/VXBundleManager.h"
+#include "library/foundation/VXCachedImage.h"
 #include "library/foundation/VXTempCleaner.h"
 #include "library/resources/LocalizedText.h"
 #include "library/resources/ResourceIdentifier.h"
@@ -104,6 +105,48 @@ QPointF LMThemeController::placeBesideForCopy(QPointF place) const
     return {place.x() + 10 / canvas.width(), place.y() - 10 / canvas.height()};
 }
 
+QPointF LMThemeController::placeForPaste(QPointF copied) const
+{
+    // Pasted where a holder already stands (its original, or an earlier paste), the copy steps
+    // aside as a duplicate does, so the person sees that something came: down and right while
+    // that stays on the canvas, then up and left of the original.
+    const auto onCanvas = [](QPointF place) { return place.x() >= 0 && place.x() <= 1 && place.y() >= 0 && place.y() <= 1; };
+    const QPointF step = placeBesideForCopy(copied) - copied;
+    QPointF direction = step;
+    QPointF place = copied;
+    while (holderStandsAt(place)) {
+        QPointF next = place + direction;
+        if (!onCanvas(next) && direction == step) {
+            direction = -step;
+            next = copied + direction;
+        }
+        if (!onCanvas(next))
+            break;
+        place = next;
+    }
+    return place;
+}
+
+bool LMThemeController::keepsSamePictureAs(const QString &name, const QString &file)
+{
+    QFile pasted(file);
+    if (!pasted.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = pasted.readAll();
+    QStringList kept{m_loadBundle + QLatin1Char('/') + name};
+    for (const std::shared_ptr<LMHolder> &holder : m_holders) {
+        QVariantMap resources;
+        descriptionOf(*holder, &resources, false);
+        const auto image = resources.value(name).value<VXCachedImage::Pointer>();
+        if (const std::optional<QString> copy = image ? image->imageURL() : std::nullopt)
+            kept.append(*copy);
+    }
+    return std::any_of(kept.begin(), kept.end(), [&bytes](const QString &path) {
+        QFile picture(path);
+        return picture.size() == bytes.size() && picture.open(QIODevice::ReadOnly) && picture.readAll() == bytes;
+    });
+}
+
 bool LMThemeController::holderStandsAt(QPointF place) const
 {
     return std::any_of(m_models.begin(), m_models.end(), [place](const std::shared_ptr<LMHolderState> &model) {
@@ -168,8 +211,9 @@ void LMThemeController::paste(QObject *)
     // Every theme numbers its person's images from 1, and a package keeps one file per name:
     // a pasted image whose name is taken here gets a new one, its file copied under it.
     const QString name = Values::text(description, QStringLiteral("image.name")).value_or(QString());
+    // The same picture pasted again keeps its name, so that the package stores it once.
     if (QVXExtension::resourceInfo(name).type == userImageType && !name.contains(QLatin1Char('/'))
-        && namesInUse().contains(name)) {
+        && namesInUse().contains(name) && !keepsSamePictureAs(name, copyFolder() + QLatin1Char('/') + name)) {
         const QString renamed = imageNameFor(QStringLiteral("Pasted.") + QFileInfo(name).suffix());
         const QString folder = copyFolder();
         QFile::remove(folder + QLatin1Char('/') + renamed);
@@ -177,14 +221,10 @@ void LMThemeController::paste(QObject *)
             VXTempCleaner::sharedTempCleaner().addFile(folder + QLatin1Char('/') + renamed);
         description.insert(QStringLiteral("image.name"), renamed);
     }
-    // Pasted where a holder already stands (its original, or an earlier paste), the copy steps
-    // aside as a duplicate does, so the person sees that something came.
     const std::optional<double> x = Values::number(description, QStringLiteral("location.x"));
     const std::optional<double> y = Values::number(description, QStringLiteral("location.y"));
     if (x && y) {
-        QPointF place(*x, *y);
-        while (holderStandsAt(place))
-            place = placeBesideForCopy(place);
+        const QPointF place = placeForPaste(QPointF(*x, *y));
         description.insert(QStringLiteral("location.x"), place.x());
         description.insert(QStringLiteral("location.y"), place.y());
     }
