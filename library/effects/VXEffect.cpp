@@ -340,7 +340,9 @@ void VXEffect::setEnabled(bool enabled)
     if (enabled == m_enabled)
         return;
     if (registerUndo(QStringLiteral("enabled"), m_enabled) && m_undoManager) {
-        const QString verb = QVXExtension::localizedForTable(enabled ? QStringLiteral("Enable") : QStringLiteral("Disable"),
+        // Registered while undoing, the step is the redo, which switches the effect back to how it is now.
+        const bool switchedOn = m_undoManager->isUndoing() ? m_enabled : enabled;
+        const QString verb = QVXExtension::localizedForTable(switchedOn ? QStringLiteral("Enable") : QStringLiteral("Disable"),
                                                              effectSettingsTable);
         m_undoManager->setActionName(QStringLiteral("%1 %2").arg(verb, QVXExtension::localized(m_displayName)));
     }

@@ -464,7 +464,9 @@ bool VXBundleManager::writeBundleToURL(const QString &givenPath, const QVariantM
     if (!write.failure())
         write.putInPlace(replacement);
     if (const std::optional<QString> problem = write.failure()) {
-        setError(error, *problem);
+        // The new version is written in a hidden folder the person never sees: what failed there
+        // failed in the package.
+        setError(error, QString(*problem).replace(replacement.newVersionPath(), packagePath));
         return false;
     }
     return true;

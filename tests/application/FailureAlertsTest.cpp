@@ -90,8 +90,7 @@ TEST_F(FailureAlertsTest, AFolderDroppedOntoAHolderIsToldToBeAFolder)
     ASSERT_TRUE(QDir().mkpath(pictures));
     dropOnto(holder, pictures);
     ASSERT_EQ(alerts.size(), 1);
-    EXPECT_TRUE(alerts.front().contains(QStringLiteral("Pictures: It is a folder, not a picture."))) << alerts.front().toStdString();
-    EXPECT_FALSE(alerts.front().contains(QStringLiteral("not allowed"))) << alerts.front().toStdString();
+    EXPECT_EQ(alerts.front(), QStringLiteral("It is a folder, not a picture."));
 }
 
 // A package whose description is damaged, opened through File › Open…: the alert names it.

@@ -74,6 +74,8 @@ TEST_F(UndoStepNamesTest, EditUndoAndRedoNameEachStepAsItsControlDoes)
              ASSERT_TRUE(row && row->enabledBox());
              ASSERT_TRUE(clickVisible(row->enabledBox()));
              settleEvents();
+             // Closed again by a click on its title, for the placement's tab to open it anew.
+             clickRow(negative);
          },
          QStringLiteral("Disable Negative")},
         {"the depth typed into its field",

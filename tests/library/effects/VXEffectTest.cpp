@@ -385,6 +385,8 @@ TEST(EffectUndo, EnablingRegistersOnlyRealChanges)
     EXPECT_EQ(undo.undoActionName(), QStringLiteral("Disable Offset"));
     undo.undo();
     EXPECT_TRUE(effect->enabled());
+    // The redo switches it off again, and says so.
+    EXPECT_EQ(undo.redoActionName(), QStringLiteral("Disable Offset"));
 }
 
 TEST(EffectUndo, EachDragOfASettingIsOneStep)
