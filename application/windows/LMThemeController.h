@@ -338,8 +338,8 @@ private:
     // Where a holder copied at the place is pasted: stepped aside from the holders standing
     // there, its centre kept on the canvas.
     QPointF placeForPaste(QPointF copied) const;
-    // Whether the picture this theme keeps under the name has the same bytes as the file.
-    bool keepsSamePictureAs(const QString &name, const QString &file);
+    // The name under which this theme keeps a picture of the same bytes as the file, if any.
+    std::optional<QString> nameOfSamePicture(const QString &file);
     QVariantMap descriptionForCopy(LMHolder *holder) const;
     // A holder made from the description, inserted at the row as one undoable step.
     LMHolder *insertNewHolder(const QVariantMap &description, const QString &bundle, qsizetype row);

@@ -127,24 +127,29 @@ QPointF LMThemeController::placeForPaste(QPointF copied) const
     return place;
 }
 
-bool LMThemeController::keepsSamePictureAs(const QString &name, const QString &file)
+std::optional<QString> LMThemeController::nameOfSamePicture(const QString &file)
 {
     QFile pasted(file);
     if (!pasted.open(QIODevice::ReadOnly))
-        return false;
+        return std::nullopt;
     const QByteArray bytes = pasted.readAll();
-    QStringList kept{m_loadBundle + QLatin1Char('/') + name};
+    const auto sameBytes = [&bytes](const QString &path) {
+        QFile picture(path);
+        return picture.size() == bytes.size() && picture.open(QIODevice::ReadOnly) && picture.readAll() == bytes;
+    };
     for (const std::shared_ptr<LMHolder> &holder : m_holders) {
         QVariantMap resources;
         descriptionOf(*holder, &resources, false);
-        const auto image = resources.value(name).value<VXCachedImage::Pointer>();
-        if (const std::optional<QString> copy = image ? image->imageURL() : std::nullopt)
-            kept.append(*copy);
+        for (auto resource = resources.constBegin(); resource != resources.constEnd(); ++resource) {
+            if (QVXExtension::resourceInfo(resource.key()).type != userImageType)
+                continue;
+            const auto image = resource.value().value<VXCachedImage::Pointer>();
+            const std::optional<QString> copy = image ? image->imageURL() : std::nullopt;
+            if ((copy && sameBytes(*copy)) || sameBytes(m_loadBundle + QLatin1Char('/') + resource.key()))
+                return resource.key();
+        }
     }
-    return std::any_of(kept.begin(), kept.end(), [&bytes](const QString &path) {
-        QFile picture(path);
-        return picture.size() == bytes.size() && picture.open(QIODevice::ReadOnly) && picture.readAll() == bytes;
-    });
+    return std::nullopt;
 }
 
 bool LMThemeController::holderStandsAt(QPointF place) const
@@ -209,17 +214,21 @@ void LMThemeController::paste(QObject *)
     // package's, every value's kind checked and names looked up only in the copy folder.
     QVariantMap description = stored->toMap();
     // Every theme numbers its person's images from 1, and a package keeps one file per name:
-    // a pasted image whose name is taken here gets a new one, its file copied under it.
+    // a pasted image whose name is taken here by another picture gets a new one, its file copied
+    // under it; a picture this theme has already keeps the name it has here, so that the package
+    // stores it once.
     const QString name = Values::text(description, QStringLiteral("image.name")).value_or(QString());
-    // The same picture pasted again keeps its name, so that the package stores it once.
     if (QVXExtension::resourceInfo(name).type == userImageType && !name.contains(QLatin1Char('/'))
-        && namesInUse().contains(name) && !keepsSamePictureAs(name, copyFolder() + QLatin1Char('/') + name)) {
-        const QString renamed = imageNameFor(QStringLiteral("Pasted.") + QFileInfo(name).suffix());
+        && namesInUse().contains(name)) {
         const QString folder = copyFolder();
-        QFile::remove(folder + QLatin1Char('/') + renamed);
-        if (QFile::copy(folder + QLatin1Char('/') + name, folder + QLatin1Char('/') + renamed))
-            VXTempCleaner::sharedTempCleaner().addFile(folder + QLatin1Char('/') + renamed);
-        description.insert(QStringLiteral("image.name"), renamed);
+        const std::optional<QString> same = nameOfSamePicture(folder + QLatin1Char('/') + name);
+        const QString kept = same ? *same : imageNameFor(QStringLiteral("Pasted.") + QFileInfo(name).suffix());
+        if (kept != name) {
+            QFile::remove(folder + QLatin1Char('/') + kept);
+            if (QFile::copy(folder + QLatin1Char('/') + name, folder + QLatin1Char('/') + kept))
+                VXTempCleaner::sharedTempCleaner().addFile(folder + QLatin1Char('/') + kept);
+            description.insert(QStringLiteral("image.name"), kept);
+        }
     }
     const std::optional<double> x = Values::number(description, QStringLiteral("location.x"));
     const std::optional<double> y = Values::number(description, QStringLiteral("location.y"));
