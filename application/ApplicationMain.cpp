@@ -10,6 +10,7 @@
 #include "platform/controls/AccessKeyStyle.h"
 #include "platform/foundation/CrashReport.h"
 #include "platform/foundation/FreedMemory.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/PrivateTemporaryDirectory.h"
 #include "platform/foundation/StateFolder.h"
 #include "platform/foundation/TerminationSignals.h"
@@ -46,6 +47,9 @@ int runQuorvanta(int argc, char **argv)
     case platform::appkit::ApplicationInstance::Start::Owner:
     case platform::appkit::ApplicationInstance::Start::Alone: break;
     }
+    // Copies of the person's photos that a crashed or killed run left behind go now.
+    for (const QString &left : platform::foundation::PrivateTemporaryDirectory::removeFoldersOfEndedRuns())
+        platform::foundation::Log::info(QStringLiteral("Removed the temporary folder %1 of a run that has ended").arg(left));
 
     // Access keys are underlined while Alt is held or the menus have the keyboard.
     QApplication::setStyle(new platform::controls::AccessKeyStyle);

@@ -311,6 +311,10 @@ void LMBasicImageholderView::followPhoto(const LMImageholderModel::Replaced &rep
         registerUndo(QStringLiteral("imageName"), replaced.imageName);
     if (replaced.image && manager)
         registerUndo(QStringLiteral("image"), QVariant::fromValue(replaced.image));
+    // One step for the new picture with all that follows it (category, name), named after the
+    // picture rather than whichever of them came first.
+    if (manager && manager->isUndoRegistrationEnabled() && !manager->isUndoing() && !manager->isRedoing())
+        manager->setActionName(QVXExtension::localized(QStringLiteral("image")));
     if (manager)
         manager->endUndoGrouping();
     showImageTaken();

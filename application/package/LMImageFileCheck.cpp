@@ -25,7 +25,9 @@ std::optional<QString> problem(const QString &path)
     // A named pipe, a device or a socket would stop or never end a reader.
     if (!file.isFile() && !file.isDir())
         return VXLocalizedControlString(QStringLiteral("It is no file but a named pipe, a device or a socket."));
-    if (!file.isFile() || !file.isReadable())
+    if (file.isDir())
+        return VXLocalizedControlString(QStringLiteral("It is a folder, not a picture."));
+    if (!file.isReadable())
         return VXLocalizedControlString(QStringLiteral("You are not allowed to read it."));
     if (file.size() == 0)
         return VXLocalizedControlString(QStringLiteral("The file is empty."));

@@ -335,6 +335,11 @@ private:
     QPointF placeBesideForCopy(QPointF place) const;
     // Whether a placed holder of this theme has its centre at the place.
     bool holderStandsAt(QPointF place) const;
+    // Where a holder copied at the place is pasted: stepped aside from the holders standing
+    // there, its centre kept on the canvas.
+    QPointF placeForPaste(QPointF copied) const;
+    // The name under which this theme keeps a picture of the same bytes as the file, if any.
+    std::optional<QString> nameOfSamePicture(const QString &file);
     QVariantMap descriptionForCopy(LMHolder *holder) const;
     // A holder made from the description, inserted at the row as one undoable step.
     LMHolder *insertNewHolder(const QVariantMap &description, const QString &bundle, qsizetype row);

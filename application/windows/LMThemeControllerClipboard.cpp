@@ -9,6 +9,7 @@
 #include "application/holders/LMTextholderModel.h"
 
 #include "library/foundation/VXBundleManager.h"
+#include "library/foundation/VXCachedImage.h"
 #include "library/foundation/VXTempCleaner.h"
 #include "library/resources/LocalizedText.h"
 #include "library/resources/ResourceIdentifier.h"
@@ -104,6 +105,53 @@ QPointF LMThemeController::placeBesideForCopy(QPointF place) const
     return {place.x() + 10 / canvas.width(), place.y() - 10 / canvas.height()};
 }
 
+QPointF LMThemeController::placeForPaste(QPointF copied) const
+{
+    // Pasted where a holder already stands (its original, or an earlier paste), the copy steps
+    // aside as a duplicate does, so the person sees that something came: down and right while
+    // that stays on the canvas, then up and left of the original.
+    const auto onCanvas = [](QPointF place) { return place.x() >= 0 && place.x() <= 1 && place.y() >= 0 && place.y() <= 1; };
+    const QPointF step = placeBesideForCopy(copied) - copied;
+    QPointF direction = step;
+    QPointF place = copied;
+    while (holderStandsAt(place)) {
+        QPointF next = place + direction;
+        if (!onCanvas(next) && direction == step) {
+            direction = -step;
+            next = copied + direction;
+        }
+        if (!onCanvas(next))
+            break;
+        place = next;
+    }
+    return place;
+}
+
+std::optional<QString> LMThemeController::nameOfSamePicture(const QString &file)
+{
+    QFile pasted(file);
+    if (!pasted.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = pasted.readAll();
+    const auto sameBytes = [&bytes](const QString &path) {
+        QFile picture(path);
+        return picture.size() == bytes.size() && picture.open(QIODevice::ReadOnly) && picture.readAll() == bytes;
+    };
+    for (const std::shared_ptr<LMHolder> &holder : m_holders) {
+        QVariantMap resources;
+        descriptionOf(*holder, &resources, false);
+        for (auto resource = resources.constBegin(); resource != resources.constEnd(); ++resource) {
+            if (QVXExtension::resourceInfo(resource.key()).type != userImageType)
+                continue;
+            const auto image = resource.value().value<VXCachedImage::Pointer>();
+            const std::optional<QString> copy = image ? image->imageURL() : std::nullopt;
+            if ((copy && sameBytes(*copy)) || sameBytes(m_loadBundle + QLatin1Char('/') + resource.key()))
+                return resource.key();
+        }
+    }
+    return std::nullopt;
+}
+
 bool LMThemeController::holderStandsAt(QPointF place) const
 {
     return std::any_of(m_models.begin(), m_models.end(), [place](const std::shared_ptr<LMHolderState> &model) {
@@ -166,25 +214,26 @@ void LMThemeController::paste(QObject *)
     // package's, every value's kind checked and names looked up only in the copy folder.
     QVariantMap description = stored->toMap();
     // Every theme numbers its person's images from 1, and a package keeps one file per name:
-    // a pasted image whose name is taken here gets a new one, its file copied under it.
+    // a pasted image whose name is taken here by another picture gets a new one, its file copied
+    // under it; a picture this theme has already keeps the name it has here, so that the package
+    // stores it once.
     const QString name = Values::text(description, QStringLiteral("image.name")).value_or(QString());
     if (QVXExtension::resourceInfo(name).type == userImageType && !name.contains(QLatin1Char('/'))
         && namesInUse().contains(name)) {
-        const QString renamed = imageNameFor(QStringLiteral("Pasted.") + QFileInfo(name).suffix());
         const QString folder = copyFolder();
-        QFile::remove(folder + QLatin1Char('/') + renamed);
-        if (QFile::copy(folder + QLatin1Char('/') + name, folder + QLatin1Char('/') + renamed))
-            VXTempCleaner::sharedTempCleaner().addFile(folder + QLatin1Char('/') + renamed);
-        description.insert(QStringLiteral("image.name"), renamed);
+        const std::optional<QString> same = nameOfSamePicture(folder + QLatin1Char('/') + name);
+        const QString kept = same ? *same : imageNameFor(QStringLiteral("Pasted.") + QFileInfo(name).suffix());
+        if (kept != name) {
+            QFile::remove(folder + QLatin1Char('/') + kept);
+            if (QFile::copy(folder + QLatin1Char('/') + name, folder + QLatin1Char('/') + kept))
+                VXTempCleaner::sharedTempCleaner().addFile(folder + QLatin1Char('/') + kept);
+            description.insert(QStringLiteral("image.name"), kept);
+        }
     }
-    // Pasted where a holder already stands (its original, or an earlier paste), the copy steps
-    // aside as a duplicate does, so the person sees that something came.
     const std::optional<double> x = Values::number(description, QStringLiteral("location.x"));
     const std::optional<double> y = Values::number(description, QStringLiteral("location.y"));
     if (x && y) {
-        QPointF place(*x, *y);
-        while (holderStandsAt(place))
-            place = placeBesideForCopy(place);
+        const QPointF place = placeForPaste(QPointF(*x, *y));
         description.insert(QStringLiteral("location.x"), place.x());
         description.insert(QStringLiteral("location.y"), place.y());
     }

@@ -116,6 +116,18 @@ std::optional<QVariant> fittingInputValue(const QVariantMap &attributes, const Q
     return number == value.toDouble() ? value : QVariant(number);
 }
 
+
+// The label of the settings row that edits the input, as the person sees it in the panel; the
+// input's own name when no row edits it.
+QString rowLabelOf(const QVariantMap &settingsUI, const QString &input)
+{
+    for (auto row = settingsUI.constBegin(); row != settingsUI.constEnd(); ++row) {
+        if (row.value().toMap().value(QStringLiteral("inputName")).toString() == input)
+            return row.key();
+    }
+    return input;
+}
+
 }  // namespace
 
 bool VXEffect::accumulatorFlag()
@@ -328,9 +340,11 @@ void VXEffect::setEnabled(bool enabled)
     if (enabled == m_enabled)
         return;
     if (registerUndo(QStringLiteral("enabled"), m_enabled) && m_undoManager) {
-        const QString verb = QVXExtension::localizedForTable(enabled ? QStringLiteral("Enable") : QStringLiteral("Disable"),
+        // Registered while undoing, the step is the redo, which switches the effect back to how it is now.
+        const bool switchedOn = m_undoManager->isUndoing() ? m_enabled : enabled;
+        const QString verb = QVXExtension::localizedForTable(switchedOn ? QStringLiteral("Enable") : QStringLiteral("Disable"),
                                                              effectSettingsTable);
-        m_undoManager->setActionName(QStringLiteral("%1 %2").arg(verb, QVXExtension::localized(m_name)));
+        m_undoManager->setActionName(QStringLiteral("%1 %2").arg(verb, QVXExtension::localized(m_displayName)));
     }
     m_enabled = enabled;
     forwardToSuccessor();
@@ -356,8 +370,9 @@ void VXEffect::setValue(const QString &key, const QVariant &value)
         return;
     }
     if (registerUndo(QStringLiteral("settings"), undoSettings) && m_undoManager)
-        m_undoManager->setActionName(QStringLiteral("%1 %2").arg(QVXExtension::localized(m_name),
-                                                                 QVXExtension::localizedForTable(key, effectSettingsTable)));
+        m_undoManager->setActionName(QStringLiteral("%1 %2").arg(QVXExtension::localized(m_displayName),
+                                                                 QVXExtension::localizedForTable(rowLabelOf(m_settingsUIDict, key),
+                                                                                                 effectSettingsTable)));
     if (value.isValid())
         m_settings.insert(key, value);
     else

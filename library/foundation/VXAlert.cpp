@@ -96,5 +96,5 @@ QString VXScreenshotRequest()
     const QString configured =
         platform::foundation::Bundle::main().objectForInfoDictionaryKey(QStringLiteral("QVXSupportAddress")).toString();
     const QString address = configured.isEmpty() ? QStringLiteral("support@quorvanta.org") : configured;
-    return QStringLiteral("Please send us a screenshot (cmd+shift+3 to ") + address + QStringLiteral(" we want hunt this bug.");
+    return QStringLiteral("Please send us a screenshot (Print Screen to ") + address + QStringLiteral(" we want hunt this bug.");
 }

@@ -41,9 +41,9 @@ void VXRunAlert(const QString &messageKey, const QString &informationText, QWidg
 // on the document machinery's threads, and alerts belong to the main thread.
 void VXPostAlert(const QString &messageKey, const QString &informationText);
 
-// The closing request of the failure alerts: "Please send us a screenshot (cmd+shift+3 to " with
-// the support address and " we want hunt this bug.". The address is the main bundle's information
-// entry "QVXSupportAddress" when set.
+// The closing request of the failure alerts: "Please send us a screenshot (Print Screen to " (the
+// key that takes one on this desktop) with the support address and " we want hunt this bug.".
+// The address is the main bundle's information entry "QVXSupportAddress" when set.
 QString VXScreenshotRequest();
 
 // Runs the request modally (its window and completion are not used) and answers the index of

@@ -121,20 +121,49 @@ bool saveCopies(const QStringList &entries, const QString &folder, QString *erro
     return allCopied;
 }
 
-bool saveCachedImage(VXCachedImage &image, const QString &path, QString *error)
+// Who tells the person of an image that could not be written: the image writer in an alert of
+// its own, or the caller, which a package save is: it reports one failure, of the document.
+enum class ImageFailures { alerted, toldByCaller };
+
+bool saveCachedImage(VXCachedImage &image, const QString &path, ImageFailures failures, QString *error)
 {
     QString reason;
-    if (image.writeToURL(path, &reason) || VXImageWriter::saveImage(image.nsImage(), path))
+    QString writerReason;
+    if (image.writeToURL(path, &reason)
+        || VXImageWriter::saveImage(image.nsImage(), path, failures == ImageFailures::toldByCaller ? &writerReason : nullptr))
         return true;
-    setError(error, QStringLiteral("Could not write the image %1 (%2)").arg(path, reason));
+    setError(error, QStringLiteral("Could not write the image %1 (%2)").arg(path, writerReason.isEmpty() ? reason : writerReason));
     return false;
 }
 
-bool saveBitmap(bool written, const QString &path, QString *error)
+bool saveBitmap(bool written, const QString &path, const QString &reason, QString *error)
 {
     if (!written)
-        setError(error, QStringLiteral("Could not write the image %1").arg(path));
+        setError(error, reason.isEmpty() ? QStringLiteral("Could not write the image %1").arg(path)
+                                         : QStringLiteral("Could not write the image %1 (%2)").arg(path, reason));
     return written;
+}
+
+bool saveResourceOfAnyKind(const QVariant &resource, const QString &path, ImageFailures failures, QString *error)
+{
+    if (const std::optional<QStringList> copies = textList(resource))
+        return saveCopies(*copies, path, error);
+    QString reason;
+    QString *told = failures == ImageFailures::toldByCaller ? &reason : nullptr;
+    if (resource.metaType() == QMetaType::fromType<VXCachedImage::Pointer>()) {
+        if (const auto image = resource.value<VXCachedImage::Pointer>())
+            return saveCachedImage(*image, path, failures, error);
+    } else if (resource.typeId() == QMetaType::QImage) {
+        return saveBitmap(VXImageWriter::saveImage(resource.value<QImage>(), path, told), path, reason, error);
+    } else if (resource.metaType() == QMetaType::fromType<platform::imaging::Image>()) {
+        return saveBitmap(VXImageWriter::saveCIImage(resource.value<platform::imaging::Image>(), path, told), path, reason, error);
+    }
+    const QString kind = resource.isValid() ? QString::fromLatin1(resource.typeName()) : QStringLiteral("nothing");
+    VXPostAlert(QStringLiteral("Could not save File"),
+                QStringLiteral("Don't know how to save %1. ").arg(kind) + VXScreenshotRequest());
+    Log::warning(QStringLiteral("Cannot save resource. There is no Saving procedure for class %1").arg(kind));
+    setError(error, QStringLiteral("There is no way to save %1").arg(kind));
+    return false;
 }
 
 std::optional<QVariantMap> readDictionary(const QString &path)
@@ -340,7 +369,7 @@ public:
             if ((exists(path) && !textList(resource.value())) || refused(key))
                 continue;
             QString reason;
-            if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !VXBundleManager::saveResource(resource.value(), path, &reason))
+            if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !saveResourceOfAnyKind(resource.value(), path, ImageFailures::toldByCaller, &reason))
                 fail(reason.isEmpty() ? QStringLiteral("Could not write %1").arg(key) : reason);
         }
     }
@@ -435,7 +464,9 @@ bool VXBundleManager::writeBundleToURL(const QString &givenPath, const QVariantM
     if (!write.failure())
         write.putInPlace(replacement);
     if (const std::optional<QString> problem = write.failure()) {
-        setError(error, *problem);
+        // The new version is written in a hidden folder the person never sees: what failed there
+        // failed in the package.
+        setError(error, QString(*problem).replace(replacement.newVersionPath(), packagePath));
         return false;
     }
     return true;
@@ -443,22 +474,7 @@ bool VXBundleManager::writeBundleToURL(const QString &givenPath, const QVariantM
 
 bool VXBundleManager::saveResource(const QVariant &resource, const QString &path, QString *error)
 {
-    if (const std::optional<QStringList> copies = textList(resource))
-        return saveCopies(*copies, path, error);
-    if (resource.metaType() == QMetaType::fromType<VXCachedImage::Pointer>()) {
-        if (const auto image = resource.value<VXCachedImage::Pointer>())
-            return saveCachedImage(*image, path, error);
-    } else if (resource.typeId() == QMetaType::QImage) {
-        return saveBitmap(VXImageWriter::saveImage(resource.value<QImage>(), path), path, error);
-    } else if (resource.metaType() == QMetaType::fromType<platform::imaging::Image>()) {
-        return saveBitmap(VXImageWriter::saveCIImage(resource.value<platform::imaging::Image>(), path), path, error);
-    }
-    const QString kind = resource.isValid() ? QString::fromLatin1(resource.typeName()) : QStringLiteral("nothing");
-    VXPostAlert(QStringLiteral("Could not save File"),
-                QStringLiteral("Don't know how to save %1. ").arg(kind) + VXScreenshotRequest());
-    Log::warning(QStringLiteral("Cannot save resource. There is no Saving procedure for class %1").arg(kind));
-    setError(error, QStringLiteral("There is no way to save %1").arg(kind));
-    return false;
+    return saveResourceOfAnyKind(resource, path, ImageFailures::alerted, error);
 }
 
 void VXBundleManager::setWriteFaultForTesting(WriteFault fault)

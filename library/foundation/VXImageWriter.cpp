@@ -42,24 +42,29 @@ Destination destinationFor(const QString &path, bool hasAlpha)
                     : Destination{stem + QStringLiteral(".jpg"), ImageFile::Format::Jpeg};
 }
 
-void reportWriteFailure(const QString &path)
+// Told to the caller when it takes the failure, else to the person.
+void reportWriteFailure(const QString &path, const QString &reason, QString *failure)
 {
+    if (failure) {
+        *failure = reason;
+        return;
+    }
     VXPostAlert(QStringLiteral("Could not save File"),
                 QStringLiteral("Failed writing the image '%1'. ").arg(path) + VXScreenshotRequest());
 }
 
-bool writeAtomically(const QByteArray &data, const QString &path)
+bool writeAtomically(const QByteArray &data, const QString &path, QString *failure)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        reportWriteFailure(path);
+        reportWriteFailure(path, file.errorString(), failure);
         return false;
     }
     return true;
 }
 
 // An encoding failure writes nothing, so an existing file is never replaced by an empty one.
-bool encodeAndWrite(const QImage &image, const QString &path, const QVariantMap &metadata)
+bool encodeAndWrite(const QImage &image, const QString &path, const QVariantMap &metadata, QString *failure)
 {
     const Destination destination = destinationFor(path, image.hasAlphaChannel());
     const auto data = ImageFile::encode(image, destination.format, metadata);
@@ -67,7 +72,41 @@ bool encodeAndWrite(const QImage &image, const QString &path, const QVariantMap 
         Log::error(QStringLiteral("Could not encode the image for %1").arg(destination.path));
         return false;
     }
-    return writeAtomically(*data, destination.path);
+    return writeAtomically(*data, destination.path, failure);
+}
+
+bool saveBitmapReporting(const QImage &bitmap, const QString &path, QString *failure)
+{
+    if (bitmap.isNull())
+        return false;
+    VXImageWriter::createPathIfMissing(QFileInfo(path).absolutePath());
+    return encodeAndWrite(bitmap, path, {}, failure);
+}
+
+bool saveWidest(const QList<QImage> &representations, const QString &path, QString *failure)
+{
+    const QImage *widest = nullptr;
+    for (const QImage &representation : representations) {
+        if (!representation.isNull() && (!widest || representation.width() > widest->width()))
+            widest = &representation;
+    }
+    if (!widest) {
+        Log::error(QStringLiteral("CGImage could not be created!"));
+        return false;
+    }
+    return saveBitmapReporting(*widest, path, failure);
+}
+
+bool saveRendered(const platform::imaging::Image &image, const QString &path, QString *failure)
+{
+    if (image.isNull())
+        return false;
+    const QRectF extent = image.extent();
+    if (extent.isEmpty() || !std::isfinite(extent.width()) || !std::isfinite(extent.height())) {
+        Log::error(QStringLiteral("CGImage could not be created!"));
+        return false;
+    }
+    return saveBitmapReporting(platform::imaging::Context().render(image, extent), path, failure);
 }
 
 }  // namespace
@@ -81,46 +120,37 @@ bool VXImageWriter::saveCGImage(const QImage &image, const QString &path, const 
 {
     if (image.isNull())
         return false;
-    return encodeAndWrite(image, path, metadata.value_or(QVariantMap()));
+    return encodeAndWrite(image, path, metadata.value_or(QVariantMap()), nullptr);
 }
 
 bool VXImageWriter::saveBitmapRep(const QImage &bitmap, const QString &path)
 {
-    if (bitmap.isNull())
-        return false;
-    createPathIfMissing(QFileInfo(path).absolutePath());
-    return encodeAndWrite(bitmap, path, {});
+    return saveBitmapReporting(bitmap, path, nullptr);
 }
 
 bool VXImageWriter::saveImage(const QList<QImage> &representations, const QString &path)
 {
-    const QImage *widest = nullptr;
-    for (const QImage &representation : representations) {
-        if (!representation.isNull() && (!widest || representation.width() > widest->width()))
-            widest = &representation;
-    }
-    if (!widest) {
-        Log::error(QStringLiteral("CGImage could not be created!"));
-        return false;
-    }
-    return saveBitmapRep(*widest, path);
+    return saveWidest(representations, path, nullptr);
 }
 
 bool VXImageWriter::saveImage(const QImage &image, const QString &path)
 {
-    return saveImage(QList<QImage>{image}, path);
+    return saveWidest(QList<QImage>{image}, path, nullptr);
+}
+
+bool VXImageWriter::saveImage(const QImage &image, const QString &path, QString *failure)
+{
+    return saveWidest(QList<QImage>{image}, path, failure);
 }
 
 bool VXImageWriter::saveCIImage(const platform::imaging::Image &image, const QString &path)
 {
-    if (image.isNull())
-        return false;
-    const QRectF extent = image.extent();
-    if (extent.isEmpty() || !std::isfinite(extent.width()) || !std::isfinite(extent.height())) {
-        Log::error(QStringLiteral("CGImage could not be created!"));
-        return false;
-    }
-    return saveBitmapRep(platform::imaging::Context().render(image, extent), path);
+    return saveRendered(image, path, nullptr);
+}
+
+bool VXImageWriter::saveCIImage(const platform::imaging::Image &image, const QString &path, QString *failure)
+{
+    return saveRendered(image, path, failure);
 }
 
 std::optional<QString> VXImageWriter::tempFileForImage(const QImage &image, const std::optional<QString> &name)

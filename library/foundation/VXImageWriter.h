@@ -13,7 +13,8 @@
 // JPEG or PNG is chosen from the file name ("photo.JPG", "x.jpeg" → JPEG; a name containing
 // "png" → PNG) and, when the name says neither, from the image's alpha channel, replacing the
 // extension with "png" or "jpg". Files are written atomically; a failed write is shown to the
-// person in an alert and answered with false.
+// person in an alert and answered with false, unless the caller takes the failure's text to
+// report it itself (a save tells the person once, of the document).
 class VXImageWriter {
 public:
     VXImageWriter() = delete;
@@ -28,6 +29,9 @@ public:
     static bool saveImage(const QImage &image, const QString &path);
     // The recipe rendered over its extent, through saveBitmapRep().
     static bool saveCIImage(const platform::imaging::Image &image, const QString &path);
+    // saveImage() and saveCIImage() that put why a write failed into `failure` instead of an alert.
+    static bool saveImage(const QImage &image, const QString &path, QString *failure);
+    static bool saveCIImage(const platform::imaging::Image &image, const QString &path, QString *failure);
 
     // Creates the folder with its parents when nothing stands at the path; failures are logged.
     static void createPathIfMissing(const QString &path);

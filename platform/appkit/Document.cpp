@@ -128,6 +128,8 @@ Document::~Document()
 void Document::setFileLocation(const QString &location)
 {
     const QString absolute = location.isEmpty() ? QString() : QFileInfo(location).absoluteFilePath();
+    // What stands there now is the document, also after a save replaced it in place.
+    m_followedLocation.follow(absolute);
     if (absolute == m_fileLocation)
         return;
     m_fileLocation = absolute;
@@ -246,6 +248,7 @@ std::optional<DocumentError> Document::saveToLocationAndWait(const QString &loca
 std::optional<DocumentError> Document::autosaveInPlaceAndWait()
 {
     finishPendingWrites();
+    followMovedLocation();
     if (!isDocumentEdited() || !autosavesInPlace())
         return std::nullopt;
     if (canSaveInPlace())
@@ -343,6 +346,7 @@ void Document::autosaveOnTimer()
     m_autosaveTimer.reset();
     if (!isDocumentEdited())
         return;
+    followMovedLocation();
     QString location = m_fileLocation;
     SaveOperation operation = SaveOperation::autosaveInPlace;
     if (m_fileLocation.isEmpty()) {
@@ -384,7 +388,7 @@ std::optional<QString> Document::askForSaveLocation()
 
 void Document::present(const DocumentError &error)
 {
-    DocumentPresenter::current().presentUnlessCancelled(error, window());
+    DocumentPresenter::current().presentUnlessCancelled(error.ofDocument(displayName()), window());
 }
 
 Document::SaveCompletion Document::presentingErrors()
@@ -395,8 +399,21 @@ Document::SaveCompletion Document::presentingErrors()
     };
 }
 
+void Document::followMovedLocation()
+{
+    // While a save replaces the document, what is followed may lie aside in the save's own folder.
+    if (m_fileLocation.isEmpty() || !m_pendingWrites.empty())
+        return;
+    if (const std::optional<QString> moved = m_followedLocation.movedAwayFrom(m_fileLocation)) {
+        foundation::Log::info(QStringLiteral("The document %1 was moved to %2").arg(m_fileLocation, *moved));
+        setFileLocation(*moved);
+        DocumentController::shared().noteNewRecentDocumentLocation(m_fileLocation);
+    }
+}
+
 void Document::saveDocument()
 {
+    followMovedLocation();
     if (!canSaveInPlace()) {
         saveDocumentAs();
         return;
@@ -418,6 +435,7 @@ void Document::saveDocumentTo()
 
 std::optional<DocumentError> Document::saveDocumentAndWait()
 {
+    followMovedLocation();
     if (canSaveInPlace())
         return saveToLocationAndWait(m_fileLocation, m_fileType, SaveOperation::save);
     std::optional<QString> location = askForSaveLocation();
@@ -428,6 +446,7 @@ std::optional<DocumentError> Document::saveDocumentAndWait()
 
 void Document::revertDocumentToSaved()
 {
+    followMovedLocation();
     if (m_fileLocation.isEmpty() || !DocumentPresenter::current().confirmRevert(displayName(), window()))
         return;
     if (std::optional<DocumentError> error = revertToContentsOfLocation(m_fileLocation, m_fileType))

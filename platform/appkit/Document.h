@@ -2,6 +2,7 @@
 
 #include "platform/appkit/DocumentEditState.h"
 #include "platform/appkit/DocumentError.h"
+#include "platform/appkit/FollowedLocation.h"
 #include "platform/appkit/PrintInfo.h"
 
 #include <QObject>
@@ -151,6 +152,9 @@ private:
     std::optional<DocumentError> saveDocumentAndWait();
     std::optional<QString> askForSaveLocation();
     void present(const DocumentError &error);
+    // The document renamed or moved away from its location while open (in a file manager) is
+    // saved where it went, not again under its old name.
+    void followMovedLocation();
     // The completion of a save the user asked for: a failure is shown.
     SaveCompletion presentingErrors();
 
@@ -160,6 +164,7 @@ private:
     std::shared_ptr<foundation::Timer> m_autosaveTimer;
     DocumentEditState m_editState;
     QString m_fileLocation;
+    FollowedLocation m_followedLocation;
     QString m_fileType;
     QString m_autosaveLocation;
     int m_untitledNumber = 1;

@@ -133,7 +133,7 @@ std::shared_ptr<Document> DocumentController::makeDocumentWithContentsOfLocation
     }
     if (std::optional<DocumentError> failure = document->openContents(location, type)) {
         if (error)
-            *error = *failure;
+            *error = failure->ofDocument(QFileInfo(location).completeBaseName());
         return nullptr;
     }
     return document;

@@ -21,4 +21,15 @@ DocumentError DocumentError::cannotSave(const QString &reason)
     return make(writeFailed, QStringLiteral("Cannot save document"), reason);
 }
 
+DocumentError DocumentError::ofDocument(const QString &name) const
+{
+    if (domain != documentDomain || (code != readFailed && code != writeFailed))
+        return *this;
+    DocumentError told = *this;
+    const QString message = code == readFailed ? QStringLiteral("The document “%1” could not be opened.")
+                                               : QStringLiteral("The document “%1” could not be saved.");
+    told.description = DocumentPresenter::localized(message).arg(name);
+    return told;
+}
+
 }  // namespace platform::appkit

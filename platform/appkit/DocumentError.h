@@ -25,6 +25,10 @@ struct DocumentError {
     // "Cannot save document" with the reason.
     static DocumentError cannotSave(const QString &reason);
 
+    // The same failure told of the named document: a failed read or write says "The document
+    // “Trip” could not be opened." or "… could not be saved." as its message; others are kept.
+    DocumentError ofDocument(const QString &name) const;
+
     bool isCancellation() const { return domain == documentDomain && code == cancelled; }
 };
 

@@ -300,7 +300,7 @@ TEST_F(ClosingByKeysTest, TheMessageThatADocumentCannotBeSavedClosesByEscape)
     ASSERT_TRUE(testsupport::spinEventLoopUntil([&escaped] { return escaped.shown(); }));
     settleEvents(2);
     platform::appkit::DocumentPresenter::setCurrent(&presenter);
-    EXPECT_EQ(message, QStringLiteral("Cannot save document"));
+    EXPECT_EQ(message, QStringLiteral("The document “Untitled” could not be saved."));
     EXPECT_FALSE(leftOpen) << "Escape leaves the message open";
 }
 

@@ -186,7 +186,8 @@ TEST_F(DocumentPackageTest, CraftedPackagesDoNotOpenAndAreNeverWritten)
 
         DocumentError error;
         EXPECT_FALSE(open(package, &error)) << entry.name;
-        EXPECT_EQ(error.description, QStringLiteral("Cannot open document")) << entry.name;
+        EXPECT_EQ(error.description, QStringLiteral("The document “%1” could not be opened.").arg(QString::fromLatin1(entry.name)))
+            << entry.name;
         EXPECT_TRUE(controller->documents().empty());
         EXPECT_EQ(packageContents(package), before) << entry.name;
     }

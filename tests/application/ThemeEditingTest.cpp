@@ -642,6 +642,8 @@ TEST_F(ThemeEditingTest, AHolderCopiedInOneDocumentIsPastedOnTopOfAnotherWithIts
 {
     const QString otherPackage = folder.filePath(QStringLiteral("Other.Quorvanta"));
     writeThreeHolders(otherPackage);
+    // The other document has another picture under the same user image name.
+    holdertest::writePicture(otherPackage + QLatin1Char('/') + userImage, QSize(300, 200), Qt::green);
     std::shared_ptr<LMDocument> other = open(otherPackage);
     ASSERT_TRUE(other);
     LMThemeController *target = other->theme();
@@ -677,10 +679,11 @@ TEST_F(ThemeEditingTest, AHolderCopiedInOneDocumentIsPastedOnTopOfAnotherWithIts
     }
     EXPECT_NE(dynamic_cast<LMPlaceholderView *>(target->holders().at(3).get())->position(),
               dynamic_cast<LMPlaceholderView *>(target->holders().at(4).get())->position());
-    // The target's own holder has that user image name already: each paste gets a new one.
+    // The target's own holder has that user image name already, for another picture: the pasted
+    // picture gets a new name, which the second paste of it keeps, so the package stores it once.
     EXPECT_EQ(dynamic_cast<LMPlaceholderView *>(target->holders().at(1).get())->imageName(), userImage);
     EXPECT_FALSE(names.contains(userImage));
-    EXPECT_NE(names.at(0), names.at(1));
+    EXPECT_EQ(names.at(0), names.at(1));
 
     // What quitting does: the copy folder is left empty.
     VXTempCleaner::sharedTempCleaner().flush();

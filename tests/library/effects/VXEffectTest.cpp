@@ -353,7 +353,7 @@ TEST(EffectUndo, ASettingChangeIsUndoneAndRedone)
     undo.beginUndoGrouping();
     effect->setValue(QStringLiteral("inputAmount"), 0.3);
     undo.endUndoGrouping();
-    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Offset inputAmount"));
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Offset Amount"));
     EXPECT_EQ(holder.received.extent().x(), 30);
 
     undo.undo();
@@ -385,6 +385,8 @@ TEST(EffectUndo, EnablingRegistersOnlyRealChanges)
     EXPECT_EQ(undo.undoActionName(), QStringLiteral("Disable Offset"));
     undo.undo();
     EXPECT_TRUE(effect->enabled());
+    // The redo switches it off again, and says so.
+    EXPECT_EQ(undo.redoActionName(), QStringLiteral("Disable Offset"));
 }
 
 TEST(EffectUndo, EachDragOfASettingIsOneStep)

@@ -235,7 +235,7 @@ TEST_F(PackageWriter, FailedDescriptionOrResourceIsReportedAndKeepsThePackage)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].messageText, QStringLiteral("Could not save File"));
     EXPECT_TRUE(shown[0].informativeText.startsWith(
-        QStringLiteral("Don't know how to save int. Please send us a screenshot (cmd+shift+3 to ")));
+        QStringLiteral("Don't know how to save int. Please send us a screenshot (Print Screen to ")));
 }
 
 TEST_F(PackageWriter, AlertOfASaveOnAnotherThreadIsShownOnTheMainThread)

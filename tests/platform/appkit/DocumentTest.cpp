@@ -210,7 +210,7 @@ TEST_F(DocumentTest, FailedWriteLeavesTheOldDocumentAndReportsTheError)
 
         document->saveDocument();
         ASSERT_EQ(presenter.errors.size(), 1u);
-        EXPECT_EQ(presenter.errors.front().description, "Cannot save document");
+        EXPECT_EQ(presenter.errors.front().description, "The document “Report” could not be saved.");
         EXPECT_EQ(presenter.errors.front().reason, "The disk is full.");
         presenter.errors.clear();
 
@@ -279,7 +279,7 @@ TEST_F(DocumentTest, UnreadableDocumentIsNeverOverwritten)
     QFile::remove(broken + "/Note.txt");
     DocumentError error;
     EXPECT_FALSE(controller->openDocumentWithContentsOfLocation(broken, false, &error));
-    EXPECT_EQ(error.description, "Cannot open document");
+    EXPECT_EQ(error.description, "The document “Broken” could not be opened.");
     EXPECT_TRUE(controller->documents().empty());
 
     // One whose file turns unreadable on revert keeps away from that file.
