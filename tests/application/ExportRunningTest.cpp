@@ -6,10 +6,13 @@
 
 #include "application/export/LMBackgroundExport.h"
 #include "platform/appkit/ProgressWindow.h"
+#include "platform/foundation/MainQueue.h"
 
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProgressBar>
+
+#include <utility>
 
 #include <unistd.h>
 
@@ -55,9 +58,10 @@ protected:
 
 }  // namespace
 
-// An event posted to the main thread as the export starts runs before the export ends, while the
-// progress window shows; the bar fills before the picture is in place, whole, with nothing left
-// beside it.
+// Work queued on the main thread once the export has written its first strip runs before the
+// export ends, while the progress window shows; the bar fills before the picture is in place,
+// whole, with nothing left beside it. (An export run on the main thread writes every strip before
+// the main thread hears of the first, so the work queued then finds it ended.)
 TEST_F(ExportRunningTest, SavingToDiskLeavesTheMainThreadFreeAndShowsHowFarItHasCome)
 {
     const QString path = folder.filePath(QStringLiteral("Wide.jpg"));
@@ -65,20 +69,22 @@ TEST_F(ExportRunningTest, SavingToDiskLeavesTheMainThreadFreeAndShowsHowFarItHas
     platform::appkit::ProgressWindow *progress = shownProgress();
     ASSERT_TRUE(progress) << "no progress window over the document window";
     EXPECT_TRUE(panel->isWaiting(control<QPushButton>("diskButton")));
-    std::optional<bool> exportEndedWhenPostedRan;
-    QMetaObject::invokeMethod(
-        qApp, [&] { exportEndedWhenPostedRan = exportsEnded() || QFileInfo::exists(path); }, Qt::QueuedConnection);
+    std::optional<bool> exportEndedWhenQueuedRan;
+    bool queued = false;
     int fullestBeforeTheEnd = 0;
     auto *bar = progress->findChild<QProgressBar *>();
     ASSERT_TRUE(bar);
     QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int value) {
-        if (!QFileInfo::exists(path))
-            fullestBeforeTheEnd = std::max(fullestBeforeTheEnd, value);
+        if (QFileInfo::exists(path))
+            return;
+        fullestBeforeTheEnd = std::max(fullestBeforeTheEnd, value);
+        if (value > 0 && !std::exchange(queued, true))
+            platform::foundation::MainQueue::async([&] { exportEndedWhenQueuedRan = exportsEnded() || QFileInfo::exists(path); });
     });
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return exportsEnded(); }));
-    ASSERT_TRUE(exportEndedWhenPostedRan.has_value());
-    EXPECT_FALSE(*exportEndedWhenPostedRan) << "the main thread waited for the export";
-    EXPECT_GT(fullestBeforeTheEnd, 0) << "the bar never moved";
+    ASSERT_TRUE(testsupport::spinEventLoopUntil(
+        [&] { return exportsEnded() && (!queued || exportEndedWhenQueuedRan.has_value()); }));
+    ASSERT_GT(fullestBeforeTheEnd, 0) << "the bar never moved";
+    EXPECT_FALSE(*exportEndedWhenQueuedRan) << "the main thread waited for the export";
     EXPECT_FALSE(shownProgress());
     EXPECT_FALSE(panel->isWaiting(control<QPushButton>("diskButton")));
     EXPECT_EQ(QImageReader(path).size(), QSize(6000, 4000));
