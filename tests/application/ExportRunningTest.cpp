@@ -112,20 +112,36 @@ TEST_F(ExportRunningTest, CancelInTheProgressWindowLeavesNoFile)
     EXPECT_TRUE(isClickable(control<QPushButton>("diskButton")));
 }
 
-// Ctrl+W while the picture is being written: the document closes, the export stops, and neither
-// the picture nor a part of it is left.
-TEST_F(ExportRunningTest, ClosingTheDocumentDuringAnExportLeavesNoFile)
+// Ctrl+W or Ctrl+Q while the picture is being written: the document closes (the program ends),
+// the export stops, and neither the picture nor a part of it is left.
+TEST_F(ExportRunningTest, ClosingTheDocumentOrQuittingDuringAnExportLeavesNoFile)
 {
-    const QString path = folder.filePath(QStringLiteral("Closed.jpg"));
-    ASSERT_TRUE(saveAt(path, QStringLiteral("12000")));
-    ASSERT_TRUE(shownProgress());
-    pressInWindow(Qt::Key_W);
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->documents().empty() && exportsEnded(); }));
-    document.reset();
-    panel = nullptr;
-    EXPECT_FALSE(QFileInfo::exists(path));
-    EXPECT_EQ(leftInFolder(), QStringList());
-    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
+    std::optional<int> exitStatus;
+    controller->setProgramExit([&exitStatus](int status) { exitStatus = status; });
+    const struct {
+        const char *what;
+        Qt::Key key;
+        const char *name;
+    } cases[] = {{"closing the document", Qt::Key_W, "Closed.jpg"}, {"quitting", Qt::Key_Q, "Quit.jpg"}};
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.what);
+        if (!document)
+            openClassicalFromChooser();
+        const QString path = folder.filePath(QLatin1String(each.name));
+        ASSERT_TRUE(saveAt(path, QStringLiteral("12000")));
+        ASSERT_TRUE(shownProgress());
+        LMExportController *closing = panel;
+        pressInWindow(each.key);
+        ASSERT_TRUE(testsupport::spinEventLoopUntil(
+            [this, closing] { return controller->documents().empty() && closing->runningExports().isEmpty(); }));
+        document.reset();
+        panel = nullptr;
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_EQ(leftInFolder(), QStringList());
+        EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
+        QFile::remove(path);
+    }
+    EXPECT_EQ(exitStatus, std::optional<int>(0));
 }
 
 // A folder that takes no file is told at once, with the reason and the document's name, before
