@@ -1,5 +1,6 @@
 #include "application/export/LMExportController.h"
 
+#include "application/export/LMBackgroundExport.h"
 #include "application/export/LMDesktopServices.h"
 #include "application/windows/LMThemeController.h"
 
@@ -23,13 +24,13 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/imaging/Context.h"
 #include "platform/imaging/Image.h"
 #include "platform/imaging/ImageMetadata.h"
 
 #include <QCheckBox>
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QIntValidator>
 #include <QLabel>
@@ -214,12 +215,8 @@ bool LMExportController::writeJpegImage(const platform::imaging::Image &image, c
     // Written under a hidden name beside the target and renamed into place when whole, so that no
     // other program ever reads a half-written picture and a failure leaves what stood there.
     platform::appkit::SafeSaveLocation location(path);
-    const QString writing = location.writingPath();
-    // A picture without its metadata is no finished export either; the metadata is written with
-    // the picture, in one pass.
-    const QByteArray metadata = platform::imaging::ImageMetadata::exifSegment(exportMetadata());
-    bool written = !image.isNull() && !writing.isEmpty() && !metadata.isEmpty()
-                   && platform::imaging::Context().write(image, QRectF(QPointF(0, 0), size), writing, "jpg", metadata);
+    bool written = LMBackgroundExport::writeJpeg(image, size, location.writingPath(),
+                                                 platform::imaging::ImageMetadata::exifSegment(exportMetadata()));
     if (written) {
         if (const std::optional<QString> failure = location.replaceDestination()) {
             platform::foundation::Log::warning(QStringLiteral("Could not put %1 in place: %2").arg(path, *failure));
@@ -229,6 +226,68 @@ bool LMExportController::writeJpegImage(const platform::imaging::Image &image, c
     if (!written)
         VXRunAlert(QStringLiteral("Could not save File"), path);
     return written;
+}
+
+std::optional<QString> LMExportController::whyNotWritable(const QString &path)
+{
+    const QFileInfo target(path);
+    const QFileInfo folder(target.absolutePath());
+    const QString folderName = folder.fileName().isEmpty() ? folder.absoluteFilePath() : folder.fileName();
+    if (!folder.exists())
+        return VXLocalizedControlString(QStringLiteral("The folder “%@” does not exist any more.")).arg(folderName);
+    if (!folder.isDir())
+        return VXLocalizedControlString(QStringLiteral("“%@” is a file, not a folder.")).arg(folderName);
+    if (!platform::appkit::SafeSaveLocation::canCreateIn(folder.absoluteFilePath()))
+        return VXLocalizedControlString(QStringLiteral("You don't have permission to save in the folder “%@”.")).arg(folderName);
+    if (target.exists() && !platform::appkit::SafeSaveLocation::canReplace(path))
+        return VXLocalizedControlString(QStringLiteral("You don't have permission to replace “%@”.")).arg(target.fileName());
+    return std::nullopt;
+}
+
+void LMExportController::reportExportFailure(const QString &reason)
+{
+    VXRunAlert(VXLocalizedControlString(QStringLiteral("“%@” could not be exported.")).arg(m_theme->displayName()), reason,
+               documentWindow());
+}
+
+QWidget *LMExportController::documentWindow() const
+{
+    return m_theme->view() ? m_theme->view()->window() : nullptr;
+}
+
+QList<LMBackgroundExport *> LMExportController::runningExports() const
+{
+    QList<LMBackgroundExport *> running;
+    for (LMBackgroundExport *job : findChildren<LMBackgroundExport *>(Qt::FindDirectChildrenOnly))
+        if (job->isRunning())
+            running.append(job);
+    return running;
+}
+
+void LMExportController::exportInBackground(QAbstractButton *waitingButton, std::function<platform::imaging::Image()> picture,
+                                            const QSize &size, const QString &path, bool showsProgress,
+                                            std::function<void()> whenWritten)
+{
+    button(waitingButton, true);
+    auto *job = new LMBackgroundExport(std::move(picture), size, path,
+                                       platform::imaging::ImageMetadata::exifSegment(exportMetadata()), this);
+    QWidget *window = documentWindow();
+    if (showsProgress)
+        job->showProgressOver(window, VXLocalizedControlString(QStringLiteral("Export")),
+                              VXLocalizedControlString(QStringLiteral("Exporting “%@”…")).arg(m_theme->displayName()));
+    // Closing the document stops its exports (see eventFilter).
+    if (window)
+        window->installEventFilter(this);
+    QPointer<QAbstractButton> guarded(waitingButton);
+    job->start([this, job, guarded, whenWritten = std::move(whenWritten)](LMBackgroundExport::Outcome outcome,
+                                                                         const QString &failure) {
+        button(guarded, false);
+        job->deleteLater();
+        if (outcome == LMBackgroundExport::Outcome::written && whenWritten)
+            whenWritten();
+        else if (outcome == LMBackgroundExport::Outcome::failed)
+            reportExportFailure(failure);
+    });
 }
 
 // --- The panel ---
@@ -298,15 +357,8 @@ void LMExportController::viewDidLoad()
     selectDefaultLibrary();
     m_mountainSizeButton->setSelectedItem(m_mountainSizeButton->selectedItem());
     updateSharingSizeTitles();
-    if (VXListRowView *row = rememberedRow(); row != m_mountainEntry)
-        m_listController->setSelectedRow(row);
-}
-
-VXListRowView *LMExportController::rememberedRow()
-{
-    const QList<VXListRowView *> rows = m_listController->rows();
-    const qint64 last = UserDefaults::standard().integerForKey(lastRowKey);
-    return last >= 0 && last < rows.size() ? rows.at(int(last)) : m_diskEntry.data();
+    // "Save to Disk" opens first.
+    m_listController->setSelectedRow(m_diskEntry);
 }
 
 VXListRowView *LMExportController::exportRow(const QString &title, QWidget *content)
@@ -347,14 +399,15 @@ void LMExportController::showInView(QWidget *view)
     panel->resize(panel->width(), view->height());
     m_windowDrawer->setContentView(panel);
     const double duration = m_windowDrawer->showOverView(view);
-    // The panel opens on the row the person used last ("Save to Disk" the first time). The
-    // sharing row, which starts preparing the picture, opens once the drawer has slid out.
-    VXListRowView *row = rememberedRow();
     if (m_openTimer)
         m_openTimer->invalidate();
     m_openTimer.reset();
-    if (row != m_mountainEntry) {
-        m_listController->setSelectedRow(row);
+    // Each showing comes to rest with its rows in the same places, so that a click lands where
+    // it did the time before: on the sharing row, the last, which opens (and prepares its
+    // picture) once the drawer has slid out, when "AutoOpenMLSharing" is on; else on "Save to
+    // Disk", which the first showing has open already.
+    if (!m_mountainEntry || !UserDefaults::standard().boolForKey(autoOpenSharingKey)) {
+        m_listController->setSelectedRow(m_diskEntry);
         return;
     }
     m_openTimer = platform::foundation::Timer::schedule(
@@ -405,18 +458,6 @@ void LMExportController::button(QAbstractButton *button, bool waiting)
     }
 }
 
-void LMExportController::whileWaiting(QAbstractButton *waitingButton, std::function<void()> work)
-{
-    button(waitingButton, true);
-    QPointer<QAbstractButton> guarded(waitingButton);
-    platform::foundation::MainQueue::async(
-        [this, guarded, work = std::move(work)] {
-            work();
-            button(guarded, false);
-        },
-        this);
-}
-
 // --- Save to disk ---
 
 QSize LMExportController::diskFieldsSize() const
@@ -456,7 +497,12 @@ void LMExportController::saveToDisk()
     const std::optional<QString> path = m_saveLocationChooser(window, m_theme->displayName());
     if (!path)
         return;
-    whileWaiting(m_diskButton, [this, size, path = *path] { writeJpeg(size, path); });
+    // Asked before anything is rendered: a place that takes no file is told at once.
+    if (const std::optional<QString> reason = whyNotWritable(*path)) {
+        reportExportFailure(*reason);
+        return;
+    }
+    exportInBackground(m_diskButton, m_theme->imageWithSize(size, false, [] {}), size, *path, true, {});
 }
 
 // --- Open in an application ---
@@ -533,10 +579,10 @@ void LMExportController::sendToLibrary()
         VXTempCleaner::sharedTempCleaner().fileURLForName(m_theme->fileBaseName() + QStringLiteral(".jpg"));
     if (!file)
         return;
-    whileWaiting(m_libraryButton, [this, file = *file] {
-        const QString application = chosenLibrary();
-        if (!writeJpeg(sizeForChoice(2, m_theme->aspectRatio()), file))
-            return;
+    const QSize size = sizeForChoice(2, m_theme->aspectRatio());
+    const QString application = chosenLibrary();
+    exportInBackground(m_libraryButton, m_theme->imageWithSize(size, false, [] {}), size, *file, true,
+                       [this, file = *file, application] {
         QString error;
         if (LMDesktopServices::shared().openWithApplication(file, application, &error)) {
             UserDefaults::standard().setObject(application, exportLibraryKey);
@@ -556,8 +602,6 @@ bool LMExportController::listCanSelectRow(VXListViewController *, VXListRowView 
 
 void LMExportController::listDidSelectRow(VXListViewController *, VXListRowView *row)
 {
-    if (const qsizetype index = m_listController->rows().indexOf(row); index >= 0)
-        UserDefaults::standard().setInteger(index, lastRowKey);
     if (row == m_diskEntry) {
         button(m_diskButton, false);
         if (m_diskWidth->text().isEmpty())
@@ -580,7 +624,7 @@ void LMExportController::listDidDeselectRow(VXListViewController *, VXListRowVie
 void LMExportController::listDidOpenRow(VXListViewController *, VXListRowView *row)
 {
     if (row == m_mountainEntry && UserDefaults::standard().boolForKey(autoOpenSharingKey))
-        generateSharing();
+        generateSharing(false);
 }
 
 void LMExportController::listDidCloseRow(VXListViewController *, VXListRowView *row)

@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 
+class LMBackgroundExport;
 class LMThemeController;
 class VXButton;
 class VXPopupButton;
@@ -46,8 +47,6 @@ class LMExportController : public VXViewController,
 public:
     static inline const QString autoOpenSharingKey = QStringLiteral("AutoOpenMLSharing");
     static inline const QString exportLibraryKey = QStringLiteral("ExportLibrary");
-    // The place in the list of the row the person used last; the panel opens on it.
-    static inline const QString lastRowKey = QStringLiteral("ExportLastRow");
     // Saved sizes stay within these sides.
     static constexpr int minimumSide = 50;
     static constexpr int maximumSide = 16000;
@@ -87,9 +86,14 @@ public:
     static QVariantMap exportMetadata();
 
     // Renders the theme's final picture at the size and writes it as JPEG with the metadata,
-    // strip by strip; false (after an alert) when it could not be written.
+    // strip by strip, on this thread; false (after an alert) when it could not be written.
     bool writeJpeg(const QSize &size, const QString &path) const;
     static bool writeJpegImage(const platform::imaging::Image &image, const QSize &size, const QString &path);
+    // Why no picture can be written at the path (its folder missing, no folder, not writable),
+    // in the person's words; none when it can.
+    static std::optional<QString> whyNotWritable(const QString &path);
+    // The exports under way; each shows its progress window while it runs.
+    QList<LMBackgroundExport *> runningExports() const;
     // The final picture at a size choice.
     platform::imaging::Image imageForSize(int choice) const;
 
@@ -134,7 +138,8 @@ public:
     void saveWallpaper();
 
     // --- Sharing ---
-    void generateSharing();
+    // The picture to share at the chosen size; the progress window shows when the person asked.
+    void generateSharing(bool showsProgress = true);
     // The size pop-up's action: another size may be prepared.
     Q_INVOKABLE void selectSharingSize(QObject * = nullptr);
     // The size pop-up's items name the pixel sizes their choices give for the canvas's shape.
@@ -163,8 +168,6 @@ protected:
     void viewDidLoad() override;
 
 private:
-    // The row the person used last, "Save to Disk" before any.
-    Tessarine::VXListRowView *rememberedRow();
     Tessarine::VXListRowView *exportRow(const QString &title, QWidget *content);
     QWidget *outermostWindow();
     // The application pop-up's items, and the application its selection names.
@@ -172,8 +175,14 @@ private:
     QString chosenLibrary() const;
     QSize diskFieldsSize() const;
     void setDiskFields(const QSize &size);
-    // Runs the work on the next pass of the main queue with the button waiting meanwhile.
-    void whileWaiting(QAbstractButton *button, std::function<void()> work);
+    // Renders and writes the picture at the path away from the main thread, the button waiting
+    // and (when asked) the progress window showing meanwhile; `whenWritten` runs once the file is
+    // in place. A failure is told the person; a cancelled export leaves nothing.
+    void exportInBackground(QAbstractButton *button, std::function<platform::imaging::Image()> picture, const QSize &size,
+                            const QString &path, bool showsProgress, std::function<void()> whenWritten);
+    // The failure of an export of this document, with its reason.
+    void reportExportFailure(const QString &reason);
+    QWidget *documentWindow() const;
     // Sets the picture, or, while the document window fills the screen, once it has left that.
     void setDesktopPicture(const QString &file, int screen, bool unscaled);
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -2,6 +2,7 @@
 #include "application/export/LMExportController.h"
 
 
+#include "application/export/LMBackgroundExport.h"
 #include "application/export/LMDesktopServices.h"
 #include "application/holders/LMHolderRenderer.h"
 #include "application/holders/LMImageholderModel.h"
@@ -151,24 +152,24 @@ void LMExportController::saveWallpaper()
     const std::optional<QString> folder = wallpaperFolder(*pictures);
     if (!folder)
         return;
-    whileWaiting(m_wallpaperButton, [this, plan, screenSize, screenIndex, folder = *folder] {
-        const QString file = VXImageWriter::uniqueFileURL(m_theme->fileBaseName() + QStringLiteral(".jpg"), folder);
-        const LMThemeController::Render render = m_theme->imageWithSize(plan.pictureSize, false, [] {});
-        platform::imaging::Image image = render ? render() : platform::imaging::Image();
-        QSize written = plan.pictureSize;
-        const std::shared_ptr<LMImageholderModel> canvas = m_theme->canvasModel();
-        if (plan.extend && !image.isNull() && canvas) {
-            VXArtisticExtend extend;
-            extend.setValue(VXFilter::imageKey, QVariant::fromValue(image));
-            extend.setValue(VXFilter::backgroundKey,
-                            QVariant::fromValue(LMHolderRenderer::finalBackground(*canvas, QSizeF(screenSize), false)));
-            image = extend.outputImage();
-            written = screenSize;
-        }
-        if (!writeJpegImage(image, written, file))
-            return;
-        setDesktopPicture(file, screenIndex, plan.unscaled);
-    });
+    const QString file = VXImageWriter::uniqueFileURL(m_theme->fileBaseName() + QStringLiteral(".jpg"), *folder);
+    const LMThemeController::Render render = m_theme->imageWithSize(plan.pictureSize, false, [] {});
+    const std::shared_ptr<LMImageholderModel> canvas = m_theme->canvasModel();
+    const bool extended = plan.extend && canvas;
+    // Taken here, from the canvas as it is now; the picture is made on the export's worker.
+    const platform::imaging::Image background =
+        extended ? LMHolderRenderer::finalBackground(*canvas, QSizeF(screenSize), false) : platform::imaging::Image();
+    const auto picture = [render, extended, background]() -> platform::imaging::Image {
+        const platform::imaging::Image image = render ? render() : platform::imaging::Image();
+        if (!extended || image.isNull())
+            return image;
+        VXArtisticExtend extend;
+        extend.setValue(VXFilter::imageKey, QVariant::fromValue(image));
+        extend.setValue(VXFilter::backgroundKey, QVariant::fromValue(background));
+        return extend.outputImage();
+    };
+    exportInBackground(m_wallpaperButton, picture, extended ? screenSize : plan.pictureSize, file, true,
+                       [this, file, screenIndex, unscaled = plan.unscaled] { setDesktopPicture(file, screenIndex, unscaled); });
 }
 
 void LMExportController::setDesktopPicture(const QString &file, int screen, bool unscaled)
@@ -189,6 +190,11 @@ void LMExportController::setDesktopPicture(const QString &file, int screen, bool
 
 bool LMExportController::eventFilter(QObject *watched, QEvent *event)
 {
+    // The document closing hides its window (a window the desktop minimises is no hide of the
+    // program's): its exports stop, and none leaves a file.
+    if (watched == documentWindow() && event->type() == QEvent::Hide && !event->spontaneous())
+        for (LMBackgroundExport *job : runningExports())
+            job->cancel();
     if (watched == m_fullScreenWindow && event->type() == QEvent::WindowStateChange && !m_fullScreenWindow->isFullScreen()) {
         m_fullScreenWindow->removeEventFilter(this);
         m_fullScreenWindow = nullptr;
@@ -234,22 +240,24 @@ void LMExportController::updateSharingSizeTitles()
     m_mountainSizeButton->setSelectedItem(m_mountainSizeButton->selectedItem());
 }
 
-void LMExportController::generateSharing()
+void LMExportController::generateSharing(bool showsProgress)
 {
-    whileWaiting(m_mountainGenerate, [this] {
-        const int choice = std::max(0, m_mountainSizeButton->selectedIndex());
-        const QSize size = sizeForChoice(choice, m_theme->aspectRatio());
-        // The file serves mail and other applications; the clipboard takes the bitmap.
-        const std::optional<QString> file =
-            VXTempCleaner::sharedTempCleaner().fileURLForName(m_theme->fileBaseName() + QStringLiteral(".jpg"));
-        if (!file || !writeJpeg(size, *file))
-            return;
-        m_sharedFile = *file;
-        m_sharedImage = QImage(m_sharedFile);
-        m_mountainMessage->hide();
-        fillSharingContainer();
-    });
-    platform::foundation::MainQueue::async([this] { m_mountainGenerate->setEnabled(false); }, this);
+    const int choice = std::max(0, m_mountainSizeButton->selectedIndex());
+    const QSize size = sizeForChoice(choice, m_theme->aspectRatio());
+    // The file serves mail and other applications; the clipboard takes the bitmap.
+    const std::optional<QString> file =
+        VXTempCleaner::sharedTempCleaner().fileURLForName(m_theme->fileBaseName() + QStringLiteral(".jpg"));
+    if (!file)
+        return;
+    exportInBackground(m_mountainGenerate, m_theme->imageWithSize(size, false, [] {}), size, *file, showsProgress,
+                       [this, file = *file] {
+                           m_sharedFile = file;
+                           m_sharedImage = QImage(m_sharedFile);
+                           m_mountainMessage->hide();
+                           fillSharingContainer();
+                           // Prepared once, it is prepared again only for another size.
+                           m_mountainGenerate->setEnabled(false);
+                       });
 }
 
 void LMExportController::fillSharingContainer()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QProgressDialog>
+#include "platform/appkit/ProgressWindow.h"
 
 namespace platform::appkit {
 
@@ -9,15 +9,10 @@ namespace platform::appkit {
 // be called back by then, so there is nothing to press, and Escape or the window's close button
 // do not hide the window while the work goes on. It blocks the program's other windows, whose
 // contents are being printed, and goes when the operation is done.
-class PrintProgressWindow : public QProgressDialog {
+class PrintProgressWindow : public ProgressWindow {
     Q_OBJECT
 public:
     explicit PrintProgressWindow(QWidget *window);
-
-    void reject() override {}
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 };
 
 }  // namespace platform::appkit

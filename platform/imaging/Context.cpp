@@ -76,7 +76,8 @@ constexpr int processorStripRows = 256;
 // each to the writer; the whole image is never in memory. Strips are counted from the bottom,
 // so that strips of the tiles' height are cut where render() cuts its tiles and both give the
 // same pixels.
-bool writeInStrips(const Image &image, const QRect &pixels, StripFileWriter &writer, int rows)
+bool writeInStrips(const Image &image, const QRect &pixels, StripFileWriter &writer, int rows,
+                   const Context::StripWritten &stripWritten)
 {
     const QSize stripSize(pixels.width(), std::min(pixels.height(), rows));
     QImage buffer = largeBitmap(stripSize, writer.stripFormat());
@@ -93,6 +94,9 @@ bool writeInStrips(const Image &image, const QRect &pixels, StripFileWriter &wri
             return false;
         }
         if (!writer.write(strip))
+            return false;
+        const double written = double(pixels.top() + pixels.height() - (top - height)) / pixels.height();
+        if (stripWritten && !stripWritten(written))
             return false;
     }
     return writer.finish();
@@ -117,7 +121,7 @@ QImage Context::renderFloat(const Image &image, const QRectF &rect) const
 }
 
 bool Context::write(const Image &image, const QRectF &rect, const QString &path, const QByteArray &format,
-                    const QByteArray &exifSegment) const
+                    const QByteArray &exifSegment, const StripWritten &stripWritten) const
 {
     if (const QImage::Format strips = StripFileWriter::stripFormatFor(path, format); strips != QImage::Format_Invalid) {
         // Asked before the writer is made: a file already at the path stays where the image
@@ -130,7 +134,8 @@ bool Context::write(const Image &image, const QRectF &rect, const QString &path,
         // The device draws in tiles, and a strip of the tiles' height costs it no more passes
         // than a shorter one. The processor draws row by row whatever the strip's height: a
         // short strip keeps less of the output in memory.
-        return writer && writeInStrips(image, *pixels, *writer, withoutDevice ? processorStripRows : Renderer::tileSide);
+        return writer
+               && writeInStrips(image, *pixels, *writer, withoutDevice ? processorStripRows : Renderer::tileSide, stripWritten);
     }
     const QImage bitmap = render(image, rect);
     if (bitmap.isNull())

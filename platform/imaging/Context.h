@@ -7,6 +7,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
+
 namespace platform::imaging {
 
 // Renders image recipes. Any thread may render at any time, also several at once: each thread
@@ -34,9 +36,11 @@ public:
     // files are rendered and written a strip at a time, so that the whole image is never in
     // memory; other formats go through Qt's image writers. False (with a warning) when nothing
     // could be written. A JPEG file carries `exifSegment` (ImageMetadata::exifSegment) when one
-    // is given.
+    // is given. `stripWritten`, when given, hears after each strip the share of the rows written
+    // so far; its false answer stops the writing, which then answers false without a warning.
+    using StripWritten = std::function<bool(double shareWritten)>;
     bool write(const Image &image, const QRectF &rect, const QString &path, const QByteArray &format = {},
-               const QByteArray &exifSegment = {}) const;
+               const QByteArray &exifSegment = {}, const StripWritten &stripWritten = {}) const;
 };
 
 }  // namespace platform::imaging

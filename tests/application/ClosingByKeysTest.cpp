@@ -26,6 +26,7 @@
 #include "platform/appkit/ColourPanel.h"
 #include "platform/appkit/DocumentPresenter.h"
 #include "platform/controls/ColorWell.h"
+#include "platform/foundation/UserDefaults.h"
 #include "support/VisibleClick.h"
 
 #include <QColorDialog>
@@ -87,6 +88,17 @@ protected:
 // Escape and by its Close button.
 class ExportDrawerClosingTest : public ClosingByKeysTest {
 protected:
+    // The drawer rests on Save to Disk: the sharing row does not open by itself.
+    void SetUp() override
+    {
+        platform::foundation::UserDefaults::standard().setBool(false, LMExportController::autoOpenSharingKey);
+        ClosingByKeysTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ClosingByKeysTest::TearDown();
+        platform::foundation::UserDefaults::standard().removeObject(LMExportController::autoOpenSharingKey);
+    }
     VXWindowDrawer *drawer() const { return theme->exportController()->windowDrawer(); }
     // Open: slid out to the panel's width. Closed: the slide has run and the window is gone.
     bool waitOpen() const

@@ -1,4 +1,4 @@
-#include "ChooserDoubleClick.h"
+#include "ExportPanelFixture.h"
 #include "FakeDesktopServices.h"
 #include "MenuChoice.h"
 #include "NextModalDialog.h"
@@ -34,6 +34,7 @@
 #include <QInputDialog>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QDir>
 #include <QTest>
@@ -110,120 +111,7 @@ private:
     QThread m_thread;
 };
 
-class ExportPanelTest : public DocumentControllerFixture {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        DocumentControllerFixture::SetUp();
-        registerLibraryFilters();
-        LMPlaceholderView::registerWithFactory();
-        LMTextholderView::registerWithFactory();
-        auto fake = std::make_unique<FakeDesktopServices>();
-        services = fake.get();
-        services->pictures = folder.filePath(QStringLiteral("Pictures"));
-        QDir().mkpath(services->pictures);
-        LMDesktopServices::setShared(std::move(fake));
-        UserDefaults::standard().removeObject(LMExportController::exportLibraryKey);
-        UserDefaults::standard().removeObject(LMExportController::lastRowKey);
-        UserDefaults::standard().setBool(false, LMExportController::autoOpenSharingKey);
-        VXSetAlertPresenter([this](const VXAlertRequest &request) { alerts.append(request.messageText + QLatin1Char('|') + request.informativeText); });
-        // "Blank - Classical" (3:2) from the chooser the program starts with.
-        controller->finishLaunching({});
-        openClassicalFromChooser();
-    }
-    // "Blank - Classical" double-clicked in the chooser, its window 900 × 700.
-    void openClassicalFromChooser()
-    {
-        ASSERT_TRUE(openFromChooser(*controller, QStringLiteral("Blank - Classical")));
-        document = std::dynamic_pointer_cast<LMDocument>(controller->documents().front());
-        ASSERT_TRUE(document);
-        document->window()->resize(900, 700);
-        settleEvents();
-        panel = document->theme()->exportController();
-        ASSERT_TRUE(panel->view());
-    }
-    // The key pressed in the document's window, once it is in front and has the keyboard.
-    void pressInWindow(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
-    {
-        QWidget *window = document->window();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        QTest::keyClick(window->windowHandle(), key, modifiers);
-    }
-    // The document closed by Ctrl+W, the unsaved template let go, and the same template opened
-    // again from the chooser that comes back: a new window with a drawer of its own.
-    void closeAndOpenAgain()
-    {
-        pressInWindow(Qt::Key_W);
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->documents().empty(); }));
-        document.reset();
-        panel = nullptr;
-        openClassicalFromChooser();
-    }
-    // File › Export… as the person chooses it; the drawer slides out whole on its first row.
-    void openDrawer()
-    {
-        auto *window = qobject_cast<QMainWindow *>(document->window());
-        ASSERT_TRUE(window);
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        chooseFromMenu(window, QStringLiteral("menuFile"), window->menuBar()->findChild<QAction *>(QStringLiteral("actionExport")));
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] {
-            return panel->windowDrawer()->isOpen() && panel->windowDrawer()->drawerWindow()->width() == panel->view()->width()
-                   && panel->listController()->selectedRow() != nullptr
-                   && !panel->listController()->selectedRow()->contentView()->isHidden();
-        }));
-    }
-    // A click on the row's header opens it.
-    void openRow(Tessarine::VXListRowView *row)
-    {
-        ASSERT_TRUE(clickVisible(row->header(), QPoint(row->header()->width() / 3, row->header()->height() / 2)));
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([this, row] {
-            return panel->listController()->selectedRow() == row && !row->contentView()->isHidden();
-        }));
-        runQueued();
-    }
-    template <typename Widget = QWidget> Widget *control(const char *name) const
-    {
-        return panel->view()->findChild<Widget *>(QLatin1String(name));
-    }
-    // A click on the button; true once its work is done and it takes clicks again.
-    ::testing::AssertionResult pressAndWait(const char *name)
-    {
-        auto *button = control<QPushButton>(name);
-        ::testing::AssertionResult clicked = clickVisible(button);
-        if (!clicked)
-            return clicked;
-        if (!testsupport::spinEventLoopUntil([this, button] { return !panel->isWaiting(button); }))
-            return ::testing::AssertionFailure() << name << " kept waiting";
-        runQueued();
-        return ::testing::AssertionSuccess();
-    }
-    void TearDown() override
-    {
-        document.reset();
-        DocumentControllerFixture::TearDown();
-        LMDesktopServices::setShared(nullptr);
-        VXSetAlertPresenter({});
-        UserDefaults::standard().removeObject(LMExportController::autoOpenSharingKey);
-        // The next test's panel opens on its first row again.
-        UserDefaults::standard().removeObject(LMExportController::lastRowKey);
-        LMPlaceholderFactory::setImageHolderMaker({});
-        LMPlaceholderFactory::setTextHolderMaker({});
-    }
-    VXPopupButton *library() const { return control<VXPopupButton>("libraryPopupButton"); }
-    static QString titleOf(VXPopupButton *popup) { return popup->selectedItem() ? popup->selectedItem()->text() : QString(); }
-    void runQueued()
-    {
-        for (int pass = 0; pass < 5; ++pass)
-            QCoreApplication::processEvents();
-    }
-
-    FakeDesktopServices *services = nullptr;
-    std::shared_ptr<LMDocument> document;
-    LMExportController *panel = nullptr;
-};
+class ExportPanelTest : public ExportPanelFixture {};
 
 }  // namespace
 
@@ -669,21 +557,94 @@ TEST_F(ExportPanelTest, AFullScreenWindowLeavesFullScreenBeforeTheDesktopPicture
     EXPECT_EQ(services->desktopPictures.size(), 1);
 }
 
-// The row a person opened last is the one the next window's drawer opens on, the sharing row
-// included, which opens once the drawer is out.
-TEST_F(ExportPanelTest, ThePanelOpensOnTheRowUsedLast)
+// Edit › Preferences… (Ctrl+,) names what "AutoOpenMLSharing" does, and its check box decides
+// how Ctrl+E brings the drawer out: on, the sharing row opens once the drawer is out and
+// prepares its picture, without a progress window, at every showing; off, "Save to Disk" is open
+// and the sharing row stays closed.
+TEST_F(ExportPanelTest, ThePreferenceOpensTheSharingRowAtEveryShowing)
 {
-    const auto rowAt = [this](int index) { return panel->listController()->rows().at(index); };
-    for (const int used : {2, 0, 1, 3}) {
-        SCOPED_TRACE(used);
-        openDrawer();
-        openRow(rowAt(used));
-        closeAndOpenAgain();
-        openDrawer();
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([this, &rowAt, used] {
-            return panel->listController()->selectedRow() == rowAt(used) && !rowAt(used)->contentView()->isHidden();
+    const auto preferencesBox = [this]() -> QAbstractButton * {
+        pressInWindow(Qt::Key_Comma);
+        QAbstractButton *box = nullptr;
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([&box] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->objectName() == QStringLiteral("preferencesWindow") && window->isActiveWindow())
+                    box = window->findChild<QAbstractButton *>(QStringLiteral("autoOpenSharingBox"));
+            return box != nullptr;
         }));
-        // Ctrl+E again puts the drawer away, for the next round to bring it out.
+        return box;
+    };
+    for (const bool opensSharing : {true, false}) {
+        SCOPED_TRACE(opensSharing ? "on" : "off");
+        QAbstractButton *box = preferencesBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text(), QStringLiteral("Open Share and prepare its picture each time the export panel opens"));
+        EXPECT_NE(box->isChecked(), opensSharing);
+        ASSERT_TRUE(clickVisible(box, QPoint(5, box->height() / 2)));
+        EXPECT_EQ(UserDefaults::standard().boolForKey(LMExportController::autoOpenSharingKey), opensSharing);
+        QTest::keyClick(box->window(), Qt::Key_Escape);
+        // Twice: the first showing, and a later one.
+        for (int showing = 0; showing < 2; ++showing) {
+            pressInWindow(Qt::Key_E);
+            Tessarine::VXListRowView *expected = opensSharing ? panel->mountainEntry() : panel->diskEntry();
+            // On, the picture is prepared and the desktop's ways to share it are listed.
+            ASSERT_TRUE(testsupport::spinEventLoopUntil([this, expected, opensSharing] {
+                return panel->windowDrawer()->isOpen() && panel->listController()->selectedRow() == expected
+                       && !expected->contentView()->isHidden() && panel->runningExports().isEmpty()
+                       && panel->sharingButtons().size() == (opensSharing ? 2 : 0);
+            })) << "showing " << showing << ": " << panel->sharingButtons().size() << " ways to share";
+            EXPECT_EQ(panel->mountainEntry()->contentView()->isHidden(), !opensSharing);
+            pressInWindow(Qt::Key_E);
+            ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return !panel->windowDrawer()->isOpen(); }));
+        }
+    }
+    for (QWidget *window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<QProgressDialog *>(window) && window->isVisible()) << "a progress window showed";
+}
+
+// The drawer comes to rest with its rows in the same places at every showing, whichever row the
+// person used before, so that a click where a row's title was lands on that row again.
+TEST_F(ExportPanelTest, TheRowsRestInTheSamePlacesAtEveryShowing)
+{
+    using Tessarine::VXListRowView;
+    for (const bool opensSharing : {false, true}) {
+        SCOPED_TRACE(opensSharing ? "sharing opens" : "sharing stays closed");
+        UserDefaults::standard().setBool(opensSharing, LMExportController::autoOpenSharingKey);
+        VXListRowView *resting = opensSharing ? panel->mountainEntry() : panel->diskEntry();
+        const auto showAndRest = [this, resting] {
+            pressInWindow(Qt::Key_E);
+            ASSERT_TRUE(testsupport::spinEventLoopUntil([this, resting] {
+                return panel->windowDrawer()->isOpen() && panel->windowDrawer()->drawerWindow()->width() == panel->view()->width()
+                       && panel->listController()->selectedRow() == resting && !resting->contentView()->isHidden()
+                       && panel->runningExports().isEmpty()
+                       && (resting != panel->mountainEntry() || panel->sharingButtons().size() == 2);
+            }));
+        };
+        const auto places = [this] {
+            QList<int> tops;
+            for (VXListRowView *row : panel->listController()->rows())
+                tops.append(row->mapTo(panel->view(), QPoint(0, 0)).y());
+            return tops;
+        };
+        showAndRest();
+        const QList<int> first = places();
+        Tessarine::VXListHeaderView *wallpaper = panel->wallpaperEntry()->header();
+        const QPoint place = wallpaper->mapTo(panel->view(), wallpaper->rect().center());
+        for (int showing = 0; showing < 2; ++showing) {
+            // The click where the desktop picture's title is: that row opens.
+            QWidget *there = panel->view()->childAt(place);
+            ASSERT_TRUE(there && (there == wallpaper || wallpaper->isAncestorOf(there)))
+                << "showing " << showing << " finds " << describedWidget(there).toStdString();
+            ASSERT_TRUE(clickVisible(there, there->mapFrom(panel->view(), place)));
+            ASSERT_TRUE(testsupport::spinEventLoopUntil([this] {
+                return panel->listController()->selectedRow() == panel->wallpaperEntry()
+                       && !panel->wallpaperEntry()->contentView()->isHidden();
+            }));
+            pressInWindow(Qt::Key_E);
+            ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return !panel->windowDrawer()->isOpen(); }));
+            showAndRest();
+            EXPECT_EQ(places(), first) << "showing " << showing;
+        }
         pressInWindow(Qt::Key_E);
         ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return !panel->windowDrawer()->isOpen(); }));
     }

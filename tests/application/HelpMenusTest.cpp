@@ -183,9 +183,9 @@ protected:
         registerLibraryFilters();
         LMPlaceholderView::registerWithFactory();
         LMTextholderView::registerWithFactory();
-        // The export panel opens on the row chosen last; here on its first, Save to Disk, whose
-        // button the help names.
-        UserDefaults::standard().removeObject(LMExportController::lastRowKey);
+        // The export panel rests on Save to Disk, whose button the help names, when the sharing
+        // row does not open by itself.
+        UserDefaults::standard().setBool(false, LMExportController::autoOpenSharingKey);
         DocumentControllerFixture::SetUp();
     }
     void TearDown() override
@@ -198,6 +198,7 @@ protected:
         LMPlaceholderFactory::setImageHolderMaker({});
         LMPlaceholderFactory::setTextHolderMaker({});
         UserDefaults::standard().setBool(false, LMDocumentController::showTipsAtLaunchKey);
+        UserDefaults::standard().removeObject(LMExportController::autoOpenSharingKey);
     }
     // The program started as on its first day: the tips catalogue comes up at launch.
     VXInformationCatalog &launchAsNew()

@@ -97,8 +97,6 @@ protected:
         DocumentControllerFixture::TearDown();
         LMDesktopServices::setShared(nullptr);
         UserDefaults::standard().removeObject(LMExportController::autoOpenSharingKey);
-        // The export panel remembers the row the road chose last; the next test's opens on its first.
-        UserDefaults::standard().removeObject(LMExportController::lastRowKey);
         LMPlaceholderFactory::setImageHolderMaker({});
         LMPlaceholderFactory::setTextHolderMaker({});
     }

@@ -40,13 +40,14 @@ protected:
         registerLibraryFilters();
         LMPlaceholderView::registerWithFactory();
         LMTextholderView::registerWithFactory();
-        UserDefaults::standard().removeObject(LMExportController::lastRowKey);
+        // The drawer rests on Save to Disk: the sharing row does not open by itself.
+        UserDefaults::standard().setBool(false, LMExportController::autoOpenSharingKey);
         DocumentControllerFixture::SetUp();
     }
     void TearDown() override
     {
         DocumentControllerFixture::TearDown();
-        UserDefaults::standard().removeObject(LMExportController::lastRowKey);
+        UserDefaults::standard().removeObject(LMExportController::autoOpenSharingKey);
         LMPlaceholderFactory::setImageHolderMaker({});
         LMPlaceholderFactory::setTextHolderMaker({});
     }

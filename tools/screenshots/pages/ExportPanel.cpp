@@ -11,6 +11,7 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QWidget>
 
 namespace {
@@ -35,7 +36,10 @@ QWidget *exportPanel(bool sharing)
     view->show();
     if (sharing) {
         panel->listController()->setSelectedRow(panel->mountainEntry());
-        panel->generateSharing();
+        panel->generateSharing(false);
+        // The picture is prepared on a worker; its buttons come once it is written.
+        for (QDeadlineTimer deadline(60000); !panel->runningExports().isEmpty() && !deadline.hasExpired();)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
     for (int step = 1; step <= 30; ++step) {
         clock.setNow(1000 + step * 0.05);

@@ -1,0 +1,197 @@
+// An export runs away from the main thread: the window goes on answering, the progress window
+// shows how far it has come and cancels it, closing the document stops it, and a place that takes
+// no file is told before anything is rendered. Each export goes through the real drawer and its
+// save panel answered by keys.
+#include "ExportPanelFixture.h"
+
+#include "application/export/LMBackgroundExport.h"
+#include "platform/appkit/ProgressWindow.h"
+#include "platform/foundation/MainQueue.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QProgressBar>
+
+#include <utility>
+
+#include <unistd.h>
+
+using namespace applicationtest;
+
+namespace {
+
+class ExportRunningTest : public ExportPanelFixture {
+protected:
+    // The export's progress window as the person sees it: shown, over the document window.
+    platform::appkit::ProgressWindow *shownProgress() const
+    {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *progress = qobject_cast<platform::appkit::ProgressWindow *>(window);
+                progress && progress->isVisible() && progress->parentWidget() == document->window())
+                return progress;
+        return nullptr;
+    }
+    // The size typed into the drawer's width field, then the Save button, its panel answered with
+    // the path; true once the panel took the path. The export is under way on return.
+    ::testing::AssertionResult saveAt(const QString &path, const QString &width, std::function<void()> meanwhile = {})
+    {
+        if (!panel->windowDrawer()->isOpen())
+            openDrawer();
+        if (::testing::AssertionResult typed = typeIntoField(control("diskWidth"), width); !typed)
+            return typed;
+        const auto answer = typeIntoNextPanel(path, std::move(meanwhile));
+        if (::testing::AssertionResult clicked = clickVisible(control<QPushButton>("diskButton")); !clicked)
+            return clicked;
+        if (!answer->answered)
+            return ::testing::AssertionFailure() << "no save panel";
+        return ::testing::AssertionSuccess();
+    }
+    bool exportsEnded() const { return panel->runningExports().isEmpty(); }
+    // What the test's folder holds besides the pictures folder, hidden items included.
+    QStringList leftInFolder() const
+    {
+        QStringList entries = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        entries.removeAll(QStringLiteral("Pictures"));
+        return entries;
+    }
+};
+
+}  // namespace
+
+// Work queued on the main thread once the export has written its first strip runs before the
+// export ends, while the progress window shows; the bar fills before the picture is in place,
+// whole, with nothing left beside it. (An export run on the main thread writes every strip before
+// the main thread hears of the first, so the work queued then finds it ended.)
+TEST_F(ExportRunningTest, SavingToDiskLeavesTheMainThreadFreeAndShowsHowFarItHasCome)
+{
+    const QString path = folder.filePath(QStringLiteral("Wide.jpg"));
+    ASSERT_TRUE(saveAt(path, QStringLiteral("6000")));
+    platform::appkit::ProgressWindow *progress = shownProgress();
+    ASSERT_TRUE(progress) << "no progress window over the document window";
+    EXPECT_TRUE(panel->isWaiting(control<QPushButton>("diskButton")));
+    std::optional<bool> exportEndedWhenQueuedRan;
+    bool queued = false;
+    int fullestBeforeTheEnd = 0;
+    auto *bar = progress->findChild<QProgressBar *>();
+    ASSERT_TRUE(bar);
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int value) {
+        if (QFileInfo::exists(path))
+            return;
+        fullestBeforeTheEnd = std::max(fullestBeforeTheEnd, value);
+        if (value > 0 && !std::exchange(queued, true))
+            platform::foundation::MainQueue::async([&] { exportEndedWhenQueuedRan = exportsEnded() || QFileInfo::exists(path); });
+    });
+    ASSERT_TRUE(testsupport::spinEventLoopUntil(
+        [&] { return exportsEnded() && (!queued || exportEndedWhenQueuedRan.has_value()); }));
+    ASSERT_GT(fullestBeforeTheEnd, 0) << "the bar never moved";
+    EXPECT_FALSE(*exportEndedWhenQueuedRan) << "the main thread waited for the export";
+    EXPECT_FALSE(shownProgress());
+    EXPECT_FALSE(panel->isWaiting(control<QPushButton>("diskButton")));
+    EXPECT_EQ(QImageReader(path).size(), QSize(6000, 4000));
+    EXPECT_EQ(leftInFolder(), QStringList({QStringLiteral("Wide.jpg")}));
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
+}
+
+// Cancel in the progress window, pressed as the export starts: nothing at the chosen path,
+// nothing hidden beside it, no alert, and the Save button takes clicks again.
+TEST_F(ExportRunningTest, CancelInTheProgressWindowLeavesNoFile)
+{
+    const QString path = folder.filePath(QStringLiteral("Cancelled.jpg"));
+    ASSERT_TRUE(saveAt(path, QStringLiteral("12000")));
+    platform::appkit::ProgressWindow *progress = shownProgress();
+    ASSERT_TRUE(progress) << "no progress window over the document window";
+    auto *cancel = progress->findChild<QPushButton *>();
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+    ASSERT_TRUE(clickVisible(cancel));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return exportsEnded(); }));
+    EXPECT_FALSE(shownProgress());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(leftInFolder(), QStringList());
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(isClickable(control<QPushButton>("diskButton")));
+}
+
+// Ctrl+W or Ctrl+Q while the picture is being written: the document closes (the program ends),
+// the export stops, and neither the picture nor a part of it is left.
+TEST_F(ExportRunningTest, ClosingTheDocumentOrQuittingDuringAnExportLeavesNoFile)
+{
+    std::optional<int> exitStatus;
+    controller->setProgramExit([&exitStatus](int status) { exitStatus = status; });
+    const struct {
+        const char *what;
+        Qt::Key key;
+        const char *name;
+    } cases[] = {{"closing the document", Qt::Key_W, "Closed.jpg"}, {"quitting", Qt::Key_Q, "Quit.jpg"}};
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.what);
+        if (!document)
+            openClassicalFromChooser();
+        const QString path = folder.filePath(QLatin1String(each.name));
+        ASSERT_TRUE(saveAt(path, QStringLiteral("12000")));
+        ASSERT_TRUE(shownProgress());
+        LMExportController *closing = panel;
+        pressInWindow(each.key);
+        ASSERT_TRUE(testsupport::spinEventLoopUntil(
+            [this, closing] { return controller->documents().empty() && closing->runningExports().isEmpty(); }));
+        document.reset();
+        panel = nullptr;
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_EQ(leftInFolder(), QStringList());
+        EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
+        QFile::remove(path);
+    }
+    EXPECT_EQ(exitStatus, std::optional<int>(0));
+}
+
+// A folder that takes no file is told at once, with the reason and the document's name, before
+// anything is rendered: no progress window, no waiting button, no file. Root writes into a
+// read-only folder, so that case is left out under root; a folder gone, or a file put in its
+// place, while the panel is open holds for everyone.
+TEST_F(ExportRunningTest, APlaceThatTakesNoFileIsToldBeforeRendering)
+{
+    const QString name = document->theme()->displayName();
+    struct Case {
+        const char *what;
+        bool heldByRoot;
+        std::function<void(const QString &place)> before;  // before the panel shows
+        std::function<void(const QString &place)> meanwhile;  // while it shows
+        QString reason;
+    };
+    const Case cases[] = {
+        {"read-only folder", false, [](const QString &place) { QFile::setPermissions(place, QFile::ReadOwner | QFile::ExeOwner); },
+         {}, QStringLiteral("You don't have permission to save in the folder “%1”.")},
+        {"folder removed", true, {}, [](const QString &place) { QDir(place).removeRecursively(); },
+         QStringLiteral("The folder “%1” does not exist any more.")},
+        {"file in the folder's place", true, {},
+         [](const QString &place) {
+             QDir(place).removeRecursively();
+             QFile plain(place);
+             plain.open(QIODevice::WriteOnly);
+         },
+         QStringLiteral("“%1” is a file, not a folder.")},
+    };
+    int round = 0;
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.what);
+        if (!each.heldByRoot && ::geteuid() == 0)
+            continue;
+        const QString place = folder.filePath(QStringLiteral("Album%1").arg(++round));
+        ASSERT_TRUE(QDir().mkpath(place));
+        if (each.before)
+            each.before(place);
+        alerts.clear();
+        const QString path = place + QStringLiteral("/Holiday.jpg");
+        std::function<void()> meanwhile;
+        if (each.meanwhile)
+            meanwhile = [&each, place] { each.meanwhile(place); };
+        ASSERT_TRUE(saveAt(path, QStringLiteral("3000"), meanwhile));
+        EXPECT_FALSE(shownProgress());
+        EXPECT_FALSE(panel->isWaiting(control<QPushButton>("diskButton")));
+        EXPECT_TRUE(exportsEnded());
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_EQ(alerts[0], QStringLiteral("“%1” could not be exported.|").arg(name) + each.reason.arg(QFileInfo(place).fileName()));
+        EXPECT_FALSE(QFileInfo::exists(path));
+        QFile::setPermissions(place, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
