@@ -165,8 +165,17 @@ std::unique_ptr<platform::appkit::PrintOperation> LMDocument::printOperation(con
     info.horizontalPagination = PrintInfo::Pagination::fit;
     info.verticalPagination = PrintInfo::Pagination::fit;
     printInfo() = info;
-    return platform::appkit::PrintOperation::printOperationWithImage(
-        [render] { return render ? QVXExtension::nsImage(render()) : QImage(); }, info);
+    // The print view fills the paper and turns the picture a quarter when the person chooses
+    // the other orientation.
+    auto page = std::make_unique<VXImagePrintView>();
+    page->resize(info.imageableBounds().size().toSize());
+    page->setDelegate(this);
+    VXImagePrintView *view = page.get();
+    auto operation = platform::appkit::PrintOperation::printOperationWithView(
+        std::move(page), [render] { return render ? QVXExtension::nsImage(render()) : QImage(); },
+        [view](const QImage &image) { view->setImage(image); }, info);
+    operation->setViewFollowsPage(true);
+    return operation;
 }
 
 void LMDocument::makeWindows()
@@ -207,7 +216,7 @@ void LMDocument::makeWindows()
     setWindow(documentWindow);
 }
 
-QImage LMDocument::printImageForView(QWidget *, const QSizeF &maxSize)
+QImage LMDocument::printImageForView(VXImagePrintView *, const QSizeF &maxSize)
 {
     const LMThemeController::Render render =
         m_theme->imageWithSize(LMThemeController::printImageSize(maxSize, m_theme->aspectRatio()), false);

@@ -2,6 +2,8 @@
 
 #include "application/package/LMNameProvider.h"
 
+#include "library/browsers/VXImagePrintView.h"
+
 #include "platform/appkit/Document.h"
 
 #include <QImage>
@@ -18,7 +20,7 @@ class LMThemeController;
 // never overwrites one). Saving takes the description, the holders' images and the canvas on
 // the main thread; rendering the preview and writing the package run on the document's write
 // thread, and the package is always either the old version or the new one.
-class LMDocument : public platform::appkit::Document, public LMNameProvider {
+class LMDocument : public platform::appkit::Document, public LMNameProvider, public VXImagePrintViewDelegate {
     Q_OBJECT
 
 public:
@@ -51,7 +53,7 @@ public:
                                                                      platform::appkit::DocumentError *error) override;
     void makeWindows() override;
     // The picture a print view without one asks for (see LMThemeController::printImageSize).
-    QImage printImageForView(QWidget *view, const QSizeF &maxSize);
+    QImage printImageForView(VXImagePrintView *view, const QSizeF &maxSize) override;
 
     // The theme's editing commands, sent on by name ("moveHolderToFront:"); false for a command
     // the theme does not know.

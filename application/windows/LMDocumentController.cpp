@@ -110,6 +110,8 @@ void LMDocumentController::awakeFromNib()
     VXAboutBoxController *about = VXAboutBoxController::sharedAboutBox();
     about->setCompanyLink(homePageAddress);
     about->setAppLink(homePageAddress);
+    about->setFacebookLink(facebookPageAddress);
+    about->setTwitterLink(twitterPageAddress);
 }
 
 LMTemplateWindowController *LMDocumentController::templateWindowController()
@@ -414,5 +416,15 @@ void LMDocumentController::sendFeedback(QObject *sender)
 void LMDocumentController::openHomePage(QObject *)
 {
     QDesktopServices::openUrl(QUrl(homePageAddress));
+}
+
+void LMDocumentController::openFacebook(QObject *)
+{
+    QDesktopServices::openUrl(QUrl(facebookPageAddress));
+}
+
+void LMDocumentController::openTwitter(QObject *)
+{
+    QDesktopServices::openUrl(QUrl(twitterPageAddress));
 }
 

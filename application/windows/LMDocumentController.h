@@ -35,6 +35,8 @@ public:
     static inline const QString showTipsAtLaunchKey = QStringLiteral("ShowTipsAtLaunch");
     // The maker's addresses behind the help commands.
     static inline const QString homePageAddress = QStringLiteral("https://quorvanta.example");
+    static inline const QString facebookPageAddress = QStringLiteral("https://facebook.example/quorvanta");
+    static inline const QString twitterPageAddress = QStringLiteral("https://twitter.example/quorvanta");
     static inline const QString storePageAddress = QStringLiteral("https://quorvanta.example/rate");
 
     // Registers the program's first defaults and the document type.
@@ -99,6 +101,8 @@ public slots:
     void showTutorial(QObject *sender);
     void sendFeedback(QObject *sender);
     void openHomePage(QObject *sender);
+    void openFacebook(QObject *sender);
+    void openTwitter(QObject *sender);
 
 private:
     // After launch, on a later pass of the event loop: the chooser when nothing is open,

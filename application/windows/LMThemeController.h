@@ -30,6 +30,7 @@ class LMHolder;
 class LMHolderState;
 class LMImageholderModel;
 class LMKeptHolder;
+class LMLoadingView;
 class LMWindowController;
 class VXListView;
 struct VXListViewDelegate;
@@ -44,6 +45,7 @@ namespace platform::controls {
 class TextView;
 }
 namespace platform::foundation {
+class Timer;
 class UndoManager;
 }
 
@@ -294,6 +296,11 @@ public:
     // The menu's export command: the drawer beside the theme's view.
     Q_INVOKABLE void showExport(QObject *sender);
     VXListView *placeholderList() const;
+    // The package's preview over the canvas while the holders' pictures are on their way; none
+    // once they all show.
+    LMLoadingView *loadingView() const;
+    // Whether every holder shows its final picture and the canvas its picture.
+    bool holdersShowTheirPictures() const;
 
 signals:
     void themeChanged();
@@ -358,6 +365,9 @@ private:
     void refreshView();
     void buildCanvasView();
     void placeHoldersOnCanvas();
+    // The preview over the new canvas until the holders show their pictures.
+    void showLoadingView();
+    void finishLoadingViewWhenReady();
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Gives the view's window its hint line, each time the view is shown.
     void viewDidAppear();
@@ -398,6 +408,8 @@ private:
     bool m_listShowsChange = false;
     std::shared_ptr<VXListViewDelegate> m_listDelegate;
     QPointer<LMCanvasView> m_canvasView;
+    QPointer<LMLoadingView> m_loadingView;
+    std::shared_ptr<platform::foundation::Timer> m_loadingWatch;
     QPointer<platform::controls::TextView> m_descriptionView;
     QPointer<LMWindowController> m_windowController;
     QPointer<LMExportController> m_exportController;

@@ -61,6 +61,17 @@ std::unique_ptr<PrintOperation> PrintOperation::printOperationWithImage(std::fun
     return std::unique_ptr<PrintOperation>(new PrintOperation(nullptr, std::move(makeImage), info));
 }
 
+std::unique_ptr<PrintOperation> PrintOperation::printOperationWithView(std::unique_ptr<QWidget> view,
+                                                                      std::function<QImage()> makeImage,
+                                                                      std::function<void(const QImage &)> showImage,
+                                                                      const PrintInfo &info)
+{
+    std::unique_ptr<PrintOperation> operation(new PrintOperation(view.get(), std::move(makeImage), info));
+    operation->m_ownedView = std::move(view);
+    operation->m_showImage = std::move(showImage);
+    return operation;
+}
+
 std::shared_ptr<PrintOperation::MadeImage> PrintOperation::startMakingImage() const
 {
     auto made = std::make_shared<MadeImage>();
@@ -100,6 +111,11 @@ std::optional<DocumentError> PrintOperation::runOperation()
     m_info.applyTo(printer);
     if (m_showsPrintPanel && !DocumentPresenter::current().runPrintPanel(printer, m_window))
         return DocumentError::make(DocumentError::cancelled, QStringLiteral("Cancelled"), QString());
+    if (m_view && m_viewFollowsPage) {
+        const QPageLayout layout = printer.pageLayout();
+        const QSizeF inside = layout.fullRect(QPageLayout::Point).marginsRemoved(layout.margins(QPageLayout::Point)).size();
+        m_view->resize(inside.toSize().expandedTo(QSize(1, 1)));
+    }
     switch (made ? printInBackground(printer, made) : printContent(printer, QImage())) {
     case Outcome::printed:
         return std::nullopt;
@@ -119,10 +135,19 @@ PrintOperation::Outcome PrintOperation::printInBackground(QPrinter &printer, con
     progress.show();
     std::optional<Outcome> outcome;
     QEventLoop loop;
-    // Drawing a large picture into the page and sending it take a while too.
+    // Drawing a large picture into the page and sending it take a while too: only a view's
+    // drawing, which belongs to the main thread, stays here.
     const auto print = [&] {
-        foundation::WorkerThreads::start([this, &printer, &outcome, &loop, image = made->image] {
-            const Outcome printed = printContent(printer, image);
+        if (m_showImage && m_view)
+            m_showImage(made->image);
+        std::optional<PageDrawing> drawing = pageDrawing(printer, made->image);
+        if (!drawing) {
+            outcome = Outcome::nothingToPrint;
+            loop.quit();
+            return;
+        }
+        foundation::WorkerThreads::start([&printer, &outcome, &loop, drawing = std::move(*drawing)] {
+            const Outcome printed = drawPage(printer, drawing);
             foundation::MainQueue::async([&outcome, &loop, printed] {
                 outcome = printed;
                 loop.quit();
@@ -143,12 +168,15 @@ PrintOperation::Outcome PrintOperation::printInBackground(QPrinter &printer, con
 
 PrintOperation::Outcome PrintOperation::printContent(QPrinter &printer, const QImage &image) const
 {
+    const std::optional<PageDrawing> drawing = pageDrawing(printer, image);
+    return drawing ? drawPage(printer, *drawing) : Outcome::nothingToPrint;
+}
+
+std::optional<PrintOperation::PageDrawing> PrintOperation::pageDrawing(const QPrinter &printer, const QImage &image) const
+{
     const QSizeF content = m_view ? QSizeF(m_view->size()) : QSizeF(image.size());
     if (content.isEmpty())
-        return Outcome::nothingToPrint;
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return Outcome::notStarted;
+        return std::nullopt;
 
     // In points, then in the printer's pixels. The layout is in full-page mode, whose paint
     // rectangle would ignore the margins.
@@ -169,8 +197,6 @@ PrintOperation::Outcome PrintOperation::printContent(QPrinter &printer, const QI
         scaleX = scaleY;
 
     const QSizeF printed(content.width() * scaleX, content.height() * scaleY);
-    painter.setClipRect(page);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QPointF origin(page.left() + std::max(0.0, (page.width() - printed.width()) / 2),
                          page.top() + std::max(0.0, (page.height() - printed.height()) / 2));
     // Only the part of the content that lands on the page is drawn: a large view printed at its
@@ -182,11 +208,22 @@ PrintOperation::Outcome PrintOperation::printContent(QPrinter &printer, const QI
                              .intersected(QRect(QPoint(), content.toSize()));
     const QRectF target(origin.x() + region.x() * scaleX, origin.y() + region.y() * scaleY,
                         region.width() * scaleX, region.height() * scaleY);
+    if (!m_view)
+        return PageDrawing{image, QRectF(region), target, page};
     const double pointsPerPixel = 72.0 / printer.resolution();
-    if (m_view)
-        painter.drawImage(target, viewImage(region, target.size() * pointsPerPixel));
-    else
-        painter.drawImage(target, image, QRectF(region));
+    QImage picture = viewImage(region, target.size() * pointsPerPixel);
+    const QRectF whole(picture.rect());
+    return PageDrawing{std::move(picture), whole, target, page};
+}
+
+PrintOperation::Outcome PrintOperation::drawPage(QPrinter &printer, const PageDrawing &drawing)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return Outcome::notStarted;
+    painter.setClipRect(drawing.page);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(drawing.target, drawing.picture, drawing.source);
     return painter.end() ? Outcome::printed : Outcome::notFinished;
 }
 

@@ -321,6 +321,10 @@ TEST_F(HelpMenusTest, EveryHelpItemOpensItsWindowOrPage)
         {"actionSendFeedback", [this] { return controller->feedbackController()->isVisible(); }},
         {"actionHomePage",
          [&] { return addresses.urls == QList<QUrl>{QUrl(LMDocumentController::homePageAddress)}; }},
+        {"actionFacebookPage",
+         [&] { return addresses.urls.size() == 2 && addresses.urls.last() == QUrl(LMDocumentController::facebookPageAddress); }},
+        {"actionTwitterPage",
+         [&] { return addresses.urls.size() == 3 && addresses.urls.last() == QUrl(LMDocumentController::twitterPageAddress); }},
         {"actionAbout", [] { return VXAboutBoxController::sharedAboutBox()->isVisible(); }},
     };
     for (const auto &row : table) {

@@ -249,6 +249,41 @@ TEST_F(OutputMatchesCanvasTest, CtrlPPrintsUnderAProgressWindowWhatTheCanvasShow
     EXPECT_TRUE(presenter.errors.empty());
 }
 
+// A person who turns the paper to portrait in the print panel for the landscape canvas gets the
+// picture turned a quarter, its long side along the page's height from edge to edge, not a
+// smaller picture lying across the page.
+TEST_F(OutputMatchesCanvasTest, OnPaperTurnedTheOtherWayThePrintedPictureTurnsAndFillsThePage)
+{
+    LMDocument *document = openOverlappingHolders();
+    ASSERT_TRUE(document);
+    auto *window = qobject_cast<QMainWindow *>(document->window());
+    const QImage canvas = canvasAsShown(document->theme());
+
+    const QString pdf = folder.filePath(QStringLiteral("Portrait.pdf"));
+    NextModalDialog<platform::appkit::PrintProgressWindow> progress([](platform::appkit::PrintProgressWindow *) {});
+    NextModalDialog<QPrintDialog> panel([&](QPrintDialog *dialog) {
+        EXPECT_TRUE(printIntoPdfFile(dialog, pdf, QStringLiteral("portrait")));
+    });
+    QTest::keyClick(window->windowHandle(), Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(panel.shown());
+
+    QPdfDocument printed;
+    ASSERT_EQ(printed.load(pdf), QPdfDocument::Error::None);
+    ASSERT_EQ(printed.pageCount(), 1);
+    const QSizeF page = printed.pagePointSize(0);
+    EXPECT_LT(page.width(), page.height());
+    const QImage rendered = printed.render(0, (page * 2).toSize());
+    const QImage picture = printedPicture(rendered);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GE(picture.height(), rendered.height() - 4) << "the picture is " << picture.width() << " x " << picture.height();
+    EXPECT_GT(picture.height(), picture.width());
+    // Turned back a quarter clockwise, it shows the holders where the canvas shows them.
+    const QImage turnedBack = picture.transformed(QTransform().rotate(90));
+    keepForALook(canvas, turnedBack, QStringLiteral("printed-portrait"));
+    EXPECT_TRUE(showsTheSameHolders(canvas, turnedBack, {green, red, blue}));
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
+}
+
 // A blur at the end of a chain of the flat holder (Sharpen, then Blur, which the processor draws
 // on a halved copy) spreads past the holder's right edge as a blur does: half way between the
 // holder's blue and the background's right at the edge, the picture neither stretched nor moved.

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -151,9 +152,36 @@ inline void pressWhereFocused(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
         QTest::keyClick(focus, key, modifiers);
 }
 
+// The paper's orientation chosen in the print panel as the person chooses it: Properties, the
+// orientation's button ("portrait", "landscape") on the page's settings, then OK.
+inline ::testing::AssertionResult choosePaperOrientation(QPrintDialog *dialog, const QString &orientation)
+{
+    ::testing::AssertionResult chosen = ::testing::AssertionFailure() << "the page's settings did not show";
+    const auto answer = whenShown(
+        [] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->inherits("QPrintPropertiesDialog") && window->isVisible())
+                    return window;
+            return static_cast<QWidget *>(nullptr);
+        },
+        [&chosen, orientation](QWidget *settings) {
+            auto *button = settings->findChild<QRadioButton *>(orientation);
+            auto *buttons = settings->findChild<QDialogButtonBox *>();
+            // On its round mark: a button laid out wide answers only over its mark and title.
+            chosen = clickVisible(button, button ? QPoint(button->height() / 2, button->height() / 2) : QPoint());
+            if (chosen)
+                chosen = clickVisible(buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr);
+        });
+    const ::testing::AssertionResult opened =
+        clickVisible(dialog->findChild<QPushButton *>(QStringLiteral("properties")));
+    return opened ? chosen : opened;
+}
+
 // The print panel answered as the person prints into a PDF file, whatever printers the machine
-// has: the last of the printer choices, the file's path typed, then Print.
-inline ::testing::AssertionResult printIntoPdfFile(QPrintDialog *dialog, const QString &pdf)
+// has: the last of the printer choices, the paper's orientation when one is given, the file's
+// path typed, then Print.
+inline ::testing::AssertionResult printIntoPdfFile(QPrintDialog *dialog, const QString &pdf,
+                                                   const QString &orientation = QString())
 {
     auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
     auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
@@ -164,6 +192,11 @@ inline ::testing::AssertionResult printIntoPdfFile(QPrintDialog *dialog, const Q
     if (!reached)
         return reached;
     pressWhereFocused(Qt::Key_End);
+    if (!orientation.isEmpty()) {
+        const ::testing::AssertionResult turned = choosePaperOrientation(dialog, orientation);
+        if (!turned)
+            return turned;
+    }
     const ::testing::AssertionResult typed = typeIntoField(file, pdf, false);
     if (!typed)
         return typed;

@@ -5,10 +5,17 @@
 #include "application/scene/LMEnvironment.h"
 #include "application/holders/LMPlaceholderView.h"
 #include "application/scene/LMTextureRenderer.h"
+#include "application/windows/LMDocument.h"
+#include "application/windows/LMTemplateWindowController.h"
+#include "application/holders/LMTextholderView.h"
 #include "application/windows/LMThemeController.h"
+
+#include "library/effects/LibraryFilters.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSplitter>
 #include <QThread>
 #include <QWidget>
 
@@ -62,3 +69,24 @@ void waitForThemeTextures(LMThemeController &theme)
     }
     QCoreApplication::processEvents();
 }
+
+std::shared_ptr<LMDocument> templateDocument(const QString &name)
+{
+    registerLibraryFilters();
+    LMPlaceholderView::registerWithFactory();
+    LMTextholderView::registerWithFactory();
+    QString package;
+    for (const QString &path : LMTemplateWindowController::templatePackages())
+        if (QFileInfo(path).completeBaseName() == name)
+            package = path;
+    std::shared_ptr<LMDocument> document = LMDocument::documentWithTemplate(package, nullptr);
+    if (!document)
+        return nullptr;
+    document->makeWindows();
+    QWidget *window = document->window();
+    window->resize(1100, 720);
+    if (auto *splitter = window->findChild<QSplitter *>(QStringLiteral("splitter")))
+        splitter->setSizes({760, 340});
+    return document;
+}
+

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 class LMBasicImageholderView;
+class LMDocument;
 class LMCanvasView;
 class LMThemeController;
+class QString;
 class QWidget;
 
 // A window of 960 x 640 filled by a canvas of ratio 1.5, whose environment outlives the window
@@ -17,3 +20,6 @@ void waitForHolderRenders(const std::vector<LMBasicImageholderView *> &holders, 
 // Waits for every render the theme's canvas and holders started, so that none lands after the
 // page changed their pictures or after the picture is taken.
 void waitForThemeTextures(LMThemeController &theme);
+
+// A new document of the shipped template in its window, the holder list 340 points wide.
+std::shared_ptr<LMDocument> templateDocument(const QString &name);

@@ -11,6 +11,7 @@ QWidget *crashReportAlert();
 QWidget *slashInNameAlert();
 QWidget *documentWindowContentEditing();
 QWidget *documentWindowPlacement();
+QWidget *themeLoading();
 QWidget *preferencesWindow();
 QWidget *containersGallery();
 QWidget *paletteColours();
@@ -121,6 +122,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("slash-in-name-alert"), &slashInNameAlert},
         {QStringLiteral("document-window-content-editing"), &documentWindowContentEditing},
         {QStringLiteral("document-window-placement"), &documentWindowPlacement},
+        {QStringLiteral("document-window-loading"), &themeLoading},
         {QStringLiteral("preferences"), &preferencesWindow},
         {QStringLiteral("containers"), &containersGallery},
         {QStringLiteral("palette-colours"), &paletteColours},

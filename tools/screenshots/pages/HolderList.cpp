@@ -48,27 +48,6 @@
 
 namespace {
 
-// A new document of the shipped template in its window, the holder list 340 points wide.
-std::shared_ptr<LMDocument> templateDocument(const QString &name)
-{
-    registerLibraryFilters();
-    LMPlaceholderView::registerWithFactory();
-    LMTextholderView::registerWithFactory();
-    QString package;
-    for (const QString &path : LMTemplateWindowController::templatePackages())
-        if (QFileInfo(path).completeBaseName() == name)
-            package = path;
-    std::shared_ptr<LMDocument> document = LMDocument::documentWithTemplate(package, nullptr);
-    if (!document)
-        return nullptr;
-    document->makeWindows();
-    QWidget *window = document->window();
-    window->resize(1100, 720);
-    if (auto *splitter = window->findChild<QSplitter *>(QStringLiteral("splitter")))
-        splitter->setSizes({760, 340});
-    return document;
-}
-
 // The template's window with a photo in each image holder and the row of its second holder
 // open; the window is returned, the holder whose row is open through `open`.
 QWidget *woodTableWithOpenRow(LMPlaceholderView *&open)
