@@ -407,7 +407,10 @@ void LMPlaceholderView::updateLayout()
     if (m_verifyLayerOrder)
         reorderNode();
     const QRectF e = effectExtent();
-    if (std::min(e.width(), e.height()) < 1)
+    // Not yet known. An effect may leave less than the crop (a mask cuts the picture to a shape
+    // narrower than the holder): the layer is then as small, not the picture stretched over the
+    // whole holder, as the export draws it.
+    if (!(std::min(e.width(), e.height()) > 0))
         return;
     ++m_layoutRuns;
     updateImageArea();

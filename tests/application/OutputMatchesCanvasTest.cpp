@@ -8,14 +8,24 @@
 #include "application/export/LMExportController.h"
 #include "application/holders/LMPlaceholderView.h"
 #include "application/holders/LMTextholderView.h"
+#include "application/scene/LMTextureRenderer.h"
 
 #include "library/effects/LibraryFilters.h"
+#include "library/effects/VXEffectsCatalog.h"
+#include "library/foundation/ImageRecipeBitmaps.h"
+#include "platform/animation/Layer.h"
+#include "platform/animation/LayerRenderer.h"
+#include "platform/appkit/View.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/OpenSavePanel.h"
 #include "platform/appkit/PrintProgressWindow.h"
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/VisibleClick.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include <QImageReader>
 #include <QLineEdit>
@@ -102,6 +112,36 @@ protected:
         window->resize(1100, 720);
         window->activateWindow();
         if (!testsupport::spinEventLoopUntil([document] { return everyPhotoShown(*document); }))
+            return nullptr;
+        settleEvents();
+        return document;
+    }
+    // A 3:2 document of one unturned holder in the middle of a plain canvas, showing a photo of
+    // a colour ramp crossed by dark bars, with the effects given, opened as openWritten() opens it.
+    LMDocument *openOneHolder(const QVariantList &effects)
+    {
+        const QString package = folder.filePath(QStringLiteral("One.Quorvanta"));
+        QDir().mkpath(package);
+        QImage photo(300, 200, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixelColor(x, y, (x / 30) % 3 == 1 ? QColor(30, 30, 60) : QColor(40 + x * 2 / 3, 120, 240 - y));
+        photo.save(package + QStringLiteral("/ramp.png"));
+        QImage ground(300, 200, QImage::Format_RGB32);
+        ground.fill(QColor(150, 140, 120));
+        ground.save(package + QStringLiteral("/ground.png"));
+        const QVariantMap holder{{QStringLiteral("image.name"), QStringLiteral("ramp.png")},
+                                 {QStringLiteral("location.x"), 0.5}, {QStringLiteral("location.y"), 0.5},
+                                 {QStringLiteral("size.width"), 0.4}, {QStringLiteral("size.height"), 0.4},
+                                 {QStringLiteral("effects"), effects}};
+        const QVariantMap canvas{{QStringLiteral("aspectRatio"), 1.5}, {QStringLiteral("image.name"), QStringLiteral("ground.png")}};
+        writePackage(package, QVariantMap{{QStringLiteral("CanvasSetting"), canvas},
+                                          {QStringLiteral("ThemeProtected"), false},
+                                          {QStringLiteral("Placeholders"), QVariantList{holder}}});
+        LMDocument *document = openWritten(package);
+        LMCanvasView *shown = document ? document->theme()->canvasView() : nullptr;
+        // The background too at its final quality, not the quick picture it shows first.
+        if (!shown || !testsupport::spinEventLoopUntil([shown] { return shown->showsFinalPicture() && !shown->renderer().isBusy(); }))
             return nullptr;
         settleEvents();
         return document;
@@ -380,4 +420,110 @@ TEST_P(BlurredHolderOutputTest, TheSavedPictureFadesAtTheHoldersEdgeAsTheCanvasD
     };
     for (const double at : {0.79, 0.805, 0.81})
         EXPECT_NEAR(shareOut(exported, at), shareOut(canvas, at), 0.12) << "at " << at << " of the width";
+}
+
+namespace {
+
+// Every effect of the catalogue, last in a holder's chain, alone or after a picture frame.
+struct LastEffect {
+    const char *name;
+    bool framed;
+};
+
+void PrintTo(const LastEffect &last, std::ostream *out)
+{
+    *out << last.name << (last.framed ? " framed" : " plain");
+}
+
+const char *const catalogueEffects[] = {"Blur", "Sharpen", "Exposure", "Invert", "VXSimpleShadow", "VXAdjustableBlend",
+                                        "VXGaussianBlur", "VXDimmedBW", "VXRotateColor", "VXKeepColor", "VXColorMultiply",
+                                        "VXWatermark", "VXReplaceColor", "VXGradientMap", "VXGradientMultiplyFilter",
+                                        "VXMaskImage", "VXPictureFrame", "VXPictureShadow", "VXReflection",
+                                        "VXTexturedFrame", "VXShapedBorder", "Texturize"};
+
+std::vector<LastEffect> everyEffectLast()
+{
+    std::vector<LastEffect> cases;
+    for (const bool framed : {false, true})
+        for (const char *name : catalogueEffects)
+            cases.push_back({name, framed});
+    return cases;
+}
+
+class LastEffectOutputTest : public OutputMatchesCanvasTest, public ::testing::WithParamInterface<LastEffect> {};
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, LastEffectOutputTest, ::testing::ValuesIn(everyEffectLast()),
+                         [](const ::testing::TestParamInfo<LastEffect> &info) {
+                             return std::string(info.param.name) + (info.param.framed ? "Framed" : "Plain");
+                         });
+
+// The root mean square of the channels' differences, as a share of full scale, over the pixels of
+// `area` (shares of the pictures' sides) for which `counted` holds.
+double rmseOver(const QImage &one, const QImage &other, const QRectF &area, const std::function<bool(QPointF)> &counted)
+{
+    double squares = 0;
+    long count = 0;
+    const QRect pixels(QPoint(int(area.left() * one.width()), int(area.top() * one.height())),
+                       QPoint(int(area.right() * one.width()), int(area.bottom() * one.height())));
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            if (!counted(QPointF((x + 0.5) / one.width(), (y + 0.5) / one.height())))
+                continue;
+            const QRgb a = one.pixel(x, y), b = other.pixel(x, y);
+            for (const int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)})
+                squares += d * d;
+            count += 3;
+        }
+    return count ? std::sqrt(squares / count) / 255 : 0;
+}
+
+}  // namespace
+
+// The effect last in the holder's chain, after a picture frame or alone: the finished picture
+// that the export and the print draw, at the canvas's size, shows the holder as the canvas does,
+// inside it and along its edges, where frames, shadows and blurs reach past it.
+TEST_P(LastEffectOutputTest, TheFinishedPictureShowsTheHolderAsTheCanvasDoes)
+{
+    const LastEffect &last = GetParam();
+    QVariantList effects;
+    if (last.framed)
+        effects.append(QVariantMap{{QStringLiteral("name"), QStringLiteral("VXPictureFrame")},
+                                   {QStringLiteral("inputFrameName"), QStringLiteral("QVX-F#002#Passepartout")}});
+    effects.append(QVariantMap{{QStringLiteral("name"), QString::fromLatin1(last.name)}});
+    LMDocument *document = openOneHolder(effects);
+    ASSERT_TRUE(document);
+    const QImage canvas = canvasAsShown(document->theme()).convertToFormat(QImage::Format_RGB32);
+    const QImage made = QVXExtension::nsImage(document->theme()->imageWithSize(canvas.size(), false)())
+                            .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(made.size(), canvas.size());
+    keepForALook(canvas, made, QStringLiteral("last-%1-%2").arg(QLatin1String(last.name), last.framed ? "framed" : "plain"));
+
+    // The holder covers the middle 0.4 of the canvas; its edge strip reaches a tenth of its width
+    // to either side of its edge.
+    // Compared a quarter as large, so that a hair's difference in where an edge falls or how it
+    // is smoothed does not count, but a picture stretched, cut or faded differently does.
+    const QSize compared = canvas.size() / 4;
+    const QImage seen = canvas.scaled(compared, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage shown = made.scaled(compared, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QRectF holder(0.3, 0.3, 0.4, 0.4), inner = holder.adjusted(0.04, 0.04, -0.04, -0.04);
+    const QRectF outer = holder.adjusted(-0.04, -0.04, 0.04, 0.04);
+    const double inside = rmseOver(seen, shown, inner, [](QPointF) { return true; });
+    const double edge = rmseOver(seen, shown, outer, [&inner](QPointF at) { return !inner.contains(at); });
+    std::printf("| %s | %s | inside %.3f | edge %.3f |\n", last.name, last.framed ? "framed" : "plain", inside, edge);
+    // A frame's sharp outer edge may fall a pixel apart; a picture stretched, cut short or faded
+    // differently differs by several times as much.
+    EXPECT_LE(inside, 0.03);
+    EXPECT_LE(edge, 0.06);
+}
+
+// The table above names every effect of the catalogue.
+TEST_F(OutputMatchesCanvasTest, TheTableOfLastEffectsNamesTheWholeCatalogue)
+{
+    QStringList named;
+    for (const char *name : catalogueEffects)
+        named.append(QString::fromLatin1(name));
+    QStringList catalogue = VXEffectsCatalog::sharedEffectsCatalog().catalog().keys();
+    named.sort();
+    catalogue.sort();
+    EXPECT_EQ(named, catalogue);
 }
