@@ -98,12 +98,16 @@ protected:
         return package;
     }
 
-    // The document opened as a file manager opens it, in a window of a laptop's size, every
-    // photo shown at its final quality.
     LMDocument *openOverlappingHolders(const QVariantList &flatEffects = {})
     {
+        return openWritten(writeOverlappingHolders(flatEffects));
+    }
+    // The package opened as a file manager opens it, in a window of a laptop's size, every photo
+    // shown at its final quality.
+    LMDocument *openWritten(const QString &package)
+    {
         platform::appkit::DocumentError error;
-        if (!controller->openDocumentWithContentsOfLocation(writeOverlappingHolders(flatEffects), true, &error))
+        if (!controller->openDocumentWithContentsOfLocation(package, true, &error))
             return nullptr;
         LMDocument *document = onlyDocument();
         auto *window = document ? qobject_cast<QMainWindow *>(document->window()) : nullptr;
