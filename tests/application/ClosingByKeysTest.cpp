@@ -634,7 +634,11 @@ TEST_F(ClosingByKeysTest, TabAndShiftTabWalkThePictureCatalogueInReadingOrder)
         VXWindowDrawer *drawer = catalogue.windowDrawer();
         return drawer && drawer->isOpen() && drawer->drawerWindow()->isVisible();
     };
-    ASSERT_TRUE(testsupport::spinEventLoopUntil(isOpen));
+    // Slid out to its whole width: until then its left part, the category buttons, is out of sight.
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&catalogue, &isOpen] {
+        VXWindowDrawer *drawer = catalogue.windowDrawer();
+        return isOpen() && drawer->contentView() && drawer->drawerWindow()->width() == drawer->contentView()->width();
+    }));
     settleEvents(2);
     const QStringList order{QStringLiteral("BackgroundsCategory"), QStringLiteral("ObjectsCategory"),
                             QStringLiteral("scrollView"),          QStringLiteral("oneRow"),
