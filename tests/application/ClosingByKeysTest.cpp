@@ -334,6 +334,25 @@ TEST_F(ExportDrawerClosingTest, EscapeClosesTheDrawerAlsoFromItsSizeField)
     ASSERT_TRUE(waitClosed()) << "Escape in the width field closes the drawer";
 }
 
+// A click on an empty part of the tool bar gives the keyboard back to the document window and
+// leaves the drawer open; Escape pressed there, which no control of the window uses, closes it.
+TEST_F(ExportDrawerClosingTest, EscapeInTheDocumentWindowOutsideTheDrawerClosesIt)
+{
+    pressExportKey(window);
+    ASSERT_TRUE(waitOpen());
+    auto *toolbar = window->findChild<QWidget *>(QStringLiteral("toolbar"));
+    ASSERT_TRUE(toolbar);
+    // In the tool bar's left margin, before any of its buttons.
+    ASSERT_TRUE(clickVisible(toolbar, QPoint(4, toolbar->height() / 2)));
+    settleEvents(2);
+    ASSERT_TRUE(drawer()->isOpen()) << "the click closed the drawer";
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused && focused->window() == window && !drawer()->drawerWindow()->isAncestorOf(focused))
+        << "the keyboard stays in the drawer, at " << describedWidget(focused).toStdString();
+    pressEscape();
+    EXPECT_TRUE(waitClosed()) << "Escape in the document window leaves the drawer open";
+}
+
 TEST_F(ExportDrawerClosingTest, TheCloseButtonClosesTheDrawer)
 {
     pressExportKey(window);
