@@ -629,14 +629,7 @@ TEST_F(ClosingByKeysTest, TabAndShiftTabWalkThePictureCatalogueInReadingOrder)
 {
     VXImageCatalog &catalogue = VXImageCatalog::sharedImageCatalog();
     clickOnCanvas(negative);
-    // The menu settled before its item is chosen, so that its own coming and going is over before
-    // the drawer takes the keyboard.
-    QMenuBar *bar = window->menuBar();
-    auto *insert = bar->findChild<QMenu *>(QStringLiteral("menuInsert"));
-    ASSERT_TRUE(insert && clickVisible(bar, bar->actionGeometry(insert->menuAction()).center()));
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([insert] { return insert->isVisible(); }));
-    settleEvents(2);
-    ASSERT_TRUE(clickVisible(insert, insert->actionGeometry(menuItem(QStringLiteral("actionImageCatalog"))).center()));
+    chooseFromMenu(window, QStringLiteral("menuInsert"), menuItem(QStringLiteral("actionImageCatalog")), 2);
     const auto isOpen = [&catalogue] {
         VXWindowDrawer *drawer = catalogue.windowDrawer();
         return drawer && drawer->isOpen() && drawer->drawerWindow()->isVisible();
