@@ -1,7 +1,10 @@
 // The image holder as the image catalogue's delegate: one holder at a time, on its category.
 #include "application/holders/LMBasicImageholderView.h"
 
+#include "library/interface/VXChildSupportWindow.h"
+#include "library/panels/VXDrawerRoom.h"
 #include "library/panels/VXImageCatalog.h"
+#include "library/panels/VXWindowDrawer.h"
 
 #include <QPointer>
 
@@ -64,7 +67,13 @@ void LMBasicImageholderView::presentImageCatalog(int category)
         return;
     VXImageCatalog &catalog = VXImageCatalog::sharedImageCatalog();
     catalog.setActiveCategory(imageCatalogShownCategory());
-    catalog.showRight(true, window(), imageCatalogDelegate());
+    // The catalogue slides out under the tool bar, over the sidebar alone, which makes room for it
+    // so that the canvas beside it stays whole.
+    QWidget *content = window()->findChild<QWidget *>(QStringLiteral("contentArea"));
+    if (catalog.view() && catalog.windowDrawer())
+        VXDrawerRoom::keep(catalog.windowDrawer()->drawerWindow(), catalog.view()->width(),
+                           window()->findChild<QWidget *>(QStringLiteral("sidebar")));
+    catalog.showRight(true, content ? content : window(), imageCatalogDelegate());
 }
 
 void LMBasicImageholderView::imageCatalogSelectImageWithPath(const QString &path)

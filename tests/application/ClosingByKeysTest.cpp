@@ -346,6 +346,25 @@ TEST_F(ExportDrawerClosingTest, EscapeClosesTheDrawerAlsoFromItsSizeField)
     ASSERT_TRUE(waitClosed()) << "Escape in the width field closes the drawer";
 }
 
+// A click on an empty part of the tool bar gives the keyboard back to the document window and
+// leaves the drawer open; Escape pressed there, which no control of the window uses, closes it.
+TEST_F(ExportDrawerClosingTest, EscapeInTheDocumentWindowOutsideTheDrawerClosesIt)
+{
+    pressExportKey(window);
+    ASSERT_TRUE(waitOpen());
+    auto *toolbar = window->findChild<QWidget *>(QStringLiteral("toolbar"));
+    ASSERT_TRUE(toolbar);
+    // In the tool bar's left margin, before any of its buttons.
+    ASSERT_TRUE(clickVisible(toolbar, QPoint(4, toolbar->height() / 2)));
+    settleEvents(2);
+    ASSERT_TRUE(drawer()->isOpen()) << "the click closed the drawer";
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused && focused->window() == window && !drawer()->drawerWindow()->isAncestorOf(focused))
+        << "the keyboard stays in the drawer, at " << describedWidget(focused).toStdString();
+    pressEscape();
+    EXPECT_TRUE(waitClosed()) << "Escape in the document window leaves the drawer open";
+}
+
 TEST_F(ExportDrawerClosingTest, TheCloseButtonClosesTheDrawer)
 {
     pressExportKey(window);
@@ -622,14 +641,7 @@ TEST_F(ClosingByKeysTest, TabAndShiftTabWalkThePictureCatalogueInReadingOrder)
 {
     VXImageCatalog &catalogue = VXImageCatalog::sharedImageCatalog();
     clickOnCanvas(negative);
-    // The menu settled before its item is chosen, so that its own coming and going is over before
-    // the drawer takes the keyboard.
-    QMenuBar *bar = window->menuBar();
-    auto *insert = bar->findChild<QMenu *>(QStringLiteral("menuInsert"));
-    ASSERT_TRUE(insert && clickVisible(bar, bar->actionGeometry(insert->menuAction()).center()));
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([insert] { return insert->isVisible(); }));
-    settleEvents(2);
-    ASSERT_TRUE(clickVisible(insert, insert->actionGeometry(menuItem(QStringLiteral("actionImageCatalog"))).center()));
+    chooseFromMenu(window, QStringLiteral("menuInsert"), menuItem(QStringLiteral("actionImageCatalog")), 2);
     const auto isOpen = [&catalogue] {
         VXWindowDrawer *drawer = catalogue.windowDrawer();
         return drawer && drawer->isOpen() && drawer->drawerWindow()->isVisible();

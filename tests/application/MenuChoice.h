@@ -36,8 +36,10 @@ inline QAction *itemTitled(QMenu *menu, const QString &title)
 }
 
 // Chooses the item as the person does: a click on the menu's title in the window's menu bar,
-// then a click on the item.
-inline void chooseFromMenu(QMainWindow *window, const QString &menuName, QAction *item)
+// then a click on the item. With settling passes, the menu is left to settle first, so that its
+// own coming and going is over before a drawer the item opens takes the keyboard (a drawer that
+// hides when it loses the keyboard would otherwise shut at once).
+inline void chooseFromMenu(QMainWindow *window, const QString &menuName, QAction *item, int settlingPasses = 0)
 {
     ASSERT_TRUE(window);
     QMenuBar *bar = window->menuBar();
@@ -45,6 +47,10 @@ inline void chooseFromMenu(QMainWindow *window, const QString &menuName, QAction
     ASSERT_TRUE(menu && item);
     ASSERT_TRUE(clickVisible(bar, bar->actionGeometry(menu->menuAction()).center()));
     ASSERT_TRUE(testsupport::spinEventLoopUntil([menu] { return menu->isVisible(); }));
+    for (int pass = 0; pass < settlingPasses; ++pass) {
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+    }
     ASSERT_TRUE(clickVisible(menu, menu->actionGeometry(item).center()));
 }
 
