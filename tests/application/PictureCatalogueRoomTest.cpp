@@ -4,6 +4,7 @@
 #include "ActiveWoodTableFixture.h"
 #include "MenuChoice.h"
 
+#include "library/interface/VXChildSupportWindow.h"
 #include "library/panels/VXImageCatalog.h"
 #include "library/panels/VXWindowDrawer.h"
 #include "support/VisibleClick.h"
