@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QRect>
+#include <QRectF>
+#include <QString>
+#include <QVector4D>
+
+#include <vector>
+
+namespace platform::imaging {
+
+// One image argument of a kernel routine as the processor reads it: premultiplied working-space
+// RGBA floats held over `pixels` (working space, y up: the first row is the rectangle's lowest),
+// read as the device's sample() reads a texture: linear (or nearest) between texel centres, and
+// fading to transparent over the last half texel beyond `valid`, the pixels that hold the image.
+class ProcessorSampler {
+public:
+    ProcessorSampler(const float *pixels, const QRect &rect, const QRect &valid, const QRectF &extent, bool nearest);
+
+    // The image at working-space point (x, y), as sample(s, p).
+    QVector4D sample(float x, float y) const;
+    // What samplerExtent() answers: x, y, width, height.
+    QVector4D extent() const { return m_extent; }
+
+private:
+    QVector4D texel(int column, int row) const;
+
+    const float *m_pixels;
+    QRect m_rect;
+    QRect m_valid;
+    QVector4D m_extent;
+    bool m_nearest;
+};
+
+// The arguments of one call of a processor routine, and where it writes.
+struct ProcessorKernelCall {
+    // The image arguments in order, counting images only.
+    std::vector<ProcessorSampler> samplers;
+    // The other arguments in order: a float in x, vectors as they are, a colour linear and
+    // premultiplied, as the device's pass receives them.
+    std::vector<QVector4D> values;
+    // The pixels to compute (working space); out holds rect.width() * rect.height() RGBA floats,
+    // rows from the lowest.
+    QRect rect;
+    float *out = nullptr;
+};
+
+// A kernel routine's processor version: computes every pixel of the call's rectangle, each at its
+// centre, as the routine's device pass does (the domain is the caller's).
+using ProcessorRoutine = void (*)(const ProcessorKernelCall &call);
+
+// The processor versions of kernel routines, by the routine's name (its name in the kernel
+// text, unique across the engine's texts).
+class ProcessorKernels {
+public:
+    static void add(const QString &routine, ProcessorRoutine work);
+    // Null where the routine has no processor version.
+    static ProcessorRoutine find(const QString &routine);
+};
+
+}  // namespace platform::imaging
