@@ -64,16 +64,16 @@ QHash<QString, ProcessorRoutine> &registry()
 
 }  // namespace
 
-void ProcessorKernels::add(const QString &routine, ProcessorRoutine work)
+void ProcessorKernels::add(const QString &text, const QString &routine, ProcessorRoutine work)
 {
     QMutexLocker locker(&registryLock());
-    registry().insert(routine, work);
+    registry().insert(text + u'/' + routine, work);
 }
 
-ProcessorRoutine ProcessorKernels::find(const QString &routine)
+ProcessorRoutine ProcessorKernels::find(const QString &text, const QString &routine)
 {
     QMutexLocker locker(&registryLock());
-    return registry().value(routine, nullptr);
+    return registry().value(text + u'/' + routine, nullptr);
 }
 
 }  // namespace platform::imaging

@@ -49,13 +49,14 @@ struct ProcessorKernelCall {
 // centre, as the routine's device pass does (the domain is the caller's).
 using ProcessorRoutine = void (*)(const ProcessorKernelCall &call);
 
-// The processor versions of kernel routines, by the routine's name (its name in the kernel
-// text, unique across the engine's texts).
+// The processor versions of kernel routines, by the name of the text that holds the routine (the
+// kernel file's base name, such as "VXCombineFilter", or "builtin" for the engine's own) and the
+// routine's name in it: several texts have routines of the same name.
 class ProcessorKernels {
 public:
-    static void add(const QString &routine, ProcessorRoutine work);
+    static void add(const QString &text, const QString &routine, ProcessorRoutine work);
     // Null where the routine has no processor version.
-    static ProcessorRoutine find(const QString &routine);
+    static ProcessorRoutine find(const QString &text, const QString &routine);
 };
 
 }  // namespace platform::imaging
