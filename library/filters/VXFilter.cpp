@@ -1,5 +1,7 @@
 #include "library/filters/VXFilter.h"
 
+#include "library/filters/ProcessorRoutines.h"
+
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 
@@ -50,6 +52,7 @@ Registries &registries()
 // A class with no usable resource stores nothing, so its next instance tries again.
 void loadKernels(const QString &className, const Bundle &bundle)
 {
+    addProcessorRoutines();
     Registries &all = registries();
     {
         std::lock_guard lock(all.mutex);

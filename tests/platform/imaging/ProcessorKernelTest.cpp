@@ -1,5 +1,5 @@
 #include "PixelChecks.h"
-#include "ProcessorKernelCheck.h"
+#include "support/ProcessorKernelCheck.h"
 
 #include "platform/imaging/Kernel.h"
 #include "platform/imaging/ProcessorKernel.h"

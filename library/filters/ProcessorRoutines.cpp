@@ -1,0 +1,10 @@
+#include "library/filters/ProcessorRoutines.h"
+
+#include <mutex>
+
+void addProcessorRoutines()
+{
+    static std::once_flag added;
+    std::call_once(added, [] {
+    });
+}
