@@ -4,15 +4,24 @@
 # time and memory side by side.
 #   usage: bench/compare_imagemagick.sh [build folder] [runs] [workloads]
 #   (defaults: build, 3, "blur warp layers shadow perspective final memory"; "extend" on request)
-# Needs ImageMagick's convert and compare, libvips's vips (libvips-tools), GNU time
-# (/usr/bin/time) and python3.
+# Needs ImageMagick's convert and compare, a C compiler, pkg-config and libvips's headers
+# (libvips-dev) for vips's side, GNU time (/usr/bin/time) and python3.
 #
-# Goals, whole process against whole process, against each peer's fastest command for the same
-# output: blur at least 10 times faster than ImageMagick and at least as fast as vips, warp at
-# least 5 times ImageMagick and as fast as vips, twenty layers onto 4K at least 5 times
-# ImageMagick and as fast as vips, the drop shadow and the perspective at least 10 times
-# ImageMagick, the final render of a template at least 5 times; peak memory growing by at most a
-# third of ImageMagick's bytes per pixel.
+# Goals, whole process against whole process, against each peer at its best (its fastest command
+# for the same output, all the machine's processors): blur at least 10 times faster than
+# ImageMagick and at least as fast as vips, warp at least 5 times ImageMagick and as fast as vips,
+# twenty layers onto 4K at least 5 times ImageMagick and 3 times vips in one process, the drop
+# shadow and the perspective at least 10 times ImageMagick, the final render of a template at
+# least 5 times ImageMagick (point filter) in less than a third of its processor time; peak
+# memory growing by at most a third of ImageMagick's bytes per pixel, for the blur and the final
+# render.
+#
+# Each peer at its best: ImageMagick runs with OMP_NUM_THREADS and its thread limit at the
+# processor count, and its blurs (the shadows' too) cut their kernels at three sigma, where ours
+# cut them, instead of running on to where the Gaussian falls below its 16-bit quantum. vips's
+# side is a small C program, bench/vips/workloads.c, compiled here: the command line decodes a
+# file named twenty times twenty times and needs a second process to add an alpha band, where the
+# program decodes each input once in one process.
 #
 # Every side is a whole process (start-up, device, decoding and encoding) with its own threads,
 # and the verdicts compare those. Ours is also timed as the running program exports, the
@@ -23,9 +32,10 @@
 # ImageMagick's then vips's, and the medians count, since other work on the machine moves single
 # runs. Inputs are
 # JPEG photos (quality 90), a PNG layer with alpha and uncompressed TIFF; outputs are
-# uncompressed 8-bit TIFF, so that neither side spends its time in an entropy coder (ours always
-# holds alpha, ImageMagick's only where the result has transparency). compare's RMSE of the two
-# outputs shows that both did the same work.
+# uncompressed 8-bit TIFF, so that neither side spends its time in an entropy coder. Ours always
+# holds alpha, so every side writes RGBA (ImageMagick's "-alpha set" where its result would have
+# none), and compare's RMSE of two outputs counts all four channels: it shows that both did the
+# same work.
 set -eu
 
 build=${1:-build}
@@ -40,17 +50,29 @@ for program in "$imaging" "$effects" "$perspective"; do
     [ -x "$program" ] || { echo "no $program: build the target $(basename "$program") first" >&2; exit 1; }
 done
 command -v convert > /dev/null || { echo "ImageMagick's convert is missing (apt-get install imagemagick)" >&2; exit 1; }
-command -v vips > /dev/null || { echo "libvips's vips is missing (apt-get install libvips-tools)" >&2; exit 1; }
+command -v cc > /dev/null || { echo "a C compiler is missing (apt-get install build-essential)" >&2; exit 1; }
+pkg-config --exists vips || { echo "libvips's headers are missing (apt-get install libvips-dev pkg-config)" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "GNU time is missing (apt-get install time)" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# shellcheck disable=SC2046  # pkg-config's flags are words of their own
+cc -O2 -o "$work/vips-workloads" "$here/vips/workloads.c" $(pkg-config --cflags --libs vips) -lm
+vips_workloads="$work/vips-workloads"
+
+# ImageMagick's OpenMP loops take every processor. (Its 6.9 still gives an image of few rows
+# fewer threads, whatever this says.)
+threads=$(nproc)
+export OMP_NUM_THREADS="$threads"
+
 # ImageMagick's system policy refuses 96 megapixels and moves a 24-megapixel image to a disk
-# cache past 256 MiB; a policy of this run's own lifts both, so that it works in memory as we do.
+# cache past 256 MiB; a policy of this run's own lifts both, so that it works in memory as we do,
+# and sets its thread limit to the processor count.
 mkdir "$work/policy"
-cat > "$work/policy/policy.xml" << 'POLICY'
+cat > "$work/policy/policy.xml" << POLICY
 <policymap>
+  <policy domain="resource" name="thread" value="$threads"/>
   <policy domain="resource" name="width" value="64KP"/>
   <policy domain="resource" name="height" value="64KP"/>
   <policy domain="resource" name="area" value="16GP"/>
@@ -100,36 +122,51 @@ in_turns() {
 }
 
 # Prints the lines for one workload from the figures in_turns kept: name, label, goals against
-# ImageMagick and against vips ("10x" for a speed ratio, "3s" for seconds, "-" for none) and the
-# RMSE of our output against each peer's ("" where there is none).
+# ImageMagick and against vips (terms joined by commas: "10x" for a speed ratio, "3s" for seconds,
+# "cpu/3" for our processor time at most a third of the peer's; "-" for none) and the RMSE of our
+# output against each peer's ("" where there is none).
 report() {
     python3 "$here/compare_report.py" speed "$work/$1" "$2" "$3" "$4" "$5" "${6:-}"
 }
 
-# The RMSE of two images; options for compare may follow the two files.
+# The RMSE of two images over all four channels: compare leaves alpha out by default, and a
+# shadow lives there.
 difference() {
-    first=$1 second=$2
-    shift 2
-    compare -metric RMSE "$@" "$first" "$second" null: 2>&1 | sed 's/.*(\(.*\))/\1/'
+    compare -metric RMSE -channel RGBA "$1" "$2" null: 2>&1 | sed 's/.*(\(.*\))/\1/'
 }
 
-echo "machine: $(nproc) processors, load $(cut -d' ' -f1-3 /proc/loadavg) at the start; $(convert -version | head -1)"
-echo "peers: $(vips --version)"
+# ImageMagick's drop shadow of the image before it, as its -shadow draws one (black at the given
+# opacity, the alpha alone blurred, moved by whole pixels), but with a margin and a kernel that
+# reach three sigma, as ours: -shadow takes neither, and picks a margin of two sigma and a kernel
+# running on to where the Gaussian falls below its 16-bit quantum.
+#   usage: shadow_of <opacity> <sigma> <right> <down>
+shadow_of() {
+    reach=$((3 * $2))
+    printf '%s %s %+d%+d' "+clone -alpha set -bordercolor none -border $reach -channel RGB -evaluate set 0 -channel A" \
+        "-evaluate multiply $1 -blur ${reach}x$2 +channel -repage" $(($3 - reach)) $(($4 - reach))
+}
+
+echo "machine: $(nproc) processors, load $(cut -d' ' -f1-3 /proc/loadavg) at the start"
+echo "peers: $(convert -version | head -1); OMP_NUM_THREADS=$OMP_NUM_THREADS," \
+    "thread limit $(convert -list resource | awk '/Thread:/ { print $2 }'); libvips $(pkg-config --modversion vips) in one process"
 echo "medians of $runs runs each, taken in turns; device open: the median of three exports after one to warm up (printed beside, no verdict)"
 
 # Separable: -blur convolves rows then columns, where -gaussian-blur convolves the 2-D kernel
-# (the same image within RMSE 0.0003, about six times slower).
+# (the same image within RMSE 0.0003, about six times slower). Its radius 30 cuts the kernel at
+# three sigma, as ours; how little that changes its output is printed beside, from one more run
+# with the kernel it picks itself.
 case " $workloads " in *" blur "*)
     ours="$imaging blur $work/photo.jpg $work/ours.tif"
     ours_open="$imaging --repeat 3 blur $work/photo.jpg $work/ours_open.tif"
-    theirs="convert $work/photo.jpg -blur 0x10 -compress none $work/theirs.tif"
-    # vips cuts its kernel where it falls below the minimum amplitude: 0.01 reaches three sigma,
-    # as the others do (its default, 0.2, stops short of two).
-    vips="vips gaussblur $work/photo.jpg $work/vips.tif 10 --min-ampl 0.01"
+    theirs="convert $work/photo.jpg -blur 30x10 -alpha set -compress none $work/theirs.tif"
+    vips="$vips_workloads blur $work/photo.jpg $work/vips.tif"
     in_turns blur "$runs"
     report blur "blur sigma 10, 24 MP" 10x 1x "$(difference "$work/ours.tif" "$work/theirs.tif")" \
         "$(difference "$work/ours.tif" "$work/vips.tif")"
     vips=""
+    convert "$work/photo.jpg" -blur 0x10 -alpha set -compress none "$work/whole_kernel.tif"
+    echo "  ImageMagick's kernel cut at three sigma differs from its own by RMSE $(difference "$work/theirs.tif" "$work/whole_kernel.tif")"
+    rm -f "$work/whole_kernel.tif"
 esac
 
 # The point filter makes -distort read each output pixel by bilinear interpolation alone, where
@@ -138,17 +175,12 @@ case " $workloads " in *" warp "*)
     ours="$imaging warp $work/photo.jpg $work/ours.tif"
     ours_open="$imaging --repeat 3 warp $work/photo.jpg $work/ours_open.tif"
     theirs="convert $work/photo.jpg -virtual-pixel transparent -filter point -interpolate bilinear -distort SRT 3000,2000,1.1,0.95,7 -compress none $work/theirs.tif"
-    # vips's affine takes the same map as a matrix about the centre (scale, then a turn of 7
-    # degrees clockwise on the picture), bilinear, in one process: the JPEG read, warped and
-    # written by one `vips affine`. The command line has no way to add an alpha band in that same
-    # process, so vips's outside of the photo is opaque black where ours and ImageMagick's are
-    # transparent; its RMSE is taken with the alpha left out, where ours is black there too.
-    matrix=$(python3 -c "import math; t = math.radians(7); print(f'{math.cos(t) * 1.1:.9f} {-math.sin(t) * 0.95:.9f} {math.sin(t) * 1.1:.9f} {math.cos(t) * 0.95:.9f}')")
-    printf '%s\n' "vips affine $work/photo.jpg $work/vips.tif '$matrix' --interpolate bilinear --idx -3000 --idy -2000 --odx 3000 --ody 2000 --oarea '0 0 6000 4000'" > "$work/vips.sh"
-    vips="sh $work/vips.sh"
+    # vips's affine takes the same map as a matrix about the centre, bilinear, on the photo with
+    # an alpha band added, so that its outside is transparent as ours and ImageMagick's.
+    vips="$vips_workloads warp $work/photo.jpg $work/vips.tif"
     in_turns warp "$runs"
     report warp "affine warp, 24 MP" 5x 1x "$(difference "$work/ours.tif" "$work/theirs.tif")" \
-        "$(difference "$work/ours.tif" "$work/vips.tif" -alpha off)"
+        "$(difference "$work/ours.tif" "$work/vips.tif")"
     vips=""
 esac
 
@@ -156,32 +188,26 @@ esac
 # twenty times; naming the file twenty times decodes the 16-bit PNG twenty times (about twice
 # the time for the same output).
 case " $workloads " in *" layers "*)
-    layers="" vips_layers="$work/canvas.jpg" vips_modes="" vips_x="" vips_y=""
+    layers=""
     for layer in $(seq 0 19); do
         layers="$layers mpr:L -geometry +$((layer * 110))+$((layer * 45)) -composite"
-        # Mode 2 is "over"; vips takes its modes as numbers.
-        vips_layers="$vips_layers $work/layer.png" vips_modes="${vips_modes:+$vips_modes }2"
-        vips_x="${vips_x:+$vips_x }$((layer * 110))" vips_y="${vips_y:+$vips_y }$((layer * 45))"
     done
     ours="$imaging layers $work/canvas.jpg $work/layer.png $work/ours.tif"
     ours_open="$imaging --repeat 3 layers $work/canvas.jpg $work/layer.png $work/ours_open.tif"
-    theirs="convert $work/layer.png -write mpr:L +delete $work/canvas.jpg $layers -compress none $work/theirs.tif"
-    # vips composites the twenty in one operation, the layer file named for each (vips opens a
-    # file once and shares it).
-    printf '%s\n' "vips composite '$vips_layers' $work/vips.tif '$vips_modes' --x '$vips_x' --y '$vips_y'" > "$work/vips.sh"
-    vips="sh $work/vips.sh"
+    theirs="convert $work/layer.png -write mpr:L +delete $work/canvas.jpg $layers -alpha set -compress none $work/theirs.tif"
+    # vips composites the twenty in one operation, the layer decoded once into memory for all.
+    vips="$vips_workloads layers $work/canvas.jpg $work/layer.png $work/vips.tif"
     in_turns layers "$runs"
-    report layers "20 layers onto 4K" 5x 1x "$(difference "$work/ours.tif" "$work/theirs.tif")" \
+    report layers "20 layers onto 4K" 5x 3x "$(difference "$work/ours.tif" "$work/theirs.tif")" \
         "$(difference "$work/ours.tif" "$work/vips.tif")"
     vips=""
 esac
 
 # The drop shadow (sigma 20, 10 pixels to the right, black at 75 %) under a photo, uncompressed
 # TIFF in and out, at 24 and at 6 megapixels, with the memory growth per pixel between them.
-# ImageMagick reads the photo once (+clone) and its -shadow blurs separably. The outputs' margins
-# differ (ours reaches three sigma beyond the photo, ImageMagick's two): ImageMagick's output is
-# given the missing sigma of transparent margin on every side, so that the RMSE, at 6
-# megapixels, is taken over the whole image, shadow and all. vips has no drop shadow.
+# ImageMagick reads the photo once (+clone) and blurs the shadow's alpha separably; both outputs
+# reach three sigma beyond the shadow, so that the RMSE, at 6 megapixels, is taken over the whole
+# image, shadow and all. vips has no drop shadow.
 case " $workloads " in *" shadow "*)
     convert "$work/photo.jpg" -depth 8 -compress none "$work/photo24.tif"
     convert "$work/photo.jpg" -resize 3000x2000 -depth 8 -compress none "$work/photo6.tif"
@@ -189,14 +215,10 @@ case " $workloads " in *" shadow "*)
         ours="$effects shadow $work/photo$size.tif $work/ours.tif"
         ours_open="$effects --repeat 3 shadow $work/photo$size.tif $work/ours_open.tif"
         [ $size = 24 ] || ours_open=""
-        theirs="convert $work/photo$size.tif ( +clone -background black -shadow 75x20+10+0 ) +swap -background none -layers merge +repage -compress none $work/theirs.tif"
+        theirs="convert $work/photo$size.tif ( $(shadow_of 0.75 20 10 0) ) +swap -background none -layers merge +repage -compress none $work/theirs.tif"
         in_turns shadow$size "$runs"
     done
-    convert "$work/theirs.tif" -bordercolor none -border 20 -compress none "$work/theirs_margin.tif"
-    # Alpha counted too: the shadow is black in colour and lives in the alpha channel, which
-    # compare leaves out by default.
-    rmse=$(difference "$work/ours.tif" "$work/theirs_margin.tif" -channel RGBA)
-    report shadow24 "shadow sigma 20, 24 MP" 10x - "$rmse"
+    report shadow24 "shadow sigma 20, 24 MP" 10x - "$(difference "$work/ours.tif" "$work/theirs.tif")"
     python3 "$here/compare_report.py" memory "shadow at 6, 24 MP" "$work/shadow6:6000000" "$work/shadow24:24000000"
 esac
 
@@ -214,12 +236,12 @@ case " $workloads " in *" perspective "*)
     convert "$work/background24.tif" -resize 3000x2000 -depth 8 -compress none "$work/background6.tif"
     for size in 24 6; do
         case $size in 24) width=6000 height=4000 ;; 6) width=3000 height=2000 ;; esac
-        corners=$("$perspective" corners $width $height)
+        corners=$("$perspective" corners "$width" "$height")
         ours="$perspective perspective $work/photo$size.tif $work/background$size.tif $work/ours.tif"
         ours_open="$perspective --repeat 3 perspective $work/photo$size.tif $work/background$size.tif $work/ours_open.tif"
         [ $size = 24 ] || ours_open=""
         # Run through sh so that the corners stay one argument.
-        printf '%s\n' "convert $work/background$size.tif \\( $work/photo$size.tif -alpha set -virtual-pixel transparent -filter point -interpolate bilinear +distort Perspective '$corners' \\) -flatten -compress none $work/theirs.tif" > "$work/theirs.sh"
+        printf '%s\n' "convert $work/background$size.tif \\( $work/photo$size.tif -alpha set -virtual-pixel transparent -filter point -interpolate bilinear +distort Perspective '$corners' \\) -flatten -alpha set -compress none $work/theirs.tif" > "$work/theirs.sh"
         theirs="sh $work/theirs.sh"
         in_turns perspective$size "$runs"
     done
@@ -246,41 +268,47 @@ esac
 # them. ImageMagick reads the photo once (mpr:) and does the same per holder: a 120-pixel border,
 # a shadow (75 %, sigma 5, 2 pixels right and down), a perspective distort of the picture's
 # corners onto the holder's (bilinear, transparent outside), flattened over the background photo
-# and unsharp-masked. The frames differ (wood against a plain border), so the RMSE only shows that
-# both drew the same layout.
+# and unsharp-masked; its shadow's and its unsharp mask's kernels reach three sigma, as ours. The
+# frames differ (wood against a plain border), so the RMSE only shows that both drew the same
+# layout.
 case " $workloads " in *" final "*)
     final="$build/bench/FinalRenderWorkload"
     [ -x "$final" ] || { echo "no $final: build the target FinalRenderWorkload first" >&2; exit 1; }
     convert "$work/photo.jpg" -resize 1800x1200! -quality 90 "$work/holder.jpg"
     convert -size 6000x4000 gradient:'#8f949a-#62686e' -attenuate 1.5 +noise Gaussian -blur 0x0.7 -quality 90 "$work/background.jpg"
-    # ImageMagick's distort is timed with its default resampling (elliptical weighted averaging,
-    # which filters an area per output pixel) and with "-filter point" (bilinear interpolation
-    # alone, as ours reads the picture): both lines are printed at 24 MP with their RMSE against
-    # ours, the lower naming the resampling that matches ours; the memory fit takes the default.
-    for run in "24 default" "24 point" "6 default"; do
+    # ImageMagick at its best distorts with "-filter point" (bilinear interpolation alone, as ours
+    # reads the picture): that decides the verdicts and the memory fit. Its default resampling
+    # (elliptical weighted averaging, which filters an area per output pixel) is printed beside
+    # at 24 MP, with its RMSE against ours, and decides nothing.
+    for run in "24 point" "6 point" "24 default"; do
         size=${run% *} resampling=${run#* }
         case $size in 24) width=6000 height=4000 scaled="" ;; 6) width=3000 height=2000 scaled="-resize 3000x2000!" ;; esac
         case $resampling in point) filter="-filter point" name=final${size}point ;; *) filter="" name=final$size ;; esac
         ours="$final render $work/holder.jpg $work/background.jpg $width $height $work/ours.tif"
         ours_open="$final --repeat 3 render $work/holder.jpg $work/background.jpg $width $height $work/ours_open.tif"
-        [ "$run" = "24 default" ] || ours_open=""
-        # The photo lies 128 pixels in from the shadowed, bordered picture's top left: 120 of
-        # border and 8 that the shadow reaches out to the left and up.
+        [ "$run" = "24 point" ] || ours_open=""
+        # The photo lies 133 pixels in from the shadowed, bordered picture's top left: 120 of
+        # border and 13 that the shadow reaches out to the left and up.
         {
-            printf '%s' "convert $work/holder.jpg -bordercolor '#8a6a4a' -border 120 \\( +clone -background black -shadow 75x5+2+2 \\)"
+            printf '%s' "convert $work/holder.jpg -bordercolor '#8a6a4a' -border 120 \\( $(shadow_of 0.75 5 2 2) \\)"
             printf ' %s' "+swap -background none -layers merge +repage -write mpr:H +delete $work/background.jpg $scaled"
-            "$final" corners $width $height 128 128 1928 1328 | while read -r corners; do
+            "$final" corners "$width" "$height" 133 133 1933 1333 | while read -r corners; do
                 printf ' %s' "\\( mpr:H -virtual-pixel transparent $filter -interpolate bilinear +distort Perspective '$corners' \\)"
             done
-            printf ' %s\n' "-background none -flatten -unsharp 0x1+0.2+0 -compress none $work/theirs.tif"
+            printf ' %s\n' "-background none -flatten -unsharp 3x1+0.2+0 -compress none $work/theirs.tif"
         } > "$work/theirs.sh"
         # Run through sh so that each holder's corners stay one argument.
         theirs="sh $work/theirs.sh"
         in_turns "$name" "$runs"
-        [ "$size" = 6 ] || report "$name" "final render, 24 MP, ImageMagick's $resampling resampling" 5x - \
+        case $run in
+            "24 point") goal=5x,cpu/3 ;;
+            "24 default") goal=- ;;
+            *) continue ;;
+        esac
+        report "$name" "final render, 24 MP, ImageMagick's $resampling resampling" "$goal" - \
             "$(difference "$work/ours.tif" "$work/theirs.tif")"
     done
-    python3 "$here/compare_report.py" memory "final render at 6, 24 MP" "$work/final6:6000000" "$work/final24:24000000"
+    python3 "$here/compare_report.py" memory "final render at 6, 24 MP" "$work/final6point:6000000" "$work/final24point:24000000"
 esac
 
 # Peak memory of the blur, whole processes, at 6, 24 and 96 megapixels, fitted by least squares
@@ -293,7 +321,7 @@ case " $workloads " in *" memory "*)
         photo "$size" "$work/memory.jpg"
         width=${size%x*} height=${size#*x}
         ours="$imaging blur $work/memory.jpg $work/ours.tif"
-        theirs="convert $work/memory.jpg -blur 0x10 -compress none $work/theirs.tif"
+        theirs="convert $work/memory.jpg -blur 30x10 -alpha set -compress none $work/theirs.tif"
         in_turns "memory$size" 1
         fits="$fits $work/memory$size:$((width * height))"
         rm -f "$work/memory.jpg" "$work/ours.tif" "$work/theirs.tif"

@@ -3,7 +3,8 @@
 
   compare_report.py speed <figures> <label> <goal> <vips goal> <rmse> [<vips rmse>]
       <figures>.ours, .theirs (ImageMagick) and .vips hold "wall user system kilobytes" a run,
-      <figures>.open "wall processor" a run; a goal is a speed ratio ("10x"), seconds ("3s")
+      <figures>.open "wall processor" a run; a goal is a speed ratio ("10x"), seconds ("3s"),
+      our processor time at most a fraction of the peer's ("cpu/3"), several joined by commas,
       or "-" for none. Verdicts compare whole processes; the device-open figure is printed
       beside them and decides nothing.
   compare_report.py memory <label> <figures>:<pixels> ...
@@ -45,16 +46,26 @@ def speed(figures, label, goal, vips_goal, rmse, vips_rmse=""):
             peer_wall, peer_user, peer_system, peer_kilobytes = figures_of_peer
             print(f"  {name:24} {peer_wall:7.2f} s  CPU {peer_user + peer_system:7.2f} s  {peer_kilobytes / 1024:6.0f} MiB")
     for name, figures_of_peer, wanted, difference in peers:
-        if wanted.endswith("x") and figures_of_peer:
-            ratio = figures_of_peer[0] / ours[0]
-            beside = f" (device open {figures_of_peer[0] / running[0]:.2f}x)" if running else ""
-            print(f"  against {name}: {ratio:.2f}x faster, whole process{beside}; "
-                  f"goal >= {float(wanted[:-1]):g}x: {verdict(ratio >= float(wanted[:-1]))}")
-        elif wanted.endswith("s"):
-            print(f"  goal under {float(wanted[:-1]):g} s, whole process: {verdict(ours[0] < float(wanted[:-1]))}"
-                  + (f" (device open {running[0]:.2f} s)" if running else ""))
+        for goal in wanted.split(","):
+            judge(goal, name, ours, running, figures_of_peer)
         if difference and figures_of_peer:
             print(f"  outputs differ from {name}'s by RMSE {difference}")
+
+
+def judge(goal, name, ours, running, peer):
+    """Prints the verdict of one goal of ours against a peer's medians (None where it has none)."""
+    if goal.endswith("x") and peer:
+        ratio = peer[0] / ours[0]
+        beside = f" (device open {peer[0] / running[0]:.2f}x)" if running else ""
+        print(f"  against {name}: {ratio:.2f}x faster, whole process{beside}; "
+              f"goal >= {float(goal[:-1]):g}x: {verdict(ratio >= float(goal[:-1]))}")
+    elif goal.startswith("cpu/") and peer:
+        share = (ours[1] + ours[2]) / (peer[1] + peer[2])
+        print(f"  against {name}: {share:.2f} of its processor time, whole process; "
+              f"goal <= 1/{goal[4:]}: {verdict(share <= 1 / float(goal[4:]))}")
+    elif goal.endswith("s"):
+        print(f"  goal under {float(goal[:-1]):g} s, whole process: {verdict(ours[0] < float(goal[:-1]))}"
+              + (f" (device open {running[0]:.2f} s)" if running else ""))
 
 
 def fit(points):
