@@ -300,7 +300,7 @@ case " $workloads " in *" final "*)
         # Run through sh so that each holder's corners stay one argument.
         theirs="sh $work/theirs.sh"
         in_turns "$name" "$runs"
-        case $run in
+        case "$size $resampling" in
             "24 point") goal=5x,cpu/3 ;;
             "24 default") goal=- ;;
             *) continue ;;
