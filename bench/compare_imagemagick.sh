@@ -123,7 +123,7 @@ in_turns() {
 
 # Prints the lines for one workload from the figures in_turns kept: name, label, goals against
 # ImageMagick and against vips (terms joined by commas: "10x" for a speed ratio, "3s" for seconds,
-# "cpu/3" for our processor time at most a third of the peer's; "-" for none) and the RMSE of our
+# "cpu/3" for our processor time under a third of the peer's; "-" for none) and the RMSE of our
 # output against each peer's ("" where there is none).
 report() {
     python3 "$here/compare_report.py" speed "$work/$1" "$2" "$3" "$4" "$5" "${6:-}"

@@ -4,7 +4,7 @@
   compare_report.py speed <figures> <label> <goal> <vips goal> <rmse> [<vips rmse>]
       <figures>.ours, .theirs (ImageMagick) and .vips hold "wall user system kilobytes" a run,
       <figures>.open "wall processor" a run; a goal is a speed ratio ("10x"), seconds ("3s"),
-      our processor time at most a fraction of the peer's ("cpu/3"), several joined by commas,
+      our processor time under a fraction of the peer's ("cpu/3"), several joined by commas,
       or "-" for none. Verdicts compare whole processes; the device-open figure is printed
       beside them and decides nothing.
   compare_report.py memory <label> <figures>:<pixels> ...
@@ -62,7 +62,7 @@ def judge(goal, name, ours, running, peer):
     elif goal.startswith("cpu/") and peer:
         share = (ours[1] + ours[2]) / (peer[1] + peer[2])
         print(f"  against {name}: {share:.2f} of its processor time, whole process; "
-              f"goal <= 1/{goal[4:]}: {verdict(share <= 1 / float(goal[4:]))}")
+              f"goal under 1/{goal[4:]}: {verdict(share < 1 / float(goal[4:]))}")
     elif goal.endswith("s"):
         print(f"  goal under {float(goal[:-1]):g} s, whole process: {verdict(ours[0] < float(goal[:-1]))}"
               + (f" (device open {running[0]:.2f} s)" if running else ""))
