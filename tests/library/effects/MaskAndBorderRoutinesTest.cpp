@@ -72,6 +72,15 @@ Image fillTexture()
     });
 }
 
+// Nearly black pictures and fills, where the least fill component a division takes matters.
+Image nearlyBlack(int width, int height, float step)
+{
+    return filtertest::workingImage(width, height, [=](int column, int row) {
+        const float level = step * float(column + width * row);
+        return QVector4D(level, level * 0.5f, level * 2.0f, 1.0f) * (row % 2 ? 0.5f : 1.0f);
+    });
+}
+
 QRect around(const QRectF &extent, int margin)
 {
     return extent.toAlignedRect().adjusted(-margin, -margin, margin, margin);
@@ -160,6 +169,8 @@ TEST(InpaintingFilterRoutines, MatchTheDevice)
          extent},
         {"multiply", "tiled fill", {Sampler(picture), Sampler(fill)}, extent},
         {"divide", "tiled fill undone", {Sampler(multiplied), Sampler(fill)}, extent},
+        {"divide", "dark picture by a nearly black fill", {Sampler(nearlyBlack(12, 8, 0.00002f)), Sampler(nearlyBlack(12, 8, 0.00004f))},
+         QRect(0, 0, 12, 8)},
     });
 }
 
