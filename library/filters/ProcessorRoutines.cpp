@@ -1,4 +1,5 @@
 #include "library/filters/ProcessorRoutines.h"
+#include "library/filters/MaskBorderAndColourRoutines.h"
 
 #include <mutex>
 
@@ -6,5 +7,6 @@ void addProcessorRoutines()
 {
     static std::once_flag added;
     std::call_once(added, [] {
+        addMaskBorderAndColourRoutines();
     });
 }

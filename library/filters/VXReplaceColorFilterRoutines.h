@@ -1,0 +1,4 @@
+#pragma once
+
+// The processor version of the hue replacement kernel (replaceHue).
+void addReplaceColorFilterRoutines();

@@ -1,0 +1,50 @@
+#include "library/filters/VXSRGBConversionFilterRoutines.h"
+
+#include "library/filters/ProcessorColourMaths.h"
+#include "platform/imaging/ProcessorKernel.h"
+
+#include <cstddef>
+
+using platform::imaging::ProcessorKernelCall;
+
+namespace {
+
+// Each row read at the pixels' centres, then converted as a whole.
+template <bool towardLinear>
+void convertOver(const ProcessorKernelCall &call)
+{
+    const int width = call.rect.width();
+    float *out = call.out;
+    for (int y = call.rect.top(); y <= call.rect.bottom(); ++y, out += std::ptrdiff_t(width) * 4) {
+        float *pixel = out;
+        for (int x = call.rect.left(); x <= call.rect.right(); ++x, pixel += 4) {
+            const QVector4D c = call.samplers[0].sample(float(x) + 0.5f, float(y) + 0.5f);
+            for (int channel = 0; channel < 4; ++channel)
+                pixel[channel] = c[channel];
+        }
+        convertTransferCurve(out, width, towardLinear);
+    }
+}
+
+}  // namespace
+
+void convertTransferCurve(float *pixels, int count, bool towardLinear)
+{
+    float (*curve)(float) = processorcolour::encodedFromLinear;
+    if (towardLinear)
+        curve = processorcolour::linearFromEncoded;
+    for (float *c = pixels; c < pixels + std::ptrdiff_t(count) * 4; c += 4) {
+        const float alpha = c[3];
+        // unpremultiply() gives all zero where nothing covers the pixel.
+        for (int channel = 0; channel < 3; ++channel)
+            c[channel] = alpha > 0 ? curve(c[channel] / alpha) * alpha : 0.0f;
+        c[3] = alpha > 0 ? alpha : 0.0f;
+    }
+}
+
+void addSRGBConversionFilterRoutines()
+{
+    const QString text = QStringLiteral("VXSRGBConversionFilter");
+    platform::imaging::ProcessorKernels::add(text, QStringLiteral("sRGB2RGBAlpha"), convertOver<true>);
+    platform::imaging::ProcessorKernels::add(text, QStringLiteral("RGB2sRGBAlpha"), convertOver<false>);
+}
