@@ -138,6 +138,32 @@ Image lowerRamp()
     });
 }
 
+// A picture as wide as a gradient lookup and more, so that a rectangle over it covers all of
+// the lookup the device holds. Its tones run from black to white along its width, each on the
+// centre of a texel of the lookup (never between two, where the device may take either) but for
+// the ends, where the lookup's edge colour lies on both sides: greys, and colours of the same
+// luminance to either side; opaque, translucent and transparent rows.
+Image tonesAcrossTheLookup()
+{
+    return halfFloatImage(GradientLookupImage::width + 16, 12, [](int column, int row) {
+        // Black before the tones, white after them.
+        const int texel = column - 8;
+        const double tone = texel < 0                              ? 0.0
+                            : texel >= GradientLookupImage::width ? 1.0
+                                                                  : (texel + 0.5) / GradientLookupImage::width;
+        const auto luminance = float(platform::imaging::colour::linearFromSrgb(tone));
+        // Directions in which the luminance does not change.
+        const QVector3D towardsRed(0.7152f, -0.2126f, 0.0f), towardsGreen(0.0f, 0.0722f, -0.7152f);
+        QVector3D colour(luminance, luminance, luminance);
+        if (row % 3 == 1)
+            colour += 0.9f * std::min((1 - luminance) / 0.7152f, luminance / 0.2126f) * towardsRed;
+        else if (row % 3 == 2)
+            colour += 0.9f * std::min((1 - luminance) / 0.0722f, luminance / 0.7152f) * towardsGreen;
+        const float alpha = row < 6 ? 1.0f : row < 10 ? 0.45f : 0.0f;
+        return QVector4D(colour * alpha, alpha);
+    });
+}
+
 QStringList routineNames(const QString &className)
 {
     const auto filter = std::dynamic_pointer_cast<VXFilter>(VXFilter::instanceOfClass(className));
@@ -317,26 +343,7 @@ TEST(BlendAndColourRoutines, DimmedBlackAndWhiteMatchesTheDevice)
 TEST(BlendAndColourRoutines, GradientMapMatchesTheDevice)
 {
     ASSERT_TRUE(imagingtest::deviceReady());
-    // A picture as wide as the lookup, so that the rectangle compared covers all of the lookup
-    // the device holds. Its tones run from black to white along its width, each on the centre of
-    // a texel of the lookup (never between two, where the device may take either): greys, and
-    // colours of the same luminance to either side; opaque, translucent and transparent rows.
-    const int width = GradientLookupImage::width + 16;
-    const Image picture = placed(halfFloatImage(width, 12, [](int column, int row) {
-                                     const int texel = std::clamp(column - 8, 0, GradientLookupImage::width - 1);
-                                     const auto luminance = float(platform::imaging::colour::linearFromSrgb(
-                                         (texel + 0.5) / GradientLookupImage::width));
-                                     // Directions in which the luminance does not change.
-                                     const QVector3D towardsRed(0.7152f, -0.2126f, 0.0f), towardsGreen(0.0f, 0.0722f, -0.7152f);
-                                     QVector3D colour(luminance, luminance, luminance);
-                                     if (row % 3 == 1)
-                                         colour += 0.9f * std::min((1 - luminance) / 0.7152f, luminance / 0.2126f) * towardsRed;
-                                     else if (row % 3 == 2)
-                                         colour += 0.9f * std::min((1 - luminance) / 0.0722f, luminance / 0.7152f) * towardsGreen;
-                                     const float alpha = row < 6 ? 1.0f : row < 10 ? 0.45f : 0.0f;
-                                     return QVector4D(colour * alpha, alpha);
-                                 }),
-                                 -8, -5);
+    const Image picture = placed(tonesAcrossTheLookup(), -8, -5);
     const platform::foundation::GradientStops gradients[] = {
         VXGradientMapFilter::defaultGradient(),
         {{0.0, Color::calibratedRGB(0.2, 0, 0.4, 1)},
