@@ -1,4 +1,6 @@
 #include "library/filters/ProcessorRoutines.h"
+
+#include "library/filters/BlendAndColourRoutines.h"
 #include "library/filters/MaskBorderAndColourRoutines.h"
 
 #include <mutex>
@@ -7,6 +9,7 @@ void addProcessorRoutines()
 {
     static std::once_flag added;
     std::call_once(added, [] {
+        addBlendAndColourRoutines();
         addMaskBorderAndColourRoutines();
     });
 }

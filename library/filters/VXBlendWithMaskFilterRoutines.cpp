@@ -1,0 +1,33 @@
+#include "library/filters/BlendAndColourRoutines.h"
+#include "library/filters/ProcessorRoutineSupport.h"
+
+namespace processorroutine {
+namespace {
+
+using platform::imaging::ProcessorKernelCall;
+
+// The image where the mask's premultiplied luminance is set, the background elsewhere, inside
+// the bounds (minimum x, minimum y, maximum x, maximum y); transparent outside them.
+void blendWithMask(const ProcessorKernelCall &call)
+{
+    const auto &background = call.samplers[0];
+    const auto &image = call.samplers[1];
+    const auto &mask = call.samplers[2];
+    const QVector4D bounds = call.values[0];
+    const QVector3D luminance(0.2126f, 0.7152f, 0.0722f);
+    forEachPixel(call, [&](const QVector2D &p) {
+        if (p.x() < bounds.x() || p.y() < bounds.y() || p.x() >= bounds.z() || p.y() >= bounds.w())
+            return QVector4D();
+        const float m = std::clamp(QVector3D::dotProduct(sample(mask, p).toVector3D(), luminance), 0.0f, 1.0f);
+        return mix(sample(background, p), sample(image, p), m);
+    });
+}
+
+}  // namespace
+}  // namespace processorroutine
+
+void addBlendWithMaskFilterRoutines()
+{
+    platform::imaging::ProcessorKernels::add(QStringLiteral("VXBlendWithMaskFilter"), QStringLiteral("blendWithMask"),
+                                             processorroutine::blendWithMask);
+}
