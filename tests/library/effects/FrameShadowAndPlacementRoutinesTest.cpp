@@ -18,7 +18,8 @@ using platform::imaging::Sampler;
 // and the empty space around them. Each rectangle holds all its routine reads of the pictures,
 // which the device's pass is given over the rectangle only.
 
-namespace {
+// Named apart, since the test files may be compiled as one.
+namespace placementtests {
 
 void expectEachMatches(const char *className, const std::vector<imagingtest::RoutineCase> &cases)
 {
@@ -42,19 +43,19 @@ struct Pictures {
     Image checks = Image::fromBitmap(imagingtest::checkerboard(40, 30, 7));
 };
 
-}  // namespace
+}  // namespace placementtests
 
 TEST(FrameShadowAndPlacementRoutines, TextureFillsMatchTheirDevicePasses)
 {
     ASSERT_TRUE(imagingtest::deviceReady());
-    const Pictures pictures;
+    const placementtests::Pictures pictures;
     // A texture as the fills read it: tinted, scaled and tiled without end.
     const Image texture = Image::fromBitmap(imagingtest::grainyStripes(24, 16));
     const Image tiling = texture.tiled().transformed(QTransform::fromScale(1.5, 1.5));
     const QVector2D tile(36, 24);
     const Image frameMask = pictures.holed;
     const QRect around(-6, -6, 52, 42);
-    expectEachMatches("VXTexturizeFilter", {
+    placementtests::expectEachMatches("VXTexturizeFilter", {
         {"tintTexture", "left as it is", {Sampler(texture), QVector3D(0, 1, 1), 1.0}, QRect(-2, -2, 28, 20)},
         {"tintTexture", "hue turned, paler, darker, translucent", {Sampler(pictures.faded), QVector3D(0.35f, 0.6f, 0.7f), 0.8}, around},
         {"tintTexture", "hue back, more saturated, brighter", {Sampler(pictures.holed), QVector3D(-0.8f, 2.5f, 1.6f), 1.0}, around},
@@ -72,13 +73,13 @@ TEST(FrameShadowAndPlacementRoutines, TextureFillsMatchTheirDevicePasses)
 TEST(FrameShadowAndPlacementRoutines, FramesMatchTheirDevicePasses)
 {
     ASSERT_TRUE(imagingtest::deviceReady());
-    const Pictures pictures;
+    const placementtests::Pictures pictures;
     // Nine-part pictures as the materials give them, one of them away from the origin.
     const Image part = Image::fromBitmap(imagingtest::grainyStripes(30, 30));
     const Image movedPart = imagingtest::floatPicture(imagingtest::withTransparentHole(imagingtest::grainyStripes(28, 20)))
                                 .transformed(QTransform::fromTranslate(5, 3));
     const QVector2D corner(8, 8);
-    expectEachMatches("VXTexturedFrameFilter", {
+    placementtests::expectEachMatches("VXTexturedFrameFilter", {
         {"drawFrame", "one stretched piece", {QVector4D(0, 0, 90, 70), Sampler(part), corner, 1.5, QVector2D(1, 1)}, QRect(-3, -3, 96, 76)},
         {"drawFrame", "repeated pieces", {QVector4D(0, 0, 90, 70), Sampler(part), corner, 1.0, QVector2D(3, 2.5f)}, QRect(-3, -3, 96, 76)},
         {"drawFrame", "corners meeting", {QVector4D(2, 1, 20, 16), Sampler(part), corner, 1.5, QVector2D(1, 1)}, QRect(-2, -2, 36, 36)},
@@ -93,9 +94,9 @@ TEST(FrameShadowAndPlacementRoutines, FramesMatchTheirDevicePasses)
 TEST(FrameShadowAndPlacementRoutines, ReflectionMatchesItsDevicePass)
 {
     ASSERT_TRUE(imagingtest::deviceReady());
-    const Pictures pictures;
+    const placementtests::Pictures pictures;
     const Image raised = pictures.faded.transformed(QTransform::fromTranslate(0, 10.25));
-    expectEachMatches("VXReflectionFilter", {
+    placementtests::expectEachMatches("VXReflectionFilter", {
         {"reflection", "band and gap", {Sampler(pictures.stripes), 0.0, 0.6, 15.0, 3.0}, QRect(-2, -20, 44, 52)},
         {"reflection", "no gap, full", {Sampler(pictures.holed), 0.0, 1.0, 30.0, 0.0}, QRect(-2, -32, 44, 64)},
         {"reflection", "no band", {Sampler(pictures.stripes), 0.0, 0.6, 0.0, 2.0}, QRect(-2, -6, 44, 38)},
@@ -106,9 +107,9 @@ TEST(FrameShadowAndPlacementRoutines, ReflectionMatchesItsDevicePass)
 TEST(FrameShadowAndPlacementRoutines, SilhouetteMatchesItsDevicePass)
 {
     ASSERT_TRUE(imagingtest::deviceReady());
-    const Pictures pictures;
+    const placementtests::Pictures pictures;
     const QRect around(-3, -3, 46, 36);
-    expectEachMatches("VXSimpleShadowFilter", {
+    placementtests::expectEachMatches("VXSimpleShadowFilter", {
         {"silhouette", "the default black", {Sampler(pictures.faded), QVector4D(0, 0, 0, 0.75f)}, around},
         {"silhouette", "a colour", {Sampler(pictures.holed), QVector4D(0.8f, 0.3f, 0.1f, 0.5f)}, around},
         {"silhouette", "opaque and light", {Sampler(pictures.stripes), QVector4D(0.02f, 0.9f, 1.0f, 1.0f)}, around},
@@ -118,7 +119,7 @@ TEST(FrameShadowAndPlacementRoutines, SilhouetteMatchesItsDevicePass)
 TEST(FrameShadowAndPlacementRoutines, PlacementMatchesItsDevicePass)
 {
     ASSERT_TRUE(imagingtest::deviceReady());
-    const Pictures pictures;
+    const placementtests::Pictures pictures;
     QTransform turned;
     turned.translate(12, -3);
     turned.rotate(23);
@@ -127,7 +128,7 @@ TEST(FrameShadowAndPlacementRoutines, PlacementMatchesItsDevicePass)
     // Shrunk or kept: a picture enlarged fades out beyond its extent, where the processor is not
     // given it.
     const Image flipped = pictures.faded.transformed(QTransform(-1, 0, 0, 0.85, 48, 2));
-    expectEachMatches("VXAffineTransformFilter", {
+    placementtests::expectEachMatches("VXAffineTransformFilter", {
         {"placeInRectangle", "whole pixels", {Sampler(pictures.stripes), QVector4D(3, 4, 30, 20)}, QRect(-3, -3, 46, 36)},
         {"placeInRectangle", "turned, between pixels", {Sampler(turnedPicture), QVector4D(2.5f, 3.25f, 30.5f, 20.75f)}, QRect(-4, -8, 60, 50)},
         {"placeInRectangle", "flipped, larger", {Sampler(flipped), QVector4D(-5, -2, 70, 40)}, QRect(-8, -4, 76, 46)},

@@ -15,7 +15,8 @@
 
 using namespace platform::imaging;
 
-namespace {
+// Named apart, since the test files may be compiled as one.
+namespace builtinroutinetests {
 
 Sampler nearest(const Image &image)
 {
@@ -36,7 +37,7 @@ bool holdsAsHalf(float value, float held)
     return float(rounded) > value && float(below) == held;
 }
 
-}  // namespace
+}  // namespace builtinroutinetests
 
 // Every routine of the engine's own kernels computes on the processor what its device pass
 // computes, within a level, as the built-in filters call it: opaque, translucent and partly
@@ -48,6 +49,7 @@ bool holdsAsHalf(float value, float held)
 TEST(BuiltinRoutines, EachRoutineMatchesItsDevicePass)
 {
     ASSERT_TRUE(imagingtest::deviceReady());
+    using builtinroutinetests::nearest;
     const Image photo = Image::fromBitmap(imagingtest::grainyStripes(40, 30));
     const Image stripes = imagingtest::floatPicture(imagingtest::grainyStripes(40, 30));
     const Image faded = imagingtest::floatPicture(imagingtest::fadedToTheRight(imagingtest::grainyStripes(40, 30), 255, 30));
@@ -121,7 +123,7 @@ TEST(BuiltinRoutines, NoiseGivesTheDevicesNumbers)
         const auto *line = reinterpret_cast<const float *>(device.constScanLine(rect.height() - 1 - row));
         const float *madeLine = made.data() + size_t(row) * size_t(rect.width()) * 4;
         for (int channel = 0; channel < rect.width() * 4; ++channel) {
-            if (!holdsAsHalf(madeLine[channel], line[channel]))
+            if (!builtinroutinetests::holdsAsHalf(madeLine[channel], line[channel]))
                 ++differing;
         }
     }
