@@ -1,10 +1,14 @@
 #include "Tessarine/colour/VXImageFilter.h"
 
+#include "Tessarine/colour/ImageWrapRoutine.h"
+
 #include "platform/foundation/Bundle.h"
 
 #include <QFile>
 #include <QHash>
 #include <QMutex>
+
+#include <mutex>
 
 using platform::imaging::Kernel;
 using platform::imaging::Sampler;
@@ -18,6 +22,9 @@ const QString inputImageKey = QStringLiteral("inputImage");
 // Kernels by the path of their text; a text that gave none is remembered as none.
 std::shared_ptr<const Kernel> compiledKernel(const QString &path)
 {
+    // The texts' processor versions are known before the first text compiles.
+    static std::once_flag routinesAdded;
+    std::call_once(routinesAdded, addImageWrapRoutine);
     static QMutex mutex;
     static QHash<QString, std::shared_ptr<const Kernel>> compiled;
     QMutexLocker lock(&mutex);

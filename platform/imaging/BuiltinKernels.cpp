@@ -1,6 +1,7 @@
 #include "platform/imaging/BuiltinKernels.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/imaging/BuiltinProcessorRoutines.h"
 #include "platform/imaging/KernelProgram.h"
 
 #include <QHash>
@@ -204,6 +205,7 @@ kernel vec4 lanczosPass(sampler src, vec2 axis, float scale)
 const Kernel &builtinKernel(const char *name)
 {
     static const QHash<QString, std::shared_ptr<const Kernel>> kernels = [] {
+        addBuiltinProcessorRoutines();
         QHash<QString, std::shared_ptr<const Kernel>> byName;
         for (auto &kernel : Kernel::compileShipped(QString::fromLatin1(builtinText)))
             byName.insert(kernel->name(), kernel);

@@ -6,8 +6,6 @@
 
 namespace platform::imaging {
 
-namespace {
-
 double lanczos3(double x)
 {
     x = std::abs(x);
@@ -18,6 +16,8 @@ double lanczos3(double x)
     const double px = M_PI * x;
     return 3.0 * std::sin(px) * std::sin(px / 3.0) / (px * px);
 }
+
+namespace {
 
 // The first source pixel a destination pixel reads, and one past its last: those whose centres
 // lie from floor(centre - reach) + 0.5 up to centre + reach.

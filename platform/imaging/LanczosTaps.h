@@ -5,6 +5,9 @@
 
 namespace platform::imaging {
 
+// The three-lobed Lanczos window at x: 1 at 0, 0 from 3 on.
+double lanczos3(double x);
+
 // The weights of the three-lobed Lanczos resampling along one axis, as the device's pass reads
 // them: destination pixel d (its centre at d + 0.5) reads the source pixels whose centres lie
 // within 3 / min(scale, 1) of (d + 0.5) / scale, each weighed by the Lanczos window stretched by

@@ -26,6 +26,23 @@ inline int encodedLevel(float channel, float alpha)
     return int(std::lround(encoded * std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
 }
 
+// The bitmap as working-space floats, as the intermediate images of a chain are: the device
+// reads the same half floats as the processor is given, where 8-bit texels with alpha would be
+// blended between texels before they are decoded.
+inline platform::imaging::Image floatPicture(const QImage &bitmap)
+{
+    return platform::imaging::Image::fromBitmap(bitmap.convertToFormat(QImage::Format_RGBA32FPx4_Premultiplied));
+}
+
+// One row of a table of routines checked against their device passes: which routine, what the
+// row shows, the arguments and the rectangle computed.
+struct RoutineCase {
+    const char *routine;
+    const char *what;
+    QList<platform::imaging::Kernel::Argument> arguments;
+    QRect rect;
+};
+
 // The kernel routine run over `rect` (working space) with the arguments, once as the device's pass
 // and once through its processor version: succeeds where no channel of any pixel, encoded to 8 bits
 // and premultiplied, differs by more than `levels`. Each image argument is read over its whole

@@ -93,6 +93,19 @@ inline QImage checkerboard(int width, int height, int side)
     return bitmap;
 }
 
+// The bitmap, premultiplied, with a transparent window in its middle (half its width and height)
+// and a half-transparent band along its bottom: for routines that must keep empty areas empty.
+inline QImage withTransparentHole(const QImage &bitmap)
+{
+    QImage layer = bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&layer);
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.fillRect(QRect(layer.width() / 4, layer.height() / 4, layer.width() / 2, layer.height() / 2), Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.fillRect(QRect(0, layer.height() - layer.height() / 6, layer.width(), layer.height() / 6), QColor(0, 0, 0, 110));
+    return layer;
+}
+
 inline bool deviceReady()
 {
     return platform::gpu::Device::shared() && platform::gpu::Device::shared()->makeCurrent();

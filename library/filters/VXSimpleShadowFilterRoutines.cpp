@@ -1,0 +1,26 @@
+#include "library/filters/VXSimpleShadowFilterRoutines.h"
+
+#include "platform/imaging/ProcessorShading.h"
+
+// Named apart, since the files of a module may be compiled as one.
+namespace shadowRoutines {
+
+using namespace platform::imaging;
+using namespace platform::imaging::shading;
+
+void silhouette(const ProcessorKernelCall &call)
+{
+    const ProcessorSampler &image = call.samplers[0];
+    // The colour comes encoded and straight: linear and premultiplied once for every pixel.
+    const QVector4D encoded = call.values[0];
+    const QVector4D shadow(linearFromEncoded(encoded.x()) * encoded.w(), linearFromEncoded(encoded.y()) * encoded.w(),
+                           linearFromEncoded(encoded.z()) * encoded.w(), encoded.w());
+    forEachPixel(call, [&](const QVector2D &p) { return sample(image, p).w() * shadow; });
+}
+
+}  // namespace shadowRoutines
+
+void addSimpleShadowFilterRoutines()
+{
+    platform::imaging::ProcessorKernels::add(QStringLiteral("VXSimpleShadowFilter"), QStringLiteral("silhouette"), shadowRoutines::silhouette);
+}

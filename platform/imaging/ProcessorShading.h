@@ -1,0 +1,128 @@
+#pragma once
+
+#include "platform/imaging/ProcessorKernel.h"
+#include "platform/imaging/WorkingColour.h"
+
+#include <QVector2D>
+#include <QVector3D>
+#include <QVector4D>
+
+#include <algorithm>
+#include <cmath>
+
+// What the kernel language offers its routines, for their processor versions: the language's
+// own functions where C++ differs (mod and fract floor, never truncate), the prelude's
+// premultiplication, the sRGB curve as the kernel texts write it (negative values held to 0),
+// and the walk over the call's pixels.
+namespace platform::imaging::shading {
+
+inline float fract(float x)
+{
+    return x - std::floor(x);
+}
+
+// x - y floor(x / y): the sign of y, unlike std::fmod's.
+inline float mod(float x, float y)
+{
+    return x - y * std::floor(x / y);
+}
+
+// clamp(x, low, high) as the language defines it, min(max(x, low), high), which unlike
+// std::clamp holds whatever order the bounds come in.
+inline float clamp(float x, float low, float high)
+{
+    return std::min(std::max(x, low), high);
+}
+
+inline QVector4D mix(const QVector4D &from, const QVector4D &to, float amount)
+{
+    return from * (1.0f - amount) + to * amount;
+}
+
+inline QVector4D premultiply(const QVector4D &c)
+{
+    return QVector4D(c.x() * c.w(), c.y() * c.w(), c.z() * c.w(), c.w());
+}
+
+inline QVector4D unpremultiply(const QVector4D &c)
+{
+    return c.w() > 0.0f ? QVector4D(c.x() / c.w(), c.y() / c.w(), c.z() / c.w(), c.w()) : QVector4D();
+}
+
+inline float encodedFromLinear(float c)
+{
+    return float(colour::srgbFromLinear(std::max(c, 0.0f)));
+}
+
+inline float linearFromEncoded(float c)
+{
+    return float(colour::linearFromSrgb(std::max(c, 0.0f)));
+}
+
+// Hue (0 to 1), saturation and value of an RGB colour, as the kernel texts' hsvOf().
+inline QVector3D hsvOf(const QVector3D &c)
+{
+    const float high = std::max(c.x(), std::max(c.y(), c.z()));
+    const float low = std::min(c.x(), std::min(c.y(), c.z()));
+    const float d = high - low;
+    float h = 0.0f;
+    if (d > 0.0f) {
+        if (c.x() == high)
+            h = (c.y() - c.z()) / d;
+        else if (c.y() == high)
+            h = 2.0f + (c.z() - c.x()) / d;
+        else
+            h = 4.0f + (c.x() - c.y()) / d;
+    }
+    return QVector3D(mod(h / 6.0f + 1.0f, 1.0f), high > 0.0f ? d / high : 0.0f, high);
+}
+
+// The RGB colour of hue, saturation and value, as the kernel texts' rgbOf().
+inline QVector3D rgbOf(const QVector3D &hsv)
+{
+    const float v = hsv.z();
+    if (hsv.y() <= 0.0f)
+        return QVector3D(v, v, v);
+    const float h = hsv.x() * 6.0f;
+    const float i = std::floor(h);
+    const float f = h - i;
+    const float p = v * (1.0f - hsv.y());
+    const float q = v * (1.0f - hsv.y() * f);
+    const float t = v * (1.0f - hsv.y() * (1.0f - f));
+    if (i == 0.0f || i == 6.0f)
+        return QVector3D(v, t, p);
+    if (i == 1.0f)
+        return QVector3D(q, v, p);
+    if (i == 2.0f)
+        return QVector3D(p, v, t);
+    if (i == 3.0f)
+        return QVector3D(p, q, v);
+    if (i == 4.0f)
+        return QVector3D(t, p, v);
+    return QVector3D(v, p, q);
+}
+
+// Calls pixel(destCoord) for every pixel of the call's rectangle, at its centre, rows from the
+// lowest, and writes what it answers.
+template <class Pixel>
+void forEachPixel(const ProcessorKernelCall &call, Pixel pixel)
+{
+    float *out = call.out;
+    for (int y = call.rect.top(); y <= call.rect.bottom(); ++y) {
+        const float centreY = float(y) + 0.5f;
+        for (int x = call.rect.left(); x <= call.rect.right(); ++x, out += 4) {
+            const QVector4D c = pixel(QVector2D(float(x) + 0.5f, centreY));
+            out[0] = c.x();
+            out[1] = c.y();
+            out[2] = c.z();
+            out[3] = c.w();
+        }
+    }
+}
+
+inline QVector4D sample(const ProcessorSampler &sampler, const QVector2D &p)
+{
+    return sampler.sample(p.x(), p.y());
+}
+
+}  // namespace platform::imaging::shading
