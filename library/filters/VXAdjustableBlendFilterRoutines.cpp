@@ -1,17 +1,20 @@
 #include "library/filters/BlendAndColourRoutines.h"
-#include "library/filters/ProcessorRoutineSupport.h"
+#include "platform/imaging/ProcessorShading.h"
 
 // The blend modes of the adjustable blend: S the upper layer, B the lower one, each mode a mixing
 // function of the straight colours b and s, composed with the layers' alphas and then mixed with
 // B by the intensity, operation for operation as the kernel text computes them.
 namespace processorroutine {
+
+using namespace platform::imaging::shading;
+
 namespace {
 
 using platform::imaging::ProcessorKernelCall;
 
 QVector3D straight(const QVector4D &c)
 {
-    return c.w() > 0.0f ? clamped(c.toVector3D() / c.w(), 0.0f, 1.0f) : QVector3D();
+    return c.w() > 0.0f ? clamp(c.toVector3D() / c.w(), 0.0f, 1.0f) : QVector3D();
 }
 
 QVector4D composed(const QVector4D &upper, const QVector4D &lower, const QVector3D &mixed, float intensity)

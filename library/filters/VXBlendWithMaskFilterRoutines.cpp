@@ -1,7 +1,10 @@
 #include "library/filters/BlendAndColourRoutines.h"
-#include "library/filters/ProcessorRoutineSupport.h"
+#include "platform/imaging/ProcessorShading.h"
 
 namespace processorroutine {
+
+using namespace platform::imaging::shading;
+
 namespace {
 
 using platform::imaging::ProcessorKernelCall;
@@ -14,11 +17,10 @@ void blendWithMask(const ProcessorKernelCall &call)
     const auto &image = call.samplers[1];
     const auto &mask = call.samplers[2];
     const QVector4D bounds = call.values[0];
-    const QVector3D luminance(0.2126f, 0.7152f, 0.0722f);
     forEachPixel(call, [&](const QVector2D &p) {
         if (p.x() < bounds.x() || p.y() < bounds.y() || p.x() >= bounds.z() || p.y() >= bounds.w())
             return QVector4D();
-        const float m = std::clamp(QVector3D::dotProduct(sample(mask, p).toVector3D(), luminance), 0.0f, 1.0f);
+        const float m = std::clamp(QVector3D::dotProduct(sample(mask, p).toVector3D(), luminanceWeights), 0.0f, 1.0f);
         return mix(sample(background, p), sample(image, p), m);
     });
 }

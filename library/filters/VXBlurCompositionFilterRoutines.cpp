@@ -1,8 +1,9 @@
 #include "library/filters/VXBlurCompositionFilterRoutines.h"
 
-#include "library/filters/ProcessorPixelLoop.h"
+#include "platform/imaging/ProcessorShading.h"
 
 using platform::imaging::ProcessorKernelCall;
+using namespace platform::imaging::shading;
 
 namespace {
 
@@ -14,10 +15,10 @@ void composeBlur(const ProcessorKernelCall &call)
     const platform::imaging::ProcessorSampler &softened = call.samplers[2];
     const QVector4D rect = call.values[0];
     const float right = rect.x() + rect.z(), top = rect.y() + rect.w();
-    forEachPixelCentre(call, [&](float x, float y) {
-        const bool inside = x >= rect.x() && x < right && y >= rect.y() && y < top;
-        const QVector4D under = inside ? softened.sample(x, y) : background.sample(x, y);
-        const QVector4D c = image.sample(x, y);
+    forEachPixel(call, [&](const QVector2D &p) {
+        const bool inside = p.x() >= rect.x() && p.x() < right && p.y() >= rect.y() && p.y() < top;
+        const QVector4D under = sample(inside ? softened : background, p);
+        const QVector4D c = sample(image, p);
         return c + (1.0f - c.w()) * under;
     });
 }

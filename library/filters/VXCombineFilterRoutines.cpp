@@ -1,9 +1,12 @@
 #include "library/filters/BlendAndColourRoutines.h"
-#include "library/filters/ProcessorRoutineSupport.h"
+#include "platform/imaging/ProcessorShading.h"
 
 // Two shades of one blend mode, each at its strength, joined into the one shade that gives the
 // same over an opaque base.
 namespace processorroutine {
+
+using namespace platform::imaging::shading;
+
 namespace {
 
 using platform::imaging::ProcessorKernelCall;

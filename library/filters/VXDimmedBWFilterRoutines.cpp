@@ -1,7 +1,10 @@
 #include "library/filters/BlendAndColourRoutines.h"
-#include "library/filters/ProcessorRoutineSupport.h"
+#include "platform/imaging/ProcessorShading.h"
 
 namespace processorroutine {
+
+using namespace platform::imaging::shading;
+
 namespace {
 
 using platform::imaging::ProcessorKernelCall;
@@ -11,10 +14,9 @@ void dimmedBlackAndWhite(const ProcessorKernelCall &call)
 {
     const auto &image = call.samplers[0];
     const float brightness = call.values[0].x();
-    const QVector3D luminance(0.2126f, 0.7152f, 0.0722f);
     forEachPixel(call, [&](const QVector2D &p) {
         const QVector4D c = unpremultiply(sample(image, p));
-        const float y = QVector3D::dotProduct(c.toVector3D(), luminance) * brightness;
+        const float y = QVector3D::dotProduct(c.toVector3D(), luminanceWeights) * brightness;
         return QVector4D(y * c.w(), y * c.w(), y * c.w(), c.w());
     });
 }

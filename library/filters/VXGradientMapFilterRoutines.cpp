@@ -1,9 +1,10 @@
 #include "library/filters/BlendAndColourRoutines.h"
-#include "library/filters/ProcessorRoutineSupport.h"
-
-#include "platform/imaging/WorkingColour.h"
+#include "platform/imaging/ProcessorShading.h"
 
 namespace processorroutine {
+
+using namespace platform::imaging::shading;
+
 namespace {
 
 using platform::imaging::ProcessorKernelCall;
@@ -28,13 +29,11 @@ void gradientMap(const ProcessorKernelCall &call)
     const QVector4D box = lookup.extent();
     const float lookupY = box.y() + 0.5f * box.w();
     const QVector3D shade = mix(splat(1.0f), hueColour(adjustment.x()), adjustment.y());
-    const QVector3D luminance(0.2126f, 0.7152f, 0.0722f);
     forEachPixel(call, [&](const QVector2D &p) {
         const QVector4D c = unpremultiply(sample(image, p));
-        const float linear = std::max(QVector3D::dotProduct(c.toVector3D(), luminance), 0.0f);
-        const float tone = std::clamp(float(platform::imaging::colour::srgbFromLinear(linear)), 0.0f, 1.0f);
+        const float tone = std::clamp(encodedFromLinear(QVector3D::dotProduct(c.toVector3D(), luminanceWeights)), 0.0f, 1.0f);
         const QVector4D mapped = unpremultiply(lookup.sample(box.x() + tone * box.z(), lookupY));
-        const QVector3D rgb = clamped(splat(adjustment.z()) + adjustment.w() * mapped.toVector3D() * shade, 0.0f, 1.0f);
+        const QVector3D rgb = clamp(splat(adjustment.z()) + adjustment.w() * mapped.toVector3D() * shade, 0.0f, 1.0f);
         return QVector4D(rgb * c.w(), c.w());
     });
 }

@@ -1,6 +1,6 @@
 #include "library/filters/VXInpaintingFilterRoutines.h"
 
-#include "library/filters/ProcessorPixelLoop.h"
+#include "platform/imaging/ProcessorShading.h"
 
 #include <QVector3D>
 
@@ -9,21 +9,21 @@
 using platform::imaging::ProcessorKernelCall;
 using platform::imaging::ProcessorKernels;
 using platform::imaging::ProcessorSampler;
+using namespace platform::imaging::shading;
 
 namespace {
 
 // A point belongs to the hole where the mask's luminance reaches one half.
-bool inHole(const ProcessorSampler &mask, float x, float y)
+bool inHole(const ProcessorSampler &mask, const QVector2D &p)
 {
-    const QVector4D m = mask.sample(x, y);
-    return m.x() * 0.2126f + m.y() * 0.7152f + m.z() * 0.0722f + 1e-6f >= 0.5f;
+    return QVector3D::dotProduct(sample(mask, p).toVector3D(), luminanceWeights) + 1e-6f >= 0.5f;
 }
 
 void bwMask(const ProcessorKernelCall &call)
 {
     const ProcessorSampler &mask = call.samplers[0];
-    forEachPixelCentre(call, [&](float x, float y) {
-        const float hole = inHole(mask, x, y) ? 1.0f : 0.0f;
+    forEachPixel(call, [&](const QVector2D &p) {
+        const float hole = inHole(mask, p) ? 1.0f : 0.0f;
         return QVector4D(hole, hole, hole, hole);
     });
 }
@@ -33,9 +33,10 @@ void laplaceSmooth(const ProcessorKernelCall &call)
 {
     const ProcessorSampler &image = call.samplers[0];
     const ProcessorSampler &mask = call.samplers[1];
-    forEachPixelCentre(call, [&](float x, float y) {
-        if (!inHole(mask, x, y))
-            return image.sample(x, y);
+    forEachPixel(call, [&](const QVector2D &p) {
+        if (!inHole(mask, p))
+            return sample(image, p);
+        const float x = p.x(), y = p.y();
         return 0.25f * (image.sample(x + 1.0f, y) + image.sample(x - 1.0f, y) + image.sample(x, y + 1.0f) + image.sample(x, y - 1.0f));
     });
 }
@@ -45,10 +46,10 @@ void byFill(const ProcessorKernelCall &call)
 {
     const ProcessorSampler &image = call.samplers[0];
     const ProcessorSampler &fill = call.samplers[1];
-    forEachPixelCentre(call, [&](float x, float y) {
-        const QVector4D c = image.sample(x, y);
-        const QVector4D f = fill.sample(x, y);
-        QVector3D straight = f.w() > 0.0f ? f.toVector3D() / f.w() : QVector3D();
+    forEachPixel(call, [&](const QVector2D &p) {
+        const QVector4D c = sample(image, p);
+        const QVector4D f = sample(fill, p);
+        QVector3D straight = unpremultiply(f).toVector3D();
         if (!dividing)
             return QVector4D(c.toVector3D() * straight, c.w());
         // A fill component below a thousandth counts as a thousandth.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 using namespace processorcolour;
+using namespace platform::imaging::shading;
 using platform::imaging::ProcessorKernelCall;
 
 namespace {
@@ -13,10 +14,10 @@ void keepHue(const ProcessorKernelCall &call)
 {
     const float hue = call.values[0].x();
     const float tolerance = std::max(call.values[1].x() * 0.5f, 1e-5f);
-    forEachEncodedColour(call, [&](const Rgb &e, float alpha) {
-        const float w = std::clamp(1.0f - hueDistance(hsvOf(e)[0], hue) / tolerance, 0.0f, 1.0f);
-        const float grey = e[0] * 0.2126f + e[1] * 0.7152f + e[2] * 0.0722f;
-        return premultipliedFromEncoded(Rgb{mix(grey, e[0], w), mix(grey, e[1], w), mix(grey, e[2], w)}, alpha);
+    forEachEncodedColour(call, [&](const QVector3D &e, float alpha) {
+        const float w = std::clamp(1.0f - hueDistance(hsvOf(e).x(), hue) / tolerance, 0.0f, 1.0f);
+        const float grey = QVector3D::dotProduct(e, luminanceWeights);
+        return premultipliedFromEncoded(mix(splat(grey), e, w), alpha);
     });
 }
 

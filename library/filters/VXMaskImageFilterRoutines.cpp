@@ -1,12 +1,12 @@
 #include "library/filters/VXMaskImageFilterRoutines.h"
 
-#include "library/filters/ProcessorColourMaths.h"
-#include "library/filters/ProcessorPixelLoop.h"
+#include "platform/imaging/ProcessorShading.h"
 
 #include <algorithm>
 
 using platform::imaging::ProcessorKernelCall;
 using platform::imaging::ProcessorKernels;
+using namespace platform::imaging::shading;
 
 namespace {
 
@@ -16,8 +16,8 @@ float brightness(const QVector4D &premultiplied)
     const float alpha = premultiplied.w();
     if (!(alpha > 0.0f))
         return 0.0f;
-    const float luminance = premultiplied.x() / alpha * 0.2126f + premultiplied.y() / alpha * 0.7152f + premultiplied.z() / alpha * 0.0722f;
-    return std::clamp(processorcolour::encodedFromLinear(luminance), 0.0f, 1.0f) * alpha;
+    const float luminance = QVector3D::dotProduct(premultiplied.toVector3D() / alpha, luminanceWeights);
+    return std::clamp(encodedFromLinear(luminance), 0.0f, 1.0f) * alpha;
 }
 
 float alphaOf(const QVector4D &premultiplied)
@@ -37,7 +37,7 @@ void maskColour(const ProcessorKernelCall &call)
 {
     const QVector4D paint = call.values[0];
     const platform::imaging::ProcessorSampler &mask = call.samplers[0];
-    forEachPixelCentre(call, [&](float x, float y) { return paint * passing<brightness, inverted>(mask.sample(x, y)); });
+    forEachPixel(call, [&](const QVector2D &p) { return paint * passing<brightness, inverted>(sample(mask, p)); });
 }
 
 template <float (*coverage)(const QVector4D &), bool inverted>
@@ -45,8 +45,8 @@ void maskPicture(const ProcessorKernelCall &call)
 {
     const platform::imaging::ProcessorSampler &mask = call.samplers[0];
     const platform::imaging::ProcessorSampler &picture = call.samplers[1];
-    forEachPixelCentre(call, [&](float x, float y) {
-        return picture.sample(x, y) * passing<coverage, inverted>(mask.sample(x, y));
+    forEachPixel(call, [&](const QVector2D &p) {
+        return sample(picture, p) * passing<coverage, inverted>(sample(mask, p));
     });
 }
 

@@ -3,6 +3,7 @@
 #include "library/filters/ProcessorColourMaths.h"
 
 using namespace processorcolour;
+using namespace platform::imaging::shading;
 using platform::imaging::ProcessorKernelCall;
 
 namespace {
@@ -10,9 +11,9 @@ namespace {
 void rotateHue(const ProcessorKernelCall &call)
 {
     const float angle = call.values[0].x();
-    forEachEncodedColour(call, [&](const Rgb &e, float alpha) {
-        Hsv hsv = hsvOf(e);
-        hsv[0] = fract(hsv[0] + angle);
+    forEachEncodedColour(call, [&](const QVector3D &e, float alpha) {
+        QVector3D hsv = hsvOf(e);
+        hsv.setX(fract(hsv.x() + angle));
         return premultipliedFromEncoded(rgbOf(hsv), alpha);
     });
 }

@@ -1,7 +1,6 @@
 #include "library/filters/VXSRGBConversionFilterRoutines.h"
 
-#include "library/filters/ProcessorColourMaths.h"
-#include "platform/imaging/ProcessorKernel.h"
+#include "platform/imaging/ProcessorShading.h"
 
 #include <cstddef>
 
@@ -30,9 +29,9 @@ void convertOver(const ProcessorKernelCall &call)
 
 void convertTransferCurve(float *pixels, int count, bool towardLinear)
 {
-    float (*curve)(float) = processorcolour::encodedFromLinear;
+    float (*curve)(float) = platform::imaging::shading::encodedFromLinear;
     if (towardLinear)
-        curve = processorcolour::linearFromEncoded;
+        curve = platform::imaging::shading::linearFromEncoded;
     for (float *c = pixels; c < pixels + std::ptrdiff_t(count) * 4; c += 4) {
         const float alpha = c[3];
         // unpremultiply() gives all zero where nothing covers the pixel.

@@ -1,6 +1,6 @@
 #include "library/filters/VXShapedBorderFilterRoutines.h"
 
-#include "library/filters/ProcessorPixelLoop.h"
+#include "platform/imaging/ProcessorShading.h"
 
 #include <algorithm>
 #include <array>
@@ -8,6 +8,7 @@
 
 using platform::imaging::ProcessorKernelCall;
 using platform::imaging::ProcessorKernels;
+using namespace platform::imaging::shading;
 
 namespace {
 
@@ -27,10 +28,10 @@ void pixelRing(const ProcessorKernelCall &call)
         offsets[size_t(k)] = {radius * std::cos(turn), radius * std::sin(turn)};
     }
     const platform::imaging::ProcessorSampler &image = call.samplers[0];
-    forEachPixelCentre(call, [&](float x, float y) {
-        float alpha = image.sample(x, y).w();
+    forEachPixel(call, [&](const QVector2D &p) {
+        float alpha = sample(image, p).w();
         for (const Offset &offset : offsets)
-            alpha = std::max(alpha, image.sample(x + offset.x, y + offset.y).w());
+            alpha = std::max(alpha, image.sample(p.x() + offset.x, p.y() + offset.y).w());
         return QVector4D(alpha, alpha, alpha, alpha);
     });
 }
@@ -40,8 +41,8 @@ void maskByCuttingImage(const ProcessorKernelCall &call)
 {
     const platform::imaging::ProcessorSampler &dilated = call.samplers[0];
     const platform::imaging::ProcessorSampler &image = call.samplers[1];
-    forEachPixelCentre(call, [&](float x, float y) {
-        const float ring = dilated.sample(x, y).w() * (1.0f - image.sample(x, y).w());
+    forEachPixel(call, [&](const QVector2D &p) {
+        const float ring = sample(dilated, p).w() * (1.0f - sample(image, p).w());
         return QVector4D(ring, ring, ring, ring);
     });
 }
@@ -51,9 +52,9 @@ void innerMultiply(const ProcessorKernelCall &call)
 {
     const platform::imaging::ProcessorSampler &image = call.samplers[0];
     const platform::imaging::ProcessorSampler &shadow = call.samplers[1];
-    forEachPixelCentre(call, [&](float x, float y) {
-        const QVector4D c = image.sample(x, y);
-        const QVector4D s = shadow.sample(x, y);
+    forEachPixel(call, [&](const QVector2D &p) {
+        const QVector4D c = sample(image, p);
+        const QVector4D s = sample(shadow, p);
         return QVector4D(c.x() * (s.x() + 1.0f - s.w()), c.y() * (s.y() + 1.0f - s.w()), c.z() * (s.z() + 1.0f - s.w()), c.w());
     });
 }

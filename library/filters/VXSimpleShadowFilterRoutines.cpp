@@ -13,8 +13,7 @@ void silhouette(const ProcessorKernelCall &call)
     const ProcessorSampler &image = call.samplers[0];
     // The colour comes encoded and straight: linear and premultiplied once for every pixel.
     const QVector4D encoded = call.values[0];
-    const QVector4D shadow(linearFromEncoded(encoded.x()) * encoded.w(), linearFromEncoded(encoded.y()) * encoded.w(),
-                           linearFromEncoded(encoded.z()) * encoded.w(), encoded.w());
+    const QVector4D shadow = premultiply(QVector4D(linearFromEncoded(encoded.toVector3D()), encoded.w()));
     forEachPixel(call, [&](const QVector2D &p) { return sample(image, p).w() * shadow; });
 }
 

@@ -15,11 +15,9 @@ void tintTexture(const ProcessorKernelCall &call)
     const float alpha = call.values[1].x();
     forEachPixel(call, [&](const QVector2D &p) {
         const QVector4D c = unpremultiply(sample(texture, p));
-        QVector3D hsv = hsvOf(QVector3D(encodedFromLinear(c.x()), encodedFromLinear(c.y()), encodedFromLinear(c.z())));
+        QVector3D hsv = hsvOf(encodedFromLinear(c.toVector3D()));
         hsv = QVector3D(fract(hsv.x() + shift.x()), std::min(hsv.y() * shift.y(), 1.0f), std::min(hsv.z() * shift.z(), 1.0f));
-        const QVector3D encoded = rgbOf(hsv);
-        return premultiply(QVector4D(linearFromEncoded(encoded.x()), linearFromEncoded(encoded.y()),
-                                     linearFromEncoded(encoded.z()), c.w() * alpha));
+        return premultiply(QVector4D(linearFromEncoded(rgbOf(hsv)), c.w() * alpha));
     });
 }
 

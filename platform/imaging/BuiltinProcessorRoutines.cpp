@@ -16,10 +16,9 @@ namespace builtinRoutines {
 
 using shading::clamp;
 using shading::forEachPixel;
+using shading::luminanceWeights;
 using shading::mix;
 using shading::sample;
-
-const QVector3D luminanceWeights(0.2126f, 0.7152f, 0.0722f);
 
 void copy(const ProcessorKernelCall &call)
 {

@@ -11,9 +11,9 @@
 #include <cmath>
 
 // What the kernel language offers its routines, for their processor versions: the language's
-// own functions where C++ differs (mod and fract floor, never truncate), the prelude's
-// premultiplication, the sRGB curve as the kernel texts write it (negative values held to 0),
-// and the walk over the call's pixels.
+// own functions where C++ differs (mod and fract floor, never truncate; clamp and mix on floats
+// and vectors alike), the prelude's premultiplication and sample(), the sRGB curve as the kernel
+// texts write it, hue, saturation and value, and the walk over the call's pixels.
 namespace platform::imaging::shading {
 
 inline float fract(float x)
@@ -34,10 +34,26 @@ inline float clamp(float x, float low, float high)
     return std::min(std::max(x, low), high);
 }
 
-inline QVector4D mix(const QVector4D &from, const QVector4D &to, float amount)
+inline QVector3D clamp(const QVector3D &c, float low, float high)
 {
-    return from * (1.0f - amount) + to * amount;
+    return QVector3D(clamp(c.x(), low, high), clamp(c.y(), low, high), clamp(c.z(), low, high));
 }
+
+// vec3(value): the value in every component.
+inline QVector3D splat(float value)
+{
+    return QVector3D(value, value, value);
+}
+
+// x (1 - a) + y a, for floats and vectors.
+template <class Value>
+Value mix(const Value &x, const Value &y, float a)
+{
+    return x * (1.0f - a) + y * a;
+}
+
+// The weights of the kernel texts' luminance (Rec. 709), for a dot product with a colour.
+inline constexpr QVector3D luminanceWeights(0.2126f, 0.7152f, 0.0722f);
 
 inline QVector4D premultiply(const QVector4D &c)
 {
@@ -49,6 +65,8 @@ inline QVector4D unpremultiply(const QVector4D &c)
     return c.w() > 0.0f ? QVector4D(c.x() / c.w(), c.y() / c.w(), c.z() / c.w(), c.w()) : QVector4D();
 }
 
+// The sRGB curve and its inverse, worked out (never looked up) at every value: negative values
+// count as 0, and values beyond 1, which linear light may hold, follow the curve on.
 inline float encodedFromLinear(float c)
 {
     return float(colour::srgbFromLinear(std::max(c, 0.0f)));
@@ -59,7 +77,18 @@ inline float linearFromEncoded(float c)
     return float(colour::linearFromSrgb(std::max(c, 0.0f)));
 }
 
-// Hue (0 to 1), saturation and value of an RGB colour, as the kernel texts' hsvOf().
+inline QVector3D encodedFromLinear(const QVector3D &c)
+{
+    return QVector3D(encodedFromLinear(c.x()), encodedFromLinear(c.y()), encodedFromLinear(c.z()));
+}
+
+inline QVector3D linearFromEncoded(const QVector3D &c)
+{
+    return QVector3D(linearFromEncoded(c.x()), linearFromEncoded(c.y()), linearFromEncoded(c.z()));
+}
+
+// The hexcone hue (a fraction of the full circle: 0 red, 1/3 green, 2/3 blue), saturation and
+// value of an RGB colour, as the kernel texts' hsvOf().
 inline QVector3D hsvOf(const QVector3D &c)
 {
     const float high = std::max(c.x(), std::max(c.y(), c.z()));
