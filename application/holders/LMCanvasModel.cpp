@@ -4,8 +4,14 @@
 
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+
+double LMCanvasModel::boundedFov(double degrees)
+{
+    return degrees > narrowestFov ? std::min(degrees, widestFov) : narrowestFov;
+}
 
 double LMCanvasModel::depthFactor() const
 {
@@ -23,8 +29,8 @@ std::optional<QString> LMCanvasModel::read(const QVariantMap &description, LMHol
             const float root = std::sqrt(d * d + 1.0f);
             const float angle = std::asin(d / root);
             const double fov = 2 * (90 - double(angle) * 180 / std::numbers::pi);
-            if (std::isfinite(fov) && LMHolderGeometry::differs(m_fov, fov))
-                m_fov = fov;
+            if (std::isfinite(fov) && LMHolderGeometry::differs(m_fov, boundedFov(fov)))
+                m_fov = boundedFov(fov);
         }
     }
     return file;

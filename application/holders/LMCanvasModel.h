@@ -10,9 +10,17 @@ public:
     static inline const QString keyCanvasAspectRatio = QStringLiteral("aspectRatio");
     static inline const QString keyDepthFactor = QStringLiteral("depthFactor");
 
+    // The narrowest and widest vertical views the camera takes, in degrees: a lens of some
+    // 2500 mm and one of some 12.5 mm (full-frame equivalents). Nearer 0 the eye would stand
+    // endlessly far, nearer 180 on the canvas itself, and the projection would not be finite.
+    static constexpr double narrowestFov = 1;
+    static constexpr double widestFov = 120;
+    // The angle within those bounds; what is no number gives the narrowest.
+    static double boundedFov(double degrees);
+
     // Vertical, in degrees.
     double fov() const { return m_fov; }
-    void setFov(double degrees) { m_fov = degrees; }
+    void setFov(double degrees) { m_fov = boundedFov(degrees); }
     // The eye's distance from the canvas in half canvas heights.
     double depthFactor() const;
     // The document's description, which the canvas's settings show and edit; the theme writes it

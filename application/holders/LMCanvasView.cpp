@@ -219,10 +219,13 @@ void LMCanvasView::setEnvironment(LMEnvironment *environment)
 
 void LMCanvasView::setFov(double degreesValue)
 {
-    if (!std::isfinite(degreesValue) || !LMHolderGeometry::differs(canvasState().fov(), degreesValue))
+    if (!std::isfinite(degreesValue))
+        return;
+    const double bounded = LMCanvasModel::boundedFov(degreesValue);
+    if (!LMHolderGeometry::differs(canvasState().fov(), bounded))
         return;
     registerUndo(QStringLiteral("fov"), canvasState().fov());
-    canvasState().setFov(degreesValue);
+    canvasState().setFov(bounded);
     showFieldOfView();
 }
 

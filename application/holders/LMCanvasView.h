@@ -67,7 +67,7 @@ public:
     void setEnvironment(LMEnvironment *environment) override;
 
     // --- Perspective ---
-    // Vertical, in degrees.
+    // Vertical, in degrees; set within the camera's narrowest and widest views.
     double fov() const { return canvasState().fov(); }
     void setFov(double degrees);
     double depthFactor() const;

@@ -14,11 +14,40 @@
 #include <QScopedValueRollback>
 #include <QTableWidget>
 
+#include <algorithm>
+
 using platform::foundation::UserDefaults;
+
+namespace {
+
+double storedWithin(const QString &key, double most)
+{
+    const double value = UserDefaults::standard().doubleForKey(key);
+    return value > 0 ? std::min(value, most) : 0.0;
+}
+
+}  // namespace
+
+double LMPreferenceController::sharpenPixel()
+{
+    return storedWithin(sharpenPixelKey, largestSharpenPixel);
+}
+
+double LMPreferenceController::sharpenIntensity()
+{
+    return storedWithin(sharpenIntensityKey, largestSharpenIntensity);
+}
 
 LMPreferenceController::LMPreferenceController(QObject *parent) : VXWindowController(parent)
 {
-    UserDefaults::standard().registerDefaults({{autoOpenSharingKey, true}});
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.registerDefaults({{autoOpenSharingKey, true}});
+    // A sharpening stored beyond its bounds, by an older run or by hand, is brought within
+    // them before the window's sample picture is bound to it.
+    const std::pair<QString, double> sharpening[] = {{sharpenPixelKey, sharpenPixel()}, {sharpenIntensityKey, sharpenIntensity()}};
+    for (const auto &[key, bounded] : sharpening)
+        if (defaults.doubleForKey(key) != bounded)
+            defaults.setDouble(bounded, key);
 }
 
 void LMPreferenceController::awakeFromNib()
@@ -94,14 +123,17 @@ void LMPreferenceController::windowDidLoad()
     if (!m_sharpenTable)
         return;
     showSharpening();
-    // An edited cell becomes the default it shows; text that is no number puts the value back.
+    // An edited cell becomes the default it shows, at most the filter's bound; text that is no
+    // number or a number below 0 puts the value back.
     connect(m_sharpenTable, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (m_showingSharpening)
             return;
         bool ok = false;
         const double value = item->text().toDouble(&ok);
+        const bool radius = item->column() == 0;
         if (ok && value >= 0)
-            UserDefaults::standard().setDouble(value, item->column() == 0 ? sharpenPixelKey : sharpenIntensityKey);
+            UserDefaults::standard().setDouble(std::min(value, radius ? largestSharpenPixel : largestSharpenIntensity),
+                                               radius ? sharpenPixelKey : sharpenIntensityKey);
         showSharpening();
     });
 }
@@ -111,9 +143,8 @@ void LMPreferenceController::showSharpening()
     if (!m_sharpenTable)
         return;
     const QScopedValueRollback<bool> showing(m_showingSharpening, true);
-    const UserDefaults &defaults = UserDefaults::standard();
     m_sharpenTable->setRowCount(1);
-    const double values[] = {defaults.doubleForKey(sharpenPixelKey), defaults.doubleForKey(sharpenIntensityKey)};
+    const double values[] = {sharpenPixel(), sharpenIntensity()};
     for (int column = 0; column < 2; ++column)
         m_sharpenTable->setItem(0, column, new QTableWidgetItem(QLocale::c().toString(values[column], 'g', 6)));
 }

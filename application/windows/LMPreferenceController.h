@@ -25,6 +25,13 @@ public:
     static inline const QString autoTransparencyKey = QStringLiteral("AutoTransparency");
     static constexpr double defaultSharpenPixel = 1.0;
     static constexpr double defaultSharpenIntensity = 0.2;
+    // The export's sharpening stays within bounds: a radius of at most 100 pixels, the largest
+    // the sharpening filter offers, and an intensity of at most 10, ten times its strongest.
+    static constexpr double largestSharpenPixel = 100;
+    static constexpr double largestSharpenIntensity = 10;
+    // The stored sharpening within those bounds; what is no number or below 0 counts as 0.
+    static double sharpenPixel();
+    static double sharpenIntensity();
 
     explicit LMPreferenceController(QObject *parent = nullptr);
 

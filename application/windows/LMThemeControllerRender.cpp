@@ -6,10 +6,10 @@
 #include "application/holders/LMHolderRenderer.h"
 #include "application/holders/LMPlaceholderModel.h"
 #include "application/scene/LMAspectRatioView.h"
+#include "application/windows/LMPreferenceController.h"
 
 #include "library/effects/VX3DGLRenderer.h"
 #include "library/effects/VX3DPictureRenderer.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/imaging/Filter.h"
 
 #include <QWidget>
@@ -90,9 +90,8 @@ LMThemeController::Render LMThemeController::imageWithSize(const QSizeF &size, b
     if (background.isNull())
         background = platform::imaging::Image::fromColour(Qt::white).cropped(QRectF(QPointF(0, 0), size));
     // Read here, on the main thread: the render may run on the save thread.
-    const platform::foundation::UserDefaults &defaults = platform::foundation::UserDefaults::standard();
-    const double radius = defaults.doubleForKey(QStringLiteral("ExportSharpenPixel"));
-    const double intensity = defaults.doubleForKey(QStringLiteral("ExportSharpenIntensity"));
+    const double radius = LMPreferenceController::sharpenPixel();
+    const double intensity = LMPreferenceController::sharpenIntensity();
     if (unblock)
         unblock();
     return [renderer, background, size, radius, intensity]() -> platform::imaging::Image {

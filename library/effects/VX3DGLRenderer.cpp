@@ -218,6 +218,15 @@ private:
         ProcessorScene::Layer layer;
         if (pixels.isEmpty())
             return layer;
+        // Read back whole, a background as large as a poster would take gigabytes: beyond the
+        // bound the device draws the scene region by region instead.
+        constexpr int halfFloatPixelBytes = 8;
+        if (!platform::imaging::Context::withinBitmapBound(pixels.size(), halfFloatPixelBytes)) {
+            Log::warning(QStringLiteral("refused to read back a %1 x %2 background, more than memory may hold; the device draws the scene")
+                    .arg(pixels.width())
+                    .arg(pixels.height()));
+            return std::nullopt;
+        }
         layer.picture = drawnPicture(encoded, pixels, Renderer::tileSide);
         if (layer.picture.isNull())
             return std::nullopt;

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -93,8 +94,12 @@ void VXCropFactorController::setCameraName(const QString &name)
 void VXCropFactorController::storeCropFactor(double factor)
 {
     // A division by a zero width, diagonal or focal length would store an infinite or undefined
-    // factor for the camera; such a value is refused.
-    if (!std::isfinite(factor) || factor <= 0.0 || factor == m_cropFactor)
+    // factor for the camera; such a value is refused. Any other is brought within what cameras
+    // have, so that the field of view it gives stays one the canvas can show.
+    if (!std::isfinite(factor) || factor <= 0.0)
+        return;
+    factor = std::clamp(factor, smallestFactor, largestFactor);
+    if (factor == m_cropFactor)
         return;
     m_cropFactor = factor;
     emit cropFactorChanged();

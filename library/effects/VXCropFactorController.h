@@ -40,6 +40,10 @@ public:
     static constexpr double millimetresPerInch = 25.4;
     static constexpr double fullFrameDiagonalInch = 1.7034100515748032;
     static constexpr double defaultFactor = 0.6666666666666666;
+    // The crop factors of real cameras lie within these: a sheet-film camera's sensor is some
+    // eight times the full frame's diagonal, the smallest phone sensor some eleven times smaller.
+    static constexpr double smallestFactor = 0.1;
+    static constexpr double largestFactor = 20;
     static constexpr int sensorRowCount = 24;
     using SensorColumn = std::array<double, sensorRowCount>;
     static const SensorColumn &nominalDiagonals();

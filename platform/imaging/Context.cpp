@@ -11,6 +11,7 @@
 #include <QColorSpace>
 #include <QImageWriter>
 
+#include <algorithm>
 #include <optional>
 
 using platform::foundation::Log;
@@ -130,12 +131,17 @@ bool Context::write(const Image &image, const QRectF &rect, const QString &path,
         const bool withoutDevice = pixels && Renderer::drawsWithoutDevice(*image.node(), strips);
         if (!pixels || !(withoutDevice || deviceReady()))
             return false;
-        const std::unique_ptr<StripFileWriter> writer = StripFileWriter::create(path, format, pixels->size(), exifSegment);
         // The device draws in tiles, and a strip of the tiles' height costs it no more passes
         // than a shorter one. The processor draws row by row whatever the strip's height: a
         // short strip keeps less of the output in memory.
-        return writer
-               && writeInStrips(image, *pixels, *writer, withoutDevice ? processorStripRows : Renderer::tileSide, stripWritten);
+        const int rows = withoutDevice ? processorStripRows : Renderer::tileSide;
+        // A picture so wide that one strip outgrows the bound is refused before its file is made.
+        if (!withinBitmapBound(QSizeF(pixels->width(), std::min(pixels->height(), rows)), QImage::toPixelFormat(strips).bitsPerPixel() / 8)) {
+            Log::warning(QStringLiteral("refused to write a %1 x %2 picture, more than memory may hold").arg(pixels->width()).arg(pixels->height()));
+            return false;
+        }
+        const std::unique_ptr<StripFileWriter> writer = StripFileWriter::create(path, format, pixels->size(), exifSegment);
+        return writer && writeInStrips(image, *pixels, *writer, rows, stripWritten);
     }
     const QImage bitmap = render(image, rect);
     if (bitmap.isNull())

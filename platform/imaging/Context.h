@@ -35,7 +35,7 @@ public:
     // Renders and writes the file; the format follows the file name when empty. TIFF and JPEG
     // files are rendered and written a strip at a time, so that the whole image is never in
     // memory; other formats go through Qt's image writers. False (with a warning) when nothing
-    // could be written. A JPEG file carries `exifSegment` (ImageMetadata::exifSegment) when one
+    // could be written, or when one strip would be beyond the bound (no file is made then). A JPEG file carries `exifSegment` (ImageMetadata::exifSegment) when one
     // is given. `stripWritten`, when given, hears after each strip the share of the rows written
     // so far; its false answer stops the writing, which then answers false without a warning.
     using StripWritten = std::function<bool(double shareWritten)>;

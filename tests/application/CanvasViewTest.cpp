@@ -41,7 +41,9 @@ TEST_F(CanvasTest, StoredDepthFactorsGiveTheFieldOfViewInSinglePrecision)
     const struct {
         QVariant stored;
         double fov;
-    } cases[] = {{1.0, 90.0000043}, {2.0, 53.1301104}, {0.0, 60}, {-1.0, 60}, {QVariant(), 60}, {nan, 60}};
+    } cases[] = {{1.0, 90.0000043}, {2.0, 53.1301104}, {0.0, 60}, {-1.0, 60}, {QVariant(), 60}, {nan, 60},
+                 // The eye endlessly far, or on the canvas itself: the narrowest and widest views.
+                 {1e18, LMCanvasModel::narrowestFov}, {1e-6, LMCanvasModel::widestFov}, {1e300, 60}};
     for (const auto &c : cases) {
         LMCanvasView fresh;
         QVariantMap description;
@@ -85,6 +87,31 @@ TEST_F(CanvasTest, FocalLengthAndFieldOfViewAreOneValue)
     // The focal length of a full-frame lens of 50 mm.
     canvas->setFocalLength(50);
     EXPECT_NEAR(canvas->fov(), 46.79, 0.005);
+}
+
+// A view set or a lens given beyond what the canvas shows stops at its narrowest or widest, and
+// what is no number leaves the view as it was.
+TEST_F(CanvasTest, TheFieldOfViewStaysBetweenTheNarrowestAndWidest)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        double fov, focalLength;  // one of them set, the other 0
+        double kept;
+    } cases[] = {{99999999, 0, LMCanvasModel::widestFov}, {0, 0, LMCanvasModel::narrowestFov},
+                 {-99999999, 0, LMCanvasModel::narrowestFov}, {179.9999, 0, LMCanvasModel::widestFov},
+                 {infinity, 0, 50}, {0, 1e308, LMCanvasModel::narrowestFov}, {0, 1e-308, LMCanvasModel::widestFov},
+                 {0, -5, 50}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fov << " " << c.focalLength);
+        canvas->setFov(50);
+        if (c.focalLength != 0)
+            canvas->setFocalLength(c.focalLength);
+        else
+            canvas->setFov(c.fov);
+        EXPECT_DOUBLE_EQ(canvas->fov(), c.kept);
+        EXPECT_NEAR(canvas->layer3D()->fov(), c.kept, 1e-3);  // read back in single precision
+        EXPECT_TRUE(std::isfinite(canvas->depthFactor()));
+    }
 }
 
 TEST_F(CanvasTest, TheSameFieldOfViewTwiceIsOneUndoStep)

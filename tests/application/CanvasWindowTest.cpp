@@ -40,6 +40,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 using namespace applicationtest;
 using platform::foundation::UserDefaults;
@@ -301,6 +302,67 @@ TEST_F(CanvasWindowTest, APhotoWithoutTheEquivalentFocalLengthAsksForTheCropFact
     EXPECT_FALSE(canvas()->cropFactorSheet());
     EXPECT_NEAR(canvas()->focalLength(), 12 * 5.6, 1e-6);
     EXPECT_FALSE(UserDefaults::standard().dictionaryForKey(LMCanvasView::cropFactorsDefaultsKey).contains(QStringLiteral("Quorvanta Test Other")));
+}
+
+// Whatever is typed into the crop-factor sheet, the factor stays one a camera has, and the view
+// it gives stays within the narrowest and widest the canvas shows: the perspective layers and
+// the canvas's picture follow a finite projection.
+TEST_F(CanvasWindowTest, NumbersTypedIntoTheCropFactorSheetKeepACameraTheCanvasShows)
+{
+    struct Typed {
+        const char *text;
+        double factor;  // held by the sheet and shown in its field afterwards
+    };
+    struct Case {
+        const char *camera;
+        double focalLength;  // the photo's real focal length, millimetres
+        std::vector<Typed> typed;
+        double fov;  // once the sheet is confirmed
+    };
+    const double largest = VXCropFactorController::largestFactor;
+    const double smallest = VXCropFactorController::smallestFactor;
+    const Case cases[] = {
+        {"Quorvanta Test Wide", 6,
+         {{"99999999", largest}, {"0", largest}, {"-99999999", largest}, {"abc", largest}, {"0.000001", smallest},
+          {"1e308", largest}, {"-1e308", largest}, {"0.00000001", smallest}},
+         LMCanvasModel::widestFov},
+        {"Quorvanta Test Tele", 2000, {{"99999999", largest}}, LMCanvasModel::narrowestFov},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.camera);
+        const QString photo = cameraPhoto(QString::fromLatin1(c.camera) + QStringLiteral(".jpg"),
+                                          {QString::fromLatin1(c.camera), c.focalLength, 0, 1});
+        ASSERT_TRUE(dragFile(photo, canvas()->rect().center(), true));
+        settleEvents();
+        VXCropFactorController *sheet = canvas()->cropFactorSheet();
+        ASSERT_TRUE(sheet);
+        QWidget *sheetWindow = sheet->window();
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([sheetWindow] { return sheetWindow->isVisible(); }));
+        auto *field = sheet->outlet<QLineEdit>(QStringLiteral("cropFactorField"));
+        ASSERT_TRUE(field);
+        for (const Typed &t : c.typed) {
+            SCOPED_TRACE(t.text);
+            ASSERT_TRUE(typeIntoField(field, QString::fromLatin1(t.text), false));
+            QTest::keyClick(field, Qt::Key_Tab);
+            settleEvents();
+            EXPECT_DOUBLE_EQ(sheet->cropFactor(), t.factor);
+            EXPECT_DOUBLE_EQ(QLocale().toDouble(field->text()), t.factor) << field->text().toStdString();
+        }
+        ASSERT_TRUE(clickVisible(sheet->outlet<QPushButton>(QStringLiteral("okButton"))));
+        settleEvents();
+        ASSERT_FALSE(canvas()->cropFactorSheet());
+        EXPECT_NEAR(canvas()->fov(), c.fov, 1e-9);
+        // The perspective layers read their view back in single precision.
+        EXPECT_NEAR(canvas()->layer3D()->fov(), c.fov, 1e-3);
+        EXPECT_NEAR(canvas()->layer3DControls()->fov(), c.fov, 1e-3);
+        EXPECT_TRUE(std::isfinite(canvas()->depthFactor()) && canvas()->depthFactor() > 0);
+        EXPECT_TRUE(std::isfinite(canvas()->focalLength()) && canvas()->focalLength() > 0);
+        // The canvas still draws its photo, as large as before.
+        const QImage drawn = finishedTexture();
+        EXPECT_FALSE(drawn.isNull());
+        EXPECT_EQ(canvas()->imageExtent().size(), QSizeF(640, 400));
+    }
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(CanvasWindowTest, ThePointerAndADraggedFileShowTheDropBadgeAndThePhotoDimsTheBackdrop)

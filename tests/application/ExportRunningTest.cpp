@@ -3,13 +3,17 @@
 // no file is told before anything is rendered. Each export goes through the real drawer and its
 // save panel answered by keys.
 #include "ExportPanelFixture.h"
+#include "ResidentMemory.h"
 
 #include "application/export/LMBackgroundExport.h"
 #include "platform/appkit/ProgressWindow.h"
+#include "platform/foundation/LogCapture.h"
 #include "platform/foundation/MainQueue.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QImageReader>
+#include <QPointer>
 #include <QProgressBar>
 
 #include <utility>
@@ -90,6 +94,51 @@ TEST_F(ExportRunningTest, SavingToDiskLeavesTheMainThreadFreeAndShowsHowFarItHas
     EXPECT_EQ(QImageReader(path).size(), QSize(6000, 4000));
     EXPECT_EQ(leftInFolder(), QStringList({QStringLiteral("Wide.jpg")}));
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
+}
+
+// A width far beyond any picture typed into the drawer Ctrl+E brings out: the fields show the
+// largest side and the other following the canvas, the export writes a picture of that side,
+// whole at the path with nothing beside it, and the program never holds two gigabytes on the way:
+// the renderer refuses to read the whole background back, saying so, and draws it by regions.
+TEST_F(ExportRunningTest, AHugeTypedWidthIsExportedAtTheLargestSideWithinMemory)
+{
+    const platform::foundation::LogCapture log;
+    pressInWindow(Qt::Key_E);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] {
+        return panel->windowDrawer()->isOpen() && panel->windowDrawer()->drawerWindow()->width() == panel->view()->width()
+               && panel->listController()->selectedRow() == panel->diskEntry()
+               && !panel->diskEntry()->contentView()->isHidden();
+    }));
+    const bool peakCounted = resetPeakResident();
+    const QString path = folder.filePath(QStringLiteral("Huge.jpg"));
+    ASSERT_TRUE(saveAt(path, QStringLiteral("99999999")));
+    EXPECT_EQ(control<QLineEdit>("diskWidth")->text(), QStringLiteral("16000"));
+    EXPECT_EQ(control<QLineEdit>("diskHeight")->text(), QStringLiteral("10667"));
+    platform::appkit::ProgressWindow *progress = shownProgress();
+    ASSERT_TRUE(progress) << "no progress window over the document window";
+    auto *bar = progress->findChild<QProgressBar *>();
+    ASSERT_TRUE(bar);
+    qint64 mostResident = residentBytes();
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [&mostResident] { mostResident = std::max(mostResident, residentBytes()); });
+    // Waited for strip by strip: a loaded machine takes long over a picture this large, but
+    // every strip comes.
+    const QPointer<QProgressBar> shownBar(bar);
+    int lastShown = -1;
+    while (!exportsEnded()) {
+        ASSERT_TRUE(testsupport::spinEventLoopUntil(
+            [&] { return exportsEnded() || !shownBar || shownBar->value() != lastShown; }));
+        lastShown = shownBar ? shownBar->value() : lastShown;
+    }
+    EXPECT_EQ(QImageReader(path).size(), QSize(16000, 10667));
+    EXPECT_EQ(leftInFolder(), QStringList({QStringLiteral("Huge.jpg")}));
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("refused to read back a 16000 x 10667 background")))
+        << log.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(mostResident, 0);
+    EXPECT_LT(mostResident, residentBound);
+    if (peakCounted) {
+        EXPECT_LT(peakResidentBytes(), residentBound);
+    }
 }
 
 // Cancel in the progress window, pressed as the export starts: nothing at the chosen path,

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 using platform::imaging::Context;
 using platform::imaging::Image;
@@ -32,6 +34,30 @@ TEST(PictureBounds, ARenderBeyondTheBoundIsRefusedWithALogLine)
     }
     EXPECT_TRUE(Context::withinBitmapBound({11585, 11585}, 4));
     EXPECT_FALSE(Context::withinBitmapBound({11586, 11586}, 4));
+}
+
+// A JPEG is written a strip at a time; a picture so wide that one strip would be beyond the bound
+// is refused with a log line before its file is made, and one as wide as an export may be is
+// written.
+TEST(PictureBounds, AFileSoWideThatAStripOutgrowsTheBoundIsRefusedBeforeItIsMade)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const Image red = Image::fromColour(Qt::red);
+    struct Case {
+        QSizeF size;
+        bool refused;
+    };
+    const Case cases[] = {{{16000, 8}, false}, {{400000000, 8}, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.size.width());
+        const QString path = folder.filePath(QStringLiteral("wide.jpg"));
+        platform::foundation::LogCapture log;
+        EXPECT_EQ(Context().write(red, QRectF(QPointF(0, 0), c.size), path, "jpg"), !c.refused);
+        EXPECT_EQ(QFileInfo::exists(path), !c.refused);
+        EXPECT_EQ(log.contains(QStringLiteral("refused to write")), c.refused) << log.lines().join('\n').toStdString();
+        QFile::remove(path);
+    }
 }
 
 TEST(PictureBounds, ATextTooLargeForOneBitmapIsDrawnSmallerAndEnlarged)

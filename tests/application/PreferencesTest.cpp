@@ -82,6 +82,28 @@ TEST_F(PreferencesTest, TheTwoResetsRestoreTheSharpeningAndTheSilencedMessages)
     EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("1")) << "the value is put back";
 }
 
+// A sharpening stored beyond its bounds (a settings file written by hand or by an older run) is
+// brought within them when the preferences start, before the table and the sample show it.
+TEST_F(PreferencesTest, AStoredSharpeningBeyondItsBoundsIsBroughtWithinThem)
+{
+    const struct {
+        double pixel, intensity;
+        double keptPixel, keptIntensity;
+    } cases[] = {{99999999, 1e308, LMPreferenceController::largestSharpenPixel, LMPreferenceController::largestSharpenIntensity},
+                 {-5, -1, 0, 0},
+                 {3.5, 0.9, 3.5, 0.9}};
+    UserDefaults &defaults = UserDefaults::standard();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pixel);
+        defaults.setDouble(c.pixel, LMPreferenceController::sharpenPixelKey);
+        defaults.setDouble(c.intensity, LMPreferenceController::sharpenIntensityKey);
+        LMPreferenceController controller;
+        EXPECT_DOUBLE_EQ(defaults.doubleForKey(LMPreferenceController::sharpenPixelKey), c.keptPixel);
+        EXPECT_DOUBLE_EQ(defaults.doubleForKey(LMPreferenceController::sharpenIntensityKey), c.keptIntensity);
+        EXPECT_DOUBLE_EQ(LMPreferenceController::sharpenPixel(), c.keptPixel);
+    }
+}
+
 // Under the sharpening table a sample picture shows the export sharpening; it follows the
 // settings as the person restores them.
 TEST_F(PreferencesTest, TheSamplePictureFollowsTheExportSharpening)
