@@ -213,7 +213,7 @@ TEST(ProcessorRecipe, AWholeRecipeIsWorkedOutOnTheProcessorAsTheDeviceDrawsIt)
          },
          {}},
         {"a routine reading two inputs, one moved, within a domain",
-         [&] { return mixed(small.tiled(), blurred(opaque, 1), 0.4, QVector2D(7.5f, -3.25f), QRectF(40, 30, 500, 300)); }, {}},
+         [&] { return mixed(small.tiled(), blurred(opaque, 1), 0.4, QVector2D(7.5f, -3.25f), QRectF(40.5, 30.7, 500.2, 300)); }, {}},
         {"a routine reading one input twice",
          [&] {
              const Image once = blurred(floats, 2);
