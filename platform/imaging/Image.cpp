@@ -220,11 +220,44 @@ public:
             return std::clamp(std::min(centre - float(low), float(high) - centre) + 0.5f, 0.0f, 1.0f);
         };
         const ProcessorSampler read = input->sampler();
-        eachPixel(region, out, [&](float x, float y) {
+        const auto cut = [&](float x, float y) {
             const float coverage = inside(x, m_rect.left(), m_rect.right()) * inside(y, m_rect.top(), m_rect.bottom());
             if (coverage <= 0.0f)
                 return QVector4D();
             return coverage * read.sample(heldWithin(x, m_rect.left(), m_rect.right()), heldWithin(y, m_rect.top(), m_rect.bottom()));
+        };
+        // Pixels wholly inside are the input's own: copied straight, a run of a row at a time.
+        const auto whole = [&](int pixel, double low, double high) {
+            const float centre = float(pixel) + 0.5f;
+            return inside(centre, low, high) >= 1.0f && heldWithin(centre, low, high) == centre;
+        };
+        QRect straight = region.intersected(input->rect);
+        while (!straight.isEmpty() && !whole(straight.left(), m_rect.left(), m_rect.right()))
+            straight.setLeft(straight.left() + 1);
+        while (!straight.isEmpty() && !whole(straight.right(), m_rect.left(), m_rect.right()))
+            straight.setRight(straight.right() - 1);
+        RowBands::run(region.height(), [&](int first, int end) {
+            for (int row = first; row < end; ++row) {
+                const int y = region.top() + row;
+                float *line = out + qsizetype(row) * region.width() * 4;
+                const bool copied = input->values && y >= straight.top() && y <= straight.bottom() && !straight.isEmpty()
+                                    && whole(y, m_rect.top(), m_rect.bottom());
+                for (int column = 0; column < region.width(); ++column) {
+                    const int x = region.left() + column;
+                    if (copied && x == straight.left()) {
+                        const float *from = input->at(x, y);
+                        std::copy(from, from + std::ptrdiff_t(straight.width()) * 4, line + column * 4);
+                        column += straight.width() - 1;
+                        continue;
+                    }
+                    const QVector4D c = cut(float(x) + 0.5f, float(y) + 0.5f);
+                    float *pixel = line + column * 4;
+                    pixel[0] = c.x();
+                    pixel[1] = c.y();
+                    pixel[2] = c.z();
+                    pixel[3] = c.w();
+                }
+            }
         });
         return true;
     }

@@ -104,7 +104,8 @@ bool ProcessorBlurNode::evaluate(ProcessorEvaluation &evaluation, const QRect &r
     const float *pixels = input->values->data();
     std::vector<float> changed;
     if (!changes.isEmpty()) {
-        changed.assign(input->values->begin(), input->values->end());
+        changed.resize(input->values->size());
+        input->copyInto(from, changed.data());
         changes.apply(changed.data(), from);
         pixels = changed.data();
     }

@@ -17,11 +17,6 @@ namespace {
 // every tile that asks for part of it.
 constexpr qint64 smallArea = 4 << 20;
 
-std::shared_ptr<std::vector<float>> transparentValues(const QRect &rect)
-{
-    return std::make_shared<std::vector<float>>(size_t(rect.width()) * size_t(rect.height()) * 4);
-}
-
 // The values held as precisely as the device holds a step's output, in half floats: both ways
 // then part by no more than a level where a later step pulls small values out of large ones
 // (the negative lobes of a resampling, say).
@@ -53,11 +48,48 @@ void ProcessorEvaluation::Pixels::copyInto(const QRect &region, float *out) cons
     const QRect shared = rect.intersected(region);
     if (!values || shared.isEmpty())
         return;
-    for (int y = shared.top(); y <= shared.bottom(); ++y) {
-        const float *from = at(shared.left(), y);
-        std::copy(from, from + std::ptrdiff_t(shared.width()) * 4,
-                  out + (qsizetype(y - region.top()) * region.width() + (shared.left() - region.left())) * 4);
+    RowBands::run(shared.height(), [&](int first, int end) {
+        for (int y = shared.top() + first; y < shared.top() + end; ++y) {
+            const float *from = at(shared.left(), y);
+            std::copy(from, from + std::ptrdiff_t(shared.width()) * 4,
+                      out + (qsizetype(y - region.top()) * region.width() + (shared.left() - region.left())) * 4);
+        }
+    });
+}
+
+std::shared_ptr<std::vector<float>> ProcessorEvaluation::transparentValues(const QRect &rect)
+{
+    const size_t count = size_t(rect.width()) * size_t(rect.height()) * 4;
+    std::unique_ptr<std::vector<float>> buffer;
+    {
+        std::lock_guard lock(m_spare->mutex);
+        // The smallest spare buffer that holds them.
+        auto best = m_spare->buffers.end();
+        for (auto spare = m_spare->buffers.begin(); spare != m_spare->buffers.end(); ++spare) {
+            if ((*spare)->capacity() >= count && (best == m_spare->buffers.end() || (*spare)->capacity() < (*best)->capacity()))
+                best = spare;
+        }
+        if (best != m_spare->buffers.end()) {
+            buffer = std::move(*best);
+            m_spare->buffers.erase(best);
+        }
     }
+    if (!buffer)
+        buffer = std::make_unique<std::vector<float>>();
+    buffer->resize(count);
+    // Cleared on every core: the buffer may hold an earlier step's pixels.
+    constexpr std::ptrdiff_t chunk = 1 << 16;
+    RowBands::run(int((std::ptrdiff_t(count) + chunk - 1) / chunk), [&](int first, int end) {
+        std::fill(buffer->begin() + std::min(std::ptrdiff_t(count), first * chunk),
+                  buffer->begin() + std::min(std::ptrdiff_t(count), end * chunk), 0.0f);
+    });
+    // Given back when no pixels hold it any more, while the evaluation keeps a few.
+    return std::shared_ptr<std::vector<float>>(buffer.release(), [spare = m_spare](std::vector<float> *values) {
+        std::unique_ptr<std::vector<float>> held(values);
+        std::lock_guard lock(spare->mutex);
+        if (spare->buffers.size() < Spare::kept)
+            spare->buffers.push_back(std::move(held));
+    });
 }
 
 bool ProcessorEvaluation::evaluable(const ImageNode &node)
@@ -112,7 +144,7 @@ std::optional<ProcessorEvaluation::Pixels> ProcessorEvaluation::pixels(const std
         QImage bitmap = largeBitmap(region.size(), QImage::Format_RGBA32FPx4_Premultiplied);
         if (bitmap.isNull() || !drawn->renderInto(region, bitmap))
             return std::nullopt;
-        auto values = std::make_shared<std::vector<float>>(size_t(region.width()) * size_t(region.height()) * 4);
+        auto values = transparentValues(region);
         const std::ptrdiff_t rowValues = std::ptrdiff_t(region.width()) * 4;
         // The bitmap's top row is the region's highest.
         RowBands::run(region.height(), [&](int first, int end) {

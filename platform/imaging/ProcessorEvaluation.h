@@ -7,6 +7,7 @@
 #include <QRectF>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -65,6 +66,17 @@ public:
 private:
     // The node as a scene the processor draws in working-space floats; null where it is none.
     const ProcessorScene *scene(const ImageNode &node);
+    // Transparent values over the rectangle, in a buffer an earlier step let go where one is
+    // spare: fresh pages cost more to fault in than most steps take.
+    std::shared_ptr<std::vector<float>> transparentValues(const QRect &rect);
+
+    // Buffers let go, held apart from the evaluation so that pixels outliving it free theirs.
+    struct Spare {
+        static constexpr size_t kept = 8;
+        std::mutex mutex;
+        std::vector<std::unique_ptr<std::vector<float>>> buffers;
+    };
+    std::shared_ptr<Spare> m_spare = std::make_shared<Spare>();
 
     std::unordered_map<const ImageNode *, bool> m_evaluable;
     std::unordered_map<const ImageNode *, std::shared_ptr<const ProcessorScene>> m_scenes;
