@@ -202,7 +202,7 @@ TEST(ProcessorRecipe, AWholeRecipeIsWorkedOutOnTheProcessorAsTheDeviceDrawsIt)
         {"a picture cut, then turned", [&] { return opaque.cropped(QRectF(100, 80, 300, 200)).transformed(turn); }, {}},
         {"a picture shrunk with its edges repeated",
          [&] { return resampled(floats.clampedToExtent(), 0.6).cropped(resampled(floats, 0.6).extent()); }, {}},
-        {"a translucent picture enlarged and stretched", [&] { return swappedChannels(resampled(floats, 1.3, 0.7)); }, {}},
+        {"floats enlarged and stretched, then a routine", [&] { return swappedChannels(resampled(floats, 1.3, 0.7)); }, {}},
         {"a change of colour", [&] { return exposed(translucent, 0.7); }, {}},
         {"a blur of changed colours", [&] { return blurred(exposed(opaque, -0.5), 2.5); }, {}},
         {"floats blurred", [&] { return blurred(floats, 3); }, {}},
