@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using namespace platform::imaging;
 
 namespace {
@@ -49,19 +51,44 @@ QImage layerOf(int width, int height, int seed)
 constexpr int photoWidth = 6000, photoHeight = 4000;   // 24 megapixels
 constexpr int canvasWidth = 3840, canvasHeight = 2160; // 4K
 
-// Argument 0: the blur on the device, 1: on the processor path.
+// The input through the filter with one more value, as the path chosen (processor or not) builds it.
+Image filtered(const char *name, const Image &input, const QString &key, double value)
+{
+    auto filter = Filter::make(QString::fromLatin1(name));
+    filter->setValue(QStringLiteral("inputImage"), QVariant::fromValue(input));
+    filter->setValue(key, value);
+    return filter->outputImage();
+}
+
+// Renders the recipe the path of argument 0 (the device) or 1 (the processor path) builds, with
+// the same path in use as it renders.
+void renderOnEitherPath(benchmark::State &state, const std::function<Image()> &recipe)
+{
+    qputenv("QUORVANTA_PROCESSOR_PATH", state.range(0) ? "1" : "0");
+    const Image image = recipe();
+    state.SetLabel(state.range(0) ? "processor" : "device");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Context().render(image, image.extent()));
+    qunsetenv("QUORVANTA_PROCESSOR_PATH");
+}
+
 void gaussianBlur24Megapixels(benchmark::State &state)
 {
     const Image photo = Image::fromBitmap(pictureOf(photoWidth, photoHeight, 1));
-    qputenv("QUORVANTA_PROCESSOR_PATH", state.range(0) ? "1" : "0");
-    auto blur = Filter::make(QStringLiteral("CIGaussianBlur"));
-    blur->setValue(QStringLiteral("inputImage"), QVariant::fromValue(photo));
-    blur->setValue(QStringLiteral("inputRadius"), 10.0);
-    const Image blurred = blur->outputImage().cropped(photo.extent());
-    qunsetenv("QUORVANTA_PROCESSOR_PATH");
-    state.SetLabel(state.range(0) ? "processor" : "device");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Context().render(blurred, blurred.extent()));
+    renderOnEitherPath(state, [&] {
+        return filtered("CIGaussianBlur", photo, QStringLiteral("inputRadius"), 10.0).cropped(photo.extent());
+    });
+}
+
+// A narrow blur of the photo brightened, as a holder's chain makes one: on the processor path the
+// processor works out the whole recipe, with no device pass.
+void narrowBlurOfBrightened24Megapixels(benchmark::State &state)
+{
+    const Image photo = Image::fromBitmap(pictureOf(photoWidth, photoHeight, 3));
+    renderOnEitherPath(state, [&] {
+        const Image brightened = filtered("CIExposureAdjust", photo, QStringLiteral("inputEV"), 0.5);
+        return filtered("CIGaussianBlur", brightened, QStringLiteral("inputRadius"), 3.0).cropped(photo.extent());
+    });
 }
 
 void affineWarp24Megapixels(benchmark::State &state)
@@ -174,6 +201,7 @@ BENCHMARK(quarterScaledDecode24Megapixels)->Unit(benchmark::kMillisecond)->UseRe
 BENCHMARK(decodeThenUpload24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(bandedDecodeUpload24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(gaussianBlur24Megapixels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(narrowBlurOfBrightened24Megapixels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(affineWarp24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(twentyLayersOn4K)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(twentyStackedLayersOn4K)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

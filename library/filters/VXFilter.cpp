@@ -67,7 +67,7 @@ void loadKernels(const QString &className, const Bundle &bundle)
         return;
     const QString text = QString::fromUtf8(file.readAll());
     ClassKernels loaded;
-    for (const auto &kernel : Kernel::compile(text))
+    for (const auto &kernel : Kernel::compile(text, nullptr, className))
         loaded.kernels.emplace_back(kernel->name(), kernel);
     if (loaded.kernels.empty())
         return;

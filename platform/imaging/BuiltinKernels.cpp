@@ -207,12 +207,12 @@ const Kernel &builtinKernel(const char *name)
     static const QHash<QString, std::shared_ptr<const Kernel>> kernels = [] {
         addBuiltinProcessorRoutines();
         QHash<QString, std::shared_ptr<const Kernel>> byName;
-        for (auto &kernel : Kernel::compileShipped(QString::fromLatin1(builtinText)))
+        for (auto &kernel : Kernel::compileShipped(QString::fromLatin1(builtinText), QStringLiteral("builtin")))
             byName.insert(kernel->name(), kernel);
         return byName;
     }();
     // Without a device nothing renders; a kernel that cannot build keeps callers simple.
-    static const Kernel missing(std::make_shared<Kernel::Data>(Kernel::Data{{}, std::make_shared<KernelProgram>()}));
+    static const Kernel missing(std::make_shared<Kernel::Data>(Kernel::Data{{}, std::make_shared<KernelProgram>(), {}}));
     auto found = kernels.constFind(QLatin1String(name));
     return found == kernels.constEnd() ? missing : **found;
 }

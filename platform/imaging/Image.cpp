@@ -2,10 +2,12 @@
 
 #include "platform/imaging/Extent.h"
 #include "platform/imaging/ImageNode.h"
+#include "platform/imaging/ProcessorEvaluation.h"
 #include "platform/imaging/ProcessorPath.h"
 #include "platform/imaging/ProcessorScene.h"
 #include "platform/imaging/RegionPainterNode.h"
 #include "platform/imaging/Renderer.h"
+#include "platform/imaging/RowBands.h"
 #include "platform/imaging/TextureSide.h"
 #include "platform/imaging/WorkingColour.h"
 
@@ -39,6 +41,33 @@ QImage uploadable(const QImage &bitmap)
 QRectF drawnBounds(const QRectF &rect)
 {
     return extent::outset(rect, 0.5, 0.5);
+}
+
+// Each pixel of the region (rows from the lowest, into `out`) as the read answers it at the
+// pixel's centre (working space), over every core.
+template <class Read>
+void eachPixel(const QRect &region, float *out, const Read &read)
+{
+    RowBands::run(region.height(), [&](int first, int end) {
+        for (int row = first; row < end; ++row) {
+            float *pixel = out + qsizetype(row) * region.width() * 4;
+            const float y = float(region.top() + row) + 0.5f;
+            for (int column = 0; column < region.width(); ++column, pixel += 4) {
+                const QVector4D c = read(float(region.left() + column) + 0.5f, y);
+                pixel[0] = c.x();
+                pixel[1] = c.y();
+                pixel[2] = c.z();
+                pixel[3] = c.w();
+            }
+        }
+    });
+}
+
+// Where a read between `low` and `high` (working space) falls once held within the texel centres
+// nearest those edges, as the device holds a read of a clamped or repeated texture.
+float heldWithin(float at, double low, double high)
+{
+    return std::clamp(at, float(low) + 0.5f, std::max(float(low) + 0.5f, float(high) - 0.5f));
 }
 
 class BitmapNode final : public ImageNode {
@@ -105,6 +134,24 @@ public:
         return source;
     }
 
+    bool evaluable(ProcessorEvaluation &evaluation) const override { return evaluation.evaluable(*m_input.node()); }
+
+    bool evaluate(ProcessorEvaluation &evaluation, const QRect &region, float *out) const override
+    {
+        // The pixels around every point the region reads, read between them as the device's
+        // linear reads do.
+        const QRect needed = extent::integral(extent::outset(m_inverse.mapRect(QRectF(region)), 1, 1));
+        const std::optional<ProcessorEvaluation::Pixels> input = evaluation.pixels(m_input.node(), needed);
+        if (!input)
+            return false;
+        const ProcessorSampler read = input->sampler();
+        eachPixel(region, out, [&](float x, float y) {
+            const QPointF at = m_inverse.map(QPointF(x, y));
+            return read.sample(float(at.x()), float(at.y()));
+        });
+        return true;
+    }
+
     const Image &input() const { return m_input; }
     const QTransform &transform() const { return m_transform; }
 
@@ -155,6 +202,66 @@ public:
         return source;
     }
 
+    bool evaluable(ProcessorEvaluation &evaluation) const override { return evaluation.evaluable(*m_input.node()); }
+
+    bool evaluate(ProcessorEvaluation &evaluation, const QRect &region, float *out) const override
+    {
+        // With the pixels around the region, which a read held within the rectangle blends in.
+        const std::optional<ProcessorEvaluation::Pixels> input = evaluation.pixels(m_input.node(), region.adjusted(-1, -1, 1, 1));
+        if (!input)
+            return false;
+        if (extent::isInfinite(m_rect)) {
+            input->copyInto(region, out);
+            return true;
+        }
+        // As the device cuts along texels: a pixel whose centre lies within half a pixel of an
+        // edge is the part of it inside, read as far in as the edge's texel centres.
+        const auto inside = [](float centre, double low, double high) {
+            return std::clamp(std::min(centre - float(low), float(high) - centre) + 0.5f, 0.0f, 1.0f);
+        };
+        const ProcessorSampler read = input->sampler();
+        const auto cut = [&](float x, float y) {
+            const float coverage = inside(x, m_rect.left(), m_rect.right()) * inside(y, m_rect.top(), m_rect.bottom());
+            if (coverage <= 0.0f)
+                return QVector4D();
+            return coverage * read.sample(heldWithin(x, m_rect.left(), m_rect.right()), heldWithin(y, m_rect.top(), m_rect.bottom()));
+        };
+        // Pixels wholly inside are the input's own: copied straight, a run of a row at a time.
+        const auto whole = [&](int pixel, double low, double high) {
+            const float centre = float(pixel) + 0.5f;
+            return inside(centre, low, high) >= 1.0f && heldWithin(centre, low, high) == centre;
+        };
+        QRect straight = region.intersected(input->rect);
+        while (!straight.isEmpty() && !whole(straight.left(), m_rect.left(), m_rect.right()))
+            straight.setLeft(straight.left() + 1);
+        while (!straight.isEmpty() && !whole(straight.right(), m_rect.left(), m_rect.right()))
+            straight.setRight(straight.right() - 1);
+        RowBands::run(region.height(), [&](int first, int end) {
+            for (int row = first; row < end; ++row) {
+                const int y = region.top() + row;
+                float *line = out + qsizetype(row) * region.width() * 4;
+                const bool copied = input->values && y >= straight.top() && y <= straight.bottom() && !straight.isEmpty()
+                                    && whole(y, m_rect.top(), m_rect.bottom());
+                for (int column = 0; column < region.width(); ++column) {
+                    const int x = region.left() + column;
+                    if (copied && x == straight.left()) {
+                        const float *from = input->at(x, y);
+                        std::copy(from, from + std::ptrdiff_t(straight.width()) * 4, line + column * 4);
+                        column += straight.width() - 1;
+                        continue;
+                    }
+                    const QVector4D c = cut(float(x) + 0.5f, float(y) + 0.5f);
+                    float *pixel = line + column * 4;
+                    pixel[0] = c.x();
+                    pixel[1] = c.y();
+                    pixel[2] = c.z();
+                    pixel[3] = c.w();
+                }
+            }
+        });
+        return true;
+    }
+
     bool addLayers(ProcessorScene &scene) const override
     {
         // Endless: nothing is cut.
@@ -196,6 +303,22 @@ public:
         return limitedTo(renderer, renderer.render(m_input.node(), needed), needed, inputExtent, Source::Wrap::Clamp);
     }
 
+    bool evaluable(ProcessorEvaluation &evaluation) const override { return evaluation.evaluable(*m_input.node()); }
+
+    bool evaluate(ProcessorEvaluation &evaluation, const QRect &region, float *out) const override
+    {
+        const QRectF inputExtent = m_input.extent();
+        const std::optional<ProcessorEvaluation::Pixels> input = evaluation.pixels(m_input.node(), pulledInto(region, inputExtent));
+        if (!input)
+            return false;
+        const ProcessorSampler read = input->sampler();
+        eachPixel(region, out, [&](float x, float y) {
+            return read.sample(heldWithin(x, inputExtent.left(), inputExtent.right()),
+                               heldWithin(y, inputExtent.top(), inputExtent.bottom()));
+        });
+        return true;
+    }
+
     bool addLayers(ProcessorScene &scene) const override
     {
         // The device repeats the edge texels of a picture read straight, moved or scaled; what
@@ -228,6 +351,28 @@ public:
         return limitedTo(renderer, renderer.render(m_input.node(), whole), whole, inputExtent, Source::Wrap::Repeat);
     }
 
+    bool evaluable(ProcessorEvaluation &evaluation) const override { return evaluation.evaluable(*m_input.node()); }
+
+    bool evaluate(ProcessorEvaluation &evaluation, const QRect &region, float *out) const override
+    {
+        const QRectF inputExtent = m_input.extent();
+        const std::optional<ProcessorEvaluation::Pixels> input = evaluation.pixels(m_input.node(), extent::integral(inputExtent));
+        if (!input)
+            return false;
+        const ProcessorSampler read = input->sampler();
+        // As the device repeats a texture: the point moved into the extent, then held within its
+        // texel centres.
+        const auto repeated = [](float at, double low, double high) {
+            const double length = high - low, offset = at - low;
+            return heldWithin(float(low + offset - length * std::floor(offset / length)), low, high);
+        };
+        eachPixel(region, out, [&](float x, float y) {
+            return read.sample(repeated(x, inputExtent.left(), inputExtent.right()),
+                               repeated(y, inputExtent.top(), inputExtent.bottom()));
+        });
+        return true;
+    }
+
 private:
     Image m_input;
 };
@@ -243,14 +388,7 @@ public:
 
     Source render(Renderer &renderer, const QRect &region) const override
     {
-        std::vector<const CompositeNode *> run{this};
-        for (;;) {
-            const std::shared_ptr<const ImageNode> &below = run.back()->m_background.node();
-            const auto *next = dynamic_cast<const CompositeNode *>(below.get());
-            if (!next || below.use_count() > 1)
-                break;
-            run.push_back(next);
-        }
+        const std::vector<const CompositeNode *> run = composites();
         Source target = renderer.render(run.back()->m_background.node(), region);
         if (!target.texture)
             return {};
@@ -292,7 +430,59 @@ public:
         return m_background.node()->addLayers(scene) && m_top.node()->addLayers(scene);
     }
 
+    bool evaluable(ProcessorEvaluation &evaluation) const override
+    {
+        return evaluation.evaluable(*m_top.node()) && evaluation.evaluable(*m_background.node());
+    }
+
+    bool evaluate(ProcessorEvaluation &evaluation, const QRect &region, float *out) const override
+    {
+        const std::vector<const CompositeNode *> run = composites();
+        const std::optional<ProcessorEvaluation::Pixels> bottom = evaluation.pixels(run.back()->m_background.node(), region);
+        if (!bottom)
+            return false;
+        bottom->copyInto(region, out);
+        for (auto node = run.rbegin(); node != run.rend(); ++node) {
+            const Image &top = (*node)->m_top;
+            const QRect area = extent::integral(extent::intersected(QRectF(region), top.extent())).intersected(region);
+            if (area.isEmpty())
+                continue;
+            const std::optional<ProcessorEvaluation::Pixels> layer = evaluation.pixels(top.node(), area);
+            if (!layer)
+                return false;
+            const QRect drawn = layer->rect.intersected(area);
+            if (drawn.isEmpty())
+                continue;
+            RowBands::run(drawn.height(), [&](int first, int end) {
+                for (int y = drawn.top() + first; y < drawn.top() + end; ++y) {
+                    const float *c = layer->at(drawn.left(), y);
+                    float *below = out + (qsizetype(y - region.top()) * region.width() + (drawn.left() - region.left())) * 4;
+                    for (int column = 0; column < drawn.width(); ++column, c += 4, below += 4) {
+                        const float rest = 1.0f - c[3];
+                        for (int channel = 0; channel < 4; ++channel)
+                            below[channel] = c[channel] + below[channel] * rest;
+                    }
+                }
+            });
+        }
+        return true;
+    }
+
 private:
+    // This composite and those it lies upon that nothing else holds, from the top down.
+    std::vector<const CompositeNode *> composites() const
+    {
+        std::vector<const CompositeNode *> run{this};
+        for (;;) {
+            const std::shared_ptr<const ImageNode> &below = run.back()->m_background.node();
+            const auto *next = dynamic_cast<const CompositeNode *>(below.get());
+            if (!next || below.use_count() > 1)
+                break;
+            run.push_back(next);
+        }
+        return run;
+    }
+
     Image m_top;
     Image m_background;
 };
@@ -309,6 +499,16 @@ public:
     }
 
     bool addLayers(ProcessorScene &scene) const override { return scene.add(*m_scene); }
+
+    bool evaluable(ProcessorEvaluation &evaluation) const override { return evaluation.evaluable(*m_image.node()); }
+
+    bool evaluate(ProcessorEvaluation &evaluation, const QRect &region, float *out) const override
+    {
+        const std::optional<ProcessorEvaluation::Pixels> image = evaluation.pixels(m_image.node(), region);
+        if (image)
+            image->copyInto(region, out);
+        return bool(image);
+    }
 
 private:
     Image m_image;

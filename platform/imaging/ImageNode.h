@@ -6,6 +6,7 @@
 
 namespace platform::imaging {
 
+class ProcessorEvaluation;
 class ProcessorScene;
 class Renderer;
 struct Source;
@@ -22,6 +23,13 @@ public:
     // Adds the node's pixels over what the scene holds, where every step of it has a processor
     // version; false where one has none.
     virtual bool addLayers(ProcessorScene &) const { return false; }
+    // Whether the node has a processor version, and each of its inputs one as the evaluation
+    // answers (see ProcessorEvaluation).
+    virtual bool evaluable(ProcessorEvaluation &) const { return false; }
+    // The node's pixels over the region, worked out on the processor from its inputs' pixels
+    // that the evaluation gives: premultiplied working-space RGBA floats, rows from the lowest,
+    // into `out`, which holds the region's pixels transparent. False where they could not be made.
+    virtual bool evaluate(ProcessorEvaluation &, const QRect &, float *) const { return false; }
 
 private:
     QRectF m_extent;

@@ -6,7 +6,10 @@
 #include "platform/imaging/Extent.h"
 #include "platform/imaging/ImageNode.h"
 #include "platform/imaging/KernelProgram.h"
+#include "platform/imaging/ProcessorEvaluation.h"
+#include "platform/imaging/ProcessorKernel.h"
 #include "platform/imaging/Renderer.h"
+#include "platform/imaging/RowBands.h"
 #include "platform/imaging/WorkingColour.h"
 
 #include <QRegularExpression>
@@ -186,21 +189,12 @@ public:
         for (const Kernel::Argument &argument : m_arguments) {
             if (std::holds_alternative<Sampler>(argument)) {
                 const Input &input = m_inputs[size_t(samplerIndex)];
-                const QRectF destination(region);
-                QRectF needed = destination;
-                if (m_options.regionOfInterest) {
-                    needed = renderer.regionOfInterest(this, samplerIndex, region, [&] {
-                        return m_options.regionOfInterest(samplerIndex, destination);
-                    });
-                }
-                needed = extent::outset(needed, 1, 1);
-                QVector4D extentValue(-1e30f, -1e30f, 2e30f, 2e30f);
-                if (!extent::isInfinite(input.extent)) {
-                    extentValue = QVector4D(float(input.extent.x()), float(input.extent.y()),
-                                            float(input.extent.width()), float(input.extent.height()));
-                }
-                Renderer::SamplerArgument pass{renderer.render(input.image.node(), extent::integral(needed)),
-                                               input.nearest, extentValue};
+                const QRect needed = neededOf(samplerIndex, region, [&](const std::function<QRectF()> &ask) {
+                    return renderer.regionOfInterest(this, samplerIndex, region, ask);
+                });
+                const QRectF extent = samplerExtent(input);
+                const QVector4D extentValue(float(extent.x()), float(extent.y()), float(extent.width()), float(extent.height()));
+                Renderer::SamplerArgument pass{renderer.render(input.image.node(), needed), input.nearest, extentValue};
                 if (!pass.source.texture)
                     return {};
                 passArguments.emplace_back(std::move(pass));
@@ -218,16 +212,105 @@ public:
             }
         }
         Renderer::Target target;
-        target.domain = QVector4D(-1e30f, -1e30f, 1e30f, 1e30f);
-        if (m_options.domain && !extent::isInfinite(*m_options.domain)) {
-            const QRectF &domain = *m_options.domain;
-            target.domain = QVector4D(float(domain.left()), float(domain.top()), float(domain.right()),
-                                      float(domain.bottom()));
-        }
+        const QRectF domain = passDomain();
+        target.domain = QVector4D(float(domain.left()), float(domain.top()), float(domain.right()), float(domain.bottom()));
         return renderer.runPass(*m_kernel->program, passArguments, region, target);
     }
 
+    bool evaluable(ProcessorEvaluation &evaluation) const override
+    {
+        if (!routine())
+            return false;
+        for (const Input &input : m_inputs) {
+            if (!evaluation.evaluable(*input.image.node()))
+                return false;
+        }
+        return true;
+    }
+
+    bool evaluate(ProcessorEvaluation &evaluation, const QRect &region, float *out) const override
+    {
+        const ProcessorRoutine work = routine();
+        ProcessorKernelCall call;
+        // Held while the routine reads them.
+        std::vector<ProcessorEvaluation::Pixels> images;
+        images.reserve(m_inputs.size());
+        for (int index = 0; index < int(m_inputs.size()); ++index) {
+            const Input &input = m_inputs[size_t(index)];
+            const QRect needed = neededOf(index, region, [](const std::function<QRectF()> &ask) { return ask(); });
+            const std::optional<ProcessorEvaluation::Pixels> pixels = evaluation.pixels(input.image.node(), needed);
+            if (!pixels)
+                return false;
+            images.push_back(*pixels);
+            call.samplers.push_back(pixels->sampler(samplerExtent(input), input.nearest));
+        }
+        for (const Kernel::Argument &argument : m_arguments) {
+            if (const auto *number = std::get_if<double>(&argument))
+                call.values.emplace_back(float(*number), 0.0f, 0.0f, 0.0f);
+            else if (const auto *pair = std::get_if<QVector2D>(&argument))
+                call.values.emplace_back(pair->x(), pair->y(), 0.0f, 0.0f);
+            else if (const auto *triple = std::get_if<QVector3D>(&argument))
+                call.values.emplace_back(triple->x(), triple->y(), triple->z(), 0.0f);
+            else if (const auto *quadruple = std::get_if<QVector4D>(&argument))
+                call.values.push_back(*quadruple);
+            else if (const auto *colour = std::get_if<QColor>(&argument))
+                call.values.push_back(colour::working(*colour));
+        }
+        // Outside the domain, by the pixel's centre, the pass draws nothing.
+        const QRectF domain = passDomain();
+        const auto inside = [](double centre, double low, double high) { return centre >= low && centre < high; };
+        RowBands::run(region.height(), [&](int first, int end) {
+            ProcessorKernelCall band = call;
+            band.rect = QRect(region.left(), region.top() + first, region.width(), end - first);
+            band.out = out + qsizetype(first) * region.width() * 4;
+            work(band);
+            for (int row = first; row < end; ++row) {
+                const bool down = inside(region.top() + row + 0.5, domain.top(), domain.bottom());
+                float *pixel = out + qsizetype(row) * region.width() * 4;
+                for (int column = 0; column < region.width(); ++column, pixel += 4) {
+                    if (!down || !inside(region.left() + column + 0.5, domain.left(), domain.right()))
+                        std::fill(pixel, pixel + 4, 0.0f);
+                }
+            }
+        });
+        return true;
+    }
+
 private:
+    struct Input;
+
+    // The routine's processor version; none where it has none.
+    ProcessorRoutine routine() const
+    {
+        return m_kernel->textName.isEmpty() ? nullptr : ProcessorKernels::find(m_kernel->textName, m_kernel->program->name);
+    }
+
+    // The pixels the sampler reads for the region: the region of interest, one pixel wider for
+    // linear reads. `known` answers it, asking the callback where it does not know it already.
+    QRect neededOf(int samplerIndex, const QRect &region,
+                   const std::function<QRectF(const std::function<QRectF()> &ask)> &known) const
+    {
+        const QRectF destination(region);
+        QRectF needed = destination;
+        if (m_options.regionOfInterest)
+            needed = known([&] { return m_options.regionOfInterest(samplerIndex, destination); });
+        return extent::integral(extent::outset(needed, 1, 1));
+    }
+
+    // What samplerExtent() answers: the input's extent, far beyond anything drawn where endless.
+    static QRectF samplerExtent(const Input &input)
+    {
+        return extent::isInfinite(input.extent) ? QRectF(-1e30, -1e30, 2e30, 2e30) : input.extent;
+    }
+
+    // Where the pass draws: min x, min y, max x, max y; everywhere drawn without a domain.
+    QRectF passDomain() const
+    {
+        if (m_options.domain && !extent::isInfinite(*m_options.domain))
+            return *m_options.domain;
+        return QRectF(QPointF(-1e30, -1e30), QPointF(1e30, 1e30));
+    }
+
     std::shared_ptr<const Kernel::Data> m_kernel;
     QList<Kernel::Argument> m_arguments;
     Kernel::ApplyOptions m_options;
@@ -261,21 +344,22 @@ bool argumentFits(const Kernel::Argument &argument, Kernel::Parameter::Type type
 
 }  // namespace
 
-std::vector<std::shared_ptr<const Kernel>> Kernel::compile(const QString &text, QString *message)
+std::vector<std::shared_ptr<const Kernel>> Kernel::compile(const QString &text, QString *message, const QString &textName)
 {
-    return compileRoutines(text, message, true);
+    return compileRoutines(text, message, true, textName);
 }
 
-std::vector<std::shared_ptr<const Kernel>> Kernel::compileShipped(const QString &text)
+std::vector<std::shared_ptr<const Kernel>> Kernel::compileShipped(const QString &text, const QString &textName)
 {
     QString message;
-    auto kernels = compileRoutines(text, &message, false);
+    auto kernels = compileRoutines(text, &message, false, textName);
     if (kernels.empty())
         Log::error(QStringLiteral("the engine's own kernels cannot be read: ") + message);
     return kernels;
 }
 
-std::vector<std::shared_ptr<const Kernel>> Kernel::compileRoutines(const QString &text, QString *message, bool check)
+std::vector<std::shared_ptr<const Kernel>> Kernel::compileRoutines(const QString &text, QString *message, bool check,
+                                                                  const QString &textName)
 {
     auto fail = [message](const QString &why) {
         if (message)
@@ -333,6 +417,7 @@ std::vector<std::shared_ptr<const Kernel>> Kernel::compileRoutines(const QString
         auto data = std::make_shared<Data>();
         data->parameters = routine.parameters;
         data->program = std::move(program);
+        data->textName = textName;
         kernels.push_back(std::make_shared<const Kernel>(std::move(data)));
     }
     return kernels;

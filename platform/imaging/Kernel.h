@@ -56,11 +56,13 @@ public:
     };
 
     // Every routine of the text in text order; empty, with the compiler's message, when the text
-    // does not compile or holds no routine.
-    static std::vector<std::shared_ptr<const Kernel>> compile(const QString &text, QString *message = nullptr);
+    // does not compile or holds no routine. The text's name, where given, finds the routines'
+    // processor versions (see ProcessorKernels).
+    static std::vector<std::shared_ptr<const Kernel>> compile(const QString &text, QString *message = nullptr,
+                                                              const QString &textName = {});
     // The engine's own texts, known to compile: not compiled once more only for a message, so
     // each program is compiled once, when a pass first uses it (which logs any failure).
-    static std::vector<std::shared_ptr<const Kernel>> compileShipped(const QString &text);
+    static std::vector<std::shared_ptr<const Kernel>> compileShipped(const QString &text, const QString &textName = {});
 
     QString name() const;
     const QList<Parameter> &parameters() const;
@@ -74,7 +76,8 @@ public:
     const Data &data() const { return *m_data; }
 
 private:
-    static std::vector<std::shared_ptr<const Kernel>> compileRoutines(const QString &text, QString *message, bool check);
+    static std::vector<std::shared_ptr<const Kernel>> compileRoutines(const QString &text, QString *message, bool check,
+                                                                      const QString &textName);
 
     std::shared_ptr<const Data> m_data;
 };

@@ -18,6 +18,8 @@ struct KernelProgram {
 struct Kernel::Data {
     QList<Parameter> parameters;
     std::shared_ptr<KernelProgram> program;
+    // The name of the text the routine comes from, by which its processor version is found.
+    QString textName;
 };
 
 // The vertex shader every pass uses: one quad over the target.

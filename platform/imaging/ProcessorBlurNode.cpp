@@ -3,6 +3,7 @@
 #include "platform/imaging/Extent.h"
 #include "platform/imaging/LargeBitmap.h"
 #include "platform/imaging/LargeMemory.h"
+#include "platform/imaging/ProcessorEvaluation.h"
 #include "platform/imaging/ProcessorHalving.h"
 #include "platform/imaging/ProcessorPicture.h"
 #include "platform/imaging/ProcessorPixelNode.h"
@@ -74,6 +75,43 @@ Source ProcessorBlurNode::render(Renderer &renderer, const QRect &region) const
         scratch.resize(std::max(scratch.size(), acrossValues(from, region)));
         blur(m_taps, pixels, from, region, made, scratch.data());
     });
+}
+
+bool ProcessorBlurNode::evaluable(ProcessorEvaluation &evaluation) const
+{
+    Image read;
+    const PixelChanges changes = ProcessorPixelNode::changesOf(m_input, &read);
+    if (!evaluation.evaluable(*read.node()))
+        return false;
+    // A single 8-bit translucent picture, moved, cut or with its edges repeated, stays 8-bit
+    // texels on the device: left to it whole.
+    const std::optional<ProcessorScene> picture = ProcessorScene::of(*read.node());
+    return !changes.isEmpty() || !picture || picture->layers().size() != 1
+           || picture->layers().front().picture.format() != QImage::Format_ARGB32_Premultiplied
+           || picture->layers().front().silhouette;
+}
+
+bool ProcessorBlurNode::evaluate(ProcessorEvaluation &evaluation, const QRect &region, float *out) const
+{
+    const int reach = m_taps.reach();
+    const QRect from = region.adjusted(-reach, -reach, reach, reach);
+    Image read;
+    const PixelChanges changes = ProcessorPixelNode::changesOf(m_input, &read);
+    const std::optional<ProcessorEvaluation::Pixels> input = evaluation.pixelsOver(read.node(), from);
+    if (!input)
+        return false;
+    // The changes are made to a copy: the input's pixels may be another node's too.
+    const float *pixels = input->values->data();
+    std::vector<float> changed;
+    if (!changes.isEmpty()) {
+        changed.resize(input->values->size());
+        input->copyInto(from, changed.data());
+        changes.apply(changed.data(), from);
+        pixels = changed.data();
+    }
+    std::vector<float> across(acrossValues(from, region));
+    blur(m_taps, pixels, from, region, out, across.data());
+    return true;
 }
 
 bool ProcessorBlurNode::addLayers(ProcessorScene &scene) const

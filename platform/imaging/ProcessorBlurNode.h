@@ -32,6 +32,9 @@ public:
 
     Source render(Renderer &renderer, const QRect &region) const override;
     bool addLayers(ProcessorScene &scene) const override;
+    // Not where the device's passes would read 8-bit sRGB texels (see above).
+    bool evaluable(ProcessorEvaluation &evaluation) const override;
+    bool evaluate(ProcessorEvaluation &evaluation, const QRect &region, float *out) const override;
 
 private:
     // The region's pixels blurred by the taps from those over `from` (the region and the taps'

@@ -21,8 +21,13 @@ public:
     ProcessorLanczosNode(const Image &input, double across, double down, const QRectF &extent, DevicePasses onDevice);
 
     Source render(Renderer &renderer, const QRect &region) const override;
+    bool evaluable(ProcessorEvaluation &evaluation) const override;
+    bool evaluate(ProcessorEvaluation &evaluation, const QRect &region, float *out) const override;
 
 private:
+    // The input's pixels the region reads.
+    QRect sourceOf(const QRect &region) const;
+
     Image m_input;
     double m_across;
     double m_down;

@@ -1,6 +1,7 @@
 #include "platform/imaging/ProcessorPixelNode.h"
 
 #include "platform/imaging/Extent.h"
+#include "platform/imaging/ProcessorEvaluation.h"
 #include "platform/imaging/ProcessorPath.h"
 #include "platform/imaging/Renderer.h"
 
@@ -37,6 +38,23 @@ PixelChanges ProcessorPixelNode::changesOf(const Image &image, Image *input)
 Source ProcessorPixelNode::render(Renderer &renderer, const QRect &region) const
 {
     return renderer.render(m_onDevice(m_input).node(), region);
+}
+
+bool ProcessorPixelNode::evaluable(ProcessorEvaluation &evaluation) const
+{
+    return evaluation.evaluable(*m_input.node());
+}
+
+bool ProcessorPixelNode::evaluate(ProcessorEvaluation &evaluation, const QRect &region, float *out) const
+{
+    const std::optional<ProcessorEvaluation::Pixels> input = evaluation.pixels(m_input.node(), region);
+    if (!input)
+        return false;
+    input->copyInto(region, out);
+    PixelChanges changes;
+    changes.add(m_work, extent(), m_domain.value_or(extent::infinite()));
+    changes.apply(out, region);
+    return true;
 }
 
 }  // namespace platform::imaging

@@ -29,6 +29,8 @@ public:
                        const std::optional<QRectF> &domain);
 
     Source render(Renderer &renderer, const QRect &region) const override;
+    bool evaluable(ProcessorEvaluation &evaluation) const override;
+    bool evaluate(ProcessorEvaluation &evaluation, const QRect &region, float *out) const override;
 
 private:
     Image m_input;

@@ -306,6 +306,11 @@ bool ProcessorScene::renderInto(const QRect &rect, QImage &bitmap) const
     return true;
 }
 
+void ProcessorScene::writeLine(const float *row, int width, QImage &bitmap, int line)
+{
+    writeRow(row, width, TransferCurve::encode(), bitmap, line);
+}
+
 void ProcessorScene::renderSharpened(const std::vector<ProcessorWarp> &warps, const QRect &rect, QImage &bitmap) const
 {
     const SymmetricTaps &taps = m_sharpening->taps;

@@ -91,6 +91,9 @@ public:
     // The rectangle (working space) into the bitmap of its size, top row first, as
     // Renderer::renderInto() writes it; false where a made picture could not be made.
     bool renderInto(const QRect &rect, QImage &bitmap) const;
+    // Writes a row of premultiplied working-space floats into the bitmap's line as renderInto()
+    // writes a scene blended in linear light: as they are into floats, encoded into 8-bit sRGB.
+    static void writeLine(const float *row, int width, QImage &bitmap, int line);
 
 private:
     // The layers with every made picture made, over the part they draw of it (within the

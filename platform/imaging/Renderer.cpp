@@ -10,6 +10,7 @@
 #include "platform/imaging/ImageNode.h"
 #include "platform/imaging/JpegBandStream.h"
 #include "platform/imaging/KernelProgram.h"
+#include "platform/imaging/ProcessorEvaluation.h"
 #include "platform/imaging/ProcessorPath.h"
 #include "platform/imaging/ProcessorScene.h"
 #include "platform/imaging/RowBands.h"
@@ -664,7 +665,9 @@ void Renderer::drawPasses(const Source &target, const QRect &rect, const std::ve
 bool Renderer::drawsWithoutDevice(const ImageNode &node, QImage::Format format)
 {
     const std::optional<ProcessorScene> scene = processorScene(node);
-    return scene && scene->renders(format);
+    if (scene && scene->renders(format))
+        return true;
+    return ProcessorPath::inUse() && ProcessorEvaluation::renders(format) && ProcessorEvaluation().evaluable(node);
 }
 
 bool Renderer::renderInto(const std::shared_ptr<const ImageNode> &node, const QRect &rect, QImage &bitmap)
@@ -675,9 +678,16 @@ bool Renderer::renderInto(const std::shared_ptr<const ImageNode> &node, const QR
         std::optional<ProcessorScene> scene = processorScene(*node);
         m_scene = scene ? std::make_shared<const ProcessorScene>(std::move(*scene)) : nullptr;
         m_sceneNode = node;
+        // Otherwise, where every node has a processor version, the whole recipe is worked out
+        // on the processor: never a pass at a time, which would cross to it and back each time.
+        m_evaluation = ProcessorPath::inUse() ? std::make_unique<ProcessorEvaluation>() : nullptr;
+        if (m_evaluation && !m_evaluation->evaluable(*node))
+            m_evaluation = nullptr;
     }
     if (m_scene && m_scene->renders(bitmap.format()))
         return m_scene->renderInto(rect, bitmap);
+    if (m_evaluation && ProcessorEvaluation::renders(bitmap.format()))
+        return m_evaluation->renderInto(node, rect, bitmap);
     // The render is sized first: every tile is walked without drawing, so that the pool makes
     // the textures the render needs before the first pass, and the smaller tiles at the edges
     // borrow the larger ones.

@@ -23,6 +23,7 @@ namespace platform::imaging {
 
 class ImageNode;
 class JpegBandStream;
+class ProcessorEvaluation;
 class ProcessorScene;
 struct KernelProgram;
 
@@ -154,7 +155,7 @@ public:
     // size, tile by tile.
     bool renderInto(const std::shared_ptr<const ImageNode> &node, const QRect &rect, QImage &bitmap);
     // Whether renderInto() draws the node into a bitmap of the format wholly on the processor,
-    // without the device.
+    // without the device: as a scene, or evaluated node by node (see ProcessorEvaluation).
     static bool drawsWithoutDevice(const ImageNode &node, QImage::Format format);
 
     // Renders go in tiles of at most this side, which bounds the memory a render takes whatever
@@ -218,6 +219,9 @@ private:
     // recipe held twice is one the device path keeps whole.
     std::weak_ptr<const ImageNode> m_sceneNode;
     std::shared_ptr<const ProcessorScene> m_scene;
+    // The same recipe evaluated on the processor, where it is not a scene but every node of it
+    // has a processor version.
+    std::unique_ptr<ProcessorEvaluation> m_evaluation;
     qint64 m_keptBudget = 256ll << 20;
 };
 

@@ -272,7 +272,8 @@ Image converted(const Image &input, bool toRGB)
 // ways), one or more under a blur the processor draws, are made on the processor to the pixels
 // the blur reads, with no pass of their own, as the device makes them: on opaque, translucent
 // and float pixels, with values beyond white, at transparent borders and at an edge that cuts
-// pixels. Under no processor stage, they are the device's passes.
+// pixels. Under no processor stage, the processor works them out too, with the rest of the recipe:
+// no pass at all.
 TEST(SingleImageColorFilters, ChangeColoursOnTheProcessorAsOnTheDevice)
 {
     ASSERT_TRUE(imagingtest::deviceReady());
@@ -313,6 +314,6 @@ TEST(SingleImageColorFilters, ChangeColoursOnTheProcessorAsOnTheDevice)
         if (test.underABlur)
             EXPECT_LT(processorPasses, devicePasses) << test.name;
         else
-            EXPECT_EQ(processorPasses, devicePasses) << test.name;
+            EXPECT_EQ(processorPasses, 0) << test.name;
     }
 }

@@ -117,8 +117,8 @@ TEST(ProcessorPath, RendersAsTheDevicePathDoes)
         QRectF rect;   // empty: the output's extent
         Drawn drawn = Drawn::WhollyOnTheProcessor;
     } cases[] = {
-        {"opaque, sigma 0.6", [&] { return blurred(opaque, 0.6); }, {}, Drawn::PartlyOnTheProcessor},
-        {"opaque, sigma 2.5", [&] { return blurred(opaque, 2.5); }, {}, Drawn::PartlyOnTheProcessor},
+        {"opaque, sigma 0.6", [&] { return blurred(opaque, 0.6); }, {}},
+        {"opaque, sigma 2.5", [&] { return blurred(opaque, 2.5); }, {}},
         {"opaque, sigma 6", [&] { return blurred(opaque, 6); }, {}},
         {"opaque, sigma 10, edges repeated", [&] { return blurred(opaque.clampedToExtent(), 10).cropped(opaque.extent()); }, {}},
         {"opaque, sigma 25, edges repeated", [&] { return blurred(opaque.clampedToExtent(), 25).cropped(opaque.extent()); }, {}},
@@ -132,13 +132,13 @@ TEST(ProcessorPath, RendersAsTheDevicePathDoes)
         {"16-bit, sigma 9", [&] { return blurred(sixteenBit, 9); }, {}},
         {"float, sigma 8", [&] { return blurred(floats, 8); }, {}},
         // Cut at fractional edges, which the device cuts partly.
-        {"turned, sigma 5", [&] { return blurred(translucent.transformed(turn), 5); }, {}, Drawn::PartlyOnTheProcessor},
+        {"turned, sigma 5", [&] { return blurred(translucent.transformed(turn), 5); }, {}},
         {"turned a quarter and scaled, sigma 7",
          [&] { return blurred(translucent.transformed(QTransform().rotate(90).scale(1.5, 1.5)), 7); }, {}},
         {"blurred and composited over the picture",
          [&] { return blurred(translucent, 7).transformed(QTransform::fromTranslate(400, 100)).composited(opaque); }, {}},
         {"a part far from the origin", [&] { return blurred(opaque.clampedToExtent(), 9); }, QRectF(1100, 500, 300, 300)},
-        {"sharpened, then blurred narrowly", [&] { return blurred(sharpened(opaque), 3); }, {}, Drawn::PartlyOnTheProcessor},
+        {"sharpened, then blurred narrowly", [&] { return blurred(sharpened(opaque), 3); }, {}},
         // A sharpened picture is not halved on the processor: its mask reads it at its own size.
         {"sharpened, then blurred widely", [&] { return blurred(sharpened(opaque), 12); }, {}, Drawn::PartlyOnTheProcessor},
         {"placed, sharpened, then blurred widely",
@@ -151,7 +151,7 @@ TEST(ProcessorPath, RendersAsTheDevicePathDoes)
         {"opaque enlarged over two tiles", [&] { return resampled(opaque, 1.6); }, {}, Drawn::PartlyOnTheProcessor},
         {"translucent shrunk and stretched across", [&] { return resampled(translucent, 0.55, 1.4); }, {}, Drawn::PartlyOnTheProcessor},
         {"translucent enlarged down, shrunk across", [&] { return resampled(translucent, 1.3, 0.5); }, {}, Drawn::PartlyOnTheProcessor},
-        {"float pixels shrunk", [&] { return resampled(floats, 0.7); }, {}, Drawn::PartlyOnTheProcessor},
+        {"float pixels shrunk", [&] { return resampled(floats, 0.7); }, {}},
         {"moved by whole pixels, shrunk", [&] { return resampled(translucent.transformed(QTransform::fromTranslate(-40, 17)), 0.6); }, {},
          Drawn::PartlyOnTheProcessor},
         {"shrunk, a part far from the origin",

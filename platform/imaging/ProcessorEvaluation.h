@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/imaging/ProcessorKernel.h"
+
+#include <QImage>
+#include <QRect>
+#include <QRectF>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::imaging {
+
+class ImageNode;
+class ProcessorScene;
+
+// A whole recipe worked out on the processor, with no device call at all, where every node of it
+// has a processor version (ImageNode::evaluate) or is drawn as a processor scene. A render pulls
+// the output's pixels a tile at a time, and each node pulls the part of its inputs it needs, as the
+// device path asks its inputs for their regions; the work of each node goes over every core. A
+// recipe with a node that has none is drawn on the device whole instead: moving single passes off
+// the device costs a read-back and an upload each.
+// One evaluation serves one recipe (its root alive as long as it is used).
+class ProcessorEvaluation {
+public:
+    // Premultiplied working-space RGBA floats over a rectangle (working space, rows from the
+    // lowest); transparent everywhere without values.
+    struct Pixels {
+        QRect rect;
+        std::shared_ptr<const std::vector<float>> values;
+
+        // The pixel at working-space (x, y), which lies within the rectangle.
+        const float *at(int x, int y) const
+        {
+            return values->data() + (qsizetype(y - rect.top()) * rect.width() + (x - rect.left())) * 4;
+        }
+        // The pixels read as the device's sample() reads a texture of them; `extent` is what
+        // samplerExtent() answers.
+        ProcessorSampler sampler(const QRectF &extent = {}, bool nearest = false) const;
+        // Copies the pixels within the region into `out`, which holds the region's (and is
+        // transparent where these have none).
+        void copyInto(const QRect &region, float *out) const;
+    };
+
+    // Whether every node of the recipe has a processor version: then renderInto() draws it.
+    bool evaluable(const ImageNode &node);
+    // The node's pixels over the region cut to its extent (as the device path cuts it); a node
+    // other nodes share may answer a larger rectangle it made before. None where they could not
+    // be made.
+    std::optional<Pixels> pixels(const std::shared_ptr<const ImageNode> &node, const QRect &region);
+    // As pixels(), over exactly the region.
+    std::optional<Pixels> pixelsOver(const std::shared_ptr<const ImageNode> &node, const QRect &region);
+
+    // Whether renderInto() writes bitmaps of the format.
+    static bool renders(QImage::Format format);
+    // The rectangle of the recipe (which must be evaluable) into the bitmap of its size, top row
+    // first, as Renderer::renderInto() writes it; false where the pixels could not be made.
+    bool renderInto(const std::shared_ptr<const ImageNode> &root, const QRect &rect, QImage &bitmap);
+
+    // Tiles of at most this side are pulled at a time: what each node holds stays bounded.
+    static constexpr int tileSide = 1024;
+
+private:
+    // The node as a scene the processor draws in working-space floats; null where it is none.
+    const ProcessorScene *scene(const ImageNode &node);
+    // Transparent values over the rectangle, in a buffer an earlier step let go where one is
+    // spare: fresh pages cost more to fault in than most steps take.
+    std::shared_ptr<std::vector<float>> transparentValues(const QRect &rect);
+
+    // Buffers let go, held apart from the evaluation so that pixels outliving it free theirs.
+    struct Spare {
+        static constexpr size_t kept = 8;
+        std::mutex mutex;
+        std::vector<std::unique_ptr<std::vector<float>>> buffers;
+    };
+    std::shared_ptr<Spare> m_spare = std::make_shared<Spare>();
+
+    std::unordered_map<const ImageNode *, bool> m_evaluable;
+    std::unordered_map<const ImageNode *, std::shared_ptr<const ProcessorScene>> m_scenes;
+    // What was made of nodes other nodes share: kept for the tile, or for the whole render where
+    // made over the whole (small) extent.
+    struct Made {
+        Pixels pixels;
+        bool whole = false;
+    };
+    std::unordered_map<const ImageNode *, std::vector<Made>> m_made;
+};
+
+}  // namespace platform::imaging
