@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +51,33 @@ QStringList metricCompatibleFamilies(const QString &name)
     return families.value(name.toLower());
 }
 
+// The text as a text layout reads it: a blank for none, and its line feeds as line separators.
+QString laidOutText(const QString &text)
+{
+    QString laidOut = text.isEmpty() ? QStringLiteral(" ") : text;
+    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return laidOut;
+}
+
+// Lays the text out in lines of the given lengths, each aligned within `width`, one below the
+// other; answers the widest line's width and the lines' height.
+QSizeF layLines(QTextLayout &layout, const std::vector<int> &lengths, double width)
+{
+    double top = 0, widest = 0;
+    layout.beginLayout();
+    for (const int length : lengths) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setNumColumns(length, width);
+        line.setPosition(QPointF(0, top));
+        top += line.height();
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return {widest, top};
+}
+
 }  // namespace
 
 bool LMTextPicture::fontExists(const QString &name)
@@ -86,10 +114,13 @@ LMTextPicture::Fit LMTextPicture::fit(QSizeF box) const
     const double byWidth = box.width() / single.width() * 100;
     const double byHeight = box.height() / single.height() * 100;
     if (!m_text.autoAdjust() || byHeight <= 2 * byWidth)
-        return {std::min(byWidth, byHeight), false};
-    // Wrapped at the box's width, the text fits at the size when its lines fit the box.
+        return {std::min(byWidth, byHeight), false, {}};
+    // Wrapped at the box's width, the text fits at the size when its lines fit the box. The box
+    // was made as wide as the widest line: a hundredth more keeps that line whole whichever way
+    // the box's pixels round, so that every picture of the box breaks the text alike.
+    const auto wrapWidthAt = [&](double size) { return box.width() * 100 / size * 1.01; };
     const auto fits = [&](double size) {
-        const double wrapWidth = box.width() * 100 / size;
+        const double wrapWidth = wrapWidthAt(size);
         const QSizeF wrapped = measured(drawn, wrapWidth);
         return wrapped.width() <= wrapWidth + 0.5 && wrapped.height() * size / 100 <= box.height();
     };
@@ -99,7 +130,55 @@ LMTextPicture::Fit LMTextPicture::fit(QSizeF box) const
         const double middle = (low + high) / 2;
         (fits(middle) ? low : high) = middle;
     }
-    return {low, low > byWidth};
+    if (!(low > byWidth))
+        return {byWidth, false, {}};
+    return {low, true, lineLengths(drawn, wrapWidthAt(low))};
+}
+
+std::vector<int> LMTextPicture::lineLengths(const QFont &font, double wrapWidth) const
+{
+    QTextLayout layout(laidOutText(m_text.text()), font);
+    QTextOption option(horizontalAlignment(m_text.alignment()));
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    std::vector<int> lengths;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(wrapWidth);
+        lengths.push_back(line.textLength());
+    }
+    layout.endLayout();
+    return lengths;
+}
+
+QImage LMTextPicture::wrappedBitmap(const Fit &fitted, double width, double height) const
+{
+    // Drawn in the lines the fit laid out, not wrapped again with the drawn size's metrics, so
+    // that the screen and an export of any size break the text alike.
+    QFont drawn = font(fitted.fontSize);
+    QTextLayout layout(laidOutText(m_text.text()), drawn);
+    layout.setTextOption(QTextOption(horizontalAlignment(m_text.alignment())));
+    QSizeF lines = layLines(layout, fitted.lineLengths, width);
+    // Those metrics may still make a line a hair wider than the box: the letters shrink by as much.
+    if (lines.width() > width) {
+        drawn.setPointSizeF(fitted.fontSize * width / lines.width());
+        layout.setFont(drawn);
+        lines = layLines(layout, fitted.lineLengths, width);
+    }
+    if (lines.height() > height) {
+        width = std::ceil(width / height * lines.height());
+        height = std::ceil(lines.height());
+        lines = layLines(layout, fitted.lineLengths, width);
+    }
+    // The bitmap's origin is at the top: automatic adjustment keeps the text at the top.
+    const double top = m_text.autoAdjust() ? 0 : (height - lines.height()) / 2;
+    QImage picture(int(std::ceil(width)), int(std::ceil(height)), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setPen(qColor(m_text.color()));
+    layout.draw(&painter, QPointF(0, top));
+    return picture;
 }
 
 QImage LMTextPicture::bitmap(QSizeF size) const
@@ -110,9 +189,10 @@ QImage LMTextPicture::bitmap(QSizeF size) const
     const Fit fitted = fit({width, height});
     if (fitted.fontSize <= 0)
         return {};
-    QFont drawn = font(100);
-    drawn.setPointSizeF(fitted.fontSize);
-    const int flags = int(horizontalAlignment(m_text.alignment())) | (fitted.wrapped ? int(Qt::TextWordWrap) : 0);
+    if (fitted.wrapped)
+        return wrappedBitmap(fitted, width, height);
+    const QFont drawn = font(fitted.fontSize);
+    const int flags = int(horizontalAlignment(m_text.alignment()));
     const QString text = m_text.text().isEmpty() ? QStringLiteral(" ") : m_text.text();
     QRectF bounds = QFontMetricsF(drawn).boundingRect(QRectF(0, 0, width, height), flags, text);
     if (bounds.height() > height) {
@@ -142,9 +222,6 @@ QImage LMTextPicture::bitmap(QSizeF size) const
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(drawn);
     painter.setPen(qColor(m_text.color()));
-    // Wrapped lines are laid out again at the width they were wrapped at, each aligned there.
-    const QRectF area = fitted.wrapped ? QRectF(0, bounds.top(), width, bounds.height())
-                                       : QRectF(left, bounds.top(), bounds.width(), bounds.height());
-    painter.drawText(area, flags, text);
+    painter.drawText(QRectF(left, bounds.top(), bounds.width(), bounds.height()), flags, text);
     return picture;
 }

@@ -7,6 +7,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <vector>
+
 // How a text holder's text is drawn, from its model alone: the font it is drawn with, the size at
 // which it fills a box and the bitmap of that box, so that a text holder's picture needs no view.
 // The font size follows the box; a text the box's width squeezes to less than half its height
@@ -14,10 +16,12 @@
 // that is not installed is drawn with the system font. Main thread only.
 class LMTextPicture {
 public:
-    // The font size at which the text fills a box, and whether it is wrapped into lines then.
+    // The font size at which the text fills a box, and whether it is wrapped into lines then:
+    // the characters of each line, as they were laid out when the size was fitted.
     struct Fit {
         double fontSize = 0;
         bool wrapped = false;
+        std::vector<int> lineLengths;
     };
 
     explicit LMTextPicture(const LMTextholderModel &text) : m_text(text) {}
@@ -35,5 +39,11 @@ public:
     QImage bitmap(QSizeF size) const;
 
 private:
+    // The characters of each line of the text wrapped at `wrapWidth` with the font.
+    std::vector<int> lineLengths(const QFont &font, double wrapWidth) const;
+    // The text wrapped into the lines of the fit, drawn with its font size into a bitmap of the
+    // size (taller when the lines need it).
+    QImage wrappedBitmap(const Fit &fitted, double width, double height) const;
+
     const LMTextholderModel &m_text;
 };

@@ -19,6 +19,7 @@
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UndoManager.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -80,7 +81,14 @@ void LMTextholderView::setTextPanelString(const QString &text)
     const QString value = text.isNull() ? QStringLiteral("Text") : text;
     if (value == textState().text())
         return;
+    // The box moves as the text grows or shrinks: undoing the text puts it back where it stood.
+    // Registered first, the place is restored last, once the old text has given the box its size.
+    registerUndo(QStringLiteral("position"), position());
+    registerUndo(QStringLiteral("positionZ"), positionZ());
     changed(QStringLiteral("textPanelString"), textState().text());
+    platform::foundation::UndoManager *manager = undoManager();
+    if (manager && !manager->isUndoing() && !manager->isRedoing())
+        manager->setActionName(QVXExtension::localized(QStringLiteral("textPanelString")));
     textState().setText(value);
     emit textPanelValuesChanged();
     adaptToFontSize();
@@ -201,10 +209,27 @@ void LMTextholderView::adaptToFontSize()
     const double oz = dx * inverse.m31 + dy * inverse.m32;
     setUndoEnabled(false);
     setSize({newWidth, newHeight});
-    setPosition({position().x() + ox, position().y() + oy * a});
+    setPosition(positionOnCanvas({position().x() + ox, position().y() + oy * a}));
     setPositionZ(positionZ() + oz);
     setUndoEnabled(true);
     m_adaptingSize = false;
+}
+
+QPointF LMTextholderView::positionOnCanvas(QPointF centre) const
+{
+    // A box that grew past an edge of the canvas moves back inside it, so that no letter typed
+    // is cut there on the screen or in an export; a turned box by the rectangle its corners span.
+    const QSizeF canvas = canvasSize();
+    const double a = canvas.width() / canvas.height();
+    const double halfWidth = holderSize().width() / 2, halfHeight = holderSize().height() / 2 / a;
+    const platform::animation::Transform3D turn = inverseRotationTransform();
+    const double across = std::abs(halfWidth * turn.m11) + std::abs(halfHeight * turn.m12);
+    const double up = std::abs(halfWidth * turn.m21) + std::abs(halfHeight * turn.m22);
+    // In canvas widths; a box as large as the canvas stands in its middle.
+    const auto inside = [](double middle, double half, double side) {
+        return 2 * half >= side ? side / 2 : std::clamp(middle, half, side - half);
+    };
+    return {inside(centre.x(), across, 1.0), inside(centre.y() / a, up, 1.0 / a) * a};
 }
 
 void LMTextholderView::setSize(QSizeF size)

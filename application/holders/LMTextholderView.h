@@ -104,6 +104,8 @@ protected:
 
 private:
     void closeTextPanel();
+    // The centre nearest to `centre` at which the whole box lies on the canvas.
+    QPointF positionOnCanvas(QPointF centre) const;
     void changed(const QString &key, const QVariant &old);
     // True the first time the theme being loaded names this missing font.
     bool firstNoticeOfMissingFont() const;

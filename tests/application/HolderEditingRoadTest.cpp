@@ -916,6 +916,7 @@ TEST_F(HolderEditingRoadTest, ALongTextPastedGoesOnInLinesWithTheHolderInItsPlac
     VXTextPanel &panel = VXTextPanel::sharedTextPanel();
     ASSERT_TRUE(testsupport::spinEventLoopUntil([&panel] { return panel.isVisible(); }));
     const QPointF centre = text->position();
+    const QString before = text->textPanelString();
 
     QString words;
     while (words.size() < 4000)
@@ -948,6 +949,12 @@ TEST_F(HolderEditingRoadTest, ALongTextPastedGoesOnInLinesWithTheHolderInItsPlac
     QWidget *panelWindow = panel.panelWindow();
     const QRect panelFrame(panelWindow->mapToGlobal(QPoint(0, 0)), panelWindow->size());
     EXPECT_TRUE(inWindow.contains(panelFrame)) << "the panel stands out of the window";
+
+    // Ctrl+Z in the document window takes the paste back: the text, and the holder where it stood.
+    key(document, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text->textPanelString(), before);
+    EXPECT_NEAR(text->position().x(), centre.x(), 1e-9) << "the holder did not go back sideways";
+    EXPECT_NEAR(text->position().y(), centre.y(), 1e-9) << "the holder did not go back up or down";
 }
 
 TEST_F(HolderEditingRoadTest, AfterTurningWithTheRingTheFirstCtrlZUndoesTheTurnAndNoRingStaysWhenDeselected)
