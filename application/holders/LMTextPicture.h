@@ -12,8 +12,9 @@
 // How a text holder's text is drawn, from its model alone: the font it is drawn with, the size at
 // which it fills a box and the bitmap of that box, so that a text holder's picture needs no view.
 // The font size follows the box; a text the box's width squeezes to less than half its height
-// is wrapped, with automatic adjustment, into the lines that let its letters be largest. A font
-// that is not installed is drawn with the system font. Main thread only.
+// is wrapped, with automatic adjustment, into the lines that let its letters be largest, and
+// drawn in those lines at any size of the box. A font that is not installed is drawn with the
+// system font. Main thread only.
 class LMTextPicture {
 public:
     // The font size at which the text fills a box, and whether it is wrapped into lines then:
