@@ -35,13 +35,16 @@ public:
     // lines no wider than `wrapWidth` when that is given.
     QSizeF measured(const QFont &font, double wrapWidth = 0) const;
     Fit fit(QSizeF box) const;
+    // The characters of each line of the text wrapped at `wrapWidth` with the font.
+    std::vector<int> lineLengths(const QFont &font, double wrapWidth) const;
     // The text drawn into a bitmap of the size (taller when wrapped lines need it), or a null
-    // image when there is nothing to draw.
+    // image when there is nothing to draw. The lines the holder laid out are drawn as they are,
+    // the box deciding only their size.
     QImage bitmap(QSizeF size) const;
 
 private:
-    // The characters of each line of the text wrapped at `wrapWidth` with the font.
-    std::vector<int> lineLengths(const QFont &font, double wrapWidth) const;
+    // The font size at which the text in lines of the given lengths (as typed when none) fills the box.
+    Fit fitOfLines(QSizeF box, const std::vector<int> &lengths) const;
     // The text wrapped into the lines of the fit, drawn with its font size into a bitmap of the
     // size (taller when the lines need it).
     QImage wrappedBitmap(const Fit &fitted, double width, double height) const;

@@ -168,8 +168,10 @@ void LMTextholderView::calcFontSize()
     const double width = holderSize().width() * referenceWidth;
     const double height = canvas.height() * (referenceWidth / canvas.width()) * holderSize().height();
     const LMTextPicture::Fit fit = LMTextPicture(textState()).fit({width, height});
-    if (fit.fontSize > 0)
+    if (fit.fontSize > 0) {
         m_lastFontSize = fit.fontSize;
+        textState().setLineLengths(fit.wrapped ? fit.lineLengths : std::vector<int>());
+    }
 }
 
 void LMTextholderView::adaptToFontSize()
@@ -194,6 +196,14 @@ void LMTextholderView::adaptToFontSize()
         measured = picture.measured(font, referenceWidth);
     const double newWidth = std::min(measured.width() / referenceWidth, 1.0);
     const double newHeight = std::min(measured.height() * a / referenceWidth, 1.0);
+    // The box is made for these lines, and every picture of it draws them; lines taller than the
+    // canvas give way to those that fill the box with smaller letters.
+    std::vector<int> lines;
+    if (wraps && measured.height() * a / referenceWidth <= 1.0)
+        lines = picture.lineLengths(font, referenceWidth);
+    else if (wraps)
+        lines = picture.fit({newWidth * referenceWidth, newHeight * referenceWidth / a}).lineLengths;
+    textState().setLineLengths(std::move(lines));
     const QSizeF old = holderSize();
     // Keep the edge the alignment names (the centre otherwise) and the top edge in place; a
     // text that wraps keeps the box's centre, so that the box stays where the person put it.

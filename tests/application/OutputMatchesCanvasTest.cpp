@@ -2,6 +2,7 @@
 #include "CompositionPixels.h"
 #include "DocumentControllerFixture.h"
 #include "EveryPhotoShown.h"
+#include "InkLines.h"
 #include "NextModalDialog.h"
 #include "PanelAnswers.h"
 
@@ -436,31 +437,6 @@ TEST_P(BlurredHolderOutputTest, TheSavedPictureFadesAtTheHoldersEdgeAsTheCanvasD
 
 namespace {
 
-// The lines of ink in a picture: each run of rows that hold ink, with the columns its ink spans,
-// as shares of the picture's width and height.
-std::vector<QRectF> inkLines(const QImage &picture, const std::function<bool(QRgb)> &isInk)
-{
-    std::vector<QRectF> lines;
-    std::optional<QRect> line;
-    for (int y = 0; y <= picture.height(); ++y) {
-        int first = picture.width(), last = -1;
-        for (int x = 0; y < picture.height() && x < picture.width(); ++x)
-            if (isInk(picture.pixel(x, y))) {
-                first = std::min(first, x);
-                last = std::max(last, x);
-            }
-        if (last >= 0) {
-            const QRect row(first, y, last - first + 1, 1);
-            line = line ? line->united(row) : row;
-        } else if (line) {
-            lines.emplace_back(double(line->left()) / picture.width(), double(line->top()) / picture.height(),
-                               double(line->width()) / picture.width(), double(line->height()) / picture.height());
-            line.reset();
-        }
-    }
-    return lines;
-}
-
 // The text holder's lines of letters where the canvas draws them, as shares of the canvas's width
 // and height (outside 0 to 1 where they pass an edge of the canvas).
 std::vector<QRectF> holderLinesOnCanvas(LMTextholderView *holder, QSizeF canvas)
@@ -688,13 +664,6 @@ TEST_P(LastEffectOutputTest, TheFinishedPictureShowsTheHolderAsTheCanvasDoes)
     // differently differs by several times as much.
     EXPECT_LE(inside, 0.03);
     EXPECT_LE(edge, 0.06);
-    const QRectF holder(0.3, 0.3, 0.4, 0.4), inner = holder.adjusted(0.04, 0.04, -0.04, -0.04);
-    const QRectF outer = holder.adjusted(-0.04, -0.04, 0.04, 0.04);
-    const double inside = rmseOver(canvas, made, inner, [](QPointF) { return true; });
-    const double edge = rmseOver(canvas, made, outer, [&inner](QPointF at) { return !inner.contains(at); });
-    std::printf("| %s | %s | inside %.3f | edge %.3f |\n", last.name, last.framed ? "framed" : "plain", inside, edge);
-    EXPECT_LE(inside, 0.03);
-    EXPECT_LE(edge, 0.03);
 }
 
 // The table above names every effect of the catalogue.
