@@ -959,8 +959,10 @@ TEST_F(HolderEditingRoadTest, ALongTextPastedGoesOnInLinesWithTheHolderInItsPlac
     };
     EXPECT_TRUE(testsupport::spinEventLoopUntil(panelInWindow)) << "the font list stands out of the window";
 
-    // Ctrl+Z in the document window takes the paste back: the text, and the holder where it stood.
-    key(document, Qt::Key_Z, Qt::ControlModifier);
+    // Ctrl+Z where the person typed, in the panel, takes the paste back: the text, and the holder
+    // where it stood.
+    pressWhereFocused(Qt::Key_Z, Qt::ControlModifier);
+    settleEvents(3);
     EXPECT_EQ(text->textPanelString(), before);
     EXPECT_NEAR(text->position().x(), centre.x(), 1e-9) << "the holder did not go back sideways";
     EXPECT_NEAR(text->position().y(), centre.y(), 1e-9) << "the holder did not go back up or down";

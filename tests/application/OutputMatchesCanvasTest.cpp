@@ -529,7 +529,10 @@ TEST_P(TypedTextOutputTest, EveryTypedLetterStaysOnTheCanvasAndInTheSavedPicture
 
     const TypedText &typed = GetParam();
     if (typed.alignment != VXTextPanelDelegate::leftAlignment) {
-        ASSERT_TRUE(clickVisible(panel.openButton()));
+        // The shared panel stays open as the person last left it.
+        if (!panel.showsFontList()) {
+            ASSERT_TRUE(clickVisible(panel.openButton()));
+        }
         VXButton *aligned = panel.alignmentButton(typed.alignment);
         ASSERT_TRUE(aligned);
         auto *alignments = qobject_cast<platform::appkit::View *>(aligned->parentWidget());
