@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +51,61 @@ QStringList metricCompatibleFamilies(const QString &name)
     return families.value(name.toLower());
 }
 
+// The text as a text layout reads it: a blank for none, and its line feeds as line separators.
+QString laidOutText(const QString &text)
+{
+    QString laidOut = text.isEmpty() ? QStringLiteral(" ") : text;
+    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return laidOut;
+}
+
+// Lays the text out in lines of the given lengths, each aligned within `width`, one below the
+// other; answers the widest line's width and the lines' height. A line that passes the width by
+// a hair is aligned within its own width: the width never breaks it at other words.
+QSizeF layLines(QTextLayout &layout, const std::vector<int> &lengths, double width)
+{
+    std::vector<double> natural;
+    layout.beginLayout();
+    for (const int length : lengths) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setNumColumns(length, 1e7);
+        natural.push_back(line.naturalTextWidth());
+    }
+    layout.endLayout();
+    double top = 0, widest = 0;
+    layout.beginLayout();
+    for (size_t index = 0; index < natural.size(); ++index) {
+        QTextLine line = layout.createLine();
+        line.setNumColumns(lengths[index], std::max(width, std::ceil(natural[index]) + 1));
+        line.setPosition(QPointF(0, top));
+        top += line.height();
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return {widest, top};
+}
+
+// The font size, in points, at which a text of `content` at 100 points fills the box.
+double sizeToFill(QSizeF content, QSizeF box)
+{
+    return std::min(box.width() / content.width(), box.height() / content.height()) * 100;
+}
+
+// A transparent bitmap of the size, or none with a log line where memory may not hold it.
+QImage clearBitmap(double width, double height)
+{
+    if (!platform::imaging::Context::withinBitmapBound({width, height}, 4)) {
+        platform::foundation::Log::warning(QStringLiteral("refused to draw a text of %1 x %2 pixels, more than memory may hold")
+                                               .arg(std::ceil(width)).arg(std::ceil(height)));
+        return {};
+    }
+    QImage picture(int(std::ceil(width)), int(std::ceil(height)), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    return picture;
+}
+
 }  // namespace
 
 bool LMTextPicture::fontExists(const QString &name)
@@ -86,10 +142,13 @@ LMTextPicture::Fit LMTextPicture::fit(QSizeF box) const
     const double byWidth = box.width() / single.width() * 100;
     const double byHeight = box.height() / single.height() * 100;
     if (!m_text.autoAdjust() || byHeight <= 2 * byWidth)
-        return {std::min(byWidth, byHeight), false};
-    // Wrapped at the box's width, the text fits at the size when its lines fit the box.
+        return {sizeToFill(single, box), false, {}};
+    // Wrapped at the box's width, the text fits at the size when its lines fit the box. The box
+    // was made as wide as the widest line: a hundredth more keeps that line whole whichever way
+    // the box's pixels round, so that every picture of the box breaks the text alike.
+    const auto wrapWidthAt = [&](double size) { return box.width() * 100 / size * 1.01; };
     const auto fits = [&](double size) {
-        const double wrapWidth = box.width() * 100 / size;
+        const double wrapWidth = wrapWidthAt(size);
         const QSizeF wrapped = measured(drawn, wrapWidth);
         return wrapped.width() <= wrapWidth + 0.5 && wrapped.height() * size / 100 <= box.height();
     };
@@ -99,7 +158,71 @@ LMTextPicture::Fit LMTextPicture::fit(QSizeF box) const
         const double middle = (low + high) / 2;
         (fits(middle) ? low : high) = middle;
     }
-    return {low, low > byWidth};
+    if (!(low > byWidth))
+        return {byWidth, false, {}};
+    return {low, true, lineLengths(drawn, wrapWidthAt(low))};
+}
+
+LMTextPicture::Fit LMTextPicture::fitOfLines(QSizeF box, const std::vector<int> &lengths) const
+{
+    const QFont drawn = font(100);
+    QSizeF measuredLines = measured(drawn);
+    if (!lengths.empty()) {
+        QTextLayout layout(laidOutText(m_text.text()), drawn);
+        measuredLines = layLines(layout, lengths, measuredLines.width());
+    }
+    if (measuredLines.width() <= 0 || measuredLines.height() <= 0 || box.width() <= 0 || box.height() <= 0)
+        return {};
+    return {sizeToFill(measuredLines, box), !lengths.empty(), lengths};
+}
+
+std::vector<int> LMTextPicture::lineLengths(const QFont &font, double wrapWidth) const
+{
+    QTextLayout layout(laidOutText(m_text.text()), font);
+    QTextOption option(horizontalAlignment(m_text.alignment()));
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    std::vector<int> lengths;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(wrapWidth);
+        lengths.push_back(line.textLength());
+    }
+    layout.endLayout();
+    return lengths;
+}
+
+QImage LMTextPicture::wrappedBitmap(const Fit &fitted, double width, double height) const
+{
+    // Drawn in the lines the fit laid out, not wrapped again with the drawn size's metrics, so
+    // that the screen and an export of any size break the text alike.
+    QFont drawn = font(fitted.fontSize);
+    QTextLayout layout(laidOutText(m_text.text()), drawn);
+    layout.setTextOption(QTextOption(horizontalAlignment(m_text.alignment())));
+    QSizeF lines = layLines(layout, fitted.lineLengths, width);
+    // Those metrics may still make a line a hair wider than the box: the letters shrink by as
+    // much, and a pixel more, so that every line stays aligned within the box.
+    const double room = std::max(width - 2, 1.0);
+    if (lines.width() > room) {
+        drawn.setPointSizeF(fitted.fontSize * room / lines.width());
+        layout.setFont(drawn);
+        lines = layLines(layout, fitted.lineLengths, width);
+    }
+    if (lines.height() > height) {
+        width = std::ceil(width / height * lines.height());
+        height = std::ceil(lines.height());
+        lines = layLines(layout, fitted.lineLengths, width);
+    }
+    // The bitmap's origin is at the top: automatic adjustment keeps the text at the top.
+    const double top = m_text.autoAdjust() ? 0 : (height - lines.height()) / 2;
+    QImage picture = clearBitmap(width, height);
+    if (picture.isNull())
+        return {};
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setPen(qColor(m_text.color()));
+    layout.draw(&painter, QPointF(0, top));
+    return picture;
 }
 
 QImage LMTextPicture::bitmap(QSizeF size) const
@@ -107,12 +230,15 @@ QImage LMTextPicture::bitmap(QSizeF size) const
     if (m_text.text().isNull() || !m_text.color().isValid())
         return {};
     double width = std::max(size.width(), 1.0), height = std::max(size.height(), 1.0);
-    const Fit fitted = fit({width, height});
+    // The lines the holder laid out hold at every size; a text without them is fitted afresh.
+    const std::optional<std::vector<int>> laidOut = m_text.autoAdjust() ? m_text.lineLengths() : std::nullopt;
+    const Fit fitted = laidOut ? fitOfLines({width, height}, *laidOut) : fit({width, height});
     if (fitted.fontSize <= 0)
         return {};
-    QFont drawn = font(100);
-    drawn.setPointSizeF(fitted.fontSize);
-    const int flags = int(horizontalAlignment(m_text.alignment())) | (fitted.wrapped ? int(Qt::TextWordWrap) : 0);
+    if (fitted.wrapped)
+        return wrappedBitmap(fitted, width, height);
+    const QFont drawn = font(fitted.fontSize);
+    const int flags = int(horizontalAlignment(m_text.alignment()));
     const QString text = m_text.text().isEmpty() ? QStringLiteral(" ") : m_text.text();
     QRectF bounds = QFontMetricsF(drawn).boundingRect(QRectF(0, 0, width, height), flags, text);
     if (bounds.height() > height) {
@@ -131,20 +257,13 @@ QImage LMTextPicture::bitmap(QSizeF size) const
         left = width - bounds.width();
     else if (m_text.alignment() == VXTextPanelDelegate::centerAlignment)
         left = (width - bounds.width()) / 2;
-    if (!platform::imaging::Context::withinBitmapBound({width, height}, 4)) {
-        platform::foundation::Log::warning(QStringLiteral("refused to draw a text of %1 x %2 pixels, more than memory may hold")
-                                               .arg(std::ceil(width)).arg(std::ceil(height)));
+    QImage picture = clearBitmap(width, height);
+    if (picture.isNull())
         return {};
-    }
-    QImage picture(int(std::ceil(width)), int(std::ceil(height)), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(drawn);
     painter.setPen(qColor(m_text.color()));
-    // Wrapped lines are laid out again at the width they were wrapped at, each aligned there.
-    const QRectF area = fitted.wrapped ? QRectF(0, bounds.top(), width, bounds.height())
-                                       : QRectF(left, bounds.top(), bounds.width(), bounds.height());
-    painter.drawText(area, flags, text);
+    painter.drawText(QRectF(left, bounds.top(), bounds.width(), bounds.height()), flags, text);
     return picture;
 }

@@ -33,6 +33,21 @@ void LMTextholderModel::insertTextSettings(QVariantMap &map) const
     map.insert(keyAutoAdjust, m_autoAdjust);
 }
 
+std::optional<std::vector<int>> LMTextholderModel::lineLengths() const
+{
+    if (!m_linesLaidOut || m_linesText != m_text || m_linesFontName != m_fontName)
+        return std::nullopt;
+    return m_lineLengths;
+}
+
+void LMTextholderModel::setLineLengths(std::vector<int> lengths)
+{
+    m_lineLengths = std::move(lengths);
+    m_linesText = m_text;
+    m_linesFontName = m_fontName;
+    m_linesLaidOut = true;
+}
+
 LMPictureSource LMTextholderModel::pictureSource() const
 {
     LMPictureSource source = LMPlaceholderModel::pictureSource();

@@ -4,6 +4,9 @@
 
 #include "platform/foundation/Color.h"
 
+#include <optional>
+#include <vector>
+
 // A text holder's state apart from any view: the placed holder's, and its text, font, colour,
 // alignment and whether its box follows the text. The drawn text is made again from these on
 // loading, so the description names no picture of its own and none goes into the package.
@@ -28,6 +31,11 @@ public:
     void setAlignment(int alignment) { m_alignment = alignment; }
     bool autoAdjust() const { return m_autoAdjust; }
     void setAutoAdjust(bool on) { m_autoAdjust = on; }
+    // The characters of each line the holder broke its text into, none when it is drawn as
+    // typed; unknown once the text or font has changed since. Every picture of the holder, on
+    // the screen and in an export of any size, draws these lines, so all break at the same words.
+    std::optional<std::vector<int>> lineLengths() const;
+    void setLineLengths(std::vector<int> lengths);
 
     QVariantMap describe(QVariantMap *resources, bool suppressImages) const override;
     // A text is drawn anew at any size: merged, it is made for a canvas of this width.
@@ -44,6 +52,10 @@ private:
     platform::foundation::Color m_color = platform::foundation::Color::calibratedWhite(0, 1);
     int m_alignment = 0;
     bool m_autoAdjust = true;
+    // The lines and the text and font they were laid out for.
+    std::vector<int> m_lineLengths;
+    QString m_linesText, m_linesFontName;
+    bool m_linesLaidOut = false;
     // The text, font, colour, alignment and box under the description's keys.
     void insertTextSettings(QVariantMap &map) const;
 };

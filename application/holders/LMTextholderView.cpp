@@ -19,6 +19,7 @@
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UndoManager.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -80,7 +81,14 @@ void LMTextholderView::setTextPanelString(const QString &text)
     const QString value = text.isNull() ? QStringLiteral("Text") : text;
     if (value == textState().text())
         return;
+    // The box moves as the text grows or shrinks: undoing the text puts it back where it stood.
+    // Registered first, the place is restored last, once the old text has given the box its size.
+    registerUndo(QStringLiteral("position"), position());
+    registerUndo(QStringLiteral("positionZ"), positionZ());
     changed(QStringLiteral("textPanelString"), textState().text());
+    platform::foundation::UndoManager *manager = undoManager();
+    if (manager && !manager->isUndoing() && !manager->isRedoing())
+        manager->setActionName(QVXExtension::localized(QStringLiteral("textPanelString")));
     textState().setText(value);
     emit textPanelValuesChanged();
     adaptToFontSize();
@@ -160,8 +168,10 @@ void LMTextholderView::calcFontSize()
     const double width = holderSize().width() * referenceWidth;
     const double height = canvas.height() * (referenceWidth / canvas.width()) * holderSize().height();
     const LMTextPicture::Fit fit = LMTextPicture(textState()).fit({width, height});
-    if (fit.fontSize > 0)
+    if (fit.fontSize > 0) {
         m_lastFontSize = fit.fontSize;
+        textState().setLineLengths(fit.wrapped ? fit.lineLengths : std::vector<int>());
+    }
 }
 
 void LMTextholderView::adaptToFontSize()
@@ -186,6 +196,14 @@ void LMTextholderView::adaptToFontSize()
         measured = picture.measured(font, referenceWidth);
     const double newWidth = std::min(measured.width() / referenceWidth, 1.0);
     const double newHeight = std::min(measured.height() * a / referenceWidth, 1.0);
+    // The box is made for these lines, and every picture of it draws them; lines taller than the
+    // canvas give way to those that fill the box with smaller letters.
+    std::vector<int> lines;
+    if (wraps && measured.height() * a / referenceWidth <= 1.0)
+        lines = picture.lineLengths(font, referenceWidth);
+    else if (wraps)
+        lines = picture.fit({newWidth * referenceWidth, newHeight * referenceWidth / a}).lineLengths;
+    textState().setLineLengths(std::move(lines));
     const QSizeF old = holderSize();
     // Keep the edge the alignment names (the centre otherwise) and the top edge in place; a
     // text that wraps keeps the box's centre, so that the box stays where the person put it.
@@ -201,10 +219,27 @@ void LMTextholderView::adaptToFontSize()
     const double oz = dx * inverse.m31 + dy * inverse.m32;
     setUndoEnabled(false);
     setSize({newWidth, newHeight});
-    setPosition({position().x() + ox, position().y() + oy * a});
+    setPosition(positionOnCanvas({position().x() + ox, position().y() + oy * a}));
     setPositionZ(positionZ() + oz);
     setUndoEnabled(true);
     m_adaptingSize = false;
+}
+
+QPointF LMTextholderView::positionOnCanvas(QPointF centre) const
+{
+    // A box that grew past an edge of the canvas moves back inside it, so that no letter typed
+    // is cut there on the screen or in an export; a turned box by the rectangle its corners span.
+    const QSizeF canvas = canvasSize();
+    const double a = canvas.width() / canvas.height();
+    const double halfWidth = holderSize().width() / 2, halfHeight = holderSize().height() / 2 / a;
+    const platform::animation::Transform3D turn = inverseRotationTransform();
+    const double across = std::abs(halfWidth * turn.m11) + std::abs(halfHeight * turn.m12);
+    const double up = std::abs(halfWidth * turn.m21) + std::abs(halfHeight * turn.m22);
+    // In canvas widths; a box as large as the canvas stands in its middle.
+    const auto inside = [](double middle, double half, double side) {
+        return 2 * half >= side ? side / 2 : std::clamp(middle, half, side - half);
+    };
+    return {inside(centre.x(), across, 1.0), inside(centre.y() / a, up, 1.0 / a) * a};
 }
 
 void LMTextholderView::setSize(QSizeF size)

@@ -13,7 +13,8 @@
 // A placed holder that shows text instead of a photo: the text is drawn into a bitmap of the size
 // the crop step asks for and passed through the effect chain like a photo. The font size follows
 // the box when the box or the font changes; the box follows the text when the text changes and
-// automatic adjustment is on, so typing keeps the letters the same size. A font that is not
+// automatic adjustment is on, so typing keeps the letters the same size, and a box grown past
+// an edge of the canvas moves back onto it. A font that is not
 // installed is drawn with the system font but keeps its stored name, so a document opened on a
 // machine without the font keeps naming it; the person is told once per font and load.
 // Main thread only.
@@ -104,6 +105,8 @@ protected:
 
 private:
     void closeTextPanel();
+    // The centre nearest to `centre` at which the whole box lies on the canvas.
+    QPointF positionOnCanvas(QPointF centre) const;
     void changed(const QString &key, const QVariant &old);
     // True the first time the theme being loaded names this missing font.
     bool firstNoticeOfMissingFont() const;

@@ -948,6 +948,15 @@ TEST_F(HolderEditingRoadTest, ALongTextPastedGoesOnInLinesWithTheHolderInItsPlac
     QWidget *panelWindow = panel.panelWindow();
     const QRect panelFrame(panelWindow->mapToGlobal(QPoint(0, 0)), panelWindow->size());
     EXPECT_TRUE(inWindow.contains(panelFrame)) << "the panel stands out of the window";
+    // So does it with its font list open below the text, once it has moved there.
+    if (!panel.showsFontList()) {
+        ASSERT_TRUE(clickVisible(panel.openButton()));
+    }
+    ASSERT_TRUE(panel.showsFontList());
+    const auto panelInWindow = [&] {
+        return inWindow.contains(QRect(panelWindow->mapToGlobal(QPoint(0, 0)), panelWindow->size()));
+    };
+    EXPECT_TRUE(testsupport::spinEventLoopUntil(panelInWindow)) << "the font list stands out of the window";
 }
 
 TEST_F(HolderEditingRoadTest, AfterTurningWithTheRingTheFirstCtrlZUndoesTheTurnAndNoRingStaysWhenDeselected)

@@ -1,6 +1,8 @@
+#include "ChooserDoubleClick.h"
 #include "CompositionPixels.h"
 #include "DocumentControllerFixture.h"
 #include "EveryPhotoShown.h"
+#include "InkLines.h"
 #include "NextModalDialog.h"
 #include "PanelAnswers.h"
 
@@ -13,10 +15,13 @@
 #include "library/effects/LibraryFilters.h"
 #include "library/effects/VXEffectsCatalog.h"
 #include "library/foundation/ImageRecipeBitmaps.h"
+#include "library/controls/VXButton.h"
+#include "library/panels/VXTextPanel.h"
 #include "platform/animation/Layer.h"
 #include "platform/animation/LayerRenderer.h"
-#include "platform/appkit/View.h"
 #include "platform/appkit/Alert.h"
+#include "platform/appkit/View.h"
+#include "platform/controls/TextView.h"
 #include "platform/appkit/OpenSavePanel.h"
 #include "platform/appkit/PrintProgressWindow.h"
 #include "platform/foundation/EventLoopSpinning.h"
@@ -34,6 +39,10 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
+#include <optional>
+#include <vector>
 
 using namespace applicationtest;
 using platform::foundation::UserDefaults;
@@ -424,6 +433,146 @@ TEST_P(BlurredHolderOutputTest, TheSavedPictureFadesAtTheHoldersEdgeAsTheCanvasD
     };
     for (const double at : {0.79, 0.805, 0.81})
         EXPECT_NEAR(shareOut(exported, at), shareOut(canvas, at), 0.12) << "at " << at << " of the width";
+}
+
+namespace {
+
+// The text holder's lines of letters where the canvas draws them, as shares of the canvas's width
+// and height (outside 0 to 1 where they pass an edge of the canvas).
+std::vector<QRectF> holderLinesOnCanvas(LMTextholderView *holder, QSizeF canvas)
+{
+    const std::shared_ptr<platform::animation::Layer> layer = holder->imageLayer();
+    const QImage drawn = platform::animation::LayerRenderer::renderToImage(*layer);
+    std::vector<QRectF> lines;
+    for (const QRectF &line : inkLines(drawn, [](QRgb pixel) { return qAlpha(pixel) > 128; })) {
+        const QRectF inPixels(line.x() * drawn.width(), line.y() * drawn.height(), line.width() * drawn.width(),
+                              line.height() * drawn.height());
+        const QPointF topLeft = layer->convertPointTo(layer->bounds().topLeft() + inPixels.topLeft(), layer->superlayer());
+        const QPointF bottomRight =
+            layer->convertPointTo(layer->bounds().topLeft() + inPixels.bottomRight(), layer->superlayer());
+        lines.emplace_back(QPointF(topLeft.x() / canvas.width(), topLeft.y() / canvas.height()),
+                           QPointF(bottomRight.x() / canvas.width(), bottomRight.y() / canvas.height()));
+    }
+    return lines;
+}
+
+std::string described(const std::vector<QRectF> &lines)
+{
+    std::string text;
+    for (const QRectF &line : lines)
+        text += QStringLiteral("\n  x %1 to %2, y %3 to %4")
+                    .arg(line.left(), 0, 'f', 3)
+                    .arg(line.right(), 0, 'f', 3)
+                    .arg(line.top(), 0, 'f', 3)
+                    .arg(line.bottom(), 0, 'f', 3)
+                    .toStdString();
+    return text;
+}
+
+// A text typed into a new text holder from the tool bar, in an alignment chosen on its panel.
+struct TypedText {
+    const char *name;
+    QString text;
+    int alignment;
+};
+
+void PrintTo(const TypedText &typed, std::ostream *out)
+{
+    *out << typed.name;
+}
+
+class TypedTextOutputTest : public OutputMatchesCanvasTest, public ::testing::WithParamInterface<TypedText> {};
+
+QString longText()
+{
+    QString words;
+    while (words.size() < 600)
+        words += QStringLiteral("Summer holidays at the lake with all of our friends. ");
+    return words.trimmed();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TypedTextOutputTest,
+    ::testing::Values(TypedText{"Sentence", QStringLiteral("Summer holidays at the lake with all of our friends"),
+                                VXTextPanelDelegate::leftAlignment},
+                      TypedText{"RightAligned", QStringLiteral("Summer holidays at the lake"), VXTextPanelDelegate::rightAlignment},
+                      TypedText{"LongCentred", longText(), VXTextPanelDelegate::centerAlignment}),
+    [](const ::testing::TestParamInfo<TypedText> &info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// Blank Classical from the chooser, a text from the tool bar, its alignment chosen on its panel, a
+// text typed into the panel and Escape: every line of letters stands inside the canvas, and the
+// picture saved through the export drawer shows the same lines in the same places.
+TEST_P(TypedTextOutputTest, EveryTypedLetterStaysOnTheCanvasAndInTheSavedPicture)
+{
+    controller->finishLaunching({});
+    LMDocument *document = openFromChooser(*controller, QStringLiteral("Blank - Classical"));
+    ASSERT_TRUE(document);
+    auto *window = qobject_cast<QMainWindow *>(document->window());
+    ASSERT_TRUE(window);
+    window->resize(1100, 720);
+    LMThemeController *theme = document->theme();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([theme] { return theme->canvasView() != nullptr; }));
+    settleEvents();
+
+    auto *addText = window->findChild<QWidget *>(QStringLiteral("addTextButton"));
+    ASSERT_TRUE(addText);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([addText] { return bool(isClickable(addText)); })) << isClickable(addText);
+    ASSERT_TRUE(clickVisible(addText));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([theme] { return theme->holders().size() == 1; }));
+    auto *holder = dynamic_cast<LMTextholderView *>(theme->holders().back().get());
+    ASSERT_TRUE(holder);
+    VXTextPanel &panel = VXTextPanel::sharedTextPanel();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([holder, &panel] { return holder->isActive() && panel.isVisible(); }));
+    settleEvents();
+
+    const TypedText &typed = GetParam();
+    if (typed.alignment != VXTextPanelDelegate::leftAlignment) {
+        // The shared panel stays open as the person last left it.
+        if (!panel.showsFontList()) {
+            ASSERT_TRUE(clickVisible(panel.openButton()));
+        }
+        VXButton *aligned = panel.alignmentButton(typed.alignment);
+        ASSERT_TRUE(aligned);
+        auto *alignments = qobject_cast<platform::appkit::View *>(aligned->parentWidget());
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([aligned, alignments] {
+            return isClickable(aligned) && (!alignments || alignments->alphaValue() == 1.0);
+        })) << isClickable(aligned);
+        ASSERT_TRUE(clickVisible(aligned));
+        ASSERT_EQ(holder->textPanelAlignment(), typed.alignment);
+    }
+    platform::controls::TextView *field = panel.inputField();
+    ASSERT_TRUE(typeIntoField(field, typed.text, false));
+    ASSERT_EQ(holder->textPanelString(), typed.text);
+    // Escape folds an open font list away first, then closes the panel.
+    for (int presses = 0; presses < 2 && panel.isVisible(); ++presses)
+        QTest::keyClick(field, Qt::Key_Escape);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&panel] { return !panel.isVisible(); }));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([holder] {
+        return !holder->renderer().isBusy() && !holder->imageLayer()->contents().isNull();
+    }));
+    settleEvents(3);
+
+    const QSizeF canvasSize = theme->canvasView()->size();
+    const std::vector<QRectF> shown = holderLinesOnCanvas(holder, canvasSize);
+    ASSERT_FALSE(shown.empty()) << "the holder draws no letters";
+    const QRectF wholeCanvas(0, 0, 1, 1);
+    for (const QRectF &line : shown)
+        EXPECT_TRUE(wholeCanvas.contains(line)) << "a line passes the canvas's edge:" << described(shown);
+
+    const QImage exported = savedThroughTheDrawer(document, QStringLiteral("Typed.jpg"));
+    ASSERT_FALSE(exported.isNull());
+    keepForALook(canvasAsShown(theme), exported, QStringLiteral("typed-") + QLatin1String(typed.name));
+    const std::vector<QRectF> saved = inkLines(exported, [](QRgb pixel) { return qGray(pixel) < 50; });
+    ASSERT_EQ(saved.size(), shown.size()) << "on the canvas:" << described(shown) << "\nsaved:" << described(saved);
+    SCOPED_TRACE("on the canvas:" + described(shown) + "\nsaved:" + described(saved));
+    for (size_t index = 0; index < shown.size(); ++index) {
+        EXPECT_NEAR(saved[index].left(), shown[index].left(), 0.01) << "line " << index;
+        EXPECT_NEAR(saved[index].right(), shown[index].right(), 0.01) << "line " << index;
+        EXPECT_NEAR(saved[index].top(), shown[index].top(), 0.015) << "line " << index;
+        EXPECT_NEAR(saved[index].bottom(), shown[index].bottom(), 0.015) << "line " << index;
+    }
 }
 
 namespace {
