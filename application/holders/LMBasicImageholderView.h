@@ -411,6 +411,9 @@ protected:
     // The start of every press: whether it may edit, where it began, the keys held.
     void beginPress(const platform::appkit::Event &event);
     void noteDrag(const platform::appkit::Event &event);
+    // The text holder another view's double click at the event was meant for: one whose box
+    // lies over this holder there; none by default.
+    virtual LMBasicImageholderView *textMeantByDoubleClick(const platform::appkit::Event &) { return nullptr; }
     void setJustSwitchedToFirstResponder(bool on) { m_justSwitchedToFirstResponder = on; }
     // The press of the present mouse gesture: start, image position and image area at its start.
     bool isEditingPress() const { return m_isEditing; }
@@ -450,6 +453,9 @@ private:
     void generalSetup();
     void setDefaults();
     bool isInWindow() const { return parentWidget() != nullptr; }
+    // Made active as a click makes it, with the keyboard.
+    void activateByClick();
+    void doubleClicked(const platform::appkit::Event &event);
     void windowChanged();
     void cleanEffectsChainTimed();
     VXEffectSuccessor *firstSuccessor();

@@ -314,17 +314,34 @@ void LMBasicImageholderView::mouseUp(const Event &event)
         if (m_justSwitchedToFirstResponder) {
             m_justSwitchedToFirstResponder = false;
         } else if (!m_isActive) {
-            // The keyboard first, so that a panel the holder opens for its editing (a text's) takes
-            // it on from the holder.
-            setFocus(Qt::MouseFocusReason);
-            setIsActive(true);
+            activateByClick();
         } else {
             setIsActive(false);
         }
-    } else if (m_isEditing && event.clickCount == 2 && !m_pressMoved && !m_forbidImageReplacement) {
-        askForNewImage();
+    } else if (event.clickCount == 2 && !m_pressMoved) {
+        doubleClicked(event);
     }
     m_isEditing = false;
+}
+
+void LMBasicImageholderView::activateByClick()
+{
+    // The keyboard first, so that a panel the holder opens for its editing (a text's) takes it on
+    // from the holder.
+    setFocus(Qt::MouseFocusReason);
+    setIsActive(true);
+}
+
+void LMBasicImageholderView::doubleClicked(const Event &event)
+{
+    // A click between a text's letters reaches what lies behind it, but a double click there is
+    // meant for the text: it takes the text for editing instead of replacing a picture behind.
+    if (LMBasicImageholderView *text = textMeantByDoubleClick(event)) {
+        if (!text->isActive() && text->isEditable())
+            text->activateByClick();
+    } else if (m_isEditing && !m_forbidImageReplacement) {
+        askForNewImage();
+    }
 }
 
 void LMBasicImageholderView::askForNewImage()

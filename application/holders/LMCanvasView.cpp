@@ -543,26 +543,40 @@ QWidget *LMCanvasView::hitTestInCanvas(const QPointF &point)
     if (m_selectedPlaceholder && m_selectedPlaceholder->parentWidget() == this)
         if (LMPlaceholderView *hit = m_selectedPlaceholder->holderHitTest(point))
             return hit;
+    if (LMPlaceholderView *nearest =
+            nearestToTheEyeAt(point, [&point](LMPlaceholderView &holder) { return holder.holderHitTest(point) != nullptr; }))
+        return nearest;
+    return this;
+}
+
+LMPlaceholderView *LMCanvasView::textMeantAt(const QPointF &point, const QWidget *taker)
+{
+    if (!bounds().contains(point))
+        return nullptr;
+    LMPlaceholderView *nearest = nearestToTheEyeAt(point, [&point](LMPlaceholderView &holder) {
+        return holder.isTextHolder() ? holder.boxContains(point) : holder.holderHitTest(point) != nullptr;
+    });
+    return nearest && nearest != taker && nearest->isTextHolder() ? nearest : nullptr;
+}
+
+LMPlaceholderView *LMCanvasView::nearestToTheEyeAt(const QPointF &point,
+                                                   const std::function<bool(LMPlaceholderView &)> &hits) const
+{
     LMPlaceholderView *best = nullptr;
     int bestRank = 0;
     const QObjectList &views = children();
     for (auto it = views.rbegin(); it != views.rend(); ++it) {
         auto *holder = qobject_cast<LMPlaceholderView *>(*it);
-        if (!holder || !holder->isVisible())
+        if (!holder || !holder->isVisible() || !hits(*holder))
             continue;
-        LMPlaceholderView *hit = holder->holderHitTest(point);
-        if (!hit)
-            continue;
-        const double depth = hit->zForPos(point) * 100;
+        const double depth = holder->zForPos(point) * 100;
         const int rank = std::isfinite(depth) ? int(std::clamp(std::trunc(depth), -1e9, 1e9)) : 0;
         if (!best || rank > bestRank) {
-            best = hit;
+            best = holder;
             bestRank = rank;
         }
     }
-    if (best)
-        return best;
-    return this;
+    return best;
 }
 
 QWidget *LMCanvasView::hitTest(const QPointF &point)
@@ -625,6 +639,11 @@ void LMCanvasView::mouseExited(const platform::appkit::Event &event)
 {
     LMBasicImageholderView::mouseExited(event);
     updateHoverTarget(nullptr);
+}
+
+LMBasicImageholderView *LMCanvasView::textMeantByDoubleClick(const platform::appkit::Event &event)
+{
+    return textMeantAt(event.locationInView, this);
 }
 
 void LMCanvasView::setValue(const QString &key, const QVariant &value)

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -128,6 +129,10 @@ public:
     // holder nearest the eye there (ties to the one higher in the stack), else the canvas.
     QWidget *hitTestInCanvas(const QPointF &point);
     QWidget *hitTest(const QPointF &point) override;
+    // The text holder a double click at the point was meant for when another view took it: the
+    // one nearest the eye there once every text holder takes its whole box, between its letters
+    // too; else null.
+    LMPlaceholderView *textMeantAt(const QPointF &point, const QWidget *taker);
     // The canvas as drop destination; a drag is over it while isDragging().
     LMCanvasDrop *drop() const { return m_drop; }
     bool isDragging() const;
@@ -150,6 +155,7 @@ protected:
     void mouseMoved(const platform::appkit::Event &event) override;
     void mouseEntered(const platform::appkit::Event &event) override;
     void mouseExited(const platform::appkit::Event &event) override;
+    LMBasicImageholderView *textMeantByDoubleClick(const platform::appkit::Event &event) override;
 
 private:
     // The dimmed picture behind the canvas and the scene's background, from the picture shown.
@@ -164,6 +170,10 @@ private:
     void applyFocalLengthOf(VXCachedImage &image);
     void askForCropFactor(const QString &model, double longestFocalLength);
     void hoverAt(const QPointF &point);
+    // Of the holders `hits` finds at the point, the one nearest the eye (ties to the one higher in
+    // the stack), else null.
+    LMPlaceholderView *nearestToTheEyeAt(const QPointF &point,
+                                         const std::function<bool(LMPlaceholderView &)> &hits) const;
 
     QColor m_backgroundColor = Qt::white;
     QSizeF m_margin{20, 20};

@@ -617,13 +617,28 @@ double LMPlaceholderView::zForPos(QPointF point) const
         + (anchor.y() * bounds.height() - q.y()) * t.m32;
 }
 
-LMPlaceholderView *LMPlaceholderView::holderHitTest(QPointF pointInCanvas)
+std::optional<QPointF> LMPlaceholderView::pointInImageLayer(QPointF pointInCanvas) const
 {
     if (!m_canvas || m_imageLayer->isHidden() || !m_imageLayer->superlayer())
-        return nullptr;
+        return std::nullopt;
     const QPointF q = m_imageLayer->convertPointFrom(pointInCanvas, m_imageLayer->superlayer());
-    if (!std::isfinite(q.x()) || !std::isfinite(q.y()) || !m_clickableRect.contains(q))
+    if (!std::isfinite(q.x()) || !std::isfinite(q.y()))
+        return std::nullopt;
+    return q;
+}
+
+bool LMPlaceholderView::boxContains(QPointF pointInCanvas) const
+{
+    const std::optional<QPointF> q = pointInImageLayer(pointInCanvas);
+    return q && imageArea().contains(*q);
+}
+
+LMPlaceholderView *LMPlaceholderView::holderHitTest(QPointF pointInCanvas)
+{
+    const std::optional<QPointF> inLayer = pointInImageLayer(pointInCanvas);
+    if (!inLayer || !m_clickableRect.contains(*inLayer))
         return nullptr;
+    const QPointF q = *inLayer;
     // The controls answer for the holder: a press on a handle is the holder's to forward.
     if (m_forwardSuperview && !isMouseDown()) {
         m_hittedControl = controlAt(pointInCanvas);

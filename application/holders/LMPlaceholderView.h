@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class LMCanvasView;
@@ -167,6 +168,8 @@ public:
     double zForPos(QPointF point) const;
     // The holder when the point (canvas coordinates) is on it, else null.
     LMPlaceholderView *holderHitTest(QPointF pointInCanvas);
+    // Whether the point (canvas coordinates) lies in the holder's box, drawn there or not.
+    bool boxContains(QPointF pointInCanvas) const;
     // Presses go through the canvas-level test; null lets them through to what lies below.
     QWidget *hitTest(const QPointF &point) override;
 
@@ -219,12 +222,15 @@ protected:
     void magnify(const platform::appkit::Event &event) override;
     void rotate(const platform::appkit::Event &event) override;
     double guideMargin() const override { return resizeMargin; }
+    LMBasicImageholderView *textMeantByDoubleClick(const platform::appkit::Event &event) override;
 
 private:
     // The texture on the image layer, striped while the lock shows.
     void showTexture();
     // The control of the forward view under a point of the canvas, none for the view itself.
     QWidget *controlAt(QPointF pointInCanvas) const;
+    // The point of the canvas in the image layer, none while the layer is not shown.
+    std::optional<QPointF> pointInImageLayer(QPointF pointInCanvas) const;
     QPointF canvasPoint(const platform::appkit::Event &event) const;
     QPointF asAtPress(QPointF point, const QWidget &forward) const;
     platform::appkit::Event remade(const platform::appkit::Event &event, QWidget *target,

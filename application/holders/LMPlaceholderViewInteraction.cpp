@@ -411,6 +411,11 @@ void LMPlaceholderView::mouseUp(const Event &event)
         snapping->doneSnapping();
 }
 
+LMBasicImageholderView *LMPlaceholderView::textMeantByDoubleClick(const Event &event)
+{
+    return m_canvas ? m_canvas->textMeantAt(canvasPoint(event), this) : nullptr;
+}
+
 void LMPlaceholderView::endHolderDrag(const Event &event)
 {
     setDragging(false);

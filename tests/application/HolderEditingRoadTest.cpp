@@ -896,7 +896,10 @@ TEST_F(HolderEditingRoadTest, ATextHoldersRowFollowsItsPanelAndTheBackgroundLets
     ASSERT_TRUE(fonts && fonts->numberOfRows() > 1);
     const QString before = header->subtitle();
     const int other = fonts->selectedRow() == 0 ? 1 : 0;
-    ASSERT_TRUE(clickVisible(fonts, fonts->rectOfRow(other).center().toPoint()));
+    // The shared list may stand scrolled to a font chosen before: the row is scrolled into sight.
+    const QPoint onOther = fonts->rectOfRow(other).center().toPoint();
+    ASSERT_TRUE(wheelIntoSight(fonts, onOther));
+    ASSERT_TRUE(clickVisible(fonts, onOther));
     settleEvents();
     ASSERT_NE(header->subtitle(), before) << "the row keeps the old font's name";
     EXPECT_EQ(header->subtitle(), text->settingsSubtitle());

@@ -7,6 +7,7 @@
 #include "InkCentre.h"
 #include "PanelAnswers.h"
 #include "TemplateWindowFixture.h"
+#include "support/TestData.h"
 
 #include "application/holders/LMCanvasView.h"
 #include "application/holders/LMTextholderView.h"
@@ -18,6 +19,7 @@
 #include "library/panels/VXTextPanel.h"
 #include "platform/animation/Layer.h"
 #include "platform/animation/LayerRenderer.h"
+#include "platform/appkit/OpenSavePanel.h"
 #include "platform/appkit/View.h"
 #include "platform/controls/TextView.h"
 #include "platform/foundation/EventLoopSpinning.h"
@@ -133,4 +135,54 @@ TEST_F(TextholderRoadTest, ATextFromTheToolBarIsTypedAlignedAndEnlargedAsThePers
     EXPECT_EQ(panel.delegate(), holder);
     EXPECT_EQ(panel.text(), typed);
     EXPECT_EQ(panel.alignment(), VXTextPanelDelegate::rightAlignment);
+}
+
+// The Postcard's greeting laid over its photo by a drag of its letters: a single click between
+// its letters reaches the photo behind, but a double click there is meant for the text. It takes
+// the text for editing, the text panel below it with the keyboard in its text, and opens no
+// Choose Picture dialog for the photo.
+TEST_F(TextholderRoadTest, ADoubleClickBetweenATextsLettersEditsTheTextAndOpensNoDialogForThePhotoBehind)
+{
+    openTemplate(QStringLiteral("Postcard"));
+    ASSERT_FALSE(HasFatalFailure());
+    makeDocumentWindowActive();
+    LMPlaceholderView *photo = placed(0);
+    auto *greeting = dynamic_cast<LMTextholderView *>(placed(1));
+    ASSERT_TRUE(photo && !photo->isTextHolder() && greeting);
+    LMCanvasView *canvas = theme->canvasView();
+    const auto centreOf = [canvas](LMPlaceholderView *holder) { return holder->mapTo(canvas, holder->rect().center()); };
+
+    // A photo of the person's own dropped onto the photo holder, then the greeting dragged by its
+    // letters onto the photo's lower half, clear of the controls round its middle.
+    const QImage before = photo->imageLayer()->contents();
+    dropFile(photo, testsupport::testDataPath(QStringLiteral("turned6.jpg")));
+    shownAfterChange(photo, before);
+    const std::optional<QPoint> onLetters = drawnLetterNearestTheMiddle(greeting);
+    ASSERT_TRUE(onLetters) << "the greeting draws no letters";
+    const QPoint destination = centreOf(photo) + QPoint(0, photo->height() / 4);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    ASSERT_TRUE(dragVisible(canvas, *onLetters, *onLetters + destination - centreOf(greeting), 8));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return everyPictureShown(); }));
+    settleEvents(3);
+    ASSERT_FALSE(greeting->isActive());
+
+    const std::optional<QPoint> gap = gapBetweenLettersNearestTheMiddle(greeting);
+    ASSERT_TRUE(gap) << "the greeting has no room between its letters";
+    ASSERT_EQ(canvas->hitTestInCanvas(*gap), photo) << "a click between the letters does not reach the photo";
+    const QString text = greeting->textPanelString();
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    ASSERT_TRUE(twoClicksVisible(canvas, *gap));
+
+    VXTextPanel &panel = VXTextPanel::sharedTextPanel();
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([greeting, &panel] {
+        return greeting->isActive() && panel.isVisible() && panel.delegate() == greeting
+               && QApplication::focusWidget() && panel.inputField()->isAncestorOf(QApplication::focusWidget());
+    })) << "the double click left the keyboard in " << describedWidget(QApplication::focusWidget()).toStdString();
+    settleEvents(3);
+    EXPECT_TRUE(window->findChildren<platform::appkit::OpenSavePanel *>().isEmpty()) << "the photo's Choose Picture dialog opened";
+    EXPECT_FALSE(photo->isActive());
+    // What is typed now goes into the text.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("!"));
+    EXPECT_EQ(greeting->textPanelString(), text + QStringLiteral("!"));
 }

@@ -1,19 +1,38 @@
-// Every window the program opens lies whole on its screen: the chooser, the document window, the
-// tips and the preferences, each opened as a person opens it, on whatever screen the tests run
-// (under X also once more at twice the pixels per point, where a 1920 x 1200 screen is 960 x 600
-// points), and the preferences over their document.
+// Every window the program opens, each opened by keys as a person opens it, comes to the front
+// with the keyboard, answers its keys (Escape or Ctrl+W puts it away, or Tab moves on in it) and
+// lies whole on its screen: the chooser, the document window, the preferences over their
+// document, the tips, the export drawer, the print panel, the about, feedback and tutorial windows
+// and the colour panel. Under X: with a window manager, whose frames and title bars must fit too,
+// at one pixel per point, and on the bare server at twice that on a 1920 x 1200 screen (960 x 600
+// points).
 
 #include "ChooserDoubleClick.h"
 #include "MenuChoice.h"
+#include "NextModalDialog.h"
 #include "TemplateWindowFixture.h"
 
-#include "library/help/VXInformationCatalog.h"
+#include "application/export/LMExportController.h"
+#include "application/windows/LMMenuAccessKeys.h"
 
+#include "Tessarine/guidance/VXFeedbackController.h"
+
+#include "library/help/VXAboutBoxController.h"
+#include "library/help/VXInformationCatalog.h"
+#include "library/help/VXTutorialController.h"
+#include "library/panels/VXTextPanel.h"
+#include "library/panels/VXWindowDrawer.h"
+#include "platform/controls/ColorWell.h"
+#include "platform/appkit/ColourPanel.h"
 #include "platform/appkit/WindowPlacement.h"
 
+#include <QColorDialog>
+#include <QKeySequence>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QScreen>
 #include <QWindow>
+
+#include <functional>
 
 using namespace applicationtest;
 
@@ -21,6 +40,19 @@ namespace {
 
 class WindowsOnTheScreenTest : public TemplateWindowFixture {
 protected:
+    // Which window has the keyboard is the window system's to decide: the walk is made under X
+    // (windows_on_the_screen_xvfb under a window manager, its scale-2 twin on the bare server).
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "run under X by windows_on_the_screen_xvfb and windows_on_the_screen_scale2_xvfb";
+        TemplateWindowFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        platform::appkit::ColourPanel::shared().hide();
+        TemplateWindowFixture::TearDown();
+    }
     static QWidget *topLevelNamed(const QString &name)
     {
         for (QWidget *each : QApplication::topLevelWidgets())
@@ -28,19 +60,25 @@ protected:
                 return each;
         return nullptr;
     }
-    // Whether the window, frame and title bar included, lies inside its screen's available area
-    // once it is shown and the window system has placed it.
+    // Where the window lies on the screen, frame and title bar included; a drawer that slides out
+    // over its window, where it is drawn.
+    static QRect onTheScreen(const QWidget *shown)
+    {
+        return shown->isWindow() ? shown->frameGeometry() : QRect(shown->mapToGlobal(QPoint()), shown->size());
+    }
+    // Whether the window lies inside its screen's available area once it is shown and the window
+    // system has placed it.
     static ::testing::AssertionResult liesWholeOnItsScreen(QWidget *shown)
     {
         // A window manager maps the window a while after it is shown.
         if (!shown || !testsupport::spinEventLoopUntil([shown] {
-                return shown->isVisible() && shown->windowHandle() && shown->windowHandle()->isExposed()
-                       && !shown->frameGeometry().isEmpty();
+                return shown->isVisible() && shown->window()->windowHandle() && shown->window()->windowHandle()->isExposed()
+                       && !onTheScreen(shown).isEmpty();
             }))
             return ::testing::AssertionFailure() << "the window is not shown";
         settleEvents(3);
         const QRect available = shown->screen()->availableGeometry();
-        const QRect frame = shown->frameGeometry();
+        const QRect frame = onTheScreen(shown);
         if (available.contains(frame))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
@@ -49,55 +87,203 @@ protected:
                << available.width() << " x " << available.height() << " (least size " << shown->minimumWidth() << " x "
                << shown->minimumHeight() << ")";
     }
-    // Puts the window away as the person does: Escape once it is in front.
-    static void closeByEscape(QWidget *shown)
+    // Whether the window comes to the front with the keyboard by itself, as it opens; a drawer over
+    // its window takes it into one of its controls.
+    static ::testing::AssertionResult takesTheKeyboard(QWidget *shown)
     {
-        shown->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
-        // A window that goes away on closing may be gone by the time it is looked at.
-        const QPointer<QWidget> watched(shown);
-        QTest::keyClick(shown->windowHandle(), Qt::Key_Escape);
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([watched] { return !watched || !watched->isVisible(); }));
+        if (testsupport::spinEventLoopUntil([shown] {
+                return shown->isActiveWindow() && (shown->isWindow() || shown->isAncestorOf(QApplication::focusWidget()));
+            }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << describedWidget(shown).toStdString() << " opened without the keyboard, which is in "
+                                             << describedWidget(QApplication::focusWidget()).toStdString() << " of "
+                                             << describedWidget(QApplication::activeWindow()).toStdString();
+    }
+    // A key pressed where the keyboard is: the control that has it, else the active window.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        ASSERT_TRUE(target) << "no window has the keyboard";
+        QTest::keyClick(target, key, modifiers);
+        settleEvents(3);
+    }
+    // The menu's item (its name, else its title as the open menu shows it) chosen by keys: Alt with
+    // the menu's underlined letter, then the item's.
+    void chooseByKeys(const char *menuName, const QString &itemNameOrTitle)
+    {
+        auto *menu = window->menuBar()->findChild<QMenu *>(QLatin1String(menuName));
+        ASSERT_TRUE(menu);
+        const QChar menuKey = LMMenuAccessKeys::keyOf(menu->title());
+        ASSERT_FALSE(menuKey.isNull()) << menuName;
+        QTest::keyClick(window, menuKey.toLatin1(), Qt::AltModifier);
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([menu] { return menu->isVisible(); })) << menuName << " did not open";
+        // The items carry their keys as the open menu shows them.
+        QAction *item = menuItem(itemNameOrTitle) ? menuItem(itemNameOrTitle) : itemTitled(menu, itemNameOrTitle);
+        ASSERT_TRUE(item) << itemNameOrTitle.toStdString();
+        const QChar itemKey = LMMenuAccessKeys::keyOf(item->text());
+        ASSERT_FALSE(itemKey.isNull()) << item->text().toStdString();
+        QTest::keyClick(menu, itemKey.toLatin1());
+    }
+
+    // A window as the walk comes to it: how it is opened by keys, the window that shows then, and
+    // the key that puts it away.
+    struct Walked {
+        const char *what;
+        std::function<void()> open;
+        std::function<QWidget *()> shown;
+        Qt::Key closing;
+        Qt::KeyboardModifiers closingModifiers;
+    };
+    // Opens it, checks that it has the keyboard and lies on the screen, and puts it away by its
+    // key; a window manager gives the keyboard back to the document window.
+    void walk(const Walked &each)
+    {
+        SCOPED_TRACE(each.what);
+        makeDocumentWindowActive();
+        each.open();
+        QPointer<QWidget> shown;
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([&] {
+            shown = each.shown();
+            return shown && shown->isVisible();
+        })) << each.what << " did not open";
+        EXPECT_TRUE(takesTheKeyboard(shown));
+        EXPECT_TRUE(liesWholeOnItsScreen(shown));
+        putAwayByKey(shown, each.closing, each.closingModifiers);
+        // A window manager hands the keyboard on as a window closes; the bare server leaves it.
+        if (qEnvironmentVariableIsSet("QUORVANTA_WINDOW_MANAGER")) {
+            EXPECT_TRUE(testsupport::spinEventLoopUntil([this] { return window->isActiveWindow(); }))
+                << "the keyboard did not come back to the document window but went to "
+                << describedWidget(QApplication::activeWindow()).toStdString();
+        }
+    }
+    static void putAwayByKey(QPointer<QWidget> shown, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        settleEvents(2);
+        press(key, modifiers);
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([shown] { return !shown || !shown->isVisible(); }))
+            << QKeySequence(key | modifiers).toString().toStdString() << " leaves it open";
         settleEvents(3);
     }
 };
 
 }  // namespace
 
-TEST_F(WindowsOnTheScreenTest, EveryWindowOpensWholeOnTheScreenAndThePreferencesOverTheirDocument)
+TEST_F(WindowsOnTheScreenTest, EveryWindowOpenedByKeysHasTheKeyboardAnswersItAndLiesWholeOnTheScreen)
 {
+    // The chooser at launch: Tab leaves its grid, Shift+Tab comes back, Return opens the template
+    // the arrow chose.
     // As the program places its windows.
     platform::appkit::WindowPlacement placement;
-
-    // The chooser at launch.
     controller->finishLaunching({});
-    EXPECT_TRUE(liesWholeOnItsScreen(controller->templateWindowController()->window())) << "the chooser";
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return chooserWindow() != nullptr; })) << "no chooser at launch";
+    QWidget *chooser = chooserWindow();
+    EXPECT_TRUE(takesTheKeyboard(chooser)) << "the chooser";
+    EXPECT_TRUE(liesWholeOnItsScreen(chooser)) << "the chooser";
+    settleEvents(3);
+    QWidget *grid = QApplication::focusWidget();
+    ASSERT_TRUE(grid && chooser->isAncestorOf(grid));
+    press(Qt::Key_Right);
+    press(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), grid) << "Tab does not move on in the chooser";
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "Shift+Tab does not come back in the chooser";
+    press(Qt::Key_Return);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return onlyDocument() != nullptr; })) << "Return opens nothing";
 
-    // A document from it.
-    document = openFromChooser(*controller, QStringLiteral("Blank - Classical"));
-    ASSERT_TRUE(document);
+    // The document window.
+    document = onlyDocument();
     window = qobject_cast<QMainWindow *>(document->window());
     ASSERT_TRUE(window);
+    theme = document->theme();
+    EXPECT_TRUE(takesTheKeyboard(window)) << "the document window";
     EXPECT_TRUE(liesWholeOnItsScreen(window)) << "the document window";
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return theme->canvasView() != nullptr; }));
+    settleEvents(3);
 
-    // The tips from the Help menu.
-    chooseFromMenu(window, QStringLiteral("menuHelp"), menuItem(QStringLiteral("actionShowHelp")));
-    QWidget *tips = VXInformationCatalog::sharedInformationCatalog().window();
-    EXPECT_TRUE(liesWholeOnItsScreen(tips)) << "the tips";
-    closeByEscape(tips);
-
-    // The preferences by their key, over the document.
-    QApplication::setActiveWindow(window);
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return window->isActiveWindow(); }));
-    QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
+    // The preferences open over their document the first time, before they have a place of their own.
+    makeDocumentWindowActive();
+    press(Qt::Key_Comma, Qt::ControlModifier);
     ASSERT_TRUE(testsupport::spinEventLoopUntil([] { return topLevelNamed(QStringLiteral("preferencesWindow")) != nullptr; }));
     QWidget *preferences = topLevelNamed(QStringLiteral("preferencesWindow"));
-    EXPECT_TRUE(liesWholeOnItsScreen(preferences)) << "the preferences";
+    ASSERT_TRUE(liesWholeOnItsScreen(preferences));
     EXPECT_TRUE(window->frameGeometry().contains(preferences->frameGeometry().center()))
-        << "the preferences do not open over their document";
-    closeByEscape(preferences);
+        << "the preferences do not open over their document: " << preferences->frameGeometry().center().x() << ","
+        << preferences->frameGeometry().center().y() << " outside " << window->frameGeometry().x() << ","
+        << window->frameGeometry().y() << " " << window->frameGeometry().width() << " x " << window->frameGeometry().height();
+    putAwayByKey(preferences, Qt::Key_Escape);
 
-    // The chooser again from the File menu.
-    chooseFromMenu(window, QStringLiteral("menuFile"), menuItem(QStringLiteral("actionNew")));
-    EXPECT_TRUE(liesWholeOnItsScreen(controller->templateWindowController()->window())) << "the chooser from the menu";
+    VXTutorialController *tutorial = controller->tutorialController();
+    VXWindowDrawer *exportDrawer = theme->exportController()->windowDrawer();
+    const Walked windows[] = {
+        {"the preferences", [] { press(Qt::Key_Comma, Qt::ControlModifier); },
+         [] { return topLevelNamed(QStringLiteral("preferencesWindow")); }, Qt::Key_Escape, {}},
+        {"the preferences closed by Ctrl+W", [] { press(Qt::Key_Comma, Qt::ControlModifier); },
+         [] { return topLevelNamed(QStringLiteral("preferencesWindow")); }, Qt::Key_W, Qt::ControlModifier},
+        {"the tips", [] { press(Qt::Key_F1); }, [] { return VXInformationCatalog::sharedInformationCatalog().window(); },
+         Qt::Key_Escape, {}},
+        {"the export drawer", [] { press(Qt::Key_E, Qt::ControlModifier); },
+         [exportDrawer] { return exportDrawer->isOpen() ? static_cast<QWidget *>(exportDrawer->drawerWindow()) : nullptr; },
+         Qt::Key_Escape, {}},
+        {"the about window", [this] { chooseByKeys("menuHelp", QStringLiteral("actionAbout")); },
+         [] { return VXAboutBoxController::sharedAboutBox()->window(); }, Qt::Key_Escape, {}},
+        {"the feedback window", [this] { chooseByKeys("menuHelp", QStringLiteral("actionSendFeedback")); },
+         [this] { return controller->feedbackController()->formWindow(); }, Qt::Key_Escape, {}},
+        {"the tutorial", [this] { chooseByKeys("menuHelp", QStringLiteral("actionShowTutorial")); }, [tutorial] { return tutorial->window(); },
+         Qt::Key_Escape, {}},
+    };
+    for (const Walked &each : windows)
+        walk(each);
+
+    // The print panel by Ctrl+P, a dialog that runs until it is answered: looked at and put away
+    // by Escape while it runs.
+    makeDocumentWindowActive();
+    bool printPanelWhole = false;
+    bool printPanelLeftOpen = false;
+    NextModalDialog<QPrintDialog> printPanel([&](QPrintDialog *dialog) {
+        printPanelWhole = liesWholeOnItsScreen(dialog);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Escape);
+        printPanelLeftOpen = !testsupport::spinEventLoopUntil([dialog] { return !dialog->isVisible(); });
+        // Put away all the same, so that a failing test does not wait for ever.
+        if (printPanelLeftOpen)
+            dialog->reject();
+    });
+    press(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&printPanel] { return printPanel.shown(); })) << "Ctrl+P shows no print panel";
+    settleEvents(3);
+    EXPECT_TRUE(printPanelWhole) << "the print panel reaches past the screen";
+    EXPECT_FALSE(printPanelLeftOpen) << "Escape leaves the print panel open";
+
+    // The colour panel from the colour well of the text panel that a text added by Insert › Text
+    // brings; Escape puts it away and leaves the text panel.
+    makeDocumentWindowActive();
+    VXTextPanel &textPanel = VXTextPanel::sharedTextPanel();
+    chooseByKeys("menuInsert", QStringLiteral("actionAddText"));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&textPanel] { return textPanel.isVisible(); })) << "Insert › Text shows no text panel";
+    settleEvents(3);
+    // Tab from the text to its colour well, and Space.
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), textPanel.colorWell()) << describedWidget(QApplication::focusWidget()).toStdString();
+    press(Qt::Key_Space);
+    QColorDialog &colours = platform::appkit::ColourPanel::shared();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&colours] { return colours.isVisible(); })) << "the colour panel did not open";
+    EXPECT_TRUE(takesTheKeyboard(&colours)) << "the colour panel";
+    EXPECT_TRUE(liesWholeOnItsScreen(&colours)) << "the colour panel";
+    putAwayByKey(&colours, Qt::Key_Escape);
+    EXPECT_TRUE(textPanel.isVisible()) << "Escape in the colour panel closed the text panel too";
+
+    // The chooser over the document by Ctrl+N, put away by Escape.
+    makeDocumentWindowActive();
+    press(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return chooserWindow() != nullptr; }));
+    EXPECT_TRUE(takesTheKeyboard(chooserWindow())) << "the chooser over the document";
+    EXPECT_TRUE(liesWholeOnItsScreen(chooserWindow())) << "the chooser over the document";
+    putAwayByKey(chooserWindow(), Qt::Key_Escape);
+
+    // Ctrl+W closes the document window, and the chooser comes back with the keyboard.
+    makeDocumentWindowActive();
+    putAwayByKey(window, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return chooserWindow() != nullptr; })) << "the chooser did not come back";
+    EXPECT_TRUE(takesTheKeyboard(chooserWindow())) << "the chooser after the last document";
+    window = nullptr;
+    document = nullptr;
 }

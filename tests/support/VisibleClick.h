@@ -200,6 +200,22 @@ inline ::testing::AssertionResult doubleClickVisible(QWidget *widget)
     return doubleClickVisible(widget, widget ? widget->rect().center() : QPoint());
 }
 
+// A double click whole, as the window system gives it: a click, then the second press as a double
+// click and its release; each reaches what lies under the pointer at its own time.
+inline ::testing::AssertionResult twoClicksVisible(QWidget *widget, QPoint point)
+{
+    ::testing::AssertionResult clickable = isClickable(widget, point);
+    if (!clickable)
+        return clickable;
+    QTest::mouseClick(widget, Qt::LeftButton, {}, point);
+    QCoreApplication::processEvents();
+    QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(point), QPointF(widget->mapToGlobal(point)), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &second);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, point);
+    return clickable;
+}
+
 // A press of the left button on a point of the widget, made only where a person could make it,
 // for a test that moves or releases by hand.
 inline ::testing::AssertionResult pressVisible(QWidget *widget, QPoint point, Qt::KeyboardModifiers modifiers = {})

@@ -21,4 +21,6 @@ cleanup() {
 trap cleanup EXIT
 . "$(dirname "${BASH_SOURCE[0]}")/window_manager.sh"
 start_window_manager "$log" || exit 1
+# Tells the tests that a window manager hands the keyboard back as windows close.
+export QUORVANTA_WINDOW_MANAGER=openbox
 "$@"
