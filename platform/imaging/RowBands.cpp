@@ -25,19 +25,26 @@ QThreadPool &helpers()
     return *pool;
 }
 
+// Set on the pool's threads while they work on a band: a band whose work hands out bands of its
+// own does them itself, since a pool thread waiting for others of the pool may wait for ever
+// once every thread of the pool waits so.
+thread_local bool onABand = false;
+
 }  // namespace
 
 void RowBands::run(int rows, const std::function<void(int first, int end)> &work)
 {
     // Bands under this many rows are not worth handing to another thread.
     constexpr int fewestRows = 16;
-    const int bands = std::clamp(rows / fewestRows, 1, QThread::idealThreadCount());
+    const int bands = onABand ? 1 : std::clamp(rows / fewestRows, 1, QThread::idealThreadCount());
     std::latch done(bands - 1);
     for (int band = 1; band < bands; ++band) {
         // The pool's queue orders the band after what this thread made for it; said so to the
         // thread sanitizer, which does not see the pool's locks.
         helpers().start(platform::foundation::ThreadHandOver::wrap([&, band] {
+            onABand = true;
             work(rows * band / bands, rows * (band + 1) / bands);
+            onABand = false;
             done.count_down();
         }));
     }

@@ -140,10 +140,10 @@ TEST(ProcessorPath, RendersAsTheDevicePathDoes)
         {"a part far from the origin", [&] { return blurred(opaque.clampedToExtent(), 9); }, QRectF(1100, 500, 300, 300)},
         {"sharpened, then blurred narrowly", [&] { return blurred(sharpened(opaque), 3); }, {}},
         // A sharpened picture is not halved on the processor: its mask reads it at its own size.
-        {"sharpened, then blurred widely", [&] { return blurred(sharpened(opaque), 12); }, {}, Drawn::PartlyOnTheProcessor},
+        {"sharpened, then blurred widely", [&] { return blurred(sharpened(opaque), 12); }, {}, Drawn::WhollyOnTheProcessor},
         {"placed, sharpened, then blurred widely",
          [&] { return blurred(sharpened(opaque.transformed(QTransform::fromScale(0.5, 0.5)).cropped(QRectF(50, 40, 400, 250))), 12); },
-         {}, Drawn::PartlyOnTheProcessor},
+         {}, Drawn::WhollyOnTheProcessor},
         {"opaque shrunk a little, edges repeated", [&] { return resampledWithEdges(opaque, 0.83); }, {}, Drawn::PartlyOnTheProcessor},
         {"opaque shrunk three times, edges repeated", [&] { return resampledWithEdges(opaque, 1.0 / 3); }, {},
          Drawn::PartlyOnTheProcessor},
@@ -165,11 +165,22 @@ TEST(ProcessorPath, RendersAsTheDevicePathDoes)
         const Image processor = builtWith(true, test.recipe);
         EXPECT_EQ(processor.extent(), device.extent()) << test.name;
         const QRectF rect = test.rect.isEmpty() ? device.extent() : test.rect;
-        const QImage expected = Context().render(device, rect);
-        const QImage actual = Context().render(processor, rect);
+        // Each drawn with the path it was built for: the processor path also takes a whole recipe
+        // off the device as it renders.
+        QImage expected, actual;
+        Passes devicePasses, processorPasses;
+        {
+            const imagingtest::PathChosen path(false);
+            expected = Context().render(device, rect);
+            devicePasses = passesDrawn(device, rect);
+        }
+        {
+            const imagingtest::PathChosen path(true);
+            actual = Context().render(processor, rect);
+            processorPasses = passesDrawn(processor, rect);
+        }
         ASSERT_FALSE(actual.isNull()) << test.name;
         EXPECT_LE(largestDifference(actual, expected), 1) << test.name;
-        const Passes devicePasses = passesDrawn(device, rect), processorPasses = passesDrawn(processor, rect);
         switch (test.drawn) {
         case Drawn::OnTheDevice:
             EXPECT_EQ(processorPasses.drawn, devicePasses.drawn) << test.name;
