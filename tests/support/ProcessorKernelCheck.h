@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/imaging/PixelChecks.h"
 #include "platform/imaging/Context.h"
 #include "platform/imaging/Extent.h"
 #include "platform/imaging/Kernel.h"
@@ -55,6 +56,10 @@ inline ::testing::AssertionResult processorMatchesDevice(const platform::imaging
     using namespace platform::imaging;
     if (!routine)
         return ::testing::AssertionFailure() << kernel.name().toStdString() << " has no processor version";
+    // Everything drawn by the device: with the processor path in use, the render would work the
+    // routine out on the processor too and compare it with itself, and the inputs the routine is
+    // given would not be the ones the device's pass reads.
+    const PathChosen path(false);
     const Context context;
     const QImage device = context.renderFloat(kernel.apply(QRectF(rect), arguments), QRectF(rect));
     if (device.isNull())
