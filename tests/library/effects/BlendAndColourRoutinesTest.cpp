@@ -10,6 +10,7 @@
 #include "platform/imaging/Filter.h"
 #include "platform/imaging/PixelChecks.h"
 #include "platform/imaging/ProcessorKernel.h"
+#include "ProcessorRoutineCases.h"
 #include "support/ProcessorKernelCheck.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,6 @@ using platform::foundation::Color;
 using platform::imaging::Image;
 using platform::imaging::Kernel;
 using platform::imaging::ProcessorKernels;
-using platform::imaging::ProcessorRoutine;
 using platform::imaging::Sampler;
 using platform::imaging::SamplerOptions;
 
@@ -31,29 +31,13 @@ using platform::imaging::SamplerOptions;
 // between pixels and the transparent space around the pictures.
 namespace {
 
-struct Routine {
-    std::shared_ptr<const Kernel> kernel;
-    ProcessorRoutine processor = nullptr;
-};
-
-// The routine as the filter loads it (which makes the processor versions known first), and its
-// processor version.
-Routine routineOf(const QString &className, const QString &name)
-{
-    const auto filter = std::dynamic_pointer_cast<VXFilter>(VXFilter::instanceOfClass(className));
-    if (!filter)
-        return {};
-    const bool single = filter->kernelNames().size() == 1;
-    return {single ? filter->kernel() : filter->kernelWithName(name), ProcessorKernels::find(className, name)};
-}
-
 ::testing::AssertionResult matchesDevice(const QString &className, const QString &name, const QList<Kernel::Argument> &arguments,
                                          const QRect &rect)
 {
-    const Routine routine = routineOf(className, name);
-    if (!routine.kernel)
+    const auto kernel = routinecases::kernelOf(qPrintable(className), qPrintable(name));
+    if (!kernel)
         return ::testing::AssertionFailure() << "no kernel " << name.toStdString();
-    return imagingtest::processorMatchesDevice(*routine.kernel, routine.processor, arguments, rect, 1);
+    return imagingtest::processorMatchesDevice(*kernel, ProcessorKernels::find(className, name), arguments, rect, 1);
 }
 
 // Working-space pixels (premultiplied linear) from a function of (column, row), each value one

@@ -1,7 +1,6 @@
-#include "library/filters/VXFilter.h"
+#include "ProcessorRoutineCases.h"
 
 #include "platform/imaging/PixelChecks.h"
-#include "support/ProcessorKernelCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +8,6 @@
 
 using platform::imaging::Image;
 using platform::imaging::Kernel;
-using platform::imaging::ProcessorKernels;
 using platform::imaging::Sampler;
 
 // Each routine of the texture fills, the frames, the reflection, the shadow and the affine
@@ -20,19 +18,6 @@ using platform::imaging::Sampler;
 
 // Named apart, since the test files may be compiled as one.
 namespace placementtests {
-
-void expectEachMatches(const char *className, const std::vector<imagingtest::RoutineCase> &cases)
-{
-    const auto filter = std::dynamic_pointer_cast<VXFilter>(VXFilter::instanceOfClass(QString::fromLatin1(className)));
-    ASSERT_TRUE(filter);
-    for (const imagingtest::RoutineCase &c : cases) {
-        SCOPED_TRACE(testing::Message() << className << " " << c.routine << ", " << c.what);
-        const auto kernel = filter->kernelWithName(QString::fromLatin1(c.routine));
-        ASSERT_TRUE(kernel);
-        EXPECT_TRUE(imagingtest::processorMatchesDevice(
-            *kernel, ProcessorKernels::find(QString::fromLatin1(className), QString::fromLatin1(c.routine)), c.arguments, c.rect));
-    }
-}
 
 // An 8-bit photo, and pictures as the chain's intermediate images: opaque, translucent, with holes.
 struct Pictures {
@@ -55,7 +40,7 @@ TEST(FrameShadowAndPlacementRoutines, TextureFillsMatchTheirDevicePasses)
     const QVector2D tile(36, 24);
     const Image frameMask = pictures.holed;
     const QRect around(-6, -6, 52, 42);
-    placementtests::expectEachMatches("VXTexturizeFilter", {
+    routinecases::expectEveryCaseMatches("VXTexturizeFilter", {
         {"tintTexture", "left as it is", {Sampler(texture), QVector3D(0, 1, 1), 1.0}, QRect(-2, -2, 28, 20)},
         {"tintTexture", "hue turned, paler, darker, translucent", {Sampler(pictures.faded), QVector3D(0.35f, 0.6f, 0.7f), 0.8}, around},
         {"tintTexture", "hue back, more saturated, brighter", {Sampler(pictures.holed), QVector3D(-0.8f, 2.5f, 1.6f), 1.0}, around},
@@ -79,7 +64,7 @@ TEST(FrameShadowAndPlacementRoutines, FramesMatchTheirDevicePasses)
     const Image movedPart = imagingtest::floatPicture(imagingtest::withTransparentHole(imagingtest::grainyStripes(28, 20)))
                                 .transformed(QTransform::fromTranslate(5, 3));
     const QVector2D corner(8, 8);
-    placementtests::expectEachMatches("VXTexturedFrameFilter", {
+    routinecases::expectEveryCaseMatches("VXTexturedFrameFilter", {
         {"drawFrame", "one stretched piece", {QVector4D(0, 0, 90, 70), Sampler(part), corner, 1.5, QVector2D(1, 1)}, QRect(-3, -3, 96, 76)},
         {"drawFrame", "repeated pieces", {QVector4D(0, 0, 90, 70), Sampler(part), corner, 1.0, QVector2D(3, 2.5f)}, QRect(-3, -3, 96, 76)},
         {"drawFrame", "corners meeting", {QVector4D(2, 1, 20, 16), Sampler(part), corner, 1.5, QVector2D(1, 1)}, QRect(-2, -2, 36, 36)},
@@ -96,7 +81,7 @@ TEST(FrameShadowAndPlacementRoutines, ReflectionMatchesItsDevicePass)
     ASSERT_TRUE(imagingtest::deviceReady());
     const placementtests::Pictures pictures;
     const Image raised = pictures.faded.transformed(QTransform::fromTranslate(0, 10.25));
-    placementtests::expectEachMatches("VXReflectionFilter", {
+    routinecases::expectEveryCaseMatches("VXReflectionFilter", {
         {"reflection", "band and gap", {Sampler(pictures.stripes), 0.0, 0.6, 15.0, 3.0}, QRect(-2, -20, 44, 52)},
         {"reflection", "no gap, full", {Sampler(pictures.holed), 0.0, 1.0, 30.0, 0.0}, QRect(-2, -32, 44, 64)},
         {"reflection", "no band", {Sampler(pictures.stripes), 0.0, 0.6, 0.0, 2.0}, QRect(-2, -6, 44, 38)},
@@ -109,7 +94,7 @@ TEST(FrameShadowAndPlacementRoutines, SilhouetteMatchesItsDevicePass)
     ASSERT_TRUE(imagingtest::deviceReady());
     const placementtests::Pictures pictures;
     const QRect around(-3, -3, 46, 36);
-    placementtests::expectEachMatches("VXSimpleShadowFilter", {
+    routinecases::expectEveryCaseMatches("VXSimpleShadowFilter", {
         {"silhouette", "the default black", {Sampler(pictures.faded), QVector4D(0, 0, 0, 0.75f)}, around},
         {"silhouette", "a colour", {Sampler(pictures.holed), QVector4D(0.8f, 0.3f, 0.1f, 0.5f)}, around},
         {"silhouette", "opaque and light", {Sampler(pictures.stripes), QVector4D(0.02f, 0.9f, 1.0f, 1.0f)}, around},
@@ -128,7 +113,7 @@ TEST(FrameShadowAndPlacementRoutines, PlacementMatchesItsDevicePass)
     // Shrunk or kept: a picture enlarged fades out beyond its extent, where the processor is not
     // given it.
     const Image flipped = pictures.faded.transformed(QTransform(-1, 0, 0, 0.85, 48, 2));
-    placementtests::expectEachMatches("VXAffineTransformFilter", {
+    routinecases::expectEveryCaseMatches("VXAffineTransformFilter", {
         {"placeInRectangle", "whole pixels", {Sampler(pictures.stripes), QVector4D(3, 4, 30, 20)}, QRect(-3, -3, 46, 36)},
         {"placeInRectangle", "turned, between pixels", {Sampler(turnedPicture), QVector4D(2.5f, 3.25f, 30.5f, 20.75f)}, QRect(-4, -8, 60, 50)},
         {"placeInRectangle", "flipped, larger", {Sampler(flipped), QVector4D(-5, -2, 70, 40)}, QRect(-8, -4, 76, 46)},

@@ -19,12 +19,7 @@
 // Tables of kernel routine calls, each run on the device and by the routine's processor version.
 namespace routinecases {
 
-struct RoutineCase {
-    const char *routine;
-    const char *what;
-    QList<platform::imaging::Kernel::Argument> arguments;
-    QRect rect;
-};
+using imagingtest::RoutineCase;
 
 // The routine as the filter of that name loads it.
 inline std::shared_ptr<const platform::imaging::Kernel> kernelOf(const char *text, const char *routine)

@@ -3,6 +3,7 @@
 
 #include "platform/imaging/Kernel.h"
 #include "platform/imaging/ProcessorKernel.h"
+#include "platform/imaging/ProcessorShading.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,7 @@ namespace {
 void shifted(const ProcessorKernelCall &call)
 {
     const QVector4D d = call.values[0];
-    float *out = call.out;
-    for (int y = call.rect.top(); y <= call.rect.bottom(); ++y) {
-        for (int x = call.rect.left(); x <= call.rect.right(); ++x, out += 4) {
-            const QVector4D c = call.samplers[0].sample(float(x) + 0.5f + d.x(), float(y) + 0.5f + d.y());
-            out[0] = c.x();
-            out[1] = c.y();
-            out[2] = c.z();
-            out[3] = c.w();
-        }
-    }
+    shading::forEachPixel(call, [&](const QVector2D &p) { return call.samplers[0].sample(p.x() + d.x(), p.y() + d.y()); });
 }
 
 }  // namespace
