@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -153,6 +154,9 @@ struct ThreadContext {
 };
 
 thread_local std::unique_ptr<ThreadContext> threadContext;
+
+// Every call of makeCurrent() over the process, for usesSoFar().
+std::atomic<qint64> uses{0};
 
 // The workers' contexts go with their threads; the main thread's is let go when memory is returned
 // after a document closed. Its idle textures (up to the pool's budget) and the workers' textures it
@@ -317,6 +321,7 @@ bool Device::open()
 
 bool Device::makeCurrent()
 {
+    ++uses;
     State &state = *m_state;
     if (!threadContext) {
         teardownGate();  // made now, so that its exit handler is in place before exit begins
@@ -351,6 +356,11 @@ bool Device::makeCurrent()
         return false;
     }
     return true;
+}
+
+qint64 Device::usesSoFar()
+{
+    return uses;
 }
 
 QString Device::description() const

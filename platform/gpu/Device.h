@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <memory>
 #include <typeindex>
@@ -31,6 +32,9 @@ public:
     // Makes the calling thread's context current, creating it on first use. False (with a
     // warning) when the context cannot be made.
     bool makeCurrent();
+    // How many times any thread asked for its context so far: every draw, upload or read-back
+    // asks first, so a step that leaves it unchanged used no device.
+    static qint64 usesSoFar();
 
     // The GL_RENDERER and GL_VERSION strings of the device.
     QString description() const;
