@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -15,6 +16,20 @@ TextView::TextView(QWidget *parent)
     // Its texts are prose, never code: Tab and Shift+Tab move the focus on through the window
     // rather than typing a tab the person then cannot leave.
     setTabChangesFocus(true);
+}
+
+bool TextView::event(QEvent *event)
+{
+    // A text edit claims Undo and Redo before any shortcut, also with nothing of its own to undo:
+    // the keys would do nothing where the person typed.
+    if (event->type() == QEvent::ShortcutOverride && !isUndoRedoEnabled()) {
+        const auto *press = static_cast<QKeyEvent *>(event);
+        if (press->matches(QKeySequence::Undo) || press->matches(QKeySequence::Redo)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QTextEdit::event(event);
 }
 
 void TextView::setString(const QString &text)

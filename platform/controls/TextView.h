@@ -8,7 +8,8 @@ namespace platform::controls {
 // A view of plain or rich text, editable or not, that scrolls its text. The text colour colours
 // the whole text, replacing the colours a loaded document carried; the background colour fills
 // the view. Rich text is read from HTML or Markdown, and from a package folder holding
-// "TXT.html" with its images beside it.
+// "TXT.html" with its images beside it. With its own undo switched off (setUndoRedoEnabled), the
+// view leaves the Undo and Redo keys to its window, whose menu undoes in the window's history.
 class TextView : public QTextEdit {
     Q_OBJECT
     Q_PROPERTY(QString string READ string WRITE setString)
@@ -33,6 +34,9 @@ public:
 
     bool isEditable() const { return !isReadOnly(); }
     void setEditable(bool editable) { setReadOnly(!editable); }
+
+protected:
+    bool event(QEvent *event) override;
 
 private:
     void applyTextColour();

@@ -919,6 +919,7 @@ TEST_F(HolderEditingRoadTest, ALongTextPastedGoesOnInLinesWithTheHolderInItsPlac
     VXTextPanel &panel = VXTextPanel::sharedTextPanel();
     ASSERT_TRUE(testsupport::spinEventLoopUntil([&panel] { return panel.isVisible(); }));
     const QPointF centre = text->position();
+    const QString before = text->textPanelString();
 
     QString words;
     while (words.size() < 4000)
@@ -960,6 +961,16 @@ TEST_F(HolderEditingRoadTest, ALongTextPastedGoesOnInLinesWithTheHolderInItsPlac
         return inWindow.contains(QRect(panelWindow->mapToGlobal(QPoint(0, 0)), panelWindow->size()));
     };
     EXPECT_TRUE(testsupport::spinEventLoopUntil(panelInWindow)) << "the font list stands out of the window";
+
+    // Ctrl+Z where the person typed, back in the panel's text, takes the paste back: the text, and
+    // the holder where it stood.
+    ASSERT_TRUE(clickVisible(field));
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    pressWhereFocused(Qt::Key_Z, Qt::ControlModifier);
+    settleEvents(3);
+    EXPECT_EQ(text->textPanelString(), before);
+    EXPECT_NEAR(text->position().x(), centre.x(), 1e-9) << "the holder did not go back sideways";
+    EXPECT_NEAR(text->position().y(), centre.y(), 1e-9) << "the holder did not go back up or down";
 }
 
 TEST_F(HolderEditingRoadTest, AfterTurningWithTheRingTheFirstCtrlZUndoesTheTurnAndNoRingStaysWhenDeselected)

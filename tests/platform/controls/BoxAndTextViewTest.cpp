@@ -5,9 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTest>
 
 using namespace platform::controls;
 
@@ -61,4 +64,35 @@ TEST_F(TextViewTest, TheTextColourReplacesTheColoursOfALoadedDocument)
 
     notes->setBackgroundColour(QColor(20, 20, 20));
     EXPECT_EQ(notes->backgroundColour(), QColor(20, 20, 20));
+}
+
+// With its own undo switched off, the view leaves Ctrl+Z and Ctrl+Shift+Z to its window's Edit
+// menu, whose history takes the typing back; with it on, the view takes its own typing back.
+TEST_F(TextViewTest, WithoutItsOwnUndoTheUndoAndRedoKeysReachTheWindowsMenu)
+{
+    QMainWindow window;
+    QMenu *edit = window.menuBar()->addMenu(QStringLiteral("Edit"));
+    int undone = 0, redone = 0;
+    // The keys of the program's Edit menu.
+    edit->addAction(QStringLiteral("Undo"), QKeySequence(QStringLiteral("Ctrl+Z")), [&undone] { ++undone; });
+    edit->addAction(QStringLiteral("Redo"), QKeySequence(QStringLiteral("Ctrl+Shift+Z")), [&redone] { ++redone; });
+    auto *view = new TextView;
+    window.setCentralWidget(view);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    view->setFocus();
+
+    QTest::keyClicks(view, QStringLiteral("words"));
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(undone, 0);
+    EXPECT_EQ(view->string(), QString());
+
+    view->setUndoRedoEnabled(false);
+    QTest::keyClicks(view, QStringLiteral("words"));
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(undone, 1);
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(redone, 1);
+    EXPECT_EQ(view->string(), QStringLiteral("words"));
 }
