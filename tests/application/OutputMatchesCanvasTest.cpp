@@ -5,6 +5,7 @@
 #include "InkLines.h"
 #include "NextModalDialog.h"
 #include "PanelAnswers.h"
+#include "TextLinesOnCanvas.h"
 
 #include "application/windows/LMDocument.h"
 #include "application/export/LMExportController.h"
@@ -436,38 +437,6 @@ TEST_P(BlurredHolderOutputTest, TheSavedPictureFadesAtTheHoldersEdgeAsTheCanvasD
 }
 
 namespace {
-
-// The text holder's lines of letters where the canvas draws them, as shares of the canvas's width
-// and height (outside 0 to 1 where they pass an edge of the canvas).
-std::vector<QRectF> holderLinesOnCanvas(LMTextholderView *holder, QSizeF canvas)
-{
-    const std::shared_ptr<platform::animation::Layer> layer = holder->imageLayer();
-    const QImage drawn = platform::animation::LayerRenderer::renderToImage(*layer);
-    std::vector<QRectF> lines;
-    for (const QRectF &line : inkLines(drawn, [](QRgb pixel) { return qAlpha(pixel) > 128; })) {
-        const QRectF inPixels(line.x() * drawn.width(), line.y() * drawn.height(), line.width() * drawn.width(),
-                              line.height() * drawn.height());
-        const QPointF topLeft = layer->convertPointTo(layer->bounds().topLeft() + inPixels.topLeft(), layer->superlayer());
-        const QPointF bottomRight =
-            layer->convertPointTo(layer->bounds().topLeft() + inPixels.bottomRight(), layer->superlayer());
-        lines.emplace_back(QPointF(topLeft.x() / canvas.width(), topLeft.y() / canvas.height()),
-                           QPointF(bottomRight.x() / canvas.width(), bottomRight.y() / canvas.height()));
-    }
-    return lines;
-}
-
-std::string described(const std::vector<QRectF> &lines)
-{
-    std::string text;
-    for (const QRectF &line : lines)
-        text += QStringLiteral("\n  x %1 to %2, y %3 to %4")
-                    .arg(line.left(), 0, 'f', 3)
-                    .arg(line.right(), 0, 'f', 3)
-                    .arg(line.top(), 0, 'f', 3)
-                    .arg(line.bottom(), 0, 'f', 3)
-                    .toStdString();
-    return text;
-}
 
 // A text typed into a new text holder from the tool bar, in an alignment chosen on its panel.
 struct TypedText {

@@ -143,18 +143,25 @@ protected:
     LMHolderSettingsPanel &openRow(LMPlaceholderView *holder)
     {
         clickRow(holder);
-        LMListEntry *row = rowOf(holder);
-        EXPECT_TRUE(testsupport::spinEventLoopUntil([row, holder] {
-            return row->contentView() && row->contentView()->isVisible()
-                   && row->height() == qRound(holder->settingsHeight() + LMListEntry::settingsMargin);
-        })) << "the open row does not show its holder's settings";
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([this, holder] { return rowShowsSettings(holder); }))
+            << "the open row does not show its holder's settings";
         settleEvents();
         return holder->settingsPanel();
     }
-    // The holder's row opened and its "Placement" tab clicked; its panel, or none.
+    // Whether the holder's row stands wholly open, its settings in it.
+    bool rowShowsSettings(LMPlaceholderView *holder) const
+    {
+        LMListEntry *row = rowOf(holder);
+        return row && row->contentView() && row->contentView()->isVisible()
+               && row->height() == qRound(holder->settingsHeight() + LMListEntry::settingsMargin);
+    }
+    // The holder's row opened and its "Placement" tab clicked; its panel, or none. A selected row
+    // (a new holder's) opens by itself: it is waited for, not clicked shut.
     QWidget *openPlacement(LMPlaceholderView *holder)
     {
-        openRow(holder);
+        if (theme->placeholderList()->selectedEntry() != rowOf(holder))
+            openRow(holder);
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([this, holder] { return rowShowsSettings(holder); }));
         QWidget *panel = holder->settingsView();
         auto *tabs = panel ? panel->findChild<platform::controls::TabView *>(QStringLiteral("settingsTabs")) : nullptr;
         auto *bar = tabs ? tabs->findChild<QTabBar *>() : nullptr;
