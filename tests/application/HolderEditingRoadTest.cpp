@@ -952,8 +952,11 @@ TEST_F(HolderEditingRoadTest, ALongTextPastedGoesOnInLinesWithTheHolderInItsPlac
     QWidget *panelWindow = panel.panelWindow();
     const QRect panelFrame(panelWindow->mapToGlobal(QPoint(0, 0)), panelWindow->size());
     EXPECT_TRUE(inWindow.contains(panelFrame)) << "the panel stands out of the window";
-    // So does it with its font list open below the text, once it has moved there.
+    // So does it with its font list open below the text, once it has moved there. The button is
+    // clicked once the panel, growing with the text, shows it.
     if (!panel.showsFontList()) {
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([&panel] { return bool(isClickable(panel.openButton())); }))
+            << isClickable(panel.openButton());
         ASSERT_TRUE(clickVisible(panel.openButton()));
     }
     ASSERT_TRUE(panel.showsFontList());
