@@ -127,9 +127,10 @@ int eachRead(const PictureReads<D> &reads, float firstX, int count, const Body &
 
 // Lays opaque 8-bit pixels (RGB32 words, `stride` words a row) read through the map over the
 // row, a vector of pixels at a time from the centre (firstX, centreY), bilinear; the pixels'
-// channels become values through the table of 256. Given a silhouette colour (premultiplied
-// RGBA), lays that colour as far as the picture covers instead. Answers how many pixels it drew:
-// whole vectors, the rest is left to the caller.
+// channels become values through the table of 256 (without one, each level / 255, what the
+// table of encoded values holds, worked out instead of read). Given a silhouette colour
+// (premultiplied RGBA), lays that colour as far as the picture covers instead. Answers how many
+// pixels it drew: whole vectors, the rest is left to the caller.
 int drawOpaqueBytes(const std::int32_t *pixels, std::int32_t stride, int width, int height, const float *map,
                     const float *values, const float *silhouette, bool quad, bool repeated, float *row, float firstX,
                     float centreY, int count)
@@ -138,6 +139,7 @@ int drawOpaqueBytes(const std::int32_t *pixels, std::int32_t stride, int width, 
     const hn::RebindToSigned<decltype(df)> di;
     const PictureReads reads(df, map, width, height, quad, repeated, centreY);
     const auto lerp = [](auto from, auto to, auto weight) { return hn::MulAdd(hn::Sub(to, from), weight, from); };
+    const auto levels = hn::Set(df, 255.0f);
     return eachRead(reads, firstX, count, [&](int done, auto s, auto t, auto coverage, auto inside) {
         if (silhouette) {
             const auto covered = hn::IfThenElseZero(inside, coverage);
@@ -150,7 +152,10 @@ int drawOpaqueBytes(const std::int32_t *pixels, std::int32_t stride, int width, 
         hn::Vec<decltype(di)> corners[4];
         reads.around(pixels, stride, left, top, corners);
         const auto filtered = [&](auto shifted) {
-            const auto value = [&](int corner) { return hn::GatherIndex(df, values, shifted(corners[corner])); };
+            const auto value = [&](int corner) {
+                const auto level = shifted(corners[corner]);
+                return values ? hn::GatherIndex(df, values, level) : hn::Div(hn::ConvertTo(df, level), levels);
+            };
             const auto read = lerp(lerp(value(0), value(1), across), lerp(value(2), value(3), across), down);
             return hn::IfThenElseZero(inside, hn::Mul(read, coverage));
         };
@@ -276,7 +281,7 @@ int drawTexels(const std::int32_t *words, std::int32_t rowWords, int wordsPerTex
 }
 
 // Lays a run of 8-bit words, one a pixel, over the row: opaque ones (RGB32) through the table of
-// 256 values, premultiplied ones (ARGB32_Premultiplied) with the colour through the curve's
+// 256 values (or as level / 255 without one, as drawOpaqueBytes() reads them), premultiplied ones (ARGB32_Premultiplied) with the colour through the curve's
 // table before premultiplication. For a picture moved by whole pixels, which reads every pixel
 // as it is. Answers how many pixels it drew: whole vectors, the rest is left to the caller.
 int drawWholePixels(const std::int32_t *words, const float *table, bool opaque, float *row, int count)
@@ -290,7 +295,9 @@ int drawWholePixels(const std::int32_t *words, const float *table, bool opaque, 
         const auto pixels = hn::LoadU(di, words + done);
         float *out = row + std::ptrdiff_t(done) * 4;
         if (opaque) {
-            const auto value = [&](auto shifted) { return hn::GatherIndex(df, table, shifted); };
+            const auto value = [&](auto shifted) {
+                return table ? hn::GatherIndex(df, table, shifted) : hn::Div(hn::ConvertTo(df, shifted), levels);
+            };
             layOver(df, out, value(channel<16>(pixels)), value(channel<8>(pixels)), value(channel<0>(pixels)), one);
             continue;
         }
@@ -357,6 +364,7 @@ ProcessorWarp::ProcessorWarp(const ProcessorScene::Layer &layer, ProcessorScene:
         // The device decodes an opaque texture's texels before it filters them; the export
         // renderer's textures hold their encoded values.
         m_reading = Reading::Bytes;
+        m_levelsAsValues = encoded;
         for (int value = 0; value < 256; ++value) {
             const float byte = float(value) / 255;
             m_byteValues[size_t(value)] = encoded ? byte : TransferCurve::decode()(byte);
@@ -374,6 +382,11 @@ ProcessorWarp::ProcessorWarp(const ProcessorScene::Layer &layer, ProcessorScene:
         m_curve = encoded && !layer.inSceneValues ? &TransferCurve::encode() : nullptr;
         break;
     }
+}
+
+const float *ProcessorWarp::byteValues() const
+{
+    return m_levelsAsValues ? nullptr : m_byteValues.data();
 }
 
 std::array<float, 4> ProcessorWarp::texel(int column, int row) const
@@ -488,7 +501,7 @@ void ProcessorWarp::drawOver(float *row, int x, int y, int count) const
         const auto *words = reinterpret_cast<const std::int32_t *>(m_pixels + qsizetype(pictureRow) * m_bytesPerLine);
         const bool opaque = m_reading == Reading::Bytes;
         column += HWY_DYNAMIC_DISPATCH(drawWholePixels)(words + column + shift,
-                                                        opaque ? m_byteValues.data() : m_curve->table(), opaque,
+                                                        opaque ? byteValues() : m_curve->table(), opaque,
                                                         row + std::ptrdiff_t(column) * 4, last - column);
         for (; column < last; ++column)
             over(row + column * 4, m_reading == Reading::Bytes ? texel(column + shift, pictureRow)
@@ -498,7 +511,7 @@ void ProcessorWarp::drawOver(float *row, int x, int y, int count) const
     if (m_reading == Reading::Bytes) {
         column += HWY_DYNAMIC_DISPATCH(drawOpaqueBytes)(
             reinterpret_cast<const std::int32_t *>(m_pixels), std::int32_t(m_bytesPerLine / 4), m_width, m_height,
-            m_map.data(), m_byteValues.data(), silhouette ? m_colour.data() : nullptr, m_layer.quad, repeated,
+            m_map.data(), byteValues(), silhouette ? m_colour.data() : nullptr, m_layer.quad, repeated,
             row + std::ptrdiff_t(first) * 4, float(x + first) + 0.5f, centreY, end - first);
     } else if (m_reading == Reading::BytesFiltered && !silhouette) {
         column += HWY_DYNAMIC_DISPATCH(drawPremultipliedBytes)(
