@@ -232,8 +232,9 @@ int drawTexels(const std::int32_t *words, std::int32_t rowWords, int wordsPerTex
         } else if (wordsPerTexel == 2) {
             const auto half = [&](auto bits) { return hn::PromoteTo(df, hn::BitCast(dh, hn::DemoteTo(d16, bits))); };
             const auto low = [&](auto pair) { return half(hn::And(pair, hn::Set(di, 0xffff))); };
+            const hn::RebindToUnsigned<decltype(di)> du;
             const auto high = [&](auto pair) {
-                return half(hn::BitCast(di, hn::ShiftRight<16>(hn::BitCast(hn::RebindToUnsigned<decltype(di)>(), pair))));
+                return half(hn::BitCast(di, hn::ShiftRight<16>(hn::BitCast(du, pair))));
             };
             const auto first = hn::GatherIndex(di, words, at), second = hn::GatherIndex(di, words + 1, at);
             c[0] = low(first);
@@ -258,8 +259,10 @@ int drawTexels(const std::int32_t *words, std::int32_t rowWords, int wordsPerTex
     return eachRead(reads, firstX, count, [&](int done, auto s, auto t, auto coverage, auto inside) {
         const auto left = hn::ConvertTo(di, s), top = hn::ConvertTo(di, t);
         const auto across = hn::Sub(s, hn::ConvertTo(df, left)), down = hn::Sub(t, hn::ConvertTo(df, top));
-        const auto first = hn::Mul(left, texelWords), next = hn::Mul(hn::Min(hn::Add(left, step), reads.lastColumn), texelWords);
-        const auto upper = hn::Mul(top, lineWords), lower = hn::Mul(hn::Min(hn::Add(top, step), reads.lastRow), lineWords);
+        const auto first = hn::Mul(left, texelWords);
+        const auto next = hn::Mul(hn::Min(hn::Add(left, step), reads.lastColumn), texelWords);
+        const auto upper = hn::Mul(top, lineWords);
+        const auto lower = hn::Mul(hn::Min(hn::Add(top, step), reads.lastRow), lineWords);
         VF a[4], b[4], c[4], d[4];
         texels(hn::Add(upper, first), a);
         texels(hn::Add(upper, next), b);
@@ -281,9 +284,10 @@ int drawTexels(const std::int32_t *words, std::int32_t rowWords, int wordsPerTex
 }
 
 // Lays a run of 8-bit words, one a pixel, over the row: opaque ones (RGB32) through the table of
-// 256 values (or as level / 255 without one, as drawOpaqueBytes() reads them), premultiplied ones (ARGB32_Premultiplied) with the colour through the curve's
-// table before premultiplication. For a picture moved by whole pixels, which reads every pixel
-// as it is. Answers how many pixels it drew: whole vectors, the rest is left to the caller.
+// 256 values (or as level / 255 without one, as drawOpaqueBytes() reads them), premultiplied
+// ones (ARGB32_Premultiplied) with the colour through the curve's table before
+// premultiplication. For a picture moved by whole pixels, which reads every pixel as it is.
+// Answers how many pixels it drew: whole vectors, the rest is left to the caller.
 int drawWholePixels(const std::int32_t *words, const float *table, bool opaque, float *row, int count)
 {
     const hn::ScalableTag<float> df;

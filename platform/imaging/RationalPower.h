@@ -5,12 +5,12 @@
 
 namespace platform::imaging {
 
-// A fixed factor times x to a fixed power numerator / denominator in floats, without a power
-// function, within about two units of the float's last place: x = 2^e m with m in [1, 2), so that x^p = 2^(e p) m^p, where
-// e p is a whole number w and a fraction r / denominator, and 2^(r / denominator) m^p one of 32
-// cubics a fraction (times the factor), each the Taylor polynomial about the middle of its piece of [1, 2); 2^w
-// multiplies exactly. For positive x whose power is a normal float; infinity and NaN come out as
-// they went in.
+// A fixed factor times x to a fixed power p = numerator / denominator in floats, without a power
+// function, within about two units of the float's last place. With x = 2^e m, m in [1, 2):
+// x^p = 2^(e p) m^p, where e p is a whole number w and a fraction r / denominator; the factor
+// times 2^(r / denominator) m^p is one of 32 cubics for each r, each the Taylor polynomial about
+// the middle of its piece of [1, 2), and 2^w multiplies exactly. For positive x whose power is a
+// normal float; infinity and NaN come out as they went in.
 class RationalPower {
 public:
     RationalPower(int numerator, int denominator, double factor = 1);
