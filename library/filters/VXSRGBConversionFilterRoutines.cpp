@@ -1,6 +1,7 @@
 #include "library/filters/VXSRGBConversionFilterRoutines.h"
 
-#include "platform/imaging/ProcessorShading.h"
+#include "platform/imaging/ProcessorKernel.h"
+#include "platform/imaging/SrgbCurve.h"
 
 #include <cstddef>
 
@@ -29,16 +30,7 @@ void convertOver(const ProcessorKernelCall &call)
 
 void convertTransferCurve(float *pixels, int count, bool towardLinear)
 {
-    float (*curve)(float) = platform::imaging::shading::encodedFromLinear;
-    if (towardLinear)
-        curve = platform::imaging::shading::linearFromEncoded;
-    for (float *c = pixels; c < pixels + std::ptrdiff_t(count) * 4; c += 4) {
-        const float alpha = c[3];
-        // unpremultiply() gives all zero where nothing covers the pixel.
-        for (int channel = 0; channel < 3; ++channel)
-            c[channel] = alpha > 0 ? curve(c[channel] / alpha) * alpha : 0.0f;
-        c[3] = alpha > 0 ? alpha : 0.0f;
-    }
+    platform::imaging::SrgbCurve::convertPixels(pixels, count, towardLinear);
 }
 
 void addSRGBConversionFilterRoutines()

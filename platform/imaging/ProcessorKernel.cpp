@@ -13,39 +13,53 @@ ProcessorSampler::ProcessorSampler(const float *pixels, const QRect &rect, const
     : m_pixels(pixels), m_rect(rect), m_valid(valid.intersected(rect)),
       m_extent(float(extent.x()), float(extent.y()), float(extent.width()), float(extent.height())), m_nearest(nearest)
 {
+    m_low = {float(m_valid.left()), float(m_valid.top())};
+    m_high = {float(m_valid.right() + 1), float(m_valid.bottom() + 1)};
+    m_rowFloats = qsizetype(m_rect.width()) * 4;
 }
 
-QVector4D ProcessorSampler::texel(int column, int row) const
+namespace {
+
+// std::floor for values within an int's range, without a call into the maths library.
+int floorOf(float value)
 {
-    const float *p = m_pixels + (qsizetype(row - m_rect.top()) * m_rect.width() + (column - m_rect.left())) * 4;
-    return QVector4D(p[0], p[1], p[2], p[3]);
+    const int whole = int(value);
+    return float(whole) > value ? whole - 1 : whole;
 }
+
+}  // namespace
 
 QVector4D ProcessorSampler::sample(float x, float y) const
 {
     if (m_valid.isEmpty())
         return {};
-    const float low[2] = {float(m_valid.left()), float(m_valid.top())};
-    const float high[2] = {float(m_valid.right() + 1), float(m_valid.bottom() + 1)};
-    const float t[2] = {x, y};
-    float coverage = 1.0f;
-    for (int axis = 0; axis < 2; ++axis) {
-        const float inside = std::min(t[axis] - low[axis], high[axis] - t[axis]);
-        coverage *= m_nearest ? (inside > 0.0f ? 1.0f : 0.0f) : std::clamp(inside + 0.5f, 0.0f, 1.0f);
-    }
+    const float insideX = std::min(x - m_low[0], m_high[0] - x), insideY = std::min(y - m_low[1], m_high[1] - y);
+    const float coverage = m_nearest ? (insideX > 0.0f && insideY > 0.0f ? 1.0f : 0.0f)
+                                     : std::clamp(insideX + 0.5f, 0.0f, 1.0f) * std::clamp(insideY + 0.5f, 0.0f, 1.0f);
     if (coverage <= 0.0f)
         return {};
-    const float s = std::clamp(x, low[0] + 0.5f, high[0] - 0.5f);
-    const float u = std::clamp(y, low[1] + 0.5f, high[1] - 0.5f);
-    if (m_nearest)
-        return coverage * texel(int(std::floor(s)), int(std::floor(u)));
+    const float s = std::clamp(x, m_low[0] + 0.5f, m_high[0] - 0.5f);
+    const float u = std::clamp(y, m_low[1] + 0.5f, m_high[1] - 0.5f);
+    // The texels read in place, channel by channel, in the order of QVector4D's sums.
+    const auto at = [this](int column, int row) {
+        return m_pixels + qsizetype(row - m_rect.top()) * m_rowFloats + qsizetype(column - m_rect.left()) * 4;
+    };
+    if (m_nearest) {
+        const float *p = at(floorOf(s), floorOf(u));
+        return QVector4D(coverage * p[0], coverage * p[1], coverage * p[2], coverage * p[3]);
+    }
     const float fx = s - 0.5f, fy = u - 0.5f;
-    const int column = int(std::floor(fx)), row = int(std::floor(fy));
+    const int column = floorOf(fx), row = floorOf(fy);
     const float wx = fx - float(column), wy = fy - float(row);
     const int right = std::min(column + 1, m_valid.right()), up = std::min(row + 1, m_valid.bottom());
-    const QVector4D lower = texel(column, row) * (1.0f - wx) + texel(right, row) * wx;
-    const QVector4D upper = texel(column, up) * (1.0f - wx) + texel(right, up) * wx;
-    return coverage * (lower * (1.0f - wy) + upper * wy);
+    const float *a = at(column, row), *b = at(right, row), *c = at(column, up), *d = at(right, up);
+    float read[4];
+    for (int channel = 0; channel < 4; ++channel) {
+        const float lower = a[channel] * (1.0f - wx) + b[channel] * wx;
+        const float upper = c[channel] * (1.0f - wx) + d[channel] * wx;
+        read[channel] = coverage * (lower * (1.0f - wy) + upper * wy);
+    }
+    return QVector4D(read[0], read[1], read[2], read[3]);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector4D>
 
+#include <array>
 #include <vector>
 
 namespace platform::imaging {
@@ -23,13 +24,16 @@ public:
     QVector4D extent() const { return m_extent; }
 
 private:
-    QVector4D texel(int column, int row) const;
-
     const float *m_pixels;
     QRect m_rect;
     QRect m_valid;
     QVector4D m_extent;
     bool m_nearest;
+    // The valid pixels' edges as floats (left and top, right and bottom past their last pixel),
+    // and the floats to a row: worked out once, not at every read.
+    std::array<float, 2> m_low{};
+    std::array<float, 2> m_high{};
+    qsizetype m_rowFloats = 0;
 };
 
 // The arguments of one call of a processor routine, and where it writes.

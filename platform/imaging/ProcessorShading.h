@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/imaging/ProcessorKernel.h"
-#include "platform/imaging/WorkingColour.h"
+#include "platform/imaging/SrgbCurve.h"
 
 #include <QVector2D>
 #include <QVector3D>
@@ -69,12 +69,12 @@ inline QVector4D unpremultiply(const QVector4D &c)
 // count as 0, and values beyond 1, which linear light may hold, follow the curve on.
 inline float encodedFromLinear(float c)
 {
-    return float(colour::srgbFromLinear(std::max(c, 0.0f)));
+    return SrgbCurve::encoded(c);
 }
 
 inline float linearFromEncoded(float c)
 {
-    return float(colour::linearFromSrgb(std::max(c, 0.0f)));
+    return SrgbCurve::linear(c);
 }
 
 inline QVector3D encodedFromLinear(const QVector3D &c)

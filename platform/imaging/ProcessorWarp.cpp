@@ -127,9 +127,10 @@ int eachRead(const PictureReads<D> &reads, float firstX, int count, const Body &
 
 // Lays opaque 8-bit pixels (RGB32 words, `stride` words a row) read through the map over the
 // row, a vector of pixels at a time from the centre (firstX, centreY), bilinear; the pixels'
-// channels become values through the table of 256. Given a silhouette colour (premultiplied
-// RGBA), lays that colour as far as the picture covers instead. Answers how many pixels it drew:
-// whole vectors, the rest is left to the caller.
+// channels become values through the table of 256 (without one, each level / 255, what the
+// table of encoded values holds, worked out instead of read). Given a silhouette colour
+// (premultiplied RGBA), lays that colour as far as the picture covers instead. Answers how many
+// pixels it drew: whole vectors, the rest is left to the caller.
 int drawOpaqueBytes(const std::int32_t *pixels, std::int32_t stride, int width, int height, const float *map,
                     const float *values, const float *silhouette, bool quad, bool repeated, float *row, float firstX,
                     float centreY, int count)
@@ -138,6 +139,7 @@ int drawOpaqueBytes(const std::int32_t *pixels, std::int32_t stride, int width, 
     const hn::RebindToSigned<decltype(df)> di;
     const PictureReads reads(df, map, width, height, quad, repeated, centreY);
     const auto lerp = [](auto from, auto to, auto weight) { return hn::MulAdd(hn::Sub(to, from), weight, from); };
+    const auto levels = hn::Set(df, 255.0f);
     return eachRead(reads, firstX, count, [&](int done, auto s, auto t, auto coverage, auto inside) {
         if (silhouette) {
             const auto covered = hn::IfThenElseZero(inside, coverage);
@@ -150,7 +152,10 @@ int drawOpaqueBytes(const std::int32_t *pixels, std::int32_t stride, int width, 
         hn::Vec<decltype(di)> corners[4];
         reads.around(pixels, stride, left, top, corners);
         const auto filtered = [&](auto shifted) {
-            const auto value = [&](int corner) { return hn::GatherIndex(df, values, shifted(corners[corner])); };
+            const auto value = [&](int corner) {
+                const auto level = shifted(corners[corner]);
+                return values ? hn::GatherIndex(df, values, level) : hn::Div(hn::ConvertTo(df, level), levels);
+            };
             const auto read = lerp(lerp(value(0), value(1), across), lerp(value(2), value(3), across), down);
             return hn::IfThenElseZero(inside, hn::Mul(read, coverage));
         };
@@ -173,7 +178,7 @@ int drawPremultipliedBytes(const std::int32_t *pixels, std::int32_t stride, int 
     const PictureReads reads(df, map, width, height, quad, repeated, centreY);
     const auto zero = hn::Zero(df), half = hn::Set(df, 0.5f);
     const auto fraction = hn::Set(di, 255), rounding = hn::Set(di, 128);
-    const auto sixteenths = hn::Set(df, 256.0f), perLevel = hn::Set(df, 1.0f / 255);
+    const auto sixteenths = hn::Set(df, 256.0f), levels = hn::Set(df, 255.0f);
     const auto between = [&](auto from, auto to, auto weight) {
         return hn::Add(from, hn::ShiftRight<8>(hn::Add(hn::Mul(hn::Sub(to, from), weight), rounding)));
     };
@@ -186,7 +191,7 @@ int drawPremultipliedBytes(const std::int32_t *pixels, std::int32_t stride, int 
         const auto read = [&](auto shifted) {
             const auto level = between(between(shifted(corners[0]), shifted(corners[1]), across),
                                        between(shifted(corners[2]), shifted(corners[3]), across), down);
-            return hn::IfThenElseZero(inside, hn::Mul(hn::Mul(hn::ConvertTo(df, level), perLevel), coverage));
+            return hn::IfThenElseZero(inside, hn::Mul(hn::Div(hn::ConvertTo(df, level), levels), coverage));
         };
         const auto alpha = read([](auto p) { return channel<24>(p); });
         const auto drawn = hn::Gt(alpha, zero);
@@ -199,57 +204,112 @@ int drawPremultipliedBytes(const std::int32_t *pixels, std::int32_t stride, int 
     });
 }
 
-// Lays premultiplied float pixels (four floats each, `stride` floats a row) read through the map
-// over the row, as drawOpaqueBytes() does, bilinear in floats.
-int drawFloats(const float *pixels, std::int32_t stride, int width, int height, const float *map, bool quad,
-               bool repeated, float *row, float firstX, float centreY, int count)
+// Lays premultiplied texels read through the map over the row, as drawOpaqueBytes() does,
+// bilinear in floats, each texel as ProcessorWarp::texel() reads it: four floats (wordsPerTexel
+// 4), four half floats (2) or 8-bit levels (1, ARGB32_Premultiplied words), `rowWords` 4-byte
+// words to a row, the colour through the curve's table before premultiplication where there is
+// a curve. Given a silhouette colour (premultiplied RGBA), lays that colour as far as the
+// picture's alpha covers instead.
+int drawTexels(const std::int32_t *words, std::int32_t rowWords, int wordsPerTexel, int width, int height,
+               const float *map, const float *curve, const float *silhouette, bool quad, bool repeated, float *row,
+               float firstX, float centreY, int count)
 {
+    using VF = hn::Vec<hn::ScalableTag<float>>;
     const hn::ScalableTag<float> df;
     const hn::RebindToSigned<decltype(df)> di;
+    const hn::Rebind<std::uint16_t, decltype(df)> d16;
+    const hn::Rebind<hwy::float16_t, decltype(df)> dh;
     const PictureReads reads(df, map, width, height, quad, repeated, centreY);
     const auto lerp = [](auto from, auto to, auto weight) { return hn::MulAdd(hn::Sub(to, from), weight, from); };
-    const auto four = hn::Set(di, 4), step = hn::Set(di, 1), rowFloats = hn::Set(di, stride);
+    const auto zero = hn::Zero(df), levels = hn::Set(df, 255.0f);
+    const auto step = hn::Set(di, 1), texelWords = hn::Set(di, wordsPerTexel), lineWords = hn::Set(di, rowWords);
+    const auto *floats = reinterpret_cast<const float *>(words);
+    // The channels of the texels whose first words lie at `at`.
+    const auto texels = [&](auto at, VF(&c)[4]) {
+        if (wordsPerTexel == 4) {
+            for (int channel = 0; channel < 4; ++channel)
+                c[channel] = hn::GatherIndex(df, floats + channel, at);
+        } else if (wordsPerTexel == 2) {
+            const auto half = [&](auto bits) { return hn::PromoteTo(df, hn::BitCast(dh, hn::DemoteTo(d16, bits))); };
+            const auto low = [&](auto pair) { return half(hn::And(pair, hn::Set(di, 0xffff))); };
+            const hn::RebindToUnsigned<decltype(di)> du;
+            const auto high = [&](auto pair) {
+                return half(hn::BitCast(di, hn::ShiftRight<16>(hn::BitCast(du, pair))));
+            };
+            const auto first = hn::GatherIndex(di, words, at), second = hn::GatherIndex(di, words + 1, at);
+            c[0] = low(first);
+            c[1] = high(first);
+            c[2] = low(second);
+            c[3] = high(second);
+        } else {
+            const auto pixels = hn::GatherIndex(di, words, at);
+            const auto level = [&](auto shifted) { return hn::Div(hn::ConvertTo(df, shifted), levels); };
+            c[0] = level(channel<16>(pixels));
+            c[1] = level(channel<8>(pixels));
+            c[2] = level(channel<0>(pixels));
+            c[3] = level(channel<24>(pixels));
+        }
+        if (!curve)
+            return;
+        const auto drawn = hn::Gt(c[3], zero);
+        for (int channel = 0; channel < 3; ++channel)
+            c[channel] = hn::IfThenElseZero(drawn, hn::Mul(throughTable(df, curve, hn::Div(c[channel], c[3])), c[3]));
+        c[3] = hn::IfThenElseZero(drawn, c[3]);
+    };
     return eachRead(reads, firstX, count, [&](int done, auto s, auto t, auto coverage, auto inside) {
         const auto left = hn::ConvertTo(di, s), top = hn::ConvertTo(di, t);
         const auto across = hn::Sub(s, hn::ConvertTo(df, left)), down = hn::Sub(t, hn::ConvertTo(df, top));
-        const auto next = hn::Mul(hn::Min(hn::Add(left, step), reads.lastColumn), four);
-        const auto first = hn::Mul(left, four);
-        const auto upper = hn::Mul(top, rowFloats), lower = hn::Mul(hn::Min(hn::Add(top, step), reads.lastRow), rowFloats);
-        const auto filtered = [&](int channel) {
-            const auto at = [&](auto row, auto column) {
-                return hn::GatherIndex(df, pixels + channel, hn::Add(row, column));
-            };
-            const auto read = lerp(lerp(at(upper, first), at(upper, next), across),
-                                   lerp(at(lower, first), at(lower, next), across), down);
-            return hn::IfThenElseZero(inside, hn::Mul(read, coverage));
+        const auto first = hn::Mul(left, texelWords);
+        const auto next = hn::Mul(hn::Min(hn::Add(left, step), reads.lastColumn), texelWords);
+        const auto upper = hn::Mul(top, lineWords);
+        const auto lower = hn::Mul(hn::Min(hn::Add(top, step), reads.lastRow), lineWords);
+        VF a[4], b[4], c[4], d[4];
+        texels(hn::Add(upper, first), a);
+        texels(hn::Add(upper, next), b);
+        texels(hn::Add(lower, first), c);
+        texels(hn::Add(lower, next), d);
+        const auto read = [&](int channel) {
+            return lerp(lerp(a[channel], b[channel], across), lerp(c[channel], d[channel], across), down);
         };
-        layOver(df, row + std::ptrdiff_t(done) * 4, filtered(0), filtered(1), filtered(2), filtered(3));
+        float *out = row + std::ptrdiff_t(done) * 4;
+        if (silhouette) {
+            const auto alpha = hn::IfThenElseZero(inside, hn::Mul(coverage, read(3)));
+            const auto tinted = [&](int channel) { return hn::Mul(hn::Set(df, silhouette[channel]), alpha); };
+            layOver(df, out, tinted(0), tinted(1), tinted(2), tinted(3));
+            return;
+        }
+        const auto filtered = [&](int channel) { return hn::IfThenElseZero(inside, hn::Mul(read(channel), coverage)); };
+        layOver(df, out, filtered(0), filtered(1), filtered(2), filtered(3));
     });
 }
 
 // Lays a run of 8-bit words, one a pixel, over the row: opaque ones (RGB32) through the table of
-// 256 values, premultiplied ones (ARGB32_Premultiplied) with the colour through the curve's
-// table before premultiplication. For a picture moved by whole pixels, which reads every pixel
-// as it is. Answers how many pixels it drew: whole vectors, the rest is left to the caller.
+// 256 values (or as level / 255 without one, as drawOpaqueBytes() reads them), premultiplied
+// ones (ARGB32_Premultiplied) with the colour through the curve's table before
+// premultiplication. For a picture moved by whole pixels, which reads every pixel as it is.
+// Answers how many pixels it drew: whole vectors, the rest is left to the caller.
 int drawWholePixels(const std::int32_t *words, const float *table, bool opaque, float *row, int count)
 {
     const hn::ScalableTag<float> df;
     const hn::RebindToSigned<decltype(df)> di;
     const int lanes = int(hn::Lanes(df));
-    const auto zero = hn::Zero(df), one = hn::Set(df, 1.0f), perLevel = hn::Set(df, 1.0f / 255);
+    const auto zero = hn::Zero(df), one = hn::Set(df, 1.0f), levels = hn::Set(df, 255.0f);
     int done = 0;
     for (; done + lanes <= count; done += lanes) {
         const auto pixels = hn::LoadU(di, words + done);
         float *out = row + std::ptrdiff_t(done) * 4;
         if (opaque) {
-            const auto value = [&](auto shifted) { return hn::GatherIndex(df, table, shifted); };
+            const auto value = [&](auto shifted) {
+                return table ? hn::GatherIndex(df, table, shifted) : hn::Div(hn::ConvertTo(df, shifted), levels);
+            };
             layOver(df, out, value(channel<16>(pixels)), value(channel<8>(pixels)), value(channel<0>(pixels)), one);
             continue;
         }
-        const auto alpha = hn::Mul(hn::ConvertTo(df, channel<24>(pixels)), perLevel);
+        // Divided by 255 as texel() divides, so that the table reads the same entry.
+        const auto alpha = hn::Div(hn::ConvertTo(df, channel<24>(pixels)), levels);
         const auto drawn = hn::Gt(alpha, zero);
         const auto decoded = [&](auto shifted) {
-            const auto colour = hn::IfThenElseZero(drawn, hn::Div(hn::Mul(hn::ConvertTo(df, shifted), perLevel), alpha));
+            const auto colour = hn::IfThenElseZero(drawn, hn::Div(hn::Div(hn::ConvertTo(df, shifted), levels), alpha));
             return hn::IfThenElseZero(drawn, hn::Mul(throughTable(df, table, colour), alpha));
         };
         layOver(df, out, decoded(channel<16>(pixels)), decoded(channel<8>(pixels)), decoded(channel<0>(pixels)), alpha);
@@ -267,7 +327,7 @@ namespace platform::imaging {
 HWY_EXPORT(drawOpaqueBytes);
 HWY_EXPORT(drawPremultipliedBytes);
 HWY_EXPORT(drawWholePixels);
-HWY_EXPORT(drawFloats);
+HWY_EXPORT(drawTexels);
 
 namespace {
 
@@ -308,6 +368,7 @@ ProcessorWarp::ProcessorWarp(const ProcessorScene::Layer &layer, ProcessorScene:
         // The device decodes an opaque texture's texels before it filters them; the export
         // renderer's textures hold their encoded values.
         m_reading = Reading::Bytes;
+        m_levelsAsValues = encoded;
         for (int value = 0; value < 256; ++value) {
             const float byte = float(value) / 255;
             m_byteValues[size_t(value)] = encoded ? byte : TransferCurve::decode()(byte);
@@ -325,6 +386,11 @@ ProcessorWarp::ProcessorWarp(const ProcessorScene::Layer &layer, ProcessorScene:
         m_curve = encoded && !layer.inSceneValues ? &TransferCurve::encode() : nullptr;
         break;
     }
+}
+
+const float *ProcessorWarp::byteValues() const
+{
+    return m_levelsAsValues ? nullptr : m_byteValues.data();
 }
 
 std::array<float, 4> ProcessorWarp::texel(int column, int row) const
@@ -353,8 +419,8 @@ std::array<float, 4> ProcessorWarp::filteredBytes(float s, float t, float covera
     // On a texel's centre (a picture moved by whole pixels) the read is the texel.
     if (across == 0 && down == 0) {
         const QRgb p = reinterpret_cast<const QRgb *>(m_pixels + qsizetype(top) * m_bytesPerLine)[left];
-        const float scale = coverage / 255;
-        return {float(qRed(p)) * scale, float(qGreen(p)) * scale, float(qBlue(p)) * scale, float(qAlpha(p)) * scale};
+        const auto value = [coverage](int level) { return float(level) / 255 * coverage; };
+        return {value(qRed(p)), value(qGreen(p)), value(qBlue(p)), value(qAlpha(p))};
     }
     const int right = std::min(left + 1, m_width - 1), bottom = std::min(top + 1, m_height - 1);
     const auto pixel = [&](int column, int row) {
@@ -439,7 +505,7 @@ void ProcessorWarp::drawOver(float *row, int x, int y, int count) const
         const auto *words = reinterpret_cast<const std::int32_t *>(m_pixels + qsizetype(pictureRow) * m_bytesPerLine);
         const bool opaque = m_reading == Reading::Bytes;
         column += HWY_DYNAMIC_DISPATCH(drawWholePixels)(words + column + shift,
-                                                        opaque ? m_byteValues.data() : m_curve->table(), opaque,
+                                                        opaque ? byteValues() : m_curve->table(), opaque,
                                                         row + std::ptrdiff_t(column) * 4, last - column);
         for (; column < last; ++column)
             over(row + column * 4, m_reading == Reading::Bytes ? texel(column + shift, pictureRow)
@@ -449,18 +515,20 @@ void ProcessorWarp::drawOver(float *row, int x, int y, int count) const
     if (m_reading == Reading::Bytes) {
         column += HWY_DYNAMIC_DISPATCH(drawOpaqueBytes)(
             reinterpret_cast<const std::int32_t *>(m_pixels), std::int32_t(m_bytesPerLine / 4), m_width, m_height,
-            m_map.data(), m_byteValues.data(), silhouette ? m_colour.data() : nullptr, m_layer.quad, repeated,
+            m_map.data(), byteValues(), silhouette ? m_colour.data() : nullptr, m_layer.quad, repeated,
             row + std::ptrdiff_t(first) * 4, float(x + first) + 0.5f, centreY, end - first);
     } else if (m_reading == Reading::BytesFiltered && !silhouette) {
         column += HWY_DYNAMIC_DISPATCH(drawPremultipliedBytes)(
             reinterpret_cast<const std::int32_t *>(m_pixels), std::int32_t(m_bytesPerLine / 4), m_width, m_height,
             m_map.data(), m_curve->table(), m_layer.quad, repeated, row + std::ptrdiff_t(first) * 4,
             float(x + first) + 0.5f, centreY, end - first);
-    } else if (m_reading == Reading::Floats && !m_halves && !m_curve && !silhouette) {
-        column += HWY_DYNAMIC_DISPATCH(drawFloats)(
-            reinterpret_cast<const float *>(m_pixels), std::int32_t(m_bytesPerLine / 4), m_width, m_height,
-            m_map.data(), m_layer.quad, repeated, row + std::ptrdiff_t(first) * 4, float(x + first) + 0.5f, centreY,
-            end - first);
+    } else if (m_reading == Reading::Floats || (m_reading == Reading::BytesPerTexel && !silhouette)) {
+        // A silhouette of 8-bit texels takes the filtering of 8-bit alpha, below.
+        const int wordsPerTexel = m_reading == Reading::BytesPerTexel ? 1 : m_halves ? 2 : 4;
+        column += HWY_DYNAMIC_DISPATCH(drawTexels)(
+            reinterpret_cast<const std::int32_t *>(m_pixels), std::int32_t(m_bytesPerLine / 4), wordsPerTexel, m_width,
+            m_height, m_map.data(), m_curve ? m_curve->table() : nullptr, silhouette ? m_colour.data() : nullptr,
+            m_layer.quad, repeated, row + std::ptrdiff_t(first) * 4, float(x + first) + 0.5f, centreY, end - first);
     }
     const float width = float(m_width), height = float(m_height);
     for (; column < end; ++column) {

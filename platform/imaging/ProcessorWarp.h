@@ -37,6 +37,8 @@ private:
     };
 
     std::array<float, 4> texel(int column, int row) const;
+    // The table of opaque 8-bit values for the SIMD reading; none where each is its level / 255.
+    const float *byteValues() const;
     // The premultiplied 8-bit picture read at (s, t), texel centres at whole numbers, as stored.
     std::array<float, 4> filteredBytes(float s, float t, float coverage) const;
     // The picture's alpha read at (s, t), texel centres at whole numbers, as its reading filters.
@@ -52,6 +54,8 @@ private:
     Reading m_reading = Reading::Colour;
     // Opaque 8-bit channel values, as the scene's values.
     std::array<float, 256> m_byteValues{};
+    // Whether each of those is its level / 255, as encoded values are.
+    bool m_levelsAsValues = false;
     // The curve taking encoded (or working-space) values to the scene's; none where they are its.
     const TransferCurve *m_curve = nullptr;
     // Floats stored as half floats.
