@@ -5,6 +5,7 @@
 #include "platform/imaging/Filter.h"
 #include "platform/imaging/Image.h"
 #include "platform/imaging/Kernel.h"
+#include "platform/imaging/ProcessorEvaluation.h"
 #include "platform/imaging/ProcessorKernel.h"
 #include "platform/imaging/Renderer.h"
 
@@ -15,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <utility>
+#include <vector>
 
 using namespace platform::imaging;
 using imagingtest::deviceReady;
@@ -228,6 +231,15 @@ TEST(ProcessorRecipe, AWholeRecipeIsWorkedOutOnTheProcessorAsTheDeviceDrawsIt)
          },
          {}},
         {"over more than one tile", [&] { return swappedChannels(opaque.transformed(QTransform::fromScale(2.1, 2.4))); }, {}},
+        // Steps that leave part of a tile transparent get buffers that other steps and tiles
+        // filled with opaque pixels before.
+        {"parts left transparent in buffers filled before",
+         [&] {
+             const Image filled = swappedChannels(opaque.transformed(QTransform::fromScale(3.2, 2.8)));
+             const Image top = exposed(translucent.transformed(QTransform::fromTranslate(1300, 200)), 0.3);
+             return top.composited(filled.cropped(QRectF(0, 0, 1100, 1000)));
+         },
+         {}},
         {"a part far from the origin", [&] { return blurred(opaque.clampedToExtent(), 2).transformed(turn); }, QRectF(3000, -2000, 240, 160)},
     };
     for (const auto &test : cases) {
@@ -239,6 +251,40 @@ TEST(ProcessorRecipe, AWholeRecipeIsWorkedOutOnTheProcessorAsTheDeviceDrawsIt)
         EXPECT_GT(device.passes, 0) << test.name;
         EXPECT_TRUE(processor.withoutDevice) << test.name;
         EXPECT_EQ(processor.passes, 0) << test.name;
+    }
+}
+
+// A step that several steps read, made over its whole extent once for the render, is kept as
+// the half floats its values were rounded to, and gives the values it would give unkept.
+TEST(ProcessorRecipe, AStepReadBySeveralIsKeptAtTwoBytesAValue)
+{
+    ASSERT_TRUE(kernels().swapped);
+    const imagingtest::PathChosen path(true);
+    const QImage floats = translucentStripes(260, 180).convertToFormat(QImage::Format_RGBA32FPx4_Premultiplied);
+    const auto recipe = [&] { return swappedChannels(blurred(Image::fromBitmap(floats), 2)); };
+    const Image shared = recipe();
+    // Held twice, as by two steps that read it.
+    const Image alsoHeld = shared;
+    const QRect whole = shared.extent().toAlignedRect();
+    const QRect part(-3, 20, 150, 90);
+    ProcessorEvaluation evaluation;
+    const std::optional<ProcessorEvaluation::Pixels> kept = evaluation.pixels(shared.node(), part);
+    const std::optional<ProcessorEvaluation::Pixels> again = evaluation.pixels(shared.node(), part.translated(40, 30));
+    ASSERT_TRUE(kept && again);
+    // The picture the blur reads twice (drawn as a scene, not rounded) keeps its floats.
+    const size_t picture = size_t(floats.width()) * size_t(floats.height()) * 4 * sizeof(float);
+    EXPECT_EQ(evaluation.keptBytes(), size_t(whole.width()) * size_t(whole.height()) * 4 * 2 + picture);
+    // Made anew by an evaluation for a step that nothing else holds.
+    const auto unkept = [&](const QRect &region) {
+        const std::shared_ptr<const ImageNode> node = recipe().node();
+        return ProcessorEvaluation().pixelsOver(node, region);
+    };
+    for (const auto &[pixels, region] : {std::pair{kept, part}, std::pair{again, part.translated(40, 30)}}) {
+        const std::optional<ProcessorEvaluation::Pixels> fresh = unkept(region);
+        ASSERT_TRUE(fresh);
+        std::vector<float> asked(size_t(region.width()) * size_t(region.height()) * 4, -1.0f);
+        pixels->copyInto(region, asked.data());
+        EXPECT_TRUE(std::equal(asked.begin(), asked.end(), fresh->values->begin()));
     }
 }
 
