@@ -47,6 +47,8 @@ public:
         // Copies the pixels within the region into `out`, which holds the region's (and is
         // transparent where these have none).
         void copyInto(const QRect &region, float *out) const;
+        // The values, to be changed in place, where nothing else holds them; null otherwise.
+        float *heldAlone() const { return values.use_count() == 1 ? const_cast<float *>(values->data()) : nullptr; }
     };
 
     // Whether every node of the recipe has a processor version: then renderInto() draws it.

@@ -8,6 +8,7 @@
 #include "platform/imaging/ProcessorEvaluation.h"
 #include "platform/imaging/ProcessorKernel.h"
 #include "platform/imaging/Renderer.h"
+#include "platform/imaging/SymmetricTaps.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,7 @@ TEST(ProcessorRecipe, AWholeRecipeIsWorkedOutOnTheProcessorAsTheDeviceDrawsIt)
     const Image small = Image::fromBitmap(grainyStripes(37, 23));
     const Image translucent = Image::fromBitmap(translucentStripes(300, 200));
     const Image floats = Image::fromBitmap(translucentStripes(260, 180).convertToFormat(QImage::Format_RGBA32FPx4_Premultiplied));
+    const int blurReach = SymmetricTaps::gaussian(2).reach();
     QTransform turn;
     turn.translate(200, 150).rotate(23).scale(1.2, 0.8).translate(-200, -150);
     const struct {
@@ -240,6 +242,10 @@ TEST(ProcessorRecipe, AWholeRecipeIsWorkedOutOnTheProcessorAsTheDeviceDrawsIt)
              return top.composited(filled.cropped(QRectF(0, 0, 1100, 1000)));
          },
          {}},
+        // The blur reads exactly the picture's pixels kept for the mix, which reads them after.
+        {"a blur of changed colours of a picture another step reads after it",
+         [&] { return mixed(blurred(exposed(translucent, 0.8), 2), translucent, 0.5, QVector2D(0, 0)); },
+         QRectF(0, 0, 300, 200).adjusted(1 + blurReach, 1 + blurReach, -1 - blurReach, -1 - blurReach)},
         {"a part far from the origin", [&] { return blurred(opaque.clampedToExtent(), 2).transformed(turn); }, QRectF(3000, -2000, 240, 160)},
     };
     for (const auto &test : cases) {
