@@ -15,21 +15,23 @@ namespace {
 // A node other nodes share whose extent has at most this many pixels is made whole once, for
 // every tile that asks for part of it.
 constexpr qint64 smallArea = 4 << 20;
+// Such a node is made in tiles of this side: it may be a reduction of inputs many times larger
+// (a wide blur's halvings), which a tile pulls only the part of it covers from.
+constexpr int wholeTileSide = 256;
 
 // The values held as precisely as the device holds a step's output, in half floats: both ways
 // then part by no more than a level where a later step pulls small values out of large ones
-// (the negative lobes of a resampling, say). The halves are written to `kept` where given.
-void heldAsTheDeviceHoldsThem(ProcessorEvaluation::Values &values, std::vector<quint16> *kept = nullptr)
+// (the negative lobes of a resampling, say).
+void heldAsTheDeviceHoldsThem(ProcessorEvaluation::Values &values)
 {
     const std::ptrdiff_t count = std::ptrdiff_t(values.size());
     constexpr std::ptrdiff_t chunk = 1 << 14;
     RowBands::run(int((count + chunk - 1) / chunk), [&](int first, int end) {
-        std::vector<quint16> scratch(kept ? 0 : chunk);
+        std::vector<quint16> halves(chunk);
         for (std::ptrdiff_t at = first * chunk; at < std::min(count, end * chunk); at += chunk) {
             const std::ptrdiff_t length = std::min(chunk, count - at);
-            quint16 *halves = kept ? kept->data() + at : scratch.data();
-            HalfFloats::narrow(values.data() + at, halves, length);
-            HalfFloats::widen(halves, values.data() + at, length);
+            HalfFloats::narrow(values.data() + at, halves.data(), length);
+            HalfFloats::widen(halves.data(), values.data() + at, length);
         }
     });
 }
@@ -188,24 +190,52 @@ std::optional<ProcessorEvaluation::Pixels> ProcessorEvaluation::pixels(const std
     if (!whole) {
         std::optional<Pixels> part = made(node, region);
         if (part)
-            m_made[node.get()].push_back({*part, nullptr, false});
+            m_made[node.get()].push_back({*part, nullptr, false, ++m_madeCount});
         return part;
     }
-    // Kept for the render: as halves where the node's work rounded its values to them.
-    const size_t count = size_t(all.width()) * size_t(all.height()) * 4;
-    auto halves = scene(*node) ? nullptr : std::make_shared<std::vector<quint16>>(count);
-    std::optional<Pixels> made = this->made(node, all, halves.get());
-    if (!made)
+    std::optional<Made> kept = madeWhole(node, all);
+    if (!kept)
         return std::nullopt;
-    Made kept{*made, std::move(halves), true};
-    if (kept.halves)
-        kept.pixels.values = nullptr;
-    m_made[node.get()].push_back(kept);
-    return partOf(kept, kept.halves ? region : all);
+    m_made[node.get()].push_back(*kept);
+    return partOf(*kept, kept->halves ? region : all);
+}
+
+std::optional<ProcessorEvaluation::Made> ProcessorEvaluation::madeWhole(const std::shared_ptr<const ImageNode> &node,
+                                                                        const QRect &all)
+{
+    // A scene draws straight from its pictures, and keeps its floats.
+    if (scene(*node)) {
+        std::optional<Pixels> made = this->made(node, all);
+        if (!made)
+            return std::nullopt;
+        return Made{*made, nullptr, true, ++m_madeCount};
+    }
+    // The node's work rounded its values to halves: kept as those.
+    auto halves = std::make_shared<std::vector<quint16>>(size_t(all.width()) * size_t(all.height()) * 4);
+    for (int y = all.top(); y < all.top() + all.height(); y += wholeTileSide) {
+        for (int x = all.left(); x < all.left() + all.width(); x += wholeTileSide) {
+            const QRect tile(x, y, std::min(wholeTileSide, all.left() + all.width() - x),
+                             std::min(wholeTileSide, all.top() + all.height() - y));
+            const quint64 before = m_madeCount;
+            const std::optional<Pixels> made = this->made(node, tile);
+            if (!made)
+                return std::nullopt;
+            RowBands::run(tile.height(), [&](int first, int end) {
+                for (int row = first; row < end; ++row) {
+                    const qsizetype at = (qsizetype(tile.top() + row - all.top()) * all.width() + (tile.left() - all.left())) * 4;
+                    HalfFloats::narrow(made->at(tile.left(), tile.top() + row), halves->data() + at, std::ptrdiff_t(tile.width()) * 4);
+                }
+            });
+            // What the tile's inputs kept of their parts serves no other tile of it.
+            for (auto &[kept, parts] : m_made)
+                std::erase_if(parts, [before](const Made &part) { return !part.whole && part.order > before; });
+        }
+    }
+    return Made{Pixels{all, nullptr}, std::move(halves), true, ++m_madeCount};
 }
 
 std::optional<ProcessorEvaluation::Pixels> ProcessorEvaluation::made(const std::shared_ptr<const ImageNode> &node,
-                                                                     const QRect &region, std::vector<quint16> *halves)
+                                                                     const QRect &region)
 {
     if (const ProcessorScene *drawn = scene(*node)) {
         // Drawn straight into the values, whose every pixel a scene writes, top row first; then
@@ -221,7 +251,7 @@ std::optional<ProcessorEvaluation::Pixels> ProcessorEvaluation::made(const std::
     auto values = this->values(region, !node->writesEveryValue());
     if (!node->evaluate(*this, region, values->data()))
         return std::nullopt;
-    heldAsTheDeviceHoldsThem(*values, halves);
+    heldAsTheDeviceHoldsThem(*values);
     return Pixels{region, std::move(values)};
 }
 

@@ -79,10 +79,8 @@ private:
     // pages cost more to fault in than most steps take. Transparent where `cleared`; otherwise
     // whatever the buffer held, for a step that writes every value.
     std::shared_ptr<Values> values(const QRect &rect, bool cleared);
-    // The node's pixels made anew over the region; where made by its work, the half floats they
-    // are rounded to are written to `halves` too, where given.
-    std::optional<Pixels> made(const std::shared_ptr<const ImageNode> &node, const QRect &region,
-                               std::vector<quint16> *halves = nullptr);
+    // The node's pixels made anew over the region.
+    std::optional<Pixels> made(const std::shared_ptr<const ImageNode> &node, const QRect &region);
 
     // Buffers let go, held apart from the evaluation so that pixels outliving it free theirs. A
     // few are kept, and no more values than a few large tiles hold: kept buffers count in the
@@ -106,12 +104,18 @@ private:
         Pixels pixels;
         std::shared_ptr<const std::vector<quint16>> halves;
         bool whole = false;
+        // Counted as they are made, so that the parts made since a point can be let go.
+        quint64 order = 0;
 
         QRect rect() const { return pixels.rect; }
     };
     // The part of what was made over the region, which it holds.
     Pixels partOf(const Made &made, const QRect &region);
+    // The node's pixels over its whole extent, `all`, to be kept for the render: a tile at a
+    // time where the node's work makes them, so that what its inputs hold stays bounded.
+    std::optional<Made> madeWhole(const std::shared_ptr<const ImageNode> &node, const QRect &all);
     std::unordered_map<const ImageNode *, std::vector<Made>> m_made;
+    quint64 m_madeCount = 0;
 };
 
 }  // namespace platform::imaging
