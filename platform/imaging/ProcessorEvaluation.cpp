@@ -136,8 +136,8 @@ ProcessorEvaluation::Pixels ProcessorEvaluation::partOf(const Made &made, const 
     RowBands::run(region.height(), [&](int first, int end) {
         for (int y = region.top() + first; y < region.top() + end; ++y) {
             const qsizetype from = (qsizetype(y - rect.top()) * rect.width() + (region.left() - rect.left())) * 4;
-            HalfFloats::widen(made.halves->data() + from, values->data() + qsizetype(y - region.top()) * region.width() * 4,
-                              std::ptrdiff_t(region.width()) * 4);
+            float *to = values->data() + qsizetype(y - region.top()) * region.width() * 4;
+            HalfFloats::widen(made.halves->data() + from, to, std::ptrdiff_t(region.width()) * 4);
         }
     });
     return Pixels{region, std::move(values)};
@@ -221,9 +221,9 @@ std::optional<ProcessorEvaluation::Made> ProcessorEvaluation::madeWhole(const st
             if (!made)
                 return std::nullopt;
             RowBands::run(tile.height(), [&](int first, int end) {
-                for (int row = first; row < end; ++row) {
-                    const qsizetype at = (qsizetype(tile.top() + row - all.top()) * all.width() + (tile.left() - all.left())) * 4;
-                    HalfFloats::narrow(made->at(tile.left(), tile.top() + row), halves->data() + at, std::ptrdiff_t(tile.width()) * 4);
+                for (int y = tile.top() + first; y < tile.top() + end; ++y) {
+                    const qsizetype at = (qsizetype(y - all.top()) * all.width() + (tile.left() - all.left())) * 4;
+                    HalfFloats::narrow(made->at(tile.left(), y), halves->data() + at, std::ptrdiff_t(tile.width()) * 4);
                 }
             });
             // What the tile's inputs kept of their parts serves no other tile of it.
@@ -241,8 +241,9 @@ std::optional<ProcessorEvaluation::Pixels> ProcessorEvaluation::made(const std::
         // Drawn straight into the values, whose every pixel a scene writes, top row first; then
         // turned to run from the lowest row.
         auto values = this->values(region, false);
-        QImage bitmap(reinterpret_cast<uchar *>(values->data()), region.width(), region.height(),
-                      qsizetype(region.width()) * 4 * qsizetype(sizeof(float)), QImage::Format_RGBA32FPx4_Premultiplied);
+        const qsizetype rowBytes = qsizetype(region.width()) * 4 * qsizetype(sizeof(float));
+        QImage bitmap(reinterpret_cast<uchar *>(values->data()), region.width(), region.height(), rowBytes,
+                      QImage::Format_RGBA32FPx4_Premultiplied);
         if (bitmap.isNull() || !drawn->renderInto(region, bitmap))
             return std::nullopt;
         turnedUpsideDown(values->data(), region);
