@@ -8,6 +8,8 @@
 #include "platform/imaging/JpegBandStream.h"
 #include "platform/imaging/Renderer.h"
 
+#include "ResidentMemory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -16,6 +18,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 
 using namespace platform::imaging;
@@ -89,6 +92,32 @@ void narrowBlurOfBrightened24Megapixels(benchmark::State &state)
         const Image brightened = filtered("CIExposureAdjust", photo, QStringLiteral("inputEV"), 0.5);
         return filtered("CIGaussianBlur", brightened, QStringLiteral("inputRadius"), 3.0).cropped(photo.extent());
     });
+}
+
+// A holder's chain as the export draws it at 4000 x 2667: the photo scaled to that size, its
+// colours changed under a narrow blur, laid with a margin over a wide blur of itself. Besides the
+// time, the largest resident memory the render adds to what the process held before it
+// ("added_mb"), the device's textures included.
+void holderChainAt4000(benchmark::State &state)
+{
+    qputenv("QUORVANTA_PROCESSOR_PATH", state.range(0) ? "1" : "0");
+    const Image photo = Image::fromBitmap(pictureOf(photoWidth, photoHeight, 6));
+    const Image drawn = photo.transformed(QTransform::fromScale(4000.0 / photoWidth, 2667.0 / photoHeight));
+    const Image sharp = filtered("CIGaussianBlur", filtered("CIExposureAdjust", drawn, QStringLiteral("inputEV"), 0.3),
+                                 QStringLiteral("inputRadius"), 1.5);
+    const QRectF area(0, 0, 4000, 2667);
+    const Image soft = filtered("CIGaussianBlur", sharp, QStringLiteral("inputRadius"), 12.0).cropped(area);
+    const Image holder = sharp.cropped(area.adjusted(200, 200, -200, -200)).composited(soft);
+    state.SetLabel(state.range(0) ? "processor" : "device");
+    double added = 0;
+    for (auto _ : state) {
+        const double before = benchmemory::residentMegabytes();
+        benchmemory::resetPeakResident();
+        benchmark::DoNotOptimize(Context().render(holder, area));
+        added = std::max(added, benchmemory::residentMegabytes("VmHWM:") - before);
+    }
+    state.counters["added_mb"] = added;
+    qunsetenv("QUORVANTA_PROCESSOR_PATH");
 }
 
 void affineWarp24Megapixels(benchmark::State &state)
@@ -202,6 +231,7 @@ BENCHMARK(decodeThenUpload24Megapixels)->Unit(benchmark::kMillisecond)->UseRealT
 BENCHMARK(bandedDecodeUpload24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(gaussianBlur24Megapixels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(narrowBlurOfBrightened24Megapixels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(holderChainAt4000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(affineWarp24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(twentyLayersOn4K)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(twentyStackedLayersOn4K)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

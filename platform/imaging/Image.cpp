@@ -135,6 +135,7 @@ public:
     }
 
     bool evaluable(ProcessorEvaluation &evaluation) const override { return evaluation.evaluable(*m_input.node()); }
+    bool writesEveryValue() const override { return true; }
 
     bool evaluate(ProcessorEvaluation &evaluation, const QRect &region, float *out) const override
     {
@@ -203,6 +204,7 @@ public:
     }
 
     bool evaluable(ProcessorEvaluation &evaluation) const override { return evaluation.evaluable(*m_input.node()); }
+    bool writesEveryValue() const override { return true; }
 
     bool evaluate(ProcessorEvaluation &evaluation, const QRect &region, float *out) const override
     {
@@ -304,6 +306,7 @@ public:
     }
 
     bool evaluable(ProcessorEvaluation &evaluation) const override { return evaluation.evaluable(*m_input.node()); }
+    bool writesEveryValue() const override { return true; }
 
     bool evaluate(ProcessorEvaluation &evaluation, const QRect &region, float *out) const override
     {
@@ -352,6 +355,7 @@ public:
     }
 
     bool evaluable(ProcessorEvaluation &evaluation) const override { return evaluation.evaluable(*m_input.node()); }
+    bool writesEveryValue() const override { return true; }
 
     bool evaluate(ProcessorEvaluation &evaluation, const QRect &region, float *out) const override
     {

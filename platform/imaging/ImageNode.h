@@ -28,8 +28,11 @@ public:
     virtual bool evaluable(ProcessorEvaluation &) const { return false; }
     // The node's pixels over the region, worked out on the processor from its inputs' pixels
     // that the evaluation gives: premultiplied working-space RGBA floats, rows from the lowest,
-    // into `out`, which holds the region's pixels transparent. False where they could not be made.
+    // into `out`, which holds the region's pixels transparent unless writesEveryValue(). False
+    // where they could not be made.
     virtual bool evaluate(ProcessorEvaluation &, const QRect &, float *) const { return false; }
+    // Whether evaluate() writes every value of the region: then `out` is not cleared first.
+    virtual bool writesEveryValue() const { return false; }
 
 private:
     QRectF m_extent;

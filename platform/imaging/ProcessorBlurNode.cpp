@@ -100,14 +100,19 @@ bool ProcessorBlurNode::evaluate(ProcessorEvaluation &evaluation, const QRect &r
     const std::optional<ProcessorEvaluation::Pixels> input = evaluation.pixelsOver(read.node(), from);
     if (!input)
         return false;
-    // The changes are made to a copy: the input's pixels may be another node's too.
+    // The changes are made in place where the pixels are this blur's alone, and otherwise to a
+    // copy: they may be another node's too.
     const float *pixels = input->values->data();
-    std::vector<float> changed;
+    std::vector<float> copy;
     if (!changes.isEmpty()) {
-        changed.resize(input->values->size());
-        input->copyInto(from, changed.data());
-        changes.apply(changed.data(), from);
-        pixels = changed.data();
+        float *changed = input->heldAlone();
+        if (!changed) {
+            copy.resize(input->values->size());
+            input->copyInto(from, copy.data());
+            changed = copy.data();
+        }
+        changes.apply(changed, from);
+        pixels = changed;
     }
     std::vector<float> across(acrossValues(from, region));
     blur(m_taps, pixels, from, region, out, across.data());

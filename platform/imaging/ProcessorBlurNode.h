@@ -35,6 +35,7 @@ public:
     // Not where the device's passes would read 8-bit sRGB texels (see above).
     bool evaluable(ProcessorEvaluation &evaluation) const override;
     bool evaluate(ProcessorEvaluation &evaluation, const QRect &region, float *out) const override;
+    bool writesEveryValue() const override { return true; }
 
 private:
     // The region's pixels blurred by the taps from those over `from` (the region and the taps'

@@ -3,7 +3,6 @@
 #include "platform/imaging/Extent.h"
 #include "platform/imaging/HalfFloats.h"
 #include "platform/imaging/ImageNode.h"
-#include "platform/imaging/LargeBitmap.h"
 #include "platform/imaging/ProcessorScene.h"
 #include "platform/imaging/RowBands.h"
 
@@ -16,11 +15,14 @@ namespace {
 // A node other nodes share whose extent has at most this many pixels is made whole once, for
 // every tile that asks for part of it.
 constexpr qint64 smallArea = 4 << 20;
+// Such a node is made in tiles of this side: it may be a reduction of inputs many times larger
+// (a wide blur's halvings), which a tile pulls only the part of it covers from.
+constexpr int wholeTileSide = 256;
 
 // The values held as precisely as the device holds a step's output, in half floats: both ways
 // then part by no more than a level where a later step pulls small values out of large ones
 // (the negative lobes of a resampling, say).
-void heldAsTheDeviceHoldsThem(std::vector<float> &values)
+void heldAsTheDeviceHoldsThem(ProcessorEvaluation::Values &values)
 {
     const std::ptrdiff_t count = std::ptrdiff_t(values.size());
     constexpr std::ptrdiff_t chunk = 1 << 14;
@@ -31,6 +33,17 @@ void heldAsTheDeviceHoldsThem(std::vector<float> &values)
             HalfFloats::narrow(values.data() + at, halves.data(), length);
             HalfFloats::widen(halves.data(), values.data() + at, length);
         }
+    });
+}
+
+// The rows of a buffer of the rectangle's pixels in the opposite order.
+void turnedUpsideDown(float *values, const QRect &rect)
+{
+    const std::ptrdiff_t rowValues = std::ptrdiff_t(rect.width()) * 4;
+    RowBands::run(rect.height() / 2, [&](int first, int end) {
+        for (int row = first; row < end; ++row)
+            std::swap_ranges(values + row * rowValues, values + (row + 1) * rowValues,
+                             values + (rect.height() - 1 - row) * rowValues);
     });
 }
 
@@ -57,10 +70,29 @@ void ProcessorEvaluation::Pixels::copyInto(const QRect &region, float *out) cons
     });
 }
 
-std::shared_ptr<std::vector<float>> ProcessorEvaluation::transparentValues(const QRect &rect)
+size_t ProcessorEvaluation::Spare::heldValues() const
+{
+    size_t values = 0;
+    for (const std::unique_ptr<Values> &buffer : buffers)
+        values += buffer->capacity();
+    return values;
+}
+
+size_t ProcessorEvaluation::keptBytes() const
+{
+    size_t bytes = 0;
+    for (const auto &[node, made] : m_made) {
+        for (const Made &part : made)
+            bytes += part.halves ? part.halves->capacity() * sizeof(quint16)
+                                 : (part.pixels.values ? part.pixels.values->capacity() * sizeof(float) : 0);
+    }
+    return bytes;
+}
+
+std::shared_ptr<ProcessorEvaluation::Values> ProcessorEvaluation::values(const QRect &rect, bool cleared)
 {
     const size_t count = size_t(rect.width()) * size_t(rect.height()) * 4;
-    std::unique_ptr<std::vector<float>> buffer;
+    std::unique_ptr<Values> buffer;
     {
         std::lock_guard lock(m_spare->mutex);
         // The smallest spare buffer that holds them.
@@ -75,21 +107,40 @@ std::shared_ptr<std::vector<float>> ProcessorEvaluation::transparentValues(const
         }
     }
     if (!buffer)
-        buffer = std::make_unique<std::vector<float>>();
+        buffer = std::make_unique<Values>();
     buffer->resize(count);
     // Cleared on every core: the buffer may hold an earlier step's pixels.
     constexpr std::ptrdiff_t chunk = 1 << 16;
-    RowBands::run(int((std::ptrdiff_t(count) + chunk - 1) / chunk), [&](int first, int end) {
-        std::fill(buffer->begin() + std::min(std::ptrdiff_t(count), first * chunk),
-                  buffer->begin() + std::min(std::ptrdiff_t(count), end * chunk), 0.0f);
-    });
+    if (cleared) {
+        RowBands::run(int((std::ptrdiff_t(count) + chunk - 1) / chunk), [&](int first, int end) {
+            std::fill(buffer->begin() + std::min(std::ptrdiff_t(count), first * chunk),
+                      buffer->begin() + std::min(std::ptrdiff_t(count), end * chunk), 0.0f);
+        });
+    }
     // Given back when no pixels hold it any more, while the evaluation keeps a few.
-    return std::shared_ptr<std::vector<float>>(buffer.release(), [spare = m_spare](std::vector<float> *values) {
-        std::unique_ptr<std::vector<float>> held(values);
+    return std::shared_ptr<Values>(buffer.release(), [spare = m_spare](Values *values) {
+        std::unique_ptr<Values> held(values);
         std::lock_guard lock(spare->mutex);
-        if (spare->buffers.size() < Spare::kept)
+        if (spare->buffers.size() < Spare::kept && spare->heldValues() + held->capacity() <= Spare::keptValues)
             spare->buffers.push_back(std::move(held));
     });
+}
+
+ProcessorEvaluation::Pixels ProcessorEvaluation::partOf(const Made &made, const QRect &region)
+{
+    if (!made.halves)
+        return made.pixels;
+    // Widened row by row from the halves: exactly the values the node's work was rounded to.
+    auto values = this->values(region, false);
+    const QRect &rect = made.rect();
+    RowBands::run(region.height(), [&](int first, int end) {
+        for (int y = region.top() + first; y < region.top() + end; ++y) {
+            const qsizetype from = (qsizetype(y - rect.top()) * rect.width() + (region.left() - rect.left())) * 4;
+            float *to = values->data() + qsizetype(y - region.top()) * region.width() * 4;
+            HalfFloats::widen(made.halves->data() + from, to, std::ptrdiff_t(region.width()) * 4);
+        }
+    });
+    return Pixels{region, std::move(values)};
 }
 
 bool ProcessorEvaluation::evaluable(const ImageNode &node)
@@ -128,42 +179,81 @@ std::optional<ProcessorEvaluation::Pixels> ProcessorEvaluation::pixels(const std
         return Pixels{};
     // Held by more than one image: other parts of the recipe may ask for it again.
     const bool shared = node.use_count() > 1;
-    bool whole = false;
-    if (shared) {
-        for (const Made &earlier : m_made[node.get()]) {
-            if (earlier.pixels.rect.contains(region))
-                return earlier.pixels;
-        }
-        const QRect all = extent::integral(extent);
-        whole = !extent::isInfinite(extent) && qint64(all.width()) * all.height() <= smallArea;
-        if (whole)
-            region = all;
+    if (!shared)
+        return made(node, region);
+    for (const Made &earlier : m_made[node.get()]) {
+        if (earlier.rect().contains(region))
+            return partOf(earlier, region);
     }
-    Pixels made{region, {}};
+    const QRect all = extent::integral(extent);
+    const bool whole = !extent::isInfinite(extent) && qint64(all.width()) * all.height() <= smallArea;
+    if (!whole) {
+        std::optional<Pixels> part = made(node, region);
+        if (part)
+            m_made[node.get()].push_back({*part, nullptr, false, ++m_madeCount});
+        return part;
+    }
+    std::optional<Made> kept = madeWhole(node, all);
+    if (!kept)
+        return std::nullopt;
+    m_made[node.get()].push_back(*kept);
+    return partOf(*kept, kept->halves ? region : all);
+}
+
+std::optional<ProcessorEvaluation::Made> ProcessorEvaluation::madeWhole(const std::shared_ptr<const ImageNode> &node,
+                                                                        const QRect &all)
+{
+    // A scene draws straight from its pictures, and keeps its floats.
+    if (scene(*node)) {
+        std::optional<Pixels> made = this->made(node, all);
+        if (!made)
+            return std::nullopt;
+        return Made{*made, nullptr, true, ++m_madeCount};
+    }
+    // The node's work rounded its values to halves: kept as those.
+    auto halves = std::make_shared<std::vector<quint16>>(size_t(all.width()) * size_t(all.height()) * 4);
+    for (int y = all.top(); y < all.top() + all.height(); y += wholeTileSide) {
+        for (int x = all.left(); x < all.left() + all.width(); x += wholeTileSide) {
+            const QRect tile(x, y, std::min(wholeTileSide, all.left() + all.width() - x),
+                             std::min(wholeTileSide, all.top() + all.height() - y));
+            const quint64 before = m_madeCount;
+            const std::optional<Pixels> made = this->made(node, tile);
+            if (!made)
+                return std::nullopt;
+            RowBands::run(tile.height(), [&](int first, int end) {
+                for (int y = tile.top() + first; y < tile.top() + end; ++y) {
+                    const qsizetype at = (qsizetype(y - all.top()) * all.width() + (tile.left() - all.left())) * 4;
+                    HalfFloats::narrow(made->at(tile.left(), y), halves->data() + at, std::ptrdiff_t(tile.width()) * 4);
+                }
+            });
+            // What the tile's inputs kept of their parts serves no other tile of it.
+            for (auto &[kept, parts] : m_made)
+                std::erase_if(parts, [before](const Made &part) { return !part.whole && part.order > before; });
+        }
+    }
+    return Made{Pixels{all, nullptr}, std::move(halves), true, ++m_madeCount};
+}
+
+std::optional<ProcessorEvaluation::Pixels> ProcessorEvaluation::made(const std::shared_ptr<const ImageNode> &node,
+                                                                     const QRect &region)
+{
     if (const ProcessorScene *drawn = scene(*node)) {
-        QImage bitmap = largeBitmap(region.size(), QImage::Format_RGBA32FPx4_Premultiplied);
+        // Drawn straight into the values, whose every pixel a scene writes, top row first; then
+        // turned to run from the lowest row.
+        auto values = this->values(region, false);
+        const qsizetype rowBytes = qsizetype(region.width()) * 4 * qsizetype(sizeof(float));
+        QImage bitmap(reinterpret_cast<uchar *>(values->data()), region.width(), region.height(), rowBytes,
+                      QImage::Format_RGBA32FPx4_Premultiplied);
         if (bitmap.isNull() || !drawn->renderInto(region, bitmap))
             return std::nullopt;
-        auto values = transparentValues(region);
-        const std::ptrdiff_t rowValues = std::ptrdiff_t(region.width()) * 4;
-        // The bitmap's top row is the region's highest.
-        RowBands::run(region.height(), [&](int first, int end) {
-            for (int row = first; row < end; ++row) {
-                const auto *line = reinterpret_cast<const float *>(bitmap.constScanLine(region.height() - 1 - row));
-                std::copy(line, line + rowValues, values->data() + row * rowValues);
-            }
-        });
-        made.values = std::move(values);
-    } else {
-        auto values = transparentValues(region);
-        if (!node->evaluate(*this, region, values->data()))
-            return std::nullopt;
-        heldAsTheDeviceHoldsThem(*values);
-        made.values = std::move(values);
+        turnedUpsideDown(values->data(), region);
+        return Pixels{region, std::move(values)};
     }
-    if (shared)
-        m_made[node.get()].push_back({made, whole});
-    return made;
+    auto values = this->values(region, !node->writesEveryValue());
+    if (!node->evaluate(*this, region, values->data()))
+        return std::nullopt;
+    heldAsTheDeviceHoldsThem(*values);
+    return Pixels{region, std::move(values)};
 }
 
 std::optional<ProcessorEvaluation::Pixels> ProcessorEvaluation::pixelsOver(const std::shared_ptr<const ImageNode> &node,
@@ -172,7 +262,7 @@ std::optional<ProcessorEvaluation::Pixels> ProcessorEvaluation::pixelsOver(const
     std::optional<Pixels> made = pixels(node, region);
     if (!made || made->rect == region)
         return made;
-    auto values = transparentValues(region);
+    auto values = this->values(region, !made->rect.contains(region));
     made->copyInto(region, values->data());
     return Pixels{region, std::move(values)};
 }

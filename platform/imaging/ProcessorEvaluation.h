@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/imaging/ProcessorKernel.h"
+#include "platform/imaging/UninitialisedAllocator.h"
 
 #include <QImage>
 #include <QRect>
@@ -26,11 +27,14 @@ class ProcessorScene;
 // One evaluation serves one recipe (its root alive as long as it is used).
 class ProcessorEvaluation {
 public:
+    // A step's values, left uninitialised where the step writes them all.
+    using Values = std::vector<float, UninitialisedAllocator<float>>;
+
     // Premultiplied working-space RGBA floats over a rectangle (working space, rows from the
     // lowest); transparent everywhere without values.
     struct Pixels {
         QRect rect;
-        std::shared_ptr<const std::vector<float>> values;
+        std::shared_ptr<const Values> values;
 
         // The pixel at working-space (x, y), which lies within the rectangle.
         const float *at(int x, int y) const
@@ -43,6 +47,8 @@ public:
         // Copies the pixels within the region into `out`, which holds the region's (and is
         // transparent where these have none).
         void copyInto(const QRect &region, float *out) const;
+        // The values, to be changed in place, where nothing else holds them; null otherwise.
+        float *heldAlone() const { return values.use_count() == 1 ? const_cast<float *>(values->data()) : nullptr; }
     };
 
     // Whether every node of the recipe has a processor version: then renderInto() draws it.
@@ -63,30 +69,53 @@ public:
     // Tiles of at most this side are pulled at a time: what each node holds stays bounded.
     static constexpr int tileSide = 1024;
 
+    // The bytes of the pixels kept for the steps and tiles that may ask for them again.
+    size_t keptBytes() const;
+
 private:
     // The node as a scene the processor draws in working-space floats; null where it is none.
     const ProcessorScene *scene(const ImageNode &node);
-    // Transparent values over the rectangle, in a buffer an earlier step let go where one is
-    // spare: fresh pages cost more to fault in than most steps take.
-    std::shared_ptr<std::vector<float>> transparentValues(const QRect &rect);
+    // Values over the rectangle, in a buffer an earlier step let go where one is spare: fresh
+    // pages cost more to fault in than most steps take. Transparent where `cleared`; otherwise
+    // whatever the buffer held, for a step that writes every value.
+    std::shared_ptr<Values> values(const QRect &rect, bool cleared);
+    // The node's pixels made anew over the region.
+    std::optional<Pixels> made(const std::shared_ptr<const ImageNode> &node, const QRect &region);
 
-    // Buffers let go, held apart from the evaluation so that pixels outliving it free theirs.
+    // Buffers let go, held apart from the evaluation so that pixels outliving it free theirs. A
+    // few are kept, and no more values than a few large tiles hold: kept buffers count in the
+    // peak as much as used ones.
     struct Spare {
         static constexpr size_t kept = 8;
+        static constexpr size_t keptValues = size_t(3) * (tileSide + 256) * (tileSide + 256) * 4;
         std::mutex mutex;
-        std::vector<std::unique_ptr<std::vector<float>>> buffers;
+        std::vector<std::unique_ptr<Values>> buffers;
+        size_t heldValues() const;
     };
     std::shared_ptr<Spare> m_spare = std::make_shared<Spare>();
 
     std::unordered_map<const ImageNode *, bool> m_evaluable;
     std::unordered_map<const ImageNode *, std::shared_ptr<const ProcessorScene>> m_scenes;
     // What was made of nodes other nodes share: kept for the tile, or for the whole render where
-    // made over the whole (small) extent.
+    // made over the whole (small) extent. Pixels a node's work made are kept as the half floats
+    // they were rounded to, at half the bytes, and widened over the part each step asks for;
+    // those a scene drew keep their floats.
     struct Made {
         Pixels pixels;
+        std::shared_ptr<const std::vector<quint16>> halves;
         bool whole = false;
+        // Counted as they are made, so that the parts made since a point can be let go.
+        quint64 order = 0;
+
+        QRect rect() const { return pixels.rect; }
     };
+    // The part of what was made over the region, which it holds.
+    Pixels partOf(const Made &made, const QRect &region);
+    // The node's pixels over its whole extent, `all`, to be kept for the render: a tile at a
+    // time where the node's work makes them, so that what its inputs hold stays bounded.
+    std::optional<Made> madeWhole(const std::shared_ptr<const ImageNode> &node, const QRect &all);
     std::unordered_map<const ImageNode *, std::vector<Made>> m_made;
+    quint64 m_madeCount = 0;
 };
 
 }  // namespace platform::imaging

@@ -23,6 +23,7 @@ public:
     Source render(Renderer &renderer, const QRect &region) const override;
     bool evaluable(ProcessorEvaluation &evaluation) const override;
     bool evaluate(ProcessorEvaluation &evaluation, const QRect &region, float *out) const override;
+    bool writesEveryValue() const override { return true; }
 
 private:
     // The input's pixels the region reads.

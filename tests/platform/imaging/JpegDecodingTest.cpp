@@ -1,9 +1,11 @@
+#include "PixelChecks.h"
 #include "TestFiles.h"
 
 #include "platform/foundation/LogCapture.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/FramebufferPool.h"
 #include "platform/imaging/Context.h"
+#include "platform/imaging/Filter.h"
 #include "platform/imaging/ImageFile.h"
 #include "platform/imaging/ImageMetadata.h"
 #include "platform/imaging/JpegBandStream.h"
@@ -20,10 +22,12 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include <jpeglib.h>
@@ -237,6 +241,80 @@ TEST(JpegDecoding, ScaledDecodeCoversTheWantedSizeAndMatchesDecodeThenScale)
         EXPECT_EQ(JpegDecoder::outputSizeFor(QSize(1200, 800), entry.wanted), entry.decoded);
         const QImage reference = whole.scaled(entry.decoded, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         EXPECT_LE(rmse(scaled, reference), tolerance) << entry.wanted.width() << "x" << entry.wanted.height();
+    }
+}
+
+namespace {
+
+// Grain in every third pixel over smooth gradients, as the photos of the export's benchmark
+// have; or, finer than any reduced scale keeps, grain in every pixel with dark lines a pixel wide
+// every seventh row and column.
+QImage grainyPhotoOf(int width, int height, bool fine)
+{
+    QImage photo = photoOf(width, height);
+    std::mt19937 random(11);
+    for (int row = 0; row < height; ++row) {
+        auto *line = reinterpret_cast<QRgb *>(photo.scanLine(row));
+        for (int column = 0; column < width; column += fine ? 1 : 3) {
+            const int grain = int(random() % 17) - 8;
+            const bool drawnLine = fine && (row % 7 == 0 || column % 7 == 0);
+            const auto shifted = [&](int value) { return drawnLine ? 20 : std::clamp(value + grain, 0, 255); };
+            line[column] = qRgb(shifted(qRed(line[column])), shifted(qGreen(line[column])), shifted(qBlue(line[column])));
+        }
+    }
+    return photo;
+}
+
+// The bitmap drawn at the size by the engine's Lanczos resampling, as a holder draws its photo.
+QImage drawnAt(const QImage &bitmap, const QSize &size)
+{
+    const double down = double(size.height()) / bitmap.height();
+    const std::shared_ptr<Filter> lanczos = Filter::make(QStringLiteral("CILanczosScaleTransform"));
+    lanczos->setValue(QStringLiteral("inputScale"), down);
+    lanczos->setValue(QStringLiteral("inputAspectRatio"), (double(size.width()) / bitmap.width()) / down);
+    lanczos->setValue(QStringLiteral("inputImage"), QVariant::fromValue(Image::fromBitmap(bitmap).clampedToExtent()));
+    const QRectF drawn(QPointF(), size);
+    return Context().render(lanczos->outputImage().cropped(drawn), drawn).convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+// A photo drawn smaller is decoded at the smallest reduced scale that covers the size drawn and
+// resampled from there, still shrinking: it differs from the whole decode resampled by the
+// reduced scale's own filtering only. Grain as the benchmark's photos have parts them by 0.6 of
+// a level on average and 3 at most; detail a pixel wide by 12 to 15 on average and up to 79 on
+// a line, less on average than Qt's smooth scaling parts from the same resampling.
+TEST(JpegDecoding, AReducedDecodeDrawnSmallerLooksAsTheWholeDecodeDrawnSo)
+{
+    ASSERT_TRUE(imagingtest::deviceReady());
+    QTemporaryDir folder;
+    const struct {
+        const char *name;
+        bool fine;
+        QSize drawn;
+        double rmse;   // in 8-bit steps
+        int largest;
+    } cases[] = {
+        {"grain in every third pixel, at 3/8 shrunk by 0.71", false, QSize(427, 320), 1.0, 4},
+        {"grain in every third pixel, at 2/8 shrunk by 0.8", false, QSize(320, 240), 1.0, 4},
+        {"one-pixel detail, at 3/8 shrunk by 0.71", true, QSize(427, 320), 13.0, 64},
+        {"one-pixel detail, at 5/8 shrunk by 0.9", true, QSize(900, 675), 16.0, 85},
+    };
+    for (const auto &test : cases) {
+        const QString path = written(folder, test.fine ? "fine.jpg" : "grain.jpg", grainyPhotoOf(1600, 1200, test.fine));
+        const QImage reduced = ImageFile::decode(path, ImageFile::Orientation::Apply, test.drawn);
+        ASSERT_LT(reduced.width(), 1600) << test.name;
+        ASSERT_GE(reduced.width(), test.drawn.width()) << test.name;
+        const QImage fromReduced = drawnAt(reduced, test.drawn);
+        const QImage fromWhole = drawnAt(ImageFile::decode(path), test.drawn);
+        ASSERT_EQ(fromReduced.size(), test.drawn) << test.name;
+        const double difference = rmse(fromReduced, fromWhole);
+        const int largest = imagingtest::largestDifference(fromReduced, fromWhole);
+        EXPECT_LE(difference, test.rmse) << test.name;
+        EXPECT_LE(largest, test.largest) << test.name;
+        // No further from it than Qt's smooth scaling of the whole decode is.
+        const QImage smooth = ImageFile::decode(path).scaled(test.drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LT(difference, rmse(smooth, fromWhole)) << test.name;
     }
 }
 

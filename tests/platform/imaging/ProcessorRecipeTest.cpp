@@ -5,8 +5,10 @@
 #include "platform/imaging/Filter.h"
 #include "platform/imaging/Image.h"
 #include "platform/imaging/Kernel.h"
+#include "platform/imaging/ProcessorEvaluation.h"
 #include "platform/imaging/ProcessorKernel.h"
 #include "platform/imaging/Renderer.h"
+#include "platform/imaging/SymmetricTaps.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <utility>
+#include <vector>
 
 using namespace platform::imaging;
 using imagingtest::deviceReady;
@@ -187,6 +191,7 @@ TEST(ProcessorRecipe, AWholeRecipeIsWorkedOutOnTheProcessorAsTheDeviceDrawsIt)
     const Image small = Image::fromBitmap(grainyStripes(37, 23));
     const Image translucent = Image::fromBitmap(translucentStripes(300, 200));
     const Image floats = Image::fromBitmap(translucentStripes(260, 180).convertToFormat(QImage::Format_RGBA32FPx4_Premultiplied));
+    const int blurReach = SymmetricTaps::gaussian(2).reach();
     QTransform turn;
     turn.translate(200, 150).rotate(23).scale(1.2, 0.8).translate(-200, -150);
     const struct {
@@ -228,6 +233,19 @@ TEST(ProcessorRecipe, AWholeRecipeIsWorkedOutOnTheProcessorAsTheDeviceDrawsIt)
          },
          {}},
         {"over more than one tile", [&] { return swappedChannels(opaque.transformed(QTransform::fromScale(2.1, 2.4))); }, {}},
+        // Steps that leave part of a tile transparent get buffers that other steps and tiles
+        // filled with opaque pixels before.
+        {"parts left transparent in buffers filled before",
+         [&] {
+             const Image filled = swappedChannels(opaque.transformed(QTransform::fromScale(3.2, 2.8)));
+             const Image top = exposed(translucent.transformed(QTransform::fromTranslate(1300, 200)), 0.3);
+             return top.composited(filled.cropped(QRectF(0, 0, 1100, 1000)));
+         },
+         {}},
+        // The blur reads exactly the picture's pixels kept for the mix, which reads them after.
+        {"a blur of changed colours of a picture another step reads after it",
+         [&] { return mixed(blurred(exposed(translucent, 0.8), 2), translucent, 0.5, QVector2D(0, 0)); },
+         QRectF(0, 0, 300, 200).adjusted(1 + blurReach, 1 + blurReach, -1 - blurReach, -1 - blurReach)},
         {"a part far from the origin", [&] { return blurred(opaque.clampedToExtent(), 2).transformed(turn); }, QRectF(3000, -2000, 240, 160)},
     };
     for (const auto &test : cases) {
@@ -239,6 +257,40 @@ TEST(ProcessorRecipe, AWholeRecipeIsWorkedOutOnTheProcessorAsTheDeviceDrawsIt)
         EXPECT_GT(device.passes, 0) << test.name;
         EXPECT_TRUE(processor.withoutDevice) << test.name;
         EXPECT_EQ(processor.passes, 0) << test.name;
+    }
+}
+
+// A step that several steps read, made over its whole extent once for the render, is kept as
+// the half floats its values were rounded to, and gives the values it would give unkept.
+TEST(ProcessorRecipe, AStepReadBySeveralIsKeptAtTwoBytesAValue)
+{
+    ASSERT_TRUE(kernels().swapped);
+    const imagingtest::PathChosen path(true);
+    const QImage floats = translucentStripes(260, 180).convertToFormat(QImage::Format_RGBA32FPx4_Premultiplied);
+    const auto recipe = [&] { return swappedChannels(blurred(Image::fromBitmap(floats), 2)); };
+    const Image shared = recipe();
+    // Held twice, as by two steps that read it.
+    const Image alsoHeld = shared;
+    const QRect whole = shared.extent().toAlignedRect();
+    const QRect part(-3, 20, 150, 90);
+    ProcessorEvaluation evaluation;
+    const std::optional<ProcessorEvaluation::Pixels> kept = evaluation.pixels(shared.node(), part);
+    const std::optional<ProcessorEvaluation::Pixels> again = evaluation.pixels(shared.node(), part.translated(40, 30));
+    ASSERT_TRUE(kept && again);
+    // The picture the blur reads twice (drawn as a scene, not rounded) keeps its floats.
+    const size_t picture = size_t(floats.width()) * size_t(floats.height()) * 4 * sizeof(float);
+    EXPECT_EQ(evaluation.keptBytes(), size_t(whole.width()) * size_t(whole.height()) * 4 * 2 + picture);
+    // Made anew by an evaluation for a step that nothing else holds.
+    const auto unkept = [&](const QRect &region) {
+        const std::shared_ptr<const ImageNode> node = recipe().node();
+        return ProcessorEvaluation().pixelsOver(node, region);
+    };
+    for (const auto &[pixels, region] : {std::pair{kept, part}, std::pair{again, part.translated(40, 30)}}) {
+        const std::optional<ProcessorEvaluation::Pixels> fresh = unkept(region);
+        ASSERT_TRUE(fresh);
+        std::vector<float> asked(size_t(region.width()) * size_t(region.height()) * 4, -1.0f);
+        pixels->copyInto(region, asked.data());
+        EXPECT_TRUE(std::equal(asked.begin(), asked.end(), fresh->values->begin()));
     }
 }
 
