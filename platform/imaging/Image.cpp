@@ -4,6 +4,7 @@
 #include "platform/imaging/ImageNode.h"
 #include "platform/imaging/ProcessorEvaluation.h"
 #include "platform/imaging/ProcessorPath.h"
+#include "platform/imaging/ProcessorRead.h"
 #include "platform/imaging/ProcessorScene.h"
 #include "platform/imaging/RegionPainterNode.h"
 #include "platform/imaging/Renderer.h"
@@ -70,6 +71,17 @@ float heldWithin(float at, double low, double high)
     return std::clamp(at, float(low) + 0.5f, std::max(float(low) + 0.5f, float(high) - 0.5f));
 }
 
+// The region's pixels of a node the device reads through (see ProcessorRead), each read at its
+// centre as the device's copy of it reads it.
+bool readThrough(ProcessorEvaluation &evaluation, const ImageNode &node, const QRect &region, float *out)
+{
+    const std::optional<ProcessorEvaluation::Read> read = evaluation.read(ProcessorRead::ofStep(node, region));
+    if (!read)
+        return false;
+    eachPixel(region, out, [&](float x, float y) { return read->sampler.sample(x, y); });
+    return true;
+}
+
 class BitmapNode final : public ImageNode {
 public:
     explicit BitmapNode(const QImage &bitmap)
@@ -78,6 +90,16 @@ public:
     Source render(Renderer &renderer, const QRect &region) const override
     {
         return renderer.bitmapSource(m_bitmap, pictureRows(region, m_bitmap.size()));
+    }
+
+    bool readsThrough(const QRect &, ProcessorReadStep &step) const override
+    {
+        // Uploaded as stored: the device filters the encoded texels and decodes what it read.
+        if (m_bitmap.format() != QImage::Format_ARGB32_Premultiplied)
+            return false;
+        step.picture = m_bitmap;
+        step.toInput = QTransform(1, 0, 0, -1, 0, m_bitmap.height());
+        return true;
     }
 
     bool addLayers(ProcessorScene &scene) const override
@@ -139,17 +161,16 @@ public:
 
     bool evaluate(ProcessorEvaluation &evaluation, const QRect &region, float *out) const override
     {
+        return readThrough(evaluation, *this, region, out);
+    }
+
+    bool readsThrough(const QRect &region, ProcessorReadStep &step) const override
+    {
         // The pixels around every point the region reads, read between them as the device's
         // linear reads do.
-        const QRect needed = extent::integral(extent::outset(m_inverse.mapRect(QRectF(region)), 1, 1));
-        const std::optional<ProcessorEvaluation::Pixels> input = evaluation.pixels(m_input.node(), needed);
-        if (!input)
-            return false;
-        const ProcessorSampler read = input->sampler();
-        eachPixel(region, out, [&](float x, float y) {
-            const QPointF at = m_inverse.map(QPointF(x, y));
-            return read.sample(float(at.x()), float(at.y()));
-        });
+        step.input = m_input.node();
+        step.inputRegion = extent::integral(extent::outset(m_inverse.mapRect(QRectF(region)), 1, 1));
+        step.toInput = m_inverse;
         return true;
     }
 
@@ -206,8 +227,22 @@ public:
     bool evaluable(ProcessorEvaluation &evaluation) const override { return evaluation.evaluable(*m_input.node()); }
     bool writesEveryValue() const override { return true; }
 
+    bool readsThrough(const QRect &region, ProcessorReadStep &step) const override
+    {
+        // As the device: what it cuts along texels it copies first.
+        if (ProcessorRead::of(m_input.node(), region).cutsAlongTexels())
+            return false;
+        step.input = m_input.node();
+        step.inputRegion = region;
+        step.crop = m_rect;
+        return true;
+    }
+
     bool evaluate(ProcessorEvaluation &evaluation, const QRect &region, float *out) const override
     {
+        ProcessorReadStep step;
+        if (readsThrough(region, step))
+            return readThrough(evaluation, *this, region, out);
         // With the pixels around the region, which a read held within the rectangle blends in.
         const std::optional<ProcessorEvaluation::Pixels> input = evaluation.pixels(m_input.node(), region.adjusted(-1, -1, 1, 1));
         if (!input)
@@ -310,15 +345,14 @@ public:
 
     bool evaluate(ProcessorEvaluation &evaluation, const QRect &region, float *out) const override
     {
-        const QRectF inputExtent = m_input.extent();
-        const std::optional<ProcessorEvaluation::Pixels> input = evaluation.pixels(m_input.node(), pulledInto(region, inputExtent));
-        if (!input)
-            return false;
-        const ProcessorSampler read = input->sampler();
-        eachPixel(region, out, [&](float x, float y) {
-            return read.sample(heldWithin(x, inputExtent.left(), inputExtent.right()),
-                               heldWithin(y, inputExtent.top(), inputExtent.bottom()));
-        });
+        return readThrough(evaluation, *this, region, out);
+    }
+
+    bool readsThrough(const QRect &region, ProcessorReadStep &step) const override
+    {
+        step.input = m_input.node();
+        step.inputRegion = pulledInto(region, m_input.extent());
+        step.edges = ProcessorSampler::Edges::Clamped;
         return true;
     }
 
@@ -359,21 +393,16 @@ public:
 
     bool evaluate(ProcessorEvaluation &evaluation, const QRect &region, float *out) const override
     {
-        const QRectF inputExtent = m_input.extent();
-        const std::optional<ProcessorEvaluation::Pixels> input = evaluation.pixels(m_input.node(), extent::integral(inputExtent));
-        if (!input)
-            return false;
-        const ProcessorSampler read = input->sampler();
-        // As the device repeats a texture: the point moved into the extent, then held within its
-        // texel centres.
-        const auto repeated = [](float at, double low, double high) {
-            const double length = high - low, offset = at - low;
-            return heldWithin(float(low + offset - length * std::floor(offset / length)), low, high);
-        };
-        eachPixel(region, out, [&](float x, float y) {
-            return read.sample(repeated(x, inputExtent.left(), inputExtent.right()),
-                               repeated(y, inputExtent.top(), inputExtent.bottom()));
-        });
+        return readThrough(evaluation, *this, region, out);
+    }
+
+    bool readsThrough(const QRect &, ProcessorReadStep &step) const override
+    {
+        // The whole extent, which the device repeats as a texture: each point moved into the
+        // extent, then held within its texel centres.
+        step.input = m_input.node();
+        step.inputRegion = extent::integral(m_input.extent());
+        step.edges = ProcessorSampler::Edges::Repeated;
         return true;
     }
 

@@ -9,6 +9,7 @@ namespace platform::imaging {
 class ProcessorEvaluation;
 class ProcessorScene;
 class Renderer;
+struct ProcessorReadStep;
 struct Source;
 
 // One step of an image recipe. Immutable once made; render() is called on the rendering
@@ -33,6 +34,9 @@ public:
     virtual bool evaluate(ProcessorEvaluation &, const QRect &, float *) const { return false; }
     // Whether evaluate() writes every value of the region: then `out` is not cleared first.
     virtual bool writesEveryValue() const { return false; }
+    // Where the device makes no pass for the node but reads through it (see ProcessorRead): what
+    // a read of it over the region reads. False otherwise.
+    virtual bool readsThrough(const QRect &, ProcessorReadStep &) const { return false; }
 
 private:
     QRectF m_extent;

@@ -8,6 +8,7 @@
 #include "platform/imaging/KernelProgram.h"
 #include "platform/imaging/ProcessorEvaluation.h"
 #include "platform/imaging/ProcessorKernel.h"
+#include "platform/imaging/ProcessorRead.h"
 #include "platform/imaging/Renderer.h"
 #include "platform/imaging/RowBands.h"
 #include "platform/imaging/WorkingColour.h"
@@ -238,11 +239,14 @@ public:
         for (int index = 0; index < int(m_inputs.size()); ++index) {
             const Input &input = m_inputs[size_t(index)];
             const QRect needed = neededOf(index, region, [](const std::function<QRectF()> &ask) { return ask(); });
-            const std::optional<ProcessorEvaluation::Pixels> pixels = evaluation.pixels(input.image.node(), needed);
-            if (!pixels)
+            // Read as the device's pass reads it: through the maps, clamps and repetitions above
+            // the pixels beneath them, in one read.
+            const std::optional<ProcessorEvaluation::Read> read =
+                evaluation.read(ProcessorRead::of(input.image.node(), needed), samplerExtent(input), input.nearest);
+            if (!read)
                 return false;
-            images.push_back(*pixels);
-            call.samplers.push_back(pixels->sampler(samplerExtent(input), input.nearest));
+            images.push_back(read->pixels);
+            call.samplers.push_back(read->sampler);
         }
         for (const Kernel::Argument &argument : m_arguments) {
             if (const auto *number = std::get_if<double>(&argument))

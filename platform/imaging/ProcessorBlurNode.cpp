@@ -7,6 +7,7 @@
 #include "platform/imaging/ProcessorHalving.h"
 #include "platform/imaging/ProcessorPicture.h"
 #include "platform/imaging/ProcessorPixelNode.h"
+#include "platform/imaging/ProcessorRead.h"
 #include "platform/imaging/ProcessorScene.h"
 #include "platform/imaging/Renderer.h"
 #include "platform/imaging/RowBands.h"
@@ -83,12 +84,14 @@ bool ProcessorBlurNode::evaluable(ProcessorEvaluation &evaluation) const
     const PixelChanges changes = ProcessorPixelNode::changesOf(m_input, &read);
     if (!evaluation.evaluable(*read.node()))
         return false;
-    // A single 8-bit translucent picture, moved, cut or with its edges repeated, stays 8-bit
-    // texels on the device: left to it whole.
+    // A single 8-bit translucent picture, moved, cut, with its edges repeated or repeated, stays
+    // 8-bit texels on the device: left to it whole.
     const std::optional<ProcessorScene> picture = ProcessorScene::of(*read.node());
-    return !changes.isEmpty() || !picture || picture->layers().size() != 1
-           || picture->layers().front().picture.format() != QImage::Format_ARGB32_Premultiplied
-           || picture->layers().front().silhouette;
+    const bool eightBit = (picture && picture->layers().size() == 1
+                           && picture->layers().front().picture.format() == QImage::Format_ARGB32_Premultiplied
+                           && !picture->layers().front().silhouette)
+                          || ProcessorRead::of(read.node(), QRect()).readsPicture();
+    return !changes.isEmpty() || !eightBit;
 }
 
 bool ProcessorBlurNode::evaluate(ProcessorEvaluation &evaluation, const QRect &region, float *out) const

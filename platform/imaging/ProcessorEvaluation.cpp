@@ -256,6 +256,19 @@ std::optional<ProcessorEvaluation::Pixels> ProcessorEvaluation::made(const std::
     return Pixels{region, std::move(values)};
 }
 
+std::optional<ProcessorEvaluation::Read> ProcessorEvaluation::read(const ProcessorRead &read, const QRectF &extent, bool nearest)
+{
+    Pixels source;
+    if (read.source()) {
+        std::optional<Pixels> made = pixels(read.source(), read.sourceRegion());
+        if (!made)
+            return std::nullopt;
+        source = *made;
+    }
+    const float *values = source.values ? source.values->data() : nullptr;
+    return Read{source, read.sampler(values, source.rect, extent, nearest)};
+}
+
 std::optional<ProcessorEvaluation::Pixels> ProcessorEvaluation::pixelsOver(const std::shared_ptr<const ImageNode> &node,
                                                                            const QRect &region)
 {

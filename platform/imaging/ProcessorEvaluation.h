@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/imaging/ProcessorKernel.h"
+#include "platform/imaging/ProcessorRead.h"
 #include "platform/imaging/UninitialisedAllocator.h"
 
 #include <QImage>
@@ -51,12 +52,21 @@ public:
         float *heldAlone() const { return values.use_count() == 1 ? const_cast<float *>(values->data()) : nullptr; }
     };
 
+    // A read's source pixels (see ProcessorRead) and the sampler that reads them as a pass does.
+    struct Read {
+        Pixels pixels;
+        ProcessorSampler sampler;
+    };
+
     // Whether every node of the recipe has a processor version: then renderInto() draws it.
     bool evaluable(const ImageNode &node);
     // The node's pixels over the region cut to its extent (as the device path cuts it); a node
     // other nodes share may answer a larger rectangle it made before. None where they could not
     // be made.
     std::optional<Pixels> pixels(const std::shared_ptr<const ImageNode> &node, const QRect &region);
+    // The read with its source's pixels made, and what samplerExtent() answers; none where they
+    // could not be made.
+    std::optional<Read> read(const ProcessorRead &read, const QRectF &extent = {}, bool nearest = false);
     // As pixels(), over exactly the region.
     std::optional<Pixels> pixelsOver(const std::shared_ptr<const ImageNode> &node, const QRect &region);
 

@@ -1,5 +1,8 @@
 #include "platform/imaging/ProcessorKernel.h"
 
+#include "platform/imaging/EightBitTexels.h"
+#include "platform/imaging/TransferCurve.h"
+
 #include <QHash>
 #include <QMutex>
 
@@ -29,10 +32,76 @@ int floorOf(float value)
 
 }  // namespace
 
+ProcessorSampler::ProcessorSampler(const QImage &picture, const QRect &valid, const QRectF &extent, bool nearest)
+    : ProcessorSampler(nullptr, picture.rect(), valid, extent, nearest)
+{
+    m_picture = picture;
+}
+
+void ProcessorSampler::readThrough(const QTransform &toPixels, Edges edges, const QRectF &within)
+{
+    m_map = {float(toPixels.m11()), float(toPixels.m12()), float(toPixels.m21()),
+             float(toPixels.m22()), float(toPixels.dx()),  float(toPixels.dy())};
+    m_edges = edges;
+    m_within = within.intersected(QRectF(m_valid));
+}
+
+QVector4D ProcessorSampler::texel(int column, int row) const
+{
+    if (!m_picture.isNull()) {
+        const QRgb p = reinterpret_cast<const QRgb *>(m_picture.constScanLine(row))[column];
+        return QVector4D(float(qRed(p)), float(qGreen(p)), float(qBlue(p)), float(qAlpha(p))) / 255;
+    }
+    const float *p = m_pixels + (qsizetype(row - m_rect.top()) * m_rect.width() + (column - m_rect.left())) * 4;
+    return QVector4D(p[0], p[1], p[2], p[3]);
+}
+
+namespace {
+
+// Premultiplied sRGB-encoded values decoded, as the device's sample() decodes an 8-bit texture's read.
+QVector4D decoded(const QVector4D &c)
+{
+    if (c.w() <= 0.0f)
+        return {};
+    const TransferCurve &decode = TransferCurve::decode();
+    const auto channel = [&](float value) { return decode(value / c.w()) * c.w(); };
+    return QVector4D(channel(c.x()), channel(c.y()), channel(c.z()), c.w());
+}
+
+}  // namespace
+
+void ProcessorSampler::placeThroughMap(float &x, float &y) const
+{
+    const std::array<float, 6> &m = *m_map;
+    const float s = m[0] * x + m[2] * y + m[4], t = m[1] * x + m[3] * y + m[5];
+    x = s;
+    y = t;
+    if (m_edges == Edges::Transparent)
+        return;
+    // As the device's sample(): moved into the rectangle where it repeats, then held within its
+    // texel centres, never filtered across its edges.
+    const float low[2] = {float(m_within.left()), float(m_within.top())};
+    const float high[2] = {float(m_within.right()), float(m_within.bottom())};
+    float *at[2] = {&x, &y};
+    for (int axis = 0; axis < 2; ++axis) {
+        float &v = *at[axis];
+        const float length = high[axis] - low[axis];
+        if (m_edges == Edges::Repeated && length > 0.0f) {
+            const float offset = v - low[axis];
+            v = low[axis] + (offset - length * std::floor(offset / length));
+        }
+        v = std::max(std::min(v, high[axis] - 0.5f), low[axis] + 0.5f);
+    }
+}
+
 QVector4D ProcessorSampler::sample(float x, float y) const
 {
     if (m_valid.isEmpty())
         return {};
+    if (m_crop && (x < m_crop->left() || y < m_crop->top() || x >= m_crop->right() || y >= m_crop->bottom()))
+        return {};
+    if (m_map)
+        placeThroughMap(x, y);
     const float insideX = std::min(x - m_low[0], m_high[0] - x), insideY = std::min(y - m_low[1], m_high[1] - y);
     const float coverage = m_nearest ? (insideX > 0.0f && insideY > 0.0f ? 1.0f : 0.0f)
                                      : std::clamp(insideX + 0.5f, 0.0f, 1.0f) * std::clamp(insideY + 0.5f, 0.0f, 1.0f);
@@ -40,6 +109,13 @@ QVector4D ProcessorSampler::sample(float x, float y) const
         return {};
     const float s = std::clamp(x, m_low[0] + 0.5f, m_high[0] - 0.5f);
     const float u = std::clamp(y, m_low[1] + 0.5f, m_high[1] - 0.5f);
+    if (!m_picture.isNull()) {
+        if (m_nearest)
+            return coverage * decoded(texel(floorOf(s), floorOf(u)));
+        const std::array<float, 4> c = filteredEightBitTexels(m_picture.constBits(), m_picture.bytesPerLine(), m_valid.right(),
+                                                              m_valid.bottom(), s - 0.5f, u - 0.5f);
+        return coverage * decoded(QVector4D(c[0], c[1], c[2], c[3]));
+    }
     // The texels read in place, channel by channel, in the order of QVector4D's sums.
     const auto at = [this](int column, int row) {
         return m_pixels + qsizetype(row - m_rect.top()) * m_rowFloats + qsizetype(column - m_rect.left()) * 4;

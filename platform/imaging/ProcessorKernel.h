@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QImage>
 #include <QRect>
 #include <QRectF>
 #include <QString>
+#include <QTransform>
 #include <QVector4D>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace platform::imaging {
@@ -17,6 +20,22 @@ namespace platform::imaging {
 class ProcessorSampler {
 public:
     ProcessorSampler(const float *pixels, const QRect &rect, const QRect &valid, const QRectF &extent, bool nearest);
+    // A picture stored in 8 bits with alpha (ARGB32_Premultiplied, its own rows), of which `valid`
+    // holds the image: read as the device reads its texture of the stored values, filtered as
+    // stored and decoded after.
+    ProcessorSampler(const QImage &picture, const QRect &valid, const QRectF &extent, bool nearest);
+
+    // What a read through a map finds beyond the rectangle it keeps to: nothing, the nearest
+    // edge texels, or the rectangle repeated.
+    enum class Edges { Transparent, Clamped, Repeated };
+    // Reads each point through the map (working space to the pixels' space); with clamped or
+    // repeated edges, a point beyond `within` (the pixels' space) is moved into it and held within
+    // its texel centres. So the device reads an image moved, turned, clamped or repeated: in one
+    // read of its input's texture.
+    void readThrough(const QTransform &toPixels, Edges edges, const QRectF &within);
+    // Reads nothing at points outside the rectangle (working space), as the device drops what
+    // lies outside a crop of an image it reads through.
+    void cropTo(const QRectF &rect) { m_crop = rect; }
 
     // The image at working-space point (x, y), as sample(s, p).
     QVector4D sample(float x, float y) const;
@@ -24,7 +43,12 @@ public:
     QVector4D extent() const { return m_extent; }
 
 private:
+    QVector4D texel(int column, int row) const;
+    // The point moved to its place in the pixels' space (see readThrough()).
+    void placeThroughMap(float &x, float &y) const;
+
     const float *m_pixels;
+    QImage m_picture;
     QRect m_rect;
     QRect m_valid;
     QVector4D m_extent;
@@ -34,6 +58,12 @@ private:
     std::array<float, 2> m_low{};
     std::array<float, 2> m_high{};
     qsizetype m_rowFloats = 0;
+    // The map as the device holds it (m11, m12, m21, m22, dx, dy); none: points read where they lie.
+    std::optional<std::array<float, 6>> m_map;
+    Edges m_edges = Edges::Transparent;
+    // Where the edges are clamped or repeated: the rectangle they keep to, in the pixels' space.
+    QRectF m_within;
+    std::optional<QRectF> m_crop;
 };
 
 // The arguments of one call of a processor routine, and where it writes.

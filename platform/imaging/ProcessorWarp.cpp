@@ -7,6 +7,7 @@
 
 #include "platform/imaging/ProcessorWarp.h"
 
+#include "platform/imaging/EightBitTexels.h"
 #include "platform/imaging/TransferCurve-inl.h"
 #include "platform/imaging/TransferCurve.h"
 
@@ -412,29 +413,9 @@ std::array<float, 4> ProcessorWarp::texel(int column, int row) const
 
 std::array<float, 4> ProcessorWarp::filteredBytes(float s, float t, float coverage) const
 {
-    // As the device filters 8-bit texels: a point's place held to 1/256 of a texel, each step
-    // between two texels in whole levels.
-    const int fixedS = int(s * 256 + 0.5f), fixedT = int(t * 256 + 0.5f);
-    const int left = fixedS >> 8, top = fixedT >> 8, across = fixedS & 255, down = fixedT & 255;
-    // On a texel's centre (a picture moved by whole pixels) the read is the texel.
-    if (across == 0 && down == 0) {
-        const QRgb p = reinterpret_cast<const QRgb *>(m_pixels + qsizetype(top) * m_bytesPerLine)[left];
-        const auto value = [coverage](int level) { return float(level) / 255 * coverage; };
-        return {value(qRed(p)), value(qGreen(p)), value(qBlue(p)), value(qAlpha(p))};
-    }
-    const int right = std::min(left + 1, m_width - 1), bottom = std::min(top + 1, m_height - 1);
-    const auto pixel = [&](int column, int row) {
-        return reinterpret_cast<const QRgb *>(m_pixels + qsizetype(row) * m_bytesPerLine)[column];
-    };
-    const QRgb a = pixel(left, top), b = pixel(right, top), c = pixel(left, bottom), d = pixel(right, bottom);
-    const auto between = [](int from, int to, int weight) { return from + (((to - from) * weight + 128) >> 8); };
-    std::array<float, 4> read;
-    for (int channel = 0; channel < 4; ++channel) {
-        const int shift = channel == 3 ? 24 : 16 - 8 * channel;
-        const auto value = [&](QRgb p) { return int((p >> shift) & 0xff); };
-        const int upper = between(value(a), value(b), across), lower = between(value(c), value(d), across);
-        read[size_t(channel)] = float(between(upper, lower, down)) / 255 * coverage;
-    }
+    std::array<float, 4> read = filteredEightBitTexels(m_pixels, m_bytesPerLine, m_width - 1, m_height - 1, s, t);
+    for (float &channel : read)
+        channel *= coverage;
     return read;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/imaging/Extent.h"
 #include "platform/imaging/Kernel.h"
 #include "platform/imaging/ProcessorKernel.h"
+#include "platform/imaging/ProcessorRead.h"
 #include "platform/imaging/WorkingColour.h"
 
 #include <QImage>
@@ -27,9 +28,7 @@ inline int encodedLevel(float channel, float alpha)
     return int(std::lround(encoded * std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
 }
 
-// The bitmap as working-space floats, as the intermediate images of a chain are: the device
-// reads the same half floats as the processor is given, where 8-bit texels with alpha would be
-// blended between texels before they are decoded.
+// The bitmap as working-space floats, as the intermediate images of a chain are.
 inline platform::imaging::Image floatPicture(const QImage &bitmap)
 {
     return platform::imaging::Image::fromBitmap(bitmap.convertToFormat(QImage::Format_RGBA32FPx4_Premultiplied));
@@ -47,7 +46,8 @@ struct RoutineCase {
 // The kernel routine run over `rect` (working space) with the arguments, once as the device's pass
 // and once through its processor version: succeeds where no channel of any pixel, encoded to 8 bits
 // and premultiplied, differs by more than `levels`. Each image argument is read over its whole
-// extent where it is finite, and `margin` pixels around the rectangle where it is endless.
+// extent where it is finite, and `margin` pixels around the rectangle where it is endless, as the
+// whole-recipe evaluation reads it (see ProcessorRead).
 inline ::testing::AssertionResult processorMatchesDevice(const platform::imaging::Kernel &kernel,
                                                          platform::imaging::ProcessorRoutine routine,
                                                          const QList<platform::imaging::Kernel::Argument> &arguments,
@@ -72,16 +72,23 @@ inline ::testing::AssertionResult processorMatchesDevice(const platform::imaging
         if (const auto *sampler = std::get_if<Sampler>(&argument)) {
             const Image image = sampler->effectiveImage();
             const QRect around = extent::integral(extent::outset(QRectF(rect), margin, margin));
-            const QRect region = extent::isInfinite(image.extent()) ? around : extent::integral(image.extent());
-            const QImage floats = context.renderFloat(image, QRectF(region)).convertToFormat(QImage::Format_RGBA32FPx4_Premultiplied);
+            // Read as the pass reads it, through the maps, clamps and repetitions above the pixels
+            // beneath them, which the device draws.
+            const ProcessorRead read = ProcessorRead::of(
+                image.node(), extent::isInfinite(image.extent()) ? around : extent::integral(image.extent()));
+            const QRect region = read.source() ? read.sourceRegion() : QRect();
             std::vector<float> pixels(size_t(region.width()) * size_t(region.height()) * 4);
-            for (int row = 0; row < region.height(); ++row) {
-                const auto *line = reinterpret_cast<const float *>(floats.constScanLine(region.height() - 1 - row));
-                std::copy(line, line + region.width() * 4, pixels.begin() + qsizetype(row) * region.width() * 4);
+            if (!region.isEmpty()) {
+                const QImage floats = context.renderFloat(Image(read.source()), QRectF(region))
+                                          .convertToFormat(QImage::Format_RGBA32FPx4_Premultiplied);
+                for (int row = 0; row < region.height(); ++row) {
+                    const auto *line = reinterpret_cast<const float *>(floats.constScanLine(region.height() - 1 - row));
+                    std::copy(line, line + region.width() * 4, pixels.begin() + qsizetype(row) * region.width() * 4);
+                }
             }
             pictures.push_back(std::move(pixels));
-            call.samplers.emplace_back(pictures.back().data(), region, region, sampler->extent(),
-                                       sampler->options().filter == SamplerOptions::Filter::Nearest);
+            call.samplers.push_back(read.sampler(region.isEmpty() ? nullptr : pictures.back().data(), region, sampler->extent(),
+                                                 sampler->options().filter == SamplerOptions::Filter::Nearest));
         } else if (const auto *number = std::get_if<double>(&argument)) {
             call.values.emplace_back(float(*number), 0.0f, 0.0f, 0.0f);
         } else if (const auto *pair = std::get_if<QVector2D>(&argument)) {

@@ -58,9 +58,8 @@ Image placed(const Image &image, double x, double y)
 }
 
 // An 8-bit bitmap decoded into the working space, as float pixels: a picture as an earlier stage
-// of a chain hands it over. (The device decodes 8-bit bitmaps itself, by a curve a little apart
-// from the exact one, and translucent ones between texels in their encoded values: what a
-// processor routine is given is not what its device pass reads there.)
+// of a chain hands it over. (The device decodes opaque 8-bit bitmaps itself, by a curve a little
+// apart from the exact one.)
 Image inWorkingSpace(const QImage &bitmap)
 {
     const QImage straight = bitmap.convertToFormat(QImage::Format_ARGB32);

@@ -43,9 +43,8 @@ bool holdsAsHalf(float value, float held)
 // computes, within a level, as the built-in filters call it: opaque, translucent and partly
 // transparent pictures, their edges and the empty space around them. Each rectangle holds all
 // its routine reads of the pictures, which the device's pass is given over the rectangle only.
-// Pictures that routines read between texels move by whole pixels: the device reads a picture
-// moved by a fraction through the picture's own texels, the processor through the pixels it was
-// drawn into.
+// Translucent 8-bit pictures read between their texels are filtered as stored, then decoded, as
+// the device's texture of them is.
 TEST(BuiltinRoutines, EachRoutineMatchesItsDevicePass)
 {
     ASSERT_TRUE(imagingtest::deviceReady());
@@ -56,6 +55,8 @@ TEST(BuiltinRoutines, EachRoutineMatchesItsDevicePass)
     const Image holed = imagingtest::floatPicture(imagingtest::withTransparentHole(imagingtest::grainyStripes(40, 30)));
     const Image moved = holed.transformed(QTransform::fromTranslate(7, -4));
     const Image map = imagingtest::floatPicture(imagingtest::gradientBitmap(40, 30));
+    const Image fadedBytes = Image::fromBitmap(imagingtest::fadedToTheRight(imagingtest::grainyStripes(40, 30), 255, 30));
+    const Image holedBytes = Image::fromBitmap(imagingtest::withTransparentHole(imagingtest::grainyStripes(40, 30)));
     const Image checks = Image::fromBitmap(imagingtest::checkerboard(40, 30, 7));
     const QRect around(-10, -10, 60, 50);
     const float angle = 0.6f;
@@ -70,6 +71,11 @@ TEST(BuiltinRoutines, EachRoutineMatchesItsDevicePass)
         {"encodeSrgb", "blue first", {Sampler(holed), 1.0}, around},
         {"halve", "an 8-bit photo", {Sampler(photo)}, QRect(-3, -3, 46, 36)},
         {"halve", "with a hole", {Sampler(holed)}, QRect(-3, -3, 46, 36)},
+        {"halve", "8-bit, translucent", {Sampler(fadedBytes)}, QRect(-3, -3, 46, 36)},
+        {"halve", "8-bit, with a hole", {Sampler(holedBytes)}, QRect(-3, -3, 46, 36)},
+        {"copy", "8-bit with a hole, moved between texels", {Sampler(holedBytes.transformed(QTransform::fromTranslate(7.25, -4.3)))}, around},
+        {"gaussianPass", "8-bit, translucent", {Sampler(fadedBytes), QVector2D(0, 1), 2.5, 8.0}, around},
+        {"displacement", "8-bit, with a hole", {Sampler(holedBytes), Sampler(map), 20.0}, QRect(-20, -20, 80, 70)},
         {"gaussianPass", "across", {Sampler(stripes), QVector2D(1, 0), 2.5, 8.0}, around},
         {"gaussianPass", "up, translucent", {Sampler(faded), QVector2D(0, 1), 2.5, 8.0}, around},
         {"gaussianPass", "narrow, with a hole", {Sampler(holed), QVector2D(1, 0), 0.7, 3.0}, around},
@@ -93,6 +99,7 @@ TEST(BuiltinRoutines, EachRoutineMatchesItsDevicePass)
         {"morphologyMaximum", "one pixel", {nearest(holed), 1.0}, around},
         {"morphologyMaximum", "a disc", {nearest(faded), 2.5}, around},
         {"morphologyMaximum", "a wider disc", {nearest(moved), 4.0}, around},
+        {"morphologyMaximum", "8-bit, translucent", {nearest(fadedBytes), 2.5}, around},
         {"lanczosPass", "halved across", {nearest(stripes), QVector2D(1, 0), 0.5}, QRect(-10, -4, 60, 38)},
         {"lanczosPass", "enlarged up", {nearest(holed), QVector2D(0, 1), 1.3}, QRect(-4, -6, 48, 52)},
         {"lanczosPass", "shrunk to 0.37 across", {nearest(faded), QVector2D(1, 0), 0.37}, QRect(-10, -4, 60, 38)},

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/gpu/Device.h"
+#include "platform/imaging/Image.h"
+#include "platform/imaging/Renderer.h"
 
 #include <QImage>
 #include <QLinearGradient>
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 
 namespace imagingtest {
@@ -132,6 +135,31 @@ public:
 private:
     QByteArray m_before;
 };
+
+struct Rendered {
+    QImage bitmap;
+    int passes = 0;
+    bool withoutDevice = false;
+};
+
+// The rectangle of the recipe (empty: its extent) built and rendered into 8-bit sRGB with the
+// processor path on or off; a null bitmap where it could not be rendered.
+inline Rendered renderedWith(bool processor, const std::function<platform::imaging::Image()> &recipe, const QRectF &rect)
+{
+    const PathChosen path(processor);
+    const platform::imaging::Image image = recipe();
+    Rendered rendered;
+    if (image.isNull())
+        return rendered;
+    const QRect pixels = (rect.isEmpty() ? image.extent() : rect).toAlignedRect();
+    platform::imaging::Renderer renderer;
+    rendered.withoutDevice = platform::imaging::Renderer::drawsWithoutDevice(*image.node(), QImage::Format_ARGB32_Premultiplied);
+    rendered.bitmap = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    if (!renderer.renderInto(image.node(), pixels, rendered.bitmap))
+        rendered.bitmap = QImage();
+    rendered.passes = renderer.passCount();
+    return rendered;
+}
 
 // The bitmap, premultiplied, its alpha falling from the left edge's to the right edge's.
 inline QImage fadedToTheRight(const QImage &bitmap, int leftAlpha, int rightAlpha)

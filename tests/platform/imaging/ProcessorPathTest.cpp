@@ -125,6 +125,8 @@ TEST(ProcessorPath, RendersAsTheDevicePathDoes)
         {"opaque, sigma 40", [&] { return blurred(opaque, 40); }, {}},
         // Narrow blurs read 8-bit translucent pixels straight from their texture: left to the device.
         {"translucent, sigma 3", [&] { return blurred(translucent, 3); }, {}, Drawn::OnTheDevice},
+        {"translucent repeated, sigma 1.5", [&] { return blurred(translucent.tiled(), 1.5).cropped(QRectF(-40, -30, 800, 600)); }, {},
+         Drawn::OnTheDevice},
         {"translucent, sigma 12", [&] { return blurred(translucent, 12); }, {}},
         {"translucent, sigma 20, edges repeated",
          [&] { return blurred(translucent.clampedToExtent(), 20).cropped(QRectF(-40, -30, 800, 600)); }, {}},

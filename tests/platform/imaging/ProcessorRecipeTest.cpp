@@ -28,6 +28,9 @@ using imagingtest::largestDifference;
 // Named: the test programs are built a few files in one, beside helpers of the same names.
 namespace processorrecipetest {
 
+using imagingtest::Rendered;
+using imagingtest::renderedWith;
+
 namespace {
 
 // The text name the test's kernels are found under.
@@ -152,37 +155,13 @@ QImage translucentStripes(int width, int height)
     return layer;
 }
 
-struct Rendered {
-    QImage bitmap;
-    int passes = 0;
-    bool withoutDevice = false;
-};
-
-// The rectangle of the recipe built and rendered with the processor path on or off.
-Rendered renderedWith(bool processor, const std::function<Image()> &recipe, const QRectF &rect)
-{
-    const imagingtest::PathChosen path(processor);
-    const Image image = recipe();
-    Rendered rendered;
-    if (image.isNull())
-        return rendered;
-    const QRect pixels = (rect.isEmpty() ? image.extent() : rect).toAlignedRect();
-    Renderer renderer;
-    rendered.withoutDevice = Renderer::drawsWithoutDevice(*image.node(), QImage::Format_ARGB32_Premultiplied);
-    rendered.bitmap = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
-    if (!renderer.renderInto(image.node(), pixels, rendered.bitmap))
-        rendered.bitmap = QImage();
-    rendered.passes = renderer.passCount();
-    return rendered;
-}
-
 }  // namespace
 
 // Recipes of every kind of step, and chains of them, are worked out wholly on the processor, with
 // no device pass, where every step has a processor version, and give the device's pixels within a
 // level of 8-bit output: repeated, clamped, turned and cut pictures, blurs, changes of colour,
 // kernel routines with regions of interest and domains, composites, inputs read twice, outputs of
-// more than one tile.
+// more than one tile, repetitions and translucent 8-bit pictures read between their pixels.
 TEST(ProcessorRecipe, AWholeRecipeIsWorkedOutOnTheProcessorAsTheDeviceDrawsIt)
 {
     ASSERT_TRUE(deviceReady());
@@ -246,6 +225,25 @@ TEST(ProcessorRecipe, AWholeRecipeIsWorkedOutOnTheProcessorAsTheDeviceDrawsIt)
         {"a blur of changed colours of a picture another step reads after it",
          [&] { return mixed(blurred(exposed(translucent, 0.8), 2), translucent, 0.5, QVector2D(0, 0)); },
          QRectF(0, 0, 300, 200).adjusted(1 + blurReach, 1 + blurReach, -1 - blurReach, -1 - blurReach)},
+        // A routine reading between pixels reads a repetition's texels, each read held within the
+        // repeated ones, and an 8-bit picture with alpha filtered as stored, as the device does.
+        {"a repetition read between pixels",
+         [&] { return mixed(opaque, translucent.tiled(), 0.8, QVector2D(0.35f, -0.6f)); }, {}},
+        {"a repetition turned and enlarged, read between pixels",
+         [&] { return mixed(opaque, translucent.tiled().transformed(turn), 0.8, QVector2D(0.35f, -0.6f)); }, {}},
+        {"a repetition of a fractional period, read between pixels",
+         [&] { return mixed(opaque, small.transformed(QTransform::fromScale(1.37, 1.37)).tiled(), 0.8, QVector2D(-0.3f, 0.45f)); }, {}},
+        {"a repetition turned and drawn", [&] { return translucent.tiled().transformed(turn).cropped(QRectF(-40, -30, 500, 400)); }, {}},
+        // The device cuts a turned, repeated or clamped image at each point it reads, not along texels.
+        {"a repetition turned, cut between pixels",
+         [&] { return translucent.tiled().transformed(turn).cropped(QRectF(-40.3, -30.6, 500.5, 400.25)); }, {}},
+        {"a blur turned, cut between pixels", [&] { return blurred(opaque, 1).transformed(turn).cropped(QRectF(40.3, 30.6, 300.5, 200.25)); }, {}},
+        {"a repetition turned and cut, read between pixels",
+         [&] { return mixed(opaque, translucent.tiled().transformed(turn).cropped(QRectF(-40, -30, 500, 400)), 0.8, QVector2D(0.35f, -0.6f)); },
+         {}},
+        {"a translucent 8-bit picture read between pixels", [&] { return mixed(opaque, translucent, 0.7, QVector2D(7.5f, -3.25f)); }, {}},
+        {"a translucent 8-bit picture with its edges repeated, read between pixels",
+         [&] { return mixed(opaque, translucent.clampedToExtent(), 0.7, QVector2D(-0.5f, 0.25f)); }, {}},
         {"a part far from the origin", [&] { return blurred(opaque.clampedToExtent(), 2).transformed(turn); }, QRectF(3000, -2000, 240, 160)},
     };
     for (const auto &test : cases) {
