@@ -169,6 +169,12 @@ const ProcessorScene *ProcessorEvaluation::scene(const ImageNode &node)
 std::optional<ProcessorEvaluation::Pixels> ProcessorEvaluation::pixels(const std::shared_ptr<const ImageNode> &node,
                                                                        const QRect &asked)
 {
+    return pixels(node, asked, 0);
+}
+
+std::optional<ProcessorEvaluation::Pixels> ProcessorEvaluation::pixels(const std::shared_ptr<const ImageNode> &node,
+                                                                       const QRect &asked, long alsoHeldBy)
+{
     const QRectF extent = node->extent();
     QRect region = asked;
     if (extent::isEmpty(extent))
@@ -178,7 +184,7 @@ std::optional<ProcessorEvaluation::Pixels> ProcessorEvaluation::pixels(const std
     if (region.isEmpty())
         return Pixels{};
     // Held by more than one image: other parts of the recipe may ask for it again.
-    const bool shared = node.use_count() > 1;
+    const bool shared = node.use_count() - alsoHeldBy > 1;
     if (!shared)
         return made(node, region);
     for (const Made &earlier : m_made[node.get()]) {
@@ -260,7 +266,8 @@ std::optional<ProcessorEvaluation::Read> ProcessorEvaluation::read(const Process
 {
     Pixels source;
     if (read.source()) {
-        std::optional<Pixels> made = pixels(read.source(), read.sourceRegion());
+        // The read's own hold on its source says nothing of the recipe's.
+        std::optional<Pixels> made = pixels(read.source(), read.sourceRegion(), 1);
         if (!made)
             return std::nullopt;
         source = *made;

@@ -89,6 +89,8 @@ private:
     // pages cost more to fault in than most steps take. Transparent where `cleared`; otherwise
     // whatever the buffer held, for a step that writes every value.
     std::shared_ptr<Values> values(const QRect &rect, bool cleared);
+    // As pixels(), for a node that many holders more than its recipe's (a read) hold.
+    std::optional<Pixels> pixels(const std::shared_ptr<const ImageNode> &node, const QRect &asked, long alsoHeldBy);
     // The node's pixels made anew over the region.
     std::optional<Pixels> made(const std::shared_ptr<const ImageNode> &node, const QRect &region);
 
