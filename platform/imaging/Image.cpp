@@ -321,12 +321,13 @@ private:
 // The region of a finite extent that holds the points of the region pulled into it.
 QRect pulledInto(const QRect &region, const QRectF &extent)
 {
+    // Each side pulled onto the extent on its own: a region beyond one pair of edges still
+    // spans the other axis, and reads the texel row or column along that edge.
     const double left = std::clamp<double>(region.left(), extent.left(), extent.right());
     const double right = std::clamp<double>(region.left() + region.width(), extent.left(), extent.right());
     const double bottom = std::clamp<double>(region.top(), extent.top(), extent.bottom());
     const double top = std::clamp<double>(region.top() + region.height(), extent.top(), extent.bottom());
-    const QRectF pulled = extent::outset(QRectF(left, bottom, right - left, top - bottom).normalized(), 1, 1);
-    return extent::integral(extent::intersected(pulled.isEmpty() ? QRectF(left - 1, bottom - 1, 2, 2) : pulled, extent));
+    return extent::integral(extent::intersected(QRectF(left - 1, bottom - 1, right - left + 2, top - bottom + 2), extent));
 }
 
 class ClampNode final : public ImageNode {

@@ -244,6 +244,10 @@ TEST(ProcessorRecipe, AWholeRecipeIsWorkedOutOnTheProcessorAsTheDeviceDrawsIt)
         {"a translucent 8-bit picture read between pixels", [&] { return mixed(opaque, translucent, 0.7, QVector2D(7.5f, -3.25f)); }, {}},
         {"a translucent 8-bit picture with its edges repeated, read between pixels",
          [&] { return mixed(opaque, translucent.clampedToExtent(), 0.7, QVector2D(-0.5f, 0.25f)); }, {}},
+        // Tiles beyond the one row of the picture still read the whole row along their width.
+        {"one row with its edges repeated, enlarged over tiles beyond it",
+         [&] { return Image::fromBitmap(grainyStripes(64, 1)).clampedToExtent().transformed(QTransform::fromScale(20, 20)); },
+         QRectF(0, -1300, 1280, 2600)},
         {"a part far from the origin", [&] { return blurred(opaque.clampedToExtent(), 2).transformed(turn); }, QRectF(3000, -2000, 240, 160)},
     };
     for (const auto &test : cases) {
