@@ -5,6 +5,7 @@
 #include "platform/imaging/Filter.h"
 #include "platform/imaging/Image.h"
 #include "platform/imaging/Kernel.h"
+#include "platform/imaging/ProcessorPath.h"
 #include "platform/imaging/Renderer.h"
 
 #include <gtest/gtest.h>
@@ -325,3 +326,23 @@ TEST(ProcessorPath, ExportsDrawnWhollyOnTheProcessorOpenNoDevice)
     EXPECT_EXIT(exportWithNoDeviceToBeHad(), testing::ExitedWithCode(0), "flat 1, dimmed 0, earlier file kept 1, device 0");
 }
 
+// Where the path is chosen, or the machine has no GPU, whether the processor draws is known
+// without opening the device, which the program then does not open as it starts; elsewhere only
+// the device, once opened, can tell.
+TEST(ProcessorPath, IsKnownWithoutOpeningTheDeviceWhereChosenOrWithoutAGpu)
+{
+    {
+        const imagingtest::PathChosen path(true);
+        EXPECT_EQ(ProcessorPath::inUseWithoutOpeningDevice(), std::optional(true));
+    }
+    {
+        const imagingtest::PathChosen path(false);
+        EXPECT_EQ(ProcessorPath::inUseWithoutOpeningDevice(), std::optional(false));
+    }
+    const QByteArray chosen = qgetenv("QUORVANTA_PROCESSOR_PATH");
+    qunsetenv("QUORVANTA_PROCESSOR_PATH");
+    const std::optional<bool> unchosen = ProcessorPath::inUseWithoutOpeningDevice();
+    if (!chosen.isEmpty())
+        qputenv("QUORVANTA_PROCESSOR_PATH", chosen);
+    EXPECT_EQ(unchosen, platform::gpu::Device::softwareOnly() ? std::optional(true) : std::nullopt);
+}
