@@ -15,6 +15,7 @@
 #include "platform/foundation/StateFolder.h"
 #include "platform/foundation/TerminationSignals.h"
 #include "platform/gpu/Device.h"
+#include "platform/imaging/ProcessorPath.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -57,8 +58,11 @@ int runQuorvanta(int argc, char **argv)
     // Windows come and go as the chooser hands over to documents and back; the program ends
     // when the person closes the chooser with nothing open, or quits.
     QApplication::setQuitOnLastWindowClosed(false);
-    // The image engine's device opens while the window comes up, not at the first render.
-    platform::gpu::Device::openInBackground();
+    // The image engine's device opens while the window comes up, not at the first render; where
+    // the processor draws the pictures, only once something asks for it.
+    platform::gpu::Device::prepareOpening();
+    if (!platform::imaging::ProcessorPath::inUseWithoutOpeningDevice().value_or(false))
+        platform::gpu::Device::openInBackground();
     registerApplicationClasses();
     // Every window opens on the screen: where it was last, or centred.
     platform::appkit::WindowPlacement placement;

@@ -5,6 +5,7 @@
 #include "platform/foundation/Bundle.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 
@@ -33,7 +34,9 @@ std::shared_ptr<const Kernel> compiledKernel(const QString &path)
     std::shared_ptr<const Kernel> kernel;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
-        const auto kernels = Kernel::compile(QString::fromUtf8(file.readAll()));
+        // Named by its file, so that the routines' processor versions are found.
+        const QString name = QFileInfo(path).completeBaseName();
+        const auto kernels = Kernel::compile(QString::fromUtf8(file.readAll()), nullptr, name);
         if (!kernels.empty())
             kernel = kernels.front();
     }

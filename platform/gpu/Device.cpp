@@ -202,7 +202,7 @@ void keepCompiledShaders()
 }
 
 // What the driver reads from the environment as the display opens. Once, on the thread that asks
-// first: openInBackground asks before its thread starts, so the opening thread never writes the
+// first: prepareOpening asks on the main thread before other threads start, so the opening thread never writes the
 // environment while others read it (setenv racing getenv may reach a freed environment).
 void prepareEnvironment()
 {
@@ -240,9 +240,14 @@ QString Device::failureReason()
     return instance().m_state->failure;
 }
 
-void Device::openInBackground()
+void Device::prepareOpening()
 {
     prepareEnvironment();
+}
+
+void Device::openInBackground()
+{
+    prepareOpening();
     // Kept until exit, when its destructor waits for the opening to end.
     static const std::future<void> opening = std::async(std::launch::async, [] { instance(); });
 }

@@ -21,9 +21,13 @@ public:
     static Device *shared();
     // Why shared() answers null; empty while the device works.
     static QString failureReason();
+    // Sets what the driver reads from the environment as the device opens, so that the device
+    // may open later on any thread without writing the environment while others read it. Call
+    // it early on the main thread, before other threads run.
+    static void prepareOpening();
     // Starts opening the device on a thread of its own and returns at once, so that the first
     // render waits less: starting the software rasteriser takes a tenth of a second or more.
-    // Call it early on the main thread, before other threads run.
+    // Call it early on the main thread, before other threads run (it prepares the opening).
     static void openInBackground();
     // Whether the device, once opened, can only be a software rasteriser: the machine offers no
     // GPU a driver could draw on. Known without opening the device.

@@ -6,6 +6,7 @@
 #include "platform/imaging/Filter.h"
 #include "platform/imaging/ImageNode.h"
 #include "platform/imaging/ProcessorBlurNode.h"
+#include "platform/imaging/ProcessorEvaluation.h"
 #include "platform/imaging/ProcessorLanczosNode.h"
 #include "platform/imaging/ProcessorPath.h"
 #include "platform/imaging/ProcessorPixelNode.h"
@@ -16,6 +17,7 @@
 #include <QtMath>
 
 #include <cmath>
+#include <optional>
 
 namespace platform::imaging {
 
@@ -129,30 +131,71 @@ public:
         // A render being sized needs only the one texel.
         if (renderer.planning())
             return renderer.transparent();
-        // Strips keep the read-back small, whatever the area.
-        constexpr int stripHeight = 256;
-        double sum[4] = {0, 0, 0, 0};
         Renderer strips;
-        for (int y = m_area.top(); y < m_area.top() + m_area.height(); y += stripHeight) {
-            const QRect strip(m_area.left(), y, m_area.width(), std::min(stripHeight, m_area.top() + m_area.height() - y));
+        const std::optional<QVector4D> average = averaged([&](const QRect &strip, Sum &sum) {
             QImage pixels(strip.size(), QImage::Format_RGBA32FPx4_Premultiplied);
             if (!strips.renderInto(m_input.node(), strip, pixels))
-                return renderer.transparent();
-            for (int row = 0; row < pixels.height(); ++row) {
-                const float *values = reinterpret_cast<const float *>(pixels.constScanLine(row));
-                for (int column = 0; column < pixels.width() * 4; ++column)
-                    sum[column % 4] += values[column];
-            }
+                return false;
+            for (int row = 0; row < pixels.height(); ++row)
+                sum.add(reinterpret_cast<const float *>(pixels.constScanLine(row)), pixels.width());
+            return true;
+        });
+        if (!average)
+            return renderer.transparent();
+        Source constant = renderer.constant(*average);
+        constant.toTexel = QTransform::fromTranslate(-m_area.x(), -m_area.y());
+        constant.wrap = Source::Wrap::Transparent;
+        return constant;
+    }
+
+    bool evaluable(ProcessorEvaluation &evaluation) const override { return evaluation.evaluable(*m_input.node()); }
+
+    bool evaluate(ProcessorEvaluation &evaluation, const QRect &region, float *out) const override
+    {
+        const std::optional<QVector4D> average = averaged([&](const QRect &strip, Sum &sum) {
+            const std::optional<ProcessorEvaluation::Pixels> pixels = evaluation.pixelsOver(m_input.node(), strip);
+            if (!pixels)
+                return false;
+            sum.add(pixels->values->data(), qsizetype(strip.width()) * strip.height());
+            return true;
+        });
+        if (!average)
+            return false;
+        // The one pixel, where the region holds it; the rest stays transparent.
+        if (region.contains(m_area.topLeft())) {
+            float *pixel = out + (qsizetype(m_area.y() - region.y()) * region.width() + (m_area.x() - region.x())) * 4;
+            for (int channel = 0; channel < 4; ++channel)
+                pixel[channel] = (*average)[channel];
         }
-        const double count = double(m_area.width()) * m_area.height();
-        Source average = renderer.constant(QVector4D(float(sum[0] / count), float(sum[1] / count),
-                                                     float(sum[2] / count), float(sum[3] / count)));
-        average.toTexel = QTransform::fromTranslate(-m_area.x(), -m_area.y());
-        average.wrap = Source::Wrap::Transparent;
-        return average;
+        return true;
     }
 
 private:
+    struct Sum {
+        double channels[4] = {0, 0, 0, 0};
+        void add(const float *values, qsizetype pixels)
+        {
+            for (qsizetype value = 0; value < pixels * 4; ++value)
+                channels[value % 4] += values[value];
+        }
+    };
+
+    // The average of the pixels `addStrip` adds up a strip at a time: strips keep what is read at
+    // once small, whatever the area. None where a strip could not be read.
+    std::optional<QVector4D> averaged(const std::function<bool(const QRect &strip, Sum &sum)> &addStrip) const
+    {
+        constexpr int stripHeight = 256;
+        Sum sum;
+        for (int y = m_area.top(); y < m_area.top() + m_area.height(); y += stripHeight) {
+            const QRect strip(m_area.left(), y, m_area.width(), std::min(stripHeight, m_area.top() + m_area.height() - y));
+            if (!addStrip(strip, sum))
+                return std::nullopt;
+        }
+        const double count = double(m_area.width()) * m_area.height();
+        return QVector4D(float(sum.channels[0] / count), float(sum.channels[1] / count), float(sum.channels[2] / count),
+                         float(sum.channels[3] / count));
+    }
+
     Image m_input;
     QRect m_area;
 };

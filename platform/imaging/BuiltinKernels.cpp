@@ -49,6 +49,8 @@ kernel vec4 halve(sampler src)
 
 // One direction of a Gaussian blur. Taps go in pairs read between two texels, so one linear
 // read weighs both; weights follow g(k + 1) = g(k) q^(2k + 1) with q = exp(-1 / (2 sigma^2)).
+// 8-bit texels are read one by one, each decoded as it is read: a read between two would blend
+// their encoded levels, which the processor's blur, reading decoded pixels, does not.
 kernel vec4 gaussianPass(sampler src, vec2 direction, float sigma, float reach)
 {
     vec2 p = destCoord();
@@ -67,8 +69,15 @@ kernel vec4 gaussianPass(sampler src, vec2 direction, float sigma, float reach)
         float weight = first + g;
         if (weight < 1e-20)
             break;
-        vec2 offset = direction * (k + g / weight);
-        sum += weight * (sample(src, p + offset) + sample(src, p - offset));
+        if (src.decode) {
+            vec2 near = direction * k;
+            vec2 far = direction * (k + 1.0);
+            sum += first * (sample(src, p + near) + sample(src, p - near))
+                 + g * (sample(src, p + far) + sample(src, p - far));
+        } else {
+            vec2 offset = direction * (k + g / weight);
+            sum += weight * (sample(src, p + offset) + sample(src, p - offset));
+        }
         total += 2.0 * weight;
     }
     return sum / total;

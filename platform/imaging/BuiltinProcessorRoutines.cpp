@@ -74,7 +74,13 @@ void gaussianPass(const ProcessorKernelCall &call)
         const float weight = first + g;
         if (weight < 1e-20f)
             break;
-        taps.push_back({direction * (k + g / weight), weight});
+        // 8-bit texels one by one, as the device's pass reads them.
+        if (source.readsEightBitTexels()) {
+            taps.push_back({direction * k, first});
+            taps.push_back({direction * (k + 1.0f), g});
+        } else {
+            taps.push_back({direction * (k + g / weight), weight});
+        }
         total += 2.0f * weight;
     }
     forEachPixel(call, [&](const QVector2D &p) {

@@ -8,6 +8,7 @@
 #include "platform/imaging/KernelProgram.h"
 #include "platform/imaging/ProcessorEvaluation.h"
 #include "platform/imaging/ProcessorKernel.h"
+#include "platform/imaging/ProcessorPath.h"
 #include "platform/imaging/ProcessorRead.h"
 #include "platform/imaging/Renderer.h"
 #include "platform/imaging/RowBands.h"
@@ -15,6 +16,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <atomic>
 
 using platform::foundation::Log;
@@ -405,6 +407,12 @@ std::vector<std::shared_ptr<const Kernel>> Kernel::compileRoutines(const QString
     static const QRegularExpression samplerWord(QStringLiteral(R"(\bsampler\b)"));
     translated.replace(samplerWord, QStringLiteral("Sampler"));
 
+    // A text whose every routine the processor draws is never compiled where the processor path
+    // is in use: the device would be opened for the check alone.
+    if (check && !textName.isEmpty() && ProcessorPath::inUse()
+        && std::all_of(routines.begin(), routines.end(),
+                       [&](const Routine &routine) { return ProcessorKernels::find(textName, routine.name) != nullptr; }))
+        check = false;
     gpu::Device *device = check ? gpu::Device::shared() : nullptr;
     if (check && (!device || !device->makeCurrent()))
         return fail(QStringLiteral("no OpenGL device: ") + gpu::Device::failureReason());

@@ -57,7 +57,8 @@ public:
 
     // Every routine of the text in text order; empty, with the compiler's message, when the text
     // does not compile or holds no routine. The text's name, where given, finds the routines'
-    // processor versions (see ProcessorKernels).
+    // processor versions (see ProcessorKernels); where the processor path is in use and every
+    // routine has one, the text is read without the device, which then is not opened for it.
     static std::vector<std::shared_ptr<const Kernel>> compile(const QString &text, QString *message = nullptr,
                                                               const QString &textName = {});
     // The engine's own texts, known to compile: not compiled once more only for a message, so

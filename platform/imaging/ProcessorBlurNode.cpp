@@ -7,7 +7,6 @@
 #include "platform/imaging/ProcessorHalving.h"
 #include "platform/imaging/ProcessorPicture.h"
 #include "platform/imaging/ProcessorPixelNode.h"
-#include "platform/imaging/ProcessorRead.h"
 #include "platform/imaging/ProcessorScene.h"
 #include "platform/imaging/Renderer.h"
 #include "platform/imaging/RowBands.h"
@@ -80,18 +79,11 @@ Source ProcessorBlurNode::render(Renderer &renderer, const QRect &region) const
 
 bool ProcessorBlurNode::evaluable(ProcessorEvaluation &evaluation) const
 {
+    // The device's pass reads 8-bit texels one by one, decoded, as the processor reads them, so
+    // every picture the processor draws is blurred there too.
     Image read;
-    const PixelChanges changes = ProcessorPixelNode::changesOf(m_input, &read);
-    if (!evaluation.evaluable(*read.node()))
-        return false;
-    // A single 8-bit translucent picture, moved, cut, with its edges repeated or repeated, stays
-    // 8-bit texels on the device: left to it whole.
-    const std::optional<ProcessorScene> picture = ProcessorScene::of(*read.node());
-    const bool eightBit = (picture && picture->layers().size() == 1
-                           && picture->layers().front().picture.format() == QImage::Format_ARGB32_Premultiplied
-                           && !picture->layers().front().silhouette)
-                          || ProcessorRead::of(read.node(), QRect()).readsPicture();
-    return !changes.isEmpty() || !eightBit;
+    ProcessorPixelNode::changesOf(m_input, &read);
+    return evaluation.evaluable(*read.node());
 }
 
 bool ProcessorBlurNode::evaluate(ProcessorEvaluation &evaluation, const QRect &region, float *out) const

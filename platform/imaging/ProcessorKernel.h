@@ -41,6 +41,8 @@ public:
     QVector4D sample(float x, float y) const;
     // What samplerExtent() answers: x, y, width, height.
     QVector4D extent() const { return m_extent; }
+    // Whether it reads a picture stored in 8 bits, whose texels are decoded as they are read.
+    bool readsEightBitTexels() const { return !m_picture.isNull(); }
 
 private:
     QVector4D texel(int column, int row) const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace platform::imaging {
 
 // Whether the flat operations that have a processor version (the Gaussian blur, recipes of
@@ -11,6 +13,9 @@ namespace platform::imaging {
 class ProcessorPath {
 public:
     static bool inUse();
+    // The answer where it is known without opening the device: where it is chosen, or the
+    // machine has no GPU. None where only the device, once opened, can tell.
+    static std::optional<bool> inUseWithoutOpeningDevice();
 };
 
 }  // namespace platform::imaging

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -15,9 +16,12 @@ using applicationtest::catchesTerminate;
 namespace {
 
 // The program started with these arguments, on the given session bus (none: no bus at all).
-void startProgram(QProcess &program, const QStringList &arguments, const QString &busAddress = {})
+void startProgram(QProcess &program, const QStringList &arguments, const QString &busAddress = {},
+                  const QString &processorPath = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!processorPath.isEmpty())
+        environment.insert(QStringLiteral("QUORVANTA_PROCESSOR_PATH"), processorPath);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                        busAddress.isEmpty() ? QStringLiteral("unix:path=/nonexistent") : busAddress);
@@ -34,7 +38,36 @@ bool waitUntilStarted(QProcess &program)
     return program.state() == QProcess::Running && catchesTerminate(program.processId());
 }
 
+// Whether the process has loaded a graphics driver's EGL library, as opening the device does.
+bool graphicsDriverLoaded(qint64 processId)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(processId));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libEGL_");
+}
+
 }  // namespace
+
+// Where the processor draws the pictures the program starts without opening the device, which
+// would load the graphics driver for nothing; where the device draws them, it opens the device
+// as it starts, so that the first picture waits less.
+TEST(ApplicationStart, OpensTheDeviceAtStartOnlyWhereTheDeviceDraws)
+{
+    for (const auto &[path, opens] : {std::pair{"1", false}, std::pair{"0", true}}) {
+        SCOPED_TRACE(path);
+        QProcess program;
+        startProgram(program, {}, {}, QLatin1String(path));
+        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(waitUntilStarted(program)) << program.readAllStandardError().toStdString();
+        if (opens) {
+            QDeadlineTimer deadline(60000);
+            while (!graphicsDriverLoaded(program.processId()) && !deadline.hasExpired())
+                QThread::msleep(20);
+        }
+        EXPECT_EQ(graphicsDriverLoaded(program.processId()), opens);
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        ASSERT_TRUE(program.waitForFinished(30000));
+    }
+}
 
 // The program comes up offscreen, keeps running, and quits cleanly with exit code 0 when the
 // session asks it to terminate.

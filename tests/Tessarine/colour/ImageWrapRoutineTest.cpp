@@ -1,5 +1,6 @@
 #include "Tessarine/colour/VXImageFilter.h"
 
+#include "platform/gpu/Device.h"
 #include "platform/imaging/PixelChecks.h"
 #include "support/ProcessorKernelCheck.h"
 
@@ -55,4 +56,27 @@ TEST(ImageWrapRoutine, MatchesItsDevicePass)
         SCOPED_TRACE(c.what);
         EXPECT_TRUE(imagingtest::processorMatchesDevice(*filter->kernel(), routine, {platform::imaging::Sampler(c.picture)}, c.rect));
     }
+}
+
+// On the processor path the colour wheel is drawn whole on the processor, its text read and its
+// routine worked out there with no call on the device, as the device draws it.
+TEST(ImageWrapRoutine, DrawsTheWheelWithoutTheDeviceOnTheProcessorPath)
+{
+    const platform::imaging::Image picture = platform::imaging::Image::fromBitmap(huesUnderAVeil(96));
+    const auto wheel = [&picture] {
+        const auto filter = Tessarine::VXImageFilter::make(QStringLiteral("ImageWrap"));
+        if (!filter)
+            return platform::imaging::Image();
+        filter->setValue(QStringLiteral("inputImage"), QVariant::fromValue(picture));
+        return filter->outputImage();
+    };
+    const qint64 before = platform::gpu::Device::usesSoFar();
+    const imagingtest::Rendered processor = imagingtest::renderedWith(true, wheel, QRectF(0, 0, 96, 96));
+    EXPECT_EQ(platform::gpu::Device::usesSoFar(), before) << "the wheel asked for the device";
+    EXPECT_TRUE(processor.withoutDevice);
+    ASSERT_FALSE(processor.bitmap.isNull());
+
+    const imagingtest::Rendered device = imagingtest::renderedWith(false, wheel, QRectF(0, 0, 96, 96));
+    ASSERT_FALSE(device.bitmap.isNull());
+    EXPECT_EQ(imagingtest::pixelsApart(processor.bitmap, device.bitmap, 1), 0);
 }

@@ -172,6 +172,8 @@ QImage shadowRenderedWith(bool processor, const std::function<Image()> &recipe, 
 // with no device pass at all.
 TEST(VXSimpleShadowFilter, DrawsOnTheProcessorAsOnTheDevice)
 {
+    // The renders on the device path draw on this thread's context.
+    ASSERT_TRUE(imagingtest::deviceReady());
     const Image opaque = Image::fromBitmap(imagingtest::grainyStripes(900, 600));
     QImage fading = imagingtest::fadedToTheRight(imagingtest::grainyStripes(500, 400), 255, 30);
     for (int row = 0; row < 10; ++row)

@@ -218,6 +218,45 @@ TEST(BuiltinFilters, BlendWithMaskChoosesByTheMask)
     EXPECT_TRUE(nearPixel(blended.pixel(3, 0), qRgb(0, 0, 255)));
 }
 
+// The area average is worked out on the processor, with no call on the device, as the device
+// works it out: over opaque and translucent pictures, an area reaching beyond the picture, one
+// taller than a strip read at once, one far from the origin, and one of a blurred picture.
+TEST(BuiltinFilters, AreaAverageIsWorkedOutWithoutTheDeviceAsOnIt)
+{
+    ASSERT_TRUE(imagingtest::deviceReady());
+    const Image opaque = Image::fromBitmap(imagingtest::grainyStripes(300, 200));
+    const Image translucent =
+        Image::fromBitmap(imagingtest::fadedToTheRight(imagingtest::grainyStripes(300, 600), 250, 30));
+    const struct {
+        const char *name;
+        std::function<Image()> input;   // built with the path chosen
+        QRectF area;
+    } cases[] = {
+        {"opaque, whole", [&] { return opaque; }, QRectF(0, 0, 300, 200)},
+        {"translucent, taller than a strip", [&] { return translucent; }, QRectF(0, 0, 300, 600)},
+        {"translucent, a part", [&] { return translucent; }, QRectF(40.5, 70.25, 90, 130)},
+        {"reaching beyond the picture", [&] { return opaque; }, QRectF(200, 100, 250, 250)},
+        {"far from the origin", [&] { return opaque.transformed(QTransform::fromTranslate(5000, -3000)); },
+         QRectF(5010, -2990, 120, 80)},
+        {"blurred",
+         [&] { return filterWith("CIGaussianBlur", {{"inputImage", asValue(translucent)}, {"inputRadius", 6.0}})->outputImage(); },
+         QRectF(0, 0, 300, 600)},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto average = [&] {
+            return filterWith("CIAreaAverage", {{"inputImage", asValue(test.input())}, {"inputExtent", test.area}})->outputImage();
+        };
+        const imagingtest::Rendered processor = imagingtest::renderedWith(true, average, {});
+        EXPECT_TRUE(processor.withoutDevice);
+        const imagingtest::Rendered device = imagingtest::renderedWith(false, average, {});
+        ASSERT_EQ(processor.bitmap.size(), QSize(1, 1));
+        ASSERT_EQ(device.bitmap.size(), QSize(1, 1));
+        EXPECT_GT(qAlpha(device.bitmap.pixel(0, 0)), 0);
+        EXPECT_TRUE(nearPixel(processor.bitmap.pixel(0, 0), device.bitmap.pixel(0, 0)));
+    }
+}
+
 TEST(BuiltinFilters, AreaAverageLanczosMorphologyDisplacementAndNoise)
 {
     // Half white, half transparent: the premultiplied average is half white.

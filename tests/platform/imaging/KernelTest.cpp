@@ -2,7 +2,9 @@
 
 #include "platform/foundation/LogCapture.h"
 #include "platform/imaging/Context.h"
+#include "platform/gpu/Device.h"
 #include "platform/imaging/Kernel.h"
+#include "platform/imaging/ProcessorKernel.h"
 #include "platform/imaging/WorkingColour.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +65,44 @@ TEST(Kernel, FaultyTextsFailWithAMessage)
         QString message;
         EXPECT_TRUE(Kernel::compile(QString::fromLatin1(test.text), &message).empty()) << test.text;
         EXPECT_TRUE(message.contains(QLatin1String(test.messagePart))) << message.toStdString();
+    }
+}
+
+// Where the processor path is in use, a named text whose every routine has a processor version is
+// read without the device; a text with a routine the processor cannot draw, a text without a
+// name, or the device's path still compile it there.
+TEST(Kernel, TextsTheProcessorDrawsAreCheckedWithoutTheDevice)
+{
+    ASSERT_TRUE(imagingtest::deviceReady());
+    const auto clear = [](const platform::imaging::ProcessorKernelCall &call) {
+        std::fill(call.out, call.out + qsizetype(call.rect.width()) * call.rect.height() * 4, 0.0f);
+    };
+    ProcessorKernels::add(QStringLiteral("KernelTestText"), QStringLiteral("first"), clear);
+    ProcessorKernels::add(QStringLiteral("KernelTestText"), QStringLiteral("second"), clear);
+    const QString both = QStringLiteral("kernel vec4 first(sampler s) { return sample(s, destCoord()); }\n"
+                                        "kernel vec4 second(float a) { return vec4(a); }\n");
+    const QString withThird = both + QStringLiteral("kernel vec4 third(float a) { return vec4(a * 0.5); }\n");
+    struct Case {
+        const char *what;
+        bool processor;
+        QString text;
+        QString name;
+        bool deviceUsed;
+    };
+    const Case cases[] = {
+        {"every routine drawn by the processor", true, both, QStringLiteral("KernelTestText"), false},
+        {"a routine the processor cannot draw", true, withThird, QStringLiteral("KernelTestText"), true},
+        {"a text without a name", true, both, QString(), true},
+        {"the device's path", false, both, QStringLiteral("KernelTestText"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const imagingtest::PathChosen path(c.processor);
+        const qint64 before = platform::gpu::Device::usesSoFar();
+        QString message;
+        const auto kernels = Kernel::compile(c.text, &message, c.name);
+        EXPECT_EQ(kernels.size(), size_t(c.text.count(QStringLiteral("kernel vec4")))) << message.toStdString();
+        EXPECT_EQ(platform::gpu::Device::usesSoFar() > before, c.deviceUsed);
     }
 }
 

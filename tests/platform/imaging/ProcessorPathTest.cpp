@@ -4,6 +4,8 @@
 #include "platform/imaging/Context.h"
 #include "platform/imaging/Filter.h"
 #include "platform/imaging/Image.h"
+#include "platform/imaging/Kernel.h"
+#include "platform/imaging/ProcessorPath.h"
 #include "platform/imaging/Renderer.h"
 
 #include <gtest/gtest.h>
@@ -123,14 +125,14 @@ TEST(ProcessorPath, RendersAsTheDevicePathDoes)
         {"opaque, sigma 10, edges repeated", [&] { return blurred(opaque.clampedToExtent(), 10).cropped(opaque.extent()); }, {}},
         {"opaque, sigma 25, edges repeated", [&] { return blurred(opaque.clampedToExtent(), 25).cropped(opaque.extent()); }, {}},
         {"opaque, sigma 40", [&] { return blurred(opaque, 40); }, {}},
-        // Narrow blurs read 8-bit translucent pixels straight from their texture: left to the device.
-        {"translucent, sigma 3", [&] { return blurred(translucent, 3); }, {}, Drawn::OnTheDevice},
-        {"translucent repeated, sigma 1.5", [&] { return blurred(translucent.tiled(), 1.5).cropped(QRectF(-40, -30, 800, 600)); }, {},
-         Drawn::OnTheDevice},
+        // Narrow blurs of 8-bit translucent pixels, which the device reads a texel at a time.
+        {"translucent, sigma 3", [&] { return blurred(translucent, 3); }, {}},
+        {"translucent, sigma 0.7", [&] { return blurred(translucent, 0.7); }, {}},
+        {"translucent repeated, sigma 1.5", [&] { return blurred(translucent.tiled(), 1.5).cropped(QRectF(-40, -30, 800, 600)); }, {}},
         {"translucent, sigma 12", [&] { return blurred(translucent, 12); }, {}},
         {"translucent, sigma 20, edges repeated",
          [&] { return blurred(translucent.clampedToExtent(), 20).cropped(QRectF(-40, -30, 800, 600)); }, {}},
-        {"16-bit, sigma 4", [&] { return blurred(sixteenBit, 4); }, {}, Drawn::OnTheDevice},
+        {"16-bit, sigma 4", [&] { return blurred(sixteenBit, 4); }, {}},
         {"16-bit, sigma 9", [&] { return blurred(sixteenBit, 9); }, {}},
         {"float, sigma 8", [&] { return blurred(floats, 8); }, {}},
         // Cut at fractional edges, which the device cuts partly.
@@ -275,10 +277,10 @@ TEST(ProcessorPath, WarpsAndCompositesAsTheDevicePathDoes)
 namespace {
 
 // In a process where no device can be opened (the EGL dispatcher finds no driver): exports the
-// pictures laid over one another and turned, which the processor draws whole, then a blur of
-// translucent pixels, which needs the device, over a file already there. Exits 0 when the first
-// are written, the blur fails as every render without a device does, leaving the file there as
-// it was, and no device was to be had.
+// pictures laid over one another and turned, which the processor draws whole, then a routine
+// with no processor version, which needs the device, over a file already there. Exits 0 when the
+// first are written, the routine's render fails as every render without a device does, leaving
+// the file there as it was, and no device was to be had.
 [[noreturn]] void exportWithNoDeviceToBeHad()
 {
     qputenv("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/no-driver.json");
@@ -289,24 +291,28 @@ namespace {
     turn.translate(450, 300).rotate(-7).scale(1.1, 0.95).translate(-450, -300);
     const Image layered = translucent.transformed(QTransform::fromTranslate(110, 45))
                               .composited(translucent.composited(opaque.transformed(turn).cropped(opaque.extent())));
-    bool flatWritten = false, blurWritten = false, earlierKept = false;
+    const auto dimming =
+        Kernel::compileShipped(QStringLiteral("kernel vec4 dimmed(sampler s) { return 0.5 * sample(s, destCoord()); }"));
+    bool flatWritten = false, dimmedWritten = false, earlierKept = false;
     {
         const QTemporaryDir folder;
         flatWritten = Context().write(layered, opaque.extent(), folder.filePath(QStringLiteral("flat.tif")))
                       && !Context().render(layered, opaque.extent()).isNull();
-        const QString blurPath = folder.filePath(QStringLiteral("blur.tif"));
-        QFile earlier(blurPath);
+        const QString dimmedPath = folder.filePath(QStringLiteral("dimmed.tif"));
+        QFile earlier(dimmedPath);
         earlier.open(QIODevice::WriteOnly);
         earlier.write("an earlier export");
         earlier.close();
-        blurWritten = Context().write(blurred(translucent, 3), translucent.extent(), blurPath);
+        dimmedWritten = !dimming.empty()
+                        && Context().write(dimming.front()->apply(translucent.extent(), {Sampler(translucent)}),
+                                           translucent.extent(), dimmedPath);
         earlier.open(QIODevice::ReadOnly);
         earlierKept = earlier.readAll() == "an earlier export";
     }
     const bool deviceOpened = platform::gpu::Device::shared() != nullptr;
-    std::fprintf(stderr, "flat %d, blur %d, earlier file kept %d, device %d\n", flatWritten, blurWritten, earlierKept,
+    std::fprintf(stderr, "flat %d, dimmed %d, earlier file kept %d, device %d\n", flatWritten, dimmedWritten, earlierKept,
                  deviceOpened);
-    std::exit(flatWritten && !blurWritten && earlierKept && !deviceOpened ? 0 : 1);
+    std::exit(flatWritten && !dimmedWritten && earlierKept && !deviceOpened ? 0 : 1);
 }
 
 }  // namespace
@@ -317,5 +323,26 @@ TEST(ProcessorPath, ExportsDrawnWhollyOnTheProcessorOpenNoDevice)
 {
     // A fresh process, whose device nothing has asked for yet.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(exportWithNoDeviceToBeHad(), testing::ExitedWithCode(0), "flat 1, blur 0, earlier file kept 1, device 0");
+    EXPECT_EXIT(exportWithNoDeviceToBeHad(), testing::ExitedWithCode(0), "flat 1, dimmed 0, earlier file kept 1, device 0");
+}
+
+// Where the path is chosen, or the machine has no GPU, whether the processor draws is known
+// without opening the device, which the program then does not open as it starts; elsewhere only
+// the device, once opened, can tell.
+TEST(ProcessorPath, IsKnownWithoutOpeningTheDeviceWhereChosenOrWithoutAGpu)
+{
+    {
+        const imagingtest::PathChosen path(true);
+        EXPECT_EQ(ProcessorPath::inUseWithoutOpeningDevice(), std::optional(true));
+    }
+    {
+        const imagingtest::PathChosen path(false);
+        EXPECT_EQ(ProcessorPath::inUseWithoutOpeningDevice(), std::optional(false));
+    }
+    const QByteArray chosen = qgetenv("QUORVANTA_PROCESSOR_PATH");
+    qunsetenv("QUORVANTA_PROCESSOR_PATH");
+    const std::optional<bool> unchosen = ProcessorPath::inUseWithoutOpeningDevice();
+    if (!chosen.isEmpty())
+        qputenv("QUORVANTA_PROCESSOR_PATH", chosen);
+    EXPECT_EQ(unchosen, platform::gpu::Device::softwareOnly() ? std::optional(true) : std::nullopt);
 }
