@@ -4,9 +4,10 @@
 // through the export drawer's writing, the one "Save to Disk" takes.
 //
 // Reported: the wall-clock time of one export (the iteration time), its processor time, all
-// threads together ("cpu_s"), and the largest resident memory while exporting ("peak_mb"), beside
-// the resident memory with the document open before the first export ("open_mb"). Goal: under
-// 3 s wall on 4 cores and under 1.5 GB at the peak.
+// threads together ("cpu_s"), the times it asked for the device ("device_uses"), and the largest
+// resident memory while exporting ("peak_mb"), beside the resident memory with the document open
+// before the first export ("open_mb"). Goal: under 3 s wall on 4 cores and under 1.5 GB at the
+// peak.
 #include "application/export/LMExportController.h"
 #include "application/holders/LMPlaceholderView.h"
 #include "application/windows/LMDocumentController.h"
@@ -84,6 +85,7 @@ void BM_ExportTwoCameraPhotosWithEightEffectsEach(benchmark::State &state)
     LMExportController *drawer = document->theme()->exportController();
     const QString exported = folder.filePath(QStringLiteral("Export.jpg"));
     double processor = 0;
+    const qint64 usesBefore = platform::gpu::Device::usesSoFar();
     for (auto _ : state) {
         const double before = benchtime::processSeconds();
         if (!drawer->writeJpeg(QSize(4000, 2667), exported)) {
@@ -93,6 +95,7 @@ void BM_ExportTwoCameraPhotosWithEightEffectsEach(benchmark::State &state)
         processor += benchtime::processSeconds() - before;
     }
     state.counters["cpu_s"] = processor / double(state.iterations());
+    state.counters["device_uses"] = double(platform::gpu::Device::usesSoFar() - usesBefore) / double(state.iterations());
     state.counters["open_mb"] = open;
     state.counters["peak_mb"] = residentMegabytes("VmHWM:");
     document->close();

@@ -47,6 +47,13 @@ bool stepSucceeded(const char *label)
     return false;
 }
 
+// Whether the calling thread's device context can be had; it is made current if so.
+bool deviceReady()
+{
+    platform::gpu::Device* device = platform::gpu::Device::shared();
+    return device && device->makeCurrent();
+}
+
 void dropPendingErrors()
 {
     for (int n = 0; n < 16 && glGetError() != GL_NO_ERROR; ++n) {
@@ -170,10 +177,11 @@ public:
 
     // The scene as the processor draws it, for a background (or none) over white and sprites
     // wholly in front of the eye: the same values blended the same way. A background of one
-    // picture is read from the picture, any other as the device draws it encoded and placed,
-    // read back; a sprite that is a bitmap at its own size from the bitmap's own pixels, any
-    // other from the device's texture of it, made as the device path makes it and read back.
-    // None where the scene is anything else.
+    // picture is read from the picture, any other as its recipe makes it encoded and placed; a
+    // sprite that is a bitmap at its own size from the bitmap's own pixels, any other from the
+    // picture its texture would hold. Those pictures are made on the processor, as the scene is
+    // first drawn; only a recipe with a step the processor cannot take is drawn by the device
+    // and read back. None where the scene is anything else.
     std::shared_ptr<const ProcessorScene> processorScene(const Image& background, const Image& encodedBackground) const
     {
         // The device refuses a frustum whose near plane lies at the eye, and so the render.
@@ -200,7 +208,7 @@ public:
             const std::optional<ProcessorScene::Layer> quad = spriteLayer(index);
             if (!quad)
                 return nullptr;
-            if (!quad->picture.isNull())
+            if (!quad->picture.isNull() || quad->made)
                 scene->add(*quad);
         }
         // Nothing lies beyond the output, as nothing does beyond the painted region.
@@ -209,8 +217,9 @@ public:
     }
 
 private:
-    // The encoded background as the device draws it within the output, read back as a layer of
-    // the scene's own values; none where it cannot be drawn or read.
+    // The encoded background within the output as a layer of the scene's own values: made by
+    // the processor, or drawn by the device and read back where its recipe needs the device;
+    // none where it cannot be drawn or read.
     std::optional<ProcessorScene::Layer> drawnLayer(const Image& encoded) const
     {
         const QRect pixels = platform::imaging::extent::integral(
@@ -218,15 +227,21 @@ private:
         ProcessorScene::Layer layer;
         if (pixels.isEmpty())
             return layer;
-        // Read back whole, a background as large as a poster would take gigabytes: beyond the
-        // bound the device draws the scene region by region instead.
-        constexpr int halfFloatPixelBytes = 8;
-        if (!platform::imaging::Context::withinBitmapBound(pixels.size(), halfFloatPixelBytes)) {
+        const std::optional<ProcessorScene::Layer> evaluated = ProcessorScene::evaluated(encoded, pixels);
+        // Held whole, a background as large as a poster would take gigabytes: beyond the bound
+        // the device draws the scene region by region instead. The device's is read back into
+        // half floats; the processor's is made in floats and kept in half floats.
+        const int pixelBytes = evaluated ? 16 + 8 : 8;
+        if (!platform::imaging::Context::withinBitmapBound(pixels.size(), pixelBytes)) {
             Log::warning(QStringLiteral("refused to read back a %1 x %2 background, more than memory may hold; the device draws the scene")
                     .arg(pixels.width())
                     .arg(pixels.height()));
             return std::nullopt;
         }
+        if (evaluated)
+            return evaluated;
+        if (!deviceReady())
+            return std::nullopt;
         layer.picture = drawnPicture(encoded, pixels, Renderer::tileSide);
         if (layer.picture.isNull())
             return std::nullopt;
@@ -270,7 +285,8 @@ private:
     }
 
     // A sprite's picture as a layer read through its quad's perspective; a layer without a
-    // picture for a sprite that draws nothing, and none for one the processor cannot draw.
+    // picture for a sprite that draws nothing (as the device's transparent texture of a picture
+    // without end or of less than a pixel), and none for one the processor cannot draw.
     std::optional<ProcessorScene::Layer> spriteLayer(size_t index) const
     {
         const Sprite& sprite = m_sprites[index];
@@ -278,7 +294,7 @@ private:
             return ProcessorScene::Layer{};
         const QRectF extent = sprite.image.extent();
         if (platform::imaging::extent::isInfinite(extent) || extent.width() < 1 || extent.height() < 1)
-            return std::nullopt;
+            return ProcessorScene::Layer{};
         const std::array<Vertex, 4> quad = spriteQuad(index);
         QPolygonF shown;
         for (const Vertex& corner : quad) {
@@ -296,20 +312,38 @@ private:
             return std::nullopt;
         ProcessorScene::Layer layer;
         layer.picture = plainBitmap(sprite, size);
+        // The quad's point s to the right of the picture's left edge and t down from its top
+        // reads the pixels the texture holds at the working-space point (corner + s, corner - t)
+        // scaled.
+        const QTransform toPixels(sprite.scale, 0, 0, -sprite.scale, sprite.corner.x() * sprite.scale,
+            sprite.corner.y() * sprite.scale);
+        const QRect pixels = texturePixels(sprite);
+        // A plain bitmap is the quad's picture as it is.
+        QTransform toPicture;
         if (layer.picture.isNull()) {
-            // The picture the device's texture holds, with its rows from the bottom up: the same
-            // values the device's quad reads, already the scene's.
-            SpriteTexture texture;
-            layer.picture = encodedPicture(sprite, texture);
-            if (layer.picture.isNull())
-                return std::nullopt;
-            layer.inSceneValues = true;
-            layer.toPicture = toOutput.inverted()
-                * QTransform(texture.scale, 0, 0, -texture.scale, texture.left, texture.top);
-        } else {
-            layer.toPicture = toOutput.inverted();
+            const std::optional<ProcessorScene::Layer> evaluated = ProcessorScene::evaluated(sprite.image, pixels);
+            if (evaluated) {
+                // The pixels made by the processor: the values the device's quad reads, already
+                // the scene's.
+                layer = *evaluated;
+                toPicture = toPixels * evaluated->toPicture;
+            } else {
+                // The device's texture read back, its rows from the bottom up.
+                if (!deviceReady())
+                    return std::nullopt;
+                layer.picture = drawnPicture(sprite.image, pixels, std::max(pixels.width(), pixels.height()));
+                if (layer.picture.isNull())
+                    return std::nullopt;
+                layer.inSceneValues = true;
+                toPicture = toPixels * QTransform::fromTranslate(-pixels.x(), -pixels.y());
+            }
         }
+        layer.toPicture = toOutput.inverted() * toPicture;
+        // The quad's edges are the device's, whole pixels or not.
+        if (!toPicture.isIdentity())
+            layer.quadPart = toPicture.mapRect(QRectF(QPointF(0, 0), size));
         layer.quad = true;
+        layer.crop.reset();
         layer.bounds = shown.boundingRect().adjusted(-1, -1, 1, 1);
         return layer;
     }
@@ -334,15 +368,6 @@ private:
     {
         const QRectF extent = sprite.image.extent();
         return sprite.scale < 1 ? platform::imaging::extent::integral(extent) : wholePixels(extent);
-    }
-
-    // The picture of a sprite's texture for the processor, drawn whole as the device draws the
-    // texture; null where it cannot be drawn or read.
-    static QImage encodedPicture(const Sprite& sprite, SpriteTexture& texture)
-    {
-        const QRect pixels = texturePixels(sprite);
-        place(sprite, pixels, texture);
-        return drawnPicture(sprite.image, pixels, std::max(pixels.width(), pixels.height()));
     }
 
     // The image over the pixels as a texture of exactly them.
@@ -629,8 +654,9 @@ VX3DGLRenderer::~VX3DGLRenderer() = default;
 
 Image VX3DGLRenderer::imageWithSize(const QSizeF& size, const Image& background, bool)
 {
-    platform::gpu::Device* device = platform::gpu::Device::shared();
-    if (!device || !device->makeCurrent()) {
+    // The processor may draw the whole scene: the device is made current only where it draws.
+    const bool onProcessor = platform::imaging::ProcessorPath::inUse();
+    if (!onProcessor && !deviceReady()) {
         Log::error(QStringLiteral("Could not Create OpenGL Context"));
         return {};
     }
@@ -670,11 +696,15 @@ Image VX3DGLRenderer::imageWithSize(const QSizeF& size, const Image& background,
     const auto toEncoded = [this](const Image& image) { return converted(image, false); };
     auto painter = std::make_shared<ScenePainter>(
         std::move(sprites), toEncoded, placedBackground, depthFactor(), size.width() * 0.5, width, height);
-    // Where the device is a software rasteriser, a scene of plain pictures is drawn on the
-    // processor straight from their pixels into the output.
+    // Where the device is a software rasteriser, the scene is drawn on the processor straight
+    // from the pictures' pixels into the output.
     std::shared_ptr<const ProcessorScene> scene;
-    if (platform::imaging::ProcessorPath::inUse())
+    if (onProcessor)
         scene = painter->processorScene(placedPicture, placedEncoded);
+    if (onProcessor && !scene && !deviceReady()) {
+        Log::error(QStringLiteral("Could not Create OpenGL Context"));
+        return {};
+    }
     const Image drawn = converted(Image::fromRegionPainter(QRectF(0, 0, width, height), std::move(painter)), true);
     return drawn.withProcessorScene(std::move(scene));
 }

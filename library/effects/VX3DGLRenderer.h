@@ -20,13 +20,17 @@ class VXSRGBConversionFilter;
 // export as it does on the canvas. Textures and the colour buffer hold half floats. A region that cannot be drawn whole (a GL error, an
 // incomplete framebuffer, a texture that cannot be made) fails the render that asked for it:
 // no image, never one that silently lacks a sprite.
+//
+// Where the processor path is in use (see ProcessorPath) the processor draws the same scene
+// instead, each sprite's picture made on the processor and read through its quad's perspective,
+// and the device is not asked for unless a picture's recipe has a step only it can take.
 class VX3DGLRenderer : public VX3DRenderer {
 public:
     VX3DGLRenderer();
     ~VX3DGLRenderer() override;
 
-    // The sprites over the background, w x h pixels (the size truncated), opaque; null when no
-    // OpenGL device can be had. isPreview chooses nothing here: every render uses the device.
+    // The sprites over the background, w x h pixels (the size truncated), opaque; null when the
+    // scene needs an OpenGL device and none can be had. isPreview chooses nothing here.
     platform::imaging::Image imageWithSize(const QSizeF &size, const platform::imaging::Image &background,
         bool isPreview) override;
 

@@ -15,7 +15,8 @@ namespace platform::imaging {
 // Its pixels are counted in its own space: x right, y down, a pixel's centre at its half.
 class ProcessorPicture {
 public:
-    // Makes premultiplied working-space floats (RGBA32FPx4_Premultiplied) over the pixels given.
+    // Makes premultiplied working-space floats (RGBA32FPx4_Premultiplied, or RGBA16FPx4 half
+    // floats) over the pixels given.
     using Maker = std::function<QImage(const QRect &pixels)>;
 
     // Outside the area every pixel is transparent; none: pixels everywhere.

@@ -9,9 +9,12 @@
 #include "platform/imaging/TransferCurve-inl.h"
 
 #include "platform/imaging/Extent.h"
+#include "platform/imaging/HalfFloats.h"
+#include "platform/imaging/Image.h"
 #include "platform/imaging/ImageNode.h"
 #include "platform/imaging/ProcessorPicture.h"
 #include "platform/imaging/ProcessorWarp.h"
+#include "platform/imaging/Renderer.h"
 #include "platform/imaging/RowBands.h"
 #include "platform/imaging/TransferCurve.h"
 
@@ -169,6 +172,38 @@ std::optional<ProcessorScene> ProcessorScene::of(const ImageNode &node)
     return scene;
 }
 
+std::optional<ProcessorScene::Layer> ProcessorScene::evaluated(const Image &image, const QRect &pixels)
+{
+    constexpr QImage::Format floats = QImage::Format_RGBA32FPx4_Premultiplied;
+    if (image.isNull() || pixels.isEmpty() || !Renderer::drawsWithoutDevice(*image.node(), floats))
+        return std::nullopt;
+    // The picture's rows run down: its row r holds working-space row -r - 1.
+    const QTransform flipped(1, 0, 0, -1, 0, 0);
+    Layer layer;
+    layer.inSceneValues = true;
+    layer.toPicture = flipped;
+    layer.crop = QRectF(pixels);
+    layer.bounds = QRectF(pixels);
+    layer.made = std::make_shared<ProcessorPicture>(flipped.mapRect(pixels), [image, flipped](const QRect &wanted) {
+        QImage made(wanted.size(), floats);
+        Renderer renderer;
+        if (made.isNull() || !renderer.renderInto(image.node(), flipped.mapRect(wanted), made))
+            return QImage();
+        // Kept as half floats, as the device keeps a texture of it: in half the memory, and
+        // rounded as the device's values are.
+        QImage halves(wanted.size(), QImage::Format_RGBA16FPx4_Premultiplied);
+        if (halves.isNull())
+            return QImage();
+        RowBands::run(made.height(), [&](int first, int end) {
+            for (int row = first; row < end; ++row)
+                HalfFloats::narrow(reinterpret_cast<const float *>(made.constScanLine(row)),
+                                   reinterpret_cast<quint16 *>(halves.scanLine(row)), std::ptrdiff_t(made.width()) * 4);
+        });
+        return halves;
+    });
+    return layer;
+}
+
 void ProcessorScene::add(Layer layer)
 {
     m_layers.push_back(std::move(layer));
@@ -273,6 +308,8 @@ std::optional<std::vector<ProcessorScene::Layer>> ProcessorScene::drawnLayers(co
         if (made.picture.isNull())
             return std::nullopt;
         made.toPicture = layer.toPicture * QTransform::fromTranslate(-origin.x(), -origin.y());
+        if (made.quadPart)
+            made.quadPart = made.quadPart->translated(-origin);
         made.made = nullptr;
         drawn.push_back(std::move(made));
     }

@@ -14,6 +14,7 @@
 
 namespace platform::imaging {
 
+class Image;
 class ImageNode;
 class ProcessorPicture;
 class ProcessorWarp;
@@ -50,6 +51,10 @@ public:
         // a texture with a transparent border does. True: a point draws only where it falls on
         // the picture, and reads its edge pixels there, as a textured quad does.
         bool quad = false;
+        // For a quad that shows less or more than its picture, the part it shows (the picture's
+        // pixels' space): points beyond it draw nothing, those beyond the picture within it read
+        // the picture's edge pixels, as a textured quad over part of its texture does.
+        std::optional<QRectF> quadPart;
         // True: beyond its edges the picture's edge pixels repeat without end.
         bool edgesRepeated = false;
         // True: the layer draws the colour as far as the picture covers (the colour times the
@@ -64,6 +69,11 @@ public:
 
     // The recipe as layers, when every step of it has a processor version.
     static std::optional<ProcessorScene> of(const ImageNode &node);
+    // The image's working-space pixels as a layer of half floats the processor makes, with no
+    // device call, as the scene is first drawn: drawn at its place (toPicture maps working space
+    // into them), nothing beyond the pixels. Its values are read as they are, so that an image
+    // already in the scene's values is drawn in them. None where the image needs the device.
+    static std::optional<Layer> evaluated(const Image &image, const QRect &pixels);
 
     Blending blending() const { return m_blending; }
     const std::vector<Layer> &layers() const { return m_layers; }

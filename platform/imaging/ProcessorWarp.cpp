@@ -24,14 +24,18 @@ namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 // Where the pixels of one row read a picture through a map (m11, m12, m13, m21, m22, m23, dx,
-// dy, m33), a vector of pixels at a time.
+// dy, m33), a vector of pixels at a time. A quad's part of the picture (left, top, right, bottom)
+// decides which points draw; none for a picture that is not a quad's.
 template <class D>
 struct PictureReads {
     using V = hn::Vec<D>;
     using VI = hn::Vec<hn::RebindToSigned<D>>;
 
-    PictureReads(D d, const float *map, int width, int height, bool quad, bool repeated, float centreY)
-        : floats(d), quad(quad), repeated(repeated), right(hn::Set(d, float(width))), bottom(hn::Set(d, float(height))),
+    PictureReads(D d, const float *map, int width, int height, const float *quad, bool repeated, float centreY)
+        : floats(d), quad(quad != nullptr), repeated(repeated), right(hn::Set(d, float(width))),
+          bottom(hn::Set(d, float(height))), shownLeft(hn::Set(d, quad ? quad[0] : 0.0f)),
+          shownTop(hn::Set(d, quad ? quad[1] : 0.0f)), shownRight(quad ? hn::Set(d, quad[2]) : right),
+          shownBottom(quad ? hn::Set(d, quad[3]) : bottom),
           m11(hn::Set(d, map[0])), m12(hn::Set(d, map[1])), m13(hn::Set(d, map[2])),
           // The row's part of each sum, added in the order the scalar reading adds it.
           yPartS(hn::Set(d, map[3] * centreY)), yPartT(hn::Set(d, map[4] * centreY)),
@@ -50,7 +54,8 @@ struct PictureReads {
         s = hn::Div(hn::Add(hn::Add(hn::Mul(m11, x), yPartS), dx), w);
         t = hn::Div(hn::Add(hn::Add(hn::Mul(m12, x), yPartT), dy), w);
         coverage = one;
-        inside = hn::And(hn::And(hn::Ge(s, zero), hn::Lt(s, right)), hn::And(hn::Ge(t, zero), hn::Lt(t, bottom)));
+        inside = hn::And(hn::And(hn::Ge(s, shownLeft), hn::Lt(s, shownRight)),
+                         hn::And(hn::Ge(t, shownTop), hn::Lt(t, shownBottom)));
         if (repeated) {
             // Every point reads the picture, its edge pixels beyond it (not numbers: the first).
             inside = hn::Eq(s, s);
@@ -87,7 +92,7 @@ struct PictureReads {
     D floats;
     bool quad;
     bool repeated;
-    V right, bottom, m11, m12, m13, yPartS, yPartT, yPartW, dx, dy, m33;
+    V right, bottom, shownLeft, shownTop, shownRight, shownBottom, m11, m12, m13, yPartS, yPartT, yPartW, dx, dy, m33;
     VI lastColumn, lastRow;
 };
 
@@ -133,7 +138,7 @@ int eachRead(const PictureReads<D> &reads, float firstX, int count, const Body &
 // (premultiplied RGBA), lays that colour as far as the picture covers instead. Answers how many
 // pixels it drew: whole vectors, the rest is left to the caller.
 int drawOpaqueBytes(const std::int32_t *pixels, std::int32_t stride, int width, int height, const float *map,
-                    const float *values, const float *silhouette, bool quad, bool repeated, float *row, float firstX,
+                    const float *values, const float *silhouette, const float *quad, bool repeated, float *row, float firstX,
                     float centreY, int count)
 {
     const hn::ScalableTag<float> df;
@@ -171,7 +176,7 @@ int drawOpaqueBytes(const std::int32_t *pixels, std::int32_t stride, int width, 
 // place of a read held to 1/256 of a texel and each step rounded to a whole level, then the
 // colour through the curve's table before premultiplication.
 int drawPremultipliedBytes(const std::int32_t *pixels, std::int32_t stride, int width, int height, const float *map,
-                           const float *curve, bool quad, bool repeated, float *row, float firstX, float centreY,
+                           const float *curve, const float *quad, bool repeated, float *row, float firstX, float centreY,
                            int count)
 {
     const hn::ScalableTag<float> df;
@@ -212,7 +217,7 @@ int drawPremultipliedBytes(const std::int32_t *pixels, std::int32_t stride, int 
 // a curve. Given a silhouette colour (premultiplied RGBA), lays that colour as far as the
 // picture's alpha covers instead.
 int drawTexels(const std::int32_t *words, std::int32_t rowWords, int wordsPerTexel, int width, int height,
-               const float *map, const float *curve, const float *silhouette, bool quad, bool repeated, float *row,
+               const float *map, const float *curve, const float *silhouette, const float *quad, bool repeated, float *row,
                float firstX, float centreY, int count)
 {
     using VF = hn::Vec<hn::ScalableTag<float>>;
@@ -364,6 +369,11 @@ ProcessorWarp::ProcessorWarp(const ProcessorScene::Layer &layer, ProcessorScene:
     m_bytesPerLine = layer.picture.bytesPerLine();
     m_width = layer.picture.width();
     m_height = layer.picture.height();
+    const QRectF shown = layer.quadPart.value_or(QRectF(0, 0, m_width, m_height));
+    m_shown = {float(shown.left()), float(shown.top()), float(shown.right()), float(shown.bottom())};
+    // A pixel's centre may fall on the picture but beyond the quad's part.
+    if (layer.quadPart)
+        m_wholePixels.reset();
     switch (layer.picture.format()) {
     case QImage::Format_RGB32:
         // The device decodes an opaque texture's texels before it filters them; the export
@@ -476,6 +486,7 @@ void ProcessorWarp::drawOver(float *row, int x, int y, int count) const
     }
     int column = first;
     const bool silhouette = m_layer.silhouette, repeated = m_layer.edgesRepeated;
+    const float *quad = m_layer.quad ? m_shown.data() : nullptr;
     if (m_wholePixels && !silhouette && !repeated && (m_reading == Reading::Bytes || m_reading == Reading::BytesFiltered)) {
         // Each pixel reads the picture's pixel under it, as it is: a run of one of its rows.
         const int pictureRow = m_wholePixels->y() - y - 1, shift = x + m_wholePixels->x();
@@ -496,12 +507,12 @@ void ProcessorWarp::drawOver(float *row, int x, int y, int count) const
     if (m_reading == Reading::Bytes) {
         column += HWY_DYNAMIC_DISPATCH(drawOpaqueBytes)(
             reinterpret_cast<const std::int32_t *>(m_pixels), std::int32_t(m_bytesPerLine / 4), m_width, m_height,
-            m_map.data(), byteValues(), silhouette ? m_colour.data() : nullptr, m_layer.quad, repeated,
+            m_map.data(), byteValues(), silhouette ? m_colour.data() : nullptr, quad, repeated,
             row + std::ptrdiff_t(first) * 4, float(x + first) + 0.5f, centreY, end - first);
     } else if (m_reading == Reading::BytesFiltered && !silhouette) {
         column += HWY_DYNAMIC_DISPATCH(drawPremultipliedBytes)(
             reinterpret_cast<const std::int32_t *>(m_pixels), std::int32_t(m_bytesPerLine / 4), m_width, m_height,
-            m_map.data(), m_curve->table(), m_layer.quad, repeated, row + std::ptrdiff_t(first) * 4,
+            m_map.data(), m_curve->table(), quad, repeated, row + std::ptrdiff_t(first) * 4,
             float(x + first) + 0.5f, centreY, end - first);
     } else if (m_reading == Reading::Floats || (m_reading == Reading::BytesPerTexel && !silhouette)) {
         // A silhouette of 8-bit texels takes the filtering of 8-bit alpha, below.
@@ -509,7 +520,7 @@ void ProcessorWarp::drawOver(float *row, int x, int y, int count) const
         column += HWY_DYNAMIC_DISPATCH(drawTexels)(
             reinterpret_cast<const std::int32_t *>(m_pixels), std::int32_t(m_bytesPerLine / 4), wordsPerTexel, m_width,
             m_height, m_map.data(), m_curve ? m_curve->table() : nullptr, silhouette ? m_colour.data() : nullptr,
-            m_layer.quad, repeated, row + std::ptrdiff_t(first) * 4, float(x + first) + 0.5f, centreY, end - first);
+            quad, repeated, row + std::ptrdiff_t(first) * 4, float(x + first) + 0.5f, centreY, end - first);
     }
     const float width = float(m_width), height = float(m_height);
     for (; column < end; ++column) {
@@ -522,8 +533,8 @@ void ProcessorWarp::drawOver(float *row, int x, int y, int count) const
         if (repeated) {
             if (std::isnan(s) || std::isnan(t))
                 continue;
-        } else if (m_layer.quad) {
-            if (!(s >= 0 && s < width && t >= 0 && t < height))
+        } else if (quad) {
+            if (!(s >= quad[0] && s < quad[2] && t >= quad[1] && t < quad[3]))
                 continue;
         } else {
             coverage = std::clamp(std::min(s, width - s) + 0.5f, 0.0f, 1.0f)

@@ -447,23 +447,28 @@ void expectDrawnWithoutDeviceAsTheDeviceDraws(const char* name, const std::funct
 {
     QImage drawn[2];
     int passes[2] = {};
+    qint64 deviceUses = 0;
     for (int processor = 0; processor < 2; ++processor) {
         const imagingtest::PathChosen path(processor);
+        const qint64 before = platform::gpu::Device::usesSoFar();
         const Image image = make();
         platform::imaging::Renderer renderer;
         drawn[processor] = QImage(600, 400, QImage::Format_ARGB32_Premultiplied);
         if (!renderer.renderInto(image.node(), QRect(0, 0, 600, 400), drawn[processor]))
             drawn[processor] = QImage();
         passes[processor] = renderer.passCount();
+        deviceUses = platform::gpu::Device::usesSoFar() - before;
     }
     ASSERT_FALSE(drawn[0].isNull() || drawn[1].isNull()) << name;
     // A pixel whose centre lies on a quad's edge may fall either way, as the device's
     // rasteriser and the processor's bounds of the picture decide it; and sharpening pushes
-    // the dark pixels beside a bright edge apart where a level is a small step of light.
-    EXPECT_LE(imagingtest::pixelsApart(drawn[1], drawn[0], 1), 600 * 400 / 10000) << name;
+    // the dark pixels beside a bright edge apart where a level is a small step of light, the
+    // more so as the processor makes the pictures itself, a hair off the device's passes.
+    EXPECT_LE(imagingtest::pixelsApart(drawn[1], drawn[0], 1), 600 * 400 / 5000) << name;
     EXPECT_LE(imagingtest::pixelsApart(drawn[1], drawn[0], 2), 600 * 400 / 100000) << name;
     EXPECT_GT(passes[0], 0) << name;
     EXPECT_EQ(passes[1], 0) << name;
+    EXPECT_EQ(deviceUses, 0) << name;
 }
 
 }  // namespace
@@ -507,10 +512,9 @@ TEST_F(GLRendererTest, TheProcessorDrawsPlainScenesAsTheDeviceDoes)
 }
 
 // Where the processor path is in use, sprites of any recipe are drawn on the processor too, each
-// picture made once at the size it is drawn: a photo with a drop shadow (its shadow drawn by the
-// device), a photo on a mount (laid by the processor), one far back and so drawn scaled down; and
-// the scene sharpened as exports are. The output takes no device pass, and comes out as the
-// device's.
+// picture made once at the size it is drawn: a photo with a drop shadow, a photo on a mount, one
+// far back and so drawn scaled down; and the scene sharpened as exports are. The output asks
+// nothing of the device, and comes out as the device's.
 TEST_F(GLRendererTest, TheProcessorDrawsSpritesOfAnyRecipeAndSharpensThemAsTheDeviceDoes)
 {
     // 300 output pixels a unit of size at the output width of 600.
@@ -555,8 +559,8 @@ TEST_F(GLRendererTest, TheProcessorDrawsSpritesOfAnyRecipeAndSharpensThemAsTheDe
 }
 
 // Where the processor path is in use, a scene over a background of more than one picture (a photo
-// on a mount, or with its drop shadow) is drawn on the processor too: the background as the device
-// draws it, encoded, read back once. The output takes no device pass, and comes out as the
+// on a mount, or with its drop shadow) is drawn on the processor too: the background made once,
+// encoded, by the processor. The output asks nothing of the device, and comes out as the
 // device's, for a background as wide as the output (read pixel for pixel) and for narrower ones
 // (scaled to the output's width).
 TEST_F(GLRendererTest, TheProcessorDrawsScenesOverBackgroundsOfSeveralPicturesAsTheDeviceDoes)
@@ -585,4 +589,75 @@ TEST_F(GLRendererTest, TheProcessorDrawsScenesOverBackgroundsOfSeveralPicturesAs
     };
     for (const auto& test : cases)
         expectDrawnWithoutDeviceAsTheDeviceDraws(test.name, [&] { return sceneOf({sprite}, test.background); });
+}
+
+namespace {
+
+// The image through a builtin filter with the settings given.
+Image filtered(const char* name, const Image& input, const QVariantMap& settings)
+{
+    const auto filter = platform::imaging::Filter::make(QString::fromLatin1(name));
+    filter->setValue(QStringLiteral("inputImage"), QVariant::fromValue(input));
+    for (auto setting = settings.begin(); setting != settings.end(); ++setting)
+        filter->setValue(setting.key(), setting.value());
+    return filter->outputImage();
+}
+
+}  // namespace
+
+// Where the processor path is in use the whole scene is drawn by the processor, whatever recipe
+// makes each sprite's picture, and the device is never asked for: pictures made by filters,
+// drawn flat, turned in perspective, translucent, stacked by depth against the list's order,
+// partly beyond the output, through a chain with a blur, and over a background of several
+// pictures. Each comes out within a level of the device's drawing.
+TEST_F(GLRendererTest, TheProcessorDrawsScenesOfAnyRecipeWithoutTheDeviceAsTheDeviceDoes)
+{
+    // As large as its picture: 300 output pixels a unit of size at the output width of 600.
+    const auto spriteOf = [](const Image& picture, double x, double y, double z, QVariantMap turns = {}) {
+        const QRectF extent = picture.extent();
+        QVariantMap description{{"location.x", x}, {"location.y", y}, {"location.z", z},
+            {"size.width", extent.width() / 300}, {"size.height", extent.height() / 300},
+            {"image", QVariant::fromValue(picture)}};
+        description.insert(turns);
+        return description;
+    };
+    const Image brighter = filtered("CIExposureAdjust", Image::fromBitmap(grainy(240, 160, false)), {{"inputEV", 0.4}});
+    const Image inverted = filtered("CIColorInvert", Image::fromBitmap(grainy(200, 150, false)), {});
+    const Image translucent = filtered("CIExposureAdjust", Image::fromBitmap(grainy(220, 160, true)), {{"inputEV", -0.3}});
+    const Image blurred = filtered("CIGaussianBlur", brighter, {{"inputRadius", 6.0}});
+    const Image mount = Image::fromBitmap(grainy(240, 160, false))
+                            .transformed(QTransform::fromTranslate(12, 12))
+                            .composited(Image::fromColour(QColor(240, 230, 200)).cropped(QRectF(0, 0, 264, 184)));
+    const Image photo = Image::fromBitmap(grainy(600, 400, false));
+    const QVariantMap turned{{"rotation.x", 20.0}, {"rotation.y", 35.0}, {"rotation.z", 10.0}, {"anchorPoint.x", 0.5},
+        {"anchorPoint.y", -0.5}};
+    const struct {
+        const char* name;
+        std::vector<QVariantMap> sprites;
+        Image background;
+    } cases[] = {
+        {"one sprite flat", {spriteOf(brighter, -0.3, -0.2, 0)}, photo},
+        {"one sprite turned in 3D, far back", {spriteOf(brighter, -0.2, -0.1, -0.6, turned)}, photo},
+        {"translucent over opaque", {spriteOf(inverted, -0.5, -0.3, 0), spriteOf(translucent, -0.3, -0.2, 0.1)}, photo},
+        {"stacked by depth, not by the list",
+            {spriteOf(inverted, -0.4, -0.3, 0.2), spriteOf(brighter, -0.3, -0.2, -0.1),
+                spriteOf(translucent, -0.6, -0.4, 0.1, {{"rotation.y", -30.0}})},
+            photo},
+        {"partly beyond the output", {spriteOf(inverted, 0.7, 0.4, 0, {{"rotation.x", 15.0}})}, photo},
+        {"a chain with a blur", {spriteOf(blurred, -0.3, -0.25, 0, {{"rotation.y", 25.0}})}, photo},
+        {"over a background of several pictures", {spriteOf(brighter, -0.2, -0.1, 0)}, mount},
+    };
+    for (const auto& test : cases) {
+        QImage drawn[2];
+        qint64 deviceUses = 0;
+        for (int processor = 0; processor < 2; ++processor) {
+            const imagingtest::PathChosen path(processor);
+            const qint64 before = platform::gpu::Device::usesSoFar();
+            drawn[processor] = Context().render(sceneOf(test.sprites, test.background), QRectF(0, 0, 600, 400));
+            deviceUses = platform::gpu::Device::usesSoFar() - before;
+        }
+        ASSERT_FALSE(drawn[0].isNull() || drawn[1].isNull()) << test.name;
+        EXPECT_EQ(deviceUses, 0) << test.name;
+        EXPECT_LE(worstDifference(drawn[1], drawn[0]), 1) << test.name;
+    }
 }
