@@ -12,6 +12,8 @@
 #include "platform/imaging/JpegDecoder.h"
 #include "platform/imaging/JpegFileNode.h"
 #include "platform/imaging/ParallelJpegDecoder.h"
+#include "platform/imaging/ProcessorEvaluation.h"
+#include "platform/imaging/ProcessorScene.h"
 #include "platform/imaging/Renderer.h"
 #include "support/TestData.h"
 
@@ -27,6 +29,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -462,6 +466,79 @@ TEST_F(JpegBandUpload, StreamedRecipeLeavesTurnedAndBrokenFilesToTheWholeDecode)
     // A file that no longer decodes when rendered fails the render, however many tiles it has.
     const Image broken(std::make_shared<JpegFileNode>(testDataPath("truncated.jpg"), QSize(1500, 1200)));
     EXPECT_TRUE(Context().render(broken, broken.extent()).isNull());
+}
+
+// On the processor a streamed photo gives the rows the device's texture gives, whatever part of
+// it is drawn, read between its pixels or changed, colour or grey, with no device call.
+TEST_F(JpegBandUpload, StreamedPhotoDrawnOnTheProcessorGivesTheDevicesRows)
+{
+    QTemporaryDir folder;
+    const QImage photo = imagingtest::grainyStripes(700, 1100);
+    const QString colour = written(folder, "photo.jpg", photo);
+    const QString grey = written(folder, "grey.jpg", photo.convertToFormat(QImage::Format_Grayscale8));
+    QTransform turn;
+    turn.translate(350, 550).rotate(17).translate(-350, -550);
+    const auto exposed = [](const Image &input) {
+        auto filter = Filter::make(QStringLiteral("CIExposureAdjust"));
+        filter->setValue(QStringLiteral("inputImage"), QVariant::fromValue(input));
+        filter->setValue(QStringLiteral("inputEV"), 0.6);
+        return filter->outputImage();
+    };
+    const struct {
+        const char *name;
+        QString path;
+        std::function<Image(const Image &)> recipe;
+        QRectF rect;   // empty: the output's extent
+    } cases[] = {
+        {"whole, over two tiles", colour, [](const Image &image) { return image; }, {}},
+        {"a band along the top", colour, [](const Image &image) { return image; }, QRectF(0, 1040, 700, 60)},
+        {"a corner partly outside", colour, [](const Image &image) { return image; }, QRectF(600, -20, 200, 60)},
+        {"grey, whole", grey, [](const Image &image) { return image; }, {}},
+        {"turned, read between pixels", colour, [&](const Image &image) { return image.transformed(turn); }, {}},
+        {"moved by part of a pixel", colour,
+         [](const Image &image) { return image.transformed(QTransform::fromTranslate(0.37, -0.61)); }, QRectF(-10, 900, 300, 250)},
+        {"its colours changed", grey, exposed, QRectF(100, 200, 300, 400)},
+    };
+    for (const auto &test : cases) {
+        const auto recipe = [&] { return test.recipe(ImageFile::streamedRecipe(test.path)); };
+        const imagingtest::Rendered device = imagingtest::renderedWith(false, recipe, test.rect);
+        const imagingtest::Rendered processor = imagingtest::renderedWith(true, recipe, test.rect);
+        ASSERT_FALSE(device.bitmap.isNull()) << test.name;
+        ASSERT_FALSE(processor.bitmap.isNull()) << test.name;
+        EXPECT_LE(imagingtest::largestDifference(processor.bitmap, device.bitmap), 1) << test.name;
+        EXPECT_GT(device.passes, 0) << test.name;
+        EXPECT_TRUE(processor.withoutDevice) << test.name;
+        EXPECT_EQ(processor.passes, 0) << test.name;
+    }
+
+    LogCapture log;
+    const imagingtest::PathChosen processor(true);
+    const Image broken(std::make_shared<JpegFileNode>(testDataPath("truncated.jpg"), QSize(1500, 1200)));
+    EXPECT_TRUE(Context().render(broken, broken.extent()).isNull());
+}
+
+// An evaluation decodes the file once and keeps the picture while it lives, and no longer.
+TEST(JpegFileOnTheProcessor, AnEvaluationDecodesTheFileOnceAndKeepsItNoLonger)
+{
+    QTemporaryDir folder;
+    const QString path = written(folder, "photo.jpg", photoOf(300, 200));
+    const Image streamed = ImageFile::streamedRecipe(path);
+    ASSERT_FALSE(streamed.isNull());
+    const QRect part(20, 30, 100, 80);
+    LogCapture log;
+    {
+        ProcessorEvaluation evaluation;
+        ASSERT_TRUE(evaluation.evaluable(*streamed.node()));
+        // Gone after the evaluation opened it: its pixels are the picture decoded then.
+        ASSERT_TRUE(QFile::remove(path));
+        const std::optional<ProcessorEvaluation::Pixels> pixels = evaluation.pixelsOver(streamed.node(), part);
+        ASSERT_TRUE(pixels);
+        EXPECT_GT(pixels->at(50, 50)[3], 0.99f);
+        // Steps that look at the photo's layers apart from the evaluation find the same picture.
+        EXPECT_TRUE(ProcessorScene::of(*streamed.node()));
+    }
+    // The next evaluation decodes it anew, and finds it gone.
+    EXPECT_FALSE(ProcessorEvaluation().evaluable(*streamed.node()));
 }
 
 namespace {
