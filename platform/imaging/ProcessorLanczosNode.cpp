@@ -146,14 +146,11 @@ Source ProcessorLanczosNode::render(Renderer &renderer, const QRect &region) con
 bool ProcessorLanczosNode::evaluable(ProcessorEvaluation &evaluation) const
 {
     // The device's passes read the texels nearest each point: the same as the pixels only where
-    // the input is a picture at its own size moved by whole pixels. Its 8-bit texels it decodes
-    // only nearly exactly, which the many large lobes of a resampling bring out a few levels
-    // apart: those are left to it.
+    // the input is a picture at its own size moved by whole pixels. Its 8-bit texels the scene
+    // decodes as the device does (see TextureUnitDecoding.h).
     const std::optional<ProcessorScene> picture = ProcessorScene::of(*m_input.node());
-    if (!picture || picture->layers().size() != 1 || !evaluation.evaluable(*m_input.node()))
-        return false;
-    const QImage::Format format = picture->layers().front().picture.format();
-    if (format != QImage::Format_RGBA32FPx4_Premultiplied && format != QImage::Format_RGBA16FPx4_Premultiplied)
+    if (!picture || picture->layers().size() != 1 || picture->layers().front().picture.isNull()
+        || !evaluation.evaluable(*m_input.node()))
         return false;
     const QTransform &map = picture->layers().front().toPicture;
     const auto whole = [](double value) { return value == std::round(value); };

@@ -8,6 +8,7 @@
 #include "platform/imaging/ProcessorWarp.h"
 
 #include "platform/imaging/EightBitTexels.h"
+#include "platform/imaging/TextureUnitDecoding.h"
 #include "platform/imaging/TransferCurve-inl.h"
 #include "platform/imaging/TransferCurve.h"
 
@@ -376,14 +377,12 @@ ProcessorWarp::ProcessorWarp(const ProcessorScene::Layer &layer, ProcessorScene:
         m_wholePixels.reset();
     switch (layer.picture.format()) {
     case QImage::Format_RGB32:
-        // The device decodes an opaque texture's texels before it filters them; the export
-        // renderer's textures hold their encoded values.
+        // The device decodes an opaque texture's texels before it filters them, as its texture
+        // unit does; the export renderer's textures hold their encoded values.
         m_reading = Reading::Bytes;
         m_levelsAsValues = encoded;
-        for (int value = 0; value < 256; ++value) {
-            const float byte = float(value) / 255;
-            m_byteValues[size_t(value)] = encoded ? byte : TransferCurve::decode()(byte);
-        }
+        for (int value = 0; value < 256; ++value)
+            m_byteValues[size_t(value)] = encoded ? float(value) / 255 : textureUnitDecoded(value);
         break;
     case QImage::Format_ARGB32_Premultiplied:
         // The engine filters premultiplied sRGB texels as stored and decodes what it read; the

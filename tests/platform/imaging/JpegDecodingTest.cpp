@@ -478,11 +478,16 @@ TEST_F(JpegBandUpload, StreamedPhotoDrawnOnTheProcessorGivesTheDevicesRows)
     const QString grey = written(folder, "grey.jpg", photo.convertToFormat(QImage::Format_Grayscale8));
     QTransform turn;
     turn.translate(350, 550).rotate(17).translate(-350, -550);
-    const auto exposed = [](const Image &input) {
-        auto filter = Filter::make(QStringLiteral("CIExposureAdjust"));
+    const auto filtered = [](const char *name, const Image &input, const QVariantMap &values) {
+        auto filter = Filter::make(QString::fromLatin1(name));
         filter->setValue(QStringLiteral("inputImage"), QVariant::fromValue(input));
-        filter->setValue(QStringLiteral("inputEV"), 0.6);
+        for (auto value = values.begin(); value != values.end(); ++value)
+            filter->setValue(value.key(), value.value());
         return filter->outputImage();
+    };
+    const auto exposed = [&](const Image &input) { return filtered("CIExposureAdjust", input, {{QStringLiteral("inputEV"), 0.6}}); };
+    const auto resampled = [&](const Image &input, double scale) {
+        return filtered("CILanczosScaleTransform", input, {{QStringLiteral("inputScale"), scale}});
     };
     const struct {
         const char *name;
@@ -498,6 +503,8 @@ TEST_F(JpegBandUpload, StreamedPhotoDrawnOnTheProcessorGivesTheDevicesRows)
         {"moved by part of a pixel", colour,
          [](const Image &image) { return image.transformed(QTransform::fromTranslate(0.37, -0.61)); }, QRectF(-10, 900, 300, 250)},
         {"its colours changed", grey, exposed, QRectF(100, 200, 300, 400)},
+        {"shrunk to 0.23", colour, [&](const Image &image) { return resampled(image, 0.23); }, {}},
+        {"shrunk to 0.77, grey", grey, [&](const Image &image) { return resampled(image, 0.77); }, {}},
     };
     for (const auto &test : cases) {
         const auto recipe = [&] { return test.recipe(ImageFile::streamedRecipe(test.path)); };

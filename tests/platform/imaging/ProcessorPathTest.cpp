@@ -75,7 +75,6 @@ Image resampledWithEdges(const Image &input, double scale, double aspect = 1)
 
 struct Passes {
     int drawn = 0;
-    int copies = 0;   // of them, those that only copied a picture
 };
 
 Passes passesDrawn(const Image &image, const QRectF &rect)
@@ -83,7 +82,7 @@ Passes passesDrawn(const Image &image, const QRectF &rect)
     Renderer renderer;
     QImage bitmap(rect.toAlignedRect().size(), QImage::Format_ARGB32_Premultiplied);
     renderer.renderInto(image.node(), rect.toAlignedRect(), bitmap);
-    return {renderer.passCount(), renderer.copyCount()};
+    return {renderer.passCount()};
 }
 
 // Builds the recipe with the processor path on or off, as QUORVANTA_PROCESSOR_PATH chooses.
@@ -101,8 +100,9 @@ Image builtWith(bool processor, const std::function<Image()> &recipe)
 // edges repeated, 8-bit, 16-bit and float sources, over more than one tile. A wide blur of a
 // picture the processor draws is halved, blurred and drawn back up with no device pass at all;
 // one it sharpens keeps its size and place. Pictures resampled by the Lanczos window, shrunk
-// and enlarged, stretched, with their edges repeated, far from the origin; one whose pixels fall
-// between texels is left to the device, which reads the nearest texel.
+// and enlarged, stretched, with their edges repeated, far from the origin, 8-bit ones too, with no
+// device pass; one whose pixels fall between texels is left to the device, which reads the
+// nearest texel.
 TEST(ProcessorPath, RendersAsTheDevicePathDoes)
 {
     ASSERT_TRUE(deviceReady());
@@ -112,7 +112,7 @@ TEST(ProcessorPath, RendersAsTheDevicePathDoes)
     const Image floats = Image::fromBitmap(grainyStripes(600, 400).convertToFormat(QImage::Format_RGBA32FPx4_Premultiplied));
     QTransform turn;
     turn.translate(300, 200).rotate(35).scale(1.3, 0.6).translate(-300, -200);
-    enum class Drawn { OnTheDevice, PartlyOnTheProcessor, WhollyOnTheProcessor };
+    enum class Drawn { OnTheDevice, WhollyOnTheProcessor };
     const struct {
         const char *name;
         std::function<Image()> recipe;
@@ -148,19 +148,23 @@ TEST(ProcessorPath, RendersAsTheDevicePathDoes)
         {"placed, sharpened, then blurred widely",
          [&] { return blurred(sharpened(opaque.transformed(QTransform::fromScale(0.5, 0.5)).cropped(QRectF(50, 40, 400, 250))), 12); },
          {}, Drawn::WhollyOnTheProcessor},
-        {"opaque shrunk a little, edges repeated", [&] { return resampledWithEdges(opaque, 0.83); }, {}, Drawn::PartlyOnTheProcessor},
-        {"opaque shrunk three times, edges repeated", [&] { return resampledWithEdges(opaque, 1.0 / 3); }, {},
-         Drawn::PartlyOnTheProcessor},
-        {"opaque shrunk by half, its rows read in bands", [&] { return resampled(opaque, 0.5); }, {}, Drawn::PartlyOnTheProcessor},
-        {"opaque enlarged over two tiles", [&] { return resampled(opaque, 1.6); }, {}, Drawn::PartlyOnTheProcessor},
-        {"translucent shrunk and stretched across", [&] { return resampled(translucent, 0.55, 1.4); }, {}, Drawn::PartlyOnTheProcessor},
-        {"translucent enlarged down, shrunk across", [&] { return resampled(translucent, 1.3, 0.5); }, {}, Drawn::PartlyOnTheProcessor},
+        {"opaque shrunk a little, edges repeated", [&] { return resampledWithEdges(opaque, 0.83); }, {}},
+        {"opaque shrunk three times, edges repeated", [&] { return resampledWithEdges(opaque, 1.0 / 3); }, {}},
+        // 8-bit texels decoded as the device's texture unit decodes them, shrunk by any factor.
+        {"opaque shrunk to 0.23", [&] { return resampled(opaque, 0.23); }, {}},
+        {"opaque shrunk to 0.77", [&] { return resampled(opaque, 0.77); }, {}},
+        {"translucent shrunk to 0.23", [&] { return resampled(translucent, 0.23); }, {}},
+        {"translucent shrunk by half", [&] { return resampled(translucent, 0.5); }, {}},
+        {"translucent shrunk to 0.77", [&] { return resampled(translucent, 0.77); }, {}},
+        {"opaque shrunk by half, its rows read in bands", [&] { return resampled(opaque, 0.5); }, {}},
+        {"opaque enlarged over two tiles", [&] { return resampled(opaque, 1.6); }, {}},
+        {"translucent shrunk and stretched across", [&] { return resampled(translucent, 0.55, 1.4); }, {}},
+        {"translucent enlarged down, shrunk across", [&] { return resampled(translucent, 1.3, 0.5); }, {}},
         {"float pixels shrunk", [&] { return resampled(floats, 0.7); }, {}},
-        {"moved by whole pixels, shrunk", [&] { return resampled(translucent.transformed(QTransform::fromTranslate(-40, 17)), 0.6); }, {},
-         Drawn::PartlyOnTheProcessor},
+        {"moved by whole pixels, shrunk", [&] { return resampled(translucent.transformed(QTransform::fromTranslate(-40, 17)), 0.6); }, {}},
         {"shrunk, a part far from the origin",
          [&] { return resampledWithEdges(opaque.transformed(QTransform::fromTranslate(4000, 3000)), 0.9); },
-         QRectF(4400, 2900, 300, 200), Drawn::PartlyOnTheProcessor},
+         QRectF(4400, 2900, 300, 200)},
         {"moved by a fraction, shrunk", [&] { return resampled(translucent.transformed(QTransform::fromTranslate(10.5, 3.25)), 0.6); }, {},
          Drawn::OnTheDevice},
     };
@@ -188,13 +192,6 @@ TEST(ProcessorPath, RendersAsTheDevicePathDoes)
         switch (test.drawn) {
         case Drawn::OnTheDevice:
             EXPECT_EQ(processorPasses.drawn, devicePasses.drawn) << test.name;
-            break;
-        case Drawn::PartlyOnTheProcessor:
-            // Copies aside: a resampling copies its input's rows for the processor a band at a
-            // time, so that it is never held whole.
-            EXPECT_LT(processorPasses.drawn - processorPasses.copies, devicePasses.drawn - devicePasses.copies)
-                << test.name;
-            EXPECT_GT(processorPasses.drawn, 0) << test.name;
             break;
         case Drawn::WhollyOnTheProcessor:
             EXPECT_EQ(processorPasses.drawn, 0) << test.name;
