@@ -2,6 +2,7 @@
 
 #include "platform/imaging/LanczosTaps.h"
 #include "platform/imaging/ProcessorEvaluation.h"
+#include "platform/imaging/ProcessorRead.h"
 #include "platform/imaging/ProcessorScene.h"
 #include "platform/imaging/Renderer.h"
 #include "platform/imaging/RowBands.h"
@@ -149,8 +150,11 @@ bool ProcessorLanczosNode::evaluable(ProcessorEvaluation &evaluation) const
     // the input is a picture at its own size moved by whole pixels. Its 8-bit texels the scene
     // decodes as the device does (see TextureUnitDecoding.h).
     const std::optional<ProcessorScene> picture = ProcessorScene::of(*m_input.node());
-    if (!picture || picture->layers().size() != 1 || picture->layers().front().picture.isNull()
-        || !evaluation.evaluable(*m_input.node()))
+    // What is no picture, such as a cut photo with its edges repeated, the device reads from a
+    // copy it made at whole pixels, where the read goes straight to them.
+    if (!picture)
+        return ProcessorRead::of(m_input.node(), QRect()).readsWholePixels() && evaluation.evaluable(*m_input.node());
+    if (picture->layers().size() != 1 || picture->layers().front().picture.isNull() || !evaluation.evaluable(*m_input.node()))
         return false;
     const QTransform &map = picture->layers().front().toPicture;
     const auto whole = [](double value) { return value == std::round(value); };

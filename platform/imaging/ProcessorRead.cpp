@@ -88,6 +88,13 @@ ProcessorSampler ProcessorRead::sampler(const float *pixels, const QRect &rect, 
     return sampler;
 }
 
+bool ProcessorRead::readsWholePixels() const
+{
+    const auto whole = [](double value) { return value == std::round(value); };
+    return m_source && !m_crop
+           && (!m_mapped || (m_map.type() <= QTransform::TxTranslate && whole(m_map.dx()) && whole(m_map.dy())));
+}
+
 bool ProcessorRead::cutsAlongTexels() const
 {
     if (!m_mapped)

@@ -49,6 +49,9 @@ public:
     const QRect &sourceRegion() const { return m_region; }
     // Whether the read is of a picture's 8-bit texels.
     bool readsPicture() const { return !m_picture.isNull(); }
+    // Whether every point read at a pixel's centre is the centre of a pixel of the source, as
+    // where the device reads a copy it made of what lies beneath (see ProcessorReadStep).
+    bool readsWholePixels() const;
     // Whether the device cuts a crop of what is read along its texels, fading over half a texel
     // there, as it cuts an image read straight or shrunk; otherwise it drops what lies outside the
     // crop at each point it reads.

@@ -165,6 +165,27 @@ TEST(ProcessorPath, RendersAsTheDevicePathDoes)
         {"shrunk, a part far from the origin",
          [&] { return resampledWithEdges(opaque.transformed(QTransform::fromTranslate(4000, 3000)), 0.9); },
          QRectF(4400, 2900, 300, 200)},
+        // A photo decoded smaller, drawn at the holder's size, cut to the holder and read with
+        // its edges repeated, as a holder's photo is shrunk for the export.
+        {"enlarged, cut, edges repeated, shrunk",
+         [&] {
+             const Image cut = opaque.transformed(QTransform::fromScale(8.0 / 3, 8.0 / 3)).cropped(QRectF(40, 30, 700, 500));
+             return resampled(cut.clampedToExtent(), 0.23).cropped(resampled(cut, 0.23).extent());
+         },
+         {}},
+        {"translucent cut, edges repeated, shrunk",
+         [&] {
+             const Image cut = translucent.cropped(QRectF(21, 13, 150, 110));
+             return resampled(cut.clampedToExtent(), 0.77).cropped(resampled(cut, 0.77).extent());
+         },
+         {}},
+        {"cut, moved by a fraction, edges repeated, shrunk",
+         [&] {
+             const Image cut = translucent.cropped(QRectF(21, 13, 150, 110)).transformed(QTransform::fromTranslate(10.5, 3.25));
+             return resampled(cut.clampedToExtent(), 0.6).cropped(resampled(cut, 0.6).extent());
+         },
+         {},
+         Drawn::OnTheDevice},
         {"moved by a fraction, shrunk", [&] { return resampled(translucent.transformed(QTransform::fromTranslate(10.5, 3.25)), 0.6); }, {},
          Drawn::OnTheDevice},
     };
