@@ -135,14 +135,20 @@ bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::Hide:
         m_justShown.remove(window);
+        m_placedAt.remove(window);
         saveFrame(window);
         break;
     default:
         if (auto shown = m_justShown.find(window); shown != m_justShown.end()) {
-            if (shown->elapsed() > settlingMilliseconds)
+            if (shown->elapsed() > settlingMilliseconds) {
                 m_justShown.erase(shown);
-            else
+                m_placedAt.remove(window);
+            } else if (const auto placed = m_placedAt.constFind(window);
+                       type == QEvent::Move && placed != m_placedAt.cend() && window->geometry().topLeft() != placed->topLeft()) {
+                window->setGeometry(*placed);
+            } else {
                 keepInside(window);
+            }
         }
         break;
     }
@@ -215,6 +221,7 @@ void WindowPlacement::setPlacedFrame(QWidget *window, const QRect &frame)
     window->setGeometry(placed);
     window->setProperty(placedProperty, true);
     m_justShown[window].start();
+    m_placedAt[window] = placed;
 }
 
 void WindowPlacement::keepInside(QWidget *window)
@@ -227,8 +234,11 @@ void WindowPlacement::keepInside(QWidget *window)
         return;
     m_knownDecoration = decoration;
     const QRect placed = frameInside(inner, decoration, screenFor(frame)->availableGeometry());
-    if (placed != inner)
+    if (placed != inner) {
         window->setGeometry(placed);
+        if (m_placedAt.contains(window))
+            m_placedAt[window] = placed;
+    }
 }
 
 void WindowPlacement::saveFrame(QWidget *window)
