@@ -143,6 +143,10 @@ bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
             if (shown->elapsed() > settlingMilliseconds) {
                 m_justShown.erase(shown);
                 m_placedAt.remove(window);
+            } else if (type == QEvent::Move && !event->spontaneous()) {
+                // Moved by the program itself: that place stands.
+                m_placedAt.remove(window);
+                keepInside(window);
             } else if (const auto placed = m_placedAt.constFind(window);
                        type == QEvent::Move && placed != m_placedAt.cend() && window->geometry().topLeft() != placed->topLeft()) {
                 window->setGeometry(*placed);

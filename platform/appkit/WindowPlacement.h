@@ -58,8 +58,8 @@ private:
     // Windows shown a moment ago: the window manager's first moves, which add the title bar,
     // are checked once more.
     QHash<QWidget *, QElapsedTimer> m_justShown;
-    // Where each of those was put: a window manager that places a window itself as it maps it,
-    // before it saw the place given, moves it there again.
+    // Where each of those was put: a window that the window manager placed itself as it mapped
+    // it, before it saw the place given, is moved there again, unless the program moved it since.
     QHash<QWidget *, QRect> m_placedAt;
     QMargins m_knownDecoration;
 };
