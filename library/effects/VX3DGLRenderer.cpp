@@ -20,6 +20,7 @@
 
 #include <QPolygonF>
 #include <QTransform>
+#include <QVector3D>
 
 #include <algorithm>
 #include <array>
@@ -96,6 +97,9 @@ struct SpriteTexture {
     double left = 0;
     double top = 0;
 };
+
+// A side of a line in the plane: the points (s, t) where [0] s + [1] t + [2] is not negative.
+using Side = std::array<double, 3>;
 
 struct Vertex {
     float position[3];
@@ -295,21 +299,19 @@ private:
         const QRectF extent = sprite.image.extent();
         if (platform::imaging::extent::isInfinite(extent) || extent.width() < 1 || extent.height() < 1)
             return ProcessorScene::Layer{};
-        const std::array<Vertex, 4> quad = spriteQuad(index);
-        QPolygonF shown;
-        for (const Vertex& corner : quad) {
-            const std::optional<QPointF> point = projected(corner);
-            if (!point)
-                return std::nullopt;
-            shown << *point;
-        }
         const QSizeF size = m_quad.size(sprite.description);
-        // Corners: lower left, upper left, upper right, lower right; the picture's rows run down.
-        const QPolygonF quadCorners{QPointF(0, size.height()), QPointF(0, 0), QPointF(size.width(), 0),
-            QPointF(size.width(), size.height())};
-        QTransform toOutput;
-        if (!QTransform::quadToQuad(quadCorners, shown, toOutput) || !toOutput.isInvertible())
+        if (!(size.width() > 0 && size.height() > 0))
+            return ProcessorScene::Layer{};
+        const QTransform toOutput = m_quad.pictureToOutput(sprite.description);
+        if (!toOutput.isInvertible())
             return std::nullopt;
+        // As the device clips the quad where it reaches the near plane: the part beyond it.
+        const Side nearSide{toOutput.m13(), toOutput.m23(), toOutput.m33() - m_quad.nearDepth()};
+        const QRectF whole(QPointF(0, 0), size);
+        const QPolygonF front = inFront(whole, nearSide);
+        if (front.size() < 4)
+            return ProcessorScene::Layer{};
+        const QPolygonF shown = toOutput.map(front);
         ProcessorScene::Layer layer;
         layer.picture = plainBitmap(sprite, size);
         // The quad's point s to the right of the picture's left edge and t down from its top
@@ -342,10 +344,48 @@ private:
         // The quad's edges are the device's, whole pixels or not.
         if (!toPicture.isIdentity())
             layer.quadPart = toPicture.mapRect(QRectF(QPointF(0, 0), size));
+        if (front != QPolygonF(whole))
+            layer.quadSide = sideInPixels(nearSide, toPicture);
         layer.quad = true;
         layer.crop.reset();
         layer.bounds = shown.boundingRect().adjusted(-1, -1, 1, 1);
         return layer;
+    }
+
+    // The part of the rectangle where x s + y t + z is not negative, its corners in order and the
+    // first repeated last.
+    static QPolygonF inFront(const QRectF& rect, const Side& side)
+    {
+        // Its corners as QPolygonF(rect) holds them, so that a rectangle kept whole equals it.
+        const QPolygonF corners(rect);
+        const auto height = [&side](const QPointF& p) { return side[0] * p.x() + side[1] * p.y() + side[2]; };
+        QPolygonF kept;
+        for (int index = 0; index + 1 < corners.size(); ++index) {
+            const QPointF &from = corners[index], &to = corners[index + 1];
+            const double above = height(from), next = height(to);
+            if (above >= 0)
+                kept << from;
+            if ((above >= 0) != (next >= 0))
+                kept << from + (to - from) * (above / (above - next));
+        }
+        if (!kept.isEmpty())
+            kept << kept.front();
+        return kept;
+    }
+
+    // The side of the quad's points (x s + y t + z not negative) in the picture's pixels that the
+    // map takes them to: x and y of length one, so that z is a distance in pixels.
+    static QVector3D sideInPixels(const Side& side, const QTransform& toPixels)
+    {
+        const QTransform back = toPixels.inverted();
+        const auto height = [&](const QPointF& pixel) {
+            const QPointF p = back.map(pixel);
+            return side[0] * p.x() + side[1] * p.y() + side[2];
+        };
+        const double origin = height(QPointF(0, 0));
+        const double x = height(QPointF(1, 0)) - origin, y = height(QPointF(0, 1)) - origin;
+        const double length = std::hypot(x, y);
+        return length > 0 ? QVector3D(float(x / length), float(y / length), float(origin / length)) : QVector3D(0, 0, 1);
     }
 
     // The bitmap a sprite's picture is straight from, where it is drawn at its own size and as

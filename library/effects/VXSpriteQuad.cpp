@@ -47,11 +47,36 @@ std::array<VXPoint3D, 4> VXSpriteQuad::corners(const QVariantMap &sprite) const
     return {corner(left, lower), corner(left, upper), corner(right, upper), corner(right, lower)};
 }
 
+double VXSpriteQuad::nearDepth() const
+{
+    return m_width * 0.5 * m_depthFactor * eighth;
+}
+
 std::optional<QPointF> VXSpriteQuad::projected(const VXPoint3D &point) const
 {
-    const double near = m_width * 0.5 * m_depthFactor * eighth;
+    const double near = nearDepth();
     const double depth = -point.z;
     if (!(depth >= near))
         return std::nullopt;
     return QPointF(point.x * near / depth / eighth + m_width * 0.5, point.y * near / depth / eighth + m_height * 0.5);
+}
+
+QTransform VXSpriteQuad::pictureToOutput(const QVariantMap &sprite) const
+{
+    const QSizeF quad = size(sprite);
+    const std::array<VXPoint3D, 4> corner = corners(sprite);
+    // The picture's point (s, t) lies at the upper left corner, s steps across and t down.
+    const VXPoint3D &origin = corner[1];
+    const auto step = [](const VXPoint3D &from, const VXPoint3D &to, double length) {
+        return VXPoint3D{(to.x - from.x) / length, (to.y - from.y) / length, (to.z - from.z) / length};
+    };
+    const VXPoint3D across = step(origin, corner[2], quad.width()), down = step(origin, corner[0], quad.height());
+    // projected() in homogeneous form: x = (near / eighth) * point.x / depth + width / 2, and
+    // likewise y, with the depth -point.z as w.
+    const double scale = nearDepth() / eighth, centreX = m_width * 0.5, centreY = m_height * 0.5;
+    const auto row = [&](const VXPoint3D &p) {
+        return std::array<double, 3>{scale * p.x - centreX * p.z, scale * p.y - centreY * p.z, -p.z};
+    };
+    const std::array<double, 3> s = row(across), t = row(down), o = row(origin);
+    return QTransform(s[0], s[1], s[2], t[0], t[1], t[2], o[0], o[1], o[2]);
 }

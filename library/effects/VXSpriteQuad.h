@@ -4,6 +4,7 @@
 
 #include <QPointF>
 #include <QSizeF>
+#include <QTransform>
 #include <QVariantMap>
 
 #include <array>
@@ -26,6 +27,13 @@ public:
     // Where a point lands in the output, in pixels from its bottom left; none for one at or
     // behind the near plane.
     std::optional<QPointF> projected(const VXPoint3D &point) const;
+    // Where each point of the quad's picture lands in the output as projected() places it: the
+    // point s to the right of its left edge and t down from its top (output pixels of its size).
+    // The map's w is the point's distance from the eye along the view, so that it holds for
+    // points at or behind the near plane too, which the device cuts off.
+    QTransform pictureToOutput(const QVariantMap &sprite) const;
+    // The distance from the eye to the near plane: nearer points are not drawn.
+    double nearDepth() const;
 
 private:
     double m_depthFactor;

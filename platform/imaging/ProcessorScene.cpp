@@ -310,6 +310,8 @@ std::optional<std::vector<ProcessorScene::Layer>> ProcessorScene::drawnLayers(co
         made.toPicture = layer.toPicture * QTransform::fromTranslate(-origin.x(), -origin.y());
         if (made.quadPart)
             made.quadPart = made.quadPart->translated(-origin);
+        if (made.quadSide)
+            made.quadSide->setZ(made.quadSide->z() + made.quadSide->x() * float(origin.x()) + made.quadSide->y() * float(origin.y()));
         made.made = nullptr;
         drawn.push_back(std::move(made));
     }

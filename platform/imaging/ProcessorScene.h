@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QRectF>
 #include <QTransform>
+#include <QVector3D>
 #include <QVector4D>
 
 #include <memory>
@@ -55,6 +56,9 @@ public:
         // pixels' space): points beyond it draw nothing, those beyond the picture within it read
         // the picture's edge pixels, as a textured quad over part of its texture does.
         std::optional<QRectF> quadPart;
+        // For a quad cut by the eye's near plane, the side of the line it shows: the points (s, t)
+        // of the picture's pixels where x s + y t + z is not negative.
+        std::optional<QVector3D> quadSide;
         // True: beyond its edges the picture's edge pixels repeat without end.
         bool edgesRepeated = false;
         // True: the layer draws the colour as far as the picture covers (the colour times the

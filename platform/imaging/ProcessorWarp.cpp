@@ -25,8 +25,9 @@ namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 // Where the pixels of one row read a picture through a map (m11, m12, m13, m21, m22, m23, dx,
-// dy, m33), a vector of pixels at a time. A quad's part of the picture (left, top, right, bottom)
-// decides which points draw; none for a picture that is not a quad's.
+// dy, m33), a vector of pixels at a time. A quad's part of the picture (left, top, right, bottom,
+// then the side of a line: x, y, z) decides which points draw; none for a picture that is not a
+// quad's.
 template <class D>
 struct PictureReads {
     using V = hn::Vec<D>;
@@ -36,7 +37,8 @@ struct PictureReads {
         : floats(d), quad(quad != nullptr), repeated(repeated), right(hn::Set(d, float(width))),
           bottom(hn::Set(d, float(height))), shownLeft(hn::Set(d, quad ? quad[0] : 0.0f)),
           shownTop(hn::Set(d, quad ? quad[1] : 0.0f)), shownRight(quad ? hn::Set(d, quad[2]) : right),
-          shownBottom(quad ? hn::Set(d, quad[3]) : bottom),
+          shownBottom(quad ? hn::Set(d, quad[3]) : bottom), sideX(hn::Set(d, quad ? quad[4] : 0.0f)),
+          sideY(hn::Set(d, quad ? quad[5] : 0.0f)), sideZ(hn::Set(d, quad ? quad[6] : 1.0f)),
           m11(hn::Set(d, map[0])), m12(hn::Set(d, map[1])), m13(hn::Set(d, map[2])),
           // The row's part of each sum, added in the order the scalar reading adds it.
           yPartS(hn::Set(d, map[3] * centreY)), yPartT(hn::Set(d, map[4] * centreY)),
@@ -57,6 +59,8 @@ struct PictureReads {
         coverage = one;
         inside = hn::And(hn::And(hn::Ge(s, shownLeft), hn::Lt(s, shownRight)),
                          hn::And(hn::Ge(t, shownTop), hn::Lt(t, shownBottom)));
+        if (quad)
+            inside = hn::And(inside, hn::Ge(hn::Add(hn::Add(hn::Mul(sideX, s), hn::Mul(sideY, t)), sideZ), zero));
         if (repeated) {
             // Every point reads the picture, its edge pixels beyond it (not numbers: the first).
             inside = hn::Eq(s, s);
@@ -93,7 +97,7 @@ struct PictureReads {
     D floats;
     bool quad;
     bool repeated;
-    V right, bottom, shownLeft, shownTop, shownRight, shownBottom, m11, m12, m13, yPartS, yPartT, yPartW, dx, dy, m33;
+    V right, bottom, shownLeft, shownTop, shownRight, shownBottom, sideX, sideY, sideZ, m11, m12, m13, yPartS, yPartT, yPartW, dx, dy, m33;
     VI lastColumn, lastRow;
 };
 
@@ -371,9 +375,11 @@ ProcessorWarp::ProcessorWarp(const ProcessorScene::Layer &layer, ProcessorScene:
     m_width = layer.picture.width();
     m_height = layer.picture.height();
     const QRectF shown = layer.quadPart.value_or(QRectF(0, 0, m_width, m_height));
-    m_shown = {float(shown.left()), float(shown.top()), float(shown.right()), float(shown.bottom())};
+    const QVector3D side = layer.quadSide.value_or(QVector3D(0, 0, 1));
+    m_shown = {float(shown.left()), float(shown.top()), float(shown.right()), float(shown.bottom()),
+               side.x(), side.y(), side.z()};
     // A pixel's centre may fall on the picture but beyond the quad's part.
-    if (layer.quadPart)
+    if (layer.quadPart || layer.quadSide)
         m_wholePixels.reset();
     switch (layer.picture.format()) {
     case QImage::Format_RGB32:
@@ -533,7 +539,7 @@ void ProcessorWarp::drawOver(float *row, int x, int y, int count) const
             if (std::isnan(s) || std::isnan(t))
                 continue;
         } else if (quad) {
-            if (!(s >= quad[0] && s < quad[2] && t >= quad[1] && t < quad[3]))
+            if (!(s >= quad[0] && s < quad[2] && t >= quad[1] && t < quad[3] && quad[4] * s + quad[5] * t + quad[6] >= 0))
                 continue;
         } else {
             coverage = std::clamp(std::min(s, width - s) + 0.5f, 0.0f, 1.0f)

@@ -51,8 +51,9 @@ private:
     std::array<float, 9> m_map{};
     // Where the map only moves the picture by whole pixels: by how much (its dx and dy).
     std::optional<QPoint> m_wholePixels;
-    // The part of the picture a quad shows: left, top, right, bottom.
-    std::array<float, 4> m_shown{};
+    // The part of the picture a quad shows: left, top, right, bottom, and the side of a line it
+    // shows (x, y, z: where x s + y t + z is not negative).
+    std::array<float, 7> m_shown{};
     Reading m_reading = Reading::Colour;
     // Opaque 8-bit channel values, as the scene's values.
     std::array<float, 256> m_byteValues{};

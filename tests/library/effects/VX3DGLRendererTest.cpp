@@ -1,6 +1,7 @@
 #include "library/compositing/ProjectionFunctions.h"
 #include "library/compositing/VXSimpleShadowFilter.h"
 #include "library/effects/VX3DGLRenderer.h"
+#include "library/effects/VXSpriteQuad.h"
 #include "platform/animation/Transform3D.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/TexturePool.h"
@@ -659,5 +660,54 @@ TEST_F(GLRendererTest, TheProcessorDrawsScenesOfAnyRecipeWithoutTheDeviceAsTheDe
         ASSERT_FALSE(drawn[0].isNull() || drawn[1].isNull()) << test.name;
         EXPECT_EQ(deviceUses, 0) << test.name;
         EXPECT_LE(worstDifference(drawn[1], drawn[0]), 1) << test.name;
+    }
+}
+
+// A sprite that reaches the eye's near plane is drawn on the processor as the device draws it:
+// the quad cut where it passes that plane, the rest in perspective over the background, with
+// nothing from the part cut off nor from the points its plane has behind the eye. One turned so
+// that an edge passes the plane, one crossing it at a corner, one wholly behind the eye; each
+// within a level of the device's drawing, and the device never asked for.
+TEST_F(GLRendererTest, TheProcessorCutsSpritesAtTheNearPlaneAsTheDeviceDoes)
+{
+    const Image brighter = filtered("CIExposureAdjust", Image::fromBitmap(grainy(240, 160, false)), {{"inputEV", 0.4}});
+    const Image photo = Image::fromBitmap(grainy(600, 400, false));
+    // As large as its picture: 300 output pixels a unit of size at the output width of 600.
+    const auto spriteOf = [&brighter](double x, double y, double z, double aboutX, double aboutY) {
+        return QVariantMap{{"location.x", x}, {"location.y", y}, {"location.z", z}, {"size.width", 0.8},
+            {"size.height", 160.0 / 300}, {"rotation.x", aboutX}, {"rotation.y", aboutY},
+            {"image", QVariant::fromValue(brighter)}};
+    };
+    const struct {
+        const char* name;
+        QVariantMap sprite;
+        int cornersCut;
+    } cases[] = {
+        {"an edge passes the near plane", spriteOf(0.1, 0, 1.5, 0, 70), 2},
+        {"a corner crosses the near plane", spriteOf(0.2, -0.2, 1.4, 30, 45), 1},
+        {"wholly behind the eye", spriteOf(0, 0, 2.5, 10, 20), 4},
+    };
+    for (const auto& test : cases) {
+        // The row cuts the quad as it says.
+        const VXSpriteQuad quad(2, 300, 600, 400);
+        int cut = 0;
+        for (const VXPoint3D& corner : quad.corners(test.sprite))
+            cut += -corner.z < quad.nearDepth() ? 1 : 0;
+        EXPECT_EQ(cut, test.cornersCut) << test.name;
+        QImage drawn[2];
+        qint64 deviceUses = 0;
+        for (int processor = 0; processor < 2; ++processor) {
+            const imagingtest::PathChosen path(processor);
+            const qint64 before = platform::gpu::Device::usesSoFar();
+            drawn[processor] = Context().render(sceneOf({test.sprite}, photo), QRectF(0, 0, 600, 400));
+            deviceUses = platform::gpu::Device::usesSoFar() - before;
+        }
+        ASSERT_FALSE(drawn[0].isNull() || drawn[1].isNull()) << test.name;
+        EXPECT_EQ(deviceUses, 0) << test.name;
+        EXPECT_LE(worstDifference(drawn[1], drawn[0]), 1) << test.name;
+        // The sprite shows: the output is not the background alone.
+        if (test.cornersCut < 4) {
+            EXPECT_GT(worstDifference(drawn[1], Context().render(photo, QRectF(0, 0, 600, 400))), 16) << test.name;
+        }
     }
 }
