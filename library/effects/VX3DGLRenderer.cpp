@@ -220,6 +220,26 @@ public:
         return scene;
     }
 
+    // The scene paintOnProcessor() draws; none: the painter draws on the device only.
+    void setProcessorScene(std::shared_ptr<const ProcessorScene> scene) { m_processorScene = std::move(scene); }
+
+    bool paintsOnProcessor() const override { return m_processorScene != nullptr; }
+
+    // The scene's own values, as the device's framebuffer holds them.
+    bool paintOnProcessor(const QRect& region, float* out) const override
+    {
+        QImage drawn(region.size(), QImage::Format_RGBA32FPx4_Premultiplied);
+        if (drawn.isNull() || !m_processorScene->renderInto(region, drawn))
+            return false;
+        // The bitmap's top row is the region's highest; out's first row its lowest.
+        const qsizetype rowFloats = qsizetype(region.width()) * 4;
+        for (int row = 0; row < region.height(); ++row) {
+            const auto* line = reinterpret_cast<const float*>(drawn.constScanLine(region.height() - 1 - row));
+            std::copy(line, line + rowFloats, out + row * rowFloats);
+        }
+        return true;
+    }
+
 private:
     // The encoded background within the output as a layer of the scene's own values: made by
     // the processor, or drawn by the device and read back where its recipe needs the device;
@@ -679,6 +699,8 @@ private:
     const int m_height;
     const VXSpriteQuad m_quad;
 
+    std::shared_ptr<const ProcessorScene> m_processorScene;
+
     std::mutex m_mutex;
     bool m_texturesTried = false;
     bool m_texturesMade = false;
@@ -741,6 +763,8 @@ Image VX3DGLRenderer::imageWithSize(const QSizeF& size, const Image& background,
     std::shared_ptr<const ProcessorScene> scene;
     if (onProcessor)
         scene = painter->processorScene(placedPicture, placedEncoded);
+    // A recipe built on the image that is no scene itself draws the painter's regions from it.
+    painter->setProcessorScene(scene);
     if (onProcessor && !scene && !deviceReady()) {
         Log::error(QStringLiteral("Could not Create OpenGL Context"));
         return {};

@@ -28,6 +28,14 @@ public:
     // be drawn whole: the render that asked for it then fails rather than show a partial
     // picture.
     virtual bool paint(Renderer &renderer, const QRect &region, GLuint texture) = 0;
+
+    // Whether paintOnProcessor() draws the painter's regions: then a processor evaluation of a
+    // recipe with the painter's image asks nothing of the device for it.
+    virtual bool paintsOnProcessor() const { return false; }
+    // The region drawn on the processor with the values paint() writes: premultiplied RGBA
+    // floats, rows from the lowest, into `out`, which holds the region's pixels. False where it
+    // could not be drawn whole.
+    virtual bool paintOnProcessor(const QRect &, float *) const { return false; }
 };
 
 }  // namespace platform::imaging

@@ -711,3 +711,27 @@ TEST_F(GLRendererTest, TheProcessorCutsSpritesAtTheNearPlaneAsTheDeviceDoes)
         }
     }
 }
+
+// Where the scene is the input of a step that draws no scene itself (darkened or blurred), the
+// processor draws the scene's regions for it as the device's painter does: the output asks
+// nothing of the device, and comes out as the device's.
+TEST_F(GLRendererTest, TheProcessorPaintsTheScenesRegionsForStepsBuiltOnIt)
+{
+    const Image brighter = filtered("CIExposureAdjust", Image::fromBitmap(grainy(240, 160, false)), {{"inputEV", 0.4}});
+    const QVariantMap turned{{"location.x", -0.2}, {"location.y", -0.1}, {"location.z", 0.0}, {"size.width", 0.8},
+        {"size.height", 160.0 / 300}, {"rotation.x", 20.0}, {"rotation.y", 35.0}, {"image", QVariant::fromValue(brighter)}};
+    const Image photo = Image::fromBitmap(grainy(600, 400, false));
+    const struct {
+        const char* name;
+        const char* filter;
+        QVariantMap settings;
+    } cases[] = {
+        {"darkened", "CIExposureAdjust", {{"inputEV", -0.5}}},
+        {"blurred", "CIGaussianBlur", {{"inputRadius", 3.0}}},
+    };
+    for (const auto& test : cases) {
+        expectDrawnWithoutDeviceAsTheDeviceDraws(test.name, [&] {
+            return filtered(test.filter, sceneOf({turned}, photo), test.settings).cropped(QRectF(0, 0, 600, 400));
+        });
+    }
+}

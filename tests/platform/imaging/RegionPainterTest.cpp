@@ -2,6 +2,7 @@
 #include "platform/imaging/Context.h"
 #include "platform/imaging/Image.h"
 #include "platform/imaging/RegionPainter.h"
+#include "platform/imaging/PixelChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,30 @@ private:
     int m_regionsBeforeFailing;
 };
 
+// The same colours on the processor too.
+class CornerPainterOnBothSides final : public RegionPainter {
+public:
+    bool paint(Renderer &renderer, const QRect &region, GLuint texture) override
+    {
+        return m_onDevice.paint(renderer, region, texture);
+    }
+    bool paintsOnProcessor() const override { return true; }
+    bool paintOnProcessor(const QRect &region, float *out) const override
+    {
+        for (qsizetype pixel = 0; pixel < qsizetype(region.width()) * region.height(); ++pixel) {
+            float *c = out + pixel * 4;
+            c[0] = float(region.x()) / 4096.0f;
+            c[1] = float(region.y()) / 4096.0f;
+            c[2] = 0;
+            c[3] = 1;
+        }
+        return true;
+    }
+
+private:
+    CornerPainter m_onDevice;
+};
+
 class RegionPainterTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -82,4 +107,22 @@ TEST_F(RegionPainterTest, ARegionThatCannotBePaintedFailsTheRenderAndWhatIsBuilt
     EXPECT_FALSE(Context().write(image, QRectF(0, 0, 64, 2100), folder.filePath("partial.tif")));
     EXPECT_FALSE(QFile::exists(folder.filePath("partial.tif")));
     EXPECT_TRUE(Image::fromRegionPainter(QRectF(), std::make_shared<CornerPainter>()).isNull());
+}
+
+// On the processor path a painter that draws on the processor too is asked for its regions there,
+// for the image and for what is built on it: the device is not used, and the pixels are the
+// device's.
+TEST_F(RegionPainterTest, APainterThatDrawsOnTheProcessorIsAskedThereOnTheProcessorPath)
+{
+    const auto recipe = [] {
+        const Image painted = Image::fromRegionPainter(QRectF(0, 0, 300, 2100), std::make_shared<CornerPainterOnBothSides>());
+        return Image::fromColour(QColor(0, 0, 255, 128)).cropped(QRectF(20, 20, 100, 1500)).composited(painted);
+    };
+    const qint64 before = platform::gpu::Device::usesSoFar();
+    const imagingtest::Rendered processor = imagingtest::renderedWith(true, recipe, QRectF(0, 0, 300, 2100));
+    EXPECT_EQ(platform::gpu::Device::usesSoFar(), before) << "the painter was asked on the device";
+    EXPECT_TRUE(processor.withoutDevice);
+    const imagingtest::Rendered device = imagingtest::renderedWith(false, recipe, QRectF(0, 0, 300, 2100));
+    ASSERT_FALSE(processor.bitmap.isNull() || device.bitmap.isNull());
+    EXPECT_EQ(imagingtest::pixelsApart(processor.bitmap, device.bitmap, 1), 0);
 }
