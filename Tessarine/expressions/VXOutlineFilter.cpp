@@ -1,5 +1,7 @@
 #include "Tessarine/expressions/VXOutlineFilter.h"
 
+#include "Tessarine/expressions/OutlineRoutine.h"
+
 #include "platform/foundation/Bundle.h"
 #include "platform/imaging/FilterRegistry.h"
 
@@ -98,7 +100,10 @@ const Kernel* VXOutlineFilter::outlineKernel()
         QFile file(*path);
         if (!file.open(QIODevice::ReadOnly))
             return nullptr;
-        const auto kernels = Kernel::compile(QString::fromUtf8(file.readAll()));
+        // Named after its file, the routine is drawn by its processor version where the processor
+        // path is in use, and the text compiled for the device only when the device draws it.
+        addOutlineRoutine();
+        const auto kernels = Kernel::compileShipped(QString::fromUtf8(file.readAll()), QStringLiteral("VXOutlineFilter"));
         return kernels.empty() ? nullptr : kernels.front();
     }();
     return kernel.get();
