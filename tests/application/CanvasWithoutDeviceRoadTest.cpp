@@ -1,7 +1,11 @@
+#include "ExportAndPrintByMenus.h"
 #include "HolderFixtures.h"
 #include "MenuChoice.h"
 #include "PanelAnswers.h"
 #include "WoodTableFixture.h"
+
+#include "application/export/LMExportController.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include "platform/controls/TabView.h"
 #include "platform/controls/TextField.h"
@@ -12,6 +16,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMenu>
+#include <QPdfDocument>
 #include <QTabBar>
 
 using namespace applicationtest;
@@ -59,6 +64,26 @@ protected:
             << "the holders' pictures did not arrive after " << shownTitle(item).toStdString();
     }
 
+    // Both holders given the orange photo; the second turned black and white, the first given
+    // every item of the Effects menu in turn.
+    void decorate()
+    {
+        const QString photo = holdertest::writePicture(folder.filePath(QStringLiteral("Orange.jpg")), QSize(1200, 900),
+                                                       QColor(255, 140, 0));
+        dropPhoto(soft, photo);
+        dropPhoto(negative, photo);
+        // The second first: the first's frames and reflection grow over it.
+        select(negative);
+        QAction *blackAndWhite = itemTitled(effectMenu(), QStringLiteral("Black & White"));
+        ASSERT_TRUE(blackAndWhite);
+        chooseEffect(negative, blackAndWhite);
+        select(soft);
+        const QList<QAction *> effects = effectMenu()->actions();
+        ASSERT_GT(effects.size(), 10);
+        for (QAction *item : effects)
+            chooseEffect(soft, item);
+    }
+
     const qint64 m_usesBefore;
 };
 
@@ -67,21 +92,9 @@ protected:
 TEST_F(CanvasWithoutDeviceRoadTest, TheCanvasRoadAsksNoDevice)
 {
     ASSERT_TRUE(platform::imaging::ProcessorPath::inUse());
-    const QString photo = holdertest::writePicture(folder.filePath(QStringLiteral("Orange.jpg")), QSize(1200, 900),
-                                                   QColor(255, 140, 0));
-    dropPhoto(soft, photo);
-    dropPhoto(negative, photo);
-
-    // The second first: the first's frames and reflection grow over it.
-    select(negative);
-    QAction *blackAndWhite = itemTitled(effectMenu(), QStringLiteral("Black & White"));
-    ASSERT_TRUE(blackAndWhite);
-    chooseEffect(negative, blackAndWhite);
-    select(soft);
-    const QList<QAction *> effects = effectMenu()->actions();
-    ASSERT_GT(effects.size(), 10);
-    for (QAction *item : effects)
-        chooseEffect(soft, item);
+    decorate();
+    if (HasFatalFailure())
+        return;
 
     // Turned by the Placement tab's fields.
     QWidget *placement = openPlacement(soft);
@@ -113,4 +126,37 @@ TEST_F(CanvasWithoutDeviceRoadTest, TheCanvasRoadAsksNoDevice)
     ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return everyPictureShown(); }));
 
     EXPECT_EQ(platform::gpu::Device::usesSoFar() - m_usesBefore, 0) << "the road asked for the device";
+}
+
+// The export to disk through File › Export… and the print into a PDF file through File › Print…,
+// as a person makes them, draw the whole scene (every holder's effects at the size asked, turned
+// in perspective, through the export renderer's painter) without asking the device for anything.
+TEST_F(CanvasWithoutDeviceRoadTest, TheExportAndPrintRoadsAskNoDevice)
+{
+    ASSERT_TRUE(platform::imaging::ProcessorPath::inUse());
+    platform::foundation::UserDefaults::standard().setBool(false, LMExportController::autoOpenSharingKey);
+    decorate();
+    if (HasFatalFailure())
+        return;
+    // Turned steeply by the Placement tab's field, so that the export draws it in perspective.
+    QWidget *placement = openPlacement(soft);
+    ASSERT_TRUE(placement);
+    auto *turn = placement->findChild<platform::controls::TextField *>(QStringLiteral("rotationYTF"));
+    ASSERT_TRUE(turn);
+    ASSERT_TRUE(typeIntoField(&turn->editor(), QStringLiteral("40")));
+    settleEvents();
+    EXPECT_NEAR(soft->rotationY(), 40, 1e-9);
+
+    const QString exported = folder.filePath(QStringLiteral("Orange export.jpg"));
+    ASSERT_TRUE(exportToDiskByMenu(window, theme, exported));
+    EXPECT_FALSE(QImageReader(exported).size().isEmpty());
+    const QString pdf = folder.filePath(QStringLiteral("Orange.pdf"));
+    ASSERT_TRUE(printIntoPdfByMenu(window, pdf));
+    QPdfDocument read;
+    ASSERT_EQ(read.load(pdf), QPdfDocument::Error::None);
+    EXPECT_EQ(read.pageCount(), 1);
+    settleEvents();
+    platform::foundation::UserDefaults::standard().removeObject(LMExportController::autoOpenSharingKey);
+
+    EXPECT_EQ(platform::gpu::Device::usesSoFar() - m_usesBefore, 0) << "the export or the print asked for the device";
 }

@@ -1,5 +1,6 @@
 #include "ChooserDoubleClick.h"
 #include "DocumentControllerFixture.h"
+#include "ExportAndPrintByMenus.h"
 #include "FakeDesktopServices.h"
 #include "MenuChoice.h"
 #include "NextModalDialog.h"
@@ -258,21 +259,9 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
     photograph(window, QStringLiteral("07-reopened"));
 
     // Export to disk through the panel, read back.
-    chooseFromMenu(window, QStringLiteral("menuFile"), window->menuBar()->findChild<QAction *>(QStringLiteral("actionExport")));
-    settleEvents(30);
-    LMExportController *panel = theme->exportController();
-    ASSERT_TRUE(panel->view() && panel->view()->isVisible());
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([panel] {
-        return panel->windowDrawer()->isOpen() && panel->windowDrawer()->drawerWindow()->width() == panel->view()->width();
-    }));
     const QString exported = folder.filePath(QStringLiteral("Road.jpg"));
-    auto *diskButton = panel->view()->findChild<QPushButton *>(QStringLiteral("diskButton"));
-    {
-        const auto answer = typeIntoNextPanel(exported);
-        ASSERT_TRUE(clickVisible(diskButton));
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return answer->answered; })) << "no save panel";
-    }
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return QFileInfo::exists(exported) && diskButton->isEnabled(); }));
+    ASSERT_TRUE(exportToDiskByMenu(window, theme, exported));
+    LMExportController *panel = theme->exportController();
     EXPECT_EQ(QImageReader(exported).size(), LMExportController::sizeForChoice(2, 1.5));
     EXPECT_EQ(platform::imaging::ImageMetadata::read(exported)->value(QStringLiteral("Orientation")).toInt(), 1);
     photograph(panel->view()->window(), QStringLiteral("08-export-panel"));
@@ -306,13 +295,7 @@ TEST_F(MainRoadTest, FromTheChooserToExportPrintAndBack)
 
     // Printed by File › Print… into a PDF file, chosen in the print panel, read back.
     const QString pdf = folder.filePath(QStringLiteral("Road.pdf"));
-    {
-        NextModalDialog<QPrintDialog> printPanel([&pdf](QPrintDialog *dialog) { EXPECT_TRUE(printIntoPdfFile(dialog, pdf)); });
-        QApplication::setActiveWindow(window);
-        chooseFromMenu(window, QStringLiteral("menuFile"), window->menuBar()->findChild<QAction *>(QStringLiteral("actionPrint")));
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([&printPanel] { return printPanel.shown(); })) << "no print panel";
-    }
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([&pdf] { return QFileInfo(pdf).size() > 0; }));
+    ASSERT_TRUE(printIntoPdfByMenu(window, pdf));
     QPdfDocument read;
     ASSERT_EQ(read.load(pdf), QPdfDocument::Error::None);
     EXPECT_EQ(read.pageCount(), 1);
