@@ -179,13 +179,13 @@ public:
         return drawn;
     }
 
-    // The scene as the processor draws it, for a background (or none) over white and sprites
-    // wholly in front of the eye: the same values blended the same way. A background of one
-    // picture is read from the picture, any other as its recipe makes it encoded and placed; a
-    // sprite that is a bitmap at its own size from the bitmap's own pixels, any other from the
-    // picture its texture would hold. Those pictures are made on the processor, as the scene is
-    // first drawn; only a recipe with a step the processor cannot take is drawn by the device
-    // and read back. None where the scene is anything else.
+    // The scene as the processor draws it, for a background (or none) over white and sprites,
+    // each cut where it reaches the near plane: the same values blended the same way. A
+    // background of one picture is read from the picture, any other as its recipe makes it
+    // encoded and placed; a sprite that is a bitmap at its own size from the bitmap's own pixels,
+    // any other from the picture its texture would hold. Those pictures are made on the
+    // processor, as the scene is first drawn; only a recipe with a step the processor cannot
+    // take is drawn by the device and read back. None where the scene is anything else.
     std::shared_ptr<const ProcessorScene> processorScene(const Image& background, const Image& encodedBackground) const
     {
         // The device refuses a frustum whose near plane lies at the eye, and so the render.
