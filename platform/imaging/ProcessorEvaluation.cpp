@@ -1,5 +1,6 @@
 #include "platform/imaging/ProcessorEvaluation.h"
 
+#include "platform/foundation/FreedMemory.h"
 #include "platform/imaging/Extent.h"
 #include "platform/imaging/HalfFloats.h"
 #include "platform/imaging/ImageNode.h"
@@ -78,13 +79,28 @@ size_t ProcessorEvaluation::Spare::heldValues() const
     return values;
 }
 
+const std::shared_ptr<ProcessorEvaluation::Spare> &ProcessorEvaluation::Spare::ofTheProcess()
+{
+    // Never destroyed: pixels may still be let go while the program's statics go.
+    static const auto *spare = [] {
+        auto *made = new std::shared_ptr<Spare>(std::make_shared<Spare>());
+        // Let go with the rest of what was freed once a close has settled.
+        platform::foundation::letGoBeforeReturningMemory([kept = *made] {
+            std::lock_guard lock(kept->mutex);
+            kept->buffers.clear();
+        });
+        return made;
+    }();
+    return *spare;
+}
+
 size_t ProcessorEvaluation::keptBytes() const
 {
     size_t bytes = 0;
     for (const auto &[node, made] : m_made) {
         for (const Made &part : made)
-            bytes += part.halves ? part.halves->capacity() * sizeof(quint16)
-                                 : (part.pixels.values ? part.pixels.values->capacity() * sizeof(float) : 0);
+            bytes += part.halves ? part.halves->size() * sizeof(quint16)
+                                 : (part.pixels.values ? part.pixels.values->size() * sizeof(float) : 0);
     }
     return bytes;
 }
@@ -95,10 +111,13 @@ std::shared_ptr<ProcessorEvaluation::Values> ProcessorEvaluation::values(const Q
     std::unique_ptr<Values> buffer;
     {
         std::lock_guard lock(m_spare->mutex);
-        // The smallest spare buffer that holds them.
+        // The smallest spare buffer that holds them, and no more than twice them: pixels kept for
+        // the render keep their whole buffer.
         auto best = m_spare->buffers.end();
         for (auto spare = m_spare->buffers.begin(); spare != m_spare->buffers.end(); ++spare) {
-            if ((*spare)->capacity() >= count && (best == m_spare->buffers.end() || (*spare)->capacity() < (*best)->capacity()))
+            const size_t capacity = (*spare)->capacity();
+            if (capacity >= count && capacity <= 2 * count
+                && (best == m_spare->buffers.end() || capacity < (*best)->capacity()))
                 best = spare;
         }
         if (best != m_spare->buffers.end()) {
