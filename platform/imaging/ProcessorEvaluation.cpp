@@ -309,7 +309,7 @@ std::optional<ProcessorEvaluation::Pixels> ProcessorEvaluation::pixelsOver(const
 bool ProcessorEvaluation::renders(QImage::Format format)
 {
     return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGBA8888_Premultiplied
-           || format == QImage::Format_RGBA32FPx4_Premultiplied;
+           || format == QImage::Format_RGBA32FPx4_Premultiplied || format == QImage::Format_RGBA16FPx4_Premultiplied;
 }
 
 bool ProcessorEvaluation::renderInto(const std::shared_ptr<const ImageNode> &root, const QRect &rect, QImage &bitmap)
@@ -326,15 +326,21 @@ bool ProcessorEvaluation::renderInto(const std::shared_ptr<const ImageNode> &roo
                 return false;
             const std::ptrdiff_t rowValues = std::ptrdiff_t(tile.width()) * 4;
             const int bytesPerPixel = bitmap.depth() / 8;
+            const bool halves = bitmap.format() == QImage::Format_RGBA16FPx4_Premultiplied;
             // Taken once, here: scanLine() on every core at once could each detach the bitmap.
             uchar *bits = bitmap.bits();
             RowBands::run(tile.height(), [&](int first, int end) {
                 for (int row = first; row < end; ++row) {
                     // The tile's top row goes to the bitmap row of the same height.
                     const int line = (rect.top() + rect.height()) - (tile.top() + row) - 1;
-                    QImage part(bits + qsizetype(line) * bitmap.bytesPerLine() + qsizetype(tile.left() - rect.left()) * bytesPerPixel,
-                                tile.width(), 1, bitmap.bytesPerLine(), bitmap.format());
-                    ProcessorScene::writeLine(pixels->values->data() + row * rowValues, tile.width(), part, 0);
+                    const float *values = pixels->values->data() + row * rowValues;
+                    uchar *start = bits + qsizetype(line) * bitmap.bytesPerLine() + qsizetype(tile.left() - rect.left()) * bytesPerPixel;
+                    if (halves) {
+                        HalfFloats::narrow(values, reinterpret_cast<quint16 *>(start), rowValues);
+                        continue;
+                    }
+                    QImage part(start, tile.width(), 1, bitmap.bytesPerLine(), bitmap.format());
+                    ProcessorScene::writeLine(values, tile.width(), part, 0);
                 }
             });
         }

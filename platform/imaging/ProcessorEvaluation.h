@@ -73,7 +73,8 @@ public:
     // Whether renderInto() writes bitmaps of the format.
     static bool renders(QImage::Format format);
     // The rectangle of the recipe (which must be evaluable) into the bitmap of its size, top row
-    // first, as Renderer::renderInto() writes it; false where the pixels could not be made.
+    // first, as Renderer::renderInto() writes it (half floats rounded from the floats); false
+    // where the pixels could not be made.
     bool renderInto(const std::shared_ptr<const ImageNode> &root, const QRect &rect, QImage &bitmap);
 
     // Tiles of at most this side are pulled at a time: what each node holds stays bounded.
