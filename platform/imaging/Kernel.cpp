@@ -231,6 +231,9 @@ public:
         return true;
     }
 
+    // A routine computes every pixel of its call, and the pixels outside the domain are cleared.
+    bool writesEveryValue() const override { return true; }
+
     bool evaluate(ProcessorEvaluation &evaluation, const QRect &region, float *out) const override
     {
         const ProcessorRoutine work = routine();

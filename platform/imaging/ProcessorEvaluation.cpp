@@ -1,5 +1,6 @@
 #include "platform/imaging/ProcessorEvaluation.h"
 
+#include "platform/foundation/FreedMemory.h"
 #include "platform/imaging/Extent.h"
 #include "platform/imaging/HalfFloats.h"
 #include "platform/imaging/ImageNode.h"
@@ -78,13 +79,28 @@ size_t ProcessorEvaluation::Spare::heldValues() const
     return values;
 }
 
+const std::shared_ptr<ProcessorEvaluation::Spare> &ProcessorEvaluation::Spare::ofTheProcess()
+{
+    // Never destroyed: pixels may still be let go while the program's statics go.
+    static const auto *spare = [] {
+        auto *made = new std::shared_ptr<Spare>(std::make_shared<Spare>());
+        // Let go with the rest of what was freed once a close has settled.
+        platform::foundation::letGoBeforeReturningMemory([kept = *made] {
+            std::lock_guard lock(kept->mutex);
+            kept->buffers.clear();
+        });
+        return made;
+    }();
+    return *spare;
+}
+
 size_t ProcessorEvaluation::keptBytes() const
 {
     size_t bytes = 0;
     for (const auto &[node, made] : m_made) {
         for (const Made &part : made)
-            bytes += part.halves ? part.halves->capacity() * sizeof(quint16)
-                                 : (part.pixels.values ? part.pixels.values->capacity() * sizeof(float) : 0);
+            bytes += part.halves ? part.halves->size() * sizeof(quint16)
+                                 : (part.pixels.values ? part.pixels.values->size() * sizeof(float) : 0);
     }
     return bytes;
 }
@@ -95,10 +111,13 @@ std::shared_ptr<ProcessorEvaluation::Values> ProcessorEvaluation::values(const Q
     std::unique_ptr<Values> buffer;
     {
         std::lock_guard lock(m_spare->mutex);
-        // The smallest spare buffer that holds them.
+        // The smallest spare buffer that holds them, and no more than twice them: pixels kept for
+        // the render keep their whole buffer.
         auto best = m_spare->buffers.end();
         for (auto spare = m_spare->buffers.begin(); spare != m_spare->buffers.end(); ++spare) {
-            if ((*spare)->capacity() >= count && (best == m_spare->buffers.end() || (*spare)->capacity() < (*best)->capacity()))
+            const size_t capacity = (*spare)->capacity();
+            if (capacity >= count && capacity <= 2 * count
+                && (best == m_spare->buffers.end() || capacity < (*best)->capacity()))
                 best = spare;
         }
         if (best != m_spare->buffers.end()) {
@@ -290,7 +309,7 @@ std::optional<ProcessorEvaluation::Pixels> ProcessorEvaluation::pixelsOver(const
 bool ProcessorEvaluation::renders(QImage::Format format)
 {
     return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGBA8888_Premultiplied
-           || format == QImage::Format_RGBA32FPx4_Premultiplied;
+           || format == QImage::Format_RGBA32FPx4_Premultiplied || format == QImage::Format_RGBA16FPx4_Premultiplied;
 }
 
 bool ProcessorEvaluation::renderInto(const std::shared_ptr<const ImageNode> &root, const QRect &rect, QImage &bitmap)
@@ -307,15 +326,21 @@ bool ProcessorEvaluation::renderInto(const std::shared_ptr<const ImageNode> &roo
                 return false;
             const std::ptrdiff_t rowValues = std::ptrdiff_t(tile.width()) * 4;
             const int bytesPerPixel = bitmap.depth() / 8;
+            const bool halves = bitmap.format() == QImage::Format_RGBA16FPx4_Premultiplied;
             // Taken once, here: scanLine() on every core at once could each detach the bitmap.
             uchar *bits = bitmap.bits();
             RowBands::run(tile.height(), [&](int first, int end) {
                 for (int row = first; row < end; ++row) {
                     // The tile's top row goes to the bitmap row of the same height.
                     const int line = (rect.top() + rect.height()) - (tile.top() + row) - 1;
-                    QImage part(bits + qsizetype(line) * bitmap.bytesPerLine() + qsizetype(tile.left() - rect.left()) * bytesPerPixel,
-                                tile.width(), 1, bitmap.bytesPerLine(), bitmap.format());
-                    ProcessorScene::writeLine(pixels->values->data() + row * rowValues, tile.width(), part, 0);
+                    const float *values = pixels->values->data() + row * rowValues;
+                    uchar *start = bits + qsizetype(line) * bitmap.bytesPerLine() + qsizetype(tile.left() - rect.left()) * bytesPerPixel;
+                    if (halves) {
+                        HalfFloats::narrow(values, reinterpret_cast<quint16 *>(start), rowValues);
+                        continue;
+                    }
+                    QImage part(start, tile.width(), 1, bitmap.bytesPerLine(), bitmap.format());
+                    ProcessorScene::writeLine(values, tile.width(), part, 0);
                 }
             });
         }

@@ -73,13 +73,15 @@ public:
     // Whether renderInto() writes bitmaps of the format.
     static bool renders(QImage::Format format);
     // The rectangle of the recipe (which must be evaluable) into the bitmap of its size, top row
-    // first, as Renderer::renderInto() writes it; false where the pixels could not be made.
+    // first, as Renderer::renderInto() writes it (half floats rounded from the floats); false
+    // where the pixels could not be made.
     bool renderInto(const std::shared_ptr<const ImageNode> &root, const QRect &rect, QImage &bitmap);
 
     // Tiles of at most this side are pulled at a time: what each node holds stays bounded.
     static constexpr int tileSide = 1024;
 
-    // The bytes of the pixels kept for the steps and tiles that may ask for them again.
+    // The bytes of the pixels kept for the steps and tiles that may ask for them again (a kept
+    // buffer may hold up to as much again, see values()).
     size_t keptBytes() const;
 
 private:
@@ -94,17 +96,19 @@ private:
     // The node's pixels made anew over the region.
     std::optional<Pixels> made(const std::shared_ptr<const ImageNode> &node, const QRect &region);
 
-    // Buffers let go, held apart from the evaluation so that pixels outliving it free theirs. A
-    // few are kept, and no more values than a few large tiles hold: kept buffers count in the
-    // peak as much as used ones.
+    // Buffers let go, held apart from the evaluation so that pixels outliving it free theirs, and
+    // shared by every evaluation: an export evaluates each holder's picture on its own, and each
+    // would otherwise fault in fresh pages for its first tiles. A few are kept, and no more values
+    // than a few large tiles hold: kept buffers count in the peak as much as used ones.
     struct Spare {
         static constexpr size_t kept = 8;
         static constexpr size_t keptValues = size_t(3) * (tileSide + 256) * (tileSide + 256) * 4;
         std::mutex mutex;
         std::vector<std::unique_ptr<Values>> buffers;
         size_t heldValues() const;
+        static const std::shared_ptr<Spare> &ofTheProcess();
     };
-    std::shared_ptr<Spare> m_spare = std::make_shared<Spare>();
+    std::shared_ptr<Spare> m_spare = Spare::ofTheProcess();
 
     std::unordered_map<const ImageNode *, bool> m_evaluable;
     std::unordered_map<const ImageNode *, std::shared_ptr<const ProcessorScene>> m_scenes;

@@ -98,10 +98,16 @@ void resampleBands(const std::vector<Band> &bands, const LanczosTaps &rows, doub
         RowBands::run(band.end - band.first, [&](int first, int end) {
             for (int row = band.first + first; row < band.first + end; ++row) {
                 float *out = made + row * madeRow;
-                std::fill(out, out + madeRow, 0.0f);
                 const float *at = across.data() + std::ptrdiff_t(rows.firstRead(row) - band.readFirst) * madeRow;
                 const float *weights = rows.weights(row);
-                for (int tap = 0; tap < rows.count(row); ++tap) {
+                // The first tap sets the row (the same sums as from zero): no pass to clear it.
+                if (rows.count(row) > 0) {
+                    for (std::ptrdiff_t value = 0; value < madeRow; ++value)
+                        out[value] = weights[0] * at[value];
+                } else {
+                    std::fill(out, out + madeRow, 0.0f);
+                }
+                for (int tap = 1; tap < rows.count(row); ++tap) {
                     const float weight = weights[tap];
                     const float *line = at + tap * madeRow;
                     for (std::ptrdiff_t value = 0; value < madeRow; ++value)

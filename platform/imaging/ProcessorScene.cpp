@@ -184,14 +184,18 @@ std::optional<ProcessorScene::Layer> ProcessorScene::evaluated(const Image &imag
     layer.toPicture = flipped;
     layer.crop = QRectF(pixels);
     layer.bounds = QRectF(pixels);
-    layer.made = std::make_shared<ProcessorPicture>(flipped.mapRect(pixels), [image, flipped](const QRect &wanted) {
-        QImage made(wanted.size(), floats);
+    // Kept as half floats, as the device keeps a texture of it: in half the memory, and rounded
+    // as the device's values are. Worked out node by node, the halves are written straight.
+    constexpr QImage::Format halvesFormat = QImage::Format_RGBA16FPx4_Premultiplied;
+    const bool straightToHalves = Renderer::drawsWithoutDevice(*image.node(), halvesFormat);
+    layer.made = std::make_shared<ProcessorPicture>(flipped.mapRect(pixels), [image, flipped, straightToHalves](const QRect &wanted) {
+        QImage made(wanted.size(), straightToHalves ? halvesFormat : floats);
         Renderer renderer;
         if (made.isNull() || !renderer.renderInto(image.node(), flipped.mapRect(wanted), made))
             return QImage();
-        // Kept as half floats, as the device keeps a texture of it: in half the memory, and
-        // rounded as the device's values are.
-        QImage halves(wanted.size(), QImage::Format_RGBA16FPx4_Premultiplied);
+        if (straightToHalves)
+            return made;
+        QImage halves(wanted.size(), halvesFormat);
         if (halves.isNull())
             return QImage();
         RowBands::run(made.height(), [&](int first, int end) {
