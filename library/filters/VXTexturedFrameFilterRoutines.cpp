@@ -60,9 +60,9 @@ void innerMultiply(const ProcessorKernelCall &call)
 {
     const ProcessorSampler &image = call.samplers[0];
     const ProcessorSampler &shadow = call.samplers[1];
-    forEachPixel(call, [&](const QVector2D &p) {
-        const QVector4D c = sample(image, p);
-        const QVector4D s = sample(shadow, p);
+    forEachPixelReading<2>(call, {&image, &shadow}, [](const QVector2D &, const std::array<QVector4D, 2> &read) {
+        const QVector4D &c = read[0];
+        const QVector4D &s = read[1];
         return QVector4D(c.x() * (s.x() + 1.0f - s.w()), c.y() * (s.y() + 1.0f - s.w()), c.z() * (s.z() + 1.0f - s.w()), c.w());
     });
 }

@@ -1,6 +1,7 @@
 #include "platform/imaging/ProcessorKernel.h"
 
 #include "platform/imaging/EightBitTexels.h"
+#include "platform/imaging/ProcessorShading.h"
 #include "platform/imaging/TransferCurve.h"
 
 #include <QHash>
@@ -136,6 +137,79 @@ QVector4D ProcessorSampler::sample(float x, float y) const
         read[channel] = coverage * (lower * (1.0f - wy) + upper * wy);
     }
     return QVector4D(read[0], read[1], read[2], read[3]);
+}
+
+void ProcessorSampler::sampleRun(float x, float y, float dx, float dy, int count, float *out) const
+{
+    if (dy == 0.0f && dx == 1.0f && m_picture.isNull() && !m_nearest && !m_map && !m_crop && !m_valid.isEmpty()) {
+        sampleRow(x, y, count, out);
+        return;
+    }
+    for (int i = 0; i < count; ++i, out += 4)
+        shading::store(sample(x + float(i) * dx, y + float(i) * dy), out);
+}
+
+void ProcessorSampler::sampleRow(float x, float y, int count, float *out) const
+{
+    // The points whose reads lie wholly inside, by x: from the first at or past the left edge's
+    // texel centre to the last at or before the right one's. The rest as sample() reads them.
+    const auto inside = [&](int i) { return x + float(i) >= m_low[0] + 0.5f && x + float(i) <= m_high[0] - 0.5f; };
+    int first = std::clamp(int(std::ceil(m_low[0] + 0.5f - x)), 0, count);
+    while (first > 0 && inside(first - 1))
+        --first;
+    while (first < count && !inside(first))
+        ++first;
+    int end = std::clamp(int(std::floor(m_high[0] - 0.5f - x)) + 1, first, count);
+    while (end > first && !inside(end - 1))
+        --end;
+    while (end < count && inside(end))
+        ++end;
+    const auto store = [&](int i) { shading::store(sample(x + float(i), y), out + qsizetype(i) * 4); };
+    for (int i = 0; i < first; ++i)
+        store(i);
+    for (int i = end; i < count; ++i)
+        store(i);
+    if (first == end)
+        return;
+    const float insideY = std::min(y - m_low[1], m_high[1] - y);
+    const float coverage = std::clamp(insideY + 0.5f, 0.0f, 1.0f);
+    float *to = out + qsizetype(first) * 4;
+    if (coverage <= 0.0f) {
+        std::fill(to, out + qsizetype(end) * 4, 0.0f);
+        return;
+    }
+    const float fy = std::clamp(y, m_low[1] + 0.5f, m_high[1] - 0.5f) - 0.5f;
+    const int row = floorOf(fy);
+    const float wy = fy - float(row);
+    const int up = std::min(row + 1, m_valid.bottom());
+    const float *lowerRow = m_pixels + qsizetype(row - m_rect.top()) * m_rowFloats;
+    const float *upperRow = m_pixels + qsizetype(up - m_rect.top()) * m_rowFloats;
+    const float startX = x + float(first) - 0.5f;
+    if (startX == float(floorOf(startX))) {
+        // On texel centres across: each read two texels one above the other, so the run is the
+        // two rows mixed, channel after channel.
+        const qsizetype offset = qsizetype(floorOf(startX) - m_rect.left()) * 4;
+        const float *a = lowerRow + offset, *c = upperRow + offset;
+        const qsizetype floats = qsizetype(end - first) * 4;
+        for (qsizetype k = 0; k < floats; ++k)
+            to[k] = coverage * (a[k] * (1.0f - wy) + c[k] * wy);
+        return;
+    }
+    for (int i = first; i < end; ++i, to += 4) {
+        const float fx = x + float(i) - 0.5f;
+        const int column = floorOf(fx);
+        const float wx = fx - float(column);
+        const int right = std::min(column + 1, m_valid.right());
+        const float *a = lowerRow + qsizetype(column - m_rect.left()) * 4;
+        const float *b = lowerRow + qsizetype(right - m_rect.left()) * 4;
+        const float *c = upperRow + qsizetype(column - m_rect.left()) * 4;
+        const float *d = upperRow + qsizetype(right - m_rect.left()) * 4;
+        for (int channel = 0; channel < 4; ++channel) {
+            const float lower = a[channel] * (1.0f - wx) + b[channel] * wx;
+            const float upper = c[channel] * (1.0f - wx) + d[channel] * wx;
+            to[channel] = coverage * (lower * (1.0f - wy) + upper * wy);
+        }
+    }
 }
 
 namespace {

@@ -39,6 +39,10 @@ public:
 
     // The image at working-space point (x, y), as sample(s, p).
     QVector4D sample(float x, float y) const;
+    // The image at `count` points (x + i dx, y + i dy), as sample() reads each, into `out` (RGBA
+    // floats a point): where they run along a row of pixels read straight, the bounds are worked
+    // out once and the texels inside read a row at a time.
+    void sampleRun(float x, float y, float dx, float dy, int count, float *out) const;
     // What samplerExtent() answers: x, y, width, height.
     QVector4D extent() const { return m_extent; }
     // Whether it reads a picture stored in 8 bits, whose texels are decoded as they are read.
@@ -46,6 +50,9 @@ public:
 
 private:
     QVector4D texel(int column, int row) const;
+    // sampleRun() along a row of float pixels read straight, linear: the points within the valid
+    // pixels' inner half texel read without bounds.
+    void sampleRow(float x, float y, int count, float *out) const;
     // The point moved to its place in the pixels' space (see readThrough()).
     void placeThroughMap(float &x, float &y) const;
 
