@@ -44,7 +44,9 @@ void ProcessorSampler::readThrough(const QTransform &toPixels, Edges edges, cons
     m_map = {float(toPixels.m11()), float(toPixels.m12()), float(toPixels.m21()),
              float(toPixels.m22()), float(toPixels.dx()),  float(toPixels.dy())};
     m_edges = edges;
-    m_within = within.intersected(QRectF(m_valid));
+    const QRectF kept = within.intersected(QRectF(m_valid));
+    m_withinLow = {float(kept.left()), float(kept.top())};
+    m_withinHigh = {float(kept.right()), float(kept.bottom())};
 }
 
 QVector4D ProcessorSampler::texel(int column, int row) const
@@ -81,18 +83,16 @@ void ProcessorSampler::placeThroughMap(float &x, float &y) const
         return;
     // As the device's sample(): moved into the rectangle where it repeats, then held within its
     // texel centres, never filtered across its edges.
-    const float low[2] = {float(m_within.left()), float(m_within.top())};
-    const float high[2] = {float(m_within.right()), float(m_within.bottom())};
-    float *at[2] = {&x, &y};
-    for (int axis = 0; axis < 2; ++axis) {
-        float &v = *at[axis];
-        const float length = high[axis] - low[axis];
+    const auto place = [this](float &v, float low, float high) {
+        const float length = high - low;
         if (m_edges == Edges::Repeated && length > 0.0f) {
-            const float offset = v - low[axis];
-            v = low[axis] + (offset - length * std::floor(offset / length));
+            const float offset = v - low;
+            v = low + (offset - length * std::floor(offset / length));
         }
-        v = std::max(std::min(v, high[axis] - 0.5f), low[axis] + 0.5f);
-    }
+        v = std::max(std::min(v, high - 0.5f), low + 0.5f);
+    };
+    place(x, m_withinLow[0], m_withinHigh[0]);
+    place(y, m_withinLow[1], m_withinHigh[1]);
 }
 
 QVector4D ProcessorSampler::sample(float x, float y) const

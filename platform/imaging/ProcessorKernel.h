@@ -70,8 +70,10 @@ private:
     // The map as the device holds it (m11, m12, m21, m22, dx, dy); none: points read where they lie.
     std::optional<std::array<float, 6>> m_map;
     Edges m_edges = Edges::Transparent;
-    // Where the edges are clamped or repeated: the rectangle they keep to, in the pixels' space.
-    QRectF m_within;
+    // Where the edges are clamped or repeated: the rectangle they keep to, in the pixels' space
+    // (left and top, right and bottom), as floats.
+    std::array<float, 2> m_withinLow{};
+    std::array<float, 2> m_withinHigh{};
     std::optional<QRectF> m_crop;
 };
 
