@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform::imaging {
 
@@ -23,6 +24,9 @@ ProcessorSampler::ProcessorSampler(const float *pixels, const QRect &rect, const
 }
 
 namespace {
+
+// Four floats worked on at once, one SIMD register: a pixel's RGBA.
+using RgbaVector = float __attribute__((vector_size(16)));
 
 // std::floor for values within an int's range, without a call into the maths library.
 int floorOf(float value)
@@ -185,14 +189,21 @@ void ProcessorSampler::sampleRow(float x, float y, int count, float *out) const
     const float *lowerRow = m_pixels + qsizetype(row - m_rect.top()) * m_rowFloats;
     const float *upperRow = m_pixels + qsizetype(up - m_rect.top()) * m_rowFloats;
     const float startX = x + float(first) - 0.5f;
+    // A pixel's four channels as one vector, worked out channel by channel as sample() does.
+    const auto texelAt = [](const float *from) {
+        RgbaVector v;
+        std::memcpy(&v, from, sizeof v);
+        return v;
+    };
     if (startX == float(floorOf(startX))) {
         // On texel centres across: each read two texels one above the other, so the run is the
-        // two rows mixed, channel after channel.
+        // two rows mixed.
         const qsizetype offset = qsizetype(floorOf(startX) - m_rect.left()) * 4;
         const float *a = lowerRow + offset, *c = upperRow + offset;
-        const qsizetype floats = qsizetype(end - first) * 4;
-        for (qsizetype k = 0; k < floats; ++k)
-            to[k] = coverage * (a[k] * (1.0f - wy) + c[k] * wy);
+        for (int i = first; i < end; ++i, a += 4, c += 4, to += 4) {
+            const RgbaVector read = coverage * (texelAt(a) * (1.0f - wy) + texelAt(c) * wy);
+            std::memcpy(to, &read, sizeof read);
+        }
         return;
     }
     for (int i = first; i < end; ++i, to += 4) {
@@ -200,15 +211,11 @@ void ProcessorSampler::sampleRow(float x, float y, int count, float *out) const
         const int column = floorOf(fx);
         const float wx = fx - float(column);
         const int right = std::min(column + 1, m_valid.right());
-        const float *a = lowerRow + qsizetype(column - m_rect.left()) * 4;
-        const float *b = lowerRow + qsizetype(right - m_rect.left()) * 4;
-        const float *c = upperRow + qsizetype(column - m_rect.left()) * 4;
-        const float *d = upperRow + qsizetype(right - m_rect.left()) * 4;
-        for (int channel = 0; channel < 4; ++channel) {
-            const float lower = a[channel] * (1.0f - wx) + b[channel] * wx;
-            const float upper = c[channel] * (1.0f - wx) + d[channel] * wx;
-            to[channel] = coverage * (lower * (1.0f - wy) + upper * wy);
-        }
+        const qsizetype left = qsizetype(column - m_rect.left()) * 4, next = qsizetype(right - m_rect.left()) * 4;
+        const RgbaVector lower = texelAt(lowerRow + left) * (1.0f - wx) + texelAt(lowerRow + next) * wx;
+        const RgbaVector upper = texelAt(upperRow + left) * (1.0f - wx) + texelAt(upperRow + next) * wx;
+        const RgbaVector read = coverage * (lower * (1.0f - wy) + upper * wy);
+        std::memcpy(to, &read, sizeof read);
     }
 }
 
