@@ -41,6 +41,7 @@ ProcessorSampler::ProcessorSampler(const QImage &picture, const QRect &valid, co
     : ProcessorSampler(nullptr, picture.rect(), valid, extent, nearest)
 {
     m_picture = picture;
+    m_readsPicture = !picture.isNull();
 }
 
 void ProcessorSampler::readThrough(const QTransform &toPixels, Edges edges, const QRectF &within)
@@ -55,7 +56,7 @@ void ProcessorSampler::readThrough(const QTransform &toPixels, Edges edges, cons
 
 QVector4D ProcessorSampler::texel(int column, int row) const
 {
-    if (!m_picture.isNull()) {
+    if (m_readsPicture) {
         const QRgb p = reinterpret_cast<const QRgb *>(m_picture.constScanLine(row))[column];
         return QVector4D(float(qRed(p)), float(qGreen(p)), float(qBlue(p)), float(qAlpha(p))) / 255;
     }
@@ -114,7 +115,7 @@ QVector4D ProcessorSampler::sample(float x, float y) const
         return {};
     const float s = std::clamp(x, m_low[0] + 0.5f, m_high[0] - 0.5f);
     const float u = std::clamp(y, m_low[1] + 0.5f, m_high[1] - 0.5f);
-    if (!m_picture.isNull()) {
+    if (m_readsPicture) {
         if (m_nearest)
             return coverage * decoded(texel(floorOf(s), floorOf(u)));
         const std::array<float, 4> c = filteredEightBitTexels(m_picture.constBits(), m_picture.bytesPerLine(), m_valid.right(),
@@ -145,7 +146,7 @@ QVector4D ProcessorSampler::sample(float x, float y) const
 
 void ProcessorSampler::sampleRun(float x, float y, float dx, float dy, int count, float *out) const
 {
-    if (dy == 0.0f && dx == 1.0f && m_picture.isNull() && !m_nearest && !m_map && !m_crop && !m_valid.isEmpty()) {
+    if (dy == 0.0f && dx == 1.0f && !m_readsPicture && !m_nearest && !m_map && !m_crop && !m_valid.isEmpty()) {
         sampleRow(x, y, count, out);
         return;
     }

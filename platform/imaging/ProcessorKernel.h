@@ -46,7 +46,7 @@ public:
     // What samplerExtent() answers: x, y, width, height.
     QVector4D extent() const { return m_extent; }
     // Whether it reads a picture stored in 8 bits, whose texels are decoded as they are read.
-    bool readsEightBitTexels() const { return !m_picture.isNull(); }
+    bool readsEightBitTexels() const { return m_readsPicture; }
 
 private:
     QVector4D texel(int column, int row) const;
@@ -58,6 +58,8 @@ private:
 
     const float *m_pixels;
     QImage m_picture;
+    // Whether m_picture holds one: asked at every read, so kept rather than asked of the picture.
+    bool m_readsPicture = false;
     QRect m_rect;
     QRect m_valid;
     QVector4D m_extent;
