@@ -150,9 +150,9 @@ void blendInMode(const ProcessorKernelCall &call)
     const auto &upper = call.samplers[0];
     const auto &lower = call.samplers[1];
     const float intensity = std::clamp(call.values[0].x(), 0.0f, 1.0f);
-    forEachPixel(call, [&](const QVector2D &p) {
-        const QVector4D u = sample(upper, p);
-        const QVector4D l = sample(lower, p);
+    forEachPixelReading<2>(call, {&upper, &lower}, [&](const QVector2D &, const std::array<QVector4D, 2> &read) {
+        const QVector4D &u = read[0];
+        const QVector4D &l = read[1];
         return composed(u, l, Mixed(straight(l), straight(u)), intensity);
     });
 }

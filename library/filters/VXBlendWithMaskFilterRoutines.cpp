@@ -17,11 +17,11 @@ void blendWithMask(const ProcessorKernelCall &call)
     const auto &image = call.samplers[1];
     const auto &mask = call.samplers[2];
     const QVector4D bounds = call.values[0];
-    forEachPixel(call, [&](const QVector2D &p) {
+    forEachPixelReading<3>(call, {&background, &image, &mask}, [&](const QVector2D &p, const std::array<QVector4D, 3> &read) {
         if (p.x() < bounds.x() || p.y() < bounds.y() || p.x() >= bounds.z() || p.y() >= bounds.w())
             return QVector4D();
-        const float m = std::clamp(QVector3D::dotProduct(sample(mask, p).toVector3D(), luminanceWeights), 0.0f, 1.0f);
-        return mix(sample(background, p), sample(image, p), m);
+        const float m = std::clamp(QVector3D::dotProduct(read[2].toVector3D(), luminanceWeights), 0.0f, 1.0f);
+        return mix(read[0], read[1], m);
     });
 }
 

@@ -14,7 +14,13 @@ void silhouette(const ProcessorKernelCall &call)
     // The colour comes encoded and straight: linear and premultiplied once for every pixel.
     const QVector4D encoded = call.values[0];
     const QVector4D shadow = premultiply(QVector4D(linearFromEncoded(encoded.toVector3D()), encoded.w()));
-    forEachPixel(call, [&](const QVector2D &p) { return sample(image, p).w() * shadow; });
+    const float colour[4] = {shadow.x(), shadow.y(), shadow.z(), shadow.w()};
+    RunReads read;
+    forEachRun(call, [&](const PixelRun &run) {
+        readRun(image, run, read);
+        for (qsizetype k = 0; k < qsizetype(run.count) * 4; ++k)
+            run.out[k] = read[size_t(k | 3)] * colour[k & 3];
+    });
 }
 
 }  // namespace shadowRoutines

@@ -2,6 +2,8 @@
 
 #include "platform/imaging/ProcessorShading.h"
 
+#include <vector>
+
 // Named apart, since the files of a module may be compiled as one.
 namespace frameRoutines {
 
@@ -37,10 +39,17 @@ void drawFrame(const ProcessorKernelCall &call)
     const float scale = call.values[2].x();
     const QVector2D repeats = call.values[3].toVector2D();
     const QVector4D box = part.extent();
-    forEachPixel(call, [&](const QVector2D &p) {
-        const float u = p.x() - rect.x(), v = p.y() - rect.y();
-        return part.sample(box.x() + partCoord(u, rect.z(), box.z(), corner.x(), scale, repeats.x()),
-                           box.y() + partCoord(v, rect.w(), box.w(), corner.y(), scale, repeats.y()));
+    // Where each column reads is the same on every row: worked out once, as where a row reads.
+    std::vector<float> across(size_t(call.rect.width()));
+    for (int column = 0; column < call.rect.width(); ++column) {
+        const float u = float(call.rect.left() + column) + 0.5f - rect.x();
+        across[size_t(column)] = box.x() + partCoord(u, rect.z(), box.z(), corner.x(), scale, repeats.x());
+    }
+    forEachRun(call, [&](const PixelRun &run) {
+        const float y = box.y() + partCoord(run.y - rect.y(), rect.w(), box.w(), corner.y(), scale, repeats.y());
+        const float *x = across.data() + (int(run.x - 0.5f) - call.rect.left());
+        for (int i = 0; i < run.count; ++i)
+            store(part.sample(x[i], y), run.out + qsizetype(i) * 4);
     });
 }
 
@@ -60,9 +69,9 @@ void innerMultiply(const ProcessorKernelCall &call)
 {
     const ProcessorSampler &image = call.samplers[0];
     const ProcessorSampler &shadow = call.samplers[1];
-    forEachPixel(call, [&](const QVector2D &p) {
-        const QVector4D c = sample(image, p);
-        const QVector4D s = sample(shadow, p);
+    forEachPixelReading<2>(call, {&image, &shadow}, [](const QVector2D &, const std::array<QVector4D, 2> &read) {
+        const QVector4D &c = read[0];
+        const QVector4D &s = read[1];
         return QVector4D(c.x() * (s.x() + 1.0f - s.w()), c.y() * (s.y() + 1.0f - s.w()), c.z() * (s.z() + 1.0f - s.w()), c.w());
     });
 }

@@ -13,11 +13,31 @@ void tintTexture(const ProcessorKernelCall &call)
     const ProcessorSampler &texture = call.samplers[0];
     const QVector3D shift = call.values[0].toVector3D();
     const float alpha = call.values[1].x();
-    forEachPixel(call, [&](const QVector2D &p) {
-        const QVector4D c = unpremultiply(sample(texture, p));
-        QVector3D hsv = hsvOf(encodedFromLinear(c.toVector3D()));
-        hsv = QVector3D(fract(hsv.x() + shift.x()), std::min(hsv.y() * shift.y(), 1.0f), std::min(hsv.z() * shift.z(), 1.0f));
-        return premultiply(QVector4D(linearFromEncoded(rgbOf(hsv)), c.w() * alpha));
+    // A run's straight colours through the curve and back a run at a time, the shift between.
+    RunReads read;
+    std::array<float, pixelRunLength * 3> colours;
+    forEachRun(call, [&](const PixelRun &run) {
+        readRun(texture, run, read);
+        const auto colour = [&](int i) { return colours.data() + qsizetype(i) * 3; };
+        for (int i = 0; i < run.count; ++i) {
+            const QVector4D c = unpremultiply(loaded(read.data() + qsizetype(i) * 4));
+            store(c, read.data() + qsizetype(i) * 4);
+            std::copy_n(read.data() + qsizetype(i) * 4, 3, colour(i));
+        }
+        SrgbCurve::convertValues(colours.data(), qsizetype(run.count) * 3, false);
+        for (int i = 0; i < run.count; ++i) {
+            const QVector3D hsv = hsvOf(QVector3D(colour(i)[0], colour(i)[1], colour(i)[2]));
+            const QVector3D shifted = rgbOf(QVector3D(fract(hsv.x() + shift.x()), std::min(hsv.y() * shift.y(), 1.0f),
+                                                      std::min(hsv.z() * shift.z(), 1.0f)));
+            colour(i)[0] = shifted.x();
+            colour(i)[1] = shifted.y();
+            colour(i)[2] = shifted.z();
+        }
+        SrgbCurve::convertValues(colours.data(), qsizetype(run.count) * 3, true);
+        for (int i = 0; i < run.count; ++i) {
+            store(premultiply(QVector4D(colour(i)[0], colour(i)[1], colour(i)[2], read[size_t(i) * 4 + 3] * alpha)),
+                  run.out + qsizetype(i) * 4);
+        }
     });
 }
 
@@ -26,8 +46,8 @@ void drawPattern(const ProcessorKernelCall &call)
     const ProcessorSampler &image = call.samplers[0];
     const ProcessorSampler &tiling = call.samplers[1];
     const QVector2D tile = call.values[0].toVector2D();
-    forEachPixel(call, [&](const QVector2D &p) {
-        return tiling.sample(mod(p.x(), tile.x()), mod(p.y(), tile.y())) * sample(image, p).w();
+    forEachPixelReading<1>(call, {&image}, [&](const QVector2D &p, const std::array<QVector4D, 1> &read) {
+        return tiling.sample(mod(p.x(), tile.x()), mod(p.y(), tile.y())) * read[0].w();
     });
 }
 
@@ -36,10 +56,10 @@ void drawPatternShifted(const ProcessorKernelCall &call)
     const ProcessorSampler &image = call.samplers[0];
     const ProcessorSampler &tiling = call.samplers[1];
     const QVector2D tile = call.values[0].toVector2D();
-    forEachPixel(call, [&](const QVector2D &p) {
+    forEachPixelReading<1>(call, {&image}, [&](const QVector2D &p, const std::array<QVector4D, 1> &read) {
         const float row = std::floor(p.y() / tile.y());
         const float shift = mod(row, 2.0f) * 0.5f * tile.x();
-        return tiling.sample(mod(p.x() + shift, tile.x()), mod(p.y(), tile.y())) * sample(image, p).w();
+        return tiling.sample(mod(p.x() + shift, tile.x()), mod(p.y(), tile.y())) * read[0].w();
     });
 }
 
@@ -51,7 +71,7 @@ void drawTexture(const ProcessorKernelCall &call)
     const QVector2D tile = call.values[1].toVector2D();
     const float count = std::max(std::floor(call.values[2].x()), 1.0f);
     const float bandHeight = tile.y() / count;
-    forEachPixel(call, [&](const QVector2D &p) {
+    forEachPixelReading<1>(call, {&image}, [&](const QVector2D &p, const std::array<QVector4D, 1> &read) {
         const float top = extent.y() + extent.w() - p.y();
         const float bottom = p.y() - extent.y();
         const float left = p.x() - extent.x();
@@ -73,7 +93,7 @@ void drawTexture(const ProcessorKernelCall &call)
         const float band = mod(side, count);
         const float along = mod(side < 2.0f ? p.x() : p.y(), tile.x());
         const float across = mod(distance, bandHeight);
-        return tiling.sample(along, tile.y() - (band + 1.0f) * bandHeight + across) * sample(image, p).w();
+        return tiling.sample(along, tile.y() - (band + 1.0f) * bandHeight + across) * read[0].w();
     });
 }
 

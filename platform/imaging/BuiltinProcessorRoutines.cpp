@@ -16,6 +16,9 @@ namespace builtinRoutines {
 
 using shading::clamp;
 using shading::forEachPixel;
+using shading::forEachPixelReading;
+using shading::forEachRun;
+using shading::PixelRun;
 using shading::luminanceWeights;
 using shading::mix;
 using shading::sample;
@@ -23,15 +26,15 @@ using shading::sample;
 void copy(const ProcessorKernelCall &call)
 {
     const ProcessorSampler &source = call.samplers[0];
-    forEachPixel(call, [&](const QVector2D &p) { return sample(source, p); });
+    forEachRun(call, [&](const PixelRun &run) { source.sampleRun(run.x, run.y, 1.0f, 0.0f, run.count, run.out); });
 }
 
 void encodeSrgb(const ProcessorKernelCall &call)
 {
     const ProcessorSampler &source = call.samplers[0];
     const bool blueFirst = call.values[0].x() > 0.5f;
-    forEachPixel(call, [&](const QVector2D &p) {
-        const QVector4D c = sample(source, p);
+    forEachPixelReading<1>(call, {&source}, [&](const QVector2D &, const std::array<QVector4D, 1> &read) {
+        const QVector4D &c = read[0];
         const float a = std::clamp(c.w(), 0.0f, 1.0f);
         if (a <= 0.0f)
             return QVector4D();
@@ -44,7 +47,9 @@ void encodeSrgb(const ProcessorKernelCall &call)
 void halve(const ProcessorKernelCall &call)
 {
     const ProcessorSampler &source = call.samplers[0];
-    forEachPixel(call, [&](const QVector2D &p) { return sample(source, p * 2.0f); });
+    forEachRun(call, [&](const PixelRun &run) {
+        source.sampleRun(run.x * 2.0f, run.y * 2.0f, 2.0f, 0.0f, run.count, run.out);
+    });
 }
 
 // The taps' weights and offsets depend on the arguments only: worked out once, in the kernel's
@@ -112,8 +117,8 @@ void motionBlur(const ProcessorKernelCall &call)
 void colorInvert(const ProcessorKernelCall &call)
 {
     const ProcessorSampler &source = call.samplers[0];
-    forEachPixel(call, [&](const QVector2D &p) {
-        const QVector4D c = shading::unpremultiply(sample(source, p));
+    forEachPixelReading<1>(call, {&source}, [&](const QVector2D &, const std::array<QVector4D, 1> &read) {
+        const QVector4D c = shading::unpremultiply(read[0]);
         return shading::premultiply(QVector4D(1.0f - c.x(), 1.0f - c.y(), 1.0f - c.z(), c.w()));
     });
 }
@@ -123,9 +128,9 @@ void blendWithMask(const ProcessorKernelCall &call)
     const ProcessorSampler &image = call.samplers[0];
     const ProcessorSampler &background = call.samplers[1];
     const ProcessorSampler &mask = call.samplers[2];
-    forEachPixel(call, [&](const QVector2D &p) {
-        const float amount = std::clamp(QVector3D::dotProduct(sample(mask, p).toVector3D(), luminanceWeights), 0.0f, 1.0f);
-        return mix(sample(background, p), sample(image, p), amount);
+    forEachPixelReading<3>(call, {&image, &background, &mask}, [&](const QVector2D &, const std::array<QVector4D, 3> &read) {
+        const float amount = std::clamp(QVector3D::dotProduct(read[2].toVector3D(), luminanceWeights), 0.0f, 1.0f);
+        return mix(read[1], read[0], amount);
     });
 }
 
@@ -171,9 +176,11 @@ void exposure(const ProcessorKernelCall &call)
 {
     const ProcessorSampler &source = call.samplers[0];
     const float gain = std::exp2(call.values[0].x());
-    forEachPixel(call, [&](const QVector2D &p) {
-        const QVector4D c = sample(source, p);
-        return QVector4D(c.x() * gain, c.y() * gain, c.z() * gain, c.w());
+    const float gains[4] = {gain, gain, gain, 1.0f};
+    forEachRun(call, [&](const PixelRun &run) {
+        source.sampleRun(run.x, run.y, 1.0f, 0.0f, run.count, run.out);
+        for (qsizetype k = 0; k < qsizetype(run.count) * 4; ++k)
+            run.out[k] *= gains[k % 4];
     });
 }
 
@@ -182,9 +189,9 @@ void unsharpCombine(const ProcessorKernelCall &call)
     const ProcessorSampler &image = call.samplers[0];
     const ProcessorSampler &blurred = call.samplers[1];
     const float intensity = call.values[0].x();
-    forEachPixel(call, [&](const QVector2D &p) {
-        const QVector4D c = sample(image, p);
-        const QVector4D b = sample(blurred, p);
+    forEachPixelReading<2>(call, {&image, &blurred}, [&](const QVector2D &, const std::array<QVector4D, 2> &read) {
+        const QVector4D &c = read[0];
+        const QVector4D &b = read[1];
         auto sharpened = [&](float channel, float blurredChannel) {
             return clamp(channel + intensity * (channel - blurredChannel), 0.0f, c.w());
         };

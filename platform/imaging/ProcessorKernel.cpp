@@ -1,6 +1,7 @@
 #include "platform/imaging/ProcessorKernel.h"
 
 #include "platform/imaging/EightBitTexels.h"
+#include "platform/imaging/ProcessorShading.h"
 #include "platform/imaging/TransferCurve.h"
 
 #include <QHash>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform::imaging {
 
@@ -23,6 +25,9 @@ ProcessorSampler::ProcessorSampler(const float *pixels, const QRect &rect, const
 
 namespace {
 
+// Four floats worked on at once, one SIMD register: a pixel's RGBA.
+using RgbaVector = float __attribute__((vector_size(16)));
+
 // std::floor for values within an int's range, without a call into the maths library.
 int floorOf(float value)
 {
@@ -36,6 +41,7 @@ ProcessorSampler::ProcessorSampler(const QImage &picture, const QRect &valid, co
     : ProcessorSampler(nullptr, picture.rect(), valid, extent, nearest)
 {
     m_picture = picture;
+    m_readsPicture = !picture.isNull();
 }
 
 void ProcessorSampler::readThrough(const QTransform &toPixels, Edges edges, const QRectF &within)
@@ -43,12 +49,14 @@ void ProcessorSampler::readThrough(const QTransform &toPixels, Edges edges, cons
     m_map = {float(toPixels.m11()), float(toPixels.m12()), float(toPixels.m21()),
              float(toPixels.m22()), float(toPixels.dx()),  float(toPixels.dy())};
     m_edges = edges;
-    m_within = within.intersected(QRectF(m_valid));
+    const QRectF kept = within.intersected(QRectF(m_valid));
+    m_withinLow = {float(kept.left()), float(kept.top())};
+    m_withinHigh = {float(kept.right()), float(kept.bottom())};
 }
 
 QVector4D ProcessorSampler::texel(int column, int row) const
 {
-    if (!m_picture.isNull()) {
+    if (m_readsPicture) {
         const QRgb p = reinterpret_cast<const QRgb *>(m_picture.constScanLine(row))[column];
         return QVector4D(float(qRed(p)), float(qGreen(p)), float(qBlue(p)), float(qAlpha(p))) / 255;
     }
@@ -80,18 +88,16 @@ void ProcessorSampler::placeThroughMap(float &x, float &y) const
         return;
     // As the device's sample(): moved into the rectangle where it repeats, then held within its
     // texel centres, never filtered across its edges.
-    const float low[2] = {float(m_within.left()), float(m_within.top())};
-    const float high[2] = {float(m_within.right()), float(m_within.bottom())};
-    float *at[2] = {&x, &y};
-    for (int axis = 0; axis < 2; ++axis) {
-        float &v = *at[axis];
-        const float length = high[axis] - low[axis];
+    const auto place = [this](float &v, float low, float high) {
+        const float length = high - low;
         if (m_edges == Edges::Repeated && length > 0.0f) {
-            const float offset = v - low[axis];
-            v = low[axis] + (offset - length * std::floor(offset / length));
+            const float offset = v - low;
+            v = low + (offset - length * std::floor(offset / length));
         }
-        v = std::max(std::min(v, high[axis] - 0.5f), low[axis] + 0.5f);
-    }
+        v = std::max(std::min(v, high - 0.5f), low + 0.5f);
+    };
+    place(x, m_withinLow[0], m_withinHigh[0]);
+    place(y, m_withinLow[1], m_withinHigh[1]);
 }
 
 QVector4D ProcessorSampler::sample(float x, float y) const
@@ -109,7 +115,7 @@ QVector4D ProcessorSampler::sample(float x, float y) const
         return {};
     const float s = std::clamp(x, m_low[0] + 0.5f, m_high[0] - 0.5f);
     const float u = std::clamp(y, m_low[1] + 0.5f, m_high[1] - 0.5f);
-    if (!m_picture.isNull()) {
+    if (m_readsPicture) {
         if (m_nearest)
             return coverage * decoded(texel(floorOf(s), floorOf(u)));
         const std::array<float, 4> c = filteredEightBitTexels(m_picture.constBits(), m_picture.bytesPerLine(), m_valid.right(),
@@ -136,6 +142,82 @@ QVector4D ProcessorSampler::sample(float x, float y) const
         read[channel] = coverage * (lower * (1.0f - wy) + upper * wy);
     }
     return QVector4D(read[0], read[1], read[2], read[3]);
+}
+
+void ProcessorSampler::sampleRun(float x, float y, float dx, float dy, int count, float *out) const
+{
+    if (dy == 0.0f && dx == 1.0f && !m_readsPicture && !m_nearest && !m_map && !m_crop && !m_valid.isEmpty()) {
+        sampleRow(x, y, count, out);
+        return;
+    }
+    for (int i = 0; i < count; ++i, out += 4)
+        shading::store(sample(x + float(i) * dx, y + float(i) * dy), out);
+}
+
+void ProcessorSampler::sampleRow(float x, float y, int count, float *out) const
+{
+    // The points whose reads lie wholly inside, by x: from the first at or past the left edge's
+    // texel centre to the last at or before the right one's. The rest as sample() reads them.
+    const auto inside = [&](int i) { return x + float(i) >= m_low[0] + 0.5f && x + float(i) <= m_high[0] - 0.5f; };
+    int first = std::clamp(int(std::ceil(m_low[0] + 0.5f - x)), 0, count);
+    while (first > 0 && inside(first - 1))
+        --first;
+    while (first < count && !inside(first))
+        ++first;
+    int end = std::clamp(int(std::floor(m_high[0] - 0.5f - x)) + 1, first, count);
+    while (end > first && !inside(end - 1))
+        --end;
+    while (end < count && inside(end))
+        ++end;
+    const auto store = [&](int i) { shading::store(sample(x + float(i), y), out + qsizetype(i) * 4); };
+    for (int i = 0; i < first; ++i)
+        store(i);
+    for (int i = end; i < count; ++i)
+        store(i);
+    if (first == end)
+        return;
+    const float insideY = std::min(y - m_low[1], m_high[1] - y);
+    const float coverage = std::clamp(insideY + 0.5f, 0.0f, 1.0f);
+    float *to = out + qsizetype(first) * 4;
+    if (coverage <= 0.0f) {
+        std::fill(to, out + qsizetype(end) * 4, 0.0f);
+        return;
+    }
+    const float fy = std::clamp(y, m_low[1] + 0.5f, m_high[1] - 0.5f) - 0.5f;
+    const int row = floorOf(fy);
+    const float wy = fy - float(row);
+    const int up = std::min(row + 1, m_valid.bottom());
+    const float *lowerRow = m_pixels + qsizetype(row - m_rect.top()) * m_rowFloats;
+    const float *upperRow = m_pixels + qsizetype(up - m_rect.top()) * m_rowFloats;
+    const float startX = x + float(first) - 0.5f;
+    // A pixel's four channels as one vector, worked out channel by channel as sample() does.
+    const auto texelAt = [](const float *from) {
+        RgbaVector v;
+        std::memcpy(&v, from, sizeof v);
+        return v;
+    };
+    if (startX == float(floorOf(startX))) {
+        // On texel centres across: each read two texels one above the other, so the run is the
+        // two rows mixed.
+        const qsizetype offset = qsizetype(floorOf(startX) - m_rect.left()) * 4;
+        const float *a = lowerRow + offset, *c = upperRow + offset;
+        for (int i = first; i < end; ++i, a += 4, c += 4, to += 4) {
+            const RgbaVector read = coverage * (texelAt(a) * (1.0f - wy) + texelAt(c) * wy);
+            std::memcpy(to, &read, sizeof read);
+        }
+        return;
+    }
+    for (int i = first; i < end; ++i, to += 4) {
+        const float fx = x + float(i) - 0.5f;
+        const int column = floorOf(fx);
+        const float wx = fx - float(column);
+        const int right = std::min(column + 1, m_valid.right());
+        const qsizetype left = qsizetype(column - m_rect.left()) * 4, next = qsizetype(right - m_rect.left()) * 4;
+        const RgbaVector lower = texelAt(lowerRow + left) * (1.0f - wx) + texelAt(lowerRow + next) * wx;
+        const RgbaVector upper = texelAt(upperRow + left) * (1.0f - wx) + texelAt(upperRow + next) * wx;
+        const RgbaVector read = coverage * (lower * (1.0f - wy) + upper * wy);
+        std::memcpy(to, &read, sizeof read);
+    }
 }
 
 namespace {

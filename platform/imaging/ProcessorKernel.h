@@ -39,18 +39,27 @@ public:
 
     // The image at working-space point (x, y), as sample(s, p).
     QVector4D sample(float x, float y) const;
+    // The image at `count` points (x + i dx, y + i dy), as sample() reads each, into `out` (RGBA
+    // floats a point): where they run along a row of pixels read straight, the bounds are worked
+    // out once and the texels inside read a row at a time.
+    void sampleRun(float x, float y, float dx, float dy, int count, float *out) const;
     // What samplerExtent() answers: x, y, width, height.
     QVector4D extent() const { return m_extent; }
     // Whether it reads a picture stored in 8 bits, whose texels are decoded as they are read.
-    bool readsEightBitTexels() const { return !m_picture.isNull(); }
+    bool readsEightBitTexels() const { return m_readsPicture; }
 
 private:
     QVector4D texel(int column, int row) const;
+    // sampleRun() along a row of float pixels read straight, linear: the points within the valid
+    // pixels' inner half texel read without bounds.
+    void sampleRow(float x, float y, int count, float *out) const;
     // The point moved to its place in the pixels' space (see readThrough()).
     void placeThroughMap(float &x, float &y) const;
 
     const float *m_pixels;
     QImage m_picture;
+    // Whether m_picture holds one: asked at every read, so kept rather than asked of the picture.
+    bool m_readsPicture = false;
     QRect m_rect;
     QRect m_valid;
     QVector4D m_extent;
@@ -63,8 +72,10 @@ private:
     // The map as the device holds it (m11, m12, m21, m22, dx, dy); none: points read where they lie.
     std::optional<std::array<float, 6>> m_map;
     Edges m_edges = Edges::Transparent;
-    // Where the edges are clamped or repeated: the rectangle they keep to, in the pixels' space.
-    QRectF m_within;
+    // Where the edges are clamped or repeated: the rectangle they keep to, in the pixels' space
+    // (left and top, right and bottom), as floats.
+    std::array<float, 2> m_withinLow{};
+    std::array<float, 2> m_withinHigh{};
     std::optional<QRectF> m_crop;
 };
 

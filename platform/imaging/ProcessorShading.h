@@ -8,6 +8,7 @@
 #include <QVector4D>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 // What the kernel language offers its routines, for their processor versions: the language's
@@ -131,6 +132,20 @@ inline QVector3D rgbOf(const QVector3D &hsv)
     return QVector3D(v, p, q);
 }
 
+// Four floats as RGBA, and RGBA as four floats.
+inline QVector4D loaded(const float *from)
+{
+    return QVector4D(from[0], from[1], from[2], from[3]);
+}
+
+inline void store(const QVector4D &c, float *to)
+{
+    to[0] = c.x();
+    to[1] = c.y();
+    to[2] = c.z();
+    to[3] = c.w();
+}
+
 // Calls pixel(destCoord) for every pixel of the call's rectangle, at its centre, rows from the
 // lowest, and writes what it answers.
 template <class Pixel>
@@ -139,14 +154,64 @@ void forEachPixel(const ProcessorKernelCall &call, Pixel pixel)
     float *out = call.out;
     for (int y = call.rect.top(); y <= call.rect.bottom(); ++y) {
         const float centreY = float(y) + 0.5f;
-        for (int x = call.rect.left(); x <= call.rect.right(); ++x, out += 4) {
-            const QVector4D c = pixel(QVector2D(float(x) + 0.5f, centreY));
-            out[0] = c.x();
-            out[1] = c.y();
-            out[2] = c.z();
-            out[3] = c.w();
+        for (int x = call.rect.left(); x <= call.rect.right(); ++x, out += 4)
+            store(pixel(QVector2D(float(x) + 0.5f, centreY)), out);
+    }
+}
+
+// A run of pixels along a row of a call's rectangle: the first one's centre, how many, and where
+// their RGBA floats go.
+struct PixelRun {
+    float x;
+    float y;
+    int count;
+    float *out;
+};
+
+// Runs short enough that a few of them read stay in the nearest cache.
+inline constexpr int pixelRunLength = 256;
+
+// Calls run(PixelRun) over every pixel of the call's rectangle, rows from the lowest, a run of at
+// most pixelRunLength pixels at a time.
+template <class Run>
+void forEachRun(const ProcessorKernelCall &call, Run run)
+{
+    float *out = call.out;
+    for (int y = call.rect.top(); y <= call.rect.bottom(); ++y) {
+        for (int x = call.rect.left(); x <= call.rect.right(); x += pixelRunLength) {
+            const int count = std::min(pixelRunLength, call.rect.right() + 1 - x);
+            run(PixelRun{float(x) + 0.5f, float(y) + 0.5f, count, out});
+            out += qsizetype(count) * 4;
         }
     }
+}
+
+// The run's reads of a sampler at its pixels' centres, pixelRunLength RGBA floats of room.
+using RunReads = std::array<float, pixelRunLength * 4>;
+
+inline void readRun(const ProcessorSampler &sampler, const PixelRun &run, RunReads &reads)
+{
+    sampler.sampleRun(run.x, run.y, 1.0f, 0.0f, run.count, reads.data());
+}
+
+// As forEachPixel(), where pixel(destCoord, reads) also takes each of the samplers' reads at
+// destCoord, reads[k] the k-th's: read a run at a time, as sample() reads them.
+template <size_t Count, class Pixel>
+void forEachPixelReading(const ProcessorKernelCall &call, const std::array<const ProcessorSampler *, Count> &samplers,
+                         Pixel pixel)
+{
+    std::array<RunReads, Count> reads;
+    forEachRun(call, [&](const PixelRun &run) {
+        for (size_t k = 0; k < Count; ++k)
+            readRun(*samplers[k], run, reads[k]);
+        float *out = run.out;
+        for (int i = 0; i < run.count; ++i, out += 4) {
+            std::array<QVector4D, Count> at;
+            for (size_t k = 0; k < Count; ++k)
+                at[k] = loaded(reads[k].data() + qsizetype(i) * 4);
+            store(pixel(QVector2D(run.x + float(i), run.y), at), out);
+        }
+    });
 }
 
 inline QVector4D sample(const ProcessorSampler &sampler, const QVector2D &p)

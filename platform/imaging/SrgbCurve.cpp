@@ -46,26 +46,29 @@ namespace HWY_NAMESPACE {
 
 namespace hn = hwy::HWY_NAMESPACE;
 
+// The curve (toward linear light, its inverse) over a vector of values, as SrgbCurve::encoded()
+// and linear() work it out: below 0 as 0, NaN kept, as std::max keeps it.
+template <class D>
+hn::Vec<D> throughCurve(D df, hn::Vec<D> value, bool towardLinear)
+{
+    const auto zero = hn::Zero(df);
+    const RationalPower &power = towardLinear ? srgb::decodingPower() : srgb::encodingPower();
+    const auto end = hn::Set(df, towardLinear ? srgb::encodedEnd : srgb::linearEnd);
+    const auto slope = hn::Set(df, srgb::slope), offset = hn::Set(df, srgb::offset);
+    const auto held = hn::IfThenElse(hn::Lt(value, zero), zero, value);
+    if (towardLinear)
+        return hn::IfThenElse(hn::Le(held, end), hn::Div(held, slope), raised(df, power, hn::Add(held, offset)));
+    return hn::IfThenElse(hn::Le(held, end), hn::Mul(held, slope), hn::Sub(raised(df, power, held), offset));
+}
+
 // Each colour of premultiplied RGBA floats through the curve before premultiplication, in place,
-// a vector of pixels at a time, as SrgbCurve::encoded() and linear() work it out. Answers how many
-// pixels it did: whole vectors, the rest is left to the caller.
+// a vector of pixels at a time. Answers how many pixels it did: whole vectors, the rest is left
+// to the caller.
 std::ptrdiff_t convertRow(float *pixels, std::ptrdiff_t count, bool towardLinear)
 {
     const hn::ScalableTag<float> df;
     const std::ptrdiff_t lanes = std::ptrdiff_t(hn::Lanes(df));
     const auto zero = hn::Zero(df);
-    const RationalPower &power = towardLinear ? srgb::decodingPower() : srgb::encodingPower();
-    const auto end = hn::Set(df, towardLinear ? srgb::encodedEnd : srgb::linearEnd);
-    const auto slope = hn::Set(df, srgb::slope), offset = hn::Set(df, srgb::offset);
-    const auto curve = [&](auto value) {
-        // Below 0 as 0; NaN kept, as std::max keeps it.
-        const auto held = hn::IfThenElse(hn::Lt(value, zero), zero, value);
-        if (towardLinear)
-            return hn::IfThenElse(hn::Le(held, end), hn::Div(held, slope),
-                                  raised(df, power, hn::Add(held, offset)));
-        return hn::IfThenElse(hn::Le(held, end), hn::Mul(held, slope),
-                              hn::Sub(raised(df, power, held), offset));
-    };
     std::ptrdiff_t done = 0;
     for (; done + lanes <= count; done += lanes) {
         hn::Vec<decltype(df)> red, green, blue, alpha;
@@ -73,11 +76,22 @@ std::ptrdiff_t convertRow(float *pixels, std::ptrdiff_t count, bool towardLinear
         hn::LoadInterleaved4(df, at, red, green, blue, alpha);
         const auto drawn = hn::Gt(alpha, zero);
         const auto converted = [&](auto channel) {
-            return hn::IfThenElseZero(drawn, hn::Mul(curve(hn::Div(channel, alpha)), alpha));
+            return hn::IfThenElseZero(drawn, hn::Mul(throughCurve(df, hn::Div(channel, alpha), towardLinear), alpha));
         };
         hn::StoreInterleaved4(converted(red), converted(green), converted(blue), hn::IfThenElseZero(drawn, alpha),
                               df, at);
     }
+    return done;
+}
+
+// Values through the curve in place, a vector at a time; answers how many it did, as convertRow().
+std::ptrdiff_t convertValues(float *values, std::ptrdiff_t count, bool towardLinear)
+{
+    const hn::ScalableTag<float> df;
+    const std::ptrdiff_t lanes = std::ptrdiff_t(hn::Lanes(df));
+    std::ptrdiff_t done = 0;
+    for (; done + lanes <= count; done += lanes)
+        hn::StoreU(throughCurve(df, hn::LoadU(df, values + done), towardLinear), df, values + done);
     return done;
 }
 
@@ -89,6 +103,7 @@ HWY_AFTER_NAMESPACE();
 namespace platform::imaging {
 
 HWY_EXPORT(convertRow);
+HWY_EXPORT(convertValues);
 
 float SrgbCurve::encoded(float linear)
 {
@@ -100,6 +115,13 @@ float SrgbCurve::linear(float encoded)
 {
     const float held = std::max(encoded, 0.0f);
     return held <= srgb::encodedEnd ? held / srgb::slope : srgb::decodingPower()(held + srgb::offset);
+}
+
+void SrgbCurve::convertValues(float *values, std::ptrdiff_t count, bool towardLinear)
+{
+    float (*curve)(float) = towardLinear ? linear : encoded;
+    for (float *v = values + HWY_DYNAMIC_DISPATCH(convertValues)(values, count, towardLinear); v < values + count; ++v)
+        *v = curve(*v);
 }
 
 void SrgbCurve::convertPixels(float *pixels, std::ptrdiff_t count, bool towardLinear)

@@ -13,6 +13,9 @@ class SrgbCurve {
 public:
     static float encoded(float linear);
     static float linear(float encoded);
+    // Values in place, a vector of them at a time, as encoded() (toward linear light, linear())
+    // gives each.
+    static void convertValues(float *values, std::ptrdiff_t count, bool towardLinear);
     // Premultiplied RGBA pixels in place, a vector of them at a time: each colour through the
     // curve (toward linear light, its inverse) before premultiplication, alpha kept; pixels
     // nothing covers (alpha not above 0) all 0.

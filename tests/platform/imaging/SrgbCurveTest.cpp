@@ -71,11 +71,20 @@ using namespace srgbcurvetests;
 
 TEST(SrgbCurve, BothDirectionsFollowTheExactCurveAtEveryHalfFloatAndEdge)
 {
+    const std::vector<float> values = everyValue();
     for (const bool towardLinear : {false, true}) {
         SCOPED_TRACE(towardLinear ? "toward linear" : "toward encoded");
-        for (const float value : everyValue()) {
+        for (const float value : values) {
             const float result = towardLinear ? SrgbCurve::linear(value) : SrgbCurve::encoded(value);
             EXPECT_TRUE(nearExact(value, result, exactly(value, towardLinear)));
+        }
+        // The same values a run at a time, runs of odd lengths ending past the last whole vector.
+        for (const size_t skipped : {size_t(1), size_t(7), values.size() - 13}) {
+            std::vector<float> run(values.begin() + std::ptrdiff_t(skipped), values.end());
+            SrgbCurve::convertValues(run.data(), std::ptrdiff_t(run.size()), towardLinear);
+            for (size_t at = 0; at < run.size(); ++at)
+                EXPECT_TRUE(nearExact(values[skipped + at], run[at], exactly(values[skipped + at], towardLinear)))
+                    << "at " << at << " of a run of " << run.size();
         }
     }
 }
