@@ -10,6 +10,7 @@
 #include "platform/imaging/ParallelJpegDecoder.h"
 #include "platform/imaging/PngTransparencyColourReader.h"
 #include "platform/imaging/TextureSide.h"
+#include "platform/imaging/UncompressedTiffReader.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -229,6 +230,8 @@ QImage decodeScaled(const QString &path, ImageFile::Orientation orientation, con
         std::optional<QImage> decoded;
         if (start.startsWith("\x89PNG"))
             decoded = PngTransparencyColourReader::read(path, ImageFile::maximumPixelCount);
+        else if (start.startsWith("II") || start.startsWith("MM"))
+            decoded = UncompressedTiffReader::read(path, ImageFile::maximumPixelCount);
         image = decoded ? *decoded : decodeWithReader(path, ImageFile::Orientation::Keep);
         stored = image.size();
     }
