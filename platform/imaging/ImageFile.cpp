@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RegularFile.h"
+#include "platform/imaging/FreshPages.h"
 #include "platform/imaging/HeifLibrary.h"
 #include "platform/imaging/ImageMetadata.h"
 #include "platform/imaging/JpegDecoder.h"
@@ -125,6 +126,8 @@ QImage decodeJpeg(const QString &path, const QSize &wantedAtLeast, QSize *stored
     if (decoder.outputSize() == decoder.storedSize()
         && ParallelJpegDecoder::decodeInto(decoder.contents(), image, QThread::idealThreadCount()))
         return image;
+    // Decoded on one thread: the bitmap's pages are brought in beside it.
+    const FreshPages pages(image.bits(), size_t(image.sizeInBytes()));
     if (decoder.readRows(image) != image.height() || !decoder.isValid()) {
         warnUnreadable(path, decoder.errorString());
         return {};
