@@ -152,6 +152,8 @@ QImage decodeWithReader(const QString &path, ImageFile::Orientation orientation)
         && (limit == 0
             || qint64(size.width()) * size.height() * QImage::toPixelFormat(format).bitsPerPixel() / 8 <= limit);
     QImage image = allowed ? largeBitmap(size, format) : QImage();
+    // Qt's readers decode on one thread: the bitmap's pages are brought in beside it.
+    const FreshPages pages(image.bits(), size_t(image.sizeInBytes()));
     if (!reader.read(&image)) {
         warnUnreadable(path, reader.errorString());
         return {};
