@@ -7,11 +7,14 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <optional>
 #include <vector>
+
+#include <unistd.h>
 
 namespace platform::imaging {
 
@@ -157,19 +160,31 @@ std::optional<QImage> UncompressedTiffReader::read(const QString &path, qint64 m
     QImage image = largeBitmap(QSize(int(width), int(height)), QImage::Format_RGB32);
     if (image.isNull())
         return image;
-    // Each band's rows are read from the mapped file and written into fresh memory on their
-    // own processor: the file's pages and the bitmap's are brought in side by side.
+    // Each band's rows are read from the file and written into fresh memory on their own
+    // processor, the bitmap's pages brought in side by side. Read row by row into a buffer of
+    // the band's own, not through the mapping, so that the file's pages never count towards the
+    // program's memory.
     uchar *pixels = image.bits();
     const qsizetype bytesPerLine = image.bytesPerLine();
+    const int handle = file.handle();
+    std::atomic<bool> failed{false};
     RowBands::run(int(height), [&](int first, int end) {
-        for (int row = first; row < end; ++row) {
+        std::vector<uchar> line(static_cast<size_t>(rowBytes));
+        for (int row = first; row < end && !failed; ++row) {
             const qint64 strip = row / stripRows;
-            const uchar *in = data + offsets->second[size_t(strip)] + (row - strip * stripRows) * rowBytes;
+            const qint64 at = offsets->second[size_t(strip)] + (row - strip * stripRows) * rowBytes;
+            if (pread(handle, line.data(), size_t(rowBytes), off_t(at)) != rowBytes) {
+                failed = true;
+                return;
+            }
+            const uchar *in = line.data();
             auto *out = reinterpret_cast<std::uint32_t *>(pixels + row * bytesPerLine);
             for (qint64 column = 0; column < width; ++column, in += 3)
                 out[column] = 0xff000000u | std::uint32_t(in[0]) << 16 | std::uint32_t(in[1]) << 8 | in[2];
         }
     });
+    if (failed)
+        return std::nullopt;
     return image;
 }
 

@@ -8,7 +8,7 @@
 namespace platform::imaging {
 
 // Reads the plainest TIFF files, uncompressed 8-bit RGB in strips (what a scanner or a batch
-// tool writes for exchange), straight from the mapped file into the bitmap, band by band on
+// tool writes for exchange), straight from the file into the bitmap, band by band on
 // every processor: the same RGB32 pixels Qt's reader gives, without its single-threaded
 // conversion through a whole-image buffer. Safe on any thread.
 class UncompressedTiffReader {
