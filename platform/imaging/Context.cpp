@@ -71,8 +71,9 @@ QImage renderAs(const Image &image, const QRectF &rect, QImage::Format format)
     return bitmap;
 }
 
-// Rows of the strips an export the processor draws whole is written in.
-constexpr int processorStripRows = 256;
+// Rows of the strips an export the processor draws whole is written in: two such strips are in
+// memory at once, one rendered while the other is written.
+constexpr int processorStripRows = 128;
 
 // Renders a strip of `rows` rows at a time, top strip first, and hands each to the writer; the
 // whole image is never in memory. Two bitmaps take turns: the writer writes one strip on a
