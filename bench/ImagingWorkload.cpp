@@ -6,6 +6,7 @@
 //          ImagingWorkload [--repeat N] warp <photo> <output>
 //          ImagingWorkload [--repeat N] layers <canvas> <layer> <output>
 #include "RepeatedExport.h"
+#include "StandIn.h"
 
 #include "platform/imaging/Context.h"
 #include "platform/imaging/Filter.h"
@@ -14,7 +15,6 @@
 #include "platform/imaging/Renderer.h"
 
 #include <QCoreApplication>
-#include <QImageReader>
 #include <QTransform>
 
 #include <cstdio>
@@ -26,17 +26,6 @@ namespace {
 Image read(const char *path)
 {
     return Image::fromBitmap(ImageFile::decode(QString::fromLocal8Bit(path)));
-}
-
-// One pixel in the format the file's picture decodes to, read from its header: a recipe of
-// stand-ins takes the road, processor or device, that the recipe of the decoded pictures will.
-Image standIn(const char *path)
-{
-    QImage pixel(1, 1, QImageReader(QString::fromLocal8Bit(path)).imageFormat());
-    if (pixel.isNull())
-        return {};
-    pixel.fill(Qt::transparent);
-    return Image::fromBitmap(pixel);
 }
 
 // A Gaussian blur of sigma 10 with the edge pixels repeated outward, cut to the photo.

@@ -6,6 +6,7 @@
 //   usage: PerspectiveWorkload [--repeat N] perspective <photo> <background> <output>
 //          PerspectiveWorkload corners <width> <height>   (ImageMagick's distort argument)
 #include "RepeatedExport.h"
+#include "StandIn.h"
 
 #include "library/compositing/ProjectionFunctions.h"
 #include "library/effects/VX3DGLRenderer.h"
@@ -13,6 +14,7 @@
 #include "platform/imaging/Context.h"
 #include "platform/imaging/Image.h"
 #include "platform/imaging/ImageFile.h"
+#include "platform/imaging/Renderer.h"
 
 #include <QCoreApplication>
 
@@ -49,6 +51,20 @@ void printCorners(double width, double height)
     std::printf("\n");
 }
 
+// The photo as the sprite over the background, at the background's size; null where either is.
+Image drawn(const Image &photo, const Image &background)
+{
+    if (photo.isNull() || background.isNull())
+        return {};
+    const QSizeF size = background.extent().size();
+    VX3DGLRenderer renderer;
+    renderer.setDepthFactor(depthFactor);
+    QVariantMap description = sprite(size.width(), size.height());
+    description.insert("image", QVariant::fromValue(photo));
+    renderer.addSprite(description);
+    return renderer.imageWithSize(size, background, false);
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -67,18 +83,19 @@ int main(int argc, char **argv)
                      argv[0], argv[0]);
         return 2;
     }
-    return RepeatedExport::run(repeats, [&] {
-        const Image photo = Image::fromBitmap(ImageFile::decode(QString::fromLocal8Bit(argv[2])));
-        const Image background = Image::fromBitmap(ImageFile::decode(QString::fromLocal8Bit(argv[3])));
-        if (photo.isNull() || background.isNull())
-            return false;
-        const QSizeF size = background.extent().size();
-        VX3DGLRenderer renderer;
-        renderer.setDepthFactor(depthFactor);
-        QVariantMap description = sprite(size.width(), size.height());
-        description.insert("image", QVariant::fromValue(photo));
-        renderer.addSprite(description);
-        const Image result = renderer.imageWithSize(size, background, false);
-        return !result.isNull() && Context().write(result, QRectF(QPointF(), size), QString::fromLocal8Bit(argv[4]));
-    });
+    // The TIFF is written in 8 bits.
+    const auto needsDevice = [&] {
+        const Image probe = drawn(standIn(argv[2]), standIn(argv[3]));
+        return probe.isNull() || !Renderer::drawsWithoutDevice(*probe.node(), QImage::Format_ARGB32_Premultiplied);
+    };
+    return RepeatedExport::run(
+        repeats,
+        [&] {
+            const Image photo = Image::fromBitmap(ImageFile::decode(QString::fromLocal8Bit(argv[2])));
+            const Image background = Image::fromBitmap(ImageFile::decode(QString::fromLocal8Bit(argv[3])));
+            const Image result = drawn(photo, background);
+            const QRectF rect(QPointF(), background.extent().size());
+            return !result.isNull() && Context().write(result, rect, QString::fromLocal8Bit(argv[4]));
+        },
+        needsDevice);
 }

@@ -12,6 +12,7 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <future>
 #include <optional>
 
 using platform::foundation::Log;
@@ -70,37 +71,48 @@ QImage renderAs(const Image &image, const QRectF &rect, QImage::Format format)
     return bitmap;
 }
 
-// Rows of the strips an export the processor draws whole is written in.
-constexpr int processorStripRows = 256;
+// Rows of the strips an export the processor draws whole is written in: two such strips are in
+// memory at once, one rendered while the other is written.
+constexpr int processorStripRows = 128;
 
-// Renders a strip of `rows` rows at a time, top strip first, into one reused bitmap and hands
-// each to the writer; the whole image is never in memory. Strips are counted from the bottom,
-// so that strips of the tiles' height are cut where render() cuts its tiles and both give the
-// same pixels.
+// Renders a strip of `rows` rows at a time, top strip first, and hands each to the writer; the
+// whole image is never in memory. Two bitmaps take turns: the writer writes one strip on a
+// thread of its own while the next is rendered into the other. Strips are counted from the
+// bottom, so that strips of the tiles' height are cut where render() cuts its tiles and both
+// give the same pixels.
 bool writeInStrips(const Image &image, const QRect &pixels, StripFileWriter &writer, int rows,
                    const Context::StripWritten &stripWritten)
 {
     const QSize stripSize(pixels.width(), std::min(pixels.height(), rows));
-    QImage buffer = largeBitmap(stripSize, writer.stripFormat());
-    if (buffer.isNull()) {
+    QImage buffers[2] = {largeBitmap(stripSize, writer.stripFormat()), largeBitmap(stripSize, writer.stripFormat())};
+    if (buffers[0].isNull() || buffers[1].isNull()) {
         Log::warning(QStringLiteral("no memory for a %1 x %2 bitmap").arg(stripSize.width()).arg(stripSize.height()));
         return false;
     }
     Renderer renderer;
+    std::future<bool> writing;
+    // The strip being written, and how much of the image is written once it is.
+    double writtenWhenDone = 0;
+    const auto previousWritten = [&] {
+        if (!writing.valid())
+            return true;
+        return writing.get() && (!stripWritten || stripWritten(writtenWhenDone));
+    };
     int height = (pixels.height() - 1) % rows + 1;
-    for (int top = pixels.top() + pixels.height(); top > pixels.top(); top -= height, height = rows) {
+    for (int top = pixels.top() + pixels.height(), turn = 0; top > pixels.top(); top -= height, height = rows, turn ^= 1) {
+        QImage &buffer = buffers[turn];
         QImage strip(buffer.bits(), buffer.width(), height, buffer.bytesPerLine(), buffer.format());
-        if (!renderer.renderInto(image.node(), QRect(pixels.left(), top - height, pixels.width(), height), strip)) {
+        const bool rendered = renderer.renderInto(image.node(), QRect(pixels.left(), top - height, pixels.width(), height), strip);
+        if (!previousWritten())
+            return false;
+        if (!rendered) {
             Log::warning(QStringLiteral("rendering an image failed"));
             return false;
         }
-        if (!writer.write(strip))
-            return false;
-        const double written = double(pixels.top() + pixels.height() - (top - height)) / pixels.height();
-        if (stripWritten && !stripWritten(written))
-            return false;
+        writtenWhenDone = double(pixels.top() + pixels.height() - (top - height)) / pixels.height();
+        writing = std::async(std::launch::async, [&writer, strip] { return writer.write(strip); });
     }
-    return writer.finish();
+    return previousWritten() && writer.finish();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RegularFile.h"
+#include "platform/imaging/FreshPages.h"
 #include "platform/imaging/HeifLibrary.h"
 #include "platform/imaging/ImageMetadata.h"
 #include "platform/imaging/JpegDecoder.h"
@@ -10,6 +11,7 @@
 #include "platform/imaging/ParallelJpegDecoder.h"
 #include "platform/imaging/PngTransparencyColourReader.h"
 #include "platform/imaging/TextureSide.h"
+#include "platform/imaging/UncompressedTiffReader.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -124,6 +126,8 @@ QImage decodeJpeg(const QString &path, const QSize &wantedAtLeast, QSize *stored
     if (decoder.outputSize() == decoder.storedSize()
         && ParallelJpegDecoder::decodeInto(decoder.contents(), image, QThread::idealThreadCount()))
         return image;
+    // Decoded on one thread: the bitmap's pages are brought in beside it.
+    const FreshPages pages(image.bits(), size_t(image.sizeInBytes()));
     if (decoder.readRows(image) != image.height() || !decoder.isValid()) {
         warnUnreadable(path, decoder.errorString());
         return {};
@@ -148,6 +152,8 @@ QImage decodeWithReader(const QString &path, ImageFile::Orientation orientation)
         && (limit == 0
             || qint64(size.width()) * size.height() * QImage::toPixelFormat(format).bitsPerPixel() / 8 <= limit);
     QImage image = allowed ? largeBitmap(size, format) : QImage();
+    // Qt's readers decode on one thread: the bitmap's pages are brought in beside it.
+    const FreshPages pages(image.bits(), size_t(image.sizeInBytes()));
     if (!reader.read(&image)) {
         warnUnreadable(path, reader.errorString());
         return {};
@@ -229,6 +235,8 @@ QImage decodeScaled(const QString &path, ImageFile::Orientation orientation, con
         std::optional<QImage> decoded;
         if (start.startsWith("\x89PNG"))
             decoded = PngTransparencyColourReader::read(path, ImageFile::maximumPixelCount);
+        else if (start.startsWith("II") || start.startsWith("MM"))
+            decoded = UncompressedTiffReader::read(path, ImageFile::maximumPixelCount);
         image = decoded ? *decoded : decodeWithReader(path, ImageFile::Orientation::Keep);
         stored = image.size();
     }

@@ -17,6 +17,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
 
 HWY_BEFORE_NAMESPACE();
 namespace platform::imaging {
@@ -294,17 +297,38 @@ int drawTexels(const std::int32_t *words, std::int32_t rowWords, int wordsPerTex
     });
 }
 
+// The value of every premultiplied 8-bit channel level at every alpha level, the table's index
+// alpha * 256 + level: the colour through the curve's table before premultiplication, worked
+// out with the steps drawWholePixels() took for each pixel, so that a lookup gives the very
+// value they gave. Clear levels are 0.
+void premultipliedLevels(const float *curve, float *values)
+{
+    const hn::ScalableTag<float> df;
+    const hn::RebindToSigned<decltype(df)> di;
+    const int lanes = int(hn::Lanes(df));
+    const auto zero = hn::Zero(df), levels = hn::Set(df, 255.0f);
+    for (int index = 0; index < 256 * 256; index += lanes) {
+        const auto at = hn::Iota(di, index);
+        // Divided by 255 as texel() divides, so that the table reads the same entry.
+        const auto alpha = hn::Div(hn::ConvertTo(df, hn::ShiftRight<8>(at)), levels);
+        const auto drawn = hn::Gt(alpha, zero);
+        const auto level = hn::ConvertTo(df, hn::And(at, hn::Set(di, 0xff)));
+        const auto colour = hn::IfThenElseZero(drawn, hn::Div(hn::Div(level, levels), alpha));
+        hn::StoreU(hn::IfThenElseZero(drawn, hn::Mul(throughTable(df, curve, colour), alpha)), df, values + index);
+    }
+}
+
 // Lays a run of 8-bit words, one a pixel, over the row: opaque ones (RGB32) through the table of
 // 256 values (or as level / 255 without one, as drawOpaqueBytes() reads them), premultiplied
-// ones (ARGB32_Premultiplied) with the colour through the curve's table before
-// premultiplication. For a picture moved by whole pixels, which reads every pixel as it is.
-// Answers how many pixels it drew: whole vectors, the rest is left to the caller.
+// ones (ARGB32_Premultiplied) through the table premultipliedLevels() makes. For a picture
+// moved by whole pixels, which reads every pixel as it is. Answers how many pixels it drew:
+// whole vectors, the rest is left to the caller.
 int drawWholePixels(const std::int32_t *words, const float *table, bool opaque, float *row, int count)
 {
     const hn::ScalableTag<float> df;
     const hn::RebindToSigned<decltype(df)> di;
     const int lanes = int(hn::Lanes(df));
-    const auto zero = hn::Zero(df), one = hn::Set(df, 1.0f), levels = hn::Set(df, 255.0f);
+    const auto one = hn::Set(df, 1.0f), levels = hn::Set(df, 255.0f);
     int done = 0;
     for (; done + lanes <= count; done += lanes) {
         const auto pixels = hn::LoadU(di, words + done);
@@ -316,14 +340,11 @@ int drawWholePixels(const std::int32_t *words, const float *table, bool opaque, 
             layOver(df, out, value(channel<16>(pixels)), value(channel<8>(pixels)), value(channel<0>(pixels)), one);
             continue;
         }
-        // Divided by 255 as texel() divides, so that the table reads the same entry.
-        const auto alpha = hn::Div(hn::ConvertTo(df, channel<24>(pixels)), levels);
-        const auto drawn = hn::Gt(alpha, zero);
-        const auto decoded = [&](auto shifted) {
-            const auto colour = hn::IfThenElseZero(drawn, hn::Div(hn::Div(hn::ConvertTo(df, shifted), levels), alpha));
-            return hn::IfThenElseZero(drawn, hn::Mul(throughTable(df, table, colour), alpha));
-        };
-        layOver(df, out, decoded(channel<16>(pixels)), decoded(channel<8>(pixels)), decoded(channel<0>(pixels)), alpha);
+        const auto alphaLevel = channel<24>(pixels);
+        const auto alphaRow = hn::ShiftLeft<8>(alphaLevel);
+        const auto decoded = [&](auto shifted) { return hn::GatherIndex(df, table, hn::Or(alphaRow, shifted)); };
+        layOver(df, out, decoded(channel<16>(pixels)), decoded(channel<8>(pixels)), decoded(channel<0>(pixels)),
+                hn::Div(hn::ConvertTo(df, alphaLevel), levels));
     }
     return done;
 }
@@ -338,9 +359,25 @@ namespace platform::imaging {
 HWY_EXPORT(drawOpaqueBytes);
 HWY_EXPORT(drawPremultipliedBytes);
 HWY_EXPORT(drawWholePixels);
+HWY_EXPORT(premultipliedLevels);
 HWY_EXPORT(drawTexels);
 
 namespace {
+
+// The values of premultiplied 8-bit levels through the curve (see premultipliedLevels()), made
+// once for each curve and kept for the program's life: a quarter of a megabyte.
+const float *premultipliedTable(const TransferCurve &curve)
+{
+    static std::mutex mutex;
+    static std::map<const TransferCurve *, std::vector<float>> tables;
+    const std::lock_guard lock(mutex);
+    std::vector<float> &table = tables[&curve];
+    if (table.empty()) {
+        table.resize(256 * 256);
+        HWY_DYNAMIC_DISPATCH(premultipliedLevels)(curve.table(), table.data());
+    }
+    return table.data();
+}
 
 // Premultiplied values with the curve applied to the colour before premultiplication.
 std::array<float, 4> throughCurve(std::array<float, 4> c, const TransferCurve &curve)
@@ -395,6 +432,8 @@ ProcessorWarp::ProcessorWarp(const ProcessorScene::Layer &layer, ProcessorScene:
         // export renderer's textures hold their encoded values texel by texel.
         m_reading = encoded ? Reading::BytesPerTexel : Reading::BytesFiltered;
         m_curve = encoded ? &TransferCurve::unchanged() : &TransferCurve::decode();
+        if (m_wholePixels && !encoded)
+            m_premultipliedLevels = premultipliedTable(*m_curve);
         break;
     default:
         m_reading = Reading::Floats;
@@ -502,7 +541,7 @@ void ProcessorWarp::drawOver(float *row, int x, int y, int count) const
         const auto *words = reinterpret_cast<const std::int32_t *>(m_pixels + qsizetype(pictureRow) * m_bytesPerLine);
         const bool opaque = m_reading == Reading::Bytes;
         column += HWY_DYNAMIC_DISPATCH(drawWholePixels)(words + column + shift,
-                                                        opaque ? byteValues() : m_curve->table(), opaque,
+                                                        opaque ? byteValues() : m_premultipliedLevels, opaque,
                                                         row + std::ptrdiff_t(column) * 4, last - column);
         for (; column < last; ++column)
             over(row + column * 4, m_reading == Reading::Bytes ? texel(column + shift, pictureRow)

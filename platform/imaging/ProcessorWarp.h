@@ -61,6 +61,9 @@ private:
     bool m_levelsAsValues = false;
     // The curve taking encoded (or working-space) values to the scene's; none where they are its.
     const TransferCurve *m_curve = nullptr;
+    // Premultiplied 8-bit levels through the curve, by alpha * 256 + level, for a picture moved
+    // by whole pixels.
+    const float *m_premultipliedLevels = nullptr;
     // Floats stored as half floats.
     bool m_halves = false;
     std::array<float, 4> m_colour{};
