@@ -3,8 +3,8 @@
 // y at several depths. Each shows an effect result at its shown size: a 1280 x 960 photo with a
 // soft shadow margin, so with alpha. Frames go into a premultiplied ARGB32 image; the last frame
 // is written to screenshots/PerspectiveCanvas.png under the working folder when that folder
-// exists. "first_frame_ms" is the wall-clock time of the first frame of a new scene, before the
-// timed ones.
+// exists. "first_frame_ms" is the wall-clock time of the first frame of the first scene each
+// benchmark draws, its pictures not yet prepared for the canvas, before the timed ones.
 #include "library/views/VX3DLayer.h"
 #include "library/views/VXCIImageLayer.h"
 
@@ -73,7 +73,9 @@ std::shared_ptr<VX3DLayer> canvas()
     return scene;
 }
 
-void renderFrames(benchmark::State &state)
+// firstFrameMs keeps the first frame of the first scene the benchmark draws: the benchmark
+// library calls this several times, and later calls find their pictures prepared already.
+void renderFrames(benchmark::State &state, double &firstFrameMs)
 {
     const auto scene = canvas();
     QImage frame(canvasWidth, canvasHeight, QImage::Format_ARGB32_Premultiplied);
@@ -84,7 +86,8 @@ void renderFrames(benchmark::State &state)
         QPainter painter(&frame);
         platform::animation::LayerRenderer::render(*scene, painter);
     }
-    const double firstFrameMs = double(first.nsecsElapsed()) / 1e6;
+    if (firstFrameMs < 0)
+        firstFrameMs = double(first.nsecsElapsed()) / 1e6;
     // The work of all threads together, which on a busy machine says more than the wall clock.
     const double cpuBefore = processSeconds();
     for (auto _ : state) {
@@ -102,7 +105,8 @@ void renderFrames(benchmark::State &state)
 
 void BM_TwentyTiltedImageLayersAt4K(benchmark::State &state)
 {
-    renderFrames(state);
+    static double firstFrameMs = -1;
+    renderFrames(state, firstFrameMs);
 }
 
 // The same on one thread: the cost of a frame apart from how busy the machine is.
@@ -111,7 +115,8 @@ void BM_TwentyTiltedImageLayersAt4KOnOneThread(benchmark::State &state)
     QThreadPool &pool = *QThreadPool::globalInstance();
     const int threads = pool.maxThreadCount();
     pool.setMaxThreadCount(1);
-    renderFrames(state);
+    static double firstFrameMs = -1;
+    renderFrames(state, firstFrameMs);
     pool.setMaxThreadCount(threads);
 }
 
