@@ -1,13 +1,14 @@
 // Frames per second of the canvas at 3840 x 2160: a perspective layer set up as the canvas sets
 // it (reference height, field of view 60 degrees) holding twenty image layers tilted about x and
-// y at several depths. Each shows an effect result at its shown size: a 1280 x 960 photo with a
+// y at several depths, each holding its picture as its contents as a holder on the canvas does.
+// Each shows an effect result at its shown size: a 1280 x 960 photo with a
 // soft shadow margin, so with alpha. Frames go into a premultiplied ARGB32 image; the last frame
 // is written to screenshots/PerspectiveCanvas.png under the working folder when that folder
 // exists. "first_frame_ms" is the wall-clock time of the first frame of the first scene each
 // benchmark draws, its pictures not yet prepared for the canvas, before the timed ones.
 #include "library/views/VX3DLayer.h"
-#include "library/views/VXCIImageLayer.h"
 
+#include "platform/animation/Layer.h"
 #include "platform/animation/LayerRenderer.h"
 #include "platform/animation/ShadowBlur.h"
 #include "platform/animation/Transaction.h"
@@ -27,6 +28,7 @@
 #include <vector>
 
 using benchtime::processSeconds;
+using platform::animation::Layer;
 using platform::animation::Transaction;
 using platform::animation::Transform3D;
 
@@ -56,14 +58,14 @@ std::shared_ptr<VX3DLayer> canvas()
     scene->setBackgroundColor(Qt::white);
     const double depths[] = {-900, -400, 0, 250};
     for (int i = 0; i < 20; ++i) {
-        auto holder = std::make_shared<VXCIImageLayer>();
+        auto holder = std::make_shared<Layer>();
         // Made once: the soft shadow takes longer than the frames.
         static std::vector<QImage> images;
         if (images.size() <= std::size_t(i))
             images.push_back(effectResult(i));
         const QImage &image = images[i];
         holder->setBounds(QRectF(QPointF(0, 0), QSizeF(image.size())));
-        holder->setImage(image);
+        holder->setContents(image);
         holder->setPosition({canvasWidth * (0.12 + 0.19 * (i % 5)), canvasHeight * (0.15 + 0.23 * (i / 5))});
         holder->setZPosition(depths[i % 4]);
         holder->setTransform(Transform3D::rotation(0.45 - 0.045 * i, 0, 1, 0).rotated(0.3 - 0.03 * i, 1, 0, 0));
