@@ -228,16 +228,7 @@ public:
     // The scene's own values, as the device's framebuffer holds them.
     bool paintOnProcessor(const QRect& region, float* out) const override
     {
-        QImage drawn(region.size(), QImage::Format_RGBA32FPx4_Premultiplied);
-        if (drawn.isNull() || !m_processorScene->renderInto(region, drawn))
-            return false;
-        // The bitmap's top row is the region's highest; out's first row its lowest.
-        const qsizetype rowFloats = qsizetype(region.width()) * 4;
-        for (int row = 0; row < region.height(); ++row) {
-            const auto* line = reinterpret_cast<const float*>(drawn.constScanLine(region.height() - 1 - row));
-            std::copy(line, line + rowFloats, out + row * rowFloats);
-        }
-        return true;
+        return m_processorScene->renderValues(region, out);
     }
 
 private:

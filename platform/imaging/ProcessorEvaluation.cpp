@@ -37,17 +37,6 @@ void heldAsTheDeviceHoldsThem(ProcessorEvaluation::Values &values)
     });
 }
 
-// The rows of a buffer of the rectangle's pixels in the opposite order.
-void turnedUpsideDown(float *values, const QRect &rect)
-{
-    const std::ptrdiff_t rowValues = std::ptrdiff_t(rect.width()) * 4;
-    RowBands::run(rect.height() / 2, [&](int first, int end) {
-        for (int row = first; row < end; ++row)
-            std::swap_ranges(values + row * rowValues, values + (row + 1) * rowValues,
-                             values + (rect.height() - 1 - row) * rowValues);
-    });
-}
-
 }  // namespace
 
 ProcessorSampler ProcessorEvaluation::Pixels::sampler(const QRectF &extent, bool nearest) const
@@ -263,15 +252,10 @@ std::optional<ProcessorEvaluation::Pixels> ProcessorEvaluation::made(const std::
                                                                      const QRect &region)
 {
     if (const ProcessorScene *drawn = scene(*node)) {
-        // Drawn straight into the values, whose every pixel a scene writes, top row first; then
-        // turned to run from the lowest row.
+        // A scene writes every value.
         auto values = this->values(region, false);
-        const qsizetype rowBytes = qsizetype(region.width()) * 4 * qsizetype(sizeof(float));
-        QImage bitmap(reinterpret_cast<uchar *>(values->data()), region.width(), region.height(), rowBytes,
-                      QImage::Format_RGBA32FPx4_Premultiplied);
-        if (bitmap.isNull() || !drawn->renderInto(region, bitmap))
+        if (!drawn->renderValues(region, values->data()))
             return std::nullopt;
-        turnedUpsideDown(values->data(), region);
         return Pixels{region, std::move(values)};
     }
     auto values = this->values(region, !node->writesEveryValue());

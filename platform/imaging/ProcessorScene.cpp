@@ -322,6 +322,21 @@ std::optional<std::vector<ProcessorScene::Layer>> ProcessorScene::drawnLayers(co
     return drawn;
 }
 
+bool ProcessorScene::renderValues(const QRect &rect, float *out) const
+{
+    // Drawn straight into the values, top row first; then turned to run from the lowest row.
+    const std::ptrdiff_t rowValues = std::ptrdiff_t(rect.width()) * 4;
+    QImage bitmap(reinterpret_cast<uchar *>(out), rect.width(), rect.height(), qsizetype(rowValues * sizeof(float)),
+                  QImage::Format_RGBA32FPx4_Premultiplied);
+    if (bitmap.isNull() || !renderInto(rect, bitmap))
+        return false;
+    RowBands::run(rect.height() / 2, [&](int first, int end) {
+        for (int row = first; row < end; ++row)
+            std::swap_ranges(out + row * rowValues, out + (row + 1) * rowValues, out + (rect.height() - 1 - row) * rowValues);
+    });
+    return true;
+}
+
 bool ProcessorScene::renderInto(const QRect &rect, QImage &bitmap) const
 {
     const std::optional<std::vector<Layer>> layers = drawnLayers(rect);

@@ -105,6 +105,9 @@ public:
     // The rectangle (working space) into the bitmap of its size, top row first, as
     // Renderer::renderInto() writes it; false where a made picture could not be made.
     bool renderInto(const QRect &rect, QImage &bitmap) const;
+    // The rectangle's working-space floats into `out`, its rows from the lowest as an evaluation
+    // holds them, every value written; false as renderInto().
+    bool renderValues(const QRect &rect, float *out) const;
     // Writes a row of premultiplied working-space floats into the bitmap's line as renderInto()
     // writes a scene blended in linear light: as they are into floats, encoded into 8-bit sRGB.
     static void writeLine(const float *row, int width, QImage &bitmap, int line);
