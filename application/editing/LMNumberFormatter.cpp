@@ -41,13 +41,11 @@ QString LMNumberFormatter::stringForObjectValue(const QVariant &value) const
 
 bool LMNumberFormatter::getObjectValue(QVariant &value, const QString &string, QString *errorDescription) const
 {
-    // An emptied field means nothing, which is 0.
-    if (string.trimmed().isEmpty()) {
-        value = 0.0;
-        return true;
-    }
+    // An emptied field holds no number: like text that is none, it is refused, and the field
+    // gives way to the value it had rather than taking 0, the canvas's edge.
     bool ok = false;
-    const double number = QLocale().toDouble(string.trimmed(), &ok);
+    const QString text = string.trimmed();
+    const double number = text.isEmpty() ? 0 : QLocale().toDouble(text, &ok);
     if (!ok || !std::isfinite(number)) {
         if (errorDescription)
             *errorDescription = QVXExtension::localized(QStringLiteral("Invalid number"));

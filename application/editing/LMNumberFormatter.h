@@ -3,7 +3,8 @@
 #include "platform/controls/Formatter.h"
 
 // The number form of the settings panel's fields ("#,##0.#####" in the person's locale): the
-// value times the multiplier is shown, so a percentage field holds 0.25 and shows 25.
+// value times the multiplier is shown, so a percentage field holds 0.25 and shows 25. An empty
+// text, like one that is no finite number, is refused: no value, so the field keeps its own.
 class LMNumberFormatter : public platform::controls::Formatter {
     Q_OBJECT
     Q_PROPERTY(double multiplier READ multiplier WRITE setMultiplier)

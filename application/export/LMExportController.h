@@ -197,6 +197,8 @@ private:
     QPointer<Tessarine::VXListRowView> m_mountainEntry;
     QPointer<QLineEdit> m_diskWidth;
     QPointer<QLineEdit> m_diskHeight;
+    // The size the fields last showed verified, which an emptied field gives way to.
+    QSize m_diskSize;
     QPointer<QPushButton> m_diskButton;
     QPointer<VXPopupButton> m_libraryPopupButton;
     QPointer<QPushButton> m_libraryButton;

@@ -209,6 +209,8 @@ void LMBasicImageholderView::setAspectRatio(double ratio)
         return;
     registerUndo(QStringLiteral("aspectRatio"), m_model->aspectRatio());
     m_model->setAspectRatio(LMHolderGeometry::clampedAspectRatio(ratio));
+    // Its controls show it, also after an undo; the canvas's ratio is the theme's.
+    emit valueChanged(QStringLiteral("aspectRatio"));
 }
 
 LMHolderGeometry::Snap LMBasicImageholderView::snapAt(QPointF position, double scale) const

@@ -33,6 +33,8 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 using platform::appkit::InterfaceLoader;
 using platform::controls::TextField;
@@ -101,7 +103,7 @@ bool LMHolderSettingsPanel::loadViews()
     m_ratioHeightTF->setPlaceholderString(QVXExtension::localized(QStringLiteral("height")));
     selectCurrentRatio();
     connect(&m_holder, &LMBasicImageholderView::valueChanged, this, [this](const QString &key) {
-        if (key == QStringLiteral("proportional"))
+        if (key == QStringLiteral("proportional") || key == QStringLiteral("aspectRatio"))
             selectCurrentRatio();
     });
 
@@ -281,6 +283,9 @@ void LMHolderSettingsPanel::connectControls()
         new LMNumberFieldStepper(
             field, [field] { return fieldNumber(field); },
             [this, field](double value) {
+                // An arrow key in an empty field has nothing to step.
+                if (std::isnan(value))
+                    return;
                 if (fieldNumber(field) != value)
                     field->setObjectValue(value);
                 aspectRatioEntered(field);
@@ -376,6 +381,9 @@ void LMHolderSettingsPanel::giveHolderRatio(double ratio)
     if (auto *placed = dynamic_cast<LMPlaceholderView *>(&m_holder); placed && !placed->keepsAspectRatio())
         placed->setProportional(true);
     m_holder.setAspectRatio(ratio);
+    // One step named after the ratio the person chose, not after the proportions it brings along.
+    if (manager && manager->isUndoRegistrationEnabled() && !manager->isUndoing() && !manager->isRedoing())
+        manager->setActionName(QVXExtension::localized(QStringLiteral("aspectRatio")));
     if (manager)
         manager->endUndoGrouping();
     selectCurrentRatio();
@@ -386,15 +394,22 @@ double LMHolderSettingsPanel::fieldNumber(const TextField *field)
     const QVariant value = field->objectValue();
     bool isNumber = false;
     const double number = value.toDouble(&isNumber);
-    return isNumber ? number : 0;
+    return isNumber ? number : std::numeric_limits<double>::quiet_NaN();
 }
 
 void LMHolderSettingsPanel::aspectRatioEntered(QObject *)
 {
     const double width = fieldNumber(m_ratioWidthTF);
     const double height = fieldNumber(m_ratioHeightTF);
-    if (width != 0 && height != 0 && !m_showingRatio)
+    // A side still empty waits for the person to type it.
+    if (m_showingRatio || std::isnan(width) || std::isnan(height))
+        return;
+    // Two sides that make no ratio change nothing, and the fields show the holder's ratio again;
+    // a ratio beyond the holder's bounds is shown as the bound the holder keeps.
+    if (width != 0 && height != 0)
         giveHolderRatio(width / height);
+    else
+        selectCurrentRatio();
 }
 
 void LMHolderSettingsPanel::photoTypeSelected(QObject *)

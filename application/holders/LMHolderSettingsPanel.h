@@ -85,7 +85,8 @@ private:
     // The ratio a person chose: a holder of any shape starts keeping its proportions and takes it.
     void giveHolderRatio(double ratio);
     void connectControls();
-    // The number in a free-ratio field, 0 when it holds none.
+    // The number in a free-ratio field; not a number when it holds none, which the field shows
+    // as empty.
     static double fieldNumber(const platform::controls::TextField *field);
 
     void fillEffectList();

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <cmath>
 
 using platform::foundation::UserDefaults;
 
@@ -123,16 +124,16 @@ void LMPreferenceController::windowDidLoad()
     if (!m_sharpenTable)
         return;
     showSharpening();
-    // An edited cell becomes the default it shows, at most the filter's bound; text that is no
-    // number or a number below 0 puts the value back.
+    // An edited cell becomes the default it shows, kept within 0 and the filter's bound; an
+    // emptied cell or text that is no number puts the value back.
     connect(m_sharpenTable, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (m_showingSharpening)
             return;
         bool ok = false;
         const double value = item->text().toDouble(&ok);
         const bool radius = item->column() == 0;
-        if (ok && value >= 0)
-            UserDefaults::standard().setDouble(std::min(value, radius ? largestSharpenPixel : largestSharpenIntensity),
+        if (ok && !std::isnan(value))
+            UserDefaults::standard().setDouble(std::clamp(value, 0.0, radius ? largestSharpenPixel : largestSharpenIntensity),
                                                radius ? sharpenPixelKey : sharpenIntensityKey);
         showSharpening();
     });

@@ -798,6 +798,12 @@ void LMThemeController::buildCanvasView()
     canvas->setTheme(this);
     m_canvasView = canvas;
     aspect->setAspectRatio(m_aspectRatio);
+    // A ratio typed into the canvas's settings, or its undo, is the document's ratio, which is
+    // saved and exported and shapes the canvas's place in the window.
+    connect(canvas, &LMBasicImageholderView::valueChanged, this, [this, canvas](const QString &key) {
+        if (key == QStringLiteral("aspectRatio") && canvas->aspectRatio() != m_aspectRatio)
+            changeCanvasAspectRatio(canvas->aspectRatio());
+    });
     canvas->show();
     if (m_windowController)
         m_windowController->setCanvas(canvas);

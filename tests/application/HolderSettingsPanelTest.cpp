@@ -151,16 +151,16 @@ TEST_F(SettingsPanelTest, ArrowKeysStepTheBoundValueByTheFormattersUnit)
     }
     EXPECT_EQ(field.stringValue(), QStringLiteral("25"));
 
-    // Text that is no number gives way to the bound value; an emptied field reads as 0.
+    // Text that is no number, and an emptied field, give way to the bound value.
     QTest::keyClicks(&field.editor(), QStringLiteral("lots"));
     EXPECT_FALSE(field.endEditing());
     EXPECT_EQ(field.stringValue(), QStringLiteral("25"));
     EXPECT_DOUBLE_EQ(bound, 0.25);
     field.editor().selectAll();
     QTest::keyClick(&field.editor(), Qt::Key_Backspace);
-    EXPECT_TRUE(field.endEditing());
-    EXPECT_DOUBLE_EQ(bound, 0.0);
-    EXPECT_EQ(field.stringValue(), QStringLiteral("0"));
+    EXPECT_FALSE(field.endEditing());
+    EXPECT_DOUBLE_EQ(bound, 0.25);
+    EXPECT_EQ(field.stringValue(), QStringLiteral("25"));
 }
 
 TEST_F(SettingsPanelTest, TheEffectListShowsTheChainAndEditsIt)

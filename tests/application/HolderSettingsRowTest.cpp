@@ -473,19 +473,7 @@ TEST_F(HolderSettingsRowTest, ARatioChosenForAHolderOfAnyShapeGivesItThatShape)
     const double area = pixelArea();
     ASSERT_GT(std::abs(shape - 1), 0.05) << "the holder is square already";
 
-    QTest::mouseMove(ratios, ratios->rect().center());
-    ASSERT_TRUE(clickVisible(ratios));
-    ASSERT_TRUE(ratios->isMenuOpen());
-    QMenu &menu = ratios->menu();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
-    QAction *square = nullptr;
-    for (QAction *item : menu.actions())
-        if (item->text() == QStringLiteral("1:1"))
-            square = item;
-    ASSERT_TRUE(square);
-    const QPoint onSquare = menu.actionGeometry(square).center();
-    QTest::mouseMove(&menu, onSquare);
-    ASSERT_TRUE(clickVisible(&menu, onSquare));
+    ASSERT_TRUE(chooseInPopUp(ratios, QStringLiteral("1:1")));
     settleEvents();
     EXPECT_NEAR(pixelShape(), 1.0, 1e-6) << "the holder kept its shape";
     EXPECT_NEAR(pixelArea(), area, area * 1e-4);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/controls/PopUpButton.h"
 #include "platform/foundation/EventLoopSpinning.h"
 #include "support/VisibleClick.h"
 
@@ -52,6 +53,26 @@ inline void chooseFromMenu(QMainWindow *window, const QString &menuName, QAction
         QTest::qWait(20);
     }
     ASSERT_TRUE(clickVisible(menu, menu->actionGeometry(item).center()));
+}
+
+// Chooses the pop-up button's item as the person does: the pointer over the button, a click on
+// it, and a click on the item of that title in the menu it opens.
+inline ::testing::AssertionResult chooseInPopUp(platform::controls::PopUpButton *popUp, const QString &title)
+{
+    if (!popUp || !popUp->isVisible())
+        return ::testing::AssertionFailure() << "no pop-up button in sight";
+    QTest::mouseMove(popUp, popUp->rect().center());
+    if (::testing::AssertionResult clicked = clickVisible(popUp); !clicked)
+        return clicked;
+    QMenu &menu = popUp->menu();
+    if (!QTest::qWaitForWindowExposed(&menu))
+        return ::testing::AssertionFailure() << "the pop-up's menu does not open";
+    QAction *item = itemTitled(&menu, title);
+    if (!item)
+        return ::testing::AssertionFailure() << "the pop-up has no item " << title.toStdString();
+    const QPoint onItem = menu.actionGeometry(item).center();
+    QTest::mouseMove(&menu, onItem);
+    return clickVisible(&menu, onItem);
 }
 
 struct MenuItemSeen {
