@@ -388,6 +388,7 @@ void LMTextholderView::typeIntoText()
     if (m_typesWhenShown)
         return;
     panel.inputField()->setFocus(Qt::OtherFocusReason);
+    panel.inputField()->selectAll();
 }
 
 void LMTextholderView::closeTextPanel()

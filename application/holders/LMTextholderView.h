@@ -79,8 +79,9 @@ public:
     // the panel (made by the foundation library) reads the anchor and the state from here.
     void updateTextPanel(bool hide);
     bool textPanelShown() const { return m_textPanelOpen && !m_textPanelHidden; }
-    // Gives the panel's text the keyboard, now when the panel shows for this holder, else as soon
-    // as it does: a holder just added takes what the person types next.
+    // Gives the panel's text the keyboard with its word selected, now when the panel shows for
+    // this holder, else as soon as it does: what the person types next replaces a new holder's
+    // word.
     void typeIntoText();
     // Below the middle of the holder's lower edge, in window coordinates.
     QPointF textPanelAnchor() const { return m_textPanelAnchor; }

@@ -24,6 +24,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QTabBar>
 #include <QTableWidget>
@@ -111,21 +112,35 @@ protected:
         }
         auto *field = settings->findChild<platform::controls::TextField *>(QLatin1String(name));
         auto *ratios = settings->findChild<platform::controls::PopUpButton *>(QStringLiteral("ratioButton"));
-        if (field && !field->isVisible() && ratios) {
-            QTest::mouseMove(ratios, ratios->rect().center());
-            EXPECT_TRUE(clickVisible(ratios));
-            QMenu &menu = ratios->menu();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&menu));
-            const QList<QAction *> items = menu.actions();
-            if (!items.isEmpty()) {
-                // "Free", the last item.
-                const QPoint onFree = menu.actionGeometry(items.last()).center();
-                QTest::mouseMove(&menu, onFree);
-                EXPECT_TRUE(clickVisible(&menu, onFree));
-            }
+        if (field && !field->isVisible()) {
+            EXPECT_TRUE(chooseInPopUp(ratios, QStringLiteral("Free")));
             settleEvents();
         }
         return field && field->isVisible() ? &field->editor() : nullptr;
+    }
+    // The number a cell of the preferences' sharpening table shows.
+    static std::function<double()> shownSharpening(int column)
+    {
+        return [column]() -> double {
+            for (QWidget *shown : QApplication::topLevelWidgets())
+                if (auto *table = shown->findChild<QTableWidget *>(QStringLiteral("sharpenTable")); table && table->item(0, column)) {
+                    bool isNumber = false;
+                    const double number = QLocale::c().toDouble(table->item(0, column)->text(), &isNumber);
+                    return isNumber ? number : std::nan("");
+                }
+            return std::nan("");
+        };
+    }
+    // The field clicked, its text selected and removed by keys, the text typed and Return.
+    static ::testing::AssertionResult retypeField(QWidget *field, const QString &text)
+    {
+        if (::testing::AssertionResult clicked = clickVisible(field); !clicked)
+            return clicked;
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+        return ::testing::AssertionSuccess();
     }
     // A size field of the export drawer, which Ctrl+E brings out, in its "Save to Disk" row,
     // opened by a click on its header where another row shows.
@@ -195,8 +210,7 @@ protected:
 }  // namespace
 
 // Right after a text holder is added, from the tool bar's button or the Insert menu, the keyboard
-// is in its text: a typed sentence follows the new holder's "Text", where the panel puts the
-// cursor.
+// is in its text with the new holder's word "Text" selected: a typed sentence replaces it.
 TEST_F(TypedTextAndSizesTest, ANewTextTakesTheSentenceTypedRightAfter)
 {
     struct Case {
@@ -205,7 +219,7 @@ TEST_F(TypedTextAndSizesTest, ANewTextTakesTheSentenceTypedRightAfter)
         QString sentence;
     };
     const Case cases[] = {
-        {"tool bar", [this] { return textFromToolBar(); }, QStringLiteral(" of the summer holidays at the lake")},
+        {"tool bar", [this] { return textFromToolBar(); }, QStringLiteral("Summer holidays at the lake")},
         {"Insert menu",
          [this]() -> LMTextholderView * {
              const size_t before = theme->holders().size();
@@ -216,7 +230,7 @@ TEST_F(TypedTextAndSizesTest, ANewTextTakesTheSentenceTypedRightAfter)
              makeDocumentWindowActive();
              return added;
          },
-         QStringLiteral(" with all of our friends")},
+         QStringLiteral("With all of our friends")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.road);
@@ -226,19 +240,20 @@ TEST_F(TypedTextAndSizesTest, ANewTextTakesTheSentenceTypedRightAfter)
         ASSERT_TRUE(focus) << "nothing has the keyboard";
         QTest::keyClicks(focus, c.sentence);
         settleEvents();
-        const QString typed = QStringLiteral("Text") + c.sentence;
-        EXPECT_EQ(holder->textPanelString(), typed) << "the keys went to " << describedWidget(focus).toStdString();
-        EXPECT_EQ(VXTextPanel::sharedTextPanel().inputField()->toPlainText(), typed);
+        EXPECT_EQ(holder->textPanelString(), c.sentence) << "the keys went to " << describedWidget(focus).toStdString();
+        EXPECT_EQ(VXTextPanel::sharedTextPanel().inputField()->toPlainText(), c.sentence);
     }
 }
 
-// The numbers and their like typed into every number field a person reaches from the
-// document window: each placement field of a text holder, the free ratio of the holder and of the
-// canvas, the export drawer's size and the preferences' sharpening. The holder keeps sides of at
-// most four canvases, a centre from which the largest holder still reaches the canvas, a depth
-// the camera shows and a turn within a full one; every other value stays within its own bound;
-// all is drawn without running the memory away, and a number typed without Return and then
-// saved is saved as bounded as the holder keeps it.
+// What a person types into every number field reached from the document window, emptied first
+// by keys: each placement field of a text holder, the free ratio of the holder and of the canvas,
+// the export drawer's size and the preferences' sharpening. An emptied field and letters keep the
+// value the field had; a number beyond a bound is kept as the bound (a turn wraps instead), and
+// the field shows what is kept: never 0 for an emptied field, never a number the holder does not
+// hold. The holder keeps sides of at most four canvases, a centre from which the largest holder
+// still reaches the canvas and a depth the camera shows; all is drawn without running the memory
+// away, and a number typed without Return and then saved is saved as bounded as the holder keeps
+// it.
 TEST_F(TypedTextAndSizesTest, NumbersTypedIntoEveryFieldStayOnTheCanvasAndInsideMemory)
 {
     const RestoredSharpening restored;
@@ -259,71 +274,88 @@ TEST_F(TypedTextAndSizesTest, NumbersTypedIntoEveryFieldStayOnTheCanvasAndInside
     const auto exported = [this](const char *name) { return [=, this] { return exportField(name); }; };
     const auto sharpening = [this](int column) { return [=, this] { return sharpeningCell(column); }; };
     const auto stored = [](const QString &key) { return [key] { return UserDefaults::standard().doubleForKey(key); }; };
-    const auto shown = [this](const char *name) { return [=, this] { return exportField(name)->text().toDouble(); }; };
-    const std::function<double()> width = [holder] { return holder->size().width(); };
-    const std::function<double()> height = [holder] { return holder->size().height(); };
-    const std::function<double()> turnZ = [holder] { return holder->rotationZ(); };
+    // The number a field shows, in the unit the program keeps: a percent field shows a hundredth
+    // of the canvas as 1.
+    const auto shownNumber = [](const std::function<QWidget *()> &field, double unit) {
+        return [=]() -> double {
+            auto *editor = qobject_cast<QLineEdit *>(field());
+            bool isNumber = false;
+            const double number = editor ? QLocale().toDouble(editor->text(), &isNumber) : 0;
+            return isNumber ? number / unit : std::nan("");
+        };
+    };
+    // The ratio the two free fields of the holder or the canvas show.
+    const auto shownRatio = [shownNumber, ratio](LMBasicImageholderView *owner) {
+        return [=] { return shownNumber(ratio(owner, "ratioWidthTF"), 1)() / shownNumber(ratio(owner, "ratioHeightTF"), 1)(); };
+    };
     LMCanvasView *canvas = theme->canvasView();
-    const std::function<double()> holderRatio = [holder] { return holder->aspectRatio(); };
-    const std::function<double()> canvasRatio = [canvas] { return canvas->aspectRatio(); };
     struct Case {
         std::function<QWidget *()> field;  // brought into sight as the person brings it
         std::vector<const char *> typed;
         std::function<double()> value;  // what the program keeps
+        std::function<double()> shown;  // what the field shows of it
         double least, most;
-        bool hugeStopsAtABound = false;  // 99999999 is kept as the least or the most
+        double rounding;  // the most the shown number differs from the kept one
+        bool bounded = true;  // a number beyond the range is kept as its least or most
     };
-    const std::vector<const char *> beyond = {"99999999", "-99999999", "1e308", "abc"};
+    const char *const emptied = "";
+    const char *const letters = "abc";
+    const char *const huge = "99999999";
+    const char *const negative = "-99999999";
+    const std::vector<const char *> typed = {emptied, letters, huge, negative, "1e308"};
     const double turn = 360;
+    const auto placed = [&](const char *name, std::function<double()> value, double unit, double least, double most,
+                            bool bounded = true) {
+        return Case{placement(name), typed, std::move(value), shownNumber(placement(name), unit), least, most, 0.05 / unit, bounded};
+    };
     const Case cases[] = {
-        {placement("sizeWidthTF"), {"99999"}, width, largest, largest},
-        {placement("sizeHeightTF"), {"99999"}, height, largest, largest},
-        {placement("sizeWidthTF"), {"300"}, width, 3, 3},
-        {placement("sizeHeightTF"), {"-99999"}, height, 0.02, 0.02},
-        {placement("positionXTF"), {"99999"}, [holder] { return holder->positionX(); }, 1 + largest / 2, 1 + largest / 2},
-        {placement("positionYTF"), {"-99999"}, [holder] { return holder->positionY(); }, -largest / 2, -largest / 2},
-        {placement("positionZTF"), {"99999"}, [holder] { return holder->positionZ(); }, 0, 4},
-        {placement("rotationZTF"), {"99999"}, turnZ, 0, 359.99},
-        {placement("sizeHeightTF"), {"99999"}, height, largest, largest},
-        // Every field with every number beyond its bound, and a text that is none.
-        {placement("sizeWidthTF"), beyond, width, 0.02, largest, true},
-        {placement("sizeHeightTF"), beyond, height, 0.02, largest, true},
-        {placement("positionXTF"), beyond, [holder] { return holder->positionX(); }, -largest / 2, 1 + largest / 2, true},
-        {placement("positionYTF"), beyond, [holder] { return holder->positionY(); }, -largest / 2, 1 + largest / 2, true},
-        {placement("positionZTF"), beyond, [holder] { return holder->positionZ(); }, -30, 4},
-        {placement("rotationXTF"), beyond, [holder] { return holder->rotationX(); }, -turn, turn},
-        {placement("rotationYTF"), beyond, [holder] { return holder->rotationY(); }, -turn, turn},
-        {placement("rotationZTF"), beyond, turnZ, -turn, turn},
-        // A free ratio is given once both its sides are typed: a height first, then the width
-        // beyond its bounds, a plain width the height left by the last ratio takes, and the
-        // height beyond its bounds.
-        {ratio(holder, "ratioHeightTF"), {"2"}, holderRatio, 0.05, 20},
-        {ratio(holder, "ratioWidthTF"), beyond, holderRatio, 0.05, 20, true},
-        {ratio(holder, "ratioWidthTF"), {"3"}, holderRatio, 3, 3},
-        {ratio(holder, "ratioHeightTF"), beyond, holderRatio, 0.05, 20, true},
-        {ratio(canvas, "ratioHeightTF"), {"2"}, canvasRatio, 0.05, 20},
-        {ratio(canvas, "ratioWidthTF"), beyond, canvasRatio, 0.05, 20, true},
-        {ratio(canvas, "ratioWidthTF"), {"3"}, canvasRatio, 3, 3},
-        {ratio(canvas, "ratioHeightTF"), beyond, canvasRatio, 0.05, 20, true},
-        // A typed height brings the width along, and the width stops at the largest side.
-        {exported("diskWidth"), beyond, shown("diskWidth"), LMExportController::minimumSide, LMExportController::maximumSide, true},
-        {exported("diskHeight"), beyond, shown("diskHeight"), LMExportController::minimumSide, LMExportController::maximumSide},
-        {sharpening(0), beyond, stored(LMPreferenceController::sharpenPixelKey), 0, LMPreferenceController::largestSharpenPixel, true},
-        {sharpening(1), beyond, stored(LMPreferenceController::sharpenIntensityKey), 0,
-         LMPreferenceController::largestSharpenIntensity, true},
+        placed("sizeWidthTF", [holder] { return holder->size().width(); }, 100, 0.02, largest),
+        placed("sizeHeightTF", [holder] { return holder->size().height(); }, 100, 0.02, largest),
+        placed("positionXTF", [holder] { return holder->positionX(); }, 100, -largest / 2, 1 + largest / 2),
+        placed("positionYTF", [holder] { return holder->positionY(); }, 100, -largest / 2, 1 + largest / 2),
+        // Depth stops at the last whole percent the camera shows, which is no fixed bound.
+        placed("positionZTF", [holder] { return holder->positionZ(); }, 100, -30, 4, false),
+        placed("rotationXTF", [holder] { return holder->rotationX(); }, 1, -turn, turn, false),
+        placed("rotationYTF", [holder] { return holder->rotationY(); }, 1, -turn, turn, false),
+        placed("rotationZTF", [holder] { return holder->rotationZ(); }, 1, -turn, turn, false),
+        // A free ratio is given once both its sides are typed: 5 by 2 first (no ratio of the
+        // pop-up, which would take the fields away), then every text into each side.
+        {ratio(holder, "ratioWidthTF"), {"5"}, [holder] { return holder->aspectRatio(); }, {}, 0.05, 20, 0},
+        {ratio(holder, "ratioHeightTF"), {"2"}, [holder] { return holder->aspectRatio(); }, {}, 2.5, 2.5, 0},
+        {ratio(holder, "ratioWidthTF"), typed, [holder] { return holder->aspectRatio(); }, shownRatio(holder), 0.05, 20, 1e-9},
+        {ratio(holder, "ratioHeightTF"), typed, [holder] { return holder->aspectRatio(); }, shownRatio(holder), 0.05, 20, 1e-9},
+        {ratio(canvas, "ratioWidthTF"), {"5"}, [canvas] { return canvas->aspectRatio(); }, {}, 0.05, 20, 0},
+        {ratio(canvas, "ratioHeightTF"), {"2"}, [canvas] { return canvas->aspectRatio(); }, {}, 2.5, 2.5, 0},
+        {ratio(canvas, "ratioWidthTF"), typed, [canvas] { return canvas->aspectRatio(); }, shownRatio(canvas), 0.05, 20, 1e-9},
+        {ratio(canvas, "ratioHeightTF"), typed, [canvas] { return canvas->aspectRatio(); }, shownRatio(canvas), 0.05, 20, 1e-9},
+        // A typed side brings the other along, and both stop at the largest side.
+        {exported("diskWidth"), typed, shownNumber(exported("diskWidth"), 1), shownNumber(exported("diskWidth"), 1),
+         LMExportController::minimumSide, LMExportController::maximumSide, 0},
+        {exported("diskHeight"), typed, shownNumber(exported("diskHeight"), 1), shownNumber(exported("diskHeight"), 1),
+         LMExportController::minimumSide, LMExportController::maximumSide, 0, false},
+        {sharpening(0), typed, stored(LMPreferenceController::sharpenPixelKey), shownSharpening(0), 0,
+         LMPreferenceController::largestSharpenPixel, 1e-5},
+        {sharpening(1), typed, stored(LMPreferenceController::sharpenIntensityKey), shownSharpening(1), 0,
+         LMPreferenceController::largestSharpenIntensity, 1e-5},
     };
     for (const Case &c : cases) {
-        for (const char *typed : c.typed) {
+        for (const char *text : c.typed) {
             QWidget *field = c.field();
             ASSERT_TRUE(field);
-            SCOPED_TRACE(describedWidget(field).toStdString() + " " + typed);
-            ASSERT_TRUE(typeIntoField(field, QString::fromLatin1(typed)));
+            SCOPED_TRACE(describedWidget(field).toStdString() + " \"" + text + "\"");
+            const double before = c.value();
+            ASSERT_TRUE(retypeField(field, QString::fromLatin1(text)));
             settleEvents();
-            EXPECT_GE(c.value(), c.least - 1e-9);
-            EXPECT_LE(c.value(), c.most + 1e-9);
-            if (c.hugeStopsAtABound && QByteArray(typed) == "99999999") {
-                EXPECT_TRUE(std::abs(c.value() - c.least) < 1e-9 || std::abs(c.value() - c.most) < 1e-9) << c.value();
-            }
+            const double kept = c.value();
+            EXPECT_GE(kept, c.least - 1e-9);
+            EXPECT_LE(kept, c.most + 1e-9);
+            if (!c.shown)
+                continue;
+            if (text == emptied || text == letters)
+                EXPECT_NEAR(kept, before, 1e-9) << "the field had " << before;
+            else if (c.bounded && (text == huge || text == negative))
+                EXPECT_TRUE(std::abs(kept - c.least) < 1e-9 || std::abs(kept - c.most) < 1e-9) << kept;
+            EXPECT_NEAR(c.shown(), kept, c.rounding) << "the field shows what is not kept";
             EXPECT_LT(residentBytes(), residentBound);
         }
     }
@@ -388,4 +420,56 @@ TEST_F(TypedTextAndSizesTest, NumbersTypedIntoEveryFieldStayOnTheCanvasAndInside
         EXPECT_LE(description.value(QLatin1String(key)).toDouble(), 1 + largest / 2) << key;
         EXPECT_GE(description.value(QLatin1String(key)).toDouble(), -largest / 2) << key;
     }
+}
+
+// A ratio typed into the canvas's free fields is the document's: the canvas keeps filling its
+// place in the window (no strip of it between areas left from before), the document is saved
+// and exported at that ratio, and Undo gives the template's ratio back to all of them.
+TEST_F(TypedTextAndSizesTest, ACanvasRatioTypedShapesTheDocument)
+{
+    registerApplicationClasses();
+    LMCanvasView *canvas = theme->canvasView();
+    ASSERT_DOUBLE_EQ(theme->aspectRatio(), 1.5);
+    const auto fillsItsPlace = [canvas] {
+        return canvas->parentWidget() && canvas->geometry() == canvas->parentWidget()->rect()
+               && std::abs(double(canvas->width()) / canvas->height() - canvas->aspectRatio()) < 0.02;
+    };
+    struct Step {
+        const char *field;
+        const char *typed;
+        double ratio;
+    };
+    // A side beyond the bound gives the widest canvas the program keeps.
+    const Step steps[] = {{"ratioWidthTF", "4", 1.5}, {"ratioHeightTF", "1", 4}, {"ratioWidthTF", "99999999", 20}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.typed);
+        ASSERT_TRUE(retypeField(freeRatioField(canvas, step.field), QString::fromLatin1(step.typed)));
+        settleEvents();
+        EXPECT_DOUBLE_EQ(canvas->aspectRatio(), step.ratio);
+        EXPECT_DOUBLE_EQ(theme->aspectRatio(), step.ratio);
+        EXPECT_TRUE(testsupport::spinEventLoopUntil(fillsItsPlace)) << canvas->geometry().width() << " x " << canvas->geometry().height();
+    }
+
+    const QString saved = folder.filePath(QStringLiteral("Wide.Quorvanta"));
+    {
+        const auto answer = typeIntoNextPanel(saved);
+        makeDocumentWindowActive();
+        QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return answer->answered; })) << "no save panel";
+    }
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this, &saved] {
+        return QFileInfo::exists(saved + QStringLiteral("/Description.plist")) && !document->isDocumentEdited();
+    }));
+    const QVariantMap canvasSetting = readPackageDescription(saved).value(QStringLiteral("CanvasSetting")).toMap();
+    EXPECT_DOUBLE_EQ(canvasSetting.value(QStringLiteral("aspectRatio")).toDouble(), 20);
+
+    // Edit › Undo, step by step, to the template's ratio.
+    for (int step = 0; step < 2; ++step) {
+        makeDocumentWindowActive();
+        chooseFromMenu(window, QStringLiteral("menuEdit"), menuItem(QStringLiteral("actionUndo")));
+        settleEvents();
+    }
+    EXPECT_DOUBLE_EQ(canvas->aspectRatio(), 1.5);
+    EXPECT_DOUBLE_EQ(theme->aspectRatio(), 1.5);
+    EXPECT_TRUE(testsupport::spinEventLoopUntil(fillsItsPlace));
 }
