@@ -115,9 +115,12 @@ bool LMThemeController::validateMenuItem(QAction *item)
                                                QStringLiteral("duplicate:")};
     if (holderCommands.contains(action))
         return selected && row >= fixed;
-    if (action == QStringLiteral("removePlaceholderImage:") || action == QStringLiteral("addEffect:")
-        || action == QStringLiteral("addEffectFromMenu:"))
+    if (action == QStringLiteral("addEffect:") || action == QStringLiteral("addEffectFromMenu:"))
         return image != nullptr;
+    // A text shows its words, not an image of the person's: there is none to remove, as there is
+    // none to load.
+    if (action == QStringLiteral("removePlaceholderImage:"))
+        return image && !text;
     if (action == QStringLiteral("moveHolderBackward:") || action == QStringLiteral("moveHolderToBack:"))
         return selected && row >= fixed + 1;
     if (action == QStringLiteral("moveHolderForward:") || action == QStringLiteral("moveHolderToFront:"))

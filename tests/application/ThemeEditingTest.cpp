@@ -46,6 +46,8 @@ TEST_F(ThemeEditingTest, TheValidationTableEnablesWhatTheSelectedRowAllows)
         {-1, "toggleImageholderFlip:", false},  {-1, "delete:", false},  {-1, "copyAllEffects:", false},
         {-1, "toggleToolbar:", true},           {-1, "toggleAutoTransparency:", true}, {-1, "showHelp:", true},
         {2, "copyAllEffects:", true},           {1, "copyAllEffects:", false},
+        // A text holder shows its words, no image to remove.
+        {1, "removePlaceholderImage:", true},   {3, "removePlaceholderImage:", false},
     };
     for (const Case &entry : cases) {
         select(entry.row);

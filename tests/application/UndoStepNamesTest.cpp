@@ -2,6 +2,7 @@
 // in the window as a person makes them.
 #include "ActiveWoodTableFixture.h"
 #include "HolderFixtures.h"
+#include "MenuChoice.h"
 #include "PanelAnswers.h"
 
 #include "application/holders/LMHolderSettingsPanel.h"
@@ -78,6 +79,15 @@ TEST_F(UndoStepNamesTest, EditUndoAndRedoNameEachStepAsItsControlDoes)
              clickRow(negative);
          },
          QStringLiteral("Disable Negative")},
+        {"a ratio chosen from the holder's pop-up, which makes it keep its proportions",
+         [&] {
+             ASSERT_TRUE(chooseInPopUp(openRow(negative).ratioButton(), QStringLiteral("1:1")));
+             settleEvents();
+             ASSERT_TRUE(negative->proportional());
+             // Closed again by a click on its title, for the placement's tab to open it anew.
+             clickRow(negative);
+         },
+         QStringLiteral("Aspect Ratio")},
         {"the depth typed into its field",
          [&] {
              ASSERT_TRUE(openPlacement(negative));
