@@ -18,6 +18,7 @@
 #include "platform/appkit/InterfaceLoader.h"
 #include "platform/appkit/Menu.h"
 #include "platform/appkit/SafeSaveLocation.h"
+#include "platform/appkit/VolumeName.h"
 #include "platform/controls/StackView.h"
 #include "platform/controls/TextField.h"
 #include "platform/foundation/Log.h"
@@ -32,13 +33,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStorageInfo>
 
 #include "platform/appkit/OpenSavePanel.h"
 
@@ -237,6 +239,10 @@ std::optional<QString> LMExportController::whyNotWritable(const QString &path)
         return VXLocalizedControlString(QStringLiteral("The folder “%@” does not exist any more.")).arg(folderName);
     if (!folder.isDir())
         return VXLocalizedControlString(QStringLiteral("“%@” is a file, not a folder.")).arg(folderName);
+    // A disk mounted read-only refuses everyone: that, not a permission, is the reason.
+    if (const QStorageInfo volume(folder.absoluteFilePath()); volume.isValid() && volume.isReadOnly())
+        return VXLocalizedControlString(QStringLiteral("The disk “%@” is read-only: nothing can be saved on it."))
+            .arg(platform::appkit::volumeName(volume));
     if (!platform::appkit::SafeSaveLocation::canCreateIn(folder.absoluteFilePath()))
         return VXLocalizedControlString(QStringLiteral("You don't have permission to save in the folder “%@”.")).arg(folderName);
     if (target.exists() && !platform::appkit::SafeSaveLocation::canReplace(path))
@@ -332,7 +338,9 @@ void LMExportController::viewDidLoad()
         m_listController->setFooter(m_listFooterLine);
 
     for (QLineEdit *field : {m_diskWidth.data(), m_diskHeight.data()}) {
-        field->setValidator(new QIntValidator(0, 999999, field));
+        // Whole numbers of up to six digits; an empty field is taken too, so that Return or
+        // leaving it gives the size it had back.
+        field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), field));
         connect(field, &QLineEdit::textEdited, this, [this, field] { diskSizeAdapt(field); });
         connect(field, &QLineEdit::editingFinished, this, [this, field] { diskSizeChanged(field); });
     }
@@ -473,6 +481,9 @@ void LMExportController::setDiskFields(const QSize &size)
 
 void LMExportController::diskSizeAdapt(QLineEdit *field)
 {
+    // A field emptied to be typed anew leaves the other side as it stands.
+    if (field->text().isEmpty())
+        return;
     setDiskFields(adaptedSize(diskFieldsSize(), field == m_diskHeight, m_theme->aspectRatio()));
 }
 
@@ -484,7 +495,11 @@ void LMExportController::diskSizeChanged(QLineEdit *field)
 
 void LMExportController::diskSizeVerify()
 {
-    setDiskFields(verifiedDiskSize(diskFieldsSize(), m_theme->aspectRatio()));
+    // An emptied field holds no size: the fields keep the one they had.
+    const bool emptied = m_diskWidth->text().isEmpty() || m_diskHeight->text().isEmpty();
+    if (!emptied || !m_diskSize.isValid())
+        m_diskSize = verifiedDiskSize(diskFieldsSize(), m_theme->aspectRatio());
+    setDiskFields(m_diskSize);
 }
 
 void LMExportController::saveToDisk()

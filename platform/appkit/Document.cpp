@@ -4,6 +4,7 @@
 #include "platform/appkit/DocumentPresenter.h"
 #include "platform/appkit/PrintOperation.h"
 #include "platform/appkit/SafeSaveLocation.h"
+#include "platform/appkit/VolumeName.h"
 
 #include "platform/foundation/FreedMemory.h"
 #include "platform/foundation/Log.h"
@@ -41,16 +42,6 @@ struct Document::PendingWrite {
 };
 
 namespace {
-
-// A volume as the person knows it: by its label, else by the folder it is mounted on.
-QString volumeName(const QStorageInfo &volume)
-{
-    if (!volume.name().isEmpty())
-        return volume.name();
-    if (volume.isRoot())
-        return DocumentPresenter::localized(QStringLiteral("the system disk"));
-    return QFileInfo(volume.rootPath()).fileName();
-}
 
 // A failed save on a volume left with next to no space failed for want of it; asked while the
 // half-written version still fills the volume. The reason then names the volume instead of a

@@ -15,14 +15,30 @@
 #include <QImageReader>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScopeGuard>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <utility>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace applicationtest;
 
 namespace {
+
+// A small volume mounted read-only on the folder, in a mount namespace of the main thread's own
+// (the one that checks the place), which nothing else on the machine sees; false where mounting
+// is not allowed.
+bool mountReadOnlyVolume(const QString &place)
+{
+    static const bool ownNamespace =
+        ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return ownNamespace && ::mount("tmpfs", QFile::encodeName(place).constData(), "tmpfs", MS_RDONLY, "size=64k") == 0;
+}
 
 class ExportRunningTest : public ExportPanelFixture {
 protected:
@@ -195,11 +211,13 @@ TEST_F(ExportRunningTest, ClosingTheDocumentOrQuittingDuringAnExportLeavesNoFile
 
 // A folder that takes no file is told at once, with the reason and the document's name, before
 // anything is rendered: no progress window, no waiting button, no file. Root writes into a
-// read-only folder, so that case is left out under root; a folder gone, or a file put in its
-// place, while the panel is open holds for everyone.
+// read-only folder, so that case is left out under root; a disk mounted read-only (said as such,
+// not as a want of permission), a folder gone, or a file put in its place, while the panel is
+// open holds for everyone.
 TEST_F(ExportRunningTest, APlaceThatTakesNoFileIsToldBeforeRendering)
 {
     const QString name = document->theme()->displayName();
+    bool mounted = false;
     struct Case {
         const char *what;
         bool heldByRoot;
@@ -212,6 +230,9 @@ TEST_F(ExportRunningTest, APlaceThatTakesNoFileIsToldBeforeRendering)
          {}, QStringLiteral("You don't have permission to save in the folder “%1”.")},
         {"folder removed", true, {}, [](const QString &place) { QDir(place).removeRecursively(); },
          QStringLiteral("The folder “%1” does not exist any more.")},
+        {"folder on a read-only disk", true,
+         [&mounted](const QString &place) { mounted = mountReadOnlyVolume(place); }, {},
+         QStringLiteral("The disk “%1” is read-only: nothing can be saved on it.")},
         {"file in the folder's place", true, {},
          [](const QString &place) {
              QDir(place).removeRecursively();
@@ -229,6 +250,14 @@ TEST_F(ExportRunningTest, APlaceThatTakesNoFileIsToldBeforeRendering)
         ASSERT_TRUE(QDir().mkpath(place));
         if (each.before)
             each.before(place);
+        const auto unmount = qScopeGuard([&mounted, place] {
+            if (std::exchange(mounted, false))
+                ::umount2(QFile::encodeName(place).constData(), MNT_DETACH);
+        });
+        if (QString::fromLatin1(each.what).contains(QLatin1String("read-only disk")) && !mounted) {
+            std::printf("no read-only volume can be mounted here: %s\n", std::strerror(errno));
+            continue;
+        }
         alerts.clear();
         const QString path = place + QStringLiteral("/Holiday.jpg");
         std::function<void()> meanwhile;
