@@ -11,6 +11,7 @@
 #include "library/effects/VXEffectsCatalog.h"
 #include "library/foundation/VXAlert.h"
 #include "library/foundation/VXBundleManager.h"
+#include "library/foundation/WebAddress.h"
 #include "library/help/VXAboutBoxController.h"
 #include "library/help/VXInformationCatalog.h"
 #include "library/help/VXRateUsController.h"
@@ -29,7 +30,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -415,16 +415,16 @@ void LMDocumentController::sendFeedback(QObject *sender)
 
 void LMDocumentController::openHomePage(QObject *)
 {
-    QDesktopServices::openUrl(QUrl(homePageAddress));
+    openWebAddress(QUrl(homePageAddress));
 }
 
 void LMDocumentController::openFacebook(QObject *)
 {
-    QDesktopServices::openUrl(QUrl(facebookPageAddress));
+    openWebAddress(QUrl(facebookPageAddress));
 }
 
 void LMDocumentController::openTwitter(QObject *)
 {
-    QDesktopServices::openUrl(QUrl(twitterPageAddress));
+    openWebAddress(QUrl(twitterPageAddress));
 }
 

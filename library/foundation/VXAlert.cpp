@@ -66,8 +66,12 @@ void VXRunAlert(const QString &messageKey, const QString &informationText)
 
 void VXRunAlert(const QString &messageKey, const QString &informationText, QWidget *window)
 {
-    VXAlertRequest request{VXLocalizedControlString(messageKey), VXLocalizedControlString(informationText),
-                           {QStringLiteral("OK")}, window ? window : QVXExtension::windowForSheetWithView(nullptr), {}, {}};
+    VXPresentAlert({VXLocalizedControlString(messageKey), VXLocalizedControlString(informationText), {QStringLiteral("OK")},
+                    window ? window : QVXExtension::windowForSheetWithView(nullptr), {}, {}});
+}
+
+void VXPresentAlert(const VXAlertRequest &request)
+{
     if (presenter())
         presenter()(request);
     else
@@ -79,10 +83,7 @@ int VXRunModalAlert(VXAlertRequest request)
     int chosen = -1;
     request.window = nullptr;
     request.completion = [&chosen](int button) { chosen = button; };
-    if (presenter())
-        presenter()(request);
-    else
-        showPlatformAlert(request);
+    VXPresentAlert(request);
     return chosen;
 }
 

@@ -27,6 +27,10 @@ using VXAlertPresenter = std::function<void(const VXAlertRequest &)>;
 // restores the platform's alert.
 void VXSetAlertPresenter(VXAlertPresenter presenter);
 
+// Shows the request through the presenter set, else as the platform's alert: a sheet when the
+// request names a window, else modally.
+void VXPresentAlert(const VXAlertRequest &request);
+
 // The main bundle's text for the key in the table "Controls"; the key itself when missing.
 QString VXLocalizedControlString(const QString &key);
 

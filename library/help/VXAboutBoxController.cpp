@@ -1,6 +1,7 @@
 #include "library/help/VXAboutBoxController.h"
 
 #include "library/foundation/VXSystemInfo.h"
+#include "library/foundation/WebAddress.h"
 #include "library/help/HelpInterfaceClasses.h"
 #include "library/help/VXEdgeFadeMask.h"
 #include "platform/controls/CloseKeys.h"
@@ -43,7 +44,7 @@ void openLink(const QString &link)
 {
     const QUrl url(link, QUrl::StrictMode);
     if (url.isValid() && !url.isEmpty())
-        QDesktopServices::openUrl(url);
+        openWebAddress(url);
 }
 
 }  // namespace

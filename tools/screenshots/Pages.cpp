@@ -9,6 +9,7 @@ QWidget *documentWindowLargeScreen();
 QWidget *unreadableImageAlert();
 QWidget *crashReportAlert();
 QWidget *slashInNameAlert();
+QWidget *webAddressAlert();
 QWidget *documentWindowContentEditing();
 QWidget *documentWindowPlacement();
 QWidget *themeLoading();
@@ -120,6 +121,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("unreadable-image-alert"), &unreadableImageAlert},
         {QStringLiteral("crash-report-alert"), &crashReportAlert},
         {QStringLiteral("slash-in-name-alert"), &slashInNameAlert},
+        {QStringLiteral("web-address-alert"), &webAddressAlert},
         {QStringLiteral("document-window-content-editing"), &documentWindowContentEditing},
         {QStringLiteral("document-window-placement"), &documentWindowPlacement},
         {QStringLiteral("document-window-loading"), &themeLoading},
