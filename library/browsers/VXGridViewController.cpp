@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -508,6 +509,14 @@ VXGridViewDelegate *VXGridViewController::gridDelegate() const
 
 void VXGridViewController::viewDidAutoresize(VXImageView *)
 {
+    // Before the grid is on the screen nothing of it has been drawn: the size it takes as its
+    // window first shows is laid out at once, so that the first frame shows every column rather
+    // than the tiles of the size it had while hidden moving into place.
+    const QWindow *shownIn = m_scrollView ? m_scrollView->window()->windowHandle() : nullptr;
+    if (m_scrollView && (!m_scrollView->isVisible() || !shownIn || !shownIn->isExposed())) {
+        refreshLayout(LayoutRefresh::AtOnce);
+        return;
+    }
     refreshLayout(LayoutRefresh::AnimatedOnNewColumns);
     setNeedsLayout(true);
 }

@@ -13,6 +13,8 @@
 #include "library/foundation/VXBundleManager.h"
 #include "library/resources/BundleImageLookup.h"
 
+#include "platform/appkit/DocumentController.h"
+#include "platform/controls/Animator.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/EventLoopSpinning.h"
@@ -20,9 +22,12 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QHash>
+#include <QSet>
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -82,6 +87,60 @@ protected:
 };
 
 }  // namespace
+
+// Where every tile of the chooser's grid stands when the chooser's window is first painted.
+class FirstPaintedFrame : public QObject {
+public:
+    explicit FirstPaintedFrame(LMTemplateWindowController &chooser) : m_chooser(chooser) { qApp->installEventFilter(this); }
+    ~FirstPaintedFrame() override { qApp->removeEventFilter(this); }
+    bool taken() const { return m_taken; }
+    QHash<const VXGridItem *, QRect> tiles;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!m_taken && event->type() == QEvent::Paint && widget && widget->window() == m_chooser.window()) {
+            m_taken = true;
+            for (const VXGridItem *tile : m_chooser.gridViewController()->gridItemsInSection(0))
+                if (tile->isVisible())
+                    tiles.insert(tile, tile->geometry());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    LMTemplateWindowController &m_chooser;
+    bool m_taken = false;
+};
+
+// The chooser's first frame shows its tiles where they stay, in as many columns as the grid's
+// width holds: not cut into one column that then moves into place.
+TEST(TemplateChooserFirstFrameTest, TheFirstPaintedFrameShowsTheTilesInTheirColumns)
+{
+    platform::foundation::UserDefaults::standard().removeObject(platform::appkit::DocumentController::recentDocumentsKey);
+    LMDocumentController controller;
+    controller.awakeFromNib();
+    LMTemplateWindowController *chooser = controller.templateWindowController();
+    ASSERT_TRUE(chooser->window());
+    FirstPaintedFrame first(*chooser);
+    chooser->showWindow();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&first] { return first.taken(); }));
+    ASSERT_FALSE(first.tiles.isEmpty()) << "no tile in the first frame";
+    QSet<int> columns;
+    for (const QRect &frame : std::as_const(first.tiles))
+        columns.insert(frame.center().x());
+    EXPECT_GT(columns.size(), 1) << "the first frame shows one column";
+    // Settled: no layout waiting, no tile moving.
+    VXGridViewController *grid = chooser->gridViewController();
+    const QList<VXGridItem *> tiles = grid->gridItemsInSection(0);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([grid, &tiles] {
+        return !grid->layoutPending()
+               && std::none_of(tiles.begin(), tiles.end(), [](const VXGridItem *tile) { return platform::controls::Animator::isAnimating(tile); });
+    }));
+    for (auto tile = first.tiles.cbegin(); tile != first.tiles.cend(); ++tile)
+        EXPECT_EQ(tile.value(), tile.key()->geometry()) << "a tile moved after the first frame";
+}
 
 TEST(TemplatePreviewTest, RatioTextsUseTheSmallestWholeNumbersOrTwoDecimals)
 {
