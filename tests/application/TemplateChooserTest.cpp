@@ -138,8 +138,12 @@ TEST(TemplateChooserFirstFrameTest, TheFirstPaintedFrameShowsTheTilesInTheirColu
         return !grid->layoutPending()
                && std::none_of(tiles.begin(), tiles.end(), [](const VXGridItem *tile) { return platform::controls::Animator::isAnimating(tile); });
     }));
-    for (auto tile = first.tiles.cbegin(); tile != first.tiles.cend(); ++tile)
-        EXPECT_EQ(tile.value(), tile.key()->geometry()) << "a tile moved after the first frame";
+    // Compared by their centres: a tile whose picture's proportions arrive later fits itself into
+    // the middle of its place.
+    for (auto tile = first.tiles.cbegin(); tile != first.tiles.cend(); ++tile) {
+        const QPoint moved = tile.key()->geometry().center() - tile.value().center();
+        EXPECT_LE(moved.manhattanLength(), 2) << "a tile moved after the first frame";
+    }
 }
 
 TEST(TemplatePreviewTest, RatioTextsUseTheSmallestWholeNumbersOrTwoDecimals)

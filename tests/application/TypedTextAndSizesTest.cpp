@@ -328,9 +328,9 @@ TEST_F(TypedTextAndSizesTest, NumbersTypedIntoEveryFieldStayOnTheCanvasAndInside
         {ratio(canvas, "ratioHeightTF"), {"2"}, [canvas] { return canvas->aspectRatio(); }, {}, 2.5, 2.5, 0},
         {ratio(canvas, "ratioWidthTF"), typed, [canvas] { return canvas->aspectRatio(); }, shownRatio(canvas), 0.05, 20, 1e-9},
         {ratio(canvas, "ratioHeightTF"), typed, [canvas] { return canvas->aspectRatio(); }, shownRatio(canvas), 0.05, 20, 1e-9},
-        // A typed side brings the other along, and both stop at the largest side.
+        // A typed side brings the other along, and the longer stops at the largest side.
         {exported("diskWidth"), typed, shownNumber(exported("diskWidth"), 1), shownNumber(exported("diskWidth"), 1),
-         LMExportController::minimumSide, LMExportController::maximumSide, 0},
+         LMExportController::minimumSide, LMExportController::maximumSide, 0, false},
         {exported("diskHeight"), typed, shownNumber(exported("diskHeight"), 1), shownNumber(exported("diskHeight"), 1),
          LMExportController::minimumSide, LMExportController::maximumSide, 0, false},
         {sharpening(0), typed, stored(LMPreferenceController::sharpenPixelKey), shownSharpening(0), 0,
@@ -342,8 +342,15 @@ TEST_F(TypedTextAndSizesTest, NumbersTypedIntoEveryFieldStayOnTheCanvasAndInside
         for (const char *text : c.typed) {
             QWidget *field = c.field();
             ASSERT_TRUE(field);
-            SCOPED_TRACE(describedWidget(field).toStdString() + " \"" + text + "\"");
+            SCOPED_TRACE(describedWidget(field->parentWidget() ? field->parentWidget() : field).toStdString() + " \"" + text
+                         + "\"");
             const double before = c.value();
+            // A text holder moved to the canvas's far corner puts its text panel over the
+            // settings: the person closes it by its button.
+            if (VXTextPanel &panel = VXTextPanel::sharedTextPanel(); panel.isVisible() && panel.closeButton()) {
+                ASSERT_TRUE(clickVisible(panel.closeButton()));
+                ASSERT_TRUE(testsupport::spinEventLoopUntil([&panel] { return !panel.isVisible(); }));
+            }
             ASSERT_TRUE(retypeField(field, QString::fromLatin1(text)));
             settleEvents();
             const double kept = c.value();
@@ -351,10 +358,11 @@ TEST_F(TypedTextAndSizesTest, NumbersTypedIntoEveryFieldStayOnTheCanvasAndInside
             EXPECT_LE(kept, c.most + 1e-9);
             if (!c.shown)
                 continue;
-            if (text == emptied || text == letters)
+            if (text == emptied || text == letters) {
                 EXPECT_NEAR(kept, before, 1e-9) << "the field had " << before;
-            else if (c.bounded && (text == huge || text == negative))
+            } else if (c.bounded && (text == huge || text == negative)) {
                 EXPECT_TRUE(std::abs(kept - c.least) < 1e-9 || std::abs(kept - c.most) < 1e-9) << kept;
+            }
             EXPECT_NEAR(c.shown(), kept, c.rounding) << "the field shows what is not kept";
             EXPECT_LT(residentBytes(), residentBound);
         }
@@ -430,9 +438,10 @@ TEST_F(TypedTextAndSizesTest, ACanvasRatioTypedShapesTheDocument)
     registerApplicationClasses();
     LMCanvasView *canvas = theme->canvasView();
     ASSERT_DOUBLE_EQ(theme->aspectRatio(), 1.5);
+    // Its shape within the pixels a side is rounded to.
     const auto fillsItsPlace = [canvas] {
         return canvas->parentWidget() && canvas->geometry() == canvas->parentWidget()->rect()
-               && std::abs(double(canvas->width()) / canvas->height() - canvas->aspectRatio()) < 0.02;
+               && std::abs(canvas->width() / canvas->aspectRatio() - canvas->height()) < 2;
     };
     struct Step {
         const char *field;
