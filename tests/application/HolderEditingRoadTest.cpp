@@ -230,10 +230,11 @@ TEST_F(HolderEditingRoadTest, ATextHolderIsCopiedCutAndPastedByTheMenuAndTheKeys
     ASSERT_TRUE(text && text->isActive());
     VXTextPanel &panel = VXTextPanel::sharedTextPanel();
     ASSERT_TRUE(testsupport::spinEventLoopUntil([&panel] { return panel.isVisible(); }));
-    // Typed into the panel's field, Ctrl+C copies letters, not the holder.
+    // Typed into the panel's field over the new holder's word, Ctrl+C copies letters, not the
+    // holder.
     QWidget *field = panel.inputField();
     ASSERT_TRUE(field);
-    QTest::keyClicks(field, QStringLiteral(" of mine"));
+    QTest::keyClicks(field, QStringLiteral("Text of mine"));
     settleEvents();
     ASSERT_EQ(text->textPanelString(), QStringLiteral("Text of mine"));
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
