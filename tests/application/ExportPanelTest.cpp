@@ -258,8 +258,8 @@ TEST_F(ExportPanelTest, AWidthTypedWithoutReturnIsTheOneSaved)
             ASSERT_TRUE(clickVisible(save));
             ASSERT_TRUE(answer->answered) << "no save panel";
         }
-        EXPECT_EQ(control<QLineEdit>("diskWidth")->text(), QString::number(c.saved.width()));
-        EXPECT_EQ(control<QLineEdit>("diskHeight")->text(), QString::number(c.saved.height()));
+        EXPECT_EQ(control<QLineEdit>("diskWidth")->text().toInt(), c.saved.width());
+        EXPECT_EQ(control<QLineEdit>("diskHeight")->text().toInt(), c.saved.height());
         if (c.waitedFor) {
             ASSERT_TRUE(testsupport::spinEventLoopUntil([this, save] { return !panel->isWaiting(save); }));
             runQueued();

@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <memory>
+#include <string>
 #include <unistd.h>
 
 using applicationtest::catchesTerminate;
@@ -65,6 +66,8 @@ public:
     {
         return QDir(m_runtimeFolder).entryList({QStringLiteral("Quorvanta-*")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     }
+    // The same, as a line for a test's message.
+    std::string listed() const { return folders().join(' ').toStdString(); }
     // The folder of the run just started once it holds the document's photo, which it copies as
     // the document opens, after the start has removed what ended runs left; empty when none
     // does. `known` are the folders there before the run.
@@ -109,16 +112,16 @@ TEST(TemporaryFoldersOfEndedRuns, TheNextStartRemovesTheFolderOfAKilledRunAndNoO
     QProcess *killed = runs.start(document);
     ASSERT_TRUE(killed);
     const QString left = runs.folderOfNewRun({});
-    ASSERT_FALSE(left.isEmpty()) << runs.folders().join(' ').toStdString();
+    ASSERT_FALSE(left.isEmpty()) << runs.listed();
     ::kill(static_cast<pid_t>(killed->processId()), SIGKILL);
     ASSERT_TRUE(killed->waitForFinished(30000));
-    EXPECT_EQ(runs.folders(), QStringList{left}) << "a killed run cannot remove its own folder";
+    EXPECT_EQ(runs.listed(), left.toStdString()) << "a killed run cannot remove its own folder";
 
     QProcess *living = runs.start(document);
     ASSERT_TRUE(living);
     const QString livingFolder = runs.folderOfNewRun({left});
-    ASSERT_FALSE(livingFolder.isEmpty()) << runs.folders().join(' ').toStdString();
-    EXPECT_EQ(runs.folders(), QStringList{livingFolder}) << "the start after the kill removes its folder";
+    ASSERT_FALSE(livingFolder.isEmpty()) << runs.listed();
+    EXPECT_EQ(runs.listed(), livingFolder.toStdString()) << "the start after the kill removes its folder";
 
     // Another user's folder, named alike and marked by no living run, is not this program's to remove.
     const QString others = QStringLiteral("Quorvanta-Others");
@@ -135,11 +138,11 @@ TEST(TemporaryFoldersOfEndedRuns, TheNextStartRemovesTheFolderOfAKilledRunAndNoO
     QProcess *next = runs.start(document);
     ASSERT_TRUE(next);
     const QString nextFolder = runs.folderOfNewRun({livingFolder, others});
-    ASSERT_FALSE(nextFolder.isEmpty()) << runs.folders().join(' ').toStdString();
+    ASSERT_FALSE(nextFolder.isEmpty()) << runs.listed();
     QStringList kept = {livingFolder, nextFolder};
     if (asRoot)
         kept << others;
     kept.sort();
-    EXPECT_EQ(runs.folders(), kept);
+    EXPECT_EQ(runs.listed(), kept.join(' ').toStdString());
     EXPECT_EQ(living->state(), QProcess::Running);
 }
