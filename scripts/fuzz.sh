@@ -4,7 +4,8 @@
 # fuzz README names. The first argument is the time a target, in seconds (60 unless given).
 # A target's findings and log are left in build-fuzz/fuzz/runs/<target>/; the script ends with
 # status 1 when any target found one, has no seeds, added nothing to its corpus or never grew its
-# coverage. Slower than test.sh and never the same twice: kept out of CI.
+# coverage (run_fuzz_targets.sh, which runs them). Slower than test.sh and never the same twice:
+# kept out of CI.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUORVANTA_FUZZ_BUILD_DIR:-$root/build-fuzz}"
@@ -49,34 +50,8 @@ for template in "$root"/resources/Templates/*.Quorvanta; do
     seed DescriptionFuzzer "$template/Description.plist"
 done
 
-status=0
+targets=()
 for source in "$root"/fuzz/*Fuzzer.cpp; do
-    target="$(basename "$source" .cpp)"
-    # The description fuzzer opens, saves and opens again a whole document for each input.
-    memory=2048 timeout=10
-    [ "$target" = DescriptionFuzzer ] && memory=4096 timeout=30
-    run="runs/$target"
-    rm -rf "$run" && mkdir -p "$run/corpus" "seeds/$target"
-    if [ -z "$(ls -A "seeds/$target")" ]; then
-        echo "$target has no seeds: give it files of its format above" >&2
-        status=1
-    fi
-    echo "$target: $seconds seconds"
-    if ! (cd "$run" && "../../$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb="$memory" \
-            -timeout="$timeout" corpus "../../seeds/$target" > log.txt 2>&1); then
-        echo "$target found a failure: $build/fuzz/$run/log.txt" >&2
-        status=1
-    fi
-    # A run that never reaches code beyond its seeds tests nothing new: its seeds are missing or
-    # not of its format, or the target stops short of the reader.
-    started="$(grep -m1 -o 'INITED cov: [0-9]*' "$run/log.txt" | grep -o '[0-9]*$' || true)"
-    reached="$(grep -o 'cov: [0-9]*' "$run/log.txt" | grep -o '[0-9]*$' | sort -n | tail -1 || true)"
-    if [ -z "$(ls -A "$run/corpus")" ]; then
-        echo "$target added nothing to its corpus: $build/fuzz/$run/log.txt" >&2
-        status=1
-    elif [ -z "$started" ] || [ "${reached:-0}" -le "$started" ]; then
-        echo "$target never grew its coverage beyond ${started:-nothing}: $build/fuzz/$run/log.txt" >&2
-        status=1
-    fi
+    targets+=("./$(basename "$source" .cpp)")
 done
-exit "$status"
+exec "$root/scripts/run_fuzz_targets.sh" "$seconds" "${targets[@]}"

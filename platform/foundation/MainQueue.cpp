@@ -1,5 +1,6 @@
 #include "platform/foundation/MainQueue.h"
 
+#include "platform/foundation/HandedOverWork.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/ThreadHandOver.h"
 
@@ -23,7 +24,7 @@ void MainQueue::async(std::function<void()> work, const QObject *context)
         return;
     }
     if (context == nullptr) {
-        QMetaObject::invokeMethod(application, ThreadHandOver::wrap(std::move(work)), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(application, HandedOverWork(std::move(work)), Qt::QueuedConnection);
         return;
     }
     QPointer<const QObject> guard(context);
@@ -31,7 +32,7 @@ void MainQueue::async(std::function<void()> work, const QObject *context)
         if (!guard.isNull())
             work();
     };
-    QMetaObject::invokeMethod(application, ThreadHandOver::wrap(std::move(guarded)), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(application, HandedOverWork(std::move(guarded)), Qt::QueuedConnection);
 }
 
 void MainQueue::sync(const std::function<void()> &work)
@@ -44,7 +45,7 @@ void MainQueue::sync(const std::function<void()> &work)
         return;
     }
     // The caller reads what the work wrote once the main thread lets it go on.
-    auto finished = ThreadHandOver::wrap([&work] {
+    HandedOverWork finished([&work] {
         work();
         ThreadHandOver::release();
     });

@@ -1,5 +1,7 @@
 #include "platform/foundation/ThreadHandOver.h"
 
+#include <QRunnable>
+
 #if defined(__SANITIZE_THREAD__)
 #define QUORVANTA_THREAD_SANITIZER 1
 #elif defined(__has_feature)
@@ -20,20 +22,30 @@ namespace {
 // would have to read that from what was handed over before it may read anything.
 [[maybe_unused]] char handOverKey;
 
+// Takes over before it reads its work: the pool's thread reads nothing of it before run() but
+// what Qt reads, which the sanitizer does not see.
+class HandedOverRunnable final : public QRunnable {
+public:
+    explicit HandedOverRunnable(std::function<void()> work) : m_work(std::move(work)) {}
+
+    void run() override
+    {
+        ThreadHandOver::acquire();
+        m_work();
+    }
+
+private:
+    std::function<void()> m_work;
+};
+
 }  // namespace
 
-std::function<void()> ThreadHandOver::wrap(std::function<void()> work)
+QRunnable *ThreadHandOver::runnable(std::function<void()> work)
 {
-#ifdef QUORVANTA_THREAD_SANITIZER
-    std::function<void()> wrapped = [work = std::move(work)] {
-        acquire();
-        work();
-    };
+    auto *made = new HandedOverRunnable(std::move(work));
+    // After the runnable is made, so that all of it is seen where it runs.
     release();
-    return wrapped;
-#else
-    return work;
-#endif
+    return made;
 }
 
 void ThreadHandOver::release()

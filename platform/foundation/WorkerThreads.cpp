@@ -8,7 +8,7 @@ namespace platform::foundation {
 
 void WorkerThreads::start(std::function<void()> work)
 {
-    QThreadPool::globalInstance()->start(ThreadHandOver::wrap(std::move(work)));
+    QThreadPool::globalInstance()->start(ThreadHandOver::runnable(std::move(work)));
 }
 
 void WorkerThreads::startUnawaited(std::function<void()> work)
@@ -19,7 +19,7 @@ void WorkerThreads::startUnawaited(std::function<void()> work)
         made->setMaxThreadCount(4);
         return made;
     }();
-    pool->start(ThreadHandOver::wrap(std::move(work)));
+    pool->start(ThreadHandOver::runnable(std::move(work)));
 }
 
 int WorkerThreads::count()

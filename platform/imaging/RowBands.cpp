@@ -41,7 +41,7 @@ void RowBands::run(int rows, const std::function<void(int first, int end)> &work
     for (int band = 1; band < bands; ++band) {
         // The pool's queue orders the band after what this thread made for it; said so to the
         // thread sanitizer, which does not see the pool's locks.
-        helpers().start(platform::foundation::ThreadHandOver::wrap([&, band] {
+        helpers().start(platform::foundation::ThreadHandOver::runnable([&, band] {
             onABand = true;
             work(rows * band / bands, rows * (band + 1) / bands);
             onABand = false;

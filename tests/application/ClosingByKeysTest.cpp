@@ -361,8 +361,10 @@ TEST_F(ExportDrawerClosingTest, EscapeInTheDocumentWindowOutsideTheDrawerClosesI
     QWidget *focused = QApplication::focusWidget();
     ASSERT_TRUE(focused && focused->window() == window && !drawer()->drawerWindow()->isAncestorOf(focused))
         << "the keyboard stays in the drawer, at " << describedWidget(focused).toStdString();
+    // The key is handled as it is pressed: the drawer starts closing at once.
     pressEscape();
-    EXPECT_TRUE(waitClosed()) << "Escape in the document window leaves the drawer open";
+    ASSERT_FALSE(drawer()->isOpen()) << "Escape in the document window leaves the drawer open";
+    EXPECT_TRUE(waitClosed());
 }
 
 TEST_F(ExportDrawerClosingTest, TheCloseButtonClosesTheDrawer)

@@ -6,6 +6,7 @@
 #include "PanelAnswers.h"
 
 #include "application/windows/LMDocument.h"
+#include "application/export/LMBackgroundExport.h"
 #include "application/export/LMExportController.h"
 #include "application/export/LMLinuxDesktopServices.h"
 #include "application/holders/LMPlaceholderView.h"
@@ -20,6 +21,7 @@
 #include "library/foundation/VXAlert.h"
 #include "library/interface/VXChildSupportWindow.h"
 #include "library/panels/VXWindowDrawer.h"
+#include "platform/appkit/ProgressWindow.h"
 #include "platform/controls/TextField.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/EventLoopSpinning.h"
@@ -236,19 +238,41 @@ TEST_F(ExportPanelTest, ASavedJpegCarriesOrientationOneAndTheSoftwareText)
 }
 
 // A width typed and left without Return, then Save... clicked: the picture is saved at the typed
-// width, not at the one the field showed before.
+// width, not at the one the field showed before; one beyond the largest side is brought within it
+// when Save is clicked, before anything is rendered (that export is cancelled once under way).
 TEST_F(ExportPanelTest, AWidthTypedWithoutReturnIsTheOneSaved)
 {
-    const QString path = folder.filePath(QStringLiteral("Typed.jpg"));
+    const struct {
+        const char *typed;
+        QSize saved;
+        bool waitedFor;  // else cancelled in its progress window
+    } cases[] = {{"900", {900, 600}, true}, {"20000", {16000, 10667}, false}};
     openDrawer();
-    ASSERT_TRUE(typeIntoField(control("diskWidth"), QStringLiteral("900"), false));
-    {
-        const auto answer = typeIntoNextPanel(path);
-        ASSERT_TRUE(pressAndWait("diskButton"));
-        ASSERT_TRUE(answer->answered) << "no save panel";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString path = folder.filePath(QStringLiteral("Typed%1.jpg").arg(QLatin1String(c.typed)));
+        ASSERT_TRUE(typeIntoField(control("diskWidth"), QLatin1String(c.typed), false));
+        auto *save = control<QPushButton>("diskButton");
+        {
+            const auto answer = typeIntoNextPanel(path);
+            ASSERT_TRUE(clickVisible(save));
+            ASSERT_TRUE(answer->answered) << "no save panel";
+        }
+        EXPECT_EQ(control<QLineEdit>("diskWidth")->text().toInt(), c.saved.width());
+        EXPECT_EQ(control<QLineEdit>("diskHeight")->text().toInt(), c.saved.height());
+        if (c.waitedFor) {
+            ASSERT_TRUE(testsupport::spinEventLoopUntil([this, save] { return !panel->isWaiting(save); }));
+            runQueued();
+            EXPECT_EQ(QImageReader(path).size(), c.saved);
+        } else {
+            ASSERT_EQ(panel->runningExports().size(), 1);
+            auto *cancel = panel->runningExports().front()->progressWindow()->findChild<QPushButton *>();
+            ASSERT_TRUE(cancel);
+            ASSERT_TRUE(clickVisible(cancel));
+            ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return panel->runningExports().isEmpty(); }));
+            EXPECT_FALSE(QFileInfo::exists(path));
+        }
     }
-    ASSERT_TRUE(QFileInfo::exists(path));
-    EXPECT_EQ(QImageReader(path).size(), QSize(900, 600));
     EXPECT_TRUE(alerts.isEmpty());
 }
 

@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <memory>
+#include <string>
 #include <unistd.h>
 
 using applicationtest::catchesTerminate;
@@ -65,21 +66,30 @@ public:
     {
         return QDir(m_runtimeFolder).entryList({QStringLiteral("Quorvanta-*")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     }
+    // The same, as a line for a test's message.
+    std::string listed() const { return folders().join(' ').toStdString(); }
+    // The folder of the run just started once it holds the document's photo, which it copies as
+    // the document opens, after the start has removed what ended runs left; empty when none
+    // does. `known` are the folders there before the run.
+    QString folderOfNewRun(const QStringList &known) const
+    {
+        QString found;
+        const auto holdsThePhoto = [&] {
+            for (const QString &each : folders())
+                if (!known.contains(each) && QFileInfo::exists(QDir(m_runtimeFolder).filePath(each + QStringLiteral("/Photos/beach.jpg"))))
+                    found = each;
+            return !found.isEmpty();
+        };
+        QDeadlineTimer bound(120000);
+        while (!holdsThePhoto() && !bound.hasExpired())
+            QThread::msleep(20);
+        return found;
+    }
 
 private:
     QString m_runtimeFolder;
     std::vector<std::unique_ptr<QProcess>> m_runs;
 };
-
-// Waits for the condition, checked every 20 ms, for at most two minutes.
-template <typename Condition>
-bool eventually(Condition condition)
-{
-    QDeadlineTimer bound(120000);
-    while (!condition() && !bound.hasExpired())
-        QThread::msleep(20);
-    return condition();
-}
 
 }  // namespace
 
@@ -101,39 +111,38 @@ TEST(TemporaryFoldersOfEndedRuns, TheNextStartRemovesTheFolderOfAKilledRunAndNoO
     Runs runs(runtime.path());
     QProcess *killed = runs.start(document);
     ASSERT_TRUE(killed);
-    ASSERT_TRUE(eventually([&] { return runs.folders().size() == 1; })) << runs.folders().join(' ').toStdString();
-    const QString left = runs.folders().front();
-    ASSERT_TRUE(QFileInfo::exists(runtime.filePath(left + QStringLiteral("/Photos/beach.jpg"))));
+    const QString left = runs.folderOfNewRun({});
+    ASSERT_FALSE(left.isEmpty()) << runs.listed();
     ::kill(static_cast<pid_t>(killed->processId()), SIGKILL);
     ASSERT_TRUE(killed->waitForFinished(30000));
-    EXPECT_EQ(runs.folders(), QStringList{left}) << "a killed run cannot remove its own folder";
+    EXPECT_EQ(runs.listed(), left.toStdString()) << "a killed run cannot remove its own folder";
 
     QProcess *living = runs.start(document);
     ASSERT_TRUE(living);
-    EXPECT_TRUE(eventually([&] { return runs.folders().size() == 1 && !runs.folders().contains(left); }))
-        << "the start after the kill removes its folder: " << runs.folders().join(' ').toStdString();
-    ASSERT_EQ(runs.folders().size(), 1);
-    const QString livingFolder = runs.folders().front();
+    const QString livingFolder = runs.folderOfNewRun({left});
+    ASSERT_FALSE(livingFolder.isEmpty()) << runs.listed();
+    EXPECT_EQ(runs.listed(), livingFolder.toStdString()) << "the start after the kill removes its folder";
 
     // Another user's folder, named alike and marked by no living run, is not this program's to remove.
-    const QString others = runtime.filePath(QStringLiteral("Quorvanta-Others"));
+    const QString others = QStringLiteral("Quorvanta-Others");
     const bool asRoot = ::geteuid() == 0;
     if (asRoot) {
-        ASSERT_TRUE(QDir().mkpath(others));
-        QFile owner(others + QStringLiteral("/.owner"));
+        ASSERT_TRUE(QDir().mkpath(runtime.filePath(others)));
+        QFile owner(runtime.filePath(others + QStringLiteral("/.owner")));
         ASSERT_TRUE(owner.open(QIODevice::WriteOnly));
         owner.close();
-        ASSERT_EQ(::chown(QFile::encodeName(others).constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(runtime.filePath(others)).constData(), 65534, 65534), 0);
     }
 
     // The next start keeps the living run's folder.
     QProcess *next = runs.start(document);
     ASSERT_TRUE(next);
-    ASSERT_TRUE(eventually([&] { return runs.folders().size() == (asRoot ? 3 : 2); })) << runs.folders().join(' ').toStdString();
-    EXPECT_TRUE(runs.folders().contains(livingFolder));
-    EXPECT_FALSE(runs.folders().contains(left));
-    if (asRoot) {
-        EXPECT_TRUE(runs.folders().contains(QStringLiteral("Quorvanta-Others")));
-    }
+    const QString nextFolder = runs.folderOfNewRun({livingFolder, others});
+    ASSERT_FALSE(nextFolder.isEmpty()) << runs.listed();
+    QStringList kept = {livingFolder, nextFolder};
+    if (asRoot)
+        kept << others;
+    kept.sort();
+    EXPECT_EQ(runs.listed(), kept.join(' ').toStdString());
     EXPECT_EQ(living->state(), QProcess::Running);
 }

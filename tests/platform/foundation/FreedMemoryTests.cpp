@@ -57,6 +57,21 @@ TEST(FreedMemory, WhatIsKeptForReuseIsLetGoAtEachReturnAfterTheLastClose)
 
 namespace {
 
+// Whether the C library's allocator serves malloc. A sanitizer's allocator stands in for it in
+// those builds, and the C library's reports then say nothing of this program's blocks.
+bool theLibraryAllocatorServes()
+{
+    constexpr std::size_t bytes = 64 * 1024;
+    const std::size_t usedBefore = mallinfo2().uordblks;
+    auto *block = static_cast<volatile char *>(std::malloc(bytes));
+    block[0] = 1;
+    const bool counted = mallinfo2().uordblks >= usedBefore + bytes;
+    std::free(const_cast<char *>(block));
+    return counted;
+}
+
+constexpr const char *anotherAllocator = "another allocator stands in for the C library's";
+
 // The allocator's arenas in use, counted from its own report.
 int allocatorArenas()
 {
@@ -95,6 +110,8 @@ void allocateOnThreadsAtOnce(int count)
 // in a fresh process of its own, where no earlier test has opened arenas.
 TEST(FreedMemory, ThreadsShareNoMoreArenasThanTheBound)
 {
+    if (!theLibraryAllocatorServes())
+        GTEST_SKIP() << anotherAllocator;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -109,6 +126,8 @@ TEST(FreedMemory, ThreadsShareNoMoreArenasThanTheBound)
 // left alone would have raised its thresholds at the first free and kept the second block.
 TEST(FreedMemory, LargeBlocksFreedOneAfterAnotherAreGivenBack)
 {
+    if (!theLibraryAllocatorServes())
+        GTEST_SKIP() << anotherAllocator;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -130,6 +149,8 @@ TEST(FreedMemory, LargeBlocksFreedOneAfterAnotherAreGivenBack)
 // raise the threshold as blocks are freed. Each size in a fresh process of its own.
 TEST(FreedMemory, BlocksOfThirtyTwoMegabytesOrMoreAreMappedApart)
 {
+    if (!theLibraryAllocatorServes())
+        GTEST_SKIP() << anotherAllocator;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const struct {
         std::size_t megabytes;

@@ -7,7 +7,10 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -57,6 +60,29 @@ TEST(MainQueue, AsyncFromAWorkerRunsOnTheMainThread)
     worker.join();
     ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return ranOn != nullptr; }));
     EXPECT_EQ(ranOn, QThread::currentThread());
+}
+
+// Under the thread sanitizer this also checks the hand-over itself: the main thread reads what
+// the worker made, and the copy of the work Qt's queue made, with no lock of ours in between; the
+// worker goes on until the work has run, so that its end orders nothing.
+TEST(MainQueue, WorkFromAWorkerSeesWhatWasMadeBeforeItWasHandedOver)
+{
+    std::promise<long> sum;
+    std::thread worker([&sum] {
+        auto made = std::make_shared<std::vector<long>>(1000);
+        std::iota(made->begin(), made->end(), 1L);
+        std::promise<void> ran;
+        MainQueue::async([made, &sum, &ran] {
+            sum.set_value(std::accumulate(made->begin(), made->end(), 0L));
+            ran.set_value();
+        });
+        ran.get_future().wait();
+    });
+    std::future<long> summed = sum.get_future();
+    ASSERT_TRUE(testsupport::spinEventLoopUntil(
+        [&summed] { return summed.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    worker.join();
+    EXPECT_EQ(summed.get(), 500500L);
 }
 
 TEST(MainQueue, AsyncWorkOfADestroyedContextIsDropped)
