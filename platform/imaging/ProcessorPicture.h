@@ -25,13 +25,15 @@ public:
 
     std::optional<QRect> area() const { return m_area; }
     // The picture over the pixels (within the area), and where its first pixel lies; made at the
-    // first call, over as many rows again as `bandParts` times theirs below them, and kept for
-    // calls that ask for no more. Null where it could not be made.
+    // first call, over `bandParts` times their rows from their first (over all the area where it
+    // holds at most `wholeArea` pixels), and kept for calls that ask for no more. Null where it
+    // could not be made.
     QImage over(const QRect &pixels, QPoint *origin) const;
 
-private:
     static constexpr int bandParts = 8;
+    static constexpr qint64 wholeArea = 4 << 20;
 
+private:
     std::optional<QRect> m_area;
     Maker m_make;
     mutable std::mutex m_mutex;

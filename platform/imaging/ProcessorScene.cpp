@@ -188,11 +188,15 @@ std::optional<ProcessorScene::Layer> ProcessorScene::evaluated(const Image &imag
     // as the device's values are. Worked out node by node, the halves are written straight.
     constexpr QImage::Format halvesFormat = QImage::Format_RGBA16FPx4_Premultiplied;
     const bool straightToHalves = Renderer::drawsWithoutDevice(*image.node(), halvesFormat);
-    // One renderer makes every band, so that what its evaluation makes whole is made once.
-    const auto renderer = std::make_shared<Renderer>();
-    layer.made = std::make_shared<ProcessorPicture>(flipped.mapRect(pixels), [image, flipped, straightToHalves, renderer](const QRect &wanted) {
+    // One renderer makes every band of a picture made in bands, so that what its evaluation makes
+    // whole is made once; a picture made whole keeps nothing of its making.
+    const QRect area = flipped.mapRect(pixels);
+    const auto bands = std::make_shared<Renderer>();
+    layer.made = std::make_shared<ProcessorPicture>(area, [image, flipped, straightToHalves, area, bands](const QRect &wanted) {
         QImage made(wanted.size(), straightToHalves ? halvesFormat : floats);
-        if (made.isNull() || !renderer->renderInto(image.node(), flipped.mapRect(wanted), made))
+        Renderer whole;
+        Renderer &renderer = wanted == area ? whole : *bands;
+        if (made.isNull() || !renderer.renderInto(image.node(), flipped.mapRect(wanted), made))
             return QImage();
         if (straightToHalves)
             return made;
