@@ -370,7 +370,7 @@ case " $workloads " in *" canvas "*)
     [ -x "$canvas" ] || { echo "no $canvas: build the target PerspectiveCanvasBenchmark first" >&2; exit 1; }
     : > "$work/canvas.frames"
     for run in $(seq "$runs"); do
-        checked taskset -c 0-3 "$canvas" --benchmark_filter='BM_TwentyTiltedImageLayersAt4K$' \
+        checked taskset -c 0-3 "$canvas" --benchmark_filter='^BM_TwentyTiltedImageLayersAt4K/' \
             --benchmark_format=json --benchmark_out="$work/canvas.json"
         python3 "$here/compare_report.py" benchmark "$work/canvas.json" frames_per_second,cpu_ms_per_frame,first_frame_ms \
             >> "$work/canvas.frames"
