@@ -6,8 +6,10 @@
 // Reported: the wall-clock time of one export (the iteration time), its processor time, all
 // threads together ("cpu_s"), the times it asked for the device ("device_uses"), and the largest
 // resident memory while exporting ("peak_mb"), beside the resident memory with the document open
-// before the first export ("open_mb"). Goal: under 3 s wall on 4 cores and under 1.5 GB at the
+// before the first export ("open_mb"). Goal: under 3 s wall on 4 cores and under 600 MB at the
 // peak.
+// With QUORVANTA_EXPORT_FOLDER set, the package is written into that folder and kept there, so
+// that bench/compare_imagemagick.sh gives its photos to libvips's program for the same export.
 #include "application/export/LMExportController.h"
 #include "application/holders/LMPlaceholderView.h"
 #include "application/windows/LMDocumentController.h"
@@ -57,8 +59,10 @@ void BM_ExportTwoCameraPhotosWithEightEffectsEach(benchmark::State &state)
     benchapplication::offscreenApplication("DocumentExportBenchmark");
     registerLibraryFilters();
     LMPlaceholderView::registerWithFactory();
-    QTemporaryDir folder;
-    const QString package = benchsession::writeSessionPackage(folder.path());
+    QTemporaryDir temporary;
+    const QString kept = qEnvironmentVariable("QUORVANTA_EXPORT_FOLDER");
+    const QString folder = kept.isEmpty() ? temporary.path() : kept;
+    const QString package = benchsession::writeSessionPackage(folder);
     platform::gpu::Device::openInBackground();
     LMDocumentController controller;
     controller.awakeFromNib();
@@ -83,7 +87,7 @@ void BM_ExportTwoCameraPhotosWithEightEffectsEach(benchmark::State &state)
     const double open = residentMegabytes();
     benchmemory::resetPeakResident();
     LMExportController *drawer = document->theme()->exportController();
-    const QString exported = folder.filePath(QStringLiteral("Export.jpg"));
+    const QString exported = folder + QStringLiteral("/Export.jpg");
     double processor = 0;
     const qint64 usesBefore = platform::gpu::Device::usesSoFar();
     for (auto _ : state) {

@@ -16,6 +16,10 @@ namespace {
 // A node other nodes share whose extent has at most this many pixels is made whole once, for
 // every tile that asks for part of it.
 constexpr qint64 smallArea = 4 << 20;
+// A node asked for more pixels than this at once (a halving's input, say, twice the side of what
+// is asked of it) works them out a tile at a time, so that what its inputs hold for it stays
+// that of a tile rather than growing step by step down the recipe.
+constexpr qint64 largestPull = qint64(2) * ProcessorEvaluation::pullSide * ProcessorEvaluation::pullSide;
 // Such a node is made in tiles of this side: it may be a reduction of inputs many times larger
 // (a wide blur's halvings), which a tile pulls only the part of it covers from.
 constexpr int wholeTileSide = 256;
@@ -35,6 +39,19 @@ void heldAsTheDeviceHoldsThem(ProcessorEvaluation::Values &values)
             HalfFloats::widen(halves.data(), values.data() + at, length);
         }
     });
+}
+
+// Runs the work on each tile of the rectangle of at most the side given, row of tiles after row,
+// until it fails.
+bool eachTile(const QRect &rect, int side, const std::function<bool(const QRect &tile)> &work)
+{
+    for (int y = rect.top(); y < rect.top() + rect.height(); y += side) {
+        for (int x = rect.left(); x < rect.left() + rect.width(); x += side) {
+            if (!work(QRect(x, y, std::min(side, rect.left() + rect.width() - x), std::min(side, rect.top() + rect.height() - y))))
+                return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -226,25 +243,22 @@ std::optional<ProcessorEvaluation::Made> ProcessorEvaluation::madeWhole(const st
     }
     // The node's work rounded its values to halves: kept as those.
     auto halves = std::make_shared<std::vector<quint16>>(size_t(all.width()) * size_t(all.height()) * 4);
-    for (int y = all.top(); y < all.top() + all.height(); y += wholeTileSide) {
-        for (int x = all.left(); x < all.left() + all.width(); x += wholeTileSide) {
-            const QRect tile(x, y, std::min(wholeTileSide, all.left() + all.width() - x),
-                             std::min(wholeTileSide, all.top() + all.height() - y));
-            const quint64 before = m_madeCount;
-            const std::optional<Pixels> made = this->made(node, tile);
-            if (!made)
-                return std::nullopt;
-            RowBands::run(tile.height(), [&](int first, int end) {
-                for (int y = tile.top() + first; y < tile.top() + end; ++y) {
-                    const qsizetype at = (qsizetype(y - all.top()) * all.width() + (tile.left() - all.left())) * 4;
-                    HalfFloats::narrow(made->at(tile.left(), y), halves->data() + at, std::ptrdiff_t(tile.width()) * 4);
-                }
-            });
-            // What the tile's inputs kept of their parts serves no other tile of it.
-            for (auto &[kept, parts] : m_made)
-                std::erase_if(parts, [before](const Made &part) { return !part.whole && part.order > before; });
-        }
-    }
+    const bool madeAll = eachTile(all, wholeTileSide, [&](const QRect &tile) {
+        const quint64 before = m_madeCount;
+        const std::optional<Pixels> made = this->made(node, tile);
+        if (!made)
+            return false;
+        RowBands::run(tile.height(), [&](int first, int end) {
+            for (int y = tile.top() + first; y < tile.top() + end; ++y) {
+                const qsizetype at = (qsizetype(y - all.top()) * all.width() + (tile.left() - all.left())) * 4;
+                HalfFloats::narrow(made->at(tile.left(), y), halves->data() + at, std::ptrdiff_t(tile.width()) * 4);
+            }
+        });
+        letGoPartsMadeSince(before);
+        return true;
+    });
+    if (!madeAll)
+        return std::nullopt;
     return Made{Pixels{all, nullptr}, std::move(halves), true, ++m_madeCount};
 }
 
@@ -259,10 +273,34 @@ std::optional<ProcessorEvaluation::Pixels> ProcessorEvaluation::made(const std::
         return Pixels{region, std::move(values)};
     }
     auto values = this->values(region, !node->writesEveryValue());
-    if (!node->evaluate(*this, region, values->data()))
+    const bool evaluated = qint64(region.width()) * region.height() > largestPull
+                               ? evaluatedInTiles(node, region, values->data())
+                               : node->evaluate(*this, region, values->data());
+    if (!evaluated)
         return std::nullopt;
     heldAsTheDeviceHoldsThem(*values);
     return Pixels{region, std::move(values)};
+}
+
+bool ProcessorEvaluation::evaluatedInTiles(const std::shared_ptr<const ImageNode> &node, const QRect &region, float *out)
+{
+    const bool cleared = !node->writesEveryValue();
+    return eachTile(region, pullSide, [&](const QRect &tile) {
+        const quint64 before = m_madeCount;
+        const std::shared_ptr<Values> made = values(tile, cleared);
+        if (!node->evaluate(*this, tile, made->data()))
+            return false;
+        Pixels{tile, made}.copyInto(region, out);
+        letGoPartsMadeSince(before);
+        return true;
+    });
+}
+
+void ProcessorEvaluation::letGoPartsMadeSince(quint64 order)
+{
+    // What a tile's inputs kept of their parts serves no other tile.
+    for (auto &[kept, parts] : m_made)
+        std::erase_if(parts, [order](const Made &part) { return !part.whole && part.order > order; });
 }
 
 std::optional<ProcessorEvaluation::Read> ProcessorEvaluation::read(const ProcessorRead &read, const QRectF &extent, bool nearest)
@@ -298,39 +336,37 @@ bool ProcessorEvaluation::renders(QImage::Format format)
 
 bool ProcessorEvaluation::renderInto(const std::shared_ptr<const ImageNode> &root, const QRect &rect, QImage &bitmap)
 {
-    for (int y = rect.top(); y < rect.top() + rect.height(); y += tileSide) {
-        for (int x = rect.left(); x < rect.left() + rect.width(); x += tileSide) {
-            const QRect tile(x, y, std::min(tileSide, rect.left() + rect.width() - x),
-                             std::min(tileSide, rect.top() + rect.height() - y));
-            // Parts of shared nodes made for another tile are let go; whole ones serve every tile.
-            for (auto &[node, made] : m_made)
-                std::erase_if(made, [](const Made &part) { return !part.whole; });
-            const std::optional<Pixels> pixels = pixelsOver(root, tile);
-            if (!pixels)
-                return false;
-            const std::ptrdiff_t rowValues = std::ptrdiff_t(tile.width()) * 4;
-            const int bytesPerPixel = bitmap.depth() / 8;
-            const bool halves = bitmap.format() == QImage::Format_RGBA16FPx4_Premultiplied;
-            // Taken once, here: scanLine() on every core at once could each detach the bitmap.
-            uchar *bits = bitmap.bits();
-            RowBands::run(tile.height(), [&](int first, int end) {
-                for (int row = first; row < end; ++row) {
-                    // The tile's top row goes to the bitmap row of the same height.
-                    const int line = (rect.top() + rect.height()) - (tile.top() + row) - 1;
-                    const float *values = pixels->values->data() + row * rowValues;
-                    uchar *start = bits + qsizetype(line) * bitmap.bytesPerLine() + qsizetype(tile.left() - rect.left()) * bytesPerPixel;
-                    if (halves) {
-                        HalfFloats::narrow(values, reinterpret_cast<quint16 *>(start), rowValues);
-                        continue;
-                    }
-                    QImage part(start, tile.width(), 1, bitmap.bytesPerLine(), bitmap.format());
-                    ProcessorScene::writeLine(values, tile.width(), part, 0);
+    const bool rendered = eachTile(rect, tileSide, [&](const QRect &tile) {
+        // Parts of shared nodes made for another tile are let go; whole ones serve every tile.
+        for (auto &[node, made] : m_made)
+            std::erase_if(made, [](const Made &part) { return !part.whole; });
+        const std::optional<Pixels> pixels = pixelsOver(root, tile);
+        if (!pixels)
+            return false;
+        const std::ptrdiff_t rowValues = std::ptrdiff_t(tile.width()) * 4;
+        const int bytesPerPixel = bitmap.depth() / 8;
+        const bool halves = bitmap.format() == QImage::Format_RGBA16FPx4_Premultiplied;
+        // Taken once, here: scanLine() on every core at once could each detach the bitmap.
+        uchar *bits = bitmap.bits();
+        RowBands::run(tile.height(), [&](int first, int end) {
+            for (int row = first; row < end; ++row) {
+                // The tile's top row goes to the bitmap row of the same height.
+                const int line = (rect.top() + rect.height()) - (tile.top() + row) - 1;
+                const float *values = pixels->values->data() + row * rowValues;
+                uchar *start = bits + qsizetype(line) * bitmap.bytesPerLine() + qsizetype(tile.left() - rect.left()) * bytesPerPixel;
+                if (halves) {
+                    HalfFloats::narrow(values, reinterpret_cast<quint16 *>(start), rowValues);
+                    continue;
                 }
-            });
-        }
-    }
-    m_made.clear();
-    return true;
+                QImage part(start, tile.width(), 1, bitmap.bytesPerLine(), bitmap.format());
+                ProcessorScene::writeLine(values, tile.width(), part, 0);
+            }
+        });
+        return true;
+    });
+    // What was made whole serves the evaluation's later renders.
+    letGoPartsMadeSince(0);
+    return rendered;
 }
 
 }  // namespace platform::imaging

@@ -77,8 +77,11 @@ public:
     // where the pixels could not be made.
     bool renderInto(const std::shared_ptr<const ImageNode> &root, const QRect &rect, QImage &bitmap);
 
-    // Tiles of at most this side are pulled at a time: what each node holds stays bounded.
+    // Tiles of at most this side are pulled at a time by the render, as the device's render cuts
+    // them; a step asked for many more pixels than a tile of `pullSide` (see made()) works them
+    // out in such tiles: what each node holds stays bounded, however deep the recipe.
     static constexpr int tileSide = 1024;
+    static constexpr int pullSide = 512;
 
     // The bytes of the pixels kept for the steps and tiles that may ask for them again (a kept
     // buffer may hold up to as much again, see values()).
@@ -95,6 +98,10 @@ private:
     std::optional<Pixels> pixels(const std::shared_ptr<const ImageNode> &node, const QRect &asked, long alsoHeldBy);
     // The node's pixels made anew over the region.
     std::optional<Pixels> made(const std::shared_ptr<const ImageNode> &node, const QRect &region);
+    // The node's work over a large region into `out` a tile at a time; false where it failed.
+    bool evaluatedInTiles(const std::shared_ptr<const ImageNode> &node, const QRect &region, float *out);
+    // Lets go of the parts of shared nodes made after the count given, but those made whole.
+    void letGoPartsMadeSince(quint64 order);
 
     // Buffers let go, held apart from the evaluation so that pixels outliving it free theirs, and
     // shared by every evaluation: an export evaluates each holder's picture on its own, and each
@@ -102,7 +109,7 @@ private:
     // than a few large tiles hold: kept buffers count in the peak as much as used ones.
     struct Spare {
         static constexpr size_t kept = 8;
-        static constexpr size_t keptValues = size_t(3) * (tileSide + 256) * (tileSide + 256) * 4;
+        static constexpr size_t keptValues = size_t(3) * (pullSide + 256) * (pullSide + 256) * 4;
         std::mutex mutex;
         std::vector<std::unique_ptr<Values>> buffers;
         size_t heldValues() const;

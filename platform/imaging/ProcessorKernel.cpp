@@ -150,8 +150,49 @@ void ProcessorSampler::sampleRun(float x, float y, float dx, float dy, int count
         sampleRow(x, y, count, out);
         return;
     }
+    if (m_map && !m_readsPicture && !m_nearest && !m_valid.isEmpty()) {
+        sampleThroughMap(x, y, dx, dy, count, out);
+        return;
+    }
     for (int i = 0; i < count; ++i, out += 4)
         shading::store(sample(x + float(i) * dx, y + float(i) * dy), out);
+}
+
+void ProcessorSampler::sampleThroughMap(float x, float y, float dx, float dy, int count, float *out) const
+{
+    // sample()'s steps for float pixels read linearly through a map, with what it asks at every
+    // point asked once for the run, and the four channels of a texel in one vector.
+    const auto at = [this](int column, int row) {
+        RgbaVector v;
+        std::memcpy(&v, m_pixels + qsizetype(row - m_rect.top()) * m_rowFloats + qsizetype(column - m_rect.left()) * 4,
+                    sizeof v);
+        return v;
+    };
+    const float lowX = m_low[0], lowY = m_low[1], highX = m_high[0], highY = m_high[1];
+    const int lastColumn = m_valid.right(), lastRow = m_valid.bottom();
+    for (int i = 0; i < count; ++i, out += 4) {
+        float px = x + float(i) * dx, py = y + float(i) * dy;
+        if (m_crop && (px < m_crop->left() || py < m_crop->top() || px >= m_crop->right() || py >= m_crop->bottom())) {
+            std::fill(out, out + 4, 0.0f);
+            continue;
+        }
+        placeThroughMap(px, py);
+        const float insideX = std::min(px - lowX, highX - px), insideY = std::min(py - lowY, highY - py);
+        const float coverage = std::clamp(insideX + 0.5f, 0.0f, 1.0f) * std::clamp(insideY + 0.5f, 0.0f, 1.0f);
+        if (coverage <= 0.0f) {
+            std::fill(out, out + 4, 0.0f);
+            continue;
+        }
+        const float fx = std::clamp(px, lowX + 0.5f, highX - 0.5f) - 0.5f;
+        const float fy = std::clamp(py, lowY + 0.5f, highY - 0.5f) - 0.5f;
+        const int column = floorOf(fx), row = floorOf(fy);
+        const float wx = fx - float(column), wy = fy - float(row);
+        const int right = std::min(column + 1, lastColumn), up = std::min(row + 1, lastRow);
+        const RgbaVector lower = at(column, row) * (1.0f - wx) + at(right, row) * wx;
+        const RgbaVector upper = at(column, up) * (1.0f - wx) + at(right, up) * wx;
+        const RgbaVector read = coverage * (lower * (1.0f - wy) + upper * wy);
+        std::memcpy(out, &read, sizeof read);
+    }
 }
 
 void ProcessorSampler::sampleRow(float x, float y, int count, float *out) const

@@ -53,6 +53,8 @@ private:
     // sampleRun() along a row of float pixels read straight, linear: the points within the valid
     // pixels' inner half texel read without bounds.
     void sampleRow(float x, float y, int count, float *out) const;
+    // sampleRun() through a map, of float pixels read linearly.
+    void sampleThroughMap(float x, float y, float dx, float dy, int count, float *out) const;
     // The point moved to its place in the pixels' space (see readThrough()).
     void placeThroughMap(float &x, float &y) const;
 

@@ -11,7 +11,8 @@ namespace platform::imaging {
 
 // A picture a processor scene's layer reads that the processor makes itself (a blur's pixels, say),
 // made when the scene is first drawn rather than when it is built (a recipe is made into scenes
-// that are never drawn), over only the pixels the scene reads of it, and kept for later draws.
+// that are never drawn), over only the pixels the scene reads of it, and kept for later draws. A
+// scene drawn in strips reads it a band at a time: it is never held whole.
 // Its pixels are counted in its own space: x right, y down, a pixel's centre at its half.
 class ProcessorPicture {
 public:
@@ -24,8 +25,13 @@ public:
 
     std::optional<QRect> area() const { return m_area; }
     // The picture over the pixels (within the area), and where its first pixel lies; made at the
-    // first call and kept for calls that ask for no more. Null where it could not be made.
+    // first call, over `bandParts` times their rows from their first (over all the area where it
+    // holds at most `wholeArea` pixels), and kept for calls that ask for no more. Null where it
+    // could not be made.
     QImage over(const QRect &pixels, QPoint *origin) const;
+
+    static constexpr int bandParts = 8;
+    static constexpr qint64 wholeArea = 4 << 20;
 
 private:
     std::optional<QRect> m_area;

@@ -188,9 +188,14 @@ std::optional<ProcessorScene::Layer> ProcessorScene::evaluated(const Image &imag
     // as the device's values are. Worked out node by node, the halves are written straight.
     constexpr QImage::Format halvesFormat = QImage::Format_RGBA16FPx4_Premultiplied;
     const bool straightToHalves = Renderer::drawsWithoutDevice(*image.node(), halvesFormat);
-    layer.made = std::make_shared<ProcessorPicture>(flipped.mapRect(pixels), [image, flipped, straightToHalves](const QRect &wanted) {
+    // One renderer makes every band of a picture made in bands, so that what its evaluation makes
+    // whole is made once; a picture made whole keeps nothing of its making.
+    const QRect area = flipped.mapRect(pixels);
+    const auto bands = std::make_shared<Renderer>();
+    layer.made = std::make_shared<ProcessorPicture>(area, [image, flipped, straightToHalves, area, bands](const QRect &wanted) {
         QImage made(wanted.size(), straightToHalves ? halvesFormat : floats);
-        Renderer renderer;
+        Renderer whole;
+        Renderer &renderer = wanted == area ? whole : *bands;
         if (made.isNull() || !renderer.renderInto(image.node(), flipped.mapRect(wanted), made))
             return QImage();
         if (straightToHalves)
@@ -294,10 +299,8 @@ std::optional<std::vector<ProcessorScene::Layer>> ProcessorScene::drawnLayers(co
             drawn.push_back(layer);
             continue;
         }
-        // All it draws, made once for every part of the scene drawn; without end, the part drawn.
-        QRectF area = drawnArea(layer);
-        if (extent::isInfinite(area))
-            area = extent::intersected(area, QRectF(rect));
+        // The part drawn: the picture keeps a band of what is made, for the parts drawn after.
+        const QRectF area = extent::intersected(drawnArea(layer), QRectF(rect));
         if (extent::isEmpty(area))
             continue;
         // Reads are bilinear: the pixels around every point the layer reads.
@@ -339,7 +342,9 @@ bool ProcessorScene::renderValues(const QRect &rect, float *out) const
 
 bool ProcessorScene::renderInto(const QRect &rect, QImage &bitmap) const
 {
-    const std::optional<std::vector<Layer>> layers = drawnLayers(rect);
+    // A sharpened scene draws the lines and columns its blur reaches beyond the rectangle too.
+    const int reach = m_sharpening ? m_sharpening->taps.reach() : 0;
+    const std::optional<std::vector<Layer>> layers = drawnLayers(rect.adjusted(-reach, -reach, reach, reach));
     if (!layers)
         return false;
     std::vector<ProcessorWarp> warps;
