@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 
@@ -65,6 +66,14 @@ VXInformationListEntry *tipNamed(const VXInformationCatalog &catalog, const QStr
 
 class TipsFullScreenTest : public DocumentControllerFixture {
 protected:
+    // Full screen and the pointer over overlapping windows are the window system's: the road is
+    // walked under X with a window manager (tips_full_screen_xvfb and its scale-2 twin).
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb") || qEnvironmentVariableIsEmpty("QUORVANTA_WINDOW_MANAGER"))
+            GTEST_SKIP() << "run under X with a window manager by tips_full_screen_xvfb and tips_full_screen_scale2_xvfb";
+        DocumentControllerFixture::SetUp();
+    }
     void TearDown() override
     {
         closeTipsWindow();
@@ -84,7 +93,7 @@ protected:
         controller->finishLaunching({});
         return VXInformationCatalog::sharedInformationCatalog();
     }
-    // The pointer over the movie brings its control bar, drawn and taking clicks.
+    // The pointer moved over the movie brings its control bar, drawn and taking clicks.
     static bool pointAtMovie(VXMovieController &movie)
     {
         QTest::mouseMove(movie.movieView(), movie.movieView()->rect().center());
