@@ -56,6 +56,11 @@ QStringList shownParts(const VXInformationPanel &panel, const QWidget *bar)
     return parts;
 }
 
+std::string asText(const QStringList &lines)
+{
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
 VXInformationListEntry *tipNamed(const VXInformationCatalog &catalog, const QString &name)
 {
     for (VXListEntryView *entry : catalog.infoList()->entries())
@@ -164,8 +169,8 @@ TEST_F(TipsFullScreenTest, LeavingFullScreenByItsButtonOrEscapeLeavesTheTipsAsTh
         }
         ASSERT_TRUE(testsupport::spinEventLoopUntil([movie] { return !movie->isFullScreen(); }));
         EXPECT_TRUE(testsupport::spinEventLoopUntil([tips] { return tips->isActiveWindow(); }));
-        EXPECT_TRUE(testsupport::spinEventLoopUntil([&] { return shownParts(*templates, bar) == before; }));
-        EXPECT_EQ(shownParts(*templates, bar), before);
+        settleEvents();
+        EXPECT_EQ(asText(shownParts(*templates, bar)), asText(before));
     }
 
     // The tip chosen next is the one shown, and so is the first again.
@@ -183,5 +188,5 @@ TEST_F(TipsFullScreenTest, LeavingFullScreenByItsButtonOrEscapeLeavesTheTipsAsTh
         for (QWidget *other : catalog.documentView()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
             EXPECT_TRUE(other == shown || !other->isVisible()) << "another tip shows beside " << name.toStdString();
     }
-    EXPECT_EQ(shownParts(*templates, bar), before);
+    EXPECT_EQ(asText(shownParts(*templates, bar)), asText(before));
 }
