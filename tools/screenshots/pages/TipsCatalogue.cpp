@@ -34,6 +34,16 @@ void waitForPicture(VXInformationPanel *panel)
     QApplication::processEvents();
 }
 
+// The movie's control bar as the pointer over the movie brings it, fully faded in, the picture
+// and the subtitle drawn again.
+void showControlBar(VXMovieController *movie)
+{
+    movie->showControls();
+    if (auto *bar = movie->outlet<QWidget>(QStringLiteral("controllerView")))
+        if (auto *opacity = qobject_cast<QGraphicsOpacityEffect *>(bar->graphicsEffect()))
+            runEventLoopUntil([opacity] { return opacity->opacity() > 0.999; });
+}
+
 // The catalogue's page, shown, on its first tip.
 QWidget *shownCatalogue(VXInformationCatalog *catalog)
 {
@@ -64,11 +74,7 @@ QWidget *tipsMovieFullScreen()
         return page;
     movie->toggleFullscreen();
     waitForPicture(catalog->currentPanel());
-    // The bar as the pointer over the movie brings it, fully faded in.
-    movie->showControls();
-    if (auto *bar = movie->outlet<QWidget>(QStringLiteral("controllerView")))
-        if (auto *opacity = qobject_cast<QGraphicsOpacityEffect *>(bar->graphicsEffect()))
-            runEventLoopUntil([opacity] { return opacity->opacity() > 0.999; });
+    showControlBar(movie);
     // The screen's picture: the full-screen window goes as the movie leaves it.
     auto *screen = new QLabel;
     screen->setPixmap(movie->view()->window()->grab());
@@ -87,7 +93,9 @@ QWidget *tipsCatalogueBackFromFullScreen()
         movie->toggleFullscreen();
         waitForPicture(catalog->currentPanel());
         movie->cancelFullscreen();
-        QApplication::processEvents();
+        // The panel draws its parts again on the frames after their return.
+        runEventLoopFor(0.5);
+        showControlBar(movie);
     }
     return page;
 }
