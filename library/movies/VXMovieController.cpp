@@ -586,7 +586,9 @@ void VXMovieController::cancelFullscreen()
             content->setParent(former.parent);
             content->setGeometry(former.geometry);
         }
-        content->show();
+        // With its place gone (its owner closed meanwhile) it must not stand as a window alone.
+        if (former.parent)
+            content->show();
         placeControlBar();
         placeSubtitles();
     }

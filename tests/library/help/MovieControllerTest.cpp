@@ -267,6 +267,22 @@ TEST(MovieController, FullScreenInAWindowOfItsOwnAndBackInItsPlace)
     }
 }
 
+// The view's place gone while it is in full screen (its owner closed meanwhile): leaving full
+// screen leaves no movie standing alone as a window.
+TEST(MovieController, LeavingFullScreenAfterItsPlaceWentShowsNoWindow)
+{
+    VXMovieController controller;
+    auto holder = std::make_unique<QWidget>();
+    controller.view()->setParent(holder.get());
+    holder->show();
+    controller.toggleFullscreen();
+    ASSERT_TRUE(controller.isFullScreen());
+    holder.reset();
+    controller.cancelFullscreen();
+    EXPECT_FALSE(controller.isFullScreen());
+    EXPECT_FALSE(controller.view()->isVisible());
+}
+
 // In full screen the pointer stays over the movie and with it the control bar: the subtitle lies
 // whole on the picture (not on the black bands beside it) and above the bar.
 TEST(MovieController, InFullScreenTheSubtitleLiesWholeOnThePictureAboveTheControlBar)
