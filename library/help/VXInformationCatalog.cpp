@@ -202,11 +202,14 @@ void VXInformationCatalog::didSelectEntry(VXListEntryView *selected)
 
     QWidget *document = documentView();
     QWidget *content = panel->container();
-    if (!document || !content || content->parentWidget() == document)
+    if (!document || !content || (content->parentWidget() == document && content->isVisibleTo(document)))
         return;
+    // A tip shown before is still in the pane, hidden: only the chosen one is shown.
     for (QWidget *shown : document->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        shown->hide();
-    content->setParent(document);
+        if (shown != content)
+            shown->hide();
+    if (content->parentWidget() != document)
+        content->setParent(document);
     content->show();
     if (auto *field = outlet<QLabel>(QStringLiteral("infoTitle")))
         field->setText(QVXExtension::localized(entry->infoName()));

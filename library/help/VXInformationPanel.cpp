@@ -252,6 +252,12 @@ void VXInformationPanel::setMovie(const QUrl &movie)
         m_movieController->setDelegate(this);
         if (QWidget *view = m_movieController->view())
             view->setParent(container());
+        // Back from full screen, the panel is laid out as before it went (or anew, when it
+        // changed meanwhile).
+        connect(m_movieController, &VXMovieController::fullScreenChanged, this, [this](bool fullScreen) {
+            if (!fullScreen)
+                updateLayoutInstanly(true);
+        });
     }
     if (m_movieController) {
         if (QWidget *view = m_movieController->view())
@@ -313,6 +319,8 @@ void VXInformationPanel::applyLayout()
     auto *imageView = part<QLabel>(QStringLiteral("imageView"));
     auto *actionView = part<QWidget>(QStringLiteral("actionView"));
     QWidget *movieView = m_movieController && !m_movie.isEmpty() ? m_movieController->view() : nullptr;
+    // In full screen the movie fills its own window; its place here is kept for its return.
+    QWidget *placedMovieView = movieView && !m_movieController->isFullScreen() ? movieView : nullptr;
 
     VXInformationLayout::Parts parts;
     if (movieView)
@@ -330,7 +338,7 @@ void VXInformationPanel::applyLayout()
         if (widget && !frame.isNull())
             widget->setGeometry(frame.toRect());
     };
-    place(movieView, layout.movie());
+    place(placedMovieView, layout.movie());
     place(imageView, layout.image());
     place(actionView, layout.action());
     place(textView, layout.text());

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -62,6 +63,11 @@ const AudioCodec *codecFor(quint32 code)
 
 // The slider runs over whole steps; its value is the fraction of the movie in thousandths.
 constexpr int sliderSteps = 1000;
+
+// The control bar stands this far above the bottom edge; in full screen the subtitles keep this
+// far above the bar.
+constexpr int controlBarBottomMargin = 40;
+constexpr int subtitleGapAboveControls = 8;
 
 }  // namespace
 
@@ -155,11 +161,10 @@ bool VXMovieController::eventFilter(QObject *watched, QEvent *event)
     auto *bar = outlet<QWidget>(QStringLiteral("controllerView"));
     switch (event->type()) {
     case QEvent::Resize:
-        if (watched == movieView() && subtitleView())
-            subtitleView()->setGeometry(movieView()->rect());
         if (auto *holder = outlet<QWidget>(QStringLiteral("movieHolder")); holder && watched == view())
             holder->setGeometry(view()->rect());
         placeControlBar();
+        placeSubtitles();
         break;
     case QEvent::Enter:
         if (m_autoShowControls)
@@ -190,9 +195,26 @@ void VXMovieController::placeControlBar()
     auto *bar = outlet<QWidget>(QStringLiteral("controllerView"));
     if (!root || !bar)
         return;
-    // Centred, 40 points above the bottom edge.
-    bar->move((root->width() - bar->width()) / 2, root->height() - 40 - bar->height());
+    // Centred, above the bottom edge.
+    bar->move((root->width() - bar->width()) / 2, root->height() - controlBarBottomMargin - bar->height());
     bar->raise();
+}
+
+void VXMovieController::placeSubtitles()
+{
+    VXMovieView *movie = movieView();
+    VXSubtitleView *subtitles = subtitleView();
+    if (!movie || !subtitles)
+        return;
+    QRectF area = movie->pictureRect(QSizeF(naturalSize()));
+    // In full screen the pointer never leaves the movie, so the bar stays shown: the subtitles
+    // must not lie under it. In a window the bar fades out as the pointer leaves.
+    auto *bar = outlet<QWidget>(QStringLiteral("controllerView"));
+    if (isFullScreen() && bar) {
+        const double barTop = movie->mapFrom(view(), bar->geometry().topLeft()).y();
+        area.setBottom(std::min(area.bottom(), barTop - subtitleGapAboveControls));
+    }
+    subtitles->setGeometry(area.toRect());
 }
 
 void VXMovieController::setAutoShowControls(bool show)
@@ -275,6 +297,8 @@ void VXMovieController::mediaStatusChanged()
     if (m_player->playbackState() == QMediaPlayer::StoppedState)
         m_player->pause();
     setCurrentTime(m_targetTime);
+    // The picture's size is known now.
+    placeSubtitles();
     if (m_delegate)
         m_delegate->movieControllerDidLoadMovie(this);
 }
@@ -522,9 +546,10 @@ void VXMovieController::toggleFullscreen()
         return;
     QWidget *keyboard = QApplication::focusWidget();
     // The view moves into a window of its own that fills the screen, and back into its place.
+    QWidget *parent = content->parentWidget();
+    m_formerPlace = {parent, parent && parent->layout() ? parent->layout()->indexOf(content) : -1, content->geometry()};
     auto *window = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setProperty("formerParent", QVariant::fromValue<QObject *>(content->parentWidget()));
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);
@@ -538,25 +563,39 @@ void VXMovieController::toggleFullscreen()
         button->setCheckable(true);
         button->setChecked(true);
     }
+    emit fullScreenChanged(true);
 }
 
 void VXMovieController::cancelFullscreen()
 {
     if (!m_fullScreenWindow)
         return;
-    QWidget *content = isViewLoaded() ? view() : nullptr;
-    auto *former = qobject_cast<QWidget *>(m_fullScreenWindow->property("formerParent").value<QObject *>());
-    if (content) {
-        if (former && former->layout())
-            former->layout()->addWidget(content);
-        else
-            content->setParent(former);
-        content->show();
-    }
-    m_fullScreenWindow->close();
+    // Out of full screen from here on, also for the resizes the move back brings.
+    QPointer<QWidget> window = m_fullScreenWindow;
     m_fullScreenWindow = nullptr;
+    QWidget *content = isViewLoaded() ? view() : nullptr;
+    const Place former = std::exchange(m_formerPlace, Place());
+    if (content) {
+        auto *box = former.parent ? qobject_cast<QBoxLayout *>(former.parent->layout()) : nullptr;
+        if (box && former.layoutIndex >= 0) {
+            box->insertWidget(former.layoutIndex, content);
+        } else if (former.parent && former.parent->layout()) {
+            former.parent->layout()->addWidget(content);
+        } else {
+            // Placed by hand: the frame it had, not the screen's.
+            content->setParent(former.parent);
+            content->setGeometry(former.geometry);
+        }
+        // With its place gone (its owner closed meanwhile) it must not stand as a window alone.
+        if (former.parent)
+            content->show();
+        placeControlBar();
+        placeSubtitles();
+    }
+    window->close();
     if (auto *button = outlet<QAbstractButton>(QStringLiteral("fullscreenButton")))
         button->setChecked(false);
+    emit fullScreenChanged(false);
 }
 
 void VXMovieController::makeFirstResponder()

@@ -5,6 +5,7 @@
 #include "library/subtitles/VXSubtitle.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QUrl>
 
@@ -110,6 +111,8 @@ public slots:
 
 signals:
     void currentTimeChanged();
+    // The view went into its full-screen window, or came back to its place.
+    void fullScreenChanged(bool fullScreen);
 
 protected:
     void viewDidLoad() override;
@@ -121,6 +124,8 @@ private:
     void mediaStatusChanged();
     void updateScrubber();
     void placeControlBar();
+    // Over the picture (not the bands beside it) and, in full screen, above the control bar.
+    void placeSubtitles();
     void showScrubPosition();
     QGraphicsOpacityEffect *controlsOpacity() const;
 
@@ -142,4 +147,12 @@ private:
     bool m_waitingForReady = false;
     bool m_wasPlaying = false;
     QPointer<QWidget> m_fullScreenWindow;
+    // Where the view stood before it went full screen: its parent, its place in the parent's
+    // layout (-1 outside one) and its frame, for it to go back exactly there.
+    struct Place {
+        QPointer<QWidget> parent;
+        int layoutIndex = -1;
+        QRect geometry;
+    };
+    Place m_formerPlace;
 };

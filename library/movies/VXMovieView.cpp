@@ -37,14 +37,19 @@ void VXMovieView::frameChanged(const QVideoFrame &frame)
     setNeedsDisplay();
 }
 
+QRectF VXMovieView::pictureRect(QSizeF pictureSize) const
+{
+    if (pictureSize.isEmpty())
+        return QRectF(rect());
+    pictureSize.scale(QSizeF(size()), Qt::KeepAspectRatio);
+    return QRectF(QPointF((width() - pictureSize.width()) / 2, (height() - pictureSize.height()) / 2), pictureSize);
+}
+
 void VXMovieView::drawRect(QPainter &painter, const QRectF &)
 {
     painter.fillRect(rect(), Qt::black);
     if (m_frame.isNull())
         return;
-    QSizeF size = m_frame.size();
-    size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
-    const QRectF target(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, m_frame);
+    painter.drawImage(pictureRect(QSizeF(m_frame.size())), m_frame);
 }

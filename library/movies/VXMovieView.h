@@ -22,6 +22,9 @@ public:
     // Null detaches the view; the last picture goes with it.
     void setPlayer(QMediaPlayer *player);
     QImage currentFrame() const { return m_frame; }
+    // Where a picture of that size is drawn: scaled to fit the bounds, its aspect kept, centred;
+    // the whole bounds for an empty size.
+    QRectF pictureRect(QSizeF pictureSize) const;
 
 protected:
     void drawRect(QPainter &painter, const QRectF &dirtyRect) override;

@@ -97,6 +97,8 @@ QWidget *tutorialWindow();
 QWidget *subtitleOverPicture();
 QWidget *moviePlayer();
 QWidget *tipsCatalogue();
+QWidget *tipsMovieFullScreen();
+QWidget *tipsCatalogueBackFromFullScreen();
 QWidget *tipPanelSheet();
 QWidget *progressWindow();
 QWidget *activityStrip();
@@ -209,6 +211,8 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("subtitle-over-picture"), &subtitleOverPicture},
         {QStringLiteral("movie-player"), &moviePlayer},
         {QStringLiteral("tips-catalogue"), &tipsCatalogue},
+        {QStringLiteral("tips-movie-full-screen"), &tipsMovieFullScreen},
+        {QStringLiteral("tips-catalogue-back-from-full-screen"), &tipsCatalogueBackFromFullScreen},
         {QStringLiteral("tip-panel-sheet"), &tipPanelSheet},
         {QStringLiteral("progress-window"), &progressWindow},
         {QStringLiteral("activity-strip"), &activityStrip},

@@ -93,6 +93,30 @@ TEST(InformationCatalog, ShowsTheTipsInOrderAndKeepsOneSelected)
     ASSERT_TRUE(QTest::qWaitFor([&] { return (list->selectedEntry()) == (static_cast<VXListEntryView *>(templates)); }, 5000));
 }
 
+// A tip chosen again, after another, is the one the pane shows (its panel stays in the pane,
+// hidden, while another is shown).
+TEST(InformationCatalog, ATipChosenAgainIsShownInsteadOfTheOneBefore)
+{
+    VXInformationCatalog catalog({QStringLiteral("Templates"), QStringLiteral("Effects"), QStringLiteral("Export")});
+    catalog.showWindow();
+    VXListView *list = catalog.infoList();
+    ASSERT_NE(list, nullptr);
+    auto *templates = entryNamed(list, QStringLiteral("Templates"));
+    auto *effects = entryNamed(list, QStringLiteral("Effects"));
+    auto *exportTip = entryNamed(list, QStringLiteral("Export"));
+    ASSERT_TRUE(templates && effects && exportTip);
+    for (VXInformationListEntry *chosen : {effects, templates, exportTip, effects}) {
+        SCOPED_TRACE(chosen->infoName().toStdString() + " after " + catalog.currentPanel()->title().toStdString());
+        // Apart, as a person's clicks are: not a double click on a row clicked before.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(chosen->rowView(), Qt::LeftButton, {}, QPoint(60, 20));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return catalog.currentPanel() == chosen->infoPanel(); }, 5000));
+        for (VXInformationListEntry *tip : {templates, effects, exportTip})
+            EXPECT_EQ(tip->infoPanel()->container()->isVisible(), tip == chosen) << tip->infoName().toStdString();
+        EXPECT_EQ(catalog.outlet<QLabel>(QStringLiteral("infoTitle"))->text(), chosen->infoName());
+    }
+}
+
 TEST(InformationCatalog, GetStartedAndClosing)
 {
     VXInformationCatalog catalog({QStringLiteral("Export")});

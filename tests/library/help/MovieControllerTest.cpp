@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QMenu>
@@ -218,24 +219,104 @@ TEST(MovieController, FailuresAndSubtitles)
     EXPECT_TRUE(button->isHidden());
 }
 
-TEST(MovieController, FullScreenInAWindowOfItsOwnAndBack)
+// Full screen moves the view into a window of its own; its button (or leaving otherwise) puts the
+// view back exactly where it stood: at its place among others in its parent's layout, or in the
+// frame its owner placed it at by hand.
+TEST(MovieController, FullScreenInAWindowOfItsOwnAndBackInItsPlace)
+{
+    for (const bool inLayout : {true, false}) {
+        SCOPED_TRACE(inLayout ? "in a layout" : "placed by hand");
+        QWidget holder;
+        holder.resize(700, 500);
+        VXMovieController controller;
+        QWidget *view = controller.view();
+        if (inLayout) {
+            auto *layout = new QVBoxLayout(&holder);
+            layout->addWidget(new QLabel(QStringLiteral("Above")));
+            layout->addWidget(view);
+            layout->addWidget(new QLabel(QStringLiteral("Below")));
+        } else {
+            view->setParent(&holder);
+            view->setGeometry(30, 40, 480, 270);
+        }
+        holder.show();
+        QCoreApplication::processEvents();
+        const QRect before = view->geometry();
+        const int index = inLayout ? holder.layout()->indexOf(view) : -1;
+        auto *button = controller.outlet<QPushButton>(QStringLiteral("fullscreenButton"));
+        auto *bar = controller.outlet<QWidget>(QStringLiteral("controllerView"));
+        ASSERT_TRUE(button && bar);
+        const QRect barBefore = bar->geometry();
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(controller.isFullScreen());
+        EXPECT_NE(view->window(), &holder);
+        EXPECT_TRUE(view->window()->isFullScreen());
+        EXPECT_TRUE(button->isChecked());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->size() == view->window()->size(); }, 5000));
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_FALSE(controller.isFullScreen());
+        EXPECT_FALSE(button->isChecked());
+        EXPECT_EQ(view->parentWidget(), &holder);
+        EXPECT_TRUE(view->isVisible());
+        EXPECT_EQ(inLayout ? holder.layout()->indexOf(view) : -1, index);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->geometry() == before; }, 5000)) << "back at " << view->x() << ", "
+            << view->y() << " in " << view->width() << " x " << view->height();
+        EXPECT_EQ(bar->geometry(), barBefore) << "the control bar lies inside the view again";
+    }
+}
+
+// The view's place gone while it is in full screen (its owner closed meanwhile): leaving full
+// screen leaves no movie standing alone as a window.
+TEST(MovieController, LeavingFullScreenAfterItsPlaceWentShowsNoWindow)
+{
+    VXMovieController controller;
+    auto holder = std::make_unique<QWidget>();
+    controller.view()->setParent(holder.get());
+    holder->show();
+    controller.toggleFullscreen();
+    ASSERT_TRUE(controller.isFullScreen());
+    holder.reset();
+    controller.cancelFullscreen();
+    EXPECT_FALSE(controller.isFullScreen());
+    EXPECT_FALSE(controller.view()->isVisible());
+}
+
+// In full screen the pointer stays over the movie and with it the control bar: the subtitle lies
+// whole on the picture (not on the black bands beside it) and above the bar.
+TEST(MovieController, InFullScreenTheSubtitleLiesWholeOnThePictureAboveTheControlBar)
 {
     QWidget holder;
     auto *layout = new QVBoxLayout(&holder);
     VXMovieController controller;
     layout->addWidget(controller.view());
+    RecordingMovieDelegate delegate;
+    controller.setDelegate(&delegate);
     holder.show();
-    auto *button = controller.outlet<QPushButton>(QStringLiteral("fullscreenButton"));
-    ASSERT_NE(button, nullptr);
-    QTest::mouseClick(button, Qt::LeftButton);
+    controller.loadMovieURL(clip());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.loaded == 1; }, 20000));
+    controller.setSubtitles(VXSubtitleList{std::make_shared<VXSubtitle>(
+        QStringLiteral("A subtitle long enough to take a whole line across the bottom of the picture"), 0.0, 3.0)});
+    controller.setShowSubtitle(true);
+    controller.setCurrentTime(1.0);
+    QTest::mouseClick(controller.outlet<QPushButton>(QStringLiteral("fullscreenButton")), Qt::LeftButton);
     ASSERT_TRUE(controller.isFullScreen());
-    EXPECT_NE(controller.view()->window(), &holder);
-    EXPECT_TRUE(controller.view()->window()->isFullScreen());
-    EXPECT_TRUE(button->isChecked());
+    VXMovieView *movie = controller.movieView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return movie->size() == movie->window()->size(); }, 5000));
+    QCoreApplication::processEvents();
+
+    VXSubtitleView *subtitles = controller.subtitleView();
+    ASSERT_TRUE(subtitles->isVisible());
+    const QRectF box = subtitles->flipped(subtitles->boxRect()).translated(QPointF(subtitles->pos()));
+    ASSERT_FALSE(box.isEmpty());
+    const QRectF picture = movie->pictureRect(QSizeF(controller.naturalSize()));
+    EXPECT_TRUE(picture.contains(box)) << "the subtitle's box lies outside the picture";
+    auto *bar = controller.outlet<QWidget>(QStringLiteral("controllerView"));
+    ASSERT_TRUE(bar->isVisible());
+    const double barTop = movie->mapFrom(controller.view(), bar->geometry().topLeft()).y();
+    EXPECT_LE(box.bottom(), barTop) << "the control bar covers the subtitle";
     controller.cancelFullscreen();
-    EXPECT_FALSE(controller.isFullScreen());
-    EXPECT_EQ(controller.view()->parentWidget(), &holder);
-    EXPECT_FALSE(button->isChecked());
 }
 
 TEST(SeekCoalescer, ScrubbingSeeksOnlyTheLatestWhileOneIsUnderWayExactSeeksAll)

@@ -1,29 +1,12 @@
 // The movie player on a frame of the test clip, with its control bar faded in and a subtitle
 // shown.
+#include "EventLoopWait.h"
+
 #include "library/movies/VXMovieController.h"
 #include "library/movies/VXMovieView.h"
 
-#include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
-#include <QEventLoop>
-#include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-// Runs the event loop until the condition holds (or five seconds have passed).
-template <typename Condition> void waitFor(Condition condition)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < 5000) {
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-}
-
-}  // namespace
 
 QWidget *moviePlayer()
 {
@@ -37,20 +20,20 @@ QWidget *moviePlayer()
     layout->addWidget(view);
     page->show();
     controller->loadMovieURL(QUrl::fromLocalFile(QStringLiteral(QUORVANTA_HELP_FIXTURES "/movie/Clip.mov")));
-    waitFor([&] { return !controller->isWaitingForReady(); });
+    runEventLoopUntil([&] { return !controller->isWaitingForReady(); });
     controller->setSubtitles(VXSubtitleList{std::make_shared<VXSubtitle>(QStringLiteral("Every tip starts with a short movie."), 0.0, 3.0)});
     controller->setShowSubtitle(true);
     controller->setCurrentTime(1.2);
     // A paused movie shows a picture once it has played a little.
     controller->togglePlayPause();
-    waitFor([&] { return controller->movieView() && !controller->movieView()->currentFrame().isNull(); });
+    runEventLoopUntil([&] { return controller->movieView() && !controller->movieView()->currentFrame().isNull(); });
     controller->togglePlayPause();
     // The pointer's comings and goings while the page was shown start fades: wait for the bar
     // to be fully in.
     controller->showControls();
     if (auto *bar = controller->outlet<QWidget>(QStringLiteral("controllerView"))) {
         auto *opacity = qobject_cast<QGraphicsOpacityEffect *>(bar->graphicsEffect());
-        waitFor([&] { return !opacity || opacity->opacity() > 0.999; });
+        runEventLoopUntil([&] { return !opacity || opacity->opacity() > 0.999; });
     }
     return page;
 }
