@@ -103,13 +103,16 @@ bool RegularFile::copy(const QString &from, const QString &to, QString *error)
     char buffer[64 * 1024];
     for (;;) {
         const qint64 count = source.read(buffer, sizeof buffer);
-        if (count == 0 && target.flush())
-            return true;
-        if (count < 0 || target.write(buffer, count) != count) {
+        // The last bytes may wait in the file's buffer: a volume that has no room for them fails
+        // the flush, and the copy with it.
+        const bool written = count > 0 ? target.write(buffer, count) == count : count == 0 && target.flush();
+        if (!written) {
             const QString reason = count < 0 ? source.errorString() : target.errorString();
             target.remove();
             return refuse(error, reason);
         }
+        if (count == 0)
+            return true;
     }
 }
 
