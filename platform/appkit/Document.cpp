@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 
 namespace platform::appkit {
 
@@ -54,10 +55,13 @@ QString volumeName(const QStorageInfo &volume)
 }
 
 // Whether the reason is the system's own for a write the volume (or the person's quota on it) had
-// no room for.
+// no room for, in Qt's words or the system's.
 bool saysNoRoom(const QString &reason)
 {
-    return reason.contains(qt_error_string(ENOSPC)) || reason.contains(qt_error_string(EDQUOT));
+    for (const int code : {ENOSPC, EDQUOT})
+        if (reason.contains(qt_error_string(code)) || reason.contains(QString::fromLocal8Bit(std::strerror(code))))
+            return true;
+    return false;
 }
 
 // A failed save on a volume left with next to no space failed for want of it; asked while the

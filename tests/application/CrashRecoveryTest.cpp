@@ -43,7 +43,7 @@ namespace {
 
 const char *const stateVariable = "QUORVANTA_TEST_CRASHING_STATE";
 // Where the child that saves puts its document: the path typed into the save panel.
-const QString savedAsVariable = QStringLiteral("QUORVANTA_TEST_SAVED_AS");
+const char *const savedAsVariable = "QUORVANTA_TEST_SAVED_AS";
 
 QString unsavedFolder()
 {
@@ -130,7 +130,7 @@ TEST(CrashRecoveryChild, EditsAnUntitledDocumentAndCrashes)
 }
 
 // Run by a test below in a process of its own: the untitled document edited, autosaved, saved
-// by File › Save As… under the name typed into the save panel, and the program killed.
+// by Save As…'s key under the name typed into the save panel, and the program killed.
 TEST(CrashRecoveryChild, SavesAnUntitledDocumentUnderANameAndIsKilled)
 {
     if (qEnvironmentVariableIsEmpty(stateVariable))
@@ -138,9 +138,9 @@ TEST(CrashRecoveryChild, SavesAnUntitledDocumentUnderANameAndIsKilled)
     LMDocumentController controller;
     QMainWindow *window = editedUntitledDocumentWindow(controller);
     ASSERT_TRUE(window);
-    const auto answer = typeIntoNextPanel(qEnvironmentVariable(savedAsVariable));
-    chooseFromMenu(window, QStringLiteral("menuFile"), window->menuBar()->findChild<QAction *>(QStringLiteral("actionSaveAs")));
-    ASSERT_TRUE(answer->answered) << "no save panel";
+    const auto answer = typeIntoNextPanel(qEnvironmentVariable(savedAsVariable), {}, true);
+    QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([&answer] { return answer->answered; })) << "no save panel";
     const auto &documents = controller.documents();
     ASSERT_TRUE(testsupport::spinEventLoopUntil([&documents] {
         return documents.size() == 1 && !documents.front()->fileLocation().isEmpty() && !documents.front()->isDocumentEdited();
@@ -213,7 +213,7 @@ TEST_F(CrashRecoveryTest, AKilledProgramReopensNoDocumentItHadSavedUnderAName)
 {
     const QString savedAs = folder.filePath(QStringLiteral("Crash test"));
     QProcessEnvironment extra;
-    extra.insert(savedAsVariable, savedAs);
+    extra.insert(QString::fromLatin1(savedAsVariable), savedAs);
     QProcess child;
     runRecoveryChild(child, "SavesAnUntitledDocumentUnderANameAndIsKilled", extra);
     ASSERT_TRUE(child.waitForFinished(120000));

@@ -86,11 +86,11 @@ const std::string smallVolumeFailure = mountSmallVolumeWhenAsked();
 // A photo as a camera takes it: smooth light with grain, at JPEG quality 90.
 QString cameraPhoto(const QString &path)
 {
-    QImage photo(1600, 1200, QImage::Format_RGB32);
+    QImage photo(2400, 1800, QImage::Format_RGB32);
     QRandomGenerator grain(20261218);
     for (int y = 0; y < photo.height(); ++y)
         for (int x = 0; x < photo.width(); ++x) {
-            const auto noisy = [&grain](int level) { return std::clamp(level + int(grain.bounded(48)) - 24, 0, 255); };
+            const auto noisy = [&grain](int level) { return std::clamp(level + int(grain.bounded(64)) - 32, 0, 255); };
             photo.setPixel(x, y, qRgb(noisy(x * 255 / photo.width()), noisy(y * 255 / photo.height()), noisy(140)));
         }
     EXPECT_TRUE(photo.save(path, "JPEG", 90));
@@ -102,7 +102,7 @@ using SmallVolumeChild = DocumentWindowRoad;
 }  // namespace
 
 // Run by the test below in a process of its own, which has a small volume: a photo dropped onto a
-// document, the document saved by File › Save As… onto the volume, the name typed into the save
+// document, the document saved by Save As…'s key onto the volume, the name typed into the save
 // panel, and then by Save As… again into a roomy folder.
 TEST_F(SmallVolumeChild, DISABLED_SavesAPhotoOntoTheVolume)
 {
@@ -124,11 +124,12 @@ TEST_F(SmallVolumeChild, DISABLED_SavesAPhotoOntoTheVolume)
     const QStringList before = packageContents(package);
     auto *window = qobject_cast<QMainWindow *>(document->window());
     ASSERT_TRUE(window);
-    QAction *saveAs = window->menuBar()->findChild<QAction *>(QStringLiteral("actionSaveAs"));
     const auto saveAsTyped = [&](const QString &path) {
-        const auto answer = typeIntoNextPanel(path);
-        chooseFromMenu(window, QStringLiteral("menuFile"), saveAs);
-        EXPECT_TRUE(answer->answered) << "no save panel";
+        const auto answer = typeIntoNextPanel(path, {}, true);
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(testsupport::spinEventLoopUntil([&answer] { return answer->answered; })) << "no save panel";
         return testsupport::spinEventLoopUntil([&] { return !presenter.errors.empty() || document->fileLocation() != package; });
     };
 
@@ -171,7 +172,9 @@ TEST(FailureAlertsOnASmallVolume, ASaveOfAPhotoFailsSayingThereIsNoSpaceOrStores
     const QString volume = folder.filePath(QStringLiteral("Holiday Stick"));
     ASSERT_TRUE(QDir().mkpath(volume));
     const QString photo = cameraPhoto(folder.filePath(QStringLiteral("camera.jpg")));
-    const qint64 room = QFileInfo(photo).size() * 3 / 4;
+    // Room for all but the photo's last tenth: more than a megabyte stays free when it fails.
+    const qint64 room = QFileInfo(photo).size() * 9 / 10;
+    ASSERT_GT(room, 1200 * 1024);
     QProcessEnvironment environment = testsupport::childRunEnvironment();
     environment.insert(QString::fromLatin1(smallVolumeVariable), QStringList{volume, QString::number(room), photo}.join(QLatin1Char('\n')));
     QProcess child;
