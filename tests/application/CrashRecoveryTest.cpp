@@ -139,6 +139,8 @@ TEST(CrashRecoveryChild, SavesAnUntitledDocumentUnderANameAndIsKilled)
     QMainWindow *window = editedUntitledDocumentWindow(controller);
     ASSERT_TRUE(window);
     const auto answer = typeIntoNextPanel(qEnvironmentVariable(savedAsVariable), {}, true);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(testsupport::spinEventLoopUntil([&answer] { return answer->answered; })) << "no save panel";
     const auto &documents = controller.documents();
