@@ -30,6 +30,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <csignal>
@@ -214,17 +215,24 @@ TEST_F(CrashRecoveryTest, TheNextStartReopensTheUnsavedDocumentAndNamesTheReport
 TEST_F(CrashRecoveryTest, AKilledProgramReopensNoDocumentItHadSavedUnderAName)
 {
     const QString savedAs = folder.filePath(QStringLiteral("Crash test"));
+    // A state folder of the child's own: no report an earlier crash left waits there to be told.
+    QTemporaryDir childState;
+    ASSERT_TRUE(childState.isValid());
+    const QString childUnsaved = childState.path() + QLatin1Char('/') + QFileInfo(platform::foundation::stateFolder()).fileName()
+                                 + QStringLiteral("/Unsaved Documents");
     QProcessEnvironment extra;
     extra.insert(QString::fromLatin1(savedAsVariable), savedAs);
+    extra.insert(QString::fromLatin1(stateVariable), childState.path());
     QProcess child;
     runRecoveryChild(child, "SavesAnUntitledDocumentUnderANameAndIsKilled", extra);
     ASSERT_TRUE(child.waitForFinished(120000));
     ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().toStdString();
     const QString package = savedAs + QStringLiteral(".Quorvanta");
     EXPECT_EQ(readPackageDescription(package).value(QStringLiteral("Placeholders")).toList().size(), 1);
-    EXPECT_EQ(QDir(unsavedFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    ASSERT_TRUE(QFileInfo(childUnsaved).isDir());
+    EXPECT_EQ(QDir(childUnsaved).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 
-    controller->setUnsavedDocumentsFolder(unsavedFolder());
+    controller->setUnsavedDocumentsFolder(childUnsaved);
     controller->finishLaunching({});
     ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return controller->templateWindowController()->isVisible(); }));
     settleEvents();
