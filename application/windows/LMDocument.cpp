@@ -17,6 +17,7 @@
 #include "platform/appkit/ResponderChain.h"
 #include "platform/appkit/PrintOperation.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RegularFile.h"
 #include "platform/controls/WindowUndo.h"
 #include "platform/foundation/UndoManager.h"
 
@@ -49,8 +50,10 @@ void keepSavedFiles(const QString &previous, const QString &location, const QVar
         if (name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')) || file.isSymLink() || !file.isFile())
             continue;
         const QString target = location + QLatin1Char('/') + name;
+        // A copy that fails leaves nothing, and the writer writes the file itself, saying why it
+        // could not.
         if (::link(QFile::encodeName(file.filePath()).constData(), QFile::encodeName(target).constData()) != 0)
-            QFile::copy(file.filePath(), target);
+            platform::foundation::RegularFile::copy(file.filePath(), target);
     }
 }
 

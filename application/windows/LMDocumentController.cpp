@@ -4,6 +4,7 @@
 #include "application/windows/LMDocument.h"
 #include "application/windows/LMMainMenu.h"
 #include "application/windows/LMPreferenceController.h"
+#include "application/windows/LMCloseKey.h"
 #include "application/windows/LMQuitKey.h"
 #include "application/package/LMTemplateCategories.h"
 #include "application/windows/LMTemplateWindowController.h"
@@ -70,6 +71,7 @@ LMDocumentController::LMDocumentController()
             m_lastDocumentWindow = document->window();
     });
     new LMQuitKey(this);
+    new LMCloseKey(this);
 }
 
 LMDocumentController::~LMDocumentController()

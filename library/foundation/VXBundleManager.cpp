@@ -128,11 +128,20 @@ enum class ImageFailures { alerted, toldByCaller };
 bool saveCachedImage(VXCachedImage &image, const QString &path, ImageFailures failures, QString *error)
 {
     QString reason;
-    QString writerReason;
-    if (image.writeToURL(path, &reason)
-        || VXImageWriter::saveImage(image.nsImage(), path, failures == ImageFailures::toldByCaller ? &writerReason : nullptr))
+    if (image.writeToURL(path, &reason))
         return true;
-    setError(error, QStringLiteral("Could not write the image %1 (%2)").arg(path, writerReason.isEmpty() ? reason : writerReason));
+    // A picture with a file of its own (the person's photo) is stored as that file, byte for
+    // byte, or not at all: encoded again it would fit where the file did not, changed without a
+    // word. Only a picture that lives in memory alone is encoded here.
+    QString writerReason;
+    QString *told = failures == ImageFailures::toldByCaller ? &writerReason : nullptr;
+    if (image.imageURL())
+        VXImageWriter::reportWriteFailure(path, reason, told);
+    else if (VXImageWriter::saveImage(image.nsImage(), path, told))
+        return true;
+    const QString failure = QStringLiteral("Could not write the image %1 (%2)").arg(path, writerReason.isEmpty() ? reason : writerReason);
+    Log::warning(failure);
+    setError(error, failure);
     return false;
 }
 
@@ -310,7 +319,8 @@ void VXBundleManager::removeShadowWithName(const QString &name)
 namespace {
 
 // One save: each step writes into the new version of the package and is tried even after an
-// earlier one failed, so that every problem is logged; the last failure is the one reported.
+// earlier one failed, so that every problem is logged; the first failure is the one reported,
+// since what fails later often fails for want of what failed first.
 class PackageWrite {
 public:
     PackageWrite(const QString &packagePath, const QVariantMap &resources, const QString &newVersion)
@@ -389,13 +399,13 @@ public:
         const QString preview = inNewVersion(quickLookFolder + QStringLiteral("/Preview.") + extension);
         const QString thumbnail = inNewVersion(thumbnailKey);
         QFile::remove(thumbnail);
-        if (::link(QFile::encodeName(preview).constData(), QFile::encodeName(thumbnail).constData()) == 0)
+        // A preview that could not be written has failed the save already, for its own reason.
+        if (!exists(preview) || ::link(QFile::encodeName(preview).constData(), QFile::encodeName(thumbnail).constData()) == 0)
             return;
-        QFile previewFile(preview);
-        if (!previewFile.copy(thumbnail)) {
-            Log::warning(QStringLiteral("Could not link/copy QuickLook-Thumbnail (%1->%2), because %3")
-                             .arg(preview, thumbnail, previewFile.errorString()));
-            fail(previewFile.errorString());
+        QString reason;
+        if (!RegularFile::copy(preview, thumbnail, &reason)) {
+            Log::warning(QStringLiteral("Could not link/copy QuickLook-Thumbnail (%1->%2), because %3").arg(preview, thumbnail, reason));
+            fail(reason);
         }
     }
 
@@ -419,7 +429,11 @@ private:
     }
 
     QString inNewVersion(const QString &item) const { return m_newVersion + QLatin1Char('/') + item; }
-    void fail(const QString &text) { m_failure = text; }
+    void fail(const QString &text)
+    {
+        if (!m_failure)
+            m_failure = text;
+    }
 
     QString m_packagePath;
     const QVariantMap &m_resources;

@@ -466,13 +466,8 @@ bool VXCachedImage::writeToURL(const QString &path, QString *error)
     const QString stem = target.suffix().isEmpty() ? target.filePath() : target.path() + QLatin1Char('/') + target.completeBaseName();
     const QString extension = QFileInfo(*source).suffix();
     const QString destination = extension.isEmpty() ? stem : stem + QLatin1Char('.') + extension;
-    QFile file(*source);
-    if (!file.copy(destination)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    // Nothing is left at the destination when the copy fails: a part of a photo is no photo.
+    return platform::foundation::RegularFile::copy(*source, destination, error);
 }
 
 VXCachedImage::CacheStrategy VXCachedImage::cacheStrategy() const

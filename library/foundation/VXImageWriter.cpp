@@ -42,22 +42,11 @@ Destination destinationFor(const QString &path, bool hasAlpha)
                     : Destination{stem + QStringLiteral(".jpg"), ImageFile::Format::Jpeg};
 }
 
-// Told to the caller when it takes the failure, else to the person.
-void reportWriteFailure(const QString &path, const QString &reason, QString *failure)
-{
-    if (failure) {
-        *failure = reason;
-        return;
-    }
-    VXPostAlert(QStringLiteral("Could not save File"),
-                QStringLiteral("Failed writing the image '%1'. ").arg(path) + VXScreenshotRequest());
-}
-
 bool writeAtomically(const QByteArray &data, const QString &path, QString *failure)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        reportWriteFailure(path, file.errorString(), failure);
+        VXImageWriter::reportWriteFailure(path, file.errorString(), failure);
         return false;
     }
     return true;
@@ -110,6 +99,16 @@ bool saveRendered(const platform::imaging::Image &image, const QString &path, QS
 }
 
 }  // namespace
+
+void VXImageWriter::reportWriteFailure(const QString &path, const QString &reason, QString *failure)
+{
+    if (failure) {
+        *failure = reason;
+        return;
+    }
+    VXPostAlert(QStringLiteral("Could not save File"),
+                QStringLiteral("Failed writing the image '%1'. ").arg(path) + VXScreenshotRequest());
+}
 
 QString VXImageWriter::destinationPath(const QString &path, bool hasAlpha)
 {

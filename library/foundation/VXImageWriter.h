@@ -33,6 +33,10 @@ public:
     static bool saveImage(const QImage &image, const QString &path, QString *failure);
     static bool saveCIImage(const platform::imaging::Image &image, const QString &path, QString *failure);
 
+    // An image that could not be written at the path, for the reason: told to the caller when it
+    // takes the failure's text, else to the person in an alert.
+    static void reportWriteFailure(const QString &path, const QString &reason, QString *failure);
+
     // Creates the folder with its parents when nothing stands at the path; failures are logged.
     static void createPathIfMissing(const QString &path);
 

@@ -1,5 +1,7 @@
 #include "library/foundation/VXPackageReplacement.h"
 
+#include "platform/foundation/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,13 +58,9 @@ bool linkItem(const QString &source, const QString &destination, QString *error)
         }
         return true;
     }
-    if (S_ISREG(status.st_mode)) {
-        QFile file(source);
-        if (file.copy(destination))
-            return true;
-        *error = file.errorString();
-        return false;
-    }
+    // Where the volume takes no links (a FAT stick): a copy, which leaves nothing when it fails.
+    if (S_ISREG(status.st_mode))
+        return platform::foundation::RegularFile::copy(source, destination, error);
     *error = QStringLiteral("not a file, folder or link");
     return false;
 }

@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 namespace platform::appkit {
 
@@ -43,14 +45,26 @@ struct Document::PendingWrite {
 
 namespace {
 
+// Whether the reason is the system's own for a write the volume (or the person's quota on it) had
+// no room for, in Qt's words or the system's.
+bool saysNoRoom(const QString &reason)
+{
+    for (const int code : {ENOSPC, EDQUOT})
+        if (reason.contains(qt_error_string(code)) || reason.contains(QString::fromLocal8Bit(std::strerror(code))))
+            return true;
+    return false;
+}
+
 // A failed save on a volume left with next to no space failed for want of it; asked while the
-// half-written version still fills the volume. The reason then names the volume instead of a
-// hidden file of the save.
+// half-written version still fills the volume. A write the system refused for want of room
+// says so itself, also where what it had written went again. The reason then names the volume
+// instead of a hidden file of the save.
 std::optional<DocumentError> spaceShortage(const QString &destination, std::optional<DocumentError> error)
 {
     constexpr qint64 nearlyNothing = 1024 * 1024;
     const QStorageInfo volume(QFileInfo(destination).absolutePath());
-    if (!error || error->isCancellation() || !volume.isValid() || volume.bytesAvailable() >= nearlyNothing)
+    if (!error || error->isCancellation() || !volume.isValid()
+        || (volume.bytesAvailable() >= nearlyNothing && !saysNoRoom(error->reason)))
         return error;
     return DocumentError::cannotSave(
         DocumentPresenter::localized(QStringLiteral("Not enough space on “%1”.")).arg(volumeName(volume)));
@@ -184,6 +198,8 @@ std::optional<DocumentError> Document::revertToContentsOfLocation(const QString 
         m_contentsUnreadable = true;
         return error;
     }
+    // Back to what was saved: no unsaved work is left to offer back after a crash.
+    removeAutosavedCopy();
     return std::nullopt;
 }
 
@@ -275,11 +291,16 @@ void Document::removeAutosavedCopy()
 {
     if (m_autosaveLocation.isEmpty())
         return;
-    if (QFileInfo(m_autosaveLocation).isDir())
-        QDir(m_autosaveLocation).removeRecursively();
-    else
-        QFile::remove(m_autosaveLocation);
+    removeCopyAt(m_autosaveLocation);
     m_autosaveLocation.clear();
+}
+
+void Document::removeCopyAt(const QString &location)
+{
+    if (QFileInfo(location).isDir())
+        QDir(location).removeRecursively();
+    else
+        QFile::remove(location);
 }
 
 void Document::finishPendingWrites()
@@ -311,7 +332,13 @@ void Document::finish(PendingWrite &write)
         editStateChanged(wasEdited);
         if (newLocation)
             DocumentController::shared().noteNewRecentDocumentLocation(write.location);
+        // Saved under a name: nothing of it is left to offer back after a crash.
+        removeAutosavedCopy();
     }
+    // An autosave of the untitled document that was under way while it was saved under a name
+    // wrote a copy nobody keeps any more.
+    if (!write.error && write.operation == SaveOperation::autosaveElsewhere && write.location != m_autosaveLocation)
+        removeCopyAt(write.location);
     if (write.error)
         scheduleAutosaving();
     if (write.completion)

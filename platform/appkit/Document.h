@@ -146,6 +146,7 @@ private:
     // the controller keeps no such folder.
     QString ensureAutosaveLocation();
     void removeAutosavedCopy();
+    static void removeCopyAt(const QString &location);
     void finishCompletedWrites();
     void finish(PendingWrite &write);
     // Save with the panel when there is no place to save in; std::nullopt when done or cancelled.

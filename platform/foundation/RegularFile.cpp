@@ -42,6 +42,20 @@ struct OpenFile {
     int release() { return std::exchange(descriptor, -1); }
 };
 
+// Writes all the bytes. A volume that runs out of room takes a part first, without a reason; the
+// write of the rest then fails with it ("No space left on device").
+bool writeWhole(QFile &file, const char *bytes, qint64 size)
+{
+    while (size > 0) {
+        const qint64 written = file.write(bytes, size);
+        if (written <= 0)
+            return false;
+        bytes += written;
+        size -= written;
+    }
+    return true;
+}
+
 // What an item that is no regular file is, for the reason given.
 QString notRegular(mode_t mode)
 {
@@ -103,13 +117,16 @@ bool RegularFile::copy(const QString &from, const QString &to, QString *error)
     char buffer[64 * 1024];
     for (;;) {
         const qint64 count = source.read(buffer, sizeof buffer);
-        if (count == 0 && target.flush())
-            return true;
-        if (count < 0 || target.write(buffer, count) != count) {
+        // The last bytes may wait in the file's buffer: a volume that has no room for them fails
+        // the flush, and the copy with it.
+        const bool written = count > 0 ? writeWhole(target, buffer, count) : count == 0 && target.flush();
+        if (!written) {
             const QString reason = count < 0 ? source.errorString() : target.errorString();
             target.remove();
             return refuse(error, reason);
         }
+        if (count == 0)
+            return true;
     }
 }
 

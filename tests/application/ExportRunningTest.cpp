@@ -209,6 +209,40 @@ TEST_F(ExportRunningTest, ClosingTheDocumentOrQuittingDuringAnExportLeavesNoFile
     EXPECT_EQ(exitStatus, std::optional<int>(0));
 }
 
+// Ctrl+W in the progress window, where the keyboard is while the export runs, closes the document
+// as in its window: the unsaved document asks first. Cancel keeps the window, and the export
+// goes on to write the whole picture; Don't Save closes it, and the export stops leaving nothing.
+TEST_F(ExportRunningTest, CtrlWInTheProgressWindowClosesTheDocumentAfterAsking)
+{
+    const struct {
+        const char *what;
+        platform::appkit::DocumentPresenter::SaveChangesAnswer answer;
+        bool closes;
+    } cases[] = {{"cancelled", platform::appkit::DocumentPresenter::SaveChangesAnswer::cancel, false},
+                 {"not saved", platform::appkit::DocumentPresenter::SaveChangesAnswer::dontSave, true}};
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.what);
+        presenter.answer = each.answer;
+        presenter.saveQuestions.clear();
+        const QString path = folder.filePath(QStringLiteral("%1.jpg").arg(QLatin1String(each.what)));
+        ASSERT_TRUE(saveAt(path, QStringLiteral("12000")));
+        platform::appkit::ProgressWindow *progress = shownProgress();
+        ASSERT_TRUE(progress) << "no progress window over the document window";
+        progress->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(progress));
+        LMExportController *closing = panel;
+        QTest::keyClick(progress->windowHandle(), Qt::Key_W, Qt::ControlModifier);
+        EXPECT_EQ(presenter.saveQuestions, QStringList({document->displayName()}));
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([closing] { return closing->runningExports().isEmpty(); }));
+        EXPECT_EQ(controller->documents().empty(), each.closes);
+        EXPECT_EQ(QFileInfo::exists(path), !each.closes);
+        EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
+    }
+    document.reset();
+    panel = nullptr;
+    EXPECT_EQ(leftInFolder(), QStringList({QStringLiteral("cancelled.jpg")}));
+}
+
 // A folder that takes no file is told at once, with the reason and the document's name, before
 // anything is rendered: no progress window, no waiting button, no file. Root writes into a
 // read-only folder, so that case is left out under root; a disk mounted read-only (said as such,

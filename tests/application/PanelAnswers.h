@@ -58,10 +58,12 @@ struct PendingAnswer {
 // The next open or save panel is answered as the person answers it: it opens in the folder of the
 // path, used last, a click into its name field where it is shown, and the path's name typed there,
 // then Return. `meanwhile` runs once the panel shows, before the typing (what another program does
-// to the folder while the person chooses). Keep the answer while the command that opens the panel
-// runs.
+// to the folder while the person chooses). With `wholePath`, the whole path is typed instead of
+// the name, for a panel that opens in a folder of its own choosing (a document's Save As…).
+// Keep the answer while the command that opens the panel runs.
 [[nodiscard]] inline std::shared_ptr<PendingAnswer> typeIntoNextPanel(const QString &path,
-                                                                     std::function<void()> meanwhile = {})
+                                                                     std::function<void()> meanwhile = {},
+                                                                     bool wholePath = false)
 {
     const QFileInfo file(path);
     platform::foundation::UserDefaults::standard().setObject(file.absolutePath(), platform::appkit::OpenSavePanel::lastFolderKey);
@@ -70,7 +72,7 @@ struct PendingAnswer {
                          auto *panel = qobject_cast<platform::appkit::OpenSavePanel *>(QApplication::activeModalWidget());
                          return panel && panel->isActiveWindow() ? panel : nullptr;
                      },
-                     [name = file.fileName(), meanwhile = std::move(meanwhile)](QWidget *panel) {
+                     [name = wholePath ? file.absoluteFilePath() : file.fileName(), meanwhile = std::move(meanwhile)](QWidget *panel) {
                          if (meanwhile)
                              meanwhile();
                          auto *field = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
