@@ -455,10 +455,14 @@ void VXEffect::applyScaledLengths()
     for (const QString &key : lengthKeys) {
         if (m_relative.contains(key) || !isSettableKey(key))
             continue;
-        // A length the settings leave out is the filter's own default, scaled as well.
+        // A length the settings leave out is the filter's own default, scaled as well; drawn
+        // point for point it stays the filter's to set.
         QVariant value = m_settings.value(key);
-        if (!PropertyList::isNumber(value))
+        if (!PropertyList::isNumber(value)) {
+            if (m_lengthScale == 1 && !m_relativeLengths.contains(key))
+                continue;
             value = m_filter->attributesForKey(key).value(attribute::Default);
+        }
         if (PropertyList::isNumber(value))
             setFilterInput(key, value, 0);
     }
