@@ -5,6 +5,7 @@
 #include "InkLines.h"
 #include "NextModalDialog.h"
 #include "PanelAnswers.h"
+#include "ResidentMemory.h"
 #include "SaveThroughTheDrawer.h"
 #include "TextLinesOnCanvas.h"
 
@@ -529,7 +530,8 @@ TEST_P(TypedTextOutputTest, EveryTypedLetterStaysOnTheCanvasAndInTheSavedPicture
 
 // A number far past the largest side typed into the drawer's width, for a typed text: the
 // picture is saved whole at the largest size the drawer keeps, 16000 x 10667, the text's lines
-// where the canvas shows them, and nothing is told of a failure.
+// where the canvas shows them, within the memory any typed number may take, and nothing is told
+// of a failure.
 TEST_F(OutputMatchesCanvasTest, AHugeWidthTypedSavesTheLargestPictureWhole)
 {
     typeANewText(QStringLiteral("Summer holidays at the lake"), VXTextPanelDelegate::leftAlignment);
@@ -538,9 +540,13 @@ TEST_F(OutputMatchesCanvasTest, AHugeWidthTypedSavesTheLargestPictureWhole)
     const std::vector<QRectF> shown = holderLinesOnCanvas(textHolder, textDocument->theme()->canvasView()->size());
     ASSERT_FALSE(shown.empty()) << "the holder draws no letters";
 
+    const bool peakCounted = resetPeakResident();
     const QString saved = folder.filePath(QStringLiteral("Largest.jpg"));
     ASSERT_TRUE(saveThroughTheDrawer(textDocument, QStringLiteral("99999999"), saved))
         << alerts.join(QLatin1Char('\n')).toStdString();
+    if (peakCounted) {
+        EXPECT_LT(peakResidentBytes(), residentBound);
+    }
     QImageReader reader(saved);
     EXPECT_EQ(reader.size(), QSize(LMExportController::maximumSide, 10667));
     // Read back at a twelfth of its size, as the decoder scales it.
