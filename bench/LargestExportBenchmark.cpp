@@ -1,6 +1,7 @@
 // The largest export the drawer takes, 16000 x 10667: the template "Wood Table" with camera
 // photos (48 and 24 megapixels) in its first two holders, and a document of one typed text,
-// each written once through the export drawer's writing, the one "Save to Disk" takes.
+// each written once through the export drawer's writing, the one "Save to Disk" takes; and the
+// most pixels the drawer takes, 16000 x 16000, for the typed text on a square canvas.
 //
 // Reported: the wall-clock time of the export (the iteration time), its processor time, all
 // threads together ("cpu_s"), and the largest resident memory of the process ("peak_mb"), beside
@@ -41,6 +42,7 @@ using benchsession::settleUntilShown;
 using platform::foundation::PropertyList;
 
 const QSize largest(LMExportController::maximumSide, 10667);
+const QSize square(LMExportController::maximumSide, LMExportController::maximumSide);
 
 // Wood Table's description with a camera photo in each of its first two holders.
 QString writeWoodTableWithPhotos(const QString &folder)
@@ -69,8 +71,8 @@ QString writeWoodTableWithPhotos(const QString &folder)
     return package;
 }
 
-// A canvas of ratio 1.5 with one text holder across its middle.
-QString writeOneText(const QString &folder)
+// A canvas of the ratio with one text holder across its middle.
+QString writeOneText(const QString &folder, double ratio)
 {
     const QString package = folder + QStringLiteral("/Text.Quorvanta");
     QDir().mkpath(package);
@@ -78,13 +80,14 @@ QString writeOneText(const QString &folder)
                            {QStringLiteral("location.x"), 0.5}, {QStringLiteral("location.y"), 0.5},
                            {QStringLiteral("size.width"), 0.8}, {QStringLiteral("size.height"), 0.2}};
     PropertyList::writeFile(package + QStringLiteral("/Description.plist"),
-                            QVariantMap{{QStringLiteral("CanvasSetting"), QVariantMap{{QStringLiteral("aspectRatio"), 1.5}}},
+                            QVariantMap{{QStringLiteral("CanvasSetting"), QVariantMap{{QStringLiteral("aspectRatio"), ratio}}},
                                         {QStringLiteral("Placeholders"), QVariantList{text}}},
                             PropertyList::Format::Xml);
     return package;
 }
 
-void exportLargest(benchmark::State &state, const std::function<QString(const QString &)> &writePackage)
+void exportLargest(benchmark::State &state, const std::function<QString(const QString &)> &writePackage,
+                   const QSize &size = largest)
 {
     // The allocator bounded as the program bounds it at start.
     platform::foundation::boundAllocatorArenas();
@@ -110,7 +113,7 @@ void exportLargest(benchmark::State &state, const std::function<QString(const QS
     double processor = 0;
     for (auto _ : state) {
         const double before = benchtime::processSeconds();
-        if (!drawer->writeJpeg(largest, exported)) {
+        if (!drawer->writeJpeg(size, exported)) {
             state.SkipWithError("not exported");
             return;
         }
@@ -131,10 +134,16 @@ void BM_WoodTableWithTwoPhotos(benchmark::State &state)
 
 void BM_OneText(benchmark::State &state)
 {
-    exportLargest(state, writeOneText);
+    exportLargest(state, [](const QString &folder) { return writeOneText(folder, 1.5); });
+}
+
+void BM_OneTextSquare(benchmark::State &state)
+{
+    exportLargest(state, [](const QString &folder) { return writeOneText(folder, 1.0); }, square);
 }
 
 }  // namespace
 
 BENCHMARK(BM_WoodTableWithTwoPhotos)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_OneText)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_OneTextSquare)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
