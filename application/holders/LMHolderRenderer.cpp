@@ -125,14 +125,15 @@ LMHolderRenderer::Crop LMHolderRenderer::crop(QSizeF area, double scale, bool hi
     return {lanczos->outputImage().cropped(scaled), source.sourceExtent};
 }
 
-Image LMHolderRenderer::finalBackground(LMImageholderModel &canvasModel, QSizeF canvas, bool highQuality)
+Image LMHolderRenderer::finalBackground(LMImageholderModel &canvasModel, QSizeF canvas, bool highQuality,
+                                        double pixelsPerPoint)
 {
     if (canvasModel.marksEmptyPlace())
         return Image::fromColour(Qt::white).cropped(QRectF(QPointF(0, 0), canvas));
-    return LMHolderRenderer(canvasModel).pictureForCanvas(canvas, highQuality);
+    return LMHolderRenderer(canvasModel).pictureForCanvas(canvas, highQuality, pixelsPerPoint);
 }
 
-Image LMHolderRenderer::pictureForCanvas(QSizeF canvas, bool highQuality)
+Image LMHolderRenderer::pictureForCanvas(QSizeF canvas, bool highQuality, double pixelsPerPoint)
 {
     m_model.finishLoading();
     const QSizeF relative = m_model.sizeOnCanvas(canvas);
@@ -154,7 +155,7 @@ Image LMHolderRenderer::pictureForCanvas(QSizeF canvas, bool highQuality)
             next = effect.get();
             chain.push_back(std::move(effect));
         }
-        next->setGlobalSettings(m_model.effectGlobals(canvas, 1.0));
+        next->setGlobalSettings(m_model.effectGlobals(canvas / pixelsPerPoint, pixelsPerPoint));
         next->setInputImage(cropped);
     }
     const QRectF cropExtent = cropped.isNull() ? QRectF() : cropped.extent();
@@ -165,22 +166,24 @@ Image LMHolderRenderer::pictureForCanvas(QSizeF canvas, bool highQuality)
     return result;
 }
 
-QVariantMap LMHolderRenderer::spriteForCanvas(LMPlaceholderModel &model, QSizeF canvas, bool highQuality)
+QVariantMap LMHolderRenderer::spriteForCanvas(LMPlaceholderModel &model, QSizeF canvas, bool highQuality,
+                                              double pixelsPerPoint)
 {
     LMHolderRenderer renderer(model);
     // A holder still waiting for its photo is an empty place: the final picture leaves it out.
-    const Image picture = model.marksEmptyPlace() ? Image() : renderer.pictureForCanvas(canvas, highQuality);
+    const Image picture =
+        model.marksEmptyPlace() ? Image() : renderer.pictureForCanvas(canvas, highQuality, pixelsPerPoint);
     QVariantMap sprite = model.placementOnCanvas(canvas, renderer.pictureExtent());
     if (!picture.isNull())
         sprite.insert(QStringLiteral("image"), QVariant::fromValue(picture));
     return sprite;
 }
 
-QVariantMap LMHolderRenderer::previewSpriteForCanvas(LMPlaceholderModel &model, QSizeF canvas)
+QVariantMap LMHolderRenderer::previewSpriteForCanvas(LMPlaceholderModel &model, QSizeF canvas, double pixelsPerPoint)
 {
     const LMImageholderModel::ShownPicture *shown = model.shownPictureForCanvas(canvas);
     if (!shown)
-        return spriteForCanvas(model, canvas, false);
+        return spriteForCanvas(model, canvas, false, pixelsPerPoint);
     const QSizeF relative = model.sizeOnCanvas(canvas);
     // The pixels the picture covers in the preview.
     const QSizeF drawn(relative.width() * shown->extent.width() * canvas.width(),

@@ -30,22 +30,25 @@ public:
     // The holder's picture laid into `area` pixels drawn at `scale` pixels per point; a high
     // quality crop shrinks by the slower resampling that keeps detail. None without a picture.
     Crop crop(QSizeF area, double scale, bool highQuality) const;
-    // The finished picture for a canvas of `canvas` pixels; none without a picture.
-    platform::imaging::Image pictureForCanvas(QSizeF canvas, bool highQuality);
+    // The finished picture for a canvas of `canvas` pixels, drawn at `pixelsPerPoint` of the
+    // canvas as shown (the effects' lengths in pixels grow by it); none without a picture.
+    platform::imaging::Image pictureForCanvas(QSizeF canvas, bool highQuality, double pixelsPerPoint = 1.0);
     // Where the last finished picture lies relative to its crop, in crop widths and heights (it
     // may reach past the crop, as a shadow does).
     QRectF pictureExtent() const { return m_pictureExtent; }
     // The canvas's finished picture for the final render; plain white while it only marks an
     // empty background.
-    static platform::imaging::Image finalBackground(LMImageholderModel &canvasModel, QSizeF canvas, bool highQuality);
+    static platform::imaging::Image finalBackground(LMImageholderModel &canvasModel, QSizeF canvas, bool highQuality,
+                                                    double pixelsPerPoint = 1.0);
     // A placed holder's sprite for the final render of a canvas: its placement and its finished
     // picture under "image", none for a holder that only marks an empty place.
-    static QVariantMap spriteForCanvas(LMPlaceholderModel &model, QSizeF canvas, bool highQuality);
+    static QVariantMap spriteForCanvas(LMPlaceholderModel &model, QSizeF canvas, bool highQuality,
+                                       double pixelsPerPoint = 1.0);
     // A placed holder's sprite for a preview of a canvas: drawn from the picture its view last
     // showed, which the model keeps (LMImageholderModel::shownPictureForCanvas()), when that
     // serves, under "picture" with its recipe under "image", so that no effect runs again; else
     // made from the model as spriteForCanvas() makes it.
-    static QVariantMap previewSpriteForCanvas(LMPlaceholderModel &model, QSizeF canvas);
+    static QVariantMap previewSpriteForCanvas(LMPlaceholderModel &model, QSizeF canvas, double pixelsPerPoint = 1.0);
     // A bitmap as a picture recipe drawn at `size` pixels.
     static platform::imaging::Image pictureOfSize(const QImage &bitmap, QSizeF size);
     // Where an output lies relative to the crop it was made from, in crop widths and heights.

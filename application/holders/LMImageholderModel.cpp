@@ -433,7 +433,9 @@ double LMImageholderModel::maxCanvasWidth(double canvasRatio)
 
 QVariantMap LMImageholderModel::effectGlobals(QSizeF size, double scale) const
 {
-    return {{QStringLiteral("portion"), size.width() * scale}, {QStringLiteral("keepInside"), false}};
+    return {{QStringLiteral("portion"), size.width() * scale},
+            {QStringLiteral("lengthScale"), scale},
+            {QStringLiteral("keepInside"), false}};
 }
 
 platform::imaging::Image LMImageholderModel::sourcePicture(QSizeF area) const

@@ -199,8 +199,9 @@ public:
     // --- What rendering asks (LMHolderRenderer) ---
     // The holder's size on a canvas of `canvas` pixels, in canvas fractions.
     virtual QSizeF sizeOnCanvas(QSizeF) const { return m_holderSize; }
-    // The settings every effect of the chain shares for a drawing at `size` and `scale`: the
-    // width drawn in pixels, and whether the effects keep the picture inside its bounds.
+    // The settings every effect of the chain shares for a drawing of a canvas of `size` points at
+    // `scale` pixels per point: the width drawn in pixels, the scale of the effects' lengths in
+    // pixels, and whether the effects keep the picture inside its bounds.
     virtual QVariantMap effectGlobals(QSizeF size, double scale) const;
     // A holder whose picture is drawn from its own state rather than read (a text) draws it for
     // an area in pixels.

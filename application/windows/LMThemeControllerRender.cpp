@@ -70,18 +70,21 @@ LMThemeController::Render LMThemeController::imageWithSize(const QSizeF &size, b
     // drawn anew scales as the screen does. Each picture is made from the holder's model; a
     // preview takes the picture the model keeps of what its view showed instead when that serves.
     const bool highQuality = !isPreview;
+    // The effects' lengths in pixels are the canvas's as shown: a picture larger than the canvas
+    // has them as much longer, so that it shows what the canvas shows.
+    const double pixelsPerPoint = m_canvasView && m_canvasView->width() > 0 ? size.width() / m_canvasView->width() : 1.0;
     for (const std::shared_ptr<LMHolderState> &model : m_models) {
         auto *placed = dynamic_cast<LMPlaceholderModel *>(model.get());
         if (!placed)
             continue;
-        renderer->addSprite(isPreview ? LMHolderRenderer::previewSpriteForCanvas(*placed, size)
-                                      : LMHolderRenderer::spriteForCanvas(*placed, size, highQuality));
+        renderer->addSprite(isPreview ? LMHolderRenderer::previewSpriteForCanvas(*placed, size, pixelsPerPoint)
+                                      : LMHolderRenderer::spriteForCanvas(*placed, size, highQuality, pixelsPerPoint));
     }
     platform::imaging::Image background;
     if (const std::shared_ptr<LMImageholderModel> canvas = canvasModel()) {
         const LMImageholderModel::ShownPicture *shown = pictures ? canvas->shownPictureForCanvas(size) : nullptr;
         if (!shown) {
-            background = LMHolderRenderer::finalBackground(*canvas, size, highQuality);
+            background = LMHolderRenderer::finalBackground(*canvas, size, highQuality, pixelsPerPoint);
         } else {
             pictures->setBackgroundPicture(shown->picture);
             background = LMHolderRenderer::pictureOfSize(shown->picture, size);

@@ -181,7 +181,7 @@ public:
 
     // The scene as the processor draws it, for a background (or none) over white and sprites,
     // each cut where it reaches the near plane: the same values blended the same way. A
-    // background of one picture is read from the picture, any other as its recipe makes it
+    // background of one picture or one colour is read from it, any other as its recipe makes it
     // encoded and placed; a sprite that is a bitmap at its own size from the bitmap's own pixels,
     // any other from the picture its texture would hold. Those pictures are made on the
     // processor, as the scene is first drawn; only a recipe with a step the processor cannot
@@ -199,7 +199,9 @@ public:
         scene->add(white);
         if (!background.isNull()) {
             const std::optional<ProcessorScene> picture = ProcessorScene::of(*background.node());
-            if (picture && picture->layers().size() == 1 && !picture->layers().front().picture.isNull()) {
+            if (picture && picture->layers().size() == 1 && !picture->layers().front().made) {
+                // A picture, or a plain colour: drawn from its own pixels or its one value,
+                // never held whole, however large the output.
                 scene->add(picture->layers().front());
             } else {
                 const std::optional<ProcessorScene::Layer> drawn = drawnLayer(encodedBackground);

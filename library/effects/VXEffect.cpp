@@ -260,6 +260,7 @@ void VXEffect::setSettings(const QVariantMap &settings)
     const double length = referenceLength();
     for (auto entry = m_settings.cbegin(); entry != m_settings.cend(); ++entry)
         setFilterInput(entry.key(), entry.value(), length);
+    applyScaledLengths();
     if (m_successor && m_enabled)
         m_successor->setInputImage(outputImage());
     // Only a settings panel that is shown reads the filter back after new settings.
@@ -310,6 +311,11 @@ void VXEffect::setInputImage(const Image &image)
 void VXEffect::setGlobalSettings(const QVariantMap &globals)
 {
     m_effectProportion = globals.value(QStringLiteral("portion")).toDouble();
+    const double lengthScale = globals.value(QStringLiteral("lengthScale"), 1.0).toDouble();
+    if (std::isfinite(lengthScale) && lengthScale > 0 && lengthScale != m_lengthScale) {
+        m_lengthScale = lengthScale;
+        applyScaledLengths();
+    }
     for (auto global = m_globals.cbegin(); global != m_globals.cend(); ++global) {
         if (globals.contains(global.key()))
             setFilterInput(global.value().toString(), globals.value(global.key()), 0);
@@ -407,20 +413,20 @@ void VXEffect::updateFilter()
 
 void VXEffect::updateSettings()
 {
-    // A relative input is divided by the length it was last applied with, and read back only
-    // when it was applied with one: applied without, the filter holds 0 or its default, which
-    // must not overwrite the stored fraction.
+    // A relative or scaled input is divided by the factor it was last applied with; a relative
+    // one is read back only when it was applied with one: applied without, the filter holds 0 or
+    // its default, which must not overwrite the stored fraction.
     for (const QString &key : std::as_const(m_boundSettings)) {
         if (!isSettableKey(key))
             continue;
         const bool relative = m_relative.contains(key);
-        const double length = m_relativeLengths.value(key);
-        if (relative && length <= 0)
+        const double factor = m_relativeLengths.value(key);
+        if (relative && factor <= 0)
             continue;
         // A picture is no setting: an image input keeps the reference of the user's picture.
         QVariant value = isImageInput(key) ? m_imageResources.value(key) : m_filter->value(key);
-        if (relative && PropertyList::isNumber(value))
-            value = value.toDouble() / length;
+        if (factor > 0 && PropertyList::isNumber(value))
+            value = value.toDouble() / factor;
         if (value.isValid())
             m_settings.insert(key, value);
         else
@@ -442,6 +448,24 @@ double VXEffect::referenceLength() const
     if (input.isNull())
         return 0;
     return std::min(input.extent().width(), input.extent().height());
+}
+
+void VXEffect::applyScaledLengths()
+{
+    for (const QString &key : lengthKeys) {
+        if (m_relative.contains(key) || !isSettableKey(key))
+            continue;
+        // A length the settings leave out is the filter's own default, scaled as well; drawn
+        // point for point it stays the filter's to set.
+        QVariant value = m_settings.value(key);
+        if (!PropertyList::isNumber(value)) {
+            if (m_lengthScale == 1 && !m_relativeLengths.contains(key))
+                continue;
+            value = m_filter->attributesForKey(key).value(attribute::Default);
+        }
+        if (PropertyList::isNumber(value))
+            setFilterInput(key, value, 0);
+    }
 }
 
 void VXEffect::applyRelativeInputs(double length)
@@ -482,7 +506,11 @@ void VXEffect::setFilterInput(const QString &key, const QVariant &value, double 
     if (!isSettableKey(key))
         return;
     const bool relative = m_relative.contains(key) && PropertyList::isNumber(value);
-    QVariant given = relative ? QVariant(value.toDouble() * length) : value;
+    // A length in pixels is one of the picture as the canvas shows it: drawn at more pixels per
+    // point, as an export is, it grows with the picture, so that both show the same.
+    const bool scaled = !m_relative.contains(key) && lengthKeys.contains(key) && PropertyList::isNumber(value);
+    const double factor = relative ? length : m_lengthScale;
+    QVariant given = relative || scaled ? QVariant(value.toDouble() * factor) : value;
     // A custom image arrives as the reference of its private copy; the filter takes the picture.
     // A text that names no readable copy stays a text, which the image input ignores.
     if (isImageInput(key) && value.typeId() == QMetaType::QString) {
@@ -499,8 +527,8 @@ void VXEffect::setFilterInput(const QString &key, const QVariant &value, double 
         return;
     }
     m_filter->setValue(key, *fitting);
-    if (relative)
-        m_relativeLengths.insert(key, length);
+    if (relative || scaled)
+        m_relativeLengths.insert(key, factor);
     else
         m_relativeLengths.remove(key);
 }

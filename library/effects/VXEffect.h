@@ -106,6 +106,8 @@ private:
 
     double referenceLength() const;
     void applyRelativeInputs(double length);
+    // Hands the filter its lengths in pixels (radius, distance) that are not relative, scaled.
+    void applyScaledLengths();
     bool isSettableKey(const QString &key) const;
     bool isImageInput(const QString &key) const;
     void setFilterInput(const QString &key, const QVariant &value, double length);
@@ -124,12 +126,16 @@ private:
     QStringList m_settingsKeys;
     QStringList m_boundSettings;
     double m_effectProportion = 0;
+    // The pixels per point of the picture the chain draws against the canvas as shown (the
+    // "lengthScale" global): its lengths in pixels are multiplied by it.
+    double m_lengthScale = 1;
     std::shared_ptr<platform::imaging::Filter> m_filter;
     QStringList m_relative;
     QVariantMap m_globals;
     QVariantMap m_imageResources;
     bool m_enabled = false;
-    // Relative input → the reference length its value was last handed to the filter with.
+    // Relative or scaled input → the reference length or scale its value was last handed to the
+    // filter with.
     QHash<QString, double> m_relativeLengths;
     QPointer<VXEffectSettingsPanel> m_settingsView;
 };

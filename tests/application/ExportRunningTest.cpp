@@ -7,7 +7,6 @@
 
 #include "application/export/LMBackgroundExport.h"
 #include "platform/appkit/ProgressWindow.h"
-#include "platform/foundation/LogCapture.h"
 #include "platform/foundation/MainQueue.h"
 
 #include <QFileInfo>
@@ -114,11 +113,9 @@ TEST_F(ExportRunningTest, SavingToDiskLeavesTheMainThreadFreeAndShowsHowFarItHas
 
 // A width far beyond any picture typed into the drawer Ctrl+E brings out: the fields show the
 // largest side and the other following the canvas, the export writes a picture of that side,
-// whole at the path with nothing beside it, and the program never holds two gigabytes on the way:
-// the renderer refuses to read the whole background back, saying so, and draws it by regions.
+// whole at the path with nothing beside it, and the program never holds two gigabytes on the way.
 TEST_F(ExportRunningTest, AHugeTypedWidthIsExportedAtTheLargestSideWithinMemory)
 {
-    const platform::foundation::LogCapture log;
     pressInWindow(Qt::Key_E);
     ASSERT_TRUE(testsupport::spinEventLoopUntil([this] {
         return panel->windowDrawer()->isOpen() && panel->windowDrawer()->drawerWindow()->width() == panel->view()->width()
@@ -148,8 +145,6 @@ TEST_F(ExportRunningTest, AHugeTypedWidthIsExportedAtTheLargestSideWithinMemory)
     EXPECT_EQ(QImageReader(path).size(), QSize(16000, 10667));
     EXPECT_EQ(leftInFolder(), QStringList({QStringLiteral("Huge.jpg")}));
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("refused to read back a 16000 x 10667 background")))
-        << log.lines().join(QLatin1Char('\n')).toStdString();
     EXPECT_GT(mostResident, 0);
     EXPECT_LT(mostResident, residentBound);
     if (peakCounted) {

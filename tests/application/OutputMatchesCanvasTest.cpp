@@ -5,6 +5,8 @@
 #include "InkLines.h"
 #include "NextModalDialog.h"
 #include "PanelAnswers.h"
+#include "ResidentMemory.h"
+#include "SaveThroughTheDrawer.h"
 #include "TextLinesOnCanvas.h"
 
 #include "application/windows/LMDocument.h"
@@ -20,10 +22,8 @@
 #include "library/panels/VXTextPanel.h"
 #include "platform/animation/Layer.h"
 #include "platform/animation/LayerRenderer.h"
-#include "platform/appkit/Alert.h"
 #include "platform/appkit/View.h"
 #include "platform/controls/TextView.h"
-#include "platform/appkit/OpenSavePanel.h"
 #include "platform/appkit/PrintProgressWindow.h"
 #include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/UserDefaults.h"
@@ -34,11 +34,9 @@
 #include <vector>
 
 #include <QImageReader>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QPdfDocument>
 #include <QPrintDialog>
-#include <QPushButton>
 #include <QTest>
 
 #include <functional>
@@ -169,51 +167,71 @@ protected:
         made.save(pictures + QStringLiteral("/composition-%1.png").arg(name));
     }
 
-    // The picture saved through the export drawer as a person saves it: Ctrl+E, a width of 1200
-    // typed, Save..., the name typed into the save panel; read back from the file.
+    // The picture saved through the export drawer as a person saves it, 1200 pixels wide; read
+    // back from the file.
     QImage savedThroughTheDrawer(LMDocument *document, const QString &name)
     {
-        auto *window = qobject_cast<QMainWindow *>(document->window());
-        QTest::keyClick(window->windowHandle(), Qt::Key_E, Qt::ControlModifier);
-        LMExportController *drawer = document->theme()->exportController();
-        EXPECT_TRUE(testsupport::spinEventLoopUntil([drawer] { return drawer->view() && drawer->view()->isVisible(); }));
-        settleEvents(30);
-        auto *width = drawer->view() ? drawer->view()->findChild<QLineEdit *>(QStringLiteral("diskWidth")) : nullptr;
-        auto *save = drawer->view() ? drawer->view()->findChild<QPushButton *>(QStringLiteral("diskButton")) : nullptr;
-        EXPECT_TRUE(width && save);
-        if (!width || !save || !clickVisible(width))
-            return {};
-        QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(width, QStringLiteral("1200"));
-        QTest::keyClick(width, Qt::Key_Return);
         QDir().mkpath(folder.filePath(QStringLiteral("Exports")));
         const QString saved = folder.filePath(QStringLiteral("Exports/") + name);
-        // The name leads through "/" into a folder that exists, where the panel saves it. Were it
-        // refused, the refusal is answered and the panel put away, so that the test fails here
-        // rather than wait on the alert.
-        QString refused;
-        NextModalDialog<platform::appkit::Alert> refusal([&refused](platform::appkit::Alert *alert) {
-            refused = alert->messageText() + QLatin1Char('\n') + alert->informativeText();
-            QTest::keyClick(alert, Qt::Key_Return);
-        });
-        NextModalDialog<platform::appkit::OpenSavePanel> savePanel([&saved](platform::appkit::OpenSavePanel *panel) {
-            auto *field = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            ASSERT_TRUE(field);
-            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(field, saved);
-            QTest::keyClick(field, Qt::Key_Return);
-            if (panel->isVisible())
-                QTest::keyClick(field, Qt::Key_Escape);
-        });
-        if (!clickVisible(save) || !savePanel.shown())
+        if (!saveThroughTheDrawer(document, QStringLiteral("1200"), saved))
             return {};
-        EXPECT_FALSE(refusal.shown()) << refused.toStdString();
-        if (refusal.shown())
-            return {};
-        EXPECT_TRUE(testsupport::spinEventLoopUntil([&] { return QFileInfo::exists(saved) && save->isEnabled(); }));
         EXPECT_EQ(QImageReader(saved).size(), QSize(1200, 800));
         return QImage(saved);
     }
+    // Blank Classical from the chooser, a text from the tool bar, the alignment chosen on its
+    // panel, the text typed into the panel and Escape: the document and its text holder, once the
+    // holder shows its picture, in `textDocument` and `textHolder`.
+    void typeANewText(const QString &text, int alignment)
+    {
+        controller->finishLaunching({});
+        textDocument = openFromChooser(*controller, QStringLiteral("Blank - Classical"));
+        ASSERT_TRUE(textDocument);
+        auto *window = qobject_cast<QMainWindow *>(textDocument->window());
+        ASSERT_TRUE(window);
+        window->resize(1100, 720);
+        LMThemeController *theme = textDocument->theme();
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([theme] { return theme->canvasView() != nullptr; }));
+        settleEvents();
+
+        auto *addText = window->findChild<QWidget *>(QStringLiteral("addTextButton"));
+        ASSERT_TRUE(addText);
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([addText] { return bool(isClickable(addText)); })) << isClickable(addText);
+        ASSERT_TRUE(clickVisible(addText));
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([theme] { return theme->holders().size() == 1; }));
+        textHolder = dynamic_cast<LMTextholderView *>(theme->holders().back().get());
+        ASSERT_TRUE(textHolder);
+        VXTextPanel &panel = VXTextPanel::sharedTextPanel();
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this, &panel] { return textHolder->isActive() && panel.isVisible(); }));
+        settleEvents();
+
+        if (alignment != VXTextPanelDelegate::leftAlignment) {
+            // The shared panel stays open as the person last left it.
+            if (!panel.showsFontList()) {
+                ASSERT_TRUE(clickVisible(panel.openButton()));
+            }
+            VXButton *aligned = panel.alignmentButton(alignment);
+            ASSERT_TRUE(aligned);
+            auto *alignments = qobject_cast<platform::appkit::View *>(aligned->parentWidget());
+            ASSERT_TRUE(testsupport::spinEventLoopUntil([aligned, alignments] {
+                return isClickable(aligned) && (!alignments || alignments->alphaValue() == 1.0);
+            })) << isClickable(aligned);
+            ASSERT_TRUE(clickVisible(aligned));
+            ASSERT_EQ(textHolder->textPanelAlignment(), alignment);
+        }
+        platform::controls::TextView *field = panel.inputField();
+        ASSERT_TRUE(typeIntoField(field, text, false));
+        ASSERT_EQ(textHolder->textPanelString(), text);
+        // Escape folds an open font list away first, then closes the panel.
+        for (int presses = 0; presses < 2 && panel.isVisible(); ++presses)
+            QTest::keyClick(field, Qt::Key_Escape);
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([&panel] { return !panel.isVisible(); }));
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] {
+            return !textHolder->renderer().isBusy() && !textHolder->imageLayer()->contents().isNull();
+        }));
+        settleEvents(3);
+    }
+    LMDocument *textDocument = nullptr;
+    LMTextholderView *textHolder = nullptr;
 };
 
 }  // namespace
@@ -468,6 +486,20 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedText{"LongCentred", longText(), VXTextPanelDelegate::centerAlignment}),
     [](const ::testing::TestParamInfo<TypedText> &info) { return std::string(info.param.name); });
 
+// The saved picture's lines of dark letters stand where the canvas shows the holder's lines.
+void expectTheSameLines(const std::vector<QRectF> &shown, const QImage &exported)
+{
+    const std::vector<QRectF> saved = inkLines(exported, [](QRgb pixel) { return qGray(pixel) < 50; });
+    ASSERT_EQ(saved.size(), shown.size()) << "on the canvas:" << described(shown) << "\nsaved:" << described(saved);
+    SCOPED_TRACE("on the canvas:" + described(shown) + "\nsaved:" + described(saved));
+    for (size_t index = 0; index < shown.size(); ++index) {
+        EXPECT_NEAR(saved[index].left(), shown[index].left(), 0.01) << "line " << index;
+        EXPECT_NEAR(saved[index].right(), shown[index].right(), 0.01) << "line " << index;
+        EXPECT_NEAR(saved[index].top(), shown[index].top(), 0.015) << "line " << index;
+        EXPECT_NEAR(saved[index].bottom(), shown[index].bottom(), 0.015) << "line " << index;
+    }
+}
+
 }  // namespace
 
 // Blank Classical from the chooser, a text from the tool bar, its alignment chosen on its panel, a
@@ -475,53 +507,13 @@ INSTANTIATE_TEST_SUITE_P(
 // picture saved through the export drawer shows the same lines in the same places.
 TEST_P(TypedTextOutputTest, EveryTypedLetterStaysOnTheCanvasAndInTheSavedPicture)
 {
-    controller->finishLaunching({});
-    LMDocument *document = openFromChooser(*controller, QStringLiteral("Blank - Classical"));
-    ASSERT_TRUE(document);
-    auto *window = qobject_cast<QMainWindow *>(document->window());
-    ASSERT_TRUE(window);
-    window->resize(1100, 720);
-    LMThemeController *theme = document->theme();
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([theme] { return theme->canvasView() != nullptr; }));
-    settleEvents();
-
-    auto *addText = window->findChild<QWidget *>(QStringLiteral("addTextButton"));
-    ASSERT_TRUE(addText);
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([addText] { return bool(isClickable(addText)); })) << isClickable(addText);
-    ASSERT_TRUE(clickVisible(addText));
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([theme] { return theme->holders().size() == 1; }));
-    auto *holder = dynamic_cast<LMTextholderView *>(theme->holders().back().get());
-    ASSERT_TRUE(holder);
-    VXTextPanel &panel = VXTextPanel::sharedTextPanel();
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([holder, &panel] { return holder->isActive() && panel.isVisible(); }));
-    settleEvents();
-
     const TypedText &typed = GetParam();
-    if (typed.alignment != VXTextPanelDelegate::leftAlignment) {
-        // The shared panel stays open as the person last left it.
-        if (!panel.showsFontList()) {
-            ASSERT_TRUE(clickVisible(panel.openButton()));
-        }
-        VXButton *aligned = panel.alignmentButton(typed.alignment);
-        ASSERT_TRUE(aligned);
-        auto *alignments = qobject_cast<platform::appkit::View *>(aligned->parentWidget());
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([aligned, alignments] {
-            return isClickable(aligned) && (!alignments || alignments->alphaValue() == 1.0);
-        })) << isClickable(aligned);
-        ASSERT_TRUE(clickVisible(aligned));
-        ASSERT_EQ(holder->textPanelAlignment(), typed.alignment);
-    }
-    platform::controls::TextView *field = panel.inputField();
-    ASSERT_TRUE(typeIntoField(field, typed.text, false));
-    ASSERT_EQ(holder->textPanelString(), typed.text);
-    // Escape folds an open font list away first, then closes the panel.
-    for (int presses = 0; presses < 2 && panel.isVisible(); ++presses)
-        QTest::keyClick(field, Qt::Key_Escape);
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([&panel] { return !panel.isVisible(); }));
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([holder] {
-        return !holder->renderer().isBusy() && !holder->imageLayer()->contents().isNull();
-    }));
-    settleEvents(3);
+    typeANewText(typed.text, typed.alignment);
+    if (HasFatalFailure())
+        return;
+    LMDocument *document = textDocument;
+    LMTextholderView *holder = textHolder;
+    LMThemeController *theme = document->theme();
 
     const QSizeF canvasSize = theme->canvasView()->size();
     const std::vector<QRectF> shown = holderLinesOnCanvas(holder, canvasSize);
@@ -533,15 +525,36 @@ TEST_P(TypedTextOutputTest, EveryTypedLetterStaysOnTheCanvasAndInTheSavedPicture
     const QImage exported = savedThroughTheDrawer(document, QStringLiteral("Typed.jpg"));
     ASSERT_FALSE(exported.isNull());
     keepForALook(canvasAsShown(theme), exported, QStringLiteral("typed-") + QLatin1String(typed.name));
-    const std::vector<QRectF> saved = inkLines(exported, [](QRgb pixel) { return qGray(pixel) < 50; });
-    ASSERT_EQ(saved.size(), shown.size()) << "on the canvas:" << described(shown) << "\nsaved:" << described(saved);
-    SCOPED_TRACE("on the canvas:" + described(shown) + "\nsaved:" + described(saved));
-    for (size_t index = 0; index < shown.size(); ++index) {
-        EXPECT_NEAR(saved[index].left(), shown[index].left(), 0.01) << "line " << index;
-        EXPECT_NEAR(saved[index].right(), shown[index].right(), 0.01) << "line " << index;
-        EXPECT_NEAR(saved[index].top(), shown[index].top(), 0.015) << "line " << index;
-        EXPECT_NEAR(saved[index].bottom(), shown[index].bottom(), 0.015) << "line " << index;
+    expectTheSameLines(shown, exported);
+}
+
+// A number far past the largest side typed into the drawer's width, for a typed text: the
+// picture is saved whole at the largest size the drawer keeps, 16000 x 10667, the text's lines
+// where the canvas shows them, within the memory any typed number may take, and nothing is told
+// of a failure.
+TEST_F(OutputMatchesCanvasTest, AHugeWidthTypedSavesTheLargestPictureWhole)
+{
+    typeANewText(QStringLiteral("Summer holidays at the lake"), VXTextPanelDelegate::leftAlignment);
+    if (HasFatalFailure())
+        return;
+    const std::vector<QRectF> shown = holderLinesOnCanvas(textHolder, textDocument->theme()->canvasView()->size());
+    ASSERT_FALSE(shown.empty()) << "the holder draws no letters";
+
+    const bool peakCounted = resetPeakResident();
+    const QString saved = folder.filePath(QStringLiteral("Largest.jpg"));
+    ASSERT_TRUE(saveThroughTheDrawer(textDocument, QStringLiteral("99999999"), saved))
+        << alerts.join(QLatin1Char('\n')).toStdString();
+    if (peakCounted) {
+        EXPECT_LT(peakResidentBytes(), residentBound);
     }
+    QImageReader reader(saved);
+    EXPECT_EQ(reader.size(), QSize(LMExportController::maximumSide, 10667));
+    // Read back at a twelfth of its size, as the decoder scales it.
+    reader.setScaledSize(QSize(1200, 800));
+    const QImage picture = reader.read();
+    ASSERT_FALSE(picture.isNull()) << reader.errorString().toStdString();
+    expectTheSameLines(shown, picture);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
 }
 
 namespace {

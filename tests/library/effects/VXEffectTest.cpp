@@ -1,5 +1,6 @@
 #include "EffectTestFilter.h"
 
+#include "library/compositing/VXSimpleShadowFilter.h"
 #include "library/effects/VXEffect.h"
 #include "platform/foundation/LogCapture.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -451,4 +452,40 @@ TEST(EffectAccumulator, OutputsKeepTheirPlaceAndEndlessOnesPassUnchanged)
     VXEffect::setAccumulatorFlag(false);
     EXPECT_EQ(finite.extent(), QRectF(5, 0, 8, 6));
     EXPECT_TRUE(platform::imaging::extent::isInfinite(endless.extent()));
+}
+
+// A length in pixels that is not relative (a shadow's radius and distance, given or left at the
+// filter's default) is one of the canvas as shown: a chain drawn at twice its pixels per point
+// ("lengthScale" 2, as an export twice the canvas's size) hands the filter twice the length,
+// while the settings, read back from the filter too, keep the length given.
+TEST(VXEffectLengths, LengthsInPixelsGrowWithTheLengthScaleAndTheSettingsKeepThem)
+{
+    VXSimpleShadowFilter::registerClassOnce();
+    const auto row = [](const char *input) { return QVariantMap{{QStringLiteral("inputName"), QString::fromLatin1(input)}}; };
+    const std::unique_ptr<VXEffect> shadow = VXEffect::make(
+        {{QStringLiteral("name"), QStringLiteral("VXSimpleShadow")},
+         {QStringLiteral("ciName"), VXSimpleShadowFilter::className},
+         {QStringLiteral("settingsUI"), QVariantMap{{QStringLiteral("Radius"), row("inputRadius")},
+                                                    {QStringLiteral("Distance"), row("inputDistance")}}}},
+        {{QStringLiteral("inputDistance"), 4.0}});
+    ASSERT_TRUE(shadow);
+    FakeHolder holder;
+    shadow->setSuccessor(&holder);
+    const auto given = [&shadow](const char *input) { return shadow->filter()->value(QString::fromLatin1(input)).toDouble(); };
+
+    shadow->setGlobalSettings({{QStringLiteral("portion"), 500.0}, {QStringLiteral("lengthScale"), 2.0}});
+    shadow->setInputImage(picture(100, 100));
+    EXPECT_DOUBLE_EQ(given("inputDistance"), 8);
+    EXPECT_DOUBLE_EQ(given("inputRadius"), 10);   // the filter's default of 5
+    // Settings given again while a settings panel shows them, which reads them back.
+    QObject::connect(shadow.get(), &VXEffect::settingsRefreshed, [] {});
+    shadow->setSettings(shadow->settings());
+    EXPECT_DOUBLE_EQ(given("inputDistance"), 8);
+    EXPECT_DOUBLE_EQ(shadow->settings().value(QStringLiteral("inputDistance")).toDouble(), 4);
+    EXPECT_DOUBLE_EQ(shadow->settings().value(QStringLiteral("inputRadius")).toDouble(), 5);
+
+    // Without a scale, as the chain of a picture drawn point for point.
+    shadow->setGlobalSettings({{QStringLiteral("portion"), 500.0}});
+    EXPECT_DOUBLE_EQ(given("inputDistance"), 4);
+    EXPECT_DOUBLE_EQ(given("inputRadius"), 5);
 }
