@@ -210,6 +210,12 @@ void View::setAcceptsFirstResponder(bool accepts)
     setFocusPolicy(accepts ? Qt::StrongFocus : Qt::NoFocus);
 }
 
+void View::setShowsFocusRing(bool shows)
+{
+    m_showsFocusRing = shows;
+    update();
+}
+
 void View::drawRect(QPainter &, const QRectF &) {}
 void View::mouseDown(const Event &) {}
 void View::mouseDragged(const Event &) {}
@@ -281,6 +287,14 @@ void View::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setOpacity(m_alphaValue);
     painter.drawImage(QPointF(m_cacheRect.topLeft()), m_cache);
+    // Over the picture, never in it: the ring comes and goes with the keyboard alone.
+    if (m_showsFocusRing && hasFocus()) {
+        painter.setOpacity(1);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+    }
 }
 
 void View::resizeEvent(QResizeEvent *event)
@@ -454,6 +468,8 @@ void View::changeEvent(QEvent *event)
 
 bool View::event(QEvent *qtEvent)
 {
+    if (m_showsFocusRing && (qtEvent->type() == QEvent::FocusIn || qtEvent->type() == QEvent::FocusOut))
+        update();
     // A view out of sight keeps no picture of itself, nor its layer's drawing; it draws again
     // when it comes back.
     if (qtEvent->type() == QEvent::Hide || qtEvent->type() == QEvent::ParentChange) {
