@@ -3,6 +3,7 @@
 #include "library/interface/VXChildSupportWindow.h"
 #include "library/panels/VXWindowDrawerDelegate.h"
 
+#include "platform/appkit/ReadingOrderFocus.h"
 #include "platform/controls/AnimationContext.h"
 #include "platform/controls/Animator.h"
 #include "platform/controls/CloseKeys.h"
@@ -21,6 +22,8 @@ VXWindowDrawer::VXWindowDrawer(QObject *parent)
     window->setIsChildWindow(true);
     setWindow(window);
     m_closeKeys = new platform::controls::CloseKeys(window, [this] { escapePressed(); });
+    // Open, it has the keyboard as a panel of its own: Tab goes round its controls only.
+    platform::appkit::ReadingOrderFocus::keepTabWithin(window);
     m_resignObserver = NotificationCenter::defaultCenter().addObserver(
         WindowNotifier::didResignKeyNotification(), window,
         [this](const platform::foundation::Notification &) { windowDidResignKey(); }, this);

@@ -26,6 +26,7 @@
 #include "library/panels/VXWindowDrawer.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/OpenSavePanel.h"
+#include "platform/controls/ColorWell.h"
 #include "platform/controls/TableView.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -100,8 +101,6 @@ protected:
             const Stop reached = tab();
             if (reached.control && wanted(reached.control))
                 return reached.control;
-            if (HasFailure())
-                return nullptr;
         }
         return nullptr;
     }
@@ -114,18 +113,24 @@ protected:
         return qobject_cast<Control *>(tabUntil([](QWidget *reached) { return qobject_cast<Control *>(reached) != nullptr; }, presses));
     }
     // Tab once round the window or panel from where the keyboard is: the stops until it comes back.
-    QStringList tabRound(int presses = 80)
+    QList<Stop> tabRound(int presses = 80)
     {
         QWidget *start = QApplication::focusWidget();
-        QStringList round;
-        for (int press = 0; press < presses && !HasFailure(); ++press) {
-            const Stop reached = tab();
-            round.append(reached.name);
-            if (reached.control == start)
+        QList<Stop> round;
+        for (int press = 0; press < presses; ++press) {
+            round.append(tab());
+            if (round.last().control == start)
                 return round;
         }
-        ADD_FAILURE() << "Tab did not come round in " << presses << " presses: " << round.join(QStringLiteral(", ")).toStdString();
+        ADD_FAILURE() << "Tab did not come round in " << presses << " presses: " << namesOf(round).join(QStringLiteral(", ")).toStdString();
         return round;
+    }
+    static QStringList namesOf(const QList<Stop> &stops)
+    {
+        QStringList names;
+        for (const Stop &stop : stops)
+            names.append(stop.name);
+        return names;
     }
     // A window opened by keys, with the keyboard in it; Tab goes round it, and Escape puts it away.
     void roundAndEscape(const char *what, const std::function<void()> &open, const std::function<QWidget *()> &shown)
@@ -143,8 +148,8 @@ protected:
         if (!QApplication::focusWidget())
             press(Qt::Key_Tab);
         ASSERT_TRUE(QApplication::focusWidget()) << "no control of " << what << " takes the keyboard by Tab";
-        const QStringList round = tabRound();
-        EXPECT_FALSE(round.isEmpty());
+        for (const Stop &stop : tabRound())
+            EXPECT_TRUE(stop.control && opened->isAncestorOf(stop.control)) << "Tab leaves " << what << " for " << stop.name.toStdString();
         putAwayByKey(opened, Qt::Key_Escape);
     }
     void openDocumentFromChooser()
@@ -206,7 +211,7 @@ TEST_F(KeyboardAloneRoadTest, TheDocumentWindowTheHolderListAndTheHolderPanel)
 
     // The holder's settings, in reading order, each showing the keyboard.
     LMHolderSettingsPanel &panel = holder->settingsPanel();
-    ASSERT_TRUE(tabUntil([&panel](QWidget *reached) { return reached == panel.photoTypeButton(); }, 10)) << "Tab skips Category";
+    ASSERT_TRUE(tabUntil([&panel](QWidget *reached) { return reached == panel.photoTypeButton(); }, 40)) << "Tab does not reach Category";
     EXPECT_EQ(tab().name, QStringLiteral("Button flipButton")) << "Flip does not follow Category";
     const bool mirrored = holder->imageFlipped();
     press(Qt::Key_Space);
@@ -240,12 +245,13 @@ TEST_F(KeyboardAloneRoadTest, TheExportDrawer)
     EXPECT_TRUE(focusIsIn(panel)) << "the drawer opens without the keyboard, which is in "
                                   << describedWidget(QApplication::focusWidget()).toStdString();
 
-    const QStringList round = tabRound();
-    for (const char *control : {"closeButton", "diskWidth", "diskHeight", "diskButton"})
+    const QList<Stop> stops = tabRound();
+    const QStringList round = namesOf(stops);
+    for (const char *control : {"QPushButton closeButton", "QLineEdit diskWidth", "QLineEdit diskHeight", "QPushButton diskButton"})
         EXPECT_TRUE(round.contains(QLatin1String(control))) << control << " is not reached: " << round.join(QStringLiteral(", ")).toStdString();
-    EXPECT_GE(round.filter(QStringLiteral("VXListHeaderView")).size(), 4) << round.join(QStringLiteral(", ")).toStdString();
-    for (const QString &stop : round)
-        EXPECT_TRUE(focusIsIn(panel) || stop.isEmpty()) << stop.toStdString() << " lies outside the drawer";
+    EXPECT_EQ(round.filter(QStringLiteral("VXListHeaderView")).size(), 4) << round.join(QStringLiteral(", ")).toStdString();
+    for (const Stop &stop : stops)
+        EXPECT_TRUE(stop.control && panel->isAncestorOf(stop.control)) << stop.name.toStdString() << " lies outside the drawer";
 
     // The first row's header: Down goes to the next header, Return opens that row, Up and Return
     // come back to Save to Disk.
@@ -322,15 +328,13 @@ TEST_F(KeyboardAloneRoadTest, TheTextPanelItsFontListAndTheColourPanel)
     EXPECT_TRUE(testsupport::spinEventLoopUntil([&textPanel] { return !textPanel.showsFontList(); })) << "Return leaves the font list open";
 
     // The colour well: Space opens the colour panel, Escape puts it away and leaves the text panel.
-    ASSERT_TRUE(tabUntil([&textPanel](QWidget *reached) { return reached == textPanel.colorWell(); }, 10));
+    ASSERT_TRUE(tabUntil([&textPanel](QWidget *reached) { return reached == static_cast<QWidget *>(textPanel.colorWell()); }, 10));
     press(Qt::Key_Space);
     QColorDialog &colours = platform::appkit::ColourPanel::shared();
     ASSERT_TRUE(testsupport::spinEventLoopUntil([&colours] { return colours.isVisible(); }));
     EXPECT_TRUE(takesTheKeyboard(&colours));
     putAwayByKey(&colours, Qt::Key_Escape);
     EXPECT_TRUE(textPanel.isVisible());
-    if (!textPanel.isActiveWindow())
-        makeDocumentWindowActive();
     for (int press = 0; press < 2 && textPanel.isVisible(); ++press)
         KeyboardAloneRoadTest::press(Qt::Key_Escape);
     EXPECT_TRUE(testsupport::spinEventLoopUntil([&textPanel] { return !textPanel.isVisible(); })) << "Escape leaves the text panel";

@@ -2,6 +2,7 @@
 
 #include "support/VisibleClick.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QStringList>
 #include <QTest>
@@ -25,6 +26,9 @@ inline ::testing::AssertionResult isClickableInSight(const QWidget *control)
 {
     if (!control)
         return ::testing::AssertionFailure() << "no control";
+    // A scrolling view (a text view) is seen through its viewport, which covers it.
+    if (const auto *scrolling = qobject_cast<const QAbstractScrollArea *>(control))
+        control = scrolling->viewport();
     const QRect inSight = control->visibleRegion().boundingRect();
     if (inSight.isEmpty())
         return ::testing::AssertionFailure() << describedWidget(control).toStdString() << " is out of sight";

@@ -247,3 +247,21 @@ TEST(ButtonTitleFitting, EachModeFitsTheTitleItsOwnWay)
         }
     }
 }
+
+// A button and a pop-up that Tab comes to show it by a ring, which goes when the keyboard goes.
+TEST_F(ButtonTest, AControlWithTheKeyboardShowsIt)
+{
+    for (const char *name : {"applyButton", "sizePopUp"}) {
+        SCOPED_TRACE(name);
+        auto *control = outlet<Button>(name);
+        ASSERT_TRUE(control);
+        root().activateWindow();
+        root().setFocus();
+        const QImage without = control->grab().toImage();
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(control->hasFocus());
+        EXPECT_NE(control->grab().toImage(), without) << "the control looks the same with the keyboard";
+        root().setFocus();
+        EXPECT_EQ(control->grab().toImage(), without) << "the ring stays when the keyboard has gone";
+    }
+}
