@@ -1,38 +1,13 @@
 #include "platform/controls/ScrollView.h"
 
 #include "platform/controls/ClipView.h"
+#include "platform/controls/KeyboardSight.h"
 
-#include <QApplication>
-#include <QFocusEvent>
 #include <QPalette>
 #include <QScrollBar>
 #include <QStyle>
 
 namespace platform::controls {
-
-namespace {
-
-// A control the keyboard comes to is scrolled into sight: a person walking by Tab sees where the
-// keyboard is. One for the whole program, made with the first scroll view.
-class KeyboardIntoSight : public QObject {
-public:
-    KeyboardIntoSight() { qApp->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::FocusIn || !watched->isWidgetType())
-            return false;
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
-            return false;
-        auto *control = static_cast<QWidget *>(watched);
-        ScrollView::scrollRectToVisible(control, QRectF(control->rect()));
-        return false;
-    }
-};
-
-}  // namespace
 
 ScrollView::ScrollView(QWidget *parent)
     : View(parent)
@@ -40,8 +15,7 @@ ScrollView::ScrollView(QWidget *parent)
     , m_vertical(new QScrollBar(Qt::Vertical, this))
     , m_horizontal(new QScrollBar(Qt::Horizontal, this))
 {
-    static KeyboardIntoSight *const keyboardIntoSight = new KeyboardIntoSight;
-    Q_UNUSED(keyboardIntoSight);
+    KeyboardSight::install();
     connect(m_clip, &ClipView::boundsOriginChanged, this, &ScrollView::reflectScrolledClipView);
     connect(m_clip, &ClipView::documentSizeChanged, this, &ScrollView::tile);
     connect(m_vertical, &QScrollBar::valueChanged, this, [this](int value) {

@@ -16,6 +16,7 @@
 #include "Tessarine/guidance/VXFeedbackFormController.h"
 #include "Tessarine/views/VXListHeaderView.h"
 
+#include "library/browsers/VXOpenableListEntryView.h"
 #include "library/browsers/VXRowView.h"
 #include "library/controls/VXToolBarButton.h"
 #include "library/help/VXAboutBoxController.h"
@@ -80,6 +81,7 @@ protected:
         QWidget *left = QApplication::focusWidget();
         settleEvents(2);
         const QImage withKeyboard = left ? drawnAround(left) : QImage();
+        const QString leftName = left ? named(left) : QString();
         press(modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, modifiers);
         QWidget *reached = QApplication::focusWidget();
         EXPECT_TRUE(reached) << "Tab left the keyboard nowhere";
@@ -88,7 +90,7 @@ protected:
         if (left && left != reached && left->isVisible()) {
             settleEvents(2);
             EXPECT_NE(drawnAround(left), withKeyboard)
-                << named(left).toStdString() << " looks the same with the keyboard and without";
+                << leftName.toStdString() << " looks the same with the keyboard and without";
         }
         EXPECT_TRUE(isClickableInSight(reached)) << "Tab reached " << named(reached).toStdString();
         return {reached, named(reached)};
@@ -200,8 +202,18 @@ TEST_F(KeyboardAloneRoadTest, TheDocumentWindowTheHolderListAndTheHolderPanel)
     EXPECT_NE(QApplication::focusWidget(), row) << "Down does not move in the holder list";
     press(Qt::Key_Up);
     EXPECT_EQ(QApplication::focusWidget(), row) << "Up does not come back in the holder list";
+    // Return toggles the row as a click does: an open one closes, and opens again.
+    const auto rowIsOpen = [list, row] {
+        auto *open = dynamic_cast<VXOpenableListEntryView *>(list->selectedEntry());
+        return open && open->rowView() == row;
+    };
+    if (rowIsOpen()) {
+        press(Qt::Key_Return);
+        ASSERT_FALSE(rowIsOpen()) << "Return does not close the open row";
+        ASSERT_TRUE(row->hasFocus()) << "the keyboard left the row for " << describedWidget(QApplication::focusWidget()).toStdString();
+    }
     press(Qt::Key_Return);
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([list] { return list->selectedEntry() != nullptr; })) << "Return opens no row";
+    ASSERT_TRUE(rowIsOpen()) << "Return does not open the row";
     auto *entry = dynamic_cast<LMListEntry *>(list->selectedEntry());
     ASSERT_TRUE(entry);
     auto *holder = dynamic_cast<LMPlaceholderView *>(entry->imageView());
@@ -212,7 +224,9 @@ TEST_F(KeyboardAloneRoadTest, TheDocumentWindowTheHolderListAndTheHolderPanel)
     // The holder's settings, in reading order, each showing the keyboard.
     LMHolderSettingsPanel &panel = holder->settingsPanel();
     ASSERT_TRUE(tabUntil([&panel](QWidget *reached) { return reached == panel.photoTypeButton(); }, 40)) << "Tab does not reach Category";
-    EXPECT_EQ(tab().name, QStringLiteral("Button flipButton")) << "Flip does not follow Category";
+    const Stop afterCategory = tab();
+    ASSERT_TRUE(afterCategory.control);
+    EXPECT_EQ(afterCategory.control->objectName(), QStringLiteral("flipButton")) << "Flip does not follow Category";
     const bool mirrored = holder->imageFlipped();
     press(Qt::Key_Space);
     EXPECT_NE(holder->imageFlipped(), mirrored) << "Space does not press Flip";
