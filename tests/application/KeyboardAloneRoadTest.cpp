@@ -304,6 +304,9 @@ TEST_F(KeyboardAloneRoadTest, TheExportDrawer)
     ASSERT_TRUE(testsupport::spinEventLoopUntil([&asked] { return asked; })) << "Space on Save… asks nothing";
     settleEvents(3);
 
+    // The bare server gives the keyboard back to no window once the save panel has gone.
+    if (!window->isActiveWindow())
+        makeDocumentWindowActive();
     putAwayByKey(drawer->drawerWindow(), Qt::Key_Escape);
 }
 
@@ -404,8 +407,8 @@ TEST_F(KeyboardAloneRoadTest, TheFeedbackWindowAsksBeforeDiscardingWhatWasTyped)
 }
 
 // The program's other windows and panels, each opened by its key or menu, walked round by Tab,
-// and put away by Escape: the preferences, the tips, the about and tutorial windows, the picture
-// catalogue, the effect picker and the print panel.
+// and put away by Escape: the preferences, the tips, the about and tutorial windows, the chooser
+// over the document, the picture catalogue and the print panel.
 TEST_F(KeyboardAloneRoadTest, EveryOtherWindowIsWalkedByTabAndPutAwayByEscape)
 {
     openDocumentFromChooser();
@@ -418,6 +421,19 @@ TEST_F(KeyboardAloneRoadTest, EveryOtherWindowIsWalkedByTabAndPutAwayByEscape)
                    [] { return VXAboutBoxController::sharedAboutBox()->window(); });
     roundAndEscape("the tutorial", [this] { chooseByKeys("menuHelp", QStringLiteral("actionShowTutorial")); },
                    [tutorial] { return tutorial->window(); });
+    roundAndEscape("the chooser over the document", [] { press(Qt::Key_N, Qt::ControlModifier); },
+                   [this] { return static_cast<QWidget *>(chooserWindow()); });
+
+    // The picture catalogue for a holder made by Insert › Image.
+    makeDocumentWindowActive();
+    const size_t holders = theme->holders().size();
+    chooseByKeys("menuInsert", QStringLiteral("actionAddImage"));
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this, holders] { return theme->holders().size() > holders; }));
+    settleEvents(3);
+    roundAndEscape("the picture catalogue", [this] { chooseByKeys("menuInsert", QStringLiteral("actionImageCatalog")); }, [] {
+        VXWindowDrawer *drawer = VXImageCatalog::sharedImageCatalog().windowDrawer();
+        return drawer && drawer->isOpen() ? static_cast<QWidget *>(drawer->drawerWindow()) : nullptr;
+    });
 
     // The print panel, a dialog that runs until it is answered: Escape puts it away.
     makeDocumentWindowActive();
