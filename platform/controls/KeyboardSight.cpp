@@ -34,9 +34,16 @@ void KeyboardSight::install()
 
 bool KeyboardSight::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) || !watched->isWidgetType())
+    if (!watched->isWidgetType())
         return false;
     auto *control = static_cast<QWidget *>(watched);
+    // A window opening shows where its keyboard is.
+    if (event->type() == QEvent::Show && control->isWindow()) {
+        control->setAttribute(Qt::WA_KeyboardFocusChange);
+        return false;
+    }
+    if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+        return false;
     if (event->type() == QEvent::FocusOut) {
         if (drawsNoFocusFrame(control))
             KeyboardRing::showOn(control, false);
@@ -47,8 +54,10 @@ bool KeyboardSight::eventFilter(QObject *watched, QEvent *event)
         ScrollView::scrollRectToVisible(control, QRectF(control->rect()));
     if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason)
         return false;
-    control->window()->setAttribute(Qt::WA_KeyboardFocusChange);
-    if (drawsNoFocusFrame(control))
+    // A window coming back to the front shows the keyboard as it showed it before.
+    if (reason != Qt::ActiveWindowFocusReason)
+        control->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    if (drawsNoFocusFrame(control) && control->window()->testAttribute(Qt::WA_KeyboardFocusChange))
         KeyboardRing::showOn(control, true);
     return false;
 }

@@ -5,10 +5,10 @@
 namespace platform::controls {
 
 // Where the keyboard goes, a person sees it, for the whole program: a control Tab (or an arrow)
-// comes to inside a scroll view is scrolled into sight; a control given the keyboard otherwise
-// than by a click shows it as if Tab had brought it (its window is marked as moved by keys, which
-// the style needs to draw the control's focus frame); and a scrolling view, which the style draws
-// without one, gets a ring (KeyboardRing) while it has the keyboard.
+// comes to inside a scroll view is scrolled into sight; a window that opens, and a control given
+// the keyboard by keys or by the program, show it as Tab would (the window is marked as one whose
+// keyboard moved by keys, which the style needs to draw focus frames); and a scrolling view, which
+// the style draws without a frame, gets a ring (KeyboardRing) while it has the keyboard.
 class KeyboardSight : public QObject {
 public:
     // Once for the program; later calls do nothing.

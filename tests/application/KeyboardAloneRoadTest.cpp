@@ -34,7 +34,6 @@
 #include <QColorDialog>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPrintDialog>
 #include <QPushButton>
 #include <QTimer>
 
@@ -435,17 +434,5 @@ TEST_F(KeyboardAloneRoadTest, EveryOtherWindowIsWalkedByTabAndPutAwayByEscape)
         return drawer && drawer->isOpen() ? static_cast<QWidget *>(drawer->drawerWindow()) : nullptr;
     });
 
-    // The print panel, a dialog that runs until it is answered: Escape puts it away.
-    makeDocumentWindowActive();
-    bool printPanelLeftOpen = false;
-    NextModalDialog<QPrintDialog> printPanel([&](QPrintDialog *dialog) {
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Escape);
-        printPanelLeftOpen = !testsupport::spinEventLoopUntil([dialog] { return !dialog->isVisible(); });
-        if (printPanelLeftOpen)
-            dialog->reject();
-    });
-    press(Qt::Key_P, Qt::ControlModifier);
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([&printPanel] { return printPanel.shown(); })) << "Ctrl+P shows no print panel";
-    settleEvents(3);
-    EXPECT_FALSE(printPanelLeftOpen) << "Escape leaves the print panel open";
+    putAwayPrintPanelByEscape();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MenuChoice.h"
+#include "NextModalDialog.h"
 #include "TemplateWindowFixture.h"
 
 #include "application/windows/LMMenuAccessKeys.h"
@@ -9,8 +10,11 @@
 
 #include <QKeySequence>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QScreen>
 #include <QWindow>
+
+#include <functional>
 
 namespace applicationtest {
 
@@ -103,6 +107,26 @@ protected:
         QTest::keyClick(menu, itemKey.toLatin1());
     }
 
+    // The print panel by Ctrl+P, a dialog that runs until it is answered: looked at while it runs,
+    // then Escape pressed in it, which must put it away.
+    void putAwayPrintPanelByEscape(const std::function<void(QPrintDialog *)> &look = {})
+    {
+        makeDocumentWindowActive();
+        bool leftOpen = false;
+        NextModalDialog<QPrintDialog> printPanel([&](QPrintDialog *dialog) {
+            if (look)
+                look(dialog);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Escape);
+            leftOpen = !testsupport::spinEventLoopUntil([dialog] { return !dialog->isVisible(); });
+            // Put away all the same, so that a failing test does not wait for ever.
+            if (leftOpen)
+                dialog->reject();
+        });
+        press(Qt::Key_P, Qt::ControlModifier);
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([&printPanel] { return printPanel.shown(); })) << "Ctrl+P shows no print panel";
+        settleEvents(3);
+        EXPECT_FALSE(leftOpen) << "Escape leaves the print panel open";
+    }
     static void putAwayByKey(QPointer<QWidget> shown, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     {
         settleEvents(2);

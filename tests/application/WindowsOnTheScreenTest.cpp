@@ -7,7 +7,6 @@
 // points).
 
 #include "ChooserDoubleClick.h"
-#include "NextModalDialog.h"
 #include "WindowsByKeysFixture.h"
 
 #include "application/export/LMExportController.h"
@@ -23,7 +22,6 @@
 #include "platform/appkit/WindowPlacement.h"
 
 #include <QColorDialog>
-#include <QPrintDialog>
 
 #include <functional>
 
@@ -134,24 +132,10 @@ TEST_F(WindowsOnTheScreenTest, EveryWindowOpenedByKeysHasTheKeyboardAnswersItAnd
     for (const Walked &each : windows)
         walk(each);
 
-    // The print panel by Ctrl+P, a dialog that runs until it is answered: looked at and put away
-    // by Escape while it runs.
-    makeDocumentWindowActive();
+    // The print panel by Ctrl+P, looked at and put away by Escape while it runs.
     bool printPanelWhole = false;
-    bool printPanelLeftOpen = false;
-    NextModalDialog<QPrintDialog> printPanel([&](QPrintDialog *dialog) {
-        printPanelWhole = liesWholeOnItsScreen(dialog);
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Escape);
-        printPanelLeftOpen = !testsupport::spinEventLoopUntil([dialog] { return !dialog->isVisible(); });
-        // Put away all the same, so that a failing test does not wait for ever.
-        if (printPanelLeftOpen)
-            dialog->reject();
-    });
-    press(Qt::Key_P, Qt::ControlModifier);
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([&printPanel] { return printPanel.shown(); })) << "Ctrl+P shows no print panel";
-    settleEvents(3);
+    putAwayPrintPanelByEscape([&printPanelWhole](QPrintDialog *dialog) { printPanelWhole = liesWholeOnItsScreen(dialog); });
     EXPECT_TRUE(printPanelWhole) << "the print panel reaches past the screen";
-    EXPECT_FALSE(printPanelLeftOpen) << "Escape leaves the print panel open";
 
     // The colour panel from the colour well of the text panel that a text added by Insert › Text
     // brings; Escape puts it away and leaves the text panel.

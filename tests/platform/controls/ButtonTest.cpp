@@ -4,6 +4,7 @@
 #include "platform/controls/ButtonCell.h"
 #include "platform/controls/TitleFitting.h"
 
+#include <QApplication>
 #include <QTest>
 
 using namespace platform::controls;
@@ -255,13 +256,16 @@ TEST_F(ButtonTest, AControlWithTheKeyboardShowsIt)
         SCOPED_TRACE(name);
         auto *control = outlet<Button>(name);
         ASSERT_TRUE(control);
-        root().activateWindow();
-        root().setFocus();
+        if (control->hasFocus())
+            QTest::keyClick(control, Qt::Key_Tab);
+        ASSERT_FALSE(control->hasFocus());
         const QImage without = control->grab().toImage();
-        control->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(control->hasFocus());
+        for (int press = 0; press < 20 && !control->hasFocus(); ++press)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &root(), Qt::Key_Tab);
+        ASSERT_TRUE(control->hasFocus()) << "Tab does not reach it";
         EXPECT_NE(control->grab().toImage(), without) << "the control looks the same with the keyboard";
-        root().setFocus();
+        QTest::keyClick(control, Qt::Key_Tab);
+        ASSERT_FALSE(control->hasFocus());
         EXPECT_EQ(control->grab().toImage(), without) << "the ring stays when the keyboard has gone";
     }
 }
