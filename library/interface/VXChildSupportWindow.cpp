@@ -1,7 +1,6 @@
 #include "library/interface/VXChildSupportWindow.h"
 
 #include "platform/appkit/InterfaceLoader.h"
-#include "platform/appkit/ReadingOrderFocus.h"
 #include "platform/controls/WindowNotifier.h"
 #include "platform/foundation/NotificationCenter.h"
 
@@ -97,13 +96,7 @@ void VXChildSupportWindow::makeKeyAndOrderFront()
     // While the window is not the active one (a menu of it still closing) its own focus counts:
     // a control of the panel that has it keeps it.
     const QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : window()->focusWidget();
-    if (contains(focus))
-        return;
-    // Its first control takes the keyboard, and shows it as Tab would: a window holding it
-    // itself would show it nowhere.
-    if (QWidget *first = platform::appkit::ReadingOrderFocus::firstControl(this))
-        first->setFocus(Qt::TabFocusReason);
-    else
+    if (!contains(focus))
         setFocus(Qt::OtherFocusReason);
 }
 

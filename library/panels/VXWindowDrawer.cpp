@@ -10,6 +10,7 @@
 #include "platform/controls/WindowNotifier.h"
 #include "platform/foundation/Timer.h"
 
+
 using platform::controls::Animator;
 using platform::controls::WindowNotifier;
 using platform::foundation::NotificationCenter;
@@ -75,6 +76,11 @@ double VXWindowDrawer::showOverView(QWidget *view)
     drawer->addToParentWindow(view->window());
     drawer->setGeometry(closed);
     drawer->makeKeyAndOrderFront();
+    // Its first control takes the keyboard, and shows it as Tab would: a drawer holding it itself
+    // would show it nowhere.
+    if (drawer->window()->focusWidget() == drawer)
+        if (QWidget *first = platform::appkit::ReadingOrderFocus::firstControl(drawer))
+            first->setFocus(Qt::TabFocusReason);
 
     const QRect open = openFrame(width);
     const double duration = Animator::resizeTime(closed, open);
