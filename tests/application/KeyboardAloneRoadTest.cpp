@@ -382,7 +382,8 @@ TEST_F(KeyboardAloneRoadTest, TheFeedbackWindowAsksBeforeDiscardingWhatWasTyped)
             alert->done(0);
     });
     press(Qt::Key_Escape);
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([&kept] { return kept.shown(); })) << "Escape closes without asking";
+    // The question runs in the press, and is answered there.
+    ASSERT_TRUE(kept.shown()) << "Escape closes without asking";
     settleEvents(3);
     EXPECT_EQ(question, QStringLiteral("Discard your feedback?"));
     EXPECT_TRUE(feedback->formWindow()->isVisible()) << "the window went though the question was answered Keep Writing";
@@ -399,7 +400,7 @@ TEST_F(KeyboardAloneRoadTest, TheFeedbackWindowAsksBeforeDiscardingWhatWasTyped)
             alert->done(0);
     });
     press(Qt::Key_Escape);
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([&discarded] { return discarded.shown(); }));
+    ASSERT_TRUE(discarded.shown()) << "Escape closes without asking";
     EXPECT_TRUE(testsupport::spinEventLoopUntil([feedback] { return !feedback->formWindow()->isVisible(); }))
         << "Discard leaves the window open";
     EXPECT_FALSE(form->hasTypedMessage()) << "the discarded text comes back";
