@@ -2,6 +2,7 @@
 
 #include "Tessarine/foundation/QVXPalette.h"
 
+#include "platform/appkit/View.h"
 #include "platform/imaging/QColorBridge.h"
 
 #include <QEvent>
@@ -15,6 +16,9 @@ VXFocusRing::VXFocusRing(QWidget &control, MaskPainter mask, ColourSource colour
     : QObject(&control), m_control(&control), m_place(&control), m_mask(std::move(mask)), m_colour(std::move(colour))
 {
     control.installEventFilter(this);
+    // This ring stands for the control's own.
+    if (auto *view = qobject_cast<platform::appkit::View *>(&control))
+        view->setShowsFocusRing(false);
 }
 
 VXFocusRing::~VXFocusRing()

@@ -5,6 +5,7 @@
 #include "Tessarine/guidance/GuidanceClasses.h"
 #include "Tessarine/guidance/InterfaceOwner.h"
 
+#include "platform/appkit/Alert.h"
 #include "platform/appkit/Image.h"
 #include "platform/appkit/Sheets.h"
 #include "platform/controls/CloseKeys.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QNetworkReply>
 
 #include <algorithm>
@@ -58,11 +60,58 @@ QString VXFeedbackController::title() const
 void VXFeedbackController::showFeedbackWindow(QObject *)
 {
     showWindow();
+    // The window opens ready for the message: what the person types goes there.
+    if (VXFeedbackFormController *form = shownForm(); form && form->messageTextView())
+        form->messageTextView()->setFocus(Qt::OtherFocusReason);
+}
+
+VXFeedbackFormController *VXFeedbackController::shownForm() const
+{
+    if (m_formControllers.empty())
+        return nullptr;
+    const platform::controls::TabViewItem *shown = m_tabView ? m_tabView->selectedItem() : nullptr;
+    for (VXFeedbackFormController *form : m_formControllers)
+        if (shown && form->tabViewItem() == shown)
+            return form;
+    return m_formControllers.front();
+}
+
+bool VXFeedbackController::mayDiscardTypedText()
+{
+    // A message sent, or under way, is no longer the window's to lose.
+    if (m_state == VXFeedbackState::done || isSending())
+        return true;
+    const bool typed = std::any_of(m_formControllers.begin(), m_formControllers.end(),
+                                   [](const VXFeedbackFormController *form) { return form->hasTypedMessage(); });
+    if (!typed)
+        return true;
+    platform::appkit::Alert alert(window());
+    alert.setMessageText(localized<VXFeedbackController>(QStringLiteral("Discard your feedback?")));
+    alert.setInformativeText(localized<VXFeedbackController>(QStringLiteral("Feedback-Discard")));
+    // Return and Escape keep the text: only a deliberate choice throws it away.
+    QPushButton *keep = alert.addButton(localized<VXFeedbackController>(QStringLiteral("Keep Writing")));
+    alert.addButton(localized<VXFeedbackController>(QStringLiteral("Discard")));
+    alert.setCancelButton(keep);
+    if (alert.runModal() != platform::appkit::Alert::firstButton + 1)
+        return false;
+    for (VXFeedbackFormController *form : m_formControllers)
+        form->discardTypedMessage();
+    return true;
+}
+
+bool VXFeedbackController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window() && event->type() == QEvent::Close && !mayDiscardTypedText()) {
+        event->ignore();
+        return true;
+    }
+    return WindowController::eventFilter(watched, event);
 }
 
 void VXFeedbackController::windowDidLoad()
 {
     WindowController::windowDidLoad();
+    window()->installEventFilter(this);
     // Put away from the keyboard as the program's other windows without a menu bar are.
     new platform::controls::CloseKeys(window(), [this] { close(); }, {QKeySequence(Qt::CTRL | Qt::Key_W)});
     m_tabView = outlet<platform::controls::TabView>(QStringLiteral("tabView"));

@@ -65,8 +65,15 @@ public slots:
 
 protected:
     void windowDidLoad() override;
+    // A window closed (by Escape, Ctrl+W or its title bar) while a form holds typed text, not
+    // sent, asks first whether to discard it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The form whose tab shows, else the first.
+    VXFeedbackFormController *shownForm() const;
+    // Whether the typed message may go: none was typed, or the person chose to discard it.
+    bool mayDiscardTypedText();
     void startSending(const QNetworkRequest &request, const QByteArray &body);
     void finishSending(QNetworkReply *reply);
     void failSending();

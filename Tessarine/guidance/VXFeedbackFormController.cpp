@@ -102,6 +102,18 @@ QString VXFeedbackFormController::message() const
     return m_messageTextView ? m_messageTextView->string() : m_message;
 }
 
+bool VXFeedbackFormController::hasTypedMessage() const
+{
+    const QString typed = message().trimmed();
+    return !typed.isEmpty() && typed != m_message.trimmed();
+}
+
+void VXFeedbackFormController::discardTypedMessage()
+{
+    if (m_messageTextView)
+        m_messageTextView->setString(m_message);
+}
+
 void VXFeedbackFormController::setMessage(const std::optional<QString> &message)
 {
     if (!message)

@@ -56,6 +56,10 @@ public:
     QString message() const;
     // None keeps the text there is.
     void setMessage(const std::optional<QString> &message);
+    // Whether the person typed a message of their own: the view holds text other than the form's.
+    bool hasTypedMessage() const;
+    // Puts the form's own text back in place of what was typed.
+    void discardTypedMessage();
     bool includeEmail() const { return m_includeEmail; }
     void setIncludeEmail(bool include) { m_includeEmail = include; }
     QString welcome() const { return m_welcome; }

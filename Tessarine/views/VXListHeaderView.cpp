@@ -1,8 +1,10 @@
 #include "Tessarine/views/VXListHeaderView.h"
 
 #include "Tessarine/views/VXImageButton.h"
+#include "Tessarine/views/VXListRowView.h"
 #include "platform/animation/DirectlyDrawnLayer.h"
 #include "platform/controls/LayoutConstraint.h"
+#include "platform/controls/RowKeys.h"
 #include "platform/controls/StackView.h"
 #include "platform/controls/TextField.h"
 #include "platform/foundation/Timer.h"
@@ -33,6 +35,8 @@ VXListHeaderView::VXListHeaderView(QWidget *parent)
     // The header's picture is the view's own: its layer keeps none of its drawing besides.
     setRootLayer(std::make_shared<platform::animation::DirectlyDrawnLayer>());
     setCommandHandler(toggleMarkCommand, [this](QObject *sender) { toggleMarkWithSender(sender); });
+    setShowsFocusRing(true);
+    applyVisibility();
 }
 
 VXListHeaderView::~VXListHeaderView()
@@ -139,6 +143,8 @@ void VXListHeaderView::setOptionsRaw(int options)
 // The mark button follows canMark; nothing here changes the picture's visibility.
 void VXListHeaderView::applyVisibility()
 {
+    // A header a click acts on is a stop of the keyboard too.
+    setFocusPolicy(m_options & isClickable ? Qt::TabFocus : Qt::NoFocus);
     if (m_subtitleLabel)
         m_subtitleLabel->setVisible(m_options & hasSubtitle);
     if (m_markButton)
@@ -237,6 +243,37 @@ void VXListHeaderView::mouseUp(const platform::appkit::Event &event)
     }
     if (event.clickCount >= 1)
         reportClick();
+}
+
+void VXListHeaderView::keyDown(const platform::appkit::Event &event, QKeyEvent *qtEvent)
+{
+    const int key = qtEvent->key();
+    const bool plain = (qtEvent->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if ((m_options & isClickable) && plain && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        cancelClickTimer();
+        reportClick();
+        return;
+    }
+    // The headers of the rows of this header's list, not those of a list inside one of its rows.
+    const auto listOf = [](const QWidget *header) -> QWidget * {
+        QWidget *row = header->parentWidget();
+        while (row && !qobject_cast<VXListRowView *>(row))
+            row = row->parentWidget();
+        return row ? row->parentWidget() : nullptr;
+    };
+    if (QWidget *list = listOf(this)) {
+        QList<QWidget *> headers;
+        for (VXListHeaderView *each : list->findChildren<VXListHeaderView *>())
+            if (listOf(each) == list)
+                headers.append(each);
+        const auto title = [](QWidget *header) {
+            TextField *label = static_cast<VXListHeaderView *>(header)->titleLabel();
+            return label ? label->stringValue() : QString();
+        };
+        if (platform::controls::RowKeys::moveFocus(*qtEvent, this, platform::controls::RowKeys::rowsInSight(headers, list), title))
+            return;
+    }
+    View::keyDown(event, qtEvent);
 }
 
 void VXListHeaderView::cancelClickTimer()

@@ -97,6 +97,9 @@ protected:
     void mouseDown(const platform::appkit::Event &event) override;
     void mouseDragged(const platform::appkit::Event &event) override;
     void mouseUp(const platform::appkit::Event &event) override;
+    // A clickable header takes the keyboard: Return and Space act as a click; arrows and letters
+    // walk the headers of the list (RowKeys).
+    void keyDown(const platform::appkit::Event &event, QKeyEvent *qtEvent) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

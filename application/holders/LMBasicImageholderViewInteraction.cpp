@@ -50,7 +50,8 @@ void LMBasicImageholderView::setIsActive(bool active)
     if (active == m_isActive || QThread::currentThread() != thread())
         return;
     m_isActive = active;
-    setFocusPolicy(active && isEditable() ? Qt::ClickFocus : Qt::NoFocus);
+    // The selected holder is where Tab comes to on the canvas, and where arrows nudge it.
+    setFocusPolicy(active && isEditable() ? Qt::StrongFocus : Qt::NoFocus);
     setContentEditing(active);
     platform::appkit::View *container = editingContainer();
     platform::foundation::NotificationCenter &center = platform::foundation::NotificationCenter::defaultCenter();

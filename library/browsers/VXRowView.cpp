@@ -2,12 +2,14 @@
 
 #include "platform/appkit/Appearance.h"
 
+#include "library/browsers/VXListView.h"
 #include "library/controls/VXButton.h"
 #include "library/controls/VXDragButton.h"
 #include "library/controls/VXTextField.h"
 #include "platform/appkit/Appearance.h"
 #include "platform/controls/AnimationContext.h"
 #include "platform/controls/Animator.h"
+#include "platform/controls/RowKeys.h"
 #include "platform/controls/SlowMotion.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
@@ -47,6 +49,9 @@ template <typename Button> bool needsNewButton(Button *&button, bool wanted)
 
 VXRowView::VXRowView(bool rightAligned, QWidget *parent) : View(parent), m_rightAligned(rightAligned)
 {
+    // A row a click opens is a stop of the keyboard too, and shows it.
+    setFocusPolicy(Qt::TabFocus);
+    setShowsFocusRing(true);
     m_renameField = new VXTextField(this);
     m_renameField->setGeometry(50, 20, 100, 22);
     m_renameField->hide();
@@ -351,6 +356,33 @@ void VXRowView::mouseUp(const platform::appkit::Event &event)
         m_clickTimer.reset();
         startRenaming();
     }
+}
+
+void VXRowView::keyDown(const platform::appkit::Event &event, QKeyEvent *qtEvent)
+{
+    const int key = qtEvent->key();
+    const bool plain = (qtEvent->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        deliverClick();
+        return;
+    }
+    // The rows of this row's list, not those of a list inside one of its entries.
+    const auto listOf = [](const QWidget *row) {
+        QWidget *list = row->parentWidget();
+        while (list && !qobject_cast<VXListView *>(list))
+            list = list->parentWidget();
+        return list;
+    };
+    if (QWidget *list = listOf(this)) {
+        QList<QWidget *> rows;
+        for (VXRowView *each : list->findChildren<VXRowView *>())
+            if (listOf(each) == list)
+                rows.append(each);
+        const auto title = [](QWidget *row) { return static_cast<VXRowView *>(row)->title(); };
+        if (platform::controls::RowKeys::moveFocus(*qtEvent, this, platform::controls::RowKeys::rowsInSight(rows, list), title))
+            return;
+    }
+    View::keyDown(event, qtEvent);
 }
 
 void VXRowView::deliverClick()

@@ -103,6 +103,8 @@ public:
 protected:
     void drawRect(QPainter &painter, const QRectF &dirtyRect) override;
     void mouseUp(const platform::appkit::Event &event) override;
+    // Return and Space act as a click; arrows and letters walk the rows of the list (RowKeys).
+    void keyDown(const platform::appkit::Event &event, QKeyEvent *qtEvent) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

@@ -857,11 +857,4 @@ void VXButton::drawRect(QPainter &painter, const QRectF &)
         title.draw(painter, flipped(titleRect).adjusted(0, 0, 1, 0));
     if (!subTitle.isEmpty())
         subTitle.draw(painter, flipped(subRect).adjusted(0, 0, 1, 0));
-    // The button that has the keyboard shows it by a ring just inside its edge.
-    if (hasFocus()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
-    }
 }

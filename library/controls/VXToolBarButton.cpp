@@ -11,6 +11,8 @@
 VXToolBarButton::VXToolBarButton(QWidget *parent)
     : VXButton(parent)
 {
+    // The tool bar is walked by Tab as the window's other controls are; Space presses the button.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 VXToolBarButton::~VXToolBarButton()

@@ -213,6 +213,9 @@ void VXTextPanel::loadView()
         table->setPalette(palette);
         table->setDelegate(this);
         table->setDataSource(this);
+        // Return or a double click takes the font chosen and goes back to the text.
+        table->setTarget(this);
+        table->setDoubleAction(QStringLiteral("openCloseFontList:"));
     }
     if (platform::controls::ColorWell *well = colorWell()) {
         well->setTarget(this);

@@ -3,11 +3,13 @@
 #include "library/interface/VXChildSupportWindow.h"
 #include "library/panels/VXWindowDrawerDelegate.h"
 
+#include "platform/appkit/ReadingOrderFocus.h"
 #include "platform/controls/AnimationContext.h"
 #include "platform/controls/Animator.h"
 #include "platform/controls/CloseKeys.h"
 #include "platform/controls/WindowNotifier.h"
 #include "platform/foundation/Timer.h"
+
 
 using platform::controls::Animator;
 using platform::controls::WindowNotifier;
@@ -21,6 +23,8 @@ VXWindowDrawer::VXWindowDrawer(QObject *parent)
     window->setIsChildWindow(true);
     setWindow(window);
     m_closeKeys = new platform::controls::CloseKeys(window, [this] { escapePressed(); });
+    // Open, it has the keyboard as a panel of its own: Tab goes round its controls only.
+    platform::appkit::ReadingOrderFocus::keepTabWithin(window);
     m_resignObserver = NotificationCenter::defaultCenter().addObserver(
         WindowNotifier::didResignKeyNotification(), window,
         [this](const platform::foundation::Notification &) { windowDidResignKey(); }, this);
@@ -72,6 +76,11 @@ double VXWindowDrawer::showOverView(QWidget *view)
     drawer->addToParentWindow(view->window());
     drawer->setGeometry(closed);
     drawer->makeKeyAndOrderFront();
+    // Its first control takes the keyboard, and shows it as Tab would: a drawer holding it itself
+    // would show it nowhere.
+    if (drawer->window()->focusWidget() == drawer)
+        if (QWidget *first = platform::appkit::ReadingOrderFocus::firstControl(drawer))
+            first->setFocus(Qt::TabFocusReason);
 
     const QRect open = openFrame(width);
     const double duration = Animator::resizeTime(closed, open);

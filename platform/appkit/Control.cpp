@@ -7,6 +7,7 @@ namespace platform::appkit {
 Control::Control(QWidget *parent)
     : View(parent)
 {
+    setShowsFocusRing(true);
 }
 
 void Control::setControlSize(ControlSize size)

@@ -104,6 +104,14 @@ void ReadingOrderFocus::keepTabWithin(QWidget *panel)
     panel->setProperty(keepsTabWithinProperty, true);
 }
 
+QWidget *ReadingOrderFocus::firstControl(QWidget *panel)
+{
+    QList<QWidget *> controls;
+    if (panel)
+        appendControlsInReadingOrder(panel, panel->window(), controls);
+    return controls.value(0);
+}
+
 ReadingOrderFocus::ReadingOrderFocus(QWidget *window)
     : QObject(window)
     , m_window(window)

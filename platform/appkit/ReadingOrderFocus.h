@@ -23,6 +23,8 @@ public:
 
     // Tab and Shift+Tab from a control of the panel go round the panel's controls only.
     static void keepTabWithin(QWidget *panel);
+    // The panel's first control in reading order that Tab stops at, or null.
+    static QWidget *firstControl(QWidget *panel);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -6,6 +6,7 @@
 #include "platform/appkit/KeyCommands.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QNativeGestureEvent>
@@ -14,6 +15,11 @@
 #include <QWheelEvent>
 
 #include <cmath>
+
+namespace {
+// Whether the view's keyboard came otherwise than by a click (a property: the ring follows it).
+const char *const focusByKeysProperty = "focusByKeys";
+}  // namespace
 
 namespace platform::appkit {
 
@@ -210,6 +216,12 @@ void View::setAcceptsFirstResponder(bool accepts)
     setFocusPolicy(accepts ? Qt::StrongFocus : Qt::NoFocus);
 }
 
+void View::setShowsFocusRing(bool shows)
+{
+    m_showsFocusRing = shows;
+    update();
+}
+
 void View::drawRect(QPainter &, const QRectF &) {}
 void View::mouseDown(const Event &) {}
 void View::mouseDragged(const Event &) {}
@@ -281,6 +293,15 @@ void View::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setOpacity(m_alphaValue);
     painter.drawImage(QPointF(m_cacheRect.topLeft()), m_cache);
+    // Over the picture, never in it: the ring comes and goes with the keyboard alone, and shows
+    // a keyboard brought otherwise than by a click.
+    if (m_showsFocusRing && hasFocus() && property(focusByKeysProperty).toBool()) {
+        painter.setOpacity(1);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+    }
 }
 
 void View::resizeEvent(QResizeEvent *event)
@@ -454,6 +475,14 @@ void View::changeEvent(QEvent *event)
 
 bool View::event(QEvent *qtEvent)
 {
+    if (qtEvent->type() == QEvent::FocusIn) {
+        // A window coming back to the front gives the keyboard back as it was brought.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(qtEvent)->reason();
+        if (reason != Qt::ActiveWindowFocusReason)
+            setProperty(focusByKeysProperty, reason != Qt::MouseFocusReason);
+    }
+    if (m_showsFocusRing && (qtEvent->type() == QEvent::FocusIn || qtEvent->type() == QEvent::FocusOut))
+        update();
     // A view out of sight keeps no picture of itself, nor its layer's drawing; it draws again
     // when it comes back.
     if (qtEvent->type() == QEvent::Hide || qtEvent->type() == QEvent::ParentChange) {

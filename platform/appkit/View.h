@@ -87,6 +87,10 @@ public:
 
     bool acceptsFirstResponder() const { return focusPolicy() != Qt::NoFocus; }
     void setAcceptsFirstResponder(bool accepts);
+    // Whether the view shows that it has the keyboard by a ring just inside its edge. Controls do;
+    // a view that shows it in its own way (a field's editor, a ring drawn around it) does not.
+    bool showsFocusRing() const { return m_showsFocusRing; }
+    void setShowsFocusRing(bool shows);
 
 protected:
     // The view's own content, in view coordinates.
@@ -145,6 +149,7 @@ private:
     bool m_forwarding = false;
     std::vector<TrackingArea> m_trackingAreas;
     QHash<QString, CommandHandler> m_commands;
+    bool m_showsFocusRing = false;
 };
 
 }  // namespace platform::appkit

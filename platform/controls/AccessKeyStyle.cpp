@@ -1,5 +1,7 @@
 #include "platform/controls/AccessKeyStyle.h"
 
+#include "platform/controls/KeyboardSight.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -31,8 +33,10 @@ void AccessKeyStyle::polish(QApplication *application)
     QProxyStyle::polish(application);
     // Alt reaches whichever widget has the keyboard: the application sees them all. (Set before
     // the application exists, the style hears nothing.)
-    if (application)
+    if (application) {
         application->installEventFilter(this);
+        KeyboardSight::install();
+    }
 }
 
 void AccessKeyStyle::unpolish(QApplication *application)

@@ -1,6 +1,7 @@
 #include "platform/controls/ScrollView.h"
 
 #include "platform/controls/ClipView.h"
+#include "platform/controls/KeyboardSight.h"
 
 #include <QPalette>
 #include <QScrollBar>
@@ -14,6 +15,7 @@ ScrollView::ScrollView(QWidget *parent)
     , m_vertical(new QScrollBar(Qt::Vertical, this))
     , m_horizontal(new QScrollBar(Qt::Horizontal, this))
 {
+    KeyboardSight::install();
     connect(m_clip, &ClipView::boundsOriginChanged, this, &ScrollView::reflectScrolledClipView);
     connect(m_clip, &ClipView::documentSizeChanged, this, &ScrollView::tile);
     connect(m_vertical, &QScrollBar::valueChanged, this, [this](int value) {

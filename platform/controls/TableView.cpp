@@ -1,7 +1,10 @@
 #include "platform/controls/TableView.h"
 
+#include "platform/appkit/AttributedString.h"
 #include "platform/appkit/ResponderChain.h"
 #include "platform/controls/ClipView.h"
+#include "platform/controls/RowKeys.h"
+#include "platform/controls/ScrollView.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -117,6 +120,50 @@ void TableView::mouseDown(const appkit::Event &event)
         else
             appkit::ResponderChain::sendActionFrom(this, m_doubleAction, this);
     }
+}
+
+void TableView::keyDown(const appkit::Event &event, QKeyEvent *qtEvent)
+{
+    const int key = qtEvent->key();
+    const bool plain = (qtEvent->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        if (m_selectedRow < 0 || m_doubleAction.isEmpty()) {
+            qtEvent->ignore();
+            return;
+        }
+        if (target())
+            appkit::ResponderChain::sendAction(m_doubleAction, target(), this);
+        else
+            appkit::ResponderChain::sendActionFrom(this, m_doubleAction, this);
+        return;
+    }
+    const QWidget *shown = qobject_cast<ClipView *>(parentWidget()) ? parentWidget() : this;
+    const int page = std::max(1, int(shown->height() / m_rowHeight) - 1);
+    if (const std::optional<int> row = RowKeys::target(*qtEvent, m_selectedRow, m_rowCount, page,
+                                                       [this](int each) { return rowText(each); })) {
+        selectByKeys(*row);
+        return;
+    }
+    Control::keyDown(event, qtEvent);
+}
+
+void TableView::selectByKeys(int row)
+{
+    if (row != m_selectedRow && (!m_delegate || m_delegate->shouldSelectRow(*this, row)))
+        selectRow(row);
+    if (m_selectedRow >= 0)
+        ScrollView::scrollRectToVisible(this, rectOfRow(m_selectedRow));
+}
+
+QString TableView::rowText(int row) const
+{
+    if (!m_source)
+        return {};
+    const QVariant value = m_source->objectValue(*this, row);
+    // A styled text (a font's name in its face) is matched by its letters.
+    if (value.canConvert<appkit::AttributedString>())
+        return value.value<appkit::AttributedString>().string();
+    return value.toString();
 }
 
 void TableView::editRow(int row)

@@ -78,10 +78,19 @@ protected:
     // Draws a row's value inside its margins, over the selection when it is selected.
     virtual void drawRow(QPainter &painter, int row, const QRectF &rect, const QColor &textColour);
     void mouseDown(const appkit::Event &event) override;
+    // Up, Down, Page Up, Page Down, Home and End move the selection; letters select the next row
+    // whose text starts with what was typed; Return and Space send doubleAction.
+    void keyDown(const appkit::Event &event, QKeyEvent *qtEvent) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fitHeight();
+    // Selects the row when the delegate allows it, and brings it into sight.
+    void selectByKeys(int row);
+    // The row's text as typed letters match it.
+    QString rowText(int row) const;
+    // The first row from `from` on, round the end, whose text starts with the typed letters.
+    int rowStartingWith(const QString &typed, int from) const;
 
     DataSource *m_source = nullptr;
     Delegate *m_delegate = nullptr;
@@ -93,6 +102,9 @@ private:
     int m_clickedRow = -1;
     QPointer<QLineEdit> m_editor;
     int m_editedRow = -1;
+    // Letters typed in quick succession, matched as one beginning.
+    QString m_typed;
+    qint64 m_typedAt = 0;
 };
 
 }  // namespace platform::controls

@@ -16,6 +16,8 @@ TextField::TextField(QWidget *parent)
     : CellControl(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // Its bezel shows the keyboard as the desktop's fields do.
+    setShowsFocusRing(false);
     setObjectValue(QString());
     setCell(new TextFieldCell);
     connect(this, &Control::objectValueChanged, this, [this] {

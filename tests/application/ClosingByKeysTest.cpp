@@ -391,23 +391,25 @@ TEST_F(ExportDrawerClosingTest, TheExportKeyWorksWhileATextFieldHasTheKeyboard)
     ASSERT_TRUE(waitOpen()) << "Ctrl+E in the Turn field opens the drawer";
 }
 
-// From the drawer just opened Tab goes through its controls in reading order, and Shift+Tab
-// comes back through them.
+// The drawer opens with the keyboard on its first control, Close; Tab goes on through its
+// controls in reading order (the open row's header, its fields, Save…), Shift+Tab comes back
+// through them, and the round stays in the drawer.
 TEST_F(ExportDrawerClosingTest, TabAndShiftTabWalkTheDrawerInReadingOrder)
 {
     pressExportKey(window);
     ASSERT_TRUE(waitOpen());
+    EXPECT_EQ(focusedControlName(), QStringLiteral("closeButton"));
     const QStringList forward = walkByTab(4);
-    EXPECT_EQ(forward, (QStringList{QStringLiteral("closeButton"), QStringLiteral("diskWidth"),
+    EXPECT_EQ(forward, (QStringList{QStringLiteral("header"), QStringLiteral("diskWidth"),
                                     QStringLiteral("diskHeight"), QStringLiteral("diskButton")}))
         << forward.join(QLatin1Char(' ')).toStdString();
     const QStringList backward = walkByTab(3, Qt::ShiftModifier);
-    EXPECT_EQ(backward, (QStringList{QStringLiteral("diskHeight"), QStringLiteral("diskWidth"), QStringLiteral("closeButton")}))
+    EXPECT_EQ(backward, (QStringList{QStringLiteral("diskHeight"), QStringLiteral("diskWidth"), QStringLiteral("header")}))
         << backward.join(QLatin1Char(' ')).toStdString();
-    // On from the drawer's last control, the round passes over what the drawer covers (each
-    // control Tab reaches must be one a person can click) and comes back to the drawer.
     walkByTab(3);
     const QStringList round = walkByTab(40);
+    QWidget *drawerPanel = theme->exportController()->view();
+    EXPECT_TRUE(drawerPanel->isAncestorOf(QApplication::focusWidget())) << "the round left the drawer";
     EXPECT_TRUE(round.contains(QStringLiteral("closeButton"))) << round.join(QLatin1Char(' ')).toStdString();
 }
 

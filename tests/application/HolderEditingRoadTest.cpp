@@ -495,9 +495,10 @@ TEST_F(HolderEditingRoadTest, AProtectedHoldersRowShowsItsLockAndClosingTheToolB
     EXPECT_FALSE(pin->isActive());
 }
 
-// Tab and Shift+Tab walk the side panel in reading order, through the open row's settings (the
-// picture's category, flip and ratio), its Add Effect button, the canvas description and
-// "Protected", and round again; Tab in the description moves on rather than typing into it.
+// Tab and Shift+Tab walk the window in reading order: the tool bar, the canvas, the holder list
+// with the open row's settings (the picture's category, flip and ratio) and its Add Effect button,
+// the canvas description and "Protected", and round again; Tab in the description moves on rather
+// than typing into it.
 TEST_F(HolderEditingRoadTest, TabAndShiftTabWalkTheSidePanelInReadingOrder)
 {
     LMDocument *document = open(package);
@@ -514,26 +515,38 @@ TEST_F(HolderEditingRoadTest, TabAndShiftTabWalkTheSidePanelInReadingOrder)
             focus = focus->parentWidget();
         return focus ? focus->objectName() : QString();
     };
-    const QStringList cycle{QStringLiteral("settingsTabs"),   QStringLiteral("photoTypeButton"),
-                            QStringLiteral("flipButton"),     QStringLiteral("ratioButton"),
-                            QStringLiteral("addEffectButton"), QStringLiteral("descriptionView"),
-                            QStringLiteral("lockButton")};
+    // Once round the window from the canvas, where the selected holder has the keyboard.
+    QWidget *start = QApplication::focusWidget();
+    ASSERT_TRUE(start);
     QStringList forward;
-    for (qsizetype step = 0; step < 2 * cycle.size(); ++step) {
+    for (int step = 0; step < 80; ++step) {
         key(document, Qt::Key_Tab);
         forward.append(focused());
+        if (QApplication::focusWidget() == start)
+            break;
     }
-    // From the canvas the walk starts at the first control; then it goes round.
-    EXPECT_EQ(forward, cycle + cycle) << forward.join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(QApplication::focusWidget(), start) << "Tab does not come round: " << forward.join(QLatin1Char(' ')).toStdString();
+    // The open row's settings in reading order, then the canvas description and "Protected"; the
+    // tool bar and the holder list are on the round too.
+    const QStringList settings{QStringLiteral("settingsTabs"), QStringLiteral("photoTypeButton"), QStringLiteral("flipButton"),
+                               QStringLiteral("ratioButton"), QStringLiteral("addEffectButton")};
+    const qsizetype first = forward.indexOf(settings.first());
+    ASSERT_GE(first, 0) << forward.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(forward.mid(first, settings.size()), settings) << forward.join(QLatin1Char(' ')).toStdString();
+    EXPECT_LT(first, forward.indexOf(QStringLiteral("descriptionView")));
+    EXPECT_EQ(forward.indexOf(QStringLiteral("lockButton")), forward.indexOf(QStringLiteral("descriptionView")) + 1);
+    for (const char *control : {"addImageButton", "placeholdersList"})
+        EXPECT_TRUE(forward.contains(QLatin1String(control))) << control << ": " << forward.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(description->toPlainText(), descriptionBefore);
 
+    // Shift+Tab goes the same round the other way.
     QStringList backward;
-    for (qsizetype step = 0; step < cycle.size(); ++step) {
+    for (qsizetype step = 0; step < forward.size(); ++step) {
         key(document, Qt::Key_Tab, Qt::ShiftModifier);
         backward.append(focused());
     }
-    QStringList reversed(cycle.rbegin() + 1, cycle.rend());
-    reversed.append(cycle.last());
+    QStringList reversed(forward.rbegin() + 1, forward.rend());
+    reversed.append(forward.last());
     EXPECT_EQ(backward, reversed) << backward.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(description->toPlainText(), descriptionBefore);
 }

@@ -2,6 +2,7 @@
 
 #include "support/VisibleClick.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QStringList>
 #include <QTest>
@@ -25,7 +26,17 @@ inline ::testing::AssertionResult isClickableInSight(const QWidget *control)
 {
     if (!control)
         return ::testing::AssertionFailure() << "no control";
-    const QRect inSight = control->visibleRegion().boundingRect();
+    QRect inSight = control->visibleRegion().boundingRect();
+    // A scrolling view (a text view) is covered by its own viewport: its part in sight is where
+    // its parents do not clip it.
+    if (qobject_cast<const QAbstractScrollArea *>(control) && !control->isWindow()) {
+        const QWidget *window = control->window();
+        const QPoint origin = control->mapTo(window, QPoint());
+        QRect area(origin, control->size());
+        for (const QWidget *parent = control->parentWidget(); parent; parent = parent->isWindow() ? nullptr : parent->parentWidget())
+            area &= QRect(parent->mapTo(window, QPoint()), parent->size());
+        inSight = area.translated(-origin);
+    }
     if (inSight.isEmpty())
         return ::testing::AssertionFailure() << describedWidget(control).toStdString() << " is out of sight";
     return isClickable(control, inSight.center());

@@ -7,12 +7,9 @@
 // points).
 
 #include "ChooserDoubleClick.h"
-#include "MenuChoice.h"
-#include "NextModalDialog.h"
-#include "TemplateWindowFixture.h"
+#include "WindowsByKeysFixture.h"
 
 #include "application/export/LMExportController.h"
-#include "application/windows/LMMenuAccessKeys.h"
 
 #include "Tessarine/guidance/VXFeedbackController.h"
 
@@ -22,15 +19,9 @@
 #include "library/panels/VXTextPanel.h"
 #include "library/panels/VXWindowDrawer.h"
 #include "platform/controls/ColorWell.h"
-#include "platform/appkit/ColourPanel.h"
 #include "platform/appkit/WindowPlacement.h"
 
 #include <QColorDialog>
-#include <QKeySequence>
-#include <QPointer>
-#include <QPrintDialog>
-#include <QScreen>
-#include <QWindow>
 
 #include <functional>
 
@@ -38,93 +29,8 @@ using namespace applicationtest;
 
 namespace {
 
-class WindowsOnTheScreenTest : public TemplateWindowFixture {
+class WindowsOnTheScreenTest : public WindowsByKeysFixture {
 protected:
-    // Which window has the keyboard is the window system's to decide: the walk is made under X
-    // (windows_on_the_screen_xvfb under a window manager, its scale-2 twin on the bare server).
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "run under X by windows_on_the_screen_xvfb and windows_on_the_screen_scale2_xvfb";
-        TemplateWindowFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        platform::appkit::ColourPanel::shared().hide();
-        TemplateWindowFixture::TearDown();
-    }
-    static QWidget *topLevelNamed(const QString &name)
-    {
-        for (QWidget *each : QApplication::topLevelWidgets())
-            if (each->objectName() == name && each->isVisible())
-                return each;
-        return nullptr;
-    }
-    // Where the window lies on the screen, frame and title bar included; a drawer that slides out
-    // over its window, where it is drawn.
-    static QRect onTheScreen(const QWidget *shown)
-    {
-        return shown->isWindow() ? shown->frameGeometry() : QRect(shown->mapToGlobal(QPoint()), shown->size());
-    }
-    // Whether the window lies inside its screen's available area once it is shown and the window
-    // system has placed it.
-    static ::testing::AssertionResult liesWholeOnItsScreen(QWidget *shown)
-    {
-        // A window manager maps the window a while after it is shown.
-        if (!shown || !testsupport::spinEventLoopUntil([shown] {
-                return shown->isVisible() && shown->window()->windowHandle() && shown->window()->windowHandle()->isExposed()
-                       && !onTheScreen(shown).isEmpty();
-            }))
-            return ::testing::AssertionFailure() << "the window is not shown";
-        settleEvents(3);
-        const QRect available = shown->screen()->availableGeometry();
-        const QRect frame = onTheScreen(shown);
-        if (available.contains(frame))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure()
-               << describedWidget(shown).toStdString() << " at " << frame.x() << "," << frame.y() << " " << frame.width()
-               << " x " << frame.height() << " reaches past the screen's " << available.x() << "," << available.y() << " "
-               << available.width() << " x " << available.height() << " (least size " << shown->minimumWidth() << " x "
-               << shown->minimumHeight() << ")";
-    }
-    // Whether the window comes to the front with the keyboard by itself, as it opens; a drawer over
-    // its window takes it into one of its controls.
-    static ::testing::AssertionResult takesTheKeyboard(QWidget *shown)
-    {
-        if (testsupport::spinEventLoopUntil([shown] {
-                return shown->isActiveWindow() && (shown->isWindow() || shown->isAncestorOf(QApplication::focusWidget()));
-            }))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << describedWidget(shown).toStdString() << " opened without the keyboard, which is in "
-                                             << describedWidget(QApplication::focusWidget()).toStdString() << " of "
-                                             << describedWidget(QApplication::activeWindow()).toStdString();
-    }
-    // A key pressed where the keyboard is: the control that has it, else the active window.
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
-    {
-        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-        ASSERT_TRUE(target) << "no window has the keyboard";
-        QTest::keyClick(target, key, modifiers);
-        settleEvents(3);
-    }
-    // The menu's item (its name, else its title as the open menu shows it) chosen by keys: Alt with
-    // the menu's underlined letter, then the item's.
-    void chooseByKeys(const char *menuName, const QString &itemNameOrTitle)
-    {
-        auto *menu = window->menuBar()->findChild<QMenu *>(QLatin1String(menuName));
-        ASSERT_TRUE(menu);
-        const QChar menuKey = LMMenuAccessKeys::keyOf(menu->title());
-        ASSERT_FALSE(menuKey.isNull()) << menuName;
-        QTest::keyClick(window, menuKey.toLatin1(), Qt::AltModifier);
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([menu] { return menu->isVisible(); })) << menuName << " did not open";
-        // The items carry their keys as the open menu shows them.
-        QAction *item = menuItem(itemNameOrTitle) ? menuItem(itemNameOrTitle) : itemTitled(menu, itemNameOrTitle);
-        ASSERT_TRUE(item) << itemNameOrTitle.toStdString();
-        const QChar itemKey = LMMenuAccessKeys::keyOf(item->text());
-        ASSERT_FALSE(itemKey.isNull()) << item->text().toStdString();
-        QTest::keyClick(menu, itemKey.toLatin1());
-    }
-
     // A window as the walk comes to it: how it is opened by keys, the window that shows then, and
     // the key that puts it away.
     struct Walked {
@@ -155,14 +61,6 @@ protected:
                 << "the keyboard did not come back to the document window but went to "
                 << describedWidget(QApplication::activeWindow()).toStdString();
         }
-    }
-    static void putAwayByKey(QPointer<QWidget> shown, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
-    {
-        settleEvents(2);
-        press(key, modifiers);
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([shown] { return !shown || !shown->isVisible(); }))
-            << QKeySequence(key | modifiers).toString().toStdString() << " leaves it open";
-        settleEvents(3);
     }
 };
 
@@ -234,24 +132,10 @@ TEST_F(WindowsOnTheScreenTest, EveryWindowOpenedByKeysHasTheKeyboardAnswersItAnd
     for (const Walked &each : windows)
         walk(each);
 
-    // The print panel by Ctrl+P, a dialog that runs until it is answered: looked at and put away
-    // by Escape while it runs.
-    makeDocumentWindowActive();
+    // The print panel by Ctrl+P, looked at and put away by Escape while it runs.
     bool printPanelWhole = false;
-    bool printPanelLeftOpen = false;
-    NextModalDialog<QPrintDialog> printPanel([&](QPrintDialog *dialog) {
-        printPanelWhole = liesWholeOnItsScreen(dialog);
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Escape);
-        printPanelLeftOpen = !testsupport::spinEventLoopUntil([dialog] { return !dialog->isVisible(); });
-        // Put away all the same, so that a failing test does not wait for ever.
-        if (printPanelLeftOpen)
-            dialog->reject();
-    });
-    press(Qt::Key_P, Qt::ControlModifier);
-    ASSERT_TRUE(testsupport::spinEventLoopUntil([&printPanel] { return printPanel.shown(); })) << "Ctrl+P shows no print panel";
-    settleEvents(3);
+    putAwayPrintPanelByEscape([&printPanelWhole](QPrintDialog *dialog) { printPanelWhole = liesWholeOnItsScreen(dialog); });
     EXPECT_TRUE(printPanelWhole) << "the print panel reaches past the screen";
-    EXPECT_FALSE(printPanelLeftOpen) << "Escape leaves the print panel open";
 
     // The colour panel from the colour well of the text panel that a text added by Insert › Text
     // brings; Escape puts it away and leaves the text panel.

@@ -46,6 +46,7 @@ QWidget *switchesAndFlow();
 QWidget *effectInterfaceGallery();
 QWidget *animatedList();
 QWidget *holderList();
+QWidget *holderListKeyboard();
 QWidget *protectedHolderList();
 QWidget *effectPicker();
 QWidget *effectBoxHovered();
@@ -90,6 +91,7 @@ QWidget *templateChooser();
 QWidget *templateChooserKeyboardOnOpen();
 QWidget *exportPanelDisk();
 QWidget *exportPanelSharing();
+QWidget *exportPanelKeyboard();
 QWidget *webSearchWindow();
 QWidget *webSearchNoNetwork();
 QWidget *imagePreviewerWindow();
@@ -162,6 +164,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("effect-interface"), &effectInterfaceGallery},
         {QStringLiteral("animated-list"), &animatedList},
         {QStringLiteral("holder-list"), &holderList},
+        {QStringLiteral("holder-list-keyboard"), &holderListKeyboard},
         {QStringLiteral("holder-list-protected"), &protectedHolderList},
         {QStringLiteral("effect-picker"), &effectPicker},
         {QStringLiteral("effect-box-hovered"), &effectBoxHovered},
@@ -201,6 +204,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("template-chooser-keyboard-on-open"), &templateChooserKeyboardOnOpen},
         {QStringLiteral("export-panel"), &exportPanelDisk},
         {QStringLiteral("export-panel-sharing"), &exportPanelSharing},
+        {QStringLiteral("export-panel-keyboard"), &exportPanelKeyboard},
         {QStringLiteral("framework-views"), &frameworkViews},
         {QStringLiteral("snapshot-viewer"), &snapshotViewer},
         {QStringLiteral("switches-and-flow"), &switchesAndFlow},

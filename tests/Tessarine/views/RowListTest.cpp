@@ -4,7 +4,9 @@
 #include "Tessarine/views/ViewClasses.h"
 #include "platform/controls/StackView.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -254,3 +256,41 @@ TEST_F(RowListTest, APlainViewGetsItsOwnStackWithOneWarningAndBadPositionsAreRef
 }
 
 }  // namespace
+
+// A row's header takes the keyboard: Down and Up walk the headers of the list, a letter goes to
+// the next row titled with it, and Return and Space select the row as a click does.
+TEST_F(RowListTest, TheHeadersAnswerArrowsLettersReturnAndSpace)
+{
+    QList<VXListRowView *> rows;
+    for (const char *title : {"Save to Disk", "Open in Application", "Desktop Picture", "Share"}) {
+        auto *content = new QWidget;
+        content->setMinimumHeight(40);
+        VXListRowView *row = VXListRowView::clickableRow(content, nullptr);
+        row->setTitle(QString::fromLatin1(title));
+        list.addRow(row);
+        rows.append(row);
+    }
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    advance(1);
+    const auto header = [&rows](int index) -> QWidget * { return rows.at(index)->header(); };
+    ASSERT_TRUE(header(0));
+    EXPECT_TRUE(header(0)->focusPolicy() & Qt::TabFocus) << "a clickable header is no stop of Tab";
+    header(0)->setFocus(Qt::TabFocusReason);
+    struct Press {
+        Qt::Key key;
+        int focused;
+    };
+    const Press presses[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}, {Qt::Key_End, 3},
+                             {Qt::Key_Home, 0}, {Qt::Key_S, 3}, {Qt::Key_D, 2}, {Qt::Key_O, 1}};
+    for (const Press &each : presses) {
+        QTest::keyClick(QApplication::focusWidget(), each.key);
+        EXPECT_EQ(QApplication::focusWidget(), header(each.focused)) << QKeySequence(each.key).toString().toStdString();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(list.selectedRow(), rows.at(1)) << "Return does not select the row";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(list.selectedRow(), rows.at(2)) << "Space does not select the row";
+}

@@ -4,6 +4,7 @@
 #include "platform/controls/ButtonCell.h"
 #include "platform/controls/TitleFitting.h"
 
+#include <QApplication>
 #include <QTest>
 
 using namespace platform::controls;
@@ -245,5 +246,26 @@ TEST(ButtonTitleFitting, EachModeFitsTheTitleItsOwnWay)
         if (c.elided) {
             EXPECT_LE(metrics.horizontalAdvance(text), room) << int(c.mode);
         }
+    }
+}
+
+// A button and a pop-up that Tab comes to show it by a ring, which goes when the keyboard goes.
+TEST_F(ButtonTest, AControlWithTheKeyboardShowsIt)
+{
+    for (const char *name : {"applyButton", "sizePopUp"}) {
+        SCOPED_TRACE(name);
+        auto *control = outlet<Button>(name);
+        ASSERT_TRUE(control);
+        if (control->hasFocus())
+            QTest::keyClick(control, Qt::Key_Tab);
+        ASSERT_FALSE(control->hasFocus());
+        const QImage without = control->grab().toImage();
+        for (int press = 0; press < 20 && !control->hasFocus(); ++press)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &root(), Qt::Key_Tab);
+        ASSERT_TRUE(control->hasFocus()) << "Tab does not reach it";
+        EXPECT_NE(control->grab().toImage(), without) << "the control looks the same with the keyboard";
+        QTest::keyClick(control, Qt::Key_Tab);
+        ASSERT_FALSE(control->hasFocus());
+        EXPECT_EQ(control->grab().toImage(), without) << "the ring stays when the keyboard has gone";
     }
 }

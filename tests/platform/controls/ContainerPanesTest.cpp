@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -165,6 +166,44 @@ TEST_F(PanesTest, TableSelectsByClickAsksTheDelegateAndEditsInPlace)
     table->selectRow(3);
     table->reloadData();
     EXPECT_EQ(table->selectedRow(), -1) << "the selected row is gone";
+}
+
+// The table with the keyboard answers the keys of a list: each press below moves the selection
+// (the delegate asked), letters go to the next name starting with them, round the end, and
+// Return and Space send the double action.
+TEST_F(PanesTest, TableAnswersArrowsLettersAndReturn)
+{
+    auto *table = outlet<TableView>("table");
+    ASSERT_NE(table, nullptr);
+    Names names;
+    names.names = QStringList{"Ada", "Grace", "Edsger", "Barbara", "Alan", "Guido"};
+    table->setDataSource(&names);
+    table->setDelegate(&names);
+    QObject *opened = nullptr;
+    table->setCommandHandler("openRow:", [&](QObject *sender) { opened = sender; });
+    table->setFocus(Qt::TabFocusReason);
+    struct Press {
+        int key;
+        int selected;
+    };
+    const Press presses[] = {{Qt::Key_Down, 0}, {Qt::Key_Down, 1}, {Qt::Key_Up, 0}, {Qt::Key_Up, 0},
+                             {Qt::Key_End, 5}, {Qt::Key_Home, 0}, {Qt::Key_PageDown, 5}, {Qt::Key_PageUp, 0},
+                             {Qt::Key_A, 4}, {Qt::Key_A, 0}, {Qt::Key_G, 1}, {Qt::Key_G, 5}, {Qt::Key_B, 3},
+                             {Qt::Key_Z, 3}};
+    for (const Press &each : presses) {
+        QTest::keyClick(table, Qt::Key(each.key));
+        EXPECT_EQ(table->selectedRow(), each.selected) << QKeySequence(each.key).toString().toStdString();
+    }
+    names.refuseSelection = true;
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_EQ(table->selectedRow(), 3) << "the delegate refused";
+    names.refuseSelection = false;
+    EXPECT_EQ(opened, nullptr);
+    QTest::keyClick(table, Qt::Key_Return);
+    EXPECT_EQ(opened, table) << "Return sends the double action";
+    opened = nullptr;
+    QTest::keyClick(table, Qt::Key_Space);
+    EXPECT_EQ(opened, table) << "Space sends the double action";
 }
 
 TEST_F(PanesTest, BackdropTakesItsMaterialFromItsFile)

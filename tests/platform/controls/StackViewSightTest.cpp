@@ -320,7 +320,8 @@ TEST_F(StackViewSightTest, TabWalksTheRowsNearSightAndTheFocusLeavesWithARowScro
     ASSERT_FALSE(stack->isAttached(rows[3]));
     EXPECT_EQ(QApplication::focusWidget(), nullptr) << focusedName().toStdString();
 
-    // Among the rows now in sight, Tab goes down row by row and stays on rows a person can reach.
+    // Among the rows now in sight, Tab goes down row by row, stays on rows a person can reach and
+    // brings each into sight.
     ASSERT_TRUE(clickVisible(rows[50]->field));
     for (int expected = 51; expected <= 55; ++expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -328,14 +329,16 @@ TEST_F(StackViewSightTest, TabWalksTheRowsNearSightAndTheFocusLeavesWithARowScro
     }
     for (int i = 0; i < 40; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
         const QWidget *focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         EXPECT_TRUE(focus->isVisible()) << focusedName().toStdString();
         EXPECT_TRUE(stack->isAttached(focus->parentWidget())) << focusedName().toStdString();
+        EXPECT_FALSE(focus->visibleRegion().isEmpty()) << focusedName().toStdString() << " is out of sight";
     }
 
     // Back at the top, the rows taken up again answer clicks and Tab as before.
-    scroll->scrollBy(QPointF(0, -990));
+    scroll->scrollBy(QPointF(0, -stack->height()));
     QApplication::processEvents();
     ASSERT_TRUE(clickVisible(rows[2]->field));
     EXPECT_EQ(focusedName(), "field 2");

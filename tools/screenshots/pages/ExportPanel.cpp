@@ -1,10 +1,12 @@
 // The export drawer's panel of a 3:2 document: "Save to Disk" open with the size of the large
-// choice; and the sharing row open with the desktop's ways to share the prepared picture.
+// choice; the sharing row open with the desktop's ways to share the prepared picture; and "Save to
+// Disk" open with the keyboard on the header of the row below it, as Tab and Down bring it.
 #include "application/windows/LMDocument.h"
 #include "application/export/LMExportController.h"
 #include "application/holders/LMPlaceholderView.h"
 #include "application/windows/LMThemeController.h"
 
+#include "Tessarine/views/VXListRowView.h"
 #include "Tessarine/views/VXListViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
@@ -12,11 +14,12 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
 
-QWidget *exportPanel(bool sharing)
+QWidget *exportPanel(bool sharing, bool keyboardOnSecondRow = false)
 {
     LMPlaceholderView::registerWithFactory();
     platform::foundation::UserDefaults::standard().setBool(false, LMExportController::autoOpenSharingKey);
@@ -46,6 +49,14 @@ QWidget *exportPanel(bool sharing)
         QApplication::processEvents();
     }
     platform::foundation::Clock::setCurrent(nullptr);
+    if (keyboardOnSecondRow) {
+        // Once the page is shown, as the keys would.
+        QWidget *header = panel->libraryEntry()->header();
+        QTimer::singleShot(0, header, [header] {
+            header->window()->activateWindow();
+            header->setFocus(Qt::TabFocusReason);
+        });
+    }
     new std::shared_ptr<LMDocument>(document);
     return view;
 }
@@ -60,4 +71,9 @@ QWidget *exportPanelDisk()
 QWidget *exportPanelSharing()
 {
     return exportPanel(true);
+}
+
+QWidget *exportPanelKeyboard()
+{
+    return exportPanel(false, true);
 }

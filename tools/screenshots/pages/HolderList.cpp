@@ -6,7 +6,8 @@
 // after a click on the row of one of its pins: the row stays closed and the pin shows its lock.
 // The fourth has the pointer resting on the open row's first effect box, which shows its Copy,
 // Paste, remove and drag buttons beside its whole title. The fifth has a new text holder centred
-// in another font, its row naming both, its text panel below it.
+// in another font, its row naming both, its text panel below it. The sixth has the keyboard on the
+// open row's Ratio pop-up, as Tab brings it there.
 #include "CanvasPages.h"
 #include "EventLoopWait.h"
 #include "SamplePhoto.h"
@@ -41,6 +42,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSplitter>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -110,6 +112,21 @@ QWidget *holderList()
     LMPlaceholderView *open = nullptr;
     QWidget *window = woodTableWithOpenRow(open);
     QApplication::processEvents();
+    return window;
+}
+
+QWidget *holderListKeyboard()
+{
+    LMPlaceholderView *open = nullptr;
+    QWidget *window = woodTableWithOpenRow(open);
+    if (!window || !open)
+        return window;
+    QWidget *ratio = open->settingsPanel().ratioButton();
+    // Once the page is shown, as the Tab key would.
+    QTimer::singleShot(0, ratio, [ratio] {
+        ratio->window()->activateWindow();
+        ratio->setFocus(Qt::TabFocusReason);
+    });
     return window;
 }
 

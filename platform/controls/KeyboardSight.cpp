@@ -1,0 +1,65 @@
+#include "platform/controls/KeyboardSight.h"
+
+#include "platform/controls/KeyboardRing.h"
+#include "platform/controls/ScrollView.h"
+
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QFocusEvent>
+
+namespace platform::controls {
+
+namespace {
+
+// A scrolling view whose style draws no focus frame: text views and scrolling areas, not lists,
+// which show it on their current row.
+bool drawsNoFocusFrame(const QWidget *control)
+{
+    return qobject_cast<const QAbstractScrollArea *>(control) && !qobject_cast<const QAbstractItemView *>(control);
+}
+
+}  // namespace
+
+KeyboardSight::KeyboardSight()
+{
+    qApp->installEventFilter(this);
+}
+
+void KeyboardSight::install()
+{
+    static KeyboardSight *const installed = new KeyboardSight;
+    Q_UNUSED(installed);
+}
+
+bool KeyboardSight::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!watched->isWidgetType())
+        return false;
+    auto *control = static_cast<QWidget *>(watched);
+    // A window opening shows where its keyboard is.
+    if (event->type() == QEvent::Show && control->isWindow()) {
+        control->setAttribute(Qt::WA_KeyboardFocusChange);
+        return false;
+    }
+    if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+        return false;
+    if (event->type() == QEvent::FocusOut) {
+        if (drawsNoFocusFrame(control))
+            KeyboardRing::showOn(control, false);
+        return false;
+    }
+    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+        ScrollView::scrollRectToVisible(control, QRectF(control->rect()));
+    if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason)
+        return false;
+    // A window coming back to the front shows the keyboard as it showed it before.
+    if (reason != Qt::ActiveWindowFocusReason)
+        control->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    if (drawsNoFocusFrame(control) && control->window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        KeyboardRing::showOn(control, true);
+    return false;
+}
+
+}  // namespace platform::controls
