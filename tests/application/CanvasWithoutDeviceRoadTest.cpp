@@ -148,8 +148,10 @@ TEST_F(CanvasWithoutDeviceRoadTest, TheExportAndPrintRoadsAskNoDevice)
     EXPECT_NEAR(soft->rotationY(), 40, 1e-9);
 
     const QString exported = folder.filePath(QStringLiteral("Orange export.jpg"));
-    ASSERT_TRUE(exportToDiskByMenu(window, theme, exported));
-    EXPECT_FALSE(QImageReader(exported).size().isEmpty());
+    // A modest width: the road's point is that no step asks the device, which a large picture
+    // would only take longer to show on a loaded machine.
+    ASSERT_TRUE(exportToDiskByMenu(window, theme, exported, QStringLiteral("1200")));
+    EXPECT_EQ(QImageReader(exported).size().width(), 1200);
     const QString pdf = folder.filePath(QStringLiteral("Orange.pdf"));
     ASSERT_TRUE(printIntoPdfByMenu(window, pdf));
     QPdfDocument read;

@@ -21,9 +21,10 @@
 namespace applicationtest {
 
 // Exported to disk as a person does it: File › Export…, the drawer waited for until it has slid
-// out whole, its disk button clicked and the save panel answered with the path; then the file
-// waited for, until the button is ready again.
-inline ::testing::AssertionResult exportToDiskByMenu(QMainWindow *window, LMThemeController *theme, const QString &path)
+// out whole, the width typed when one is given, its disk button clicked and the save panel
+// answered with the path; then the file waited for, until the button is ready again.
+inline ::testing::AssertionResult exportToDiskByMenu(QMainWindow *window, LMThemeController *theme, const QString &path,
+                                                    const QString &typedWidth = {})
 {
     QApplication::setActiveWindow(window);
     chooseFromMenu(window, QStringLiteral("menuFile"), window->menuBar()->findChild<QAction *>(QStringLiteral("actionExport")));
@@ -36,6 +37,12 @@ inline ::testing::AssertionResult exportToDiskByMenu(QMainWindow *window, LMThem
         }))
         return ::testing::AssertionFailure() << "the export drawer did not slide out";
     auto *diskButton = panel->view()->findChild<QPushButton *>(QStringLiteral("diskButton"));
+    if (!typedWidth.isEmpty()) {
+        const ::testing::AssertionResult typed =
+            typeIntoField(panel->view()->findChild<QWidget *>(QStringLiteral("diskWidth")), typedWidth);
+        if (!typed)
+            return typed;
+    }
     {
         const auto answer = typeIntoNextPanel(path);
         const ::testing::AssertionResult clicked = clickVisible(diskButton);

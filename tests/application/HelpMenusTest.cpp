@@ -4,7 +4,7 @@
 #include "ChooserDoubleClick.h"
 #include "DocumentControllerFixture.h"
 #include "MenuChoice.h"
-#include "TipsWindowClosing.h"
+#include "TipsFixture.h"
 
 #include "application/holders/LMCanvasView.h"
 #include "application/windows/LMDocument.h"
@@ -176,7 +176,7 @@ QStringList controlsNamedIn(const QString &text, bool html)
     return named;
 }
 
-class HelpMenusTest : public DocumentControllerFixture {
+class HelpMenusTest : public TipsFixture {
 protected:
     void SetUp() override
     {
@@ -199,16 +199,6 @@ protected:
         LMPlaceholderFactory::setTextHolderMaker({});
         UserDefaults::standard().setBool(false, LMDocumentController::showTipsAtLaunchKey);
         UserDefaults::standard().removeObject(LMExportController::autoOpenSharingKey);
-    }
-    // The program started as on its first day: the tips catalogue comes up at launch.
-    VXInformationCatalog &launchAsNew()
-    {
-        controller.reset();
-        UserDefaults::standard().removeObject(LMDocumentController::showTipsAtLaunchKey);
-        controller = std::make_unique<LMDocumentController>();
-        controller->awakeFromNib();
-        controller->finishLaunching({});
-        return VXInformationCatalog::sharedInformationCatalog();
     }
     // The program started, and a blank document from the File menu of its chooser, its window in
     // front.

@@ -209,7 +209,11 @@ protected:
         // Past the double-click interval, beside the title (a click on the title waits whether a
         // second one follows to rename).
         QTest::qWait(QApplication::doubleClickInterval() + 50);
-        ASSERT_TRUE(clickVisible(header, QPoint(12, header->height() / 2)));
+        // The list may still be sliding rows open or shut, on a loaded machine past the passes
+        // settled: the header is clicked once it has come to rest in sight.
+        const QPoint besideTitle(12, header->height() / 2);
+        testsupport::spinEventLoopUntil([&] { return bool(isClickable(header, besideTitle)); });
+        ASSERT_TRUE(clickVisible(header, besideTitle));
         settleEvents();
     }
     // The point of the canvas over the holder's centre, where the canvas takes the pointer.

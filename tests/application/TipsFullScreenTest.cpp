@@ -3,8 +3,7 @@
 // drawn, shows the movie on the whole screen, its subtitle whole on the picture above the control
 // bar; the same button or Escape brings the tips back exactly as they were, and the tip chosen
 // next is the one shown.
-#include "DocumentControllerFixture.h"
-#include "TipsWindowClosing.h"
+#include "TipsFixture.h"
 
 #include "library/browsers/VXListView.h"
 #include "library/browsers/VXRowView.h"
@@ -15,7 +14,6 @@
 #include "library/movies/VXMovieView.h"
 #include "library/movies/VXSubtitleView.h"
 #include "platform/foundation/EventLoopSpinning.h"
-#include "platform/foundation/UserDefaults.h"
 #include "support/VisibleClick.h"
 
 #include <QAbstractButton>
@@ -28,7 +26,6 @@
 #include <algorithm>
 
 using namespace applicationtest;
-using platform::foundation::UserDefaults;
 
 namespace {
 
@@ -69,7 +66,7 @@ VXInformationListEntry *tipNamed(const VXInformationCatalog &catalog, const QStr
     return nullptr;
 }
 
-class TipsFullScreenTest : public DocumentControllerFixture {
+class TipsFullScreenTest : public TipsFixture {
 protected:
     // Full screen and the pointer over overlapping windows are the window system's: the road is
     // walked under X with a window manager (tips_full_screen_xvfb and its scale-2 twin).
@@ -77,26 +74,7 @@ protected:
     {
         if (QGuiApplication::platformName() != QStringLiteral("xcb") || qEnvironmentVariableIsEmpty("QUORVANTA_WINDOW_MANAGER"))
             GTEST_SKIP() << "run under X with a window manager by tips_full_screen_xvfb and tips_full_screen_scale2_xvfb";
-        DocumentControllerFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        closeTipsWindow();
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (window->isVisible())
-                window->hide();
-        DocumentControllerFixture::TearDown();
-        UserDefaults::standard().setBool(false, LMDocumentController::showTipsAtLaunchKey);
-    }
-    // The program started as on its first day, its tips on the first, with a movie.
-    VXInformationCatalog &launchAsNew()
-    {
-        controller.reset();
-        UserDefaults::standard().removeObject(LMDocumentController::showTipsAtLaunchKey);
-        controller = std::make_unique<LMDocumentController>();
-        controller->awakeFromNib();
-        controller->finishLaunching({});
-        return VXInformationCatalog::sharedInformationCatalog();
+        TipsFixture::SetUp();
     }
     // The pointer moved over the movie brings its control bar, drawn and taking clicks.
     static bool pointAtMovie(VXMovieController &movie)

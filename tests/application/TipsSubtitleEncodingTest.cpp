@@ -1,8 +1,7 @@
 // The tips' movie with subtitles written in a legacy Cyrillic encoding, as the person meets it:
 // the program started for the first time shows its tips, Play starts the tip's movie, and the
 // subtitles over the picture are the Russian text, not the letters of another script.
-#include "DocumentControllerFixture.h"
-#include "TipsWindowClosing.h"
+#include "TipsFixture.h"
 
 #include "library/help/VXInformationCatalog.h"
 #include "library/help/VXInformationPanel.h"
@@ -12,7 +11,6 @@
 #include "library/subtitles/TextEncodingConverter.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/EventLoopSpinning.h"
-#include "platform/foundation/UserDefaults.h"
 #include "support/VisibleClick.h"
 
 #include <QAbstractButton>
@@ -23,7 +21,6 @@
 #include <QTemporaryDir>
 
 using namespace applicationtest;
-using platform::foundation::UserDefaults;
 
 namespace {
 
@@ -54,18 +51,7 @@ struct TipsWithRussianSubtitles {
     ~TipsWithRussianSubtitles() { VXInformationPanel::setInformationBundle(shipped); }
 };
 
-class TipsSubtitleEncodingTest : public DocumentControllerFixture {
-protected:
-    void TearDown() override
-    {
-        closeTipsWindow();
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (window->isVisible())
-                window->hide();
-        DocumentControllerFixture::TearDown();
-        UserDefaults::standard().setBool(false, LMDocumentController::showTipsAtLaunchKey);
-    }
-};
+class TipsSubtitleEncodingTest : public TipsFixture {};
 
 }  // namespace
 
@@ -73,12 +59,7 @@ TEST_F(TipsSubtitleEncodingTest, TheTipsMovieShowsRussianSubtitlesFromADosEncode
 {
     const TipsWithRussianSubtitles tips;
     // Started as on its first day, the program opens its tips on the first, Templates.
-    controller.reset();
-    UserDefaults::standard().removeObject(LMDocumentController::showTipsAtLaunchKey);
-    controller = std::make_unique<LMDocumentController>();
-    controller->awakeFromNib();
-    controller->finishLaunching({});
-    VXInformationCatalog &catalog = VXInformationCatalog::sharedInformationCatalog();
+    VXInformationCatalog &catalog = launchAsNew();
     ASSERT_TRUE(testsupport::spinEventLoopUntil([&] { return catalog.isVisible() && catalog.currentPanel(); }));
     VXMovieController *movie = catalog.currentPanel()->movieController();
     ASSERT_TRUE(movie);
