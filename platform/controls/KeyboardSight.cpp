@@ -7,6 +7,8 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTimer>
 
 namespace platform::controls {
 
@@ -18,6 +20,10 @@ bool drawsNoFocusFrame(const QWidget *control)
 {
     return qobject_cast<const QAbstractScrollArea *>(control) && !qobject_cast<const QAbstractItemView *>(control);
 }
+
+// Whether a Tab or Shift+Tab the person pressed is being delivered. Qt moves the keyboard "by
+// Tab" also when the control holding it is hidden or removed; such a move scrolls nothing.
+bool tabBeingPressed = false;
 
 }  // namespace
 
@@ -34,6 +40,14 @@ void KeyboardSight::install()
 
 bool KeyboardSight::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && !tabBeingPressed) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            // The keyboard moves while the press is delivered; the flag is down again after it.
+            tabBeingPressed = true;
+            QTimer::singleShot(0, qApp, [] { tabBeingPressed = false; });
+        }
+    }
     if (!watched->isWidgetType())
         return false;
     auto *control = static_cast<QWidget *>(watched);
@@ -50,7 +64,7 @@ bool KeyboardSight::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+    if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && tabBeingPressed)
         ScrollView::scrollRectToVisible(control, QRectF(control->rect()));
     if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason)
         return false;

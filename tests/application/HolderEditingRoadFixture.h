@@ -24,6 +24,7 @@
 #include "library/controls/VXRotationView.h"
 #include "platform/controls/Button.h"
 #include "platform/foundation/EventLoopSpinning.h"
+#include "support/WheelIntoSight.h"
 #include "support/TestData.h"
 
 #include <QApplication>
@@ -209,10 +210,10 @@ protected:
         // Past the double-click interval, beside the title (a click on the title waits whether a
         // second one follows to rename).
         QTest::qWait(QApplication::doubleClickInterval() + 50);
-        // The list may still be sliding rows open or shut, on a loaded machine past the passes
-        // settled: the header is clicked once it has come to rest in sight.
+        // The list keeps in sight the row it opened last, which may leave this one scrolled out:
+        // the person turns the wheel over the list until it shows.
         const QPoint besideTitle(12, header->height() / 2);
-        testsupport::spinEventLoopUntil([&] { return bool(isClickable(header, besideTitle)); });
+        ASSERT_TRUE(wheelIntoSight(header, besideTitle));
         ASSERT_TRUE(clickVisible(header, besideTitle));
         settleEvents();
     }
