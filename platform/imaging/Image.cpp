@@ -44,26 +44,6 @@ QRectF drawnBounds(const QRectF &rect)
     return extent::outset(rect, 0.5, 0.5);
 }
 
-// Each pixel of the region (rows from the lowest, into `out`) as the read answers it at the
-// pixel's centre (working space), over every core.
-template <class Read>
-void eachPixel(const QRect &region, float *out, const Read &read)
-{
-    RowBands::run(region.height(), [&](int first, int end) {
-        for (int row = first; row < end; ++row) {
-            float *pixel = out + qsizetype(row) * region.width() * 4;
-            const float y = float(region.top() + row) + 0.5f;
-            for (int column = 0; column < region.width(); ++column, pixel += 4) {
-                const QVector4D c = read(float(region.left() + column) + 0.5f, y);
-                pixel[0] = c.x();
-                pixel[1] = c.y();
-                pixel[2] = c.z();
-                pixel[3] = c.w();
-            }
-        }
-    });
-}
-
 // Where a read between `low` and `high` (working space) falls once held within the texel centres
 // nearest those edges, as the device holds a read of a clamped or repeated texture.
 float heldWithin(float at, double low, double high)
@@ -78,7 +58,12 @@ bool readThrough(ProcessorEvaluation &evaluation, const ImageNode &node, const Q
     const std::optional<ProcessorEvaluation::Read> read = evaluation.read(ProcessorRead::ofStep(node, region));
     if (!read)
         return false;
-    eachPixel(region, out, [&](float x, float y) { return read->sampler.sample(x, y); });
+    // A row at a time over every core, each read as a run of points along it.
+    RowBands::run(region.height(), [&](int first, int end) {
+        for (int row = first; row < end; ++row)
+            read->sampler.sampleRun(float(region.left()) + 0.5f, float(region.top() + row) + 0.5f, 1.0f, 0.0f,
+                                    region.width(), out + qsizetype(row) * region.width() * 4);
+    });
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/imaging/EightBitTexels.h"
 #include "platform/imaging/ProcessorShading.h"
+#include "platform/imaging/SampledRuns.h"
 #include "platform/imaging/TransferCurve.h"
 
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace platform::imaging {
 
@@ -52,6 +54,24 @@ void ProcessorSampler::readThrough(const QTransform &toPixels, Edges edges, cons
     const QRectF kept = within.intersected(QRectF(m_valid));
     m_withinLow = {float(kept.left()), float(kept.top())};
     m_withinHigh = {float(kept.right()), float(kept.bottom())};
+}
+
+namespace {
+
+// The float at or above the value: a float is below the value exactly where it is below this.
+float roundedUp(double value)
+{
+    const float near = float(value);
+    return double(near) < value ? std::nextafter(near, std::numeric_limits<float>::infinity()) : near;
+}
+
+}  // namespace
+
+void ProcessorSampler::cropTo(const QRectF &rect)
+{
+    m_cropped = true;
+    m_cropLow = {roundedUp(rect.left()), roundedUp(rect.top())};
+    m_cropHigh = {roundedUp(rect.right()), roundedUp(rect.bottom())};
 }
 
 QVector4D ProcessorSampler::texel(int column, int row) const
@@ -104,7 +124,7 @@ QVector4D ProcessorSampler::sample(float x, float y) const
 {
     if (m_valid.isEmpty())
         return {};
-    if (m_crop && (x < m_crop->left() || y < m_crop->top() || x >= m_crop->right() || y >= m_crop->bottom()))
+    if (m_cropped && (x < m_cropLow[0] || y < m_cropLow[1] || x >= m_cropHigh[0] || y >= m_cropHigh[1]))
         return {};
     if (m_map)
         placeThroughMap(x, y);
@@ -146,51 +166,70 @@ QVector4D ProcessorSampler::sample(float x, float y) const
 
 void ProcessorSampler::sampleRun(float x, float y, float dx, float dy, int count, float *out) const
 {
-    if (dy == 0.0f && dx == 1.0f && !m_readsPicture && !m_nearest && !m_map && !m_crop && !m_valid.isEmpty()) {
+    if (m_valid.isEmpty()) {
+        std::fill(out, out + qsizetype(count) * 4, 0.0f);
+        return;
+    }
+    if (dy == 0.0f && dx == 1.0f && !m_readsPicture && !m_nearest && !m_map && !m_cropped) {
         sampleRow(x, y, count, out);
         return;
     }
-    if (m_map && !m_readsPicture && !m_nearest && !m_valid.isEmpty()) {
-        sampleThroughMap(x, y, dx, dy, count, out);
-        return;
+    SamplePlacing placing;
+    placing.mapped = m_map.has_value();
+    if (m_map)
+        placing.map = *m_map;
+    placing.heldWithin = m_edges != Edges::Transparent;
+    placing.repeated = m_edges == Edges::Repeated;
+    placing.withinLow = m_withinLow;
+    placing.withinHigh = m_withinHigh;
+    placing.cropped = m_cropped;
+    placing.cropLow = m_cropLow;
+    placing.cropHigh = m_cropHigh;
+    placing.low = m_low;
+    placing.high = m_high;
+    placing.nearest = m_nearest;
+    const EightBitRows rows{m_picture.constBits(), m_picture.bytesPerLine(), m_valid.right(), m_valid.bottom()};
+    // A stretch of the run's points at a time, placed and then read.
+    constexpr int stretch = 256;
+    alignas(64) std::array<float, stretch> s, t, coverage;
+    for (int first = 0; first < count; first += stretch) {
+        const int points = std::min(stretch, count - first);
+        sampledruns::place(placing, x, y, dx, dy, first, points, s.data(), t.data(), coverage.data());
+        float *to = out + qsizetype(first) * 4;
+        if (m_readsPicture)
+            sampledruns::readEightBit(rows, m_nearest, s.data(), t.data(), coverage.data(), points, to);
+        else
+            readPlaced(s.data(), t.data(), coverage.data(), points, to);
     }
-    for (int i = 0; i < count; ++i, out += 4)
-        shading::store(sample(x + float(i) * dx, y + float(i) * dy), out);
 }
 
-void ProcessorSampler::sampleThroughMap(float x, float y, float dx, float dy, int count, float *out) const
+void ProcessorSampler::readPlaced(const float *s, const float *t, const float *coverage, int count, float *out) const
 {
-    // sample()'s steps for float pixels read linearly through a map, with what it asks at every
-    // point asked once for the run, and the four channels of a texel in one vector.
+    // sample()'s reads of float pixels, the four channels of a texel in one vector.
     const auto at = [this](int column, int row) {
         RgbaVector v;
         std::memcpy(&v, m_pixels + qsizetype(row - m_rect.top()) * m_rowFloats + qsizetype(column - m_rect.left()) * 4,
                     sizeof v);
         return v;
     };
-    const float lowX = m_low[0], lowY = m_low[1], highX = m_high[0], highY = m_high[1];
     const int lastColumn = m_valid.right(), lastRow = m_valid.bottom();
     for (int i = 0; i < count; ++i, out += 4) {
-        float px = x + float(i) * dx, py = y + float(i) * dy;
-        if (m_crop && (px < m_crop->left() || py < m_crop->top() || px >= m_crop->right() || py >= m_crop->bottom())) {
+        if (coverage[i] <= 0.0f) {
             std::fill(out, out + 4, 0.0f);
             continue;
         }
-        placeThroughMap(px, py);
-        const float insideX = std::min(px - lowX, highX - px), insideY = std::min(py - lowY, highY - py);
-        const float coverage = std::clamp(insideX + 0.5f, 0.0f, 1.0f) * std::clamp(insideY + 0.5f, 0.0f, 1.0f);
-        if (coverage <= 0.0f) {
-            std::fill(out, out + 4, 0.0f);
-            continue;
+        RgbaVector read;
+        if (m_nearest) {
+            read = coverage[i] * at(floorOf(s[i]), floorOf(t[i]));
+        } else {
+            const float fx = s[i] - 0.5f, fy = t[i] - 0.5f;
+            const int column = floorOf(fx), row = floorOf(fy);
+            const float wx = fx - float(column), wy = fy - float(row);
+            const int right = std::min(column + 1, lastColumn), up = std::min(row + 1, lastRow);
+            const RgbaVector lower = at(column, row) * (1.0f - wx) + at(right, row) * wx;
+            const RgbaVector upper = at(column, up) * (1.0f - wx) + at(right, up) * wx;
+            read = coverage[i] * (lower * (1.0f - wy) + upper * wy);
         }
-        const float fx = std::clamp(px, lowX + 0.5f, highX - 0.5f) - 0.5f;
-        const float fy = std::clamp(py, lowY + 0.5f, highY - 0.5f) - 0.5f;
-        const int column = floorOf(fx), row = floorOf(fy);
-        const float wx = fx - float(column), wy = fy - float(row);
-        const int right = std::min(column + 1, lastColumn), up = std::min(row + 1, lastRow);
-        const RgbaVector lower = at(column, row) * (1.0f - wx) + at(right, row) * wx;
-        const RgbaVector upper = at(column, up) * (1.0f - wx) + at(right, up) * wx;
-        const RgbaVector read = coverage * (lower * (1.0f - wy) + upper * wy);
         std::memcpy(out, &read, sizeof read);
     }
 }

@@ -35,13 +35,14 @@ public:
     void readThrough(const QTransform &toPixels, Edges edges, const QRectF &within);
     // Reads nothing at points outside the rectangle (working space), as the device drops what
     // lies outside a crop of an image it reads through.
-    void cropTo(const QRectF &rect) { m_crop = rect; }
+    void cropTo(const QRectF &rect);
 
     // The image at working-space point (x, y), as sample(s, p).
     QVector4D sample(float x, float y) const;
     // The image at `count` points (x + i dx, y + i dy), as sample() reads each, into `out` (RGBA
     // floats a point): where they run along a row of pixels read straight, the bounds are worked
-    // out once and the texels inside read a row at a time.
+    // out once and the texels inside read a row at a time; otherwise the points are placed and
+    // 8-bit texels filtered and decoded a vector of points at a time.
     void sampleRun(float x, float y, float dx, float dy, int count, float *out) const;
     // What samplerExtent() answers: x, y, width, height.
     QVector4D extent() const { return m_extent; }
@@ -53,8 +54,9 @@ private:
     // sampleRun() along a row of float pixels read straight, linear: the points within the valid
     // pixels' inner half texel read without bounds.
     void sampleRow(float x, float y, int count, float *out) const;
-    // sampleRun() through a map, of float pixels read linearly.
-    void sampleThroughMap(float x, float y, float dx, float dy, int count, float *out) const;
+    // The float pixels read at points placed as SampledRuns places them (held within the texel
+    // centres, with their coverage).
+    void readPlaced(const float *s, const float *t, const float *coverage, int count, float *out) const;
     // The point moved to its place in the pixels' space (see readThrough()).
     void placeThroughMap(float &x, float &y) const;
 
@@ -78,7 +80,11 @@ private:
     // (left and top, right and bottom), as floats.
     std::array<float, 2> m_withinLow{};
     std::array<float, 2> m_withinHigh{};
-    std::optional<QRectF> m_crop;
+    // Where cropped, the points kept: at or past the low corner and before the high one, as
+    // floats rounded up, which a float point is before exactly where it is before the crop's edge.
+    bool m_cropped = false;
+    std::array<float, 2> m_cropLow{};
+    std::array<float, 2> m_cropHigh{};
 };
 
 // The arguments of one call of a processor routine, and where it writes.

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 using namespace platform::imaging;
@@ -64,10 +65,11 @@ QImage grainyPicture(int width, int height)
 
 using namespace processorrunstests;
 
-// A run of points read at once gives what each point read alone gives: runs of odd lengths,
-// starting and ending beyond the image's edges, on texel centres and between them, along a row
-// and slanting, from float pixels and from 8-bit pictures, straight, moved through a map with its
-// edges clamped or repeated, and cropped.
+// A run of points read at once gives what each point read alone gives: runs of odd lengths and
+// of lengths leaving a few points after the last whole vector, starting and ending beyond the
+// image's edges, on texel centres and between them, along a row and slanting, from float pixels
+// and from 8-bit pictures, straight, moved, turned or sheared through a map with its edges
+// transparent, clamped or repeated, and cropped.
 TEST(ProcessorRuns, ASamplerReadsARunAsEachOfItsPointsReadAlone)
 {
     const QRect rect(-3, 2, 37, 21);
@@ -81,29 +83,44 @@ TEST(ProcessorRuns, ASamplerReadsARunAsEachOfItsPointsReadAlone)
         const char *name;
         std::function<ProcessorSampler()> make;
     };
+    // A sampler read through a map, and cropped where a crop is given.
+    const auto through = [&](bool eightBit, bool nearest, const QTransform &map, ProcessorSampler::Edges edges,
+                             const std::optional<QRectF> &crop = {}) {
+        ProcessorSampler s = eightBit ? ProcessorSampler(picture, pictureValid, extent, nearest)
+                                      : ProcessorSampler(pixels.data(), rect, valid, extent, nearest);
+        s.readThrough(map, edges, eightBit ? QRectF(pictureValid) : QRectF(valid));
+        if (crop)
+            s.cropTo(*crop);
+        return s;
+    };
+    using Edges = ProcessorSampler::Edges;
+    const QTransform turned = QTransform::fromTranslate(14, 8).rotate(33).translate(-12.3, -6.6);
+    const QTransform sheared(0.3, 0.9, -1.4, 0.2, 12.25, 3.1);
+    const QTransform flipped(1, 0, 0, -1, 0, picture.height());
     const Sampler samplers[] = {
         {"linear", [&] { return ProcessorSampler(pixels.data(), rect, valid, extent, false); }},
         {"nearest", [&] { return ProcessorSampler(pixels.data(), rect, valid, extent, true); }},
         {"picture", [&] { return ProcessorSampler(picture, pictureValid, extent, false); }},
         {"picture nearest", [&] { return ProcessorSampler(picture, pictureValid, extent, true); }},
         {"clamped through a map",
-         [&] {
-             ProcessorSampler s(pixels.data(), rect, valid, extent, false);
-             s.readThrough(QTransform(0.9, 0.1, -0.2, 1.1, 3.3, -1.7), ProcessorSampler::Edges::Clamped, QRectF(valid));
-             return s;
-         }},
-        {"repeated through a map",
-         [&] {
-             ProcessorSampler s(pixels.data(), rect, valid, extent, false);
-             s.readThrough(QTransform::fromTranslate(-7.25, 2.5), ProcessorSampler::Edges::Repeated, QRectF(valid));
-             return s;
-         }},
+         [&] { return through(false, false, QTransform(0.9, 0.1, -0.2, 1.1, 3.3, -1.7), Edges::Clamped); }},
+        {"repeated through a map", [&] { return through(false, false, QTransform::fromTranslate(-7.25, 2.5), Edges::Repeated); }},
         {"cropped",
          [&] {
              ProcessorSampler s(pixels.data(), rect, valid, extent, false);
              s.cropTo(QRectF(2.5, 4, 20, 9.5));
              return s;
          }},
+        {"turned, edges transparent", [&] { return through(false, false, turned, Edges::Transparent); }},
+        {"nearest, sheared and clamped", [&] { return through(false, true, sheared, Edges::Clamped); }},
+        {"picture flipped as a bitmap is read", [&] { return through(true, false, flipped, Edges::Transparent); }},
+        {"picture turned, edges transparent", [&] { return through(true, false, turned, Edges::Transparent); }},
+        {"picture sheared and clamped", [&] { return through(true, false, sheared, Edges::Clamped); }},
+        {"picture repeated, moved by parts of a texel",
+         [&] { return through(true, false, QTransform::fromTranslate(-7.3, 2.61), Edges::Repeated); }},
+        {"picture nearest, turned and repeated", [&] { return through(true, true, turned, Edges::Repeated); }},
+        {"picture cropped at edges between floats",
+         [&] { return through(true, false, flipped, Edges::Transparent, QRectF(2.3, 4.1, 19.7, 9.45)); }},
     };
     struct Run {
         float x, y, dx, dy;
@@ -125,6 +142,11 @@ TEST(ProcessorRuns, ASamplerReadsARunAsEachOfItsPointsReadAlone)
         {0.25f, 5.5f, 0.5f, 0, 67},   // half a pixel a step
         {-4.5f, 3.5f, 1, 0.35f, 45},  // slanting
         {30.5f, 15.5f, -1, 0, 39},    // backwards
+        {2.37f, 7.5f, 1, 0, 3},       // shorter than a vector, off texel centres
+        {-1.63f, 11.2f, 1, 0, 9},     // a vector and a point
+        {5.5f, 13.5f, 1, 0, 17},      // two vectors and a point
+        {-3.1f, 6.9f, 1, 0, 300},     // more than a stretch of points placed at once
+        {4.2f, 8.3f, 0.03f, 0.01f, 29}, // small steps within a texel
     };
     for (const Sampler &made : samplers) {
         const ProcessorSampler sampler = made.make();
