@@ -2,6 +2,8 @@
 
 #include "platform/imaging/ProcessorShading.h"
 
+#include <algorithm>
+
 // Named apart, since the files of a module may be compiled as one.
 namespace reflectionRoutines {
 
@@ -16,13 +18,18 @@ void reflection(const ProcessorKernelCall &call)
     const float reflectionHeight = call.values[2].x();
     const float gap = call.values[3].x();
     const float bandTop = mirrorLine - gap;
-    forEachPixel(call, [&](const QVector2D &p) {
-        if (p.y() >= mirrorLine)
-            return sample(image, p);
-        if (p.y() > bandTop || reflectionHeight <= 0.0f)
-            return QVector4D();
-        const float fade = std::clamp(intensity * (1.0f - (bandTop - p.y()) / reflectionHeight), 0.0f, 1.0f);
-        return image.sample(p.x(), 2.0f * mirrorLine - p.y() - gap) * fade;
+    // Above the mirror line the image, below it the image mirrored a row at a time, fading.
+    forEachRun(call, [&](const PixelRun &run) {
+        float *end = run.out + qsizetype(run.count) * 4;
+        if (run.y >= mirrorLine) {
+            image.sampleRun(run.x, run.y, 1.0f, 0.0f, run.count, run.out);
+        } else if (run.y > bandTop || reflectionHeight <= 0.0f) {
+            std::fill(run.out, end, 0.0f);
+        } else {
+            image.sampleRun(run.x, 2.0f * mirrorLine - run.y - gap, 1.0f, 0.0f, run.count, run.out);
+            const float fade = std::clamp(intensity * (1.0f - (bandTop - run.y) / reflectionHeight), 0.0f, 1.0f);
+            std::transform(run.out, end, run.out, [fade](float value) { return value * fade; });
+        }
     });
 }
 

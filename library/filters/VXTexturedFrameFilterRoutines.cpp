@@ -45,11 +45,10 @@ void drawFrame(const ProcessorKernelCall &call)
         const float u = float(call.rect.left() + column) + 0.5f - rect.x();
         across[size_t(column)] = box.x() + partCoord(u, rect.z(), box.z(), corner.x(), scale, repeats.x());
     }
+    std::array<float, pixelRunLength> down;
     forEachRun(call, [&](const PixelRun &run) {
-        const float y = box.y() + partCoord(run.y - rect.y(), rect.w(), box.w(), corner.y(), scale, repeats.y());
-        const float *x = across.data() + (int(run.x - 0.5f) - call.rect.left());
-        for (int i = 0; i < run.count; ++i)
-            store(part.sample(x[i], y), run.out + qsizetype(i) * 4);
+        down.fill(box.y() + partCoord(run.y - rect.y(), rect.w(), box.w(), corner.y(), scale, repeats.y()));
+        part.samplePoints(across.data() + (int(run.x - 0.5f) - call.rect.left()), down.data(), run.count, run.out);
     });
 }
 

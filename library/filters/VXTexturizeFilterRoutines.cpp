@@ -2,6 +2,8 @@
 
 #include "platform/imaging/ProcessorShading.h"
 
+#include <algorithm>
+
 // Named apart, since the files of a module may be compiled as one.
 namespace texturizeRoutines {
 
@@ -41,37 +43,54 @@ void tintTexture(const ProcessorKernelCall &call)
     });
 }
 
-void drawPattern(const ProcessorKernelCall &call)
+// The tiling read where where(p) answers for each pixel p, a run of points at a time, kept where
+// the image is: times its alpha.
+template <class Where>
+void drawTiled(const ProcessorKernelCall &call, Where where)
 {
     const ProcessorSampler &image = call.samplers[0];
     const ProcessorSampler &tiling = call.samplers[1];
-    const QVector2D tile = call.values[0].toVector2D();
-    forEachPixelReading<1>(call, {&image}, [&](const QVector2D &p, const std::array<QVector4D, 1> &read) {
-        return tiling.sample(mod(p.x(), tile.x()), mod(p.y(), tile.y())) * read[0].w();
+    RunReads read;
+    std::array<float, pixelRunLength> xs, ys;
+    forEachRun(call, [&](const PixelRun &run) {
+        readRun(image, run, read);
+        for (int i = 0; i < run.count; ++i) {
+            const QVector2D at = where(QVector2D(run.x + float(i), run.y));
+            xs[size_t(i)] = at.x();
+            ys[size_t(i)] = at.y();
+        }
+        tiling.samplePoints(xs.data(), ys.data(), run.count, run.out);
+        for (int i = 0; i < run.count; ++i) {
+            const float alpha = read[size_t(i) * 4 + 3];
+            std::transform(run.out + qsizetype(i) * 4, run.out + qsizetype(i) * 4 + 4, run.out + qsizetype(i) * 4,
+                           [alpha](float value) { return value * alpha; });
+        }
     });
+}
+
+void drawPattern(const ProcessorKernelCall &call)
+{
+    const QVector2D tile = call.values[0].toVector2D();
+    drawTiled(call, [&](const QVector2D &p) { return QVector2D(mod(p.x(), tile.x()), mod(p.y(), tile.y())); });
 }
 
 void drawPatternShifted(const ProcessorKernelCall &call)
 {
-    const ProcessorSampler &image = call.samplers[0];
-    const ProcessorSampler &tiling = call.samplers[1];
     const QVector2D tile = call.values[0].toVector2D();
-    forEachPixelReading<1>(call, {&image}, [&](const QVector2D &p, const std::array<QVector4D, 1> &read) {
+    drawTiled(call, [&](const QVector2D &p) {
         const float row = std::floor(p.y() / tile.y());
         const float shift = mod(row, 2.0f) * 0.5f * tile.x();
-        return tiling.sample(mod(p.x() + shift, tile.x()), mod(p.y(), tile.y())) * read[0].w();
+        return QVector2D(mod(p.x() + shift, tile.x()), mod(p.y(), tile.y()));
     });
 }
 
 void drawTexture(const ProcessorKernelCall &call)
 {
-    const ProcessorSampler &image = call.samplers[0];
-    const ProcessorSampler &tiling = call.samplers[1];
     const QVector4D extent = call.values[0];
     const QVector2D tile = call.values[1].toVector2D();
     const float count = std::max(std::floor(call.values[2].x()), 1.0f);
     const float bandHeight = tile.y() / count;
-    forEachPixelReading<1>(call, {&image}, [&](const QVector2D &p, const std::array<QVector4D, 1> &read) {
+    drawTiled(call, [&](const QVector2D &p) {
         const float top = extent.y() + extent.w() - p.y();
         const float bottom = p.y() - extent.y();
         const float left = p.x() - extent.x();
@@ -93,7 +112,7 @@ void drawTexture(const ProcessorKernelCall &call)
         const float band = mod(side, count);
         const float along = mod(side < 2.0f ? p.x() : p.y(), tile.x());
         const float across = mod(distance, bandHeight);
-        return tiling.sample(along, tile.y() - (band + 1.0f) * bandHeight + across) * read[0].w();
+        return QVector2D(along, tile.y() - (band + 1.0f) * bandHeight + across);
     });
 }
 

@@ -174,6 +174,36 @@ void ProcessorSampler::sampleRun(float x, float y, float dx, float dy, int count
         sampleRow(x, y, count, out);
         return;
     }
+    // A stretch of points at a time, their coordinates worked out as sample()'s callers work them
+    // out; the room past the last point holds numbers, whose reads are placed and dropped.
+    alignas(64) std::array<float, stretchLength> xs{}, ys{};
+    for (int first = 0; first < count; first += stretchLength) {
+        const int points = std::min(stretchLength, count - first);
+        for (int i = 0; i < points; ++i) {
+            xs[size_t(i)] = x + float(first + i) * dx;
+            ys[size_t(i)] = y + float(first + i) * dy;
+        }
+        sampleStretch(xs.data(), ys.data(), points, out + qsizetype(first) * 4);
+    }
+}
+
+void ProcessorSampler::samplePoints(const float *x, const float *y, int count, float *out) const
+{
+    alignas(64) std::array<float, stretchLength> xs{}, ys{};
+    for (int first = 0; first < count; first += stretchLength) {
+        const int points = std::min(stretchLength, count - first);
+        std::copy_n(x + first, points, xs.data());
+        std::copy_n(y + first, points, ys.data());
+        sampleStretch(xs.data(), ys.data(), points, out + qsizetype(first) * 4);
+    }
+}
+
+void ProcessorSampler::sampleStretch(const float *x, const float *y, int count, float *out) const
+{
+    if (m_valid.isEmpty()) {
+        std::fill(out, out + qsizetype(count) * 4, 0.0f);
+        return;
+    }
     SamplePlacing placing;
     placing.mapped = m_map.has_value();
     if (m_map)
@@ -188,18 +218,13 @@ void ProcessorSampler::sampleRun(float x, float y, float dx, float dy, int count
     placing.low = m_low;
     placing.high = m_high;
     placing.nearest = m_nearest;
-    const EightBitRows rows{m_picture.constBits(), m_picture.bytesPerLine(), m_valid.right(), m_valid.bottom()};
-    // A stretch of the run's points at a time, placed and then read.
-    constexpr int stretch = 256;
-    alignas(64) std::array<float, stretch> s, t, coverage;
-    for (int first = 0; first < count; first += stretch) {
-        const int points = std::min(stretch, count - first);
-        sampledruns::place(placing, x, y, dx, dy, first, points, s.data(), t.data(), coverage.data());
-        float *to = out + qsizetype(first) * 4;
-        if (m_readsPicture)
-            sampledruns::readEightBit(rows, m_nearest, s.data(), t.data(), coverage.data(), points, to);
-        else
-            readPlaced(s.data(), t.data(), coverage.data(), points, to);
+    alignas(64) std::array<float, stretchLength> s, t, coverage;
+    sampledruns::place(placing, x, y, count, s.data(), t.data(), coverage.data());
+    if (m_readsPicture) {
+        const EightBitRows rows{m_picture.constBits(), m_picture.bytesPerLine(), m_valid.right(), m_valid.bottom()};
+        sampledruns::readEightBit(rows, m_nearest, s.data(), t.data(), coverage.data(), count, out);
+    } else {
+        readPlaced(s.data(), t.data(), coverage.data(), count, out);
     }
 }
 

@@ -44,6 +44,9 @@ public:
     // out once and the texels inside read a row at a time; otherwise the points are placed and
     // 8-bit texels filtered and decoded a vector of points at a time.
     void sampleRun(float x, float y, float dx, float dy, int count, float *out) const;
+    // The image at `count` points (x[i], y[i]), as sample() reads each, into `out` (RGBA floats
+    // a point): placed and read a vector of points at a time, as sampleRun() reads them.
+    void samplePoints(const float *x, const float *y, int count, float *out) const;
     // What samplerExtent() answers: x, y, width, height.
     QVector4D extent() const { return m_extent; }
     // Whether it reads a picture stored in 8 bits, whose texels are decoded as they are read.
@@ -54,6 +57,10 @@ private:
     // sampleRun() along a row of float pixels read straight, linear: the points within the valid
     // pixels' inner half texel read without bounds.
     void sampleRow(float x, float y, int count, float *out) const;
+    // A stretch of at most stretchLength points read, whose coordinates have room for a
+    // whole number of vectors.
+    static constexpr int stretchLength = 256;
+    void sampleStretch(const float *x, const float *y, int count, float *out) const;
     // The float pixels read at points placed as SampledRuns places them (held within the texel
     // centres, with their coverage).
     void readPlaced(const float *s, const float *t, const float *coverage, int count, float *out) const;

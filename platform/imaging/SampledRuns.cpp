@@ -21,8 +21,8 @@ namespace HWY_NAMESPACE {
 
 namespace hn = hwy::HWY_NAMESPACE;
 
-void placeRun(const SamplePlacing &placing, float x, float y, float dx, float dy, int first, int count, float *s,
-              float *t, float *coverage)
+void placeRun(const SamplePlacing &placing, const float *x, const float *y, int count, float *s, float *t,
+              float *coverage)
 {
     const hn::ScalableTag<float> d;
     const int lanes = int(hn::Lanes(d));
@@ -41,9 +41,7 @@ void placeRun(const SamplePlacing &placing, float x, float y, float dx, float dy
         return hn::Max(hn::Min(v, hn::Set(d, high - 0.5f)), hn::Set(d, low + 0.5f));
     };
     for (int at = 0; at < count; at += lanes) {
-        const auto step = hn::Add(hn::Iota(d, 0.0f), hn::Set(d, float(first + at)));
-        auto px = hn::Add(hn::Set(d, x), hn::Mul(step, hn::Set(d, dx)));
-        auto py = hn::Add(hn::Set(d, y), hn::Mul(step, hn::Set(d, dy)));
+        auto px = hn::LoadU(d, x + at), py = hn::LoadU(d, y + at);
         auto dropped = hn::FirstN(d, 0);
         if (placing.cropped)
             dropped = hn::Or(hn::Or(hn::Lt(px, hn::Set(d, placing.cropLow[0])), hn::Lt(py, hn::Set(d, placing.cropLow[1]))),
@@ -154,10 +152,9 @@ namespace platform::imaging::sampledruns {
 HWY_EXPORT(placeRun);
 HWY_EXPORT(readEightBitRun);
 
-void place(const SamplePlacing &placing, float x, float y, float dx, float dy, int first, int count, float *s, float *t,
-           float *coverage)
+void place(const SamplePlacing &placing, const float *x, const float *y, int count, float *s, float *t, float *coverage)
 {
-    HWY_DYNAMIC_DISPATCH(placeRun)(placing, x, y, dx, dy, first, count, s, t, coverage);
+    HWY_DYNAMIC_DISPATCH(placeRun)(placing, x, y, count, s, t, coverage);
 }
 
 void readEightBit(const EightBitRows &picture, bool nearest, const float *s, const float *t, const float *coverage,

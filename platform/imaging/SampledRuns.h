@@ -40,12 +40,10 @@ struct EightBitRows {
 // A run's points worked out in vectors, as ProcessorSampler::sample() works each out alone.
 namespace sampledruns {
 
-// The points count of them, the i-th at (x + (first + i) dx, y + (first + i) dy), placed in the
-// pixels' space and held within the valid pixels' texel centres (s, t), with the coverage they
-// are read at (0: read as nothing). The three arrays hold room for count rounded up to a
-// multiple of placesAlignment.
-void place(const SamplePlacing &placing, float x, float y, float dx, float dy, int first, int count, float *s,
-           float *t, float *coverage);
+// The points (x[i], y[i]) for i < count placed in the pixels' space and held within the valid
+// pixels' texel centres (s, t), with the coverage they are read at (0: read as nothing). Every
+// array holds room for count rounded up to a multiple of placesAlignment.
+void place(const SamplePlacing &placing, const float *x, const float *y, int count, float *s, float *t, float *coverage);
 inline constexpr int placesAlignment = 16;
 
 // The picture read at placed points (as place() answers them), filtered between its texels (or

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 using namespace platform::imaging;
@@ -43,19 +44,26 @@ QImage grainyPicture(int width, int height)
 }
 
 // Whether each point of a run reads as sample() reads it alone, to a few units of the float's
-// last place.
+// last place: read as a run, and as points given one by one.
 ::testing::AssertionResult runReadsAsEachPoint(const ProcessorSampler &sampler, float x, float y, float dx, float dy,
                                                int count)
 {
-    std::vector<float> run(size_t(count) * 4, -1.0f);
-    sampler.sampleRun(x, y, dx, dy, count, run.data());
+    std::vector<float> run(size_t(count) * 4, -1.0f), points(size_t(count) * 4, -1.0f), xs, ys;
     for (int i = 0; i < count; ++i) {
-        const QVector4D alone = sampler.sample(x + float(i) * dx, y + float(i) * dy);
+        xs.push_back(x + float(i) * dx);
+        ys.push_back(y + float(i) * dy);
+    }
+    sampler.sampleRun(x, y, dx, dy, count, run.data());
+    sampler.samplePoints(xs.data(), ys.data(), count, points.data());
+    for (int i = 0; i < count; ++i) {
+        const QVector4D alone = sampler.sample(xs[size_t(i)], ys[size_t(i)]);
         for (int channel = 0; channel < 4; ++channel) {
-            const float read = run[size_t(i) * 4 + size_t(channel)];
-            if (!(std::abs(read - alone[channel]) <= 1e-6f))
-                return ::testing::AssertionFailure() << "point " << i << " channel " << channel << ": " << read
-                                                     << " in the run, " << alone[channel] << " alone";
+            for (const auto &[read, how] : {std::pair(&run, "in the run"), std::pair(&points, "among the points")}) {
+                const float value = (*read)[size_t(i) * 4 + size_t(channel)];
+                if (!(std::abs(value - alone[channel]) <= 1e-6f))
+                    return ::testing::AssertionFailure() << "point " << i << " channel " << channel << ": " << value << " "
+                                                         << how << ", " << alone[channel] << " alone";
+            }
         }
     }
     return ::testing::AssertionSuccess();
