@@ -1,7 +1,7 @@
 // A kernel routine's reads of an image along rows, as the processor path reads it: a point at a
 // time (/0) against a run of points at a time (/1), in one thread, over a 2000 x 1000 region.
 // The cases are those of an export: a decoded 8-bit photo read flipped into working space (on
-// texel centres), the same photo turned, and float pixels turned.
+// texel centres), the same photo turned, and float pixels turned or moved by whole pixels.
 #include "platform/imaging/ProcessorKernel.h"
 
 #include <benchmark/benchmark.h>
@@ -71,15 +71,25 @@ void photoTurned(benchmark::State &state)
     readRows(state, sampler);
 }
 
-void floatsTurned(benchmark::State &state)
+void readFloats(benchmark::State &state, const QTransform &map)
 {
     const QRect rect(0, 0, width, height);
     std::vector<float> pixels(size_t(width) * height * 4);
     for (size_t at = 0; at < pixels.size(); ++at)
         pixels[at] = float(at % 251) / 251.0f;
     ProcessorSampler sampler(pixels.data(), rect, rect, QRectF(rect), false);
-    sampler.readThrough(turned, ProcessorSampler::Edges::Clamped, QRectF(rect));
+    sampler.readThrough(map, ProcessorSampler::Edges::Clamped, QRectF(rect));
     readRows(state, sampler);
+}
+
+void floatsTurned(benchmark::State &state)
+{
+    readFloats(state, turned);
+}
+
+void floatsMovedByWholePixels(benchmark::State &state)
+{
+    readFloats(state, QTransform::fromTranslate(-17, 9));
 }
 
 }  // namespace
@@ -87,3 +97,4 @@ void floatsTurned(benchmark::State &state)
 BENCHMARK(photoFlipped)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(photoTurned)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(floatsTurned)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(floatsMovedByWholePixels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -251,9 +251,14 @@ void ProcessorSampler::readPlaced(const float *s, const float *t, const float *c
             const int column = floorOf(fx), row = floorOf(fy);
             const float wx = fx - float(column), wy = fy - float(row);
             const int right = std::min(column + 1, lastColumn), up = std::min(row + 1, lastRow);
-            const RgbaVector lower = at(column, row) * (1.0f - wx) + at(right, row) * wx;
-            const RgbaVector upper = at(column, up) * (1.0f - wx) + at(right, up) * wx;
-            read = coverage[i] * (lower * (1.0f - wy) + upper * wy);
+            // On a texel's centre across or down, the texels beside weigh nothing: left unread.
+            const RgbaVector lower = wx == 0.0f ? at(column, row) : at(column, row) * (1.0f - wx) + at(right, row) * wx;
+            if (wy == 0.0f) {
+                read = coverage[i] * lower;
+            } else {
+                const RgbaVector upper = wx == 0.0f ? at(column, up) : at(column, up) * (1.0f - wx) + at(right, up) * wx;
+                read = coverage[i] * (lower * (1.0f - wy) + upper * wy);
+            }
         }
         std::memcpy(out, &read, sizeof read);
     }
