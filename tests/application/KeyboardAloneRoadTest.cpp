@@ -303,10 +303,13 @@ TEST_F(KeyboardAloneRoadTest, TheBareCanvasIsAStopWhereTheArrowsChooseAHolder)
     ASSERT_FALSE(selected()) << "Escape leaves the holder selected";
     EXPECT_EQ(QApplication::focusWidget(), canvas) << "Escape leaves the keyboard in " << describedWidget(QApplication::focusWidget()).toStdString();
 
-    // Round the window by Tab, and back to the canvas; leaving it, it looks otherwise (its ring).
+    // Round the window by Tab, and back to the canvas. Leaving it, it looks otherwise than while
+    // it had the keyboard (its ring); Shift+Tab comes back to it.
     if (QApplication::focusWidget() == canvas)
         tab();
     ASSERT_TRUE(tabUntil([canvas](QWidget *reached) { return reached == canvas; })) << "Tab never stops on the canvas";
+    tab();
+    ASSERT_EQ(tab(Qt::ShiftModifier).control, canvas) << "Shift+Tab does not come back to the canvas";
 
     // Right chooses a holder, which then moves by the arrows.
     press(Qt::Key_Right);

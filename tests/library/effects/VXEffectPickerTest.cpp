@@ -113,6 +113,9 @@ TEST_F(EffectPicker, ALetterGoesToTheEffectsStartingWithItAndReturnChooses)
             reached << (menu->activeAction() ? menu->activeAction()->iconText() : QString());
         }
         QTest::keyClick(menu, Qt::Key_Return);
+        // Put away all the same, so that a failing test does not wait for ever.
+        if (menu->isVisible())
+            menu->close();
     });
     EXPECT_EQ(reached, (QStringList{QStringLiteral("glow & shine"), QStringLiteral("blur"), QStringLiteral("Sepia"), QStringLiteral("Frame"),
                                     QStringLiteral("Frame"), QStringLiteral("Sepia")}));
