@@ -4,6 +4,7 @@
 #include "application/scene/LMDropView.h"
 #include "application/scene/LMEnvironment.h"
 #include "application/editing/LMHolderGeometry.h"
+#include "application/editing/LMNudgeCommands.h"
 #include "application/package/LMImageLocator.h"
 #include "application/holders/LMPlaceholderView.h"
 
@@ -93,6 +94,9 @@ LMCanvasView::LMCanvasView(QWidget *parent, std::shared_ptr<LMCanvasModel> model
     }
     m_layer3DControls->addSublayer(m_controlsLayer);
     m_drop = new LMCanvasDrop(this);
+    setShowsFocusRing(true);
+    installHolderChoosingKeys();
+    updateKeyboardStop();
     setParent(parent);
 }
 
@@ -143,6 +147,7 @@ void LMCanvasView::setIsActive(bool active)
     if (active)
         loadControls();
     LMBasicImageholderView::setIsActive(active);
+    updateKeyboardStop();
     updateContainer();
 }
 
@@ -518,6 +523,60 @@ void LMCanvasView::reorderPlaceholder()
     }
     layer().addSublayer(m_layer3D);
     layer().addSublayer(m_layer3DControls);
+}
+
+// --- Keyboard ---
+
+void LMCanvasView::setSelectedPlaceholder(LMPlaceholderView *holder)
+{
+    m_selectedPlaceholder = holder;
+    if (holder)
+        m_lastChosenPlaceholder = holder;
+    updateKeyboardStop();
+}
+
+void LMCanvasView::updateKeyboardStop()
+{
+    // A click on the bare canvas leaves the keyboard where it was, as before; Tab comes to it.
+    if (m_selectedPlaceholder)
+        setFocusPolicy(Qt::NoFocus);
+    else
+        setFocusPolicy(isActive() && isEditable() ? Qt::StrongFocus : Qt::TabFocus);
+}
+
+void LMCanvasView::installHolderChoosingKeys()
+{
+    // The selected canvas keeps the arrows for its picture.
+    for (const LMNudgeCommands::Nudge &nudge : LMNudgeCommands::table) {
+        const QString command = QString::fromLatin1(nudge.command);
+        const int step = command == QLatin1String("moveRight:") || command == QLatin1String("moveDown:")  ? 1
+                         : command == QLatin1String("moveLeft:") || command == QLatin1String("moveUp:") ? -1
+                                                                                                        : 0;
+        if (step == 0)
+            continue;
+        const QPointF points = nudge.points;
+        setCommandHandler(command, [this, points, step](QObject *) {
+            if (isActive())
+                nudgeImage(points);
+            else
+                chooseHolder(step);
+        });
+    }
+}
+
+void LMCanvasView::chooseHolder(int step)
+{
+    std::vector<LMPlaceholderView *> holders;
+    for (QObject *child : children())
+        if (auto *holder = qobject_cast<LMPlaceholderView *>(child); holder && !holder->isHidden())
+            holders.push_back(holder);
+    if (holders.empty() || step == 0)
+        return;
+    const auto count = static_cast<std::ptrdiff_t>(holders.size());
+    const auto last = std::find(holders.begin(), holders.end(), m_lastChosenPlaceholder.data());
+    const std::ptrdiff_t from = last != holders.end() ? last - holders.begin() : step > 0 ? -1 : count;
+    const std::ptrdiff_t chosen = ((from + step) % count + count) % count;
+    holders[static_cast<std::size_t>(chosen)]->setIsActive(true);
 }
 
 int LMCanvasView::indexAmongPlaceholders(const LMPlaceholderView *holder) const

@@ -121,7 +121,13 @@ public:
 
     // --- Holders ---
     LMPlaceholderView *selectedPlaceholder() const { return m_selectedPlaceholder; }
-    void setSelectedPlaceholder(LMPlaceholderView *holder) { m_selectedPlaceholder = holder; }
+    // The selected holder is where Tab stops on the canvas; with none, the canvas itself is,
+    // showing its ring, and there the arrows choose a holder (see chooseHolder).
+    void setSelectedPlaceholder(LMPlaceholderView *holder);
+    // Selects the holder `step` places after the one chosen last (before it, for a negative
+    // step), in the canvas's stacking order and round from the end to the start; the first (or
+    // the last) when none was chosen yet. The holder selected takes the keyboard.
+    void chooseHolder(int step);
     // Plain views first, then the holders by ascending index; image layers follow.
     void reorderPlaceholder();
     int indexAmongPlaceholders(const LMPlaceholderView *holder) const;
@@ -170,6 +176,8 @@ private:
     void applyFocalLengthOf(VXCachedImage &image);
     void askForCropFactor(const QString &model, double longestFocalLength);
     void hoverAt(const QPointF &point);
+    void installHolderChoosingKeys();
+    void updateKeyboardStop();
     // Of the holders `hits` finds at the point, the one nearest the eye (ties to the one higher in
     // the stack), else null.
     LMPlaceholderView *nearestToTheEyeAt(const QPointF &point,
@@ -185,6 +193,7 @@ private:
     QPointer<platform::appkit::View> m_sceneView;
     std::shared_ptr<platform::scene::SceneLayer> m_sceneLayer;
     QPointer<LMPlaceholderView> m_selectedPlaceholder;
+    QPointer<LMPlaceholderView> m_lastChosenPlaceholder;
     std::shared_ptr<platform::foundation::Timer> m_layerOrderTimer;
     QPointer<platform::controls::TextView> m_descriptionView;
     QImage m_backdrop;

@@ -590,10 +590,16 @@ void LMPlaceholderView::installHolderKeyCommands()
     // The holder's "Edit" button.
     setCommandHandler(QStringLiteral("toggleContentEditing:"), [this](QObject *) { setContentEditing(!contentEditing()); });
     setCommandHandler(QStringLiteral("cancelOperation:"), [this](QObject *) {
-        if (contentEditing())
+        if (contentEditing()) {
             setContentEditing(false);
-        else
-            setIsActive(false);
+            return;
+        }
+        // The keyboard goes back to the canvas, where the arrows choose a holder again.
+        const QPointer<LMCanvasView> canvas(m_canvas);
+        const bool hadKeyboard = hasFocus();
+        setIsActive(false);
+        if (hadKeyboard && canvas)
+            canvas->setFocus(Qt::OtherFocusReason);
     });
     const auto copyHolder = [this] {
         if (LMHolderEditingDelegate *copying = editingDelegate())

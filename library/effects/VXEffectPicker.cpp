@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -105,8 +106,30 @@ void VXEffectPicker::menuDidClose()
     });
 }
 
+QAction *VXEffectPicker::nextItemStartingWith(const QString &letter) const
+{
+    const QList<QAction *> items = m_listMenu->actions();
+    const qsizetype from = items.indexOf(m_listMenu->activeAction());
+    for (qsizetype step = 1; step <= items.size(); ++step) {
+        QAction *item = items.at((from + step) % items.size());
+        if (item->isEnabled() && displayName(item).startsWith(letter, Qt::CaseInsensitive))
+            return item;
+    }
+    return nullptr;
+}
+
 bool VXEffectPicker::eventFilter(QObject *watched, QEvent *event)
 {
+    // A letter goes to the next effect whose name starts with it, as in a list; Return chooses.
+    if (watched == m_listMenu && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString typed = key->text();
+        if ((key->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier && typed.size() == 1 && typed.front().isLetterOrNumber()) {
+            if (QAction *item = nextItemStartingWith(typed))
+                m_listMenu->setActiveAction(item);
+            return true;
+        }
+    }
     if (watched == m_listMenu && (event->type() == QEvent::MouseMove || event->type() == QEvent::Leave)) {
         // Looked at once the menu has handled the move.
         QTimer::singleShot(0, this, [this] {

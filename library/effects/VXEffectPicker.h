@@ -13,7 +13,8 @@ class QAction;
 class QWidget;
 class VXEffectsCatalog;
 
-// Pops up a menu of every effect at a view and tells a delegate which effect the pointer rests
+// Pops up a menu of every effect at a view, walked by arrows and by the letters the names start
+// with, and tells a delegate which effect the pointer rests
 // on (for a live preview) and which one was chosen: exactly one choice callback per showing,
 // with null when the menu closed without a choice. The names are in case-sensitive order.
 // The delegate is held from the showing until its choice callback; it must live that long.
@@ -37,6 +38,9 @@ public slots:
 
 private:
     void itemHighlighted(QAction *item);
+    // The enabled item after the highlighted one, round from the end, whose name starts with the
+    // letter; null when none does.
+    QAction *nextItemStartingWith(const QString &letter) const;
     void menuDidClose();
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -3,25 +3,31 @@
 #include "library/foundation/SheetParentWindow.h"
 #include "library/foundation/VXAlert.h"
 
-#include "platform/foundation/Log.h"
+#include "platform/foundation/WebAddressOpener.h"
 
-#include <QDesktopServices>
+#include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
-void openWebAddress(const QUrl &address, QWidget *window)
+namespace {
+
+void showUnopenedAddress(const QUrl &address, QWidget *window)
 {
-    if (QDesktopServices::openUrl(address))
-        return;
-    platform::foundation::Log::warning(QStringLiteral("no browser opened ") + address.toString());
     // Read-only, wide enough for the address, and selected: Ctrl+C copies it at once.
     auto *field = new QLineEdit(address.toString());
     field->setObjectName(QStringLiteral("addressField"));
     field->setReadOnly(true);
     field->setMinimumWidth(field->fontMetrics().horizontalAdvance(field->text()) + 16);
-    // The keyboard goes to the field once the alert shows (a modal alert shows inside the call).
+    // The keyboard goes to the field once the alert shows (a modal alert shows inside the call),
+    // and the address is selected whenever the field has it again: the alert's window may come to
+    // the front after the field took the keyboard, which lets the selection go.
+    QObject::connect(qApp, &QApplication::focusChanged, field, [field](QWidget *, QWidget *now) {
+        if (now == field)
+            field->selectAll();
+    });
     QTimer::singleShot(0, field, [field] {
         field->setFocus(Qt::OtherFocusReason);
         field->selectAll();
@@ -39,4 +45,16 @@ void openWebAddress(const QUrl &address, QWidget *window)
             field->deleteLater();
     };
     VXPresentAlert(request);
+}
+
+}  // namespace
+
+void openWebAddress(const QUrl &address, QWidget *window)
+{
+    // The alert goes on the window asked for while it lasts, else on the front one.
+    platform::foundation::WebAddressOpener::open(address, QCoreApplication::instance(),
+                                                 [address, window = QPointer<QWidget>(window)](bool opened) {
+                                                     if (!opened)
+                                                         showUnopenedAddress(address, window);
+                                                 });
 }

@@ -1,11 +1,10 @@
 #include "library/help/VXProgress.h"
 
 #include "library/foundation/VXAlert.h"
+#include "library/foundation/WebAddress.h"
 #include "library/help/VXFileViewer.h"
 #include "library/help/VXProgressController.h"
 #include "platform/foundation/NotificationCenter.h"
-
-#include <QDesktopServices>
 
 #include <algorithm>
 
@@ -208,5 +207,5 @@ void VXProgress::openURL()
     if (m_relatedURL.isLocalFile())
         VXRevealInFileViewer(m_relatedURL.toLocalFile());
     else
-        QDesktopServices::openUrl(m_relatedURL);
+        openWebAddress(m_relatedURL);
 }

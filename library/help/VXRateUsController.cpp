@@ -1,6 +1,7 @@
 #include "library/help/VXRateUsController.h"
 
 #include "library/foundation/VXSystemInfo.h"
+#include "library/foundation/WebAddress.h"
 #include "platform/controls/HeldModifiers.h"
 #include "platform/controls/TextView.h"
 #include "platform/foundation/Bundle.h"
@@ -8,7 +9,6 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -126,7 +126,7 @@ void VXRateUsController::openAppStore()
     UserDefaults &defaults = rateDefaults();
     defaults.setObject(VXSystemInfo::appVersion(), ratedVersionKey());
     if (m_appURL.isValid() && !m_appURL.isEmpty())
-        QDesktopServices::openUrl(m_appURL);
+        openWebAddress(m_appURL);
     defaults.setBool(false, neverAskKey());
 }
 

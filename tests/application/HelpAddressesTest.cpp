@@ -4,41 +4,17 @@
 
 #include "platform/appkit/Alert.h"
 
+#include "support/DesktopBrowser.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QUrl>
-
-#include <utility>
 
 using namespace applicationtest;
 
 namespace {
-
-// A desktop with no browser: no opener on the program search path and no browser named in the
-// environment, for as long as it lives.
-class DesktopWithoutBrowser {
-public:
-    DesktopWithoutBrowser()
-    {
-        for (const char *name : {"PATH", "BROWSER", "DEFAULT_BROWSER"})
-            m_saved.append({name, qgetenv(name)});
-        qputenv("PATH", QFile::encodeName(m_emptyFolder.path()));
-        qunsetenv("BROWSER");
-        qunsetenv("DEFAULT_BROWSER");
-    }
-    ~DesktopWithoutBrowser()
-    {
-        for (const auto &[name, value] : m_saved)
-            value.isNull() ? qunsetenv(name) : qputenv(name, value);
-    }
-
-private:
-    QTemporaryDir m_emptyFolder;
-    QList<std::pair<const char *, QByteArray>> m_saved;
-};
 
 using HelpAddressesTest = TemplateWindowFixture;
 
@@ -46,24 +22,28 @@ using HelpAddressesTest = TemplateWindowFixture;
 
 // Where the desktop opens no web address, Help's home page and social items do not fail without a
 // word: an alert on the window says the address could not be opened and shows it, selected, in a
-// field that Ctrl+C copies from; Return closes it.
+// field that Ctrl+C copies from; Return closes it. So on a desktop without the opener, and on one
+// whose opener runs and finds no browser to hand the address to.
 TEST_F(HelpAddressesTest, AnAddressNoBrowserOpensIsShownToCopy)
 {
     openTemplate(QStringLiteral("Blank - Classical"), false);
     ASSERT_FALSE(HasFatalFailure());
-    const DesktopWithoutBrowser noBrowser;
     // The platform's own alerts, as the person sees them.
     VXSetAlertPresenter({});
     const struct {
         const char *item;
         QString address;
+        DesktopBrowser::Kind desktop;
     } table[] = {
-        {"actionHomePage", LMDocumentController::homePageAddress},
-        {"actionFacebookPage", LMDocumentController::facebookPageAddress},
-        {"actionTwitterPage", LMDocumentController::twitterPageAddress},
+        {"actionHomePage", LMDocumentController::homePageAddress, DesktopBrowser::Kind::NoBrowser},
+        {"actionFacebookPage", LMDocumentController::facebookPageAddress, DesktopBrowser::Kind::NoBrowser},
+        {"actionTwitterPage", LMDocumentController::twitterPageAddress, DesktopBrowser::Kind::NoBrowser},
+        {"actionHomePage", LMDocumentController::homePageAddress, DesktopBrowser::Kind::NoOpener},
     };
     for (const auto &row : table) {
         SCOPED_TRACE(row.item);
+        SCOPED_TRACE(row.desktop == DesktopBrowser::Kind::NoOpener ? "no opener" : "no browser");
+        const DesktopBrowser desktop(row.desktop);
         makeDocumentWindowActive();
         chooseFromMenu(window, QStringLiteral("menuHelp"), menuItem(QString::fromLatin1(row.item)));
         QPointer<platform::appkit::Alert> alert;

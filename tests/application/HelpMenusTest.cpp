@@ -43,6 +43,7 @@
 #include "platform/controls/TextField.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/EventLoopSpinning.h"
+#include "support/DesktopBrowser.h"
 #include "support/LocalHttpServer.h"
 #include "support/VisibleClick.h"
 #include "platform/foundation/LogCapture.h"
@@ -51,7 +52,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -74,17 +74,6 @@ using namespace applicationtest;
 using platform::foundation::UserDefaults;
 
 namespace {
-
-// Takes the web addresses the program asks the desktop to open.
-class OpenedAddresses : public QObject {
-    Q_OBJECT
-public:
-    OpenedAddresses() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
-    ~OpenedAddresses() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 QAction *itemNamed(QMainWindow *window, const QString &name)
 {
@@ -295,7 +284,7 @@ protected:
 // Each item of the Help menu opens what it names.
 TEST_F(HelpMenusTest, EveryHelpItemOpensItsWindowOrPage)
 {
-    OpenedAddresses addresses;
+    const DesktopBrowser addresses(DesktopBrowser::Kind::WritesDown);
     QMainWindow *window = openBlankDocument();
     ASSERT_TRUE(window);
     UserDefaults::standard().removeObject(VXRateUsController::ratedVersionKey());
@@ -310,11 +299,14 @@ TEST_F(HelpMenusTest, EveryHelpItemOpensItsWindowOrPage)
         {"actionShowTutorial", [this] { return controller->tutorialController()->isVisible(); }},
         {"actionSendFeedback", [this] { return controller->feedbackController()->isVisible(); }},
         {"actionHomePage",
-         [&] { return addresses.urls == QList<QUrl>{QUrl(LMDocumentController::homePageAddress)}; }},
+         [&] { return addresses.openedAddresses() == QList<QUrl>{QUrl(LMDocumentController::homePageAddress)}; }},
         {"actionFacebookPage",
-         [&] { return addresses.urls.size() == 2 && addresses.urls.last() == QUrl(LMDocumentController::facebookPageAddress); }},
+         [&] {
+             return addresses.openedAddresses()
+                    == QList<QUrl>{QUrl(LMDocumentController::homePageAddress), QUrl(LMDocumentController::facebookPageAddress)};
+         }},
         {"actionTwitterPage",
-         [&] { return addresses.urls.size() == 3 && addresses.urls.last() == QUrl(LMDocumentController::twitterPageAddress); }},
+         [&] { return addresses.openedAddresses().value(2) == QUrl(LMDocumentController::twitterPageAddress); }},
         {"actionAbout", [] { return VXAboutBoxController::sharedAboutBox()->isVisible(); }},
     };
     for (const auto &row : table) {
@@ -761,7 +753,6 @@ TEST_F(HelpMenusTest, HolderRowShowsItsEffectsAsSubtitle)
     EXPECT_GT(inked, 20);
 }
 
-#include "HelpMenusTest.moc"
 
 namespace {
 

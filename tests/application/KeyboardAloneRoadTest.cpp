@@ -9,6 +9,7 @@
 #include "WindowsByKeysFixture.h"
 
 #include "application/export/LMExportController.h"
+#include "application/holders/LMCanvasView.h"
 #include "application/holders/LMHolderSettingsPanel.h"
 #include "application/windows/LMListEntry.h"
 
@@ -18,6 +19,7 @@
 
 #include "library/browsers/VXOpenableListEntryView.h"
 #include "library/browsers/VXRowView.h"
+#include "library/effects/VXEffect.h"
 #include "library/controls/VXToolBarButton.h"
 #include "library/help/VXAboutBoxController.h"
 #include "library/help/VXInformationCatalog.h"
@@ -35,6 +37,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <functional>
@@ -170,6 +173,55 @@ protected:
         settleEvents(3);
     }
     static bool focusIsIn(const QWidget *panel) { return panel && panel->isAncestorOf(QApplication::focusWidget()); }
+    // Image holders made by keys: Insert › Image, as many times as asked.
+    void insertImageHolders(size_t count)
+    {
+        for (size_t made = 1; made <= count; ++made) {
+            makeDocumentWindowActive();
+            const size_t before = theme->holders().size();
+            chooseByKeys("menuInsert", QStringLiteral("actionAddImage"));
+            ASSERT_TRUE(testsupport::spinEventLoopUntil([this, before] { return theme->holders().size() > before; }))
+                << "Insert › Image adds no holder";
+            settleEvents(3);
+        }
+        makeDocumentWindowActive();
+    }
+    static QStringList effectNames(const LMBasicImageholderView *holder)
+    {
+        QStringList names;
+        for (const auto &effect : holder->effectsChain())
+            names.append(effect->displayName());
+        return names;
+    }
+    // The pop-up menu the next press opens, used by `walk` while it runs (it runs until it
+    // closes); closed all the same afterwards so that a failing test does not wait for ever.
+    // Whether one opened.
+    static bool walkNextPopUp(const std::function<void()> &open, const std::function<void(QMenu *)> &walk)
+    {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            QMenu *menu = nullptr;
+            shown = testsupport::spinEventLoopUntil([&menu] {
+                menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                return menu != nullptr;
+            });
+            if (!shown)
+                return;
+            settleEvents(2);
+            const QPointer<QMenu> guarded(menu);
+            walk(menu);
+            if (guarded && guarded->isVisible())
+                guarded->close();
+        });
+        open();
+        return shown;
+    }
+    // The highlighted item's name as the menu shows it.
+    static QString highlighted(QMenu *menu)
+    {
+        QAction *item = menu->activeAction();
+        return item ? item->text().remove(QRegularExpression(QStringLiteral("&(?!&)"))).replace(QStringLiteral("&&"), QStringLiteral("&")) : QString();
+    }
 };
 
 }  // namespace
@@ -180,16 +232,8 @@ TEST_F(KeyboardAloneRoadTest, TheDocumentWindowTheHolderListAndTheHolderPanel)
 {
     openDocumentFromChooser();
     ASSERT_FALSE(HasFatalFailure());
-    // Two holders made by keys: Insert › Image, twice.
-    for (size_t made = 1; made <= 2; ++made) {
-        makeDocumentWindowActive();
-        const size_t before = theme->holders().size();
-        chooseByKeys("menuInsert", QStringLiteral("actionAddImage"));
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([this, before] { return theme->holders().size() > before; }))
-            << "Insert › Image adds no holder";
-        settleEvents(3);
-    }
-    makeDocumentWindowActive();
+    insertImageHolders(2);
+    ASSERT_FALSE(HasFatalFailure());
 
     ASSERT_TRUE(tabToClass<VXToolBarButton>()) << "Tab does not reach the tool bar";
     auto *row = tabToClass<VXRowView>();
@@ -238,6 +282,135 @@ TEST_F(KeyboardAloneRoadTest, TheDocumentWindowTheHolderListAndTheHolderPanel)
     press(Qt::Key_Right);
     EXPECT_TRUE(testsupport::spinEventLoopUntil([holder, before] { return holder->geometry() != before; }))
         << "Right does not move the holder with the keyboard";
+}
+
+// The canvas with nothing selected is a stop of Tab, and shows that it has the keyboard; there
+// Right chooses a holder, which takes the keyboard and moves by the arrows. Escape lets the holder
+// go and gives the keyboard back to the canvas, where Right chooses the next holder and Left the
+// one before.
+TEST_F(KeyboardAloneRoadTest, TheBareCanvasIsAStopWhereTheArrowsChooseAHolder)
+{
+    openDocumentFromChooser();
+    ASSERT_FALSE(HasFatalFailure());
+    insertImageHolders(2);
+    ASSERT_FALSE(HasFatalFailure());
+    LMCanvasView *canvas = theme->canvasView();
+    const auto selected = [canvas] { return canvas->selectedPlaceholder(); };
+    // The new holder has the keyboard; Escape lets it go.
+    ASSERT_TRUE(selected());
+    ASSERT_EQ(QApplication::focusWidget(), selected()) << describedWidget(QApplication::focusWidget()).toStdString();
+    press(Qt::Key_Escape);
+    ASSERT_FALSE(selected()) << "Escape leaves the holder selected";
+    EXPECT_EQ(QApplication::focusWidget(), canvas) << "Escape leaves the keyboard in " << describedWidget(QApplication::focusWidget()).toStdString();
+
+    // Round the window by Tab, and back to the canvas. Leaving it, it looks otherwise than while
+    // it had the keyboard (its ring); Shift+Tab comes back to it.
+    if (QApplication::focusWidget() == canvas)
+        tab();
+    ASSERT_TRUE(tabUntil([canvas](QWidget *reached) { return reached == canvas; })) << "Tab never stops on the canvas";
+    tab();
+    ASSERT_EQ(tab(Qt::ShiftModifier).control, canvas) << "Shift+Tab does not come back to the canvas";
+
+    // Right chooses a holder, which then moves by the arrows.
+    press(Qt::Key_Right);
+    LMPlaceholderView *first = selected();
+    ASSERT_TRUE(first) << "Right on the canvas chooses no holder";
+    EXPECT_EQ(QApplication::focusWidget(), first) << "the holder chosen does not take the keyboard";
+    const QRect before = first->geometry();
+    press(Qt::Key_Right);
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([first, before] { return first->geometry() != before; }))
+        << "Right does not move the holder chosen";
+    EXPECT_EQ(selected(), first);
+
+    // Escape: back on the canvas; Right chooses the other holder, Left the first again.
+    press(Qt::Key_Escape);
+    ASSERT_EQ(QApplication::focusWidget(), canvas);
+    press(Qt::Key_Right);
+    LMPlaceholderView *second = selected();
+    EXPECT_TRUE(second && second != first) << "Right does not go on to the next holder";
+    EXPECT_EQ(QApplication::focusWidget(), second);
+    press(Qt::Key_Escape);
+    press(Qt::Key_Left);
+    EXPECT_EQ(selected(), first) << "Left does not come back to the holder before";
+    EXPECT_EQ(QApplication::focusWidget(), first);
+}
+
+// The effect picker of a holder's Add Effect, and the Effects menu, used by keys: Space on Add
+// Effect opens the picker, a letter goes to the effects that start with it and the arrows move on,
+// Return adds the effect to the holder's chain; Escape closes the picker with nothing added. The
+// Effects menu opens by its key, its arrows and Return add an effect, and Escape closes it with
+// nothing added.
+TEST_F(KeyboardAloneRoadTest, TheEffectPickerAndTheEffectsMenu)
+{
+    openDocumentFromChooser();
+    ASSERT_FALSE(HasFatalFailure());
+    insertImageHolders(1);
+    ASSERT_FALSE(HasFatalFailure());
+    auto *holder = theme->canvasView()->selectedPlaceholder();
+    ASSERT_TRUE(holder);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([this, holder] { return rowShowsSettings(holder); }));
+    settleEvents(3);
+    LMHolderSettingsPanel &panel = holder->settingsPanel();
+    ASSERT_TRUE(tabUntil([&panel](QWidget *reached) { return reached == panel.addEffectButton(); })) << "Tab does not reach Add Effect";
+    const QStringList effects = effectNames(holder);
+
+    // T, T, T: Texture, Textured Frame, Tint; Up and Down move on; Return adds Tint.
+    QStringList reached;
+    ASSERT_TRUE(walkNextPopUp([] { press(Qt::Key_Space); }, [&reached](QMenu *picker) {
+        for (const Qt::Key key : {Qt::Key_T, Qt::Key_T, Qt::Key_T, Qt::Key_Up, Qt::Key_Down}) {
+            QTest::keyClick(picker, key);
+            reached.append(highlighted(picker));
+            EXPECT_TRUE(picker->activeAction() && isClickable(picker, picker->actionGeometry(picker->activeAction()).center()))
+                << reached.last().toStdString() << " is out of sight";
+        }
+        QTest::keyClick(picker, Qt::Key_Return);
+    })) << "Space on Add Effect opens no picker";
+    EXPECT_EQ(reached, QStringList({QStringLiteral("Texture"), QStringLiteral("Textured Frame"), QStringLiteral("Tint"),
+                                    QStringLiteral("Textured Frame"), QStringLiteral("Tint")}));
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([&] { return effectNames(holder) == effects + QStringList{QStringLiteral("Tint")}; }))
+        << "Return in the picker adds no Tint: " << effectNames(holder).join(QStringLiteral(", ")).toStdString();
+
+    // Escape puts the picker away with nothing added.
+    settleEvents(3);
+    if (QApplication::focusWidget() != panel.addEffectButton()) {
+        ASSERT_TRUE(tabUntil([&panel](QWidget *reached) { return reached == panel.addEffectButton(); }));
+    }
+    bool leftOpen = false;
+    ASSERT_TRUE(walkNextPopUp([] { press(Qt::Key_Space); }, [&leftOpen](QMenu *picker) {
+        QTest::keyClick(picker, Qt::Key_S);
+        QTest::keyClick(picker, Qt::Key_Escape);
+        leftOpen = !testsupport::spinEventLoopUntil([picker] { return !picker->isVisible(); });
+    }));
+    EXPECT_FALSE(leftOpen) << "Escape leaves the picker open";
+    settleEvents(3);
+    EXPECT_EQ(effectNames(holder), effects + QStringList{QStringLiteral("Tint")}) << "the picker put away adds an effect";
+
+    // The Effects menu: Down to Blur and Return.
+    makeDocumentWindowActive();
+    auto *menu = window->menuBar()->findChild<QMenu *>(QStringLiteral("effectMenu"));
+    ASSERT_TRUE(menu);
+    const QChar menuKey = LMMenuAccessKeys::keyOf(menu->title());
+    QTest::keyClick(window, menuKey.toLatin1(), Qt::AltModifier);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([menu] { return menu->isVisible(); })) << "the Effects menu does not open by its key";
+    for (int presses = 0; presses < 30 && highlighted(menu) != QLatin1String("Blur"); ++presses)
+        QTest::keyClick(menu, Qt::Key_Down);
+    ASSERT_EQ(highlighted(menu), QStringLiteral("Blur")) << "Down does not reach Blur";
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([&] {
+        return effectNames(holder) == effects + QStringList{QStringLiteral("Tint"), QStringLiteral("Blur")};
+    })) << "Return in the Effects menu adds no Blur: " << effectNames(holder).join(QStringLiteral(", ")).toStdString();
+
+    // Opened again and put away by Escape: nothing added.
+    settleEvents(3);
+    makeDocumentWindowActive();
+    QTest::keyClick(window, menuKey.toLatin1(), Qt::AltModifier);
+    ASSERT_TRUE(testsupport::spinEventLoopUntil([menu] { return menu->isVisible(); }));
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([menu] { return !menu->isVisible(); })) << "Escape leaves the Effects menu open";
+    settleEvents(3);
+    const QStringList added{QStringLiteral("Tint"), QStringLiteral("Blur")};
+    EXPECT_EQ(effectNames(holder), effects + added);
 }
 
 // The export drawer by Ctrl+E: Tab goes round Close, the rows and the open row's fields; arrows

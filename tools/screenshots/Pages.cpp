@@ -12,6 +12,7 @@ QWidget *slashInNameAlert();
 QWidget *webAddressAlert();
 QWidget *documentWindowContentEditing();
 QWidget *documentWindowPlacement();
+QWidget *documentWindowCanvasWithKeyboard();
 QWidget *themeLoading();
 QWidget *preferencesWindow();
 QWidget *containersGallery();
@@ -128,6 +129,7 @@ const std::vector<ScreenshotPage> &screenshotPages()
         {QStringLiteral("web-address-alert"), &webAddressAlert},
         {QStringLiteral("document-window-content-editing"), &documentWindowContentEditing},
         {QStringLiteral("document-window-placement"), &documentWindowPlacement},
+        {QStringLiteral("document-window-canvas-keyboard"), &documentWindowCanvasWithKeyboard},
         {QStringLiteral("document-window-loading"), &themeLoading},
         {QStringLiteral("preferences"), &preferencesWindow},
         {QStringLiteral("containers"), &containersGallery},

@@ -102,6 +102,27 @@ TEST_F(EffectPicker, DismissingSendsOneEmptyChoiceAndLeavingTheItemsAnEmptyPrevi
     EXPECT_EQ(calls, (QStringList{QStringLiteral("preview:Sepia"), QStringLiteral("preview:-"), QStringLiteral("select:-")}));
 }
 
+// A letter goes to the next effect whose name starts with it, in either case, round from the end;
+// each one reached is previewed, and Return chooses the one reached.
+TEST_F(EffectPicker, ALetterGoesToTheEffectsStartingWithItAndReturnChooses)
+{
+    QStringList reached;
+    const QStringList calls = show([&reached](QMenu *menu) {
+        for (const Qt::Key key : {Qt::Key_G, Qt::Key_B, Qt::Key_S, Qt::Key_F, Qt::Key_X, Qt::Key_S}) {
+            QTest::keyClick(menu, key);
+            reached << (menu->activeAction() ? menu->activeAction()->iconText() : QString());
+        }
+        QTest::keyClick(menu, Qt::Key_Return);
+        // Put away all the same, so that a failing test does not wait for ever.
+        if (menu->isVisible())
+            menu->close();
+    });
+    EXPECT_EQ(reached, (QStringList{QStringLiteral("glow & shine"), QStringLiteral("blur"), QStringLiteral("Sepia"), QStringLiteral("Frame"),
+                                    QStringLiteral("Frame"), QStringLiteral("Sepia")}));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("preview:glow & shine"), QStringLiteral("preview:blur"), QStringLiteral("preview:Sepia"),
+                                  QStringLiteral("preview:Frame"), QStringLiteral("preview:Sepia"), QStringLiteral("select:Sepia")}));
+}
+
 TEST_F(EffectPicker, AnEmptyCatalogueGivesAnEmptyMenuThatReportsNoChoice)
 {
     VXEffectsCatalog empty{QVariantList{}};

@@ -2,6 +2,9 @@
 #include "library/help/VXAboutBoxController.h"
 #include "library/help/VXEdgeFadeMask.h"
 #include "platform/controls/TextView.h"
+#include "platform/foundation/EventLoopSpinning.h"
+
+#include "support/DesktopBrowser.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -13,21 +16,12 @@
 
 namespace {
 
-// Takes the web and mail addresses the about window asks the desktop to open.
+// Takes the mail addresses the about window asks the desktop to open.
 class OpenedLinks : public QObject {
     Q_OBJECT
 public:
-    OpenedLinks()
-    {
-        for (const QString &scheme : schemes())
-            QDesktopServices::setUrlHandler(scheme, this, "open");
-    }
-    ~OpenedLinks() override
-    {
-        for (const QString &scheme : schemes())
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
-    static QStringList schemes() { return {QStringLiteral("https"), QStringLiteral("mailto")}; }
+    OpenedLinks() { QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "open"); }
+    ~OpenedLinks() override { QDesktopServices::unsetUrlHandler(QStringLiteral("mailto")); }
     QList<QUrl> urls;
 public slots:
     void open(const QUrl &url) { urls.append(url); }
@@ -60,23 +54,29 @@ TEST_F(AboutBoxTest, TheAppNameRunsTheWordsTogetherInTheDefaults)
 
 TEST_F(AboutBoxTest, EachLinkOpensItsOwnSetting)
 {
-    OpenedLinks opened;
+    const DesktopBrowser browser(DesktopBrowser::Kind::WritesDown);
     VXAboutBoxController about;
     about.setCompanyLink(QStringLiteral("https://maker.example.org"));
     about.setFacebookLink(QStringLiteral("https://facebook.example.org/maker"));
     about.setTwitterLink(QStringLiteral("https://twitter.example.org/maker"));
     about.setAppLink(QStringLiteral("https://apps.example.org/picture"));
     ASSERT_TRUE(about.window());
-    for (const char *button : {"websiteButton", "appWebsiteButton", "facebookButton", "twitterButton"})
+    // Each address reaches the browser before the next button is clicked.
+    const auto click = [&about, &browser](const char *button) {
+        const qsizetype before = browser.openedAddresses().size();
         QTest::mouseClick(about.outlet<QPushButton>(QString::fromLatin1(button)), Qt::LeftButton);
-    EXPECT_EQ(opened.urls, QList<QUrl>({QUrl(QStringLiteral("https://maker.example.org")),
-                                        QUrl(QStringLiteral("https://apps.example.org/picture")),
-                                        QUrl(QStringLiteral("https://facebook.example.org/maker")),
-                                        QUrl(QStringLiteral("https://twitter.example.org/maker"))}));
-    opened.urls.clear();
+        return testsupport::spinEventLoopUntil([&browser, before] { return browser.openedAddresses().size() > before; });
+    };
+    for (const char *button : {"websiteButton", "appWebsiteButton", "facebookButton", "twitterButton"})
+        EXPECT_TRUE(click(button)) << button << " opens nothing";
+    EXPECT_EQ(browser.openedAddresses(), QList<QUrl>({QUrl(QStringLiteral("https://maker.example.org")),
+                                                      QUrl(QStringLiteral("https://apps.example.org/picture")),
+                                                      QUrl(QStringLiteral("https://facebook.example.org/maker")),
+                                                      QUrl(QStringLiteral("https://twitter.example.org/maker"))}));
     about.setTwitterLink(QStringLiteral("not a link at all ::"));
     about.openTwitter();
-    EXPECT_TRUE(opened.urls.isEmpty()) << "an address that is no URL opens nothing";
+    ASSERT_TRUE(click("websiteButton"));
+    EXPECT_EQ(browser.openedAddresses().size(), 5) << "an address that is no URL opens nothing";
 }
 
 TEST_F(AboutBoxTest, TheFeatureRequestMailKeepsEverySignInItsParts)

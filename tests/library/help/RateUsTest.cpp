@@ -2,10 +2,12 @@
 #include "library/help/VXRateUsController.h"
 #include "platform/controls/HeldModifiers.h"
 #include "platform/controls/TextView.h"
+#include "platform/foundation/EventLoopSpinning.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include "support/DesktopBrowser.h"
+
 #include <QApplication>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -16,17 +18,6 @@ namespace {
 
 using platform::controls::HeldModifiers;
 using platform::foundation::UserDefaults;
-
-// Takes the addresses the program asks the desktop to open.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
-    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 class RateUsTest : public ::testing::Test {
 protected:
@@ -97,7 +88,7 @@ TEST_F(RateUsTest, AnAnswerForAnyVersionEndsTheAskingUnlessAltIsHeld)
 TEST_F(RateUsTest, EachButtonStoresItsAnswer)
 {
     SetUpWindow();
-    OpenedUrls opened;
+    const DesktopBrowser browser(DesktopBrowser::Kind::WritesDown);
     VXRateUsController *controller = VXRateUsController::sharedController();
     UserDefaults &defaults = UserDefaults::standard();
 
@@ -111,7 +102,9 @@ TEST_F(RateUsTest, EachButtonStoresItsAnswer)
     ASSERT_TRUE(noteShownAtStart()) << "back after four further starts";
 
     QTest::mouseClick(controller->approveButton(), Qt::LeftButton);
-    EXPECT_EQ(opened.urls, QList<QUrl>{QUrl(QStringLiteral("https://store.example.org/quorvanta"))});
+    EXPECT_TRUE(testsupport::spinEventLoopUntil([&browser] {
+        return browser.openedAddresses() == QList<QUrl>{QUrl(QStringLiteral("https://store.example.org/quorvanta"))};
+    })) << "Rate does not open the store's page";
     EXPECT_FALSE(defaults.boolForKey(VXRateUsController::neverAskKey()));
     EXPECT_FALSE(defaults.objectForKey(VXRateUsController::ratedVersionKey()).isNull());
 
@@ -180,4 +173,3 @@ TEST_F(RateUsTest, ANoteHangsFromItsWindowFollowsItAndTellsItsDelegate)
 
 }  // namespace
 
-#include "RateUsTest.moc"

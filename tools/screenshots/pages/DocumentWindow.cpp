@@ -2,7 +2,8 @@
 // backdrop with two placed image holders showing photos and the front one selected (its row open
 // in the holder list), and a text holder; the theme's description in the field under the list;
 // once with the add bar open, once with it closed, filling screens of 1280 × 800 and 1920 × 1200;
-// once with the selected holder editing its picture, once with its row open on the placement page.
+// once with the selected holder editing its picture, once with its row open on the placement page;
+// once with nothing selected and the keyboard on the canvas, brought there by Tab.
 #include "CanvasPages.h"
 #include "EventLoopWait.h"
 #include "SamplePhoto.h"
@@ -37,7 +38,7 @@ QVariantMap placedImageHolder(double x, double y, double width, double height, d
             {QStringLiteral("rotation.z"), turn}};
 }
 
-enum class Look { plain, contentEditing, placement };
+enum class Look { plain, contentEditing, placement, canvasWithKeyboard };
 
 QWidget *documentWindow(bool toolbarOpen, Look look = Look::plain, const QSize &size = QSize(1100, 720),
                         bool keepSplit = false)
@@ -80,7 +81,12 @@ QWidget *documentWindow(bool toolbarOpen, Look look = Look::plain, const QSize &
     // Shown before the selection, so that the holder list has its width when the row opens.
     window->show();
     QCoreApplication::processEvents();
-    theme.selectPlaceholder(front);
+    if (look == Look::canvasWithKeyboard) {
+        if (LMCanvasView *canvas = theme.canvasView())
+            canvas->setFocus(Qt::TabFocusReason);
+    } else {
+        theme.selectPlaceholder(front);
+    }
     QCoreApplication::processEvents();
     if (auto *selected = dynamic_cast<LMPlaceholderView *>(front)) {
         if (look == Look::contentEditing) {
@@ -138,4 +144,9 @@ QWidget *documentWindowContentEditing()
 QWidget *documentWindowPlacement()
 {
     return documentWindow(true, Look::placement);
+}
+
+QWidget *documentWindowCanvasWithKeyboard()
+{
+    return documentWindow(true, Look::canvasWithKeyboard);
 }
