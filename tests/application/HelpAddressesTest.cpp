@@ -40,7 +40,21 @@ private:
     QList<std::pair<const char *, QByteArray>> m_saved;
 };
 
-using HelpAddressesTest = TemplateWindowFixture;
+class HelpAddressesTest : public TemplateWindowFixture {
+protected:
+    // The program started as a person starts it, and Blank Classical double-clicked in its
+    // chooser: the new window comes to the front with the keyboard by itself.
+    void openBlankClassicalFromTheChooser()
+    {
+        controller->finishLaunching({});
+        document = openFromChooser(*controller, QStringLiteral("Blank - Classical"));
+        ASSERT_TRUE(document) << "a double click in the chooser opens no document";
+        window = qobject_cast<QMainWindow *>(document->window());
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return window->isActiveWindow(); }))
+            << "the new window does not come to the front";
+    }
+};
 
 }  // namespace
 
@@ -49,7 +63,7 @@ using HelpAddressesTest = TemplateWindowFixture;
 // field that Ctrl+C copies from; Return closes it.
 TEST_F(HelpAddressesTest, AnAddressNoBrowserOpensIsShownToCopy)
 {
-    openTemplate(QStringLiteral("Blank - Classical"), false);
+    openBlankClassicalFromTheChooser();
     ASSERT_FALSE(HasFatalFailure());
     const DesktopWithoutBrowser noBrowser;
     // The platform's own alerts, as the person sees them.
