@@ -3,9 +3,13 @@
 // growing, each while the document's owner goes on setting its whole frame with the place it had
 // before (as a list does at every step of an animation of its height).
 #include "platform/appkit/View.h"
+#include "platform/controls/AnimationContext.h"
+#include "platform/controls/Animator.h"
 #include "platform/controls/ClipView.h"
 #include "platform/controls/ScrollView.h"
+#include "platform/foundation/Clock.h"
 
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <QTest>
 
@@ -13,8 +17,12 @@
 
 #include <functional>
 
+using platform::controls::AnimationContext;
+using platform::controls::Animator;
 using platform::controls::ClipView;
 using platform::controls::ScrollView;
+using platform::foundation::Clock;
+using platform::foundation::ManualClock;
 
 namespace {
 
@@ -80,4 +88,41 @@ TEST_F(ScrollOriginTest, TheOriginStaysInsideTheDocumentAndTheDocumentStandsAtIt
         EXPECT_TRUE(inSight(c.seen)) << "the rectangle is out of sight";
         EXPECT_EQ(scroll->verticalScroller()->value(), qRound(origin)) << "the scroller is out of step";
     }
+}
+
+// The holder list's way: the document animates its own height from the place it had when the
+// animation began, and a row brought into sight meanwhile moves the origin. At the end the
+// document stands at the new origin, not at the place the animation began from.
+class ScrollOriginAnimationTest : public ScrollOriginTest {
+protected:
+    void SetUp() override { Clock::setCurrent(&clock); }
+    void TearDown() override { Clock::setCurrent(nullptr); }
+    void advance(double seconds)
+    {
+        clock.advance(seconds);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    ManualClock clock{10};
+};
+
+TEST_F(ScrollOriginAnimationTest, ADocumentAnimatingItsHeightStandsAtTheOriginMovedMeanwhile)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    scroll->setGeometry(0, 0, 300, 200);
+    document->resize(300, 1000);
+    clip()->setBoundsOrigin({0, 700});
+    AnimationContext::runAnimationGroup([this](AnimationContext &group) {
+        group.setDuration(0.4);
+        Animator(document).setFrame(QRectF(QPointF(document->pos()), QSizeF(300, 1100)));
+    });
+    advance(0.2);
+    ScrollView::scrollRectToVisible(document, {0, 100, 10, 10});
+    EXPECT_EQ(clip()->boundsOrigin().y(), 100);
+    advance(0.4);
+    EXPECT_FALSE(Animator::isAnimating(document));
+    EXPECT_EQ(document->height(), 1100);
+    EXPECT_EQ(document->y(), -100) << "the document stands where the animation began";
+    EXPECT_TRUE(inSight({0, 100, 10, 10}));
 }
