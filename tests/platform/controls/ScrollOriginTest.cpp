@@ -2,14 +2,14 @@
 // says, whatever moves it: a rectangle brought into sight, the document shrinking, the view
 // growing, each while the document's owner goes on setting its whole frame with the place it had
 // before (as a list does at every step of an animation of its height).
+#include "AnimationClock.h"
+
 #include "platform/appkit/View.h"
 #include "platform/controls/AnimationContext.h"
 #include "platform/controls/Animator.h"
 #include "platform/controls/ClipView.h"
 #include "platform/controls/ScrollView.h"
-#include "platform/foundation/Clock.h"
 
-#include <QCoreApplication>
 #include <QScrollBar>
 #include <QTest>
 
@@ -21,8 +21,6 @@ using platform::controls::AnimationContext;
 using platform::controls::Animator;
 using platform::controls::ClipView;
 using platform::controls::ScrollView;
-using platform::foundation::Clock;
-using platform::foundation::ManualClock;
 
 namespace {
 
@@ -95,15 +93,8 @@ TEST_F(ScrollOriginTest, TheOriginStaysInsideTheDocumentAndTheDocumentStandsAtIt
 // document stands at the new origin, not at the place the animation began from.
 class ScrollOriginAnimationTest : public ScrollOriginTest {
 protected:
-    void SetUp() override { Clock::setCurrent(&clock); }
-    void TearDown() override { Clock::setCurrent(nullptr); }
-    void advance(double seconds)
-    {
-        clock.advance(seconds);
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-    }
-    ManualClock clock{10};
+    void advance(double seconds) { clock.advance(seconds); }
+    AnimationClock clock;
 };
 
 TEST_F(ScrollOriginAnimationTest, ADocumentAnimatingItsHeightStandsAtTheOriginMovedMeanwhile)
