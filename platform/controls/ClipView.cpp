@@ -60,7 +60,7 @@ QRectF ClipView::documentVisibleRect() const
 
 void ClipView::placeDocument()
 {
-    if (m_document)
+    if (m_document && m_document->pos() != -m_origin.toPoint())
         m_document->move(-m_origin.toPoint());
 }
 
@@ -76,6 +76,11 @@ bool ClipView::eventFilter(QObject *watched, QEvent *event)
         // A shrinking document may leave the origin past its end.
         setBoundsOrigin(m_origin);
         emit documentSizeChanged();
+    } else if (watched == m_document && event->type() == QEvent::Move) {
+        // The document stands where the origin says. Its owner may set its whole frame, as an
+        // animation of its size does at every step with the place it had when it began; a place
+        // gone stale since the origin moved would leave the document out of step with it.
+        placeDocument();
     }
     return View::eventFilter(watched, event);
 }

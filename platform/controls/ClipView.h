@@ -8,7 +8,8 @@ namespace platform::controls {
 
 // The window of a scroll view onto its document view: the bounds origin is the point of the
 // document shown at the clip view's top-left corner. The origin stays inside the document
-// (0 when the document is smaller than the clip view), also when the document shrinks.
+// (0 when the document is smaller than the clip view), also when the document shrinks, and the
+// document stands at the origin whatever else moves it.
 // Every change posts boundsDidChangeNotification (object: the clip view) unless turned off,
 // and emits boundsOriginChanged.
 class ClipView : public appkit::View {

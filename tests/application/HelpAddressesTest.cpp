@@ -16,7 +16,21 @@ using namespace applicationtest;
 
 namespace {
 
-using HelpAddressesTest = TemplateWindowFixture;
+class HelpAddressesTest : public TemplateWindowFixture {
+protected:
+    // The program started as a person starts it, and Blank Classical double-clicked in its
+    // chooser: the new window comes to the front with the keyboard by itself.
+    void openBlankClassicalFromTheChooser()
+    {
+        controller->finishLaunching({});
+        document = openFromChooser(*controller, QStringLiteral("Blank - Classical"));
+        ASSERT_TRUE(document) << "a double click in the chooser opens no document";
+        window = qobject_cast<QMainWindow *>(document->window());
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(testsupport::spinEventLoopUntil([this] { return window->isActiveWindow(); }))
+            << "the new window does not come to the front";
+    }
+};
 
 }  // namespace
 
@@ -26,7 +40,7 @@ using HelpAddressesTest = TemplateWindowFixture;
 // whose opener runs and finds no browser to hand the address to.
 TEST_F(HelpAddressesTest, AnAddressNoBrowserOpensIsShownToCopy)
 {
-    openTemplate(QStringLiteral("Blank - Classical"), false);
+    openBlankClassicalFromTheChooser();
     ASSERT_FALSE(HasFatalFailure());
     // The platform's own alerts, as the person sees them.
     VXSetAlertPresenter({});

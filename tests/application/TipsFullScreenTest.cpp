@@ -29,8 +29,10 @@ using namespace applicationtest;
 
 namespace {
 
-// What the tip's panel shows: each part's frame in its window and whether it is shown. The
-// control bar's showing follows the pointer and is left out; its frame is not.
+// What the tip's panel shows: each part shown with its frame in its window, each hidden one as
+// hidden. A hidden part's frame is not seen, and Qt lays a hidden part out only when it comes to
+// it (a text view's hidden scroll bars once its text is laid out), so it is left out. The control
+// bar's showing follows the pointer and is left out; its frame is not.
 QStringList shownParts(const VXInformationPanel &panel, const QWidget *bar)
 {
     QWidget *container = panel.container();
@@ -39,15 +41,19 @@ QStringList shownParts(const VXInformationPanel &panel, const QWidget *bar)
     shown << container;
     QStringList parts;
     for (QWidget *part : std::as_const(shown)) {
-        const QRect frame(part->mapTo(window, QPoint()), part->size());
         const bool followsPointer = part == bar || bar->isAncestorOf(part);
+        if (!followsPointer && !part->isVisibleTo(window)) {
+            parts << describedWidget(part) + QStringLiteral(" hidden");
+            continue;
+        }
+        const QRect frame(part->mapTo(window, QPoint()), part->size());
         parts << QStringLiteral("%1 at %2,%3 %4 x %5%6")
                      .arg(describedWidget(part))
                      .arg(frame.x())
                      .arg(frame.y())
                      .arg(frame.width())
                      .arg(frame.height())
-                     .arg(followsPointer ? QString() : part->isVisibleTo(window) ? QStringLiteral(" shown") : QStringLiteral(" hidden"));
+                     .arg(followsPointer ? QString() : QStringLiteral(" shown"));
     }
     parts.sort();
     return parts;

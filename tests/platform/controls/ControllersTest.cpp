@@ -1,3 +1,5 @@
+#include "AnimationClock.h"
+
 #include "platform/appkit/View.h"
 #include "platform/controls/AnimationContext.h"
 #include "platform/controls/Animator.h"
@@ -7,7 +9,6 @@
 #include "platform/controls/WindowNotifier.h"
 #include "platform/controls/WindowUndo.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/LogCapture.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UndoManager.h"
@@ -23,8 +24,6 @@
 
 using namespace platform::controls;
 using platform::foundation::Bundle;
-using platform::foundation::Clock;
-using platform::foundation::ManualClock;
 using platform::foundation::NotificationCenter;
 
 namespace {
@@ -171,15 +170,8 @@ TEST(WindowUndoTest, AViewFindsTheUndoManagerThroughItsWindow)
 
 class AnimationTest : public ::testing::Test {
 protected:
-    void SetUp() override { Clock::setCurrent(&clock); }
-    void TearDown() override { Clock::setCurrent(nullptr); }
-    void advance(double seconds)
-    {
-        clock.advance(seconds);
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();  // completions are queued behind the last step
-    }
-    ManualClock clock{10};
+    void advance(double seconds) { clock.advance(seconds); }
+    AnimationClock clock;
 };
 
 TEST_F(AnimationTest, NestedGroupsCompleteAfterTheirAnimationsInOrder)
