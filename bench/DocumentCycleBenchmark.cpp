@@ -8,24 +8,21 @@
 // ended ("after_close_mb"), with its growth over the start in per cent ("growth_percent"); "own_" counters count only the process's own memory, not the pages of
 // its libraries' files. The goals: under 1 GB while open, and back within 10 % of the start
 // once every document has closed.
-#include "application/holders/LMBasicImageholderView.h"
 #include "application/windows/LMDocument.h"
 #include "application/windows/LMDocumentController.h"
-#include "application/windows/LMThemeController.h"
 
 #include "library/effects/LibraryFilters.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/WorkerThreads.h"
 
-#include "DocumentSession.h"
 #include "OffscreenApplication.h"
 #include "ResidentMemory.h"
+#include "SessionPackage.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -64,16 +61,6 @@ QString writePackage(const QString &folder)
     return package;
 }
 
-bool everyPhotoShown(LMDocument &document)
-{
-    for (const auto &holder : document.theme()->holders()) {
-        auto *image = dynamic_cast<LMBasicImageholderView *>(holder.get());
-        if (image && (image->isLoadingImage() || !image->showsFinalPicture()))
-            return false;
-    }
-    return true;
-}
-
 void BM_OpenAndCloseDocumentsOf24MegapixelPhotos(benchmark::State &state)
 {
     application();
@@ -86,14 +73,9 @@ void BM_OpenAndCloseDocumentsOf24MegapixelPhotos(benchmark::State &state)
     // The photos written for the package are not the program's.
     benchmemory::resetPeakResident();
     const auto openAndClose = [&] {
-        platform::appkit::DocumentError error;
-        auto document = std::dynamic_pointer_cast<LMDocument>(controller.openDocumentWithContentsOfLocation(package, true, &error));
+        auto document = benchsession::openUntilShown(controller, package);
         if (!document)
             return false;
-        QElapsedTimer waited;
-        waited.start();
-        while (!everyPhotoShown(*document) && waited.elapsed() < 60000)
-            settle(20);
         document->close();
         document.reset();
         settle(100);

@@ -11,22 +11,17 @@
 // With QUORVANTA_EXPORT_FOLDER set, the package is written into that folder and kept there, so
 // that bench/compare_imagemagick.sh gives its photos to libvips's program for the same export.
 #include "application/export/LMExportController.h"
-#include "application/holders/LMPlaceholderView.h"
 #include "application/windows/LMDocumentController.h"
 
-#include "library/effects/LibraryFilters.h"
 #include "library/effects/VXEffectsCatalog.h"
-#include "platform/foundation/FreedMemory.h"
 #include "platform/gpu/Device.h"
 
-#include "OffscreenApplication.h"
 #include "ProcessorTime.h"
 #include "ResidentMemory.h"
 #include "SessionPackage.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -54,22 +49,15 @@ bool addEightEffects(LMPlaceholderView &holder)
 
 void BM_ExportTwoCameraPhotosWithEightEffectsEach(benchmark::State &state)
 {
-    // The allocator bounded as the program bounds it at start.
-    platform::foundation::boundAllocatorArenas();
-    benchapplication::offscreenApplication("DocumentExportBenchmark");
-    registerLibraryFilters();
-    LMPlaceholderView::registerWithFactory();
+    benchsession::startProgram("DocumentExportBenchmark");
     QTemporaryDir temporary;
     const QString kept = qEnvironmentVariable("QUORVANTA_EXPORT_FOLDER");
     const QString folder = kept.isEmpty() ? temporary.path() : kept;
     const QString package = benchsession::writeSessionPackage(folder);
-    platform::gpu::Device::openInBackground();
     LMDocumentController controller;
-    controller.awakeFromNib();
-    controller.finishLaunching({});
-    platform::appkit::DocumentError error;
-    auto document = std::dynamic_pointer_cast<LMDocument>(controller.openDocumentWithContentsOfLocation(package, true, &error));
-    if (!document || !settleUntilShown(*document)) {
+    benchsession::launch(controller);
+    auto document = benchsession::openUntilShown(controller, package);
+    if (!document) {
         state.SkipWithError("the package did not open");
         return;
     }

@@ -1,7 +1,8 @@
 // The largest export the drawer takes, 16000 x 10667: the template "Wood Table" with camera
 // photos (48 and 24 megapixels) in its first two holders, and a document of one typed text,
 // each written once through the export drawer's writing, the one "Save to Disk" takes; and the
-// most pixels the drawer takes, 16000 x 16000, for the typed text on a square canvas.
+// most pixels the drawer takes, 16000 x 16000, for both on a square canvas (Wood Table's
+// background is a picture, so the device still draws it).
 //
 // Reported: the wall-clock time of the export (the iteration time), its processor time, all
 // threads together ("cpu_s"), and the largest resident memory of the process ("peak_mb"), beside
@@ -9,24 +10,17 @@
 // the peak under 2 GB. Run one at a time (--benchmark_filter=), so that each has the peak of its
 // own.
 #include "application/export/LMExportController.h"
-#include "application/holders/LMPlaceholderView.h"
-#include "application/holders/LMTextholderView.h"
 #include "application/windows/LMDocumentController.h"
 #include "application/windows/LMTemplateWindowController.h"
 
-#include "library/effects/LibraryFilters.h"
-#include "platform/foundation/FreedMemory.h"
 #include "platform/foundation/PropertyList.h"
-#include "platform/gpu/Device.h"
 
-#include "OffscreenApplication.h"
 #include "ProcessorTime.h"
 #include "ResidentMemory.h"
 #include "SessionPackage.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -38,14 +32,14 @@ namespace {
 
 using benchmemory::residentMegabytes;
 using benchsession::settle;
-using benchsession::settleUntilShown;
 using platform::foundation::PropertyList;
 
 const QSize largest(LMExportController::maximumSide, 10667);
 const QSize square(LMExportController::maximumSide, LMExportController::maximumSide);
 
-// Wood Table's description with a camera photo in each of its first two holders.
-QString writeWoodTableWithPhotos(const QString &folder)
+// Wood Table's description with a camera photo in each of its first two holders, on a canvas
+// of the ratio.
+QString writeWoodTableWithPhotos(const QString &folder, double ratio)
 {
     QString description;
     for (const QString &path : LMTemplateWindowController::templatePackages())
@@ -67,6 +61,9 @@ QString writeWoodTableWithPhotos(const QString &folder)
         holders[index] = holder;
     }
     root.insert(QStringLiteral("Placeholders"), holders);
+    QVariantMap canvas = root.value(QStringLiteral("CanvasSetting")).toMap();
+    canvas.insert(QStringLiteral("aspectRatio"), ratio);
+    root.insert(QStringLiteral("CanvasSetting"), canvas);
     PropertyList::writeFile(package + QStringLiteral("/Description.plist"), root, PropertyList::Format::Xml);
     return package;
 }
@@ -89,21 +86,13 @@ QString writeOneText(const QString &folder, double ratio)
 void exportLargest(benchmark::State &state, const std::function<QString(const QString &)> &writePackage,
                    const QSize &size = largest)
 {
-    // The allocator bounded as the program bounds it at start.
-    platform::foundation::boundAllocatorArenas();
-    benchapplication::offscreenApplication("LargestExportBenchmark");
-    registerLibraryFilters();
-    LMPlaceholderView::registerWithFactory();
-    LMTextholderView::registerWithFactory();
+    benchsession::startProgram("LargestExportBenchmark");
     QTemporaryDir folder;
     const QString package = writePackage(folder.path());
-    platform::gpu::Device::openInBackground();
     LMDocumentController controller;
-    controller.awakeFromNib();
-    controller.finishLaunching({});
-    platform::appkit::DocumentError error;
-    auto document = std::dynamic_pointer_cast<LMDocument>(controller.openDocumentWithContentsOfLocation(package, true, &error));
-    if (package.isEmpty() || !document || !settleUntilShown(*document)) {
+    benchsession::launch(controller);
+    auto document = package.isEmpty() ? nullptr : benchsession::openUntilShown(controller, package);
+    if (!document) {
         state.SkipWithError("the package did not open");
         return;
     }
@@ -129,7 +118,12 @@ void exportLargest(benchmark::State &state, const std::function<QString(const QS
 
 void BM_WoodTableWithTwoPhotos(benchmark::State &state)
 {
-    exportLargest(state, writeWoodTableWithPhotos);
+    exportLargest(state, [](const QString &folder) { return writeWoodTableWithPhotos(folder, 1.5); });
+}
+
+void BM_WoodTableWithTwoPhotosSquare(benchmark::State &state)
+{
+    exportLargest(state, [](const QString &folder) { return writeWoodTableWithPhotos(folder, 1.0); }, square);
 }
 
 void BM_OneText(benchmark::State &state)
@@ -145,5 +139,6 @@ void BM_OneTextSquare(benchmark::State &state)
 }  // namespace
 
 BENCHMARK(BM_WoodTableWithTwoPhotos)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_WoodTableWithTwoPhotosSquare)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_OneText)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_OneTextSquare)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);

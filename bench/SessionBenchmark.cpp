@@ -8,25 +8,20 @@
 // over the start in per cent ("growth_percent"); "own_" counters count only the process's own
 // memory, not the pages of its libraries' files. The goal: back within 20 % of the start once the
 // document is closed.
-#include "application/windows/LMDocument.h"
-#include "application/windows/LMDocumentController.h"
 #include "application/export/LMExportController.h"
 #include "application/holders/LMPlaceholderView.h"
+#include "application/windows/LMDocument.h"
+#include "application/windows/LMDocumentController.h"
 #include "application/windows/LMThemeController.h"
 
-#include "library/effects/LibraryFilters.h"
 #include "library/effects/VXEffectsCatalog.h"
 #include "platform/foundation/WorkerThreads.h"
-#include "platform/foundation/FreedMemory.h"
-#include "platform/gpu/Device.h"
 
-#include "SessionPackage.h"
-#include "OffscreenApplication.h"
 #include "ResidentMemory.h"
+#include "SessionPackage.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -38,14 +33,6 @@ using benchmemory::residentMegabytes;
 using benchsession::settle;
 using benchsession::settleUntilShown;
 using benchsession::writeSessionPackage;
-
-QApplication &application()
-{
-    QApplication &app = benchapplication::offscreenApplication("SessionBenchmark");
-    registerLibraryFilters();
-    LMPlaceholderView::registerWithFactory();
-    return app;
-}
 
 // The edits of the session: three effects added to the large photo's holder as the Effects menu
 // adds them, the holder turned in 3D and the other one moved.
@@ -68,17 +55,13 @@ bool edit(LMDocument &document)
 
 void BM_OpenEditExportThreeTimesAndClose(benchmark::State &state)
 {
-    // The allocator bounded as the program bounds it at start.
-    platform::foundation::boundAllocatorArenas();
-    application();
-    QTemporaryDir folder;
-    const QString package = writeSessionPackage(folder.path());
     // Started as the program starts: the image engine's device opened, the tips shown, nothing
     // open.
-    platform::gpu::Device::openInBackground();
+    benchsession::startProgram("SessionBenchmark");
+    QTemporaryDir folder;
+    const QString package = writeSessionPackage(folder.path());
     LMDocumentController controller;
-    controller.awakeFromNib();
-    controller.finishLaunching({});
+    benchsession::launch(controller);
     settle(2000);
     // The photos written for the package are not the program's.
     benchmemory::resetPeakResident();
@@ -88,9 +71,8 @@ void BM_OpenEditExportThreeTimesAndClose(benchmark::State &state)
     double session = 0;
     double peak = 0;
     for (auto _ : state) {
-        platform::appkit::DocumentError error;
-        auto document = std::dynamic_pointer_cast<LMDocument>(controller.openDocumentWithContentsOfLocation(package, true, &error));
-        if (!document || !settleUntilShown(*document)) {
+        auto document = benchsession::openUntilShown(controller, package);
+        if (!document) {
             state.SkipWithError("the package did not open");
             return;
         }

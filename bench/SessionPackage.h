@@ -1,15 +1,24 @@
 #pragma once
 
+#include "application/holders/LMPlaceholderView.h"
+#include "application/holders/LMTextholderView.h"
 #include "application/windows/LMDocument.h"
+#include "application/windows/LMDocumentController.h"
 #include "tests/application/EveryPhotoShown.h"
 
+#include "library/effects/LibraryFilters.h"
+#include "platform/foundation/FreedMemory.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/gpu/Device.h"
 
 #include "DocumentSession.h"
+#include "OffscreenApplication.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QVariantMap>
+
+#include <memory>
 
 namespace benchsession {
 
@@ -47,6 +56,35 @@ inline bool settleUntilShown(LMDocument &document)
         settle(20);
     settle(200);
     return applicationtest::everyPhotoShown(document);
+}
+
+// The program as a person starts it, under the benchmark's name: the allocator bounded as the
+// program bounds it before anything else runs, the filters and the holders' views registered,
+// the image engine's device opening in the background.
+inline void startProgram(const char *name)
+{
+    platform::foundation::boundAllocatorArenas();
+    benchapplication::offscreenApplication(name);
+    registerLibraryFilters();
+    LMPlaceholderView::registerWithFactory();
+    LMTextholderView::registerWithFactory();
+    platform::gpu::Device::openInBackground();
+}
+
+// The document controller as the program launches it.
+inline void launch(LMDocumentController &controller)
+{
+    controller.awakeFromNib();
+    controller.finishLaunching({});
+}
+
+// Opens the package as a person opens one and waits until every holder shows its final picture;
+// null where it did not open or did not settle.
+inline std::shared_ptr<LMDocument> openUntilShown(LMDocumentController &controller, const QString &package)
+{
+    platform::appkit::DocumentError error;
+    auto document = std::dynamic_pointer_cast<LMDocument>(controller.openDocumentWithContentsOfLocation(package, true, &error));
+    return document && settleUntilShown(*document) ? document : nullptr;
 }
 
 }  // namespace benchsession

@@ -364,22 +364,27 @@ case " $workloads " in *" export "*)
 esac
 
 # The tilted 4K canvas (PerspectiveCanvasBenchmark) on four cores: frames a second, processor
-# time a frame and the first frame, medians of the runs. Goal: 60 frames a second.
+# time a frame and the first frame, medians of the runs. Goal: 60 frames a second. It runs on
+# the first four of the processors this script was given (all of them where it was given fewer,
+# as under "taskset -c 0,1"), so that it never leaves the cores the run was pinned to.
 case " $workloads " in *" canvas "*)
     canvas="$build/bench/PerspectiveCanvasBenchmark"
     [ -x "$canvas" ] || { echo "no $canvas: build the target PerspectiveCanvasBenchmark first" >&2; exit 1; }
+    canvas_cores=$(python3 -c 'import os; print(",".join(str(core) for core in sorted(os.sched_getaffinity(0))[:4]))')
     : > "$work/canvas.frames"
     for run in $(seq "$runs"); do
-        checked taskset -c 0-3 "$canvas" --benchmark_filter='^BM_TwentyTiltedImageLayersAt4K/' \
+        checked taskset -c "$canvas_cores" "$canvas" --benchmark_filter='^BM_TwentyTiltedImageLayersAt4K/' \
             --benchmark_format=json --benchmark_out="$work/canvas.json"
         python3 "$here/compare_report.py" benchmark "$work/canvas.json" frames_per_second,cpu_ms_per_frame,first_frame_ms \
             >> "$work/canvas.frames"
     done
-    python3 - "$work/canvas.frames" << 'CANVAS'
+    python3 - "$work/canvas.frames" "$canvas_cores" << 'CANVAS'
 import statistics, sys
 rows = [[float(x) for x in line.split()] for line in open(sys.argv[1]) if line.strip()]
 fps, cpu, first = (statistics.median(column) for column in zip(*rows))
-print("tilted 4K canvas, 20 layers, four cores (taskset -c 0-3)")
+cores = sys.argv[2].split(",")
+print(f"tilted 4K canvas, 20 layers, {len(cores)} cores (taskset -c {sys.argv[2]})"
+      + ("" if len(cores) >= 4 else "; the goal is for four"))
 print(f"  {fps:.1f} frames a second, {cpu:.1f} ms of processor a frame, first frame {first:.0f} ms;"
       f" goal >= 60 frames a second: {'met' if fps >= 60 else 'NOT met'}")
 CANVAS

@@ -69,3 +69,41 @@ TEST(ProcessorPicture, ASmallOneIsMadeWholeOnce)
     }
     EXPECT_EQ(makes, 1);
 }
+
+// Read in tiles, row of tiles after row, as an evaluation draws a scene, a large picture is made
+// a band across its width at a time: the tiles beside the one that asked find their pixels in it,
+// so that each pixel is made about once, and no band holds more than the parts of a few tiles.
+TEST(ProcessorPicture, ReadInTilesALargeOneHasEachPixelMadeAboutOnce)
+{
+    constexpr int tileSide = 64;
+    const int width = tileSide * 8;
+    const int height = int(ProcessorPicture::wholeArea / width) * 2;
+    const QRect area(0, 0, width, height);
+    std::vector<QRect> made;
+    const ProcessorPicture picture(area, [&made](const QRect &pixels) {
+        made.push_back(pixels);
+        return numbered(pixels);
+    });
+    int tiles = 0;
+    for (int top = 0; top < height; top += tileSide) {
+        for (int left = 0; left < width; left += tileSide, ++tiles) {
+            // Each tile reads a pixel beyond it on every side, as bilinear reads do.
+            const QRect tile = QRect(left - 1, top - 1, tileSide + 2, tileSide + 2).intersected(area);
+            QPoint origin;
+            const QImage pixels = picture.over(tile, &origin);
+            ASSERT_TRUE(QRect(origin, pixels.size()).contains(tile)) << left << ", " << top;
+            const QPoint last = tile.bottomRight() - origin;
+            EXPECT_EQ(QColor(pixels.pixel(last)).red(), tile.right() & 0xff) << left << ", " << top;
+            EXPECT_EQ(QColor(pixels.pixel(last)).green(), tile.bottom() & 0xff) << left << ", " << top;
+        }
+    }
+    // Not a make for every tile, and no more pixels made than the area and the rows that tiles'
+    // reads share; none of them whole.
+    EXPECT_LT(made.size() * 4, size_t(tiles));
+    qint64 pixelsMade = 0;
+    for (const QRect &band : made) {
+        pixelsMade += qint64(band.width()) * band.height();
+        EXPECT_LE(qint64(band.width()) * band.height(), qint64(ProcessorPicture::bandParts) * (tileSide + 2) * (tileSide + 2));
+    }
+    EXPECT_LE(pixelsMade, qint64(width) * height * 5 / 4);
+}
