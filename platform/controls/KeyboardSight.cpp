@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 
 namespace platform::controls {
@@ -27,15 +28,17 @@ bool tabBeingPressed = false;
 
 }  // namespace
 
-KeyboardSight::KeyboardSight()
+KeyboardSight::KeyboardSight() : QObject(qApp)
 {
     qApp->installEventFilter(this);
 }
 
 void KeyboardSight::install()
 {
-    static KeyboardSight *const installed = new KeyboardSight;
-    Q_UNUSED(installed);
+    // Owned by the application object, so that it goes with it instead of outliving it unowned.
+    static QPointer<KeyboardSight> installed;
+    if (installed.isNull())
+        installed = new KeyboardSight;
 }
 
 bool KeyboardSight::eventFilter(QObject *watched, QEvent *event)
