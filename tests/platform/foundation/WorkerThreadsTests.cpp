@@ -48,6 +48,7 @@ TEST(WorkerThreadsTest, QueuedWorkIsSeenWholeByTheWorkerThatTakesIt)
             busy.fetch_add(1, std::memory_order_relaxed);
             while (!letGo.load(std::memory_order_relaxed))
                 QThread::yieldCurrentThread();
+            busy.fetch_sub(1, std::memory_order_release);
         });
     while (busy.load(std::memory_order_relaxed) < workers)
         QThread::yieldCurrentThread();
@@ -57,4 +58,7 @@ TEST(WorkerThreadsTest, QueuedWorkIsSeenWholeByTheWorkerThatTakesIt)
     WorkerThreads::start([&input, &sum] { sum.set_value(std::accumulate(input.begin(), input.end(), 0L)); });
     letGo.store(true, std::memory_order_relaxed);
     EXPECT_EQ(sum.get_future().get(), 999L * 1000 / 2);
+    // The busy workers read this test's flags until they end.
+    while (busy.load(std::memory_order_acquire) > 0)
+        QThread::yieldCurrentThread();
 }
