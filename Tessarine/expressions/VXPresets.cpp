@@ -129,8 +129,10 @@ void VXPresets::addUserPreset(const VXPresetPointer& preset)
 
 void VXPresets::updatePopUpButton(PopUpButton* button) const
 {
+    // The tag, not the item: removing the items deletes it.
     const QAction* selected = button->selectedItem();
-    const std::optional<qint64> selectedTag = selected ? std::optional<qint64>(PopUpButton::tag(selected)) : std::nullopt;
+    const bool hadSelection = selected != nullptr;
+    const qint64 selectedTag = PopUpButton::tag(selected);
     button->removeAllItems();
     const auto addItems = [button](const QList<VXPresetPointer>& presets) {
         for (const VXPresetPointer& preset : presets)
@@ -140,8 +142,8 @@ void VXPresets::updatePopUpButton(PopUpButton* button) const
     if (!m_systemPresets.isEmpty() && !m_userPresets.isEmpty())
         button->addSeparatorItem();
     addItems(m_userPresets);
-    if (selectedTag)
-        button->selectItemWithTag(*selectedTag);
+    if (hadSelection)
+        button->selectItemWithTag(selectedTag);
 }
 
 void VXPresets::registerPopUpButton(PopUpButton* button)

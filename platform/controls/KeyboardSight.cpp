@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 
 namespace platform::controls {
@@ -27,15 +28,17 @@ bool tabBeingPressed = false;
 
 }  // namespace
 
-KeyboardSight::KeyboardSight()
+KeyboardSight::KeyboardSight() : QObject(qApp)
 {
     qApp->installEventFilter(this);
 }
 
 void KeyboardSight::install()
 {
-    static KeyboardSight *const installed = new KeyboardSight;
-    Q_UNUSED(installed);
+    // Owned by the application object, so that it goes with it instead of outliving it unowned.
+    static QPointer<KeyboardSight> installed;
+    if (installed.isNull())
+        installed = new KeyboardSight;
 }
 
 bool KeyboardSight::eventFilter(QObject *watched, QEvent *event)
@@ -48,17 +51,19 @@ bool KeyboardSight::eventFilter(QObject *watched, QEvent *event)
             QTimer::singleShot(0, qApp, [] { tabBeingPressed = false; });
         }
     }
-    if (!watched->isWidgetType())
+    // Every object of the program passes here, some of libraries built without type information
+    // (Qt WebEngine's): only the receivers of the events looked at are touched.
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::Show && type != QEvent::FocusIn && type != QEvent::FocusOut) || !watched->isWidgetType())
         return false;
     auto *control = static_cast<QWidget *>(watched);
     // A window opening shows where its keyboard is.
-    if (event->type() == QEvent::Show && control->isWindow()) {
-        control->setAttribute(Qt::WA_KeyboardFocusChange);
+    if (type == QEvent::Show) {
+        if (control->isWindow())
+            control->setAttribute(Qt::WA_KeyboardFocusChange);
         return false;
     }
-    if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
-        return false;
-    if (event->type() == QEvent::FocusOut) {
+    if (type == QEvent::FocusOut) {
         if (drawsNoFocusFrame(control))
             KeyboardRing::showOn(control, false);
         return false;

@@ -11,7 +11,7 @@ namespace platform::controls {
 // the style draws without a frame, gets a ring (KeyboardRing) while it has the keyboard.
 class KeyboardSight : public QObject {
 public:
-    // Once for the program; later calls do nothing.
+    // Once for each application object, which owns it; later calls do nothing.
     static void install();
 
 protected:

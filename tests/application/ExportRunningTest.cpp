@@ -66,6 +66,21 @@ protected:
         return ::testing::AssertionSuccess();
     }
     bool exportsEnded() const { return panel->runningExports().isEmpty(); }
+    // True once `exporter`'s exports have ended, waited for strip by strip as `bar` shows them: a
+    // loaded machine or a sanitized build takes long over a large picture, but every strip comes.
+    static bool exportsEndStripByStrip(const LMExportController *exporter, const QPointer<QProgressBar> &shownBar)
+    {
+        const auto ended = [exporter] { return exporter->runningExports().isEmpty(); };
+        int lastShown = -1;
+        while (!ended()) {
+            if (!testsupport::spinEventLoopUntil([&] { return ended() || !shownBar || shownBar->value() != lastShown; }))
+                return false;
+            if (!shownBar)
+                return testsupport::spinEventLoopUntil(ended);
+            lastShown = shownBar->value();
+        }
+        return true;
+    }
     // What the test's folder holds besides the pictures folder, hidden items included.
     QStringList leftInFolder() const
     {
@@ -133,15 +148,7 @@ TEST_F(ExportRunningTest, AHugeTypedWidthIsExportedAtTheLargestSideWithinMemory)
     ASSERT_TRUE(bar);
     qint64 mostResident = residentBytes();
     QObject::connect(bar, &QProgressBar::valueChanged, bar, [&mostResident] { mostResident = std::max(mostResident, residentBytes()); });
-    // Waited for strip by strip: a loaded machine takes long over a picture this large, but
-    // every strip comes.
-    const QPointer<QProgressBar> shownBar(bar);
-    int lastShown = -1;
-    while (!exportsEnded()) {
-        ASSERT_TRUE(testsupport::spinEventLoopUntil(
-            [&] { return exportsEnded() || !shownBar || shownBar->value() != lastShown; }));
-        lastShown = shownBar ? shownBar->value() : lastShown;
-    }
+    ASSERT_TRUE(exportsEndStripByStrip(panel, bar));
     EXPECT_EQ(QImageReader(path).size(), QSize(16000, 10667));
     EXPECT_EQ(leftInFolder(), QStringList({QStringLiteral("Huge.jpg")}));
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
@@ -226,9 +233,10 @@ TEST_F(ExportRunningTest, CtrlWInTheProgressWindowClosesTheDocumentAfterAsking)
         progress->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(progress));
         LMExportController *closing = panel;
+        const QPointer<QProgressBar> bar = progress->findChild<QProgressBar *>();
         QTest::keyClick(progress->windowHandle(), Qt::Key_W, Qt::ControlModifier);
         EXPECT_EQ(presenter.saveQuestions, QStringList({document->displayName()}));
-        ASSERT_TRUE(testsupport::spinEventLoopUntil([closing] { return closing->runningExports().isEmpty(); }));
+        ASSERT_TRUE(exportsEndStripByStrip(closing, bar));
         EXPECT_EQ(controller->documents().empty(), each.closes);
         EXPECT_EQ(QFileInfo::exists(path), !each.closes);
         EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();

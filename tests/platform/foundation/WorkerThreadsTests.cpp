@@ -4,6 +4,8 @@
 
 #include <QThread>
 
+#include <atomic>
+
 #include <future>
 #include <numeric>
 #include <vector>
@@ -30,4 +32,33 @@ TEST(WorkerThreadsTest, WorkRunsOnWorkersAndSeesWhatWasMadeBeforeItWasHandedOver
         EXPECT_NE(thread, QThread::currentThread());
     }
     EXPECT_GE(WorkerThreads::count(), 1);
+}
+
+// Work the pool queues while all its workers are busy is taken by the first to finish, which no
+// start of a thread nor wait of the pool's orders with the giving thread (the busy workers are
+// let go by a flag that orders nothing): under the thread sanitizer the worker sees the work
+// itself only through the hand-over, so one said before the work is whole is reported.
+TEST(WorkerThreadsTest, QueuedWorkIsSeenWholeByTheWorkerThatTakesIt)
+{
+    const int workers = WorkerThreads::count();
+    std::atomic<int> busy{0};
+    std::atomic<bool> letGo{false};
+    for (int worker = 0; worker < workers; ++worker)
+        WorkerThreads::start([&] {
+            busy.fetch_add(1, std::memory_order_relaxed);
+            while (!letGo.load(std::memory_order_relaxed))
+                QThread::yieldCurrentThread();
+            busy.fetch_sub(1, std::memory_order_release);
+        });
+    while (busy.load(std::memory_order_relaxed) < workers)
+        QThread::yieldCurrentThread();
+    std::vector<int> input(1000);
+    std::iota(input.begin(), input.end(), 0);
+    std::promise<long> sum;
+    WorkerThreads::start([&input, &sum] { sum.set_value(std::accumulate(input.begin(), input.end(), 0L)); });
+    letGo.store(true, std::memory_order_relaxed);
+    EXPECT_EQ(sum.get_future().get(), 999L * 1000 / 2);
+    // The busy workers read this test's flags until they end.
+    while (busy.load(std::memory_order_acquire) > 0)
+        QThread::yieldCurrentThread();
 }
