@@ -3,7 +3,9 @@
 // on the canvas, rendered by the theme controller at the given size (placing, perspective,
 // compositing, sharpening) and written to the output file. bench/compare_imagemagick.sh times it
 // against ImageMagick composing the same. A canvas without a photo would show the program's
-// empty-image picture, which ImageMagick's side has no counterpart for.
+// empty-image picture, which ImageMagick's side has no counterpart for. The document's window is
+// never shown, so the effects' lengths are the render's own pixels (the shadow's radius 5 and
+// distance 2), as ImageMagick's side draws them.
 //   usage: FinalRenderWorkload [--repeat N] render <photo> <background> <width> <height> <output>
 //          FinalRenderWorkload corners <width> <height> <left> <top> <right> <bottom>
 // "corners" prints, a line per holder, ImageMagick's perspective distort argument taking the

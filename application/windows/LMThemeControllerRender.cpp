@@ -71,8 +71,11 @@ LMThemeController::Render LMThemeController::imageWithSize(const QSizeF &size, b
     // preview takes the picture the model keeps of what its view showed instead when that serves.
     const bool highQuality = !isPreview;
     // The effects' lengths in pixels are the canvas's as shown: a picture larger than the canvas
-    // has them as much longer, so that it shows what the canvas shows.
-    const double pixelsPerPoint = m_canvasView && m_canvasView->width() > 0 ? size.width() / m_canvasView->width() : 1.0;
+    // has them as much longer, so that it shows what the canvas shows. A canvas not shown has no
+    // width of its own (a window never shown keeps a small default), and drawn against it a
+    // 6000-pixel render grew a shadow's radius a hundredfold: its lengths stay point for point.
+    const bool shown = m_canvasView && m_canvasView->isVisible() && m_canvasView->width() > 0;
+    const double pixelsPerPoint = shown ? size.width() / m_canvasView->width() : 1.0;
     for (const std::shared_ptr<LMHolderState> &model : m_models) {
         auto *placed = dynamic_cast<LMPlaceholderModel *>(model.get());
         if (!placed)

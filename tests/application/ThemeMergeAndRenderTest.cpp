@@ -22,6 +22,7 @@
 #include <QPolygonF>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -435,6 +436,39 @@ TEST_F(ThemeEditingTest, AFinalRenderOfPhotosMatchesTheirPicturesMappedOntoThePr
     EXPECT_LE(rmse, 4.0);
     EXPECT_LE(worst, 32);
     std::printf("final render against projected corners: RMSE %.2f, worst channel %d\n", rmse, worst);
+}
+
+// A document rendered by a program that never shows its window (as a workload or a batch does):
+// the canvas has no width as shown, so a holder's shadow keeps its radius in the render's pixels
+// instead of growing it by the render's width over the unshown canvas's, which made a holder's
+// picture several times the size it shows at.
+TEST_F(ThemeEditingTest, AWindowNeverShownLeavesAShadowItsLengthsPointForPoint)
+{
+    const QString location = folder.filePath(QStringLiteral("Shadowed.Quorvanta"));
+    QVariantMap shadowed = placedImage(QStringLiteral("Blue.png"), QStringLiteral("Blue"), {0.5, 0.5}, {0.3, 0.3});
+    shadowed.insert(QStringLiteral("effects"), QVariantList{QVariantMap{{QStringLiteral("name"), QStringLiteral("VXSimpleShadow")}}});
+    writePackage(location, QVariantMap{{QStringLiteral("CanvasSetting"), QVariantMap{{QStringLiteral("aspectRatio"), 1.5}}},
+                                       {QStringLiteral("Placeholders"), QVariantList{shadowed}}});
+    holdertest::writePicture(location + QStringLiteral("/Blue.png"), QSize(300, 200), Qt::blue);
+    const std::shared_ptr<LMDocument> unshown = LMDocument::documentWithTemplate(location, nullptr);
+    ASSERT_TRUE(unshown);
+    unshown->makeWindows();
+    ASSERT_FALSE(unshown->window()->isVisible());
+
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setObject(0.0, QStringLiteral("ExportSharpenIntensity"));
+    const QImage rendered = QVXExtension::nsImage(unshown->theme()->imageWithSize({1500, 1000}, false)());
+    defaults.removeObject(QStringLiteral("ExportSharpenIntensity"));
+    ASSERT_EQ(rendered.size(), QSize(1500, 1000));
+    // The holder spans x 525 to 975; the shadow of radius 5 reaches some 15 pixels past it.
+    const QColor inside = rendered.pixelColor(750, 500);
+    EXPECT_LT(inside.red(), 30);
+    EXPECT_GT(inside.blue(), 200);
+    for (const QPoint beside : {QPoint(465, 500), QPoint(1035, 500)}) {
+        const QColor background = rendered.pixelColor(beside);
+        EXPECT_GE(std::min({background.red(), background.green(), background.blue()}), 250)
+            << "at " << beside.x() << ", " << beside.y();
+    }
 }
 
 TEST_F(ThemeEditingTest, ASaveWhileHoldersChangeWritesThePreviewOfTheCapturedState)
