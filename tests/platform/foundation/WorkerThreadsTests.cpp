@@ -48,7 +48,8 @@ TEST(WorkerThreadsTest, QueuedWorkIsSeenWholeByTheWorkerThatTakesIt)
             busy.fetch_add(1, std::memory_order_relaxed);
             while (!letGo.load(std::memory_order_relaxed))
                 QThread::yieldCurrentThread();
-            busy.fetch_sub(1, std::memory_order_release);
+            // Each worker's end is carried on by the next, so the test's last read follows them all.
+            busy.fetch_sub(1, std::memory_order_acq_rel);
         });
     while (busy.load(std::memory_order_relaxed) < workers)
         QThread::yieldCurrentThread();
