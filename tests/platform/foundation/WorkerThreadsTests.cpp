@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include <future>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -41,25 +42,29 @@ TEST(WorkerThreadsTest, WorkRunsOnWorkersAndSeesWhatWasMadeBeforeItWasHandedOver
 TEST(WorkerThreadsTest, QueuedWorkIsSeenWholeByTheWorkerThatTakesIt)
 {
     const int workers = WorkerThreads::count();
-    std::atomic<int> busy{0};
-    std::atomic<bool> letGo{false};
+    // The flags live as long as the last worker that reads them, not on this test's stack, which
+    // the next test's threads reuse.
+    struct Flags {
+        std::atomic<int> busy{0};
+        std::atomic<bool> letGo{false};
+    };
+    const auto flags = std::make_shared<Flags>();
     for (int worker = 0; worker < workers; ++worker)
-        WorkerThreads::start([&] {
-            busy.fetch_add(1, std::memory_order_relaxed);
-            while (!letGo.load(std::memory_order_relaxed))
+        WorkerThreads::start([flags] {
+            flags->busy.fetch_add(1, std::memory_order_relaxed);
+            while (!flags->letGo.load(std::memory_order_relaxed))
                 QThread::yieldCurrentThread();
-            // Each worker's end is carried on by the next, so the test's last read follows them all.
-            busy.fetch_sub(1, std::memory_order_acq_rel);
+            flags->busy.fetch_sub(1, std::memory_order_release);
         });
-    while (busy.load(std::memory_order_relaxed) < workers)
+    while (flags->busy.load(std::memory_order_relaxed) < workers)
         QThread::yieldCurrentThread();
     std::vector<int> input(1000);
     std::iota(input.begin(), input.end(), 0);
     std::promise<long> sum;
     WorkerThreads::start([&input, &sum] { sum.set_value(std::accumulate(input.begin(), input.end(), 0L)); });
-    letGo.store(true, std::memory_order_relaxed);
+    flags->letGo.store(true, std::memory_order_relaxed);
     EXPECT_EQ(sum.get_future().get(), 999L * 1000 / 2);
-    // The busy workers read this test's flags until they end.
-    while (busy.load(std::memory_order_acquire) > 0)
+    // The pool is left idle for the next test.
+    while (flags->busy.load(std::memory_order_acquire) > 0)
         QThread::yieldCurrentThread();
 }
