@@ -20,8 +20,13 @@ thread_tests=(test_platform_foundation test_platform_appkit test_platform_gpu te
 save_cases='Document*:SafeSave*'
 # The crash report's case starts this test program again in a child process: the sanitizer takes
 # Qt's start of a child for a fork of this threaded process, after which it ends the program at
-# its next new thread. The case runs in the other builds.
-foundation_cases='-CrashReport.EachUnexpectedEndLeavesAReport'
+# its next new thread. The web address opener's cases start xdg-open again and again: Qt starts a
+# child by a clone that shares this process's memory until the child runs its program, which the
+# sanitizer is not told of, so the child's own calls through the sanitizer before it does
+# change the parent's record of locks, and a later case's lock is reported as destroyed and its
+# guarded reads as races. Neither case runs work on threads of this program; both run in the other
+# builds.
+foundation_cases='-CrashReport.EachUnexpectedEndLeavesAReport:WebAddressOpenerTest.*'
 render_cases='DocumentPackageTest.*:KeptHolders.*:ThemeEditingTest.AFinalRender*:ThemeEditingTest.ASaveWhile*'
 render_cases+=':ExportPanelTest.ASavedJpeg*:ExportPanelTest.AWidthTypedWithoutReturn*:ExportPanelTest.AnExportShowsNoMark*'
 render_cases+=':ExportPanelTest.AnExportIsNever*:ExportRunningTest.*'
