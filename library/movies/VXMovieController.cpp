@@ -73,7 +73,6 @@ constexpr int subtitleGapAboveControls = 8;
 
 VXMovieController::VXMovieController(QObject *parent)
     : VXViewController(parent),
-      m_audioOutput(new QAudioOutput(this)),
       m_scrubberTimer(new QTimer(this)),
       m_controlsFade(new VXAlphaFade([this] { return controlsOpacity() ? controlsOpacity()->opacity() : 0.0; },
                                      [this](double alpha) {
@@ -97,7 +96,9 @@ void VXMovieController::makePlayer()
         m_player->deleteLater();
     }
     m_player = new QMediaPlayer(this);
-    m_player->setAudioOutput(m_audioOutput);
+    // Its sound output of its own too: the back end links an output into one player's pipeline,
+    // and the player made before, still there until deleted, kept the new one from linking it.
+    m_player->setAudioOutput(new QAudioOutput(m_player));
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &VXMovieController::mediaStatusChanged);
     connect(m_player, &QMediaPlayer::errorOccurred, this, &VXMovieController::mediaStatusChanged);
     connect(m_player, &QMediaPlayer::playbackStateChanged, this,

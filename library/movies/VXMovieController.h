@@ -12,7 +12,6 @@
 #include <optional>
 
 class QMediaPlayer;
-class QAudioOutput;
 class QGraphicsOpacityEffect;
 class VXAlphaFade;
 class VXSeekCoalescer;
@@ -131,7 +130,6 @@ private:
 
     VXMovieControllerDelegate *m_delegate = nullptr;
     QMediaPlayer *m_player = nullptr;
-    QAudioOutput *m_audioOutput = nullptr;
     QTimer *m_scrubberTimer = nullptr;
     VXAlphaFade *m_controlsFade = nullptr;
     VXSeekCoalescer *m_seeks = nullptr;
