@@ -753,7 +753,6 @@ TEST_F(HelpMenusTest, HolderRowShowsItsEffectsAsSubtitle)
     EXPECT_GT(inked, 20);
 }
 
-
 namespace {
 
 // The tips of a program whose Templates movie is not shipped but offered for download by a link

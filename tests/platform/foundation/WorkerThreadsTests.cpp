@@ -5,7 +5,6 @@
 #include <QThread>
 
 #include <atomic>
-
 #include <future>
 #include <memory>
 #include <numeric>
